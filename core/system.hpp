@@ -1,0 +1,54 @@
+#pragma once
+// The system as the engine loads it: the platform's services, the state table, the screen
+// flow and the product's namespace tables, built in the fixed load order.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/branch.hpp"
+#include "core/neighbours.hpp"
+#include "core/state_table.hpp"
+#include "platform/services.hpp"
+
+namespace qlv {
+
+class System {
+ public:
+  explicit System(Services services);
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  // Runs the theme's scripts in their fixed order: utilities, theme preferences, the state
+  // table (reset at the first load, carried over later), the event style's table, then the
+  // product's steps and wraps.
+  void load();
+  // The engine runs every script again when the screen changes shape mid-game: the new table
+  // takes over the old one's records and added keys.
+  void reload() { load(); }
+
+  Services svc;
+  Branch branch;
+  Qlv qlv;
+
+  TL& tl() { return *tl_; }
+  const TL& tl() const { return *tl_; }
+  PlayerRecord& player(PlayerNumber pn) { return (*tl_)[pn]; }
+  const PlayerRecord& player(PlayerNumber pn) const { return (*tl_)[pn]; }
+  GlobalRecord& global() { return *tl_->Global; }
+  const GlobalRecord& global() const { return *tl_->Global; }
+  bool loaded() const { return tl_ != nullptr; }
+  int load_count() const { return load_count_; }
+
+  // Resolves the screen configuration's next-screen expressions.
+  std::optional<std::string> resolve(const std::string& expression);
+
+ private:
+  std::unique_ptr<TL> tl_;
+  int load_count_ = 0;
+};
+
+// Resets both player records and the global record, at the start of every game cycle.
+void InitializeTessaline(System& sys);
+
+}  // namespace qlv

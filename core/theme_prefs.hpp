@@ -1,0 +1,36 @@
+#pragma once
+// The theme's own machine settings, declared with defaults and choices, stored in
+// Save/ThemePrefs.ini in a section named after the theme's folder.
+
+#include <string>
+
+#include "platform/theme_prefs.hpp"
+#include "platform/value.hpp"
+
+namespace qlv {
+
+class System;
+
+namespace TL_CustomPrefs {
+// The declaration table, built anew on every call (the visual styles depend on the date).
+ThemePrefDeclarations Get(const System& sys);
+// Puts a default back in place of every stored value of the wrong type or outside its
+// choices, and drops every stored key that is not declared.
+void Validate(System& sys);
+// Declares every key, validates, and has the file written back when something changed.
+void Init(System& sys);
+}  // namespace TL_CustomPrefs
+
+// Reading and writing a theme preference by name. Without a preference service every key
+// reads as its declared default and writes are ignored.
+Value GetThemePref(const System& sys, const std::string& key);
+void SetThemePref(System& sys, const std::string& key, const Value& value);
+bool SaveThemePrefs(System& sys);
+
+// Typed reads for callers that know the key's type (the default's value when the stored one is
+// of another type).
+bool ThemePrefBool(const System& sys, const std::string& key);
+double ThemePrefNumber(const System& sys, const std::string& key);
+std::string ThemePrefText(const System& sys, const std::string& key);
+
+}  // namespace qlv

@@ -1,0 +1,17 @@
+#pragma once
+// Facts about the engine build the system runs on.
+
+#include <optional>
+#include <string>
+
+namespace qlv {
+
+class EngineInfo {
+ public:
+  virtual ~EngineInfo() = default;
+  // Nothing when the build offers no such function.
+  virtual std::optional<std::string> family_name() const = 0;
+  virtual std::optional<std::string> version_text() const = 0;
+};
+
+}  // namespace qlv

@@ -1,0 +1,38 @@
+#pragma once
+// The screen manager: moves between configured screens.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/scene.hpp"
+
+namespace qlv {
+
+class ScreenManager {
+ public:
+  // Turns a next-screen expression of the screen configuration ("Branch.AfterInit",
+  // "SelectMusicOrCourse") into a screen name; nothing when it is not the system's.
+  using StepResolver = std::function<std::optional<std::string>(const std::string& expression)>;
+  using ScreenListener = std::function<void(const std::string& screen)>;
+
+  virtual ~ScreenManager() = default;
+  // Empty while no screen is on top.
+  virtual std::string top_screen_name() const = 0;
+  virtual Actor* top_screen() const = 0;
+  // The configured class of a screen ("ScreenEdit", ...).
+  virtual std::string screen_class(const std::string& screen) const = 0;
+  // Switches at once to the named screen: no transition, no fade.
+  virtual void set_new_screen(const std::string& screen) = 0;
+  // Leaves the top screen for its configured next (or previous) screen. The expression of
+  // that screen is evaluated exactly once per visit.
+  virtual void go_next() = 0;
+  virtual void go_back() = 0;
+  virtual void set_step_resolver(StepResolver resolver) = 0;
+  // The song-selection screen's report that a player asked for the player options.
+  virtual bool options_requested() const = 0;
+  // Called as each screen begins, before its own start.
+  virtual void add_screen_begin_listener(ScreenListener listener) = 0;
+};
+
+}  // namespace qlv

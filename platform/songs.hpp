@@ -1,0 +1,92 @@
+#pragma once
+// Songs, charts and courses, and the engine's cached per-chart analysis.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qlv {
+
+// The chart totals the engine keeps per chart (radar categories).
+struct RadarValues {
+  double taps_and_holds = 0;  // taps and hold heads
+  double holds = 0;
+  double rolls = 0;
+  double mines = 0;
+};
+
+// The engine's cached analysis of one chart.
+struct ChartAnalysis {
+  std::vector<int> notes_per_measure;   // measure 0 first
+  std::vector<double> nps_per_measure;  // notes per second in each measure
+  double peak_nps = 0;
+  int crossovers = 0, footswitches = 0, sideswitches = 0, jacks = 0, brackets = 0;
+};
+
+struct ColumnCueColumn {
+  int col_num = 0;    // the column as the engine numbers it
+  int note_type = 0;  // 4 is the mine type
+};
+
+struct ColumnCue {
+  double start_time = 0;  // song seconds
+  double duration = 0;
+  std::vector<ColumnCueColumn> columns;
+};
+
+struct Steps {
+  std::string steps_type = "StepsType_Dance_Single";
+  std::string difficulty = "Difficulty_Medium";
+  int meter = 1;
+  std::string description, author_credit, chart_name;
+  RadarValues radar;
+  // Display BPMs as the chart declares them; the actual tempo range from its timing.
+  double display_bpm_low = 0, display_bpm_high = 0;
+  std::optional<double> timing_bpm_low, timing_bpm_high;
+  // The notes by row: each note is {second, column, type} (type 1 tap, 2 hold head, 3 roll head,
+  // 4 mine); holds carry their end second.
+  struct Note {
+    double second = 0;
+    double beat = 0;
+    int column = 0;
+    int type = 1;
+    double end_second = 0;
+  };
+  std::vector<Note> notes;
+};
+
+struct Song {
+  std::string dir;  // "Group/Title", relative to the songs folder
+  std::string group;
+  std::string title;
+  std::string artist;
+  double music_length = 0;  // seconds of music
+  double first_second = 0;
+  double last_second = 0;  // the time of the last note
+  double display_bpm_low = 0, display_bpm_high = 0;
+  bool locked_disabled = false;
+  std::vector<Steps> steps;
+};
+
+struct TrailEntry {
+  const Song* song = nullptr;
+  const Steps* steps = nullptr;  // null for a generated (random) entry
+};
+
+struct Trail {
+  std::vector<TrailEntry> entries;
+  RadarValues radar;  // all charts together
+};
+
+class SongLibrary {
+ public:
+  virtual ~SongLibrary() = default;
+  virtual const std::vector<Song>& songs() const = 0;
+  virtual const Song* find(const std::string& dir) const = 0;
+  // The cached analysis; nothing for a chart the engine could not analyse.
+  virtual const ChartAnalysis* analysis(const Steps& steps) const = 0;
+  // Column cues: unpacks the notes, costly. Gaps shorter than min_seconds earn no cue.
+  virtual std::vector<ColumnCue> column_cues(const Steps& steps, double min_seconds) const = 0;
+};
+
+}  // namespace qlv

@@ -1,0 +1,28 @@
+#pragma once
+// Theme resources: language strings, screen configuration values, the theme's folder.
+
+#include <optional>
+#include <string>
+
+#include "platform/value.hpp"
+
+namespace qlv {
+
+class ThemeResources {
+ public:
+  virtual ~ThemeResources() = default;
+  virtual bool has_string(const std::string& section, const std::string& key) const = 0;
+  // The text of a language string; the key itself when it is missing.
+  virtual std::string get_string(const std::string& section, const std::string& key) const = 0;
+  virtual std::string current_language() const = 0;
+  // A screen configuration value, typed; nil when absent.
+  virtual Value metric(const std::string& section, const std::string& key) const = 0;
+  virtual void reload_metrics() = 0;
+  virtual std::string folder_name() const = 0;  // also this theme's section in ThemePrefs.ini
+  virtual std::string display_name() const = 0;
+  virtual std::string current_theme() const = 0;  // the theme the engine runs now
+  // The theme's folder as a virtual path ("/Themes/Quorlavine").
+  virtual std::string folder_path() const = 0;
+};
+
+}  // namespace qlv

@@ -1,0 +1,74 @@
+#include "platform/types.hpp"
+
+#include <algorithm>
+
+namespace qlv {
+
+std::string_view EngineName(CoinMode m) {
+  switch (m) {
+    case CoinMode::Home:
+      return "CoinMode_Home";
+    case CoinMode::Pay:
+      return "CoinMode_Pay";
+    case CoinMode::Free:
+      return "CoinMode_Free";
+  }
+  return "CoinMode_Home";
+}
+
+std::optional<CoinMode> ParseCoinMode(std::string_view s) {
+  if (s == "CoinMode_Home" || s == "home") return CoinMode::Home;
+  if (s == "CoinMode_Pay" || s == "pay") return CoinMode::Pay;
+  if (s == "CoinMode_Free" || s == "free") return CoinMode::Free;
+  return std::nullopt;
+}
+
+std::string_view EngineName(StyleType t) {
+  switch (t) {
+    case StyleType::OnePlayerOneSide:
+      return "StyleType_OnePlayerOneSide";
+    case StyleType::TwoPlayersTwoSides:
+      return "StyleType_TwoPlayersTwoSides";
+    case StyleType::OnePlayerTwoSides:
+      return "StyleType_OnePlayerTwoSides";
+    case StyleType::TwoPlayersSharedSides:
+      return "StyleType_TwoPlayersSharedSides";
+  }
+  return "StyleType_OnePlayerOneSide";
+}
+
+std::string_view EngineName(PlayMode m) {
+  switch (m) {
+    case PlayMode::Regular:
+      return "PlayMode_Regular";
+    case PlayMode::Rave:
+      return "PlayMode_Rave";
+    case PlayMode::Battle:
+      return "PlayMode_Battle";
+    case PlayMode::Nonstop:
+      return "PlayMode_Nonstop";
+    case PlayMode::Oni:
+      return "PlayMode_Oni";
+    case PlayMode::Endless:
+      return "PlayMode_Endless";
+  }
+  return "PlayMode_Regular";
+}
+
+double PlayerOptions::amount(std::string_view mod) const {
+  auto it = std::find_if(mods.begin(), mods.end(), [&](const auto& m) { return m.first == mod; });
+  return it == mods.end() ? 0.0 : it->second;
+}
+
+void PlayerOptions::set(std::string_view mod, double value) {
+  auto it = std::find_if(mods.begin(), mods.end(), [&](const auto& m) { return m.first == mod; });
+  if (value == 0.0) {
+    if (it != mods.end()) mods.erase(it);
+  } else if (it != mods.end()) {
+    it->second = value;
+  } else {
+    mods.emplace_back(std::string(mod), value);
+  }
+}
+
+}  // namespace qlv

@@ -1,0 +1,82 @@
+#pragma once
+// Vocabulary shared by every platform interface: players, styles, modes, options.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qlv {
+
+enum class PlayerNumber { P1 = 0, P2 = 1 };
+inline constexpr std::array<PlayerNumber, 2> kPlayers{PlayerNumber::P1, PlayerNumber::P2};
+
+// "P1" / "P2": the short name that keys per-player data.
+inline std::string_view ShortName(PlayerNumber pn) {
+  return pn == PlayerNumber::P1 ? "P1" : "P2";
+}
+// "PlayerNumber_P1" / "PlayerNumber_P2": the engine's name in messages.
+inline std::string_view EngineName(PlayerNumber pn) {
+  return pn == PlayerNumber::P1 ? "PlayerNumber_P1" : "PlayerNumber_P2";
+}
+inline std::optional<PlayerNumber> ParsePlayer(std::string_view s) {
+  if (s == "P1" || s == "PlayerNumber_P1") return PlayerNumber::P1;
+  if (s == "P2" || s == "PlayerNumber_P2") return PlayerNumber::P2;
+  return std::nullopt;
+}
+inline PlayerNumber OtherPlayer(PlayerNumber pn) {
+  return pn == PlayerNumber::P1 ? PlayerNumber::P2 : PlayerNumber::P1;
+}
+
+enum class PlayerController { Human, Autoplay, Cpu };
+
+enum class CoinMode { Home, Pay, Free };
+std::string_view EngineName(CoinMode m);  // "CoinMode_Home", ...
+std::optional<CoinMode> ParseCoinMode(std::string_view s);
+
+enum class Premium { Off, DoubleFor1Credit, TwoPlayersFor1Credit };
+
+enum class StyleType {
+  OnePlayerOneSide,
+  TwoPlayersTwoSides,
+  OnePlayerTwoSides,
+  TwoPlayersSharedSides
+};
+std::string_view EngineName(StyleType t);  // "StyleType_OnePlayerOneSide", ...
+
+enum class PlayMode { Regular, Rave, Battle, Nonstop, Oni, Endless };
+std::string_view EngineName(PlayMode m);  // "PlayMode_Regular", ...
+
+// The engine's options levels.
+enum class ModsLevel { Preferred, Stage, Song, Current };
+
+struct Style {
+  std::string name;  // "single", "versus", "double", "solo", "routine", "couple", ...
+  StyleType type = StyleType::OnePlayerOneSide;
+  int columns_per_player = 4;
+  double width_per_player = 256;  // the note field's width as the engine reports it
+};
+
+// One player's options at one level, as the engine keeps them.
+struct PlayerOptions {
+  char speed_type = 'X';  // 'X' multiple, 'C' constant, 'M' maximum
+  double speed = 1.0;
+  // Modifiers by name with their amount, in the engine's listing order ("Mini" 0.5, "Flip" 1, ...).
+  std::vector<std::pair<std::string, double>> mods;
+  std::string fail_type = "FailType_Immediate";
+  std::string min_tns_to_hide_notes = "TapNoteScore_W3";
+  std::array<bool, 5> timing_windows{true, true, true, true, true};
+
+  double amount(std::string_view mod) const;
+  bool on(std::string_view mod) const { return amount(mod) > 0; }
+  void set(std::string_view mod, double amount);
+};
+
+struct Date {
+  int year = 2026, month = 1, day = 1;
+  int as_number() const { return year * 10000 + month * 100 + day; }
+};
+
+}  // namespace qlv

@@ -1,0 +1,140 @@
+#include "platform/value.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace qlv {
+
+Value Value::table(bool as_object) {
+  auto t = std::make_shared<Table>();
+  t->object_hint = as_object;
+  return Value(std::move(t));
+}
+
+Value Value::list(std::vector<Value> items) {
+  Value v = table();
+  v.as_table().array = std::move(items);
+  return v;
+}
+
+Value Value::get(std::string_view key) const {
+  if (!is_table()) return {};
+  return as_table().get(key);
+}
+
+Value Value::at(std::size_t i) const {
+  if (!is_table() || i == 0 || i > as_table().array.size()) return {};
+  return as_table().array[i - 1];
+}
+
+std::string Value::to_plain_text() const {
+  if (is_nil()) return "nil";
+  if (is_bool()) return as_bool() ? "true" : "false";
+  if (is_number()) return FormatNumber(as_number());
+  if (is_text()) return as_text();
+  return "table";
+}
+
+bool operator==(const Value& a, const Value& b) {
+  return a.v_ == b.v_;
+}
+
+Value Table::get(std::string_view key) const {
+  auto it = fields.find(key);
+  return it == fields.end() ? Value() : it->second;
+}
+
+void Table::set(std::string_view key, Value v) {
+  if (v.is_nil()) {
+    if (auto it = fields.find(key); it != fields.end()) fields.erase(it);
+    return;
+  }
+  fields.insert_or_assign(std::string(key), std::move(v));
+}
+
+std::string FormatNumber(double n) {
+  if (std::isnan(n)) return "nan";
+  if (std::isinf(n)) return n > 0 ? "inf" : "-inf";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14g", n);
+  return buf;
+}
+
+std::string FormatPrintf(std::string_view fmt, const std::vector<Value>& values) {
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < fmt.size(); ++i) {
+    char c = fmt[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (i + 1 < fmt.size() && fmt[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    // Collect the conversion: flags, width, precision, then the letter.
+    std::size_t j = i + 1;
+    while (j < fmt.size() &&
+           std::string_view("-+ #0123456789.").find(fmt[j]) != std::string_view::npos)
+      ++j;
+    if (j >= fmt.size()) {
+      out.append(fmt.substr(i));
+      break;
+    }
+    std::string spec(fmt.substr(i, j - i + 1));
+    char conv = fmt[j];
+    Value v = next < values.size() ? values[next] : Value();
+    ++next;
+    char buf[512];
+    switch (conv) {
+      case 'd':
+      case 'i': {
+        spec.back() = 'd';
+        spec.insert(spec.size() - 1, "ll");
+        long long n = v.is_number() ? static_cast<long long>(v.as_number()) : 0;
+        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        out += buf;
+        break;
+      }
+      case 'x':
+      case 'X': {
+        spec.insert(spec.size() - 1, "ll");
+        unsigned long long n = v.is_number() ? static_cast<unsigned long long>(v.as_number()) : 0;
+        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        out += buf;
+        break;
+      }
+      case 'f':
+      case 'F':
+      case 'g':
+      case 'G':
+      case 'e':
+      case 'E': {
+        double n = v.is_number() ? v.as_number() : 0.0;
+        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        out += buf;
+        break;
+      }
+      case 's': {
+        std::string s = v.is_nil() ? std::string() : v.to_plain_text();
+        if (spec == "%s") {
+          out += s;
+        } else {
+          std::vector<char> wide(s.size() + sizeof buf);
+          std::snprintf(wide.data(), wide.size(), spec.c_str(), s.c_str());
+          out += wide.data();
+        }
+        break;
+      }
+      default:
+        out += spec;
+        break;
+    }
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace qlv
