@@ -1,0 +1,31 @@
+#pragma once
+// Display facts of the headless host.
+
+#include <optional>
+#include <string>
+
+#include "platform/display.hpp"
+
+namespace qlv::host {
+
+class HostDisplay : public Display {
+ public:
+  double width() const override { return width_; }
+  double height() const override { return height_; }
+  std::string platform_name() const override { return platform_; }
+  std::optional<bool> is_portrait_display() const override { return portrait_; }
+
+  void set_size(double w, double h) {
+    width_ = w;
+    height_ = h;
+  }
+  void set_platform(std::string name) { platform_ = std::move(name); }
+  void set_portrait_display(std::optional<bool> portrait) { portrait_ = portrait; }
+
+ private:
+  double width_ = 854, height_ = 480;
+  std::string platform_ = "linux";
+  std::optional<bool> portrait_;
+};
+
+}  // namespace qlv::host

@@ -1,0 +1,175 @@
+#include "host/file_system.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace qlv::host {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Whether `inner` is `outer` or lies inside it, component by component.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty() && std::next(o) == outer.end()) break;  // a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> HostFileSystem::split(const std::string& path) {
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  std::vector<std::string> parts;
+  std::size_t pos = 1;
+  while (pos <= path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return std::nullopt;
+    if (part.find('\\') != std::string::npos || part.find('\0') != std::string::npos)
+      return std::nullopt;
+    parts.push_back(std::move(part));
+  }
+  return parts;
+}
+
+void HostFileSystem::mount(const std::string& virtual_prefix, const fs::path& real_dir) {
+  auto parts = split(virtual_prefix);
+  if (!parts) return;
+  mounts_[*parts] = real_dir;
+}
+
+void HostFileSystem::unmount(const std::string& virtual_prefix) {
+  if (auto parts = split(virtual_prefix)) mounts_.erase(*parts);
+}
+
+std::optional<fs::path> HostFileSystem::real_path(const std::string& path) const {
+  auto parts = split(path);
+  if (!parts) return std::nullopt;
+  const std::pair<const std::vector<std::string>, fs::path>* best = nullptr;
+  for (const auto& m : mounts_) {
+    const auto& prefix = m.first;
+    if (prefix.size() > parts->size()) continue;
+    if (!std::equal(prefix.begin(), prefix.end(), parts->begin())) continue;
+    if (!best || prefix.size() > best->first.size()) best = &m;
+  }
+  if (!best) return std::nullopt;
+  fs::path real = best->second;
+  for (std::size_t i = best->first.size(); i < parts->size(); ++i) real /= (*parts)[i];
+  // Links may still lead outside the mount: compare the resolved forms.
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(best->second, ec);
+  if (ec) return std::nullopt;
+  fs::path resolved = fs::weakly_canonical(real, ec);
+  if (ec) return std::nullopt;
+  if (!Within(resolved, root)) return std::nullopt;
+  return real;
+}
+
+std::vector<std::string> HostFileSystem::mount_children(
+    const std::vector<std::string>& parts) const {
+  std::set<std::string> names;
+  for (const auto& [prefix, real] : mounts_) {
+    if (prefix.size() <= parts.size()) continue;
+    if (std::equal(parts.begin(), parts.end(), prefix.begin())) names.insert(prefix[parts.size()]);
+  }
+  return {names.begin(), names.end()};
+}
+
+bool HostFileSystem::exists(const std::string& path) const {
+  if (auto real = real_path(path)) {
+    std::error_code ec;
+    return fs::exists(*real, ec);
+  }
+  auto parts = split(path);
+  return parts && !mount_children(*parts).empty();
+}
+
+bool HostFileSystem::is_dir(const std::string& path) const {
+  if (auto real = real_path(path)) {
+    std::error_code ec;
+    return fs::is_directory(*real, ec);
+  }
+  auto parts = split(path);
+  return parts && !mount_children(*parts).empty();
+}
+
+std::vector<std::string> HostFileSystem::list(const std::string& dir) const {
+  std::set<std::string> names;
+  auto parts = split(dir);
+  if (!parts) return {};
+  for (auto& n : mount_children(*parts)) names.insert(n);
+  if (auto real = real_path(dir)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(*real, ec), end; !ec && it != end; it.increment(ec))
+      names.insert(it->path().filename().string());
+  }
+  return {names.begin(), names.end()};
+}
+
+std::optional<std::string> HostFileSystem::read(const std::string& path) const {
+  auto real = real_path(path);
+  if (!real) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(*real, ec)) return std::nullopt;
+  std::ifstream in(*real, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(ss).str();
+}
+
+bool HostFileSystem::write(const std::string& path, const std::string& data) {
+  auto real = real_path(path);
+  if (!real || !real->has_filename()) return false;
+  std::error_code ec;
+  fs::create_directories(real->parent_path(), ec);
+  if (ec) return false;
+  if (fs::is_directory(*real, ec)) return false;
+  // The temporary file sits beside the target so that the rename stays on one file system.
+  std::string temp_name = ".";
+  temp_name += real->filename().string();
+  temp_name += ".tmp";
+  temp_name += std::to_string(++temp_counter_);
+  fs::path temp = real->parent_path() / temp_name;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  fs::rename(temp, *real, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+  }
+  ++write_count_;
+  return true;
+}
+
+bool HostFileSystem::remove(const std::string& path) {
+  auto real = real_path(path);
+  if (!real) return false;
+  // A mount's own folder is not removed through its virtual path.
+  auto parts = split(path);
+  if (parts && mounts_.count(*parts)) return false;
+  std::error_code ec;
+  return fs::remove(*real, ec) && !ec;
+}
+
+}  // namespace qlv::host

@@ -1,0 +1,46 @@
+#pragma once
+// Virtual folders ("/Save", "/Songs", "/Themes/Quorlavine", ...) mapped onto real folders.
+//
+// A virtual path is absolute ("/Save/Preferences.ini"). It is refused (false, nothing or an
+// empty listing) when it has a ".." component, when no mount holds it, or when it resolves
+// (through links) outside the real folder of its mount. The longest matching mount wins.
+// Folders that only hold mounts ("/", "/Themes") list the mounts' names.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files.hpp"
+
+namespace qlv::host {
+
+class HostFileSystem : public FileSystem {
+ public:
+  void mount(const std::string& virtual_prefix, const std::filesystem::path& real_dir);
+  void unmount(const std::string& virtual_prefix);
+  // The real path behind a virtual one; nothing when refused.
+  std::optional<std::filesystem::path> real_path(const std::string& path) const;
+
+  bool exists(const std::string& path) const override;
+  bool is_dir(const std::string& path) const override;
+  // Sorted by name.
+  std::vector<std::string> list(const std::string& dir) const override;
+  std::optional<std::string> read(const std::string& path) const override;
+  bool write(const std::string& path, const std::string& data) override;
+  bool remove(const std::string& path) override;
+
+  int write_count() const { return write_count_; }
+
+ private:
+  // The components of a virtual path; nothing for a relative path or one with "..".
+  static std::optional<std::vector<std::string>> split(const std::string& path);
+  std::vector<std::string> mount_children(const std::vector<std::string>& parts) const;
+
+  std::map<std::vector<std::string>, std::filesystem::path> mounts_;
+  int write_count_ = 0;
+  unsigned temp_counter_ = 0;
+};
+
+}  // namespace qlv::host

@@ -1,0 +1,238 @@
+#include "host/game_state.hpp"
+
+#include <algorithm>
+
+#include "host/preferences.hpp"
+#include "platform/value.hpp"
+
+namespace qlv::host {
+
+HostGameState::HostGameState(HostPreferences& prefs, HostSongLibrary& songs)
+    : prefs_(prefs), songs_(songs) {}
+
+double HostGameState::pref_number(const char* name, double fallback) const {
+  Value v = prefs_.get(name);
+  return v.is_number() ? v.as_number() : fallback;
+}
+
+// Players and sides.
+
+bool HostGameState::is_human_player(PlayerNumber pn) const {
+  return joined_[idx(pn)] && controllers_[idx(pn)] == PlayerController::Human;
+}
+
+bool HostGameState::is_player_enabled(PlayerNumber pn) const {
+  return joined_[idx(pn)] || controllers_[idx(pn)] == PlayerController::Cpu;
+}
+
+bool HostGameState::is_side_joined(PlayerNumber pn) const {
+  return joined_[idx(pn)];
+}
+
+PlayerNumber HostGameState::master_player() const {
+  return master_;
+}
+
+PlayerController HostGameState::controller(PlayerNumber pn) const {
+  return controllers_[idx(pn)];
+}
+
+void HostGameState::join_player(PlayerNumber pn) {
+  if (joined_[idx(pn)]) return;
+  if (!joined_[idx(OtherPlayer(pn))]) master_ = pn;
+  joined_[idx(pn)] = true;
+  controllers_[idx(pn)] = PlayerController::Human;
+  stages_left_[idx(pn)] = static_cast<int>(pref_number("SongsPerPlay", 3));
+}
+
+void HostGameState::unjoin_player(PlayerNumber pn) {
+  if (!joined_[idx(pn)]) return;
+  joined_[idx(pn)] = false;
+  steps_[idx(pn)] = nullptr;
+  if (master_ == pn && joined_[idx(OtherPlayer(pn))]) master_ = OtherPlayer(pn);
+}
+
+std::optional<ProfileInfo> HostGameState::profile(PlayerNumber pn) const {
+  return profiles_[idx(pn)];
+}
+
+int HostGameState::join_cost(PlayerNumber pn) const {
+  if (coin_mode() != CoinMode::Pay || is_event_mode()) return 0;
+  if (premium() == Premium::TwoPlayersFor1Credit && joined_[idx(OtherPlayer(pn))]) return 0;
+  return std::max(0, static_cast<int>(pref_number("CoinsPerCredit", 1)));
+}
+
+bool HostGameState::try_join(PlayerNumber pn) {
+  if (joined_[idx(pn)]) return true;
+  int cost = join_cost(pn);
+  if (coins_ < cost) return false;
+  coins_ -= cost;
+  join_player(pn);
+  return true;
+}
+
+void HostGameState::set_controller(PlayerNumber pn, PlayerController c) {
+  controllers_[idx(pn)] = c;
+}
+
+void HostGameState::set_profile(PlayerNumber pn, std::optional<ProfileInfo> profile) {
+  profiles_[idx(pn)] = std::move(profile);
+}
+
+// Money and machine.
+
+CoinMode HostGameState::coin_mode() const {
+  Value v = prefs_.get("CoinMode");
+  if (v.is_text())
+    if (auto m = ParseCoinMode(v.as_text())) return *m;
+  return CoinMode::Home;
+}
+
+Premium HostGameState::premium() const {
+  Value v = prefs_.get("Premium");
+  if (v.is_text()) {
+    if (v.as_text() == "Premium_DoubleFor1Credit") return Premium::DoubleFor1Credit;
+    if (v.as_text() == "Premium_2PlayersFor1Credit") return Premium::TwoPlayersFor1Credit;
+  }
+  return Premium::Off;
+}
+
+bool HostGameState::is_event_mode() const {
+  Value v = prefs_.get("EventMode");
+  return temporary_event_mode_ || (v.is_bool() && v.as_bool());
+}
+
+// Game, style and modes.
+
+const std::vector<Style>& HostGameState::styles_of(const std::string& game) {
+  using T = StyleType;
+  static const std::map<std::string, std::vector<Style>> table = {
+      {"dance",
+       {{"single", T::OnePlayerOneSide, 4, 256},
+        {"versus", T::TwoPlayersTwoSides, 4, 256},
+        {"double", T::OnePlayerTwoSides, 8, 512},
+        {"solo", T::OnePlayerOneSide, 6, 384},
+        {"routine", T::TwoPlayersSharedSides, 8, 512},
+        {"couple", T::TwoPlayersTwoSides, 4, 256}}},
+      {"pump",
+       {{"single", T::OnePlayerOneSide, 5, 250},
+        {"versus", T::TwoPlayersTwoSides, 5, 250},
+        {"halfdouble", T::OnePlayerTwoSides, 6, 300},
+        {"double", T::OnePlayerTwoSides, 10, 500},
+        {"routine", T::TwoPlayersSharedSides, 10, 500}}},
+      {"kb7", {{"single", T::OnePlayerOneSide, 7, 448}}},
+  };
+  static const std::vector<Style> none;
+  auto it = table.find(game);
+  return it == table.end() ? none : it->second;
+}
+
+bool HostGameState::set_style(const std::string& name) {
+  if (!game_) return false;
+  const auto& styles = styles_of(*game_);
+  auto it =
+      std::find_if(styles.begin(), styles.end(), [&](const Style& s) { return s.name == name; });
+  if (it == styles.end()) return false;
+  style_ = &*it;
+  return true;
+}
+
+void HostGameState::set_current_game(std::optional<std::string> game) {
+  game_ = std::move(game);
+  style_ = nullptr;
+}
+
+// Songs and charts.
+
+const Trail* HostGameState::current_trail(PlayerNumber pn) const {
+  const auto& t = trails_[idx(pn)];
+  return t ? &*t : nullptr;
+}
+
+void HostGameState::set_current_trail(PlayerNumber pn, std::optional<Trail> trail) {
+  trails_[idx(pn)] = std::move(trail);
+}
+
+bool HostGameState::is_marathon_ver(const Song& song) const {
+  return song.music_length > pref_number("MarathonVerSongSeconds", 300);
+}
+
+bool HostGameState::is_long_ver(const Song& song) const {
+  return song.music_length > pref_number("LongVerSongSeconds", 150) && !is_marathon_ver(song);
+}
+
+int HostGameState::stage_cost(const Song& song) const {
+  if (is_marathon_ver(song)) return 3;
+  if (is_long_ver(song)) return 2;
+  return 1;
+}
+
+void HostGameState::end_stage() {
+  ++stages_played_;
+  if (is_event_mode()) return;
+  const int cost = song_ ? stage_cost(*song_) : 1;
+  bool any_joined = false, all_failed = true;
+  for (PlayerNumber pn : kPlayers) {
+    if (!joined_[idx(pn)]) continue;
+    any_joined = true;
+    all_failed = all_failed && stage_stats_[idx(pn)].failed;
+    stages_left_[idx(pn)] = std::max(0, stages_left_[idx(pn)] - cost);
+  }
+  if (any_joined && all_failed)
+    for (PlayerNumber pn : kPlayers) stages_left_[idx(pn)] = 0;
+}
+
+// Options.
+
+const PlayerOptions& HostGameState::player_options(PlayerNumber pn, ModsLevel level) const {
+  return options_[idx(pn)][static_cast<std::size_t>(level)];
+}
+
+void HostGameState::set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) {
+  auto& levels = options_[idx(pn)];
+  if (level == ModsLevel::Preferred) {
+    for (auto& l : levels) l = o;
+  } else {
+    levels[static_cast<std::size_t>(level)] = o;
+  }
+}
+
+std::vector<std::string> HostGameState::OptionsWords(const PlayerOptions& o) {
+  std::vector<std::string> words;
+  switch (o.speed_type) {
+    case 'C':
+    case 'M':
+      words.push_back(std::string(1, o.speed_type) += FormatNumber(o.speed));
+      break;
+    default:
+      if (o.speed != 1.0) words.push_back(FormatNumber(o.speed) + "x");
+      break;
+  }
+  for (const auto& [name, amount] : o.mods) {
+    if (amount == 0.0) continue;
+    if (amount == 1.0)
+      words.push_back(name);
+    else
+      words.push_back((FormatNumber(amount * 100) += "% ") += name);
+  }
+  if (o.fail_type == "FailType_ImmediateContinue")
+    words.push_back("FailImmediateContinue");
+  else if (o.fail_type == "FailType_EndOfSong")
+    words.push_back("FailAtEnd");
+  else if (o.fail_type == "FailType_Off")
+    words.push_back("FailOff");
+  return words;
+}
+
+std::vector<std::string> HostGameState::player_options_words(PlayerNumber pn,
+                                                             ModsLevel level) const {
+  return OptionsWords(player_options(pn, level));
+}
+
+std::optional<std::string> HostGameState::env(const std::string& key) const {
+  auto it = env_.find(key);
+  if (it == env_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace qlv::host

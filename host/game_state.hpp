@@ -1,0 +1,135 @@
+#pragma once
+// The host's current game: sides and players, coins, style, modes, songs, options and stages.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/game_state.hpp"
+
+namespace qlv::host {
+
+class HostPreferences;
+class HostSongLibrary;
+
+class HostGameState : public GameState {
+ public:
+  HostGameState(HostPreferences& prefs, HostSongLibrary& songs);
+
+  // Players and sides. A joined side is enabled and human unless its controller says otherwise;
+  // a side a CPU controls is enabled without being joined.
+  bool is_human_player(PlayerNumber pn) const override;
+  bool is_player_enabled(PlayerNumber pn) const override;
+  bool is_side_joined(PlayerNumber pn) const override;
+  PlayerNumber master_player() const override;
+  PlayerController controller(PlayerNumber pn) const override;
+  // Joins without paying, as a scripted join does. The first joined side is the master.
+  void join_player(PlayerNumber pn) override;
+  void unjoin_player(PlayerNumber pn) override;
+  std::optional<ProfileInfo> profile(PlayerNumber pn) const override;
+
+  // A player pressing Start to join: in pay mode (outside event mode) this takes one credit of
+  // "CoinsPerCredit" coins, none for the second side under "Premium_2PlayersFor1Credit".
+  // false, and nothing changes, without enough coins. true for a side already joined.
+  bool try_join(PlayerNumber pn);
+  // The coins a join of this side would take now.
+  int join_cost(PlayerNumber pn) const;
+  void set_controller(PlayerNumber pn, PlayerController c);
+  void set_profile(PlayerNumber pn, std::optional<ProfileInfo> profile);
+
+  // Money and machine.
+  CoinMode coin_mode() const override;
+  int coins() const override { return coins_; }
+  Premium premium() const override;
+  bool is_event_mode() const override;
+  void set_temporary_event_mode(bool on) override { temporary_event_mode_ = on; }
+  void insert_coins(int n) { coins_ += n; }
+  void set_coins(int n) { coins_ = n; }
+
+  // Game, style and modes.
+  std::optional<std::string> current_game() const override { return game_; }
+  const Style* current_style() const override { return style_; }
+  // Picks a style of the current game by name; false (and no change) for an unknown name.
+  bool set_style(const std::string& name) override;
+  PlayMode play_mode() const override { return play_mode_; }
+  bool is_course_mode() const override { return course_mode_; }
+  // Nothing plays a build that cannot name its game. Clears the style.
+  void set_current_game(std::optional<std::string> game);
+  void set_play_mode(PlayMode mode) { play_mode_ = mode; }
+  void set_course_mode(bool on) { course_mode_ = on; }
+  void clear_style() { style_ = nullptr; }
+  // The styles of a game, in the engine's order.
+  static const std::vector<Style>& styles_of(const std::string& game);
+
+  // Songs and charts.
+  const Song* current_song() const override { return song_; }
+  void set_current_song(const Song* song) override { song_ = song; }
+  const Steps* current_steps(PlayerNumber pn) const override { return steps_[idx(pn)]; }
+  void set_current_steps(PlayerNumber pn, const Steps* steps) override { steps_[idx(pn)] = steps; }
+  const Trail* current_trail(PlayerNumber pn) const override;
+  void set_current_trail(PlayerNumber pn, std::optional<Trail> trail);
+  bool is_long_ver(const Song& song) const override;
+  bool is_marathon_ver(const Song& song) const override;
+  // Stages a song costs as the engine counts them: 3 marathon, 2 long, else 1.
+  int stage_cost(const Song& song) const;
+  // The music rate the engine plays at (1 normal).
+  double music_rate() const { return music_rate_; }
+  void set_music_rate(double rate) { music_rate_ = rate; }
+
+  // Stages.
+  int stages_left(PlayerNumber pn) const override { return stages_left_[idx(pn)]; }
+  void add_stage_to_player(PlayerNumber pn) override { ++stages_left_[idx(pn)]; }
+  const PlayerStageStats& current_stage_stats(PlayerNumber pn) const override {
+    return stage_stats_[idx(pn)];
+  }
+  void set_stages_left(PlayerNumber pn, int n) { stages_left_[idx(pn)] = n; }
+  PlayerStageStats& mutable_stage_stats(PlayerNumber pn) { return stage_stats_[idx(pn)]; }
+  // Ends the stage just played: every joined player's stages left drop by the current song's
+  // cost (1 without a song), and all drop to 0 when every joined player failed. Event mode
+  // takes no stages. Counts the stage.
+  void end_stage();
+  // Stages ended since the start.
+  int stages_played() const { return stages_played_; }
+
+  // Options. Setting the Preferred level also sets Stage, Song and Current.
+  const PlayerOptions& player_options(PlayerNumber pn, ModsLevel level) const override;
+  void set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) override;
+  std::vector<std::string> player_options_words(PlayerNumber pn, ModsLevel level) const override;
+  static std::vector<std::string> OptionsWords(const PlayerOptions& o);
+
+  std::optional<std::string> env(const std::string& key) const override;
+  void set_env(const std::string& key, const std::string& value) override { env_[key] = value; }
+  std::string stats_prefix() const override { return stats_prefix_; }
+  void set_stats_prefix(const std::string& prefix) override { stats_prefix_ = prefix; }
+
+ private:
+  static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
+  double pref_number(const char* name, double fallback) const;
+
+  HostPreferences& prefs_;
+  HostSongLibrary& songs_;
+  std::array<bool, 2> joined_{false, false};
+  std::array<PlayerController, 2> controllers_{PlayerController::Human, PlayerController::Human};
+  std::array<std::optional<ProfileInfo>, 2> profiles_;
+  PlayerNumber master_ = PlayerNumber::P1;
+  int coins_ = 0;
+  bool temporary_event_mode_ = false;
+  std::optional<std::string> game_ = "dance";
+  const Style* style_ = nullptr;
+  PlayMode play_mode_ = PlayMode::Regular;
+  bool course_mode_ = false;
+  const Song* song_ = nullptr;
+  std::array<const Steps*, 2> steps_{nullptr, nullptr};
+  std::array<std::optional<Trail>, 2> trails_;
+  double music_rate_ = 1.0;
+  std::array<int, 2> stages_left_{0, 0};
+  std::array<PlayerStageStats, 2> stage_stats_;
+  int stages_played_ = 0;
+  std::array<std::array<PlayerOptions, 4>, 2> options_;
+  std::map<std::string, std::string> env_;
+  std::string stats_prefix_;
+};
+
+}  // namespace qlv::host

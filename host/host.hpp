@@ -1,0 +1,81 @@
+#pragma once
+// The reference host: a headless, deterministic implementation of every platform service.
+// Tests and the program construct one and hand services() to the system.
+
+#include <string>
+
+#include "host/calendar.hpp"
+#include "host/clock.hpp"
+#include "host/display.hpp"
+#include "host/engine_info.hpp"
+#include "host/file_system.hpp"
+#include "host/game_state.hpp"
+#include "host/ini.hpp"
+#include "host/log.hpp"
+#include "host/message_bus.hpp"
+#include "host/packages.hpp"
+#include "host/preferences.hpp"
+#include "host/random.hpp"
+#include "host/screen_manager.hpp"
+#include "host/song_library.hpp"
+#include "host/text_factory.hpp"
+#include "host/theme_prefs.hpp"
+#include "host/theme_resources.hpp"
+#include "platform/services.hpp"
+
+#ifndef QLV_DATA_DIR
+#define QLV_DATA_DIR "data"
+#endif
+
+namespace qlv::host {
+
+struct HostOptions {
+  std::string data_dir = QLV_DATA_DIR;  // the theme folder's real place
+  std::string save_dir;   // real folder behind /Save; empty: a fresh folder under /tmp, removed
+                          // when the host goes
+  std::string songs_dir;  // real folder behind /Songs; empty: <data_dir>/songs
+  std::string out_dir;    // where messages.log goes; empty: no log files
+};
+
+class Host {
+ public:
+  explicit Host(HostOptions options = {});
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // References into this host; packages is null unless enable_packages(true).
+  Services services();
+
+  HostPreferences prefs;
+  HostGameState game;
+  HostSongLibrary songs;
+  HostEngineInfo engine;
+  HostThemeResources theme;
+  HostThemePrefService theme_prefs;
+  HostFileSystem files;
+  HostDisplay display;
+  ManualClock clock;
+  FixedCalendar calendar;
+  SeededRandom random;
+  HostMessageBus messages;
+  HostScreenManager screens;
+  HostTextFactory text;
+  HostLog log;
+  HostPackageService packages;
+
+  void enable_packages(bool on) { packages_enabled_ = on; }
+  const HostOptions& options() const { return options_; }
+  // The real folder behind /Save.
+  const std::string& save_dir() const { return options_.save_dir; }
+
+ private:
+  void write_system_message(const Value& params);
+
+  HostOptions options_;
+  bool owns_save_dir_ = false;
+  bool packages_enabled_ = false;
+  Subscription system_messages_;
+};
+
+}  // namespace qlv::host

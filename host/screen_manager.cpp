@@ -1,0 +1,182 @@
+#include "host/screen_manager.hpp"
+
+#include "host/game_state.hpp"
+#include "host/log.hpp"
+#include "host/song_library.hpp"
+#include "host/standin_screens.hpp"
+#include "host/theme_resources.hpp"
+
+namespace qlv::host {
+namespace {
+
+bool IsExpression(const std::string& s) {
+  return s.find('.') != std::string::npos || s == "SelectMusicOrCourse";
+}
+
+// Switches that keep queueing one another stop here, as a screen loop would never end.
+constexpr int kMaxChainedSwitches = 64;
+
+}  // namespace
+
+HostScreenManager::HostScreenManager(HostThemeResources& theme, HostGameState& game,
+                                     HostSongLibrary& songs, Clock& clock, HostLog& log)
+    : theme_(theme), game_(game), songs_(songs), clock_(clock), log_(log) {}
+
+HostScreenManager::~HostScreenManager() = default;
+
+std::string HostScreenManager::top_screen_name() const {
+  return top_ ? top_name_ : std::string();
+}
+
+Actor* HostScreenManager::top_screen() const {
+  return top_.get();
+}
+
+Value HostScreenManager::metric(const std::string& screen, const std::string& key) const {
+  return theme_.metric(screen, key);
+}
+
+bool HostScreenManager::has_screen(const std::string& screen) const {
+  return screen != "Common" && !theme_.metric(screen, "Class").is_nil();
+}
+
+std::string HostScreenManager::screen_class(const std::string& screen) const {
+  Value c = theme_.metric(screen, "Class");
+  return c.is_nil() ? std::string() : c.to_plain_text();
+}
+
+void HostScreenManager::add_screen_begin_listener(ScreenListener listener) {
+  listeners_.push_back(std::move(listener));
+}
+
+void HostScreenManager::start() {
+  Value first = theme_.metric("Common", "FirstScreen");
+  if (!first.is_text() || first.as_text().empty()) {
+    log_.error("The screen configuration names no [Common] FirstScreen");
+    return;
+  }
+  set_new_screen(first.as_text());
+}
+
+void HostScreenManager::set_new_screen(const std::string& screen) {
+  if (in_begin_) {
+    queued_ = screen;
+    return;
+  }
+  switch_to(screen);
+}
+
+void HostScreenManager::switch_to(const std::string& screen) {
+  std::string next = screen;
+  for (int chain = 0;; ++chain) {
+    if (chain == kMaxChainedSwitches) {
+      log_.error("Screens keep switching to one another; stopped at " + next);
+      return;
+    }
+    if (!has_screen(next)) {
+      log_.error("There is no screen named \"" + next + "\"");
+      return;
+    }
+    begin_one(next);
+    if (!queued_) return;
+    next = *std::exchange(queued_, std::nullopt);
+  }
+}
+
+void HostScreenManager::begin_one(const std::string& screen) {
+  if (top_) retired_.push_back(std::move(top_));
+  top_name_.clear();
+  pending_.reset();
+  in_begin_ = true;
+  struct EndBegin {
+    bool& flag;
+    ~EndBegin() { flag = false; }
+  } end_begin{in_begin_};
+  history_.push_back(screen);
+  // The listeners hear of the screen before it exists: the top screen name is empty meanwhile.
+  // Indexing keeps this safe when a listener adds another listener.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    ScreenListener l = listeners_[i];
+    l(screen);
+  }
+  top_ = MakeStandinScreen(screen_class(screen), screen, *this);
+  top_name_ = screen;
+  top_->begin();
+}
+
+void HostScreenManager::go_next() {
+  leave("NextScreen");
+}
+
+void HostScreenManager::go_back() {
+  leave("PrevScreen");
+}
+
+void HostScreenManager::leave(const char* key) {
+  if (!top_ || pending_) return;
+  Value target = theme_.metric(top_name_, key);
+  if (!target.is_text() || target.as_text().empty()) {
+    if (std::string(key) == "NextScreen") log_.error("Screen " + top_name_ + " has no NextScreen");
+    return;
+  }
+  std::string name = target.as_text();
+  if (IsExpression(name)) {
+    ++evaluations_;
+    std::optional<std::string> resolved;
+    if (resolver_) resolved = resolver_(name);
+    if (!resolved) {
+      log_.error(std::string(key) + " of " + top_name_ + " (" + name + ") gave no screen");
+      return;
+    }
+    name = *resolved;
+  }
+  if (!has_screen(name)) {
+    log_.error("There is no screen named \"" + name + "\" (" + key + " of " + top_name_ + ")");
+    return;
+  }
+  pending_ = name;
+}
+
+void HostScreenManager::update(double dt) {
+  if (in_begin_) return;
+  retired_.clear();
+  if (pending_) {
+    std::string next = *pending_;
+    switch_to(next);
+    // A switch refused (an unknown screen) leaves the screen where it was, no longer leaving.
+    pending_.reset();
+    return;
+  }
+  if (top_) top_->update(dt);
+}
+
+void HostScreenManager::press(PlayerNumber pn, const std::string& button) {
+  if (!top_ || pending_ || in_begin_) return;
+  top_->press(pn, button);
+}
+
+void HostScreenManager::preselect(std::string song_dir, std::optional<std::string> difficulty) {
+  preselection_ = Preselection{std::move(song_dir), std::move(difficulty)};
+}
+
+void HostScreenManager::script_judgments(PlayerNumber pn, PlayerStageStats stats) {
+  judgments_[static_cast<std::size_t>(pn)] = std::move(stats);
+}
+
+void HostScreenManager::fail_next_stage(PlayerNumber pn) {
+  fail_next_[static_cast<std::size_t>(pn)] = true;
+}
+
+std::optional<HostScreenManager::Preselection> HostScreenManager::take_preselection() {
+  return std::exchange(preselection_, std::nullopt);
+}
+
+std::optional<PlayerStageStats> HostScreenManager::take_judgments(PlayerNumber pn) {
+  return std::exchange(judgments_[static_cast<std::size_t>(pn)], std::nullopt);
+}
+
+bool HostScreenManager::take_fail(PlayerNumber pn) {
+  return std::exchange(fail_next_[static_cast<std::size_t>(pn)], false);
+}
+
+}  // namespace qlv::host

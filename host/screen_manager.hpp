@@ -1,0 +1,126 @@
+#pragma once
+// The host's screen manager over the screen configuration ("screens.ini" of the theme): each
+// screen section names its Class, NextScreen, PrevScreen and, for stand-ins that go on by
+// themselves, AutoNext (seconds). "[Common] FirstScreen" is where start() begins.
+//
+// NextScreen and PrevScreen are screen names or expressions; an expression (anything holding
+// a "." or equal to "SelectMusicOrCourse") is handed to the step resolver.
+//
+// Leaving a screen: go_next()/go_back() evaluate the screen's expression once, and the screen
+// is then leaving: presses, updates, AutoNext and further go_next()/go_back() calls do nothing
+// more on it, and the next update() begins the screen it leaves for. A resolver answer of
+// nothing, or an unknown screen name, is logged as an error and the screen stays.
+//
+// set_new_screen() switches at once. Called while a screen is beginning (from a begin listener
+// or from the screen's own begin), the switch is queued and completes right after that begin.
+// Screens that are left are kept alive until the next update(), so a screen's own handler may
+// safely cause a switch.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/game_state.hpp"
+#include "platform/screens.hpp"
+#include "platform/value.hpp"
+
+namespace qlv {
+class Clock;
+}
+
+namespace qlv::host {
+
+class HostGameState;
+class HostLog;
+class HostSongLibrary;
+class HostThemeResources;
+class StandinScreen;
+
+class HostScreenManager : public ScreenManager {
+ public:
+  HostScreenManager(HostThemeResources& theme, HostGameState& game, HostSongLibrary& songs,
+                    Clock& clock, HostLog& log);
+  ~HostScreenManager() override;
+
+  std::string top_screen_name() const override;
+  Actor* top_screen() const override;
+  std::string screen_class(const std::string& screen) const override;
+  void set_new_screen(const std::string& screen) override;
+  void go_next() override;
+  void go_back() override;
+  void set_step_resolver(StepResolver resolver) override { resolver_ = std::move(resolver); }
+  bool options_requested() const override { return options_requested_; }
+  void add_screen_begin_listener(ScreenListener listener) override;
+
+  // Begins the first screen.
+  void start();
+  // One frame: completes a pending switch, else advances the top screen by dt seconds.
+  void update(double dt);
+  // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...).
+  void press(PlayerNumber pn, const std::string& button);
+
+  // Whether a screen of this name is configured (a section with a Class).
+  bool has_screen(const std::string& screen) const;
+  // Whether the top screen is leaving, and for which screen.
+  bool is_leaving() const { return pending_.has_value(); }
+  std::optional<std::string> leaving_for() const { return pending_; }
+  // Every screen begun, in order.
+  const std::vector<std::string>& history() const { return history_; }
+  // Next/previous expressions evaluated so far.
+  int evaluations() const { return evaluations_; }
+
+  // The song the next song selection picks, and the chart difficulty ("Hard" or
+  // "Difficulty_Hard"); used once.
+  void preselect(std::string song_dir, std::optional<std::string> difficulty = std::nullopt);
+  // What the next stage of this player records (instead of every tap W1).
+  void script_judgments(PlayerNumber pn, PlayerStageStats stats);
+  // The next stage of this player is failed.
+  void fail_next_stage(PlayerNumber pn);
+
+  // For the stand-in screens.
+  HostGameState& game() { return game_; }
+  HostSongLibrary& songs() { return songs_; }
+  const Clock& clock() const { return clock_; }
+  HostLog& log() { return log_; }
+  Value metric(const std::string& screen, const std::string& key) const;
+  struct Preselection {
+    std::string song_dir;
+    std::optional<std::string> difficulty;
+  };
+  std::optional<Preselection> take_preselection();
+  std::optional<PlayerStageStats> take_judgments(PlayerNumber pn);
+  bool take_fail(PlayerNumber pn);
+  // The index of the next song a song selection picks by itself; counts up.
+  int next_round_robin() { return round_robin_++; }
+  void set_options_requested(bool on) { options_requested_ = on; }
+
+ private:
+  void leave(const char* key);
+  void switch_to(const std::string& screen);
+  void begin_one(const std::string& screen);
+
+  HostThemeResources& theme_;
+  HostGameState& game_;
+  HostSongLibrary& songs_;
+  Clock& clock_;
+  HostLog& log_;
+  StepResolver resolver_;
+  std::vector<ScreenListener> listeners_;
+  std::unique_ptr<StandinScreen> top_;
+  std::string top_name_;
+  std::vector<std::unique_ptr<StandinScreen>> retired_;
+  std::optional<std::string> pending_;  // leaving for this screen
+  bool in_begin_ = false;
+  std::optional<std::string> queued_;  // set_new_screen during a begin
+  bool options_requested_ = false;
+  std::optional<Preselection> preselection_;
+  std::array<std::optional<PlayerStageStats>, 2> judgments_;
+  std::array<bool, 2> fail_next_{false, false};
+  int round_robin_ = 0;
+  std::vector<std::string> history_;
+  int evaluations_ = 0;
+};
+
+}  // namespace qlv::host

@@ -1,0 +1,179 @@
+#include "host/theme_prefs.hpp"
+
+#include <algorithm>
+
+#include "host/file_system.hpp"
+#include "host/ini.hpp"
+#include "host/log.hpp"
+#include "host/message_bus.hpp"
+#include "platform/theme.hpp"
+
+namespace qlv::host {
+namespace {
+
+int TypeOf(const Value& v) {
+  if (v.is_bool()) return 1;
+  if (v.is_number()) return 2;
+  if (v.is_text()) return 3;
+  if (v.is_table()) return 4;
+  return 0;
+}
+
+}  // namespace
+
+HostThemePrefService::HostThemePrefService(HostFileSystem& files, HostLog& log,
+                                           HostMessageBus& messages, const ThemeResources& theme)
+    : files_(files), log_(log), messages_(messages), theme_(theme) {}
+
+std::string HostThemePrefService::own_section() const {
+  return theme_.folder_name();
+}
+
+std::optional<IniSections> HostThemePrefService::read_file() const {
+  if (!files_.exists(kFile)) return IniSections{};
+  auto text = files_.read(kFile);
+  if (!text) return std::nullopt;
+  return ParseIni(*text);
+}
+
+void HostThemePrefService::read_from_disk() const {
+  loaded_ = true;
+  unreadable_ = false;
+  sections_.clear();
+  if (!files_.exists(kFile)) return;
+  auto text = files_.read(kFile);
+  if (!text) {
+    unreadable_ = true;
+    log_.error(std::string(kFile) + " cannot be read; theme preferences stay in memory");
+    return;
+  }
+  std::vector<IniProblem> problems;
+  auto parsed = ParseIni(*text, &problems);
+  if (!parsed) {
+    unreadable_ = true;
+    const IniProblem& p = problems.back();
+    log_.error(std::string(kFile) + " line " + std::to_string(p.line) + ": " + p.what +
+               "; theme preferences stay in memory and the file is left as it is");
+    return;
+  }
+  for (const auto& p : problems)
+    log_.warn(std::string(kFile) + " line " + std::to_string(p.line) + ": " + p.what);
+  sections_ = std::move(*parsed);
+}
+
+void HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
+  read_from_disk();
+  IniSection& own = sections_[own_section()];
+  rows_.clear();
+  for (const auto& [key, decl] : decls) {
+    if (!own.count(key) && !decl.Default.is_nil()) own.emplace(key, decl.Default);
+    if (decl.Choices.empty()) continue;
+    Row r{key, decl.Choices, decl.Values, decl.Default};
+    if (r.values.empty()) {
+      for (const auto& c : decl.Choices) r.values.emplace_back(c);
+    } else {
+      if (r.values.size() != r.choices.size()) {
+        log_.warn("Theme preference " + key + " has " + std::to_string(r.choices.size()) +
+                  " choices but " + std::to_string(r.values.size()) + " values; it gets no row");
+        continue;
+      }
+      if (!decl.Default.is_nil() &&
+          std::any_of(r.values.begin(), r.values.end(),
+                      [&](const Value& v) { return TypeOf(v) != TypeOf(decl.Default); }))
+        continue;
+    }
+    rows_.push_back(std::move(r));
+  }
+}
+
+const IniSection* HostThemePrefService::section_with(const std::string& key) const {
+  ensure_loaded();
+  auto has = [&](const std::string& name) -> const IniSection* {
+    auto s = sections_.find(name);
+    return s != sections_.end() && s->second.count(key) ? &s->second : nullptr;
+  };
+  if (auto* s = has(own_section())) return s;
+  if (auto* s = has(kFallbackSection)) return s;
+  for (const auto& [name, section] : sections_)
+    if (section.count(key)) return &section;
+  return nullptr;
+}
+
+Value HostThemePrefService::get(const std::string& key) const {
+  const IniSection* s = section_with(key);
+  if (!s) {
+    log_.warn("No theme preference named " + key);
+    return {};
+  }
+  return s->find(key)->second;
+}
+
+void HostThemePrefService::set(const std::string& key, const Value& value) {
+  const IniSection* found = section_with(key);
+  IniSection& target = found ? const_cast<IniSection&>(*found) : sections_[own_section()];
+  if (value.is_nil())
+    target.erase(key);
+  else
+    target.insert_or_assign(key, value);
+  dirty_ = true;
+}
+
+bool HostThemePrefService::save() {
+  ensure_loaded();
+  if (!dirty_) return true;
+  if (unreadable_) {
+    log_.warn(std::string("Refusing to write ") + kFile +
+              ": the file on disk could not be read, so it is left as it is");
+    return false;
+  }
+  if (!files_.write(kFile, WriteIni(sections_))) {
+    log_.error(std::string("Could not write ") + kFile);
+    return false;
+  }
+  dirty_ = false;
+  ++write_count_;
+  return true;
+}
+
+const HostThemePrefService::Row* HostThemePrefService::row(const std::string& key) const {
+  auto it = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.key == key; });
+  return it == rows_.end() ? nullptr : &*it;
+}
+
+std::vector<std::string> HostThemePrefService::row_keys() const {
+  std::vector<std::string> keys;
+  for (const Row& r : rows_) keys.push_back(r.key);
+  return keys;
+}
+
+std::vector<std::string> HostThemePrefService::row_choices(const std::string& key) const {
+  const Row* r = row(key);
+  return r ? r->choices : std::vector<std::string>{};
+}
+
+int HostThemePrefService::row_selection(const std::string& key) const {
+  const Row* r = row(key);
+  if (!r) return 0;
+  auto index_of = [&](const Value& v) -> int {
+    for (std::size_t i = 0; i < r->values.size(); ++i)
+      if (r->values[i] == v) return static_cast<int>(i);
+    return -1;
+  };
+  const IniSection* s = section_with(key);
+  if (s) {
+    if (int i = index_of(s->find(key)->second); i >= 0) return i;
+  }
+  if (int i = index_of(r->default_value); i >= 0) return i;
+  return 0;
+}
+
+void HostThemePrefService::choose(const std::string& key, int index) {
+  const Row* r = row(key);
+  if (!r || index < 0 || index >= static_cast<int>(r->values.size())) return;
+  set(key, r->values[static_cast<std::size_t>(index)]);
+  Value params = Value::table(true);
+  params.as_table().set("Name", key);
+  messages_.broadcast("ThemePrefChanged", params);
+}
+
+}  // namespace qlv::host

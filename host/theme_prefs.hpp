@@ -1,0 +1,77 @@
+#pragma once
+// The fallback layer's theme preferences, kept in "/Save/ThemePrefs.ini": one section per theme
+// folder plus "_fallback"; every section is kept and written back as it was read.
+//
+// A file that exists but cannot be read or parsed is reported and left alone: the service then
+// works in memory only and refuses to write over that file. Writing is atomic, and happens only
+// when something was set since the last write (declaring defaults does not count).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/theme.hpp"
+#include "platform/theme_prefs.hpp"
+
+namespace qlv::host {
+
+class HostFileSystem;
+class HostLog;
+class HostMessageBus;
+
+class HostThemePrefService : public ThemePrefService {
+ public:
+  static constexpr const char* kFile = "/Save/ThemePrefs.ini";
+  static constexpr const char* kFallbackSection = "_fallback";
+
+  HostThemePrefService(HostFileSystem& files, HostLog& log, HostMessageBus& messages,
+                       const ThemeResources& theme);
+
+  void declare(const ThemePrefDeclarations& decls) override;
+  Value get(const std::string& key) const override;
+  void set(const std::string& key, const Value& value) override;
+  bool save() override;
+  std::optional<IniSections> read_file() const override;
+
+  std::vector<std::string> row_keys() const override;
+  int row_selection(const std::string& key) const override;
+  // Sets the key to the choice's stored value and broadcasts "ThemePrefChanged" {Name = key}.
+  void choose(const std::string& key, int index) override;
+
+  // The choices a row shows; empty for a key without a row.
+  std::vector<std::string> row_choices(const std::string& key) const;
+  const IniSections& sections() const { return sections_; }
+  int write_count() const { return write_count_; }
+  // Whether the file on disk could not be read, so that saving is refused.
+  bool file_unreadable() const { return unreadable_; }
+  bool dirty() const { return dirty_; }
+
+ private:
+  struct Row {
+    std::string key;
+    std::vector<std::string> choices;
+    std::vector<Value> values;
+    Value default_value;
+  };
+  void read_from_disk() const;
+  void ensure_loaded() const {
+    if (!loaded_) read_from_disk();
+  }
+  // The section get() reads the key from; null when none has it.
+  const IniSection* section_with(const std::string& key) const;
+  std::string own_section() const;
+  const Row* row(const std::string& key) const;
+
+  HostFileSystem& files_;
+  HostLog& log_;
+  HostMessageBus& messages_;
+  const ThemeResources& theme_;
+  mutable IniSections sections_;
+  mutable bool loaded_ = false;
+  mutable bool unreadable_ = false;
+  bool dirty_ = false;
+  std::vector<Row> rows_;
+  int write_count_ = 0;
+};
+
+}  // namespace qlv::host

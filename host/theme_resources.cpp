@@ -1,0 +1,89 @@
+#include "host/theme_resources.hpp"
+
+#include "host/file_system.hpp"
+#include "host/log.hpp"
+
+namespace qlv::host {
+namespace {
+
+template <typename Sections>
+std::optional<Sections> ReadIniFile(const HostFileSystem& files, HostLog& log,
+                                    const std::string& path, bool typed) {
+  auto text = files.read(path);
+  if (!text) {
+    log.error("Could not read " + path);
+    return std::nullopt;
+  }
+  std::vector<IniProblem> problems;
+  std::optional<Sections> out;
+  if constexpr (std::is_same_v<Sections, IniSections>) {
+    (void)typed;
+    out = ParseIni(*text, &problems);
+  } else {
+    out = ParseRawIni(*text, &problems);
+  }
+  for (const auto& p : problems) {
+    std::string line = path + " line " + std::to_string(p.line) + ": " + p.what;
+    if (out)
+      log.warn(line);
+    else
+      log.error(line);
+  }
+  return out;
+}
+
+}  // namespace
+
+HostThemeResources::HostThemeResources(HostFileSystem& files, HostLog& log)
+    : files_(files), log_(log) {}
+
+void HostThemeResources::load() {
+  std::string path = std::string(kFolderPath) + "/languages/" + current_language() + ".ini";
+  if (auto s = ReadIniFile<RawIniSections>(files_, log_, path, false)) strings_ = std::move(*s);
+  read_metrics();
+}
+
+void HostThemeResources::read_metrics() {
+  std::string path = std::string(kFolderPath) + "/screens.ini";
+  if (auto m = ReadIniFile<IniSections>(files_, log_, path, true)) metrics_ = std::move(*m);
+}
+
+bool HostThemeResources::has_string(const std::string& section, const std::string& key) const {
+  auto s = strings_.find(section);
+  return s != strings_.end() && s->second.count(key) > 0;
+}
+
+std::string HostThemeResources::get_string(const std::string& section,
+                                           const std::string& key) const {
+  auto s = strings_.find(section);
+  if (s == strings_.end()) return key;
+  auto k = s->second.find(key);
+  return k == s->second.end() ? key : k->second;
+}
+
+Value HostThemeResources::metric(const std::string& section, const std::string& key) const {
+  auto s = metrics_.find(section);
+  if (s == metrics_.end()) return {};
+  auto k = s->second.find(key);
+  return k == s->second.end() ? Value() : k->second;
+}
+
+void HostThemeResources::reload_metrics() {
+  ++reload_count_;
+  read_metrics();
+}
+
+void HostThemeResources::set_string(const std::string& section, const std::string& key,
+                                    const std::string& text) {
+  strings_[section][key] = text;
+}
+
+void HostThemeResources::set_metric(const std::string& section, const std::string& key,
+                                    const Value& value) {
+  if (value.is_nil())
+    metrics_[section].erase(key);
+  else
+    metrics_[section][key] = value;
+}
+
+}  // namespace qlv::host

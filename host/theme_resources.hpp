@@ -1,0 +1,52 @@
+#pragma once
+// The theme's resources: language strings ("languages/en.ini") and the screen configuration
+// ("screens.ini"), both read from the theme folder "/Themes/Quorlavine".
+
+#include <string>
+
+#include "host/ini.hpp"
+#include "platform/theme.hpp"
+
+namespace qlv::host {
+
+class HostFileSystem;
+class HostLog;
+
+class HostThemeResources : public ThemeResources {
+ public:
+  static constexpr const char* kFolderName = "Quorlavine";
+  static constexpr const char* kFolderPath = "/Themes/Quorlavine";
+
+  HostThemeResources(HostFileSystem& files, HostLog& log);
+
+  bool has_string(const std::string& section, const std::string& key) const override;
+  std::string get_string(const std::string& section, const std::string& key) const override;
+  std::string current_language() const override { return "en"; }
+  Value metric(const std::string& section, const std::string& key) const override;
+  // Reads the screen configuration again; values set by set_metric are dropped.
+  void reload_metrics() override;
+  std::string folder_name() const override { return kFolderName; }
+  std::string display_name() const override { return kFolderName; }
+  std::string current_theme() const override { return current_theme_; }
+  std::string folder_path() const override { return kFolderPath; }
+
+  // Reads the language strings and the screen configuration.
+  void load();
+  void set_string(const std::string& section, const std::string& key, const std::string& text);
+  void set_metric(const std::string& section, const std::string& key, const Value& value);
+  void set_current_theme(std::string name) { current_theme_ = std::move(name); }
+  int reload_count() const { return reload_count_; }
+  const IniSections& metrics() const { return metrics_; }
+
+ private:
+  void read_metrics();
+
+  HostFileSystem& files_;
+  HostLog& log_;
+  RawIniSections strings_;
+  IniSections metrics_;
+  std::string current_theme_ = kFolderName;
+  int reload_count_ = 0;
+};
+
+}  // namespace qlv::host

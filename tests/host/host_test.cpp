@@ -1,0 +1,58 @@
+#include "host/host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace qlv::host {
+namespace {
+
+TEST(Host, ServicesReferToTheHostAndPackagesAreOptional) {
+  Host host;
+  Services s = host.services();
+  EXPECT_EQ(&s.prefs, &host.prefs);
+  EXPECT_EQ(&s.screens, &host.screens);
+  EXPECT_EQ(s.theme_prefs, &host.theme_prefs);
+  EXPECT_EQ(s.packages, nullptr);
+  host.enable_packages(true);
+  EXPECT_EQ(host.services().packages, &host.packages);
+}
+
+TEST(Host, TemporarySaveFolderIsPrivateAndRemoved) {
+  std::string dir;
+  {
+    Host a, b;
+    dir = a.save_dir();
+    EXPECT_NE(a.save_dir(), b.save_dir());
+    ASSERT_TRUE(a.files.write("/Save/x.txt", "hello"));
+    EXPECT_FALSE(b.files.exists("/Save/x.txt"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/x.txt"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+TEST(Host, SystemMessagesGoToTheMessagesLog) {
+  auto out = std::filesystem::temp_directory_path() / "qlv-host-test-out";
+  std::filesystem::remove_all(out);
+  {
+    HostOptions options;
+    options.out_dir = out.string();
+    Host host(options);
+    host.clock.set(1.5);
+    Value p = Value::table(true);
+    p.as_table().set("Message", "Saved.");
+    host.messages.broadcast("SystemMessage", p);
+    host.clock.advance(0.25);
+    p.as_table().set("Message", "First line\nsecond line");
+    host.messages.broadcast("SystemMessage", p);
+    host.messages.broadcast("OtherMessage", p);
+  }
+  std::ifstream in(out / "messages.log");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "1.500 Saved.\n1.750 First line\n    second line\n");
+  std::filesystem::remove_all(out);
+}
+
+}  // namespace
+}  // namespace qlv::host
