@@ -1,14 +1,163 @@
-// Placeholder until the play-mode services land.
+// The least of the play modes, the option rows and the avatars that the theme core needs.
 #include "core/neighbours.hpp"
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "core/screen_flow.hpp"
 #include "core/system.hpp"
 
 namespace qlv {
-void InstallPlayModeServices(System&) {}
-std::optional<OptionRowDefinition> CustomOptionRow(System&, const std::string&) {
-  return {};
+
+namespace {
+
+constexpr const char* kTrainingSong = "Ze Zav Oridov/Training1";
+
+bool ModeIs(const System& sys, std::string_view mode) {
+  auto v = sys.svc.game.env("QLVMode");
+  return v && *v == mode;
 }
-std::optional<std::string> GetPlayerAvatarPath(const System&, PlayerNumber) {
-  return {};
+
+const Steps* TrainingChart(const Song& song) {
+  for (const Steps& steps : song.steps)
+    if (steps.steps_type == "StepsType_Dance_Single" && steps.difficulty == "Difficulty_Beginner")
+      return &steps;
+  return nullptr;
 }
+
+std::string PrepareTutorial(System& sys) {
+  GameState& game = sys.svc.game;
+  const Song* song = sys.svc.songs.find(kTrainingSong);
+  const Steps* chart = song && !song->locked_disabled ? TrainingChart(*song) : nullptr;
+  if (!chart) {
+    sys.svc.log.warn(std::string("The training song ") + kTrainingSong + " cannot be played here");
+    return "ScreenSelectPlayMode2";
+  }
+  game.set_current_song(song);
+  for (PlayerNumber pn : kPlayers) {
+    if (!game.is_human_player(pn)) continue;
+    game.set_current_steps(pn, chart);
+    // Kept so that the tutorial costs no stage once it is over.
+    game.set_env("QLVTutorialStages" + std::string(ShortName(pn)),
+                 std::to_string(game.stages_left(pn)));
+  }
+  if (!game.is_event_mode()) {
+    game.set_temporary_event_mode(true);
+    game.set_env("QLVTutorialEvent", "1");
+  }
+  return "ScreenGameplayTutorial";
+}
+
+int MostStagesLeft(const System& sys) {
+  const GameState& game = sys.svc.game;
+  std::optional<int> most;
+  for (PlayerNumber pn : kPlayers) {
+    if (!game.is_side_joined(pn) || !game.is_human_player(pn)) continue;
+    most = std::max(most.value_or(game.stages_left(pn)), game.stages_left(pn));
+  }
+  // Nobody joined to ask: the set's own count.
+  return most.value_or(sys.global().Stages.Remaining);
+}
+
+std::vector<PlayerNumber> FinishedPlayers(const System& sys) {
+  const GameState& game = sys.svc.game;
+  std::vector<PlayerNumber> finished;
+  if (game.is_event_mode() || MostStagesLeft(sys) <= 0) return finished;
+  for (PlayerNumber pn : kPlayers)
+    if (game.is_side_joined(pn) && game.is_human_player(pn) && game.stages_left(pn) <= 0)
+      finished.push_back(pn);
+  return finished;
+}
+
+std::string ChoiceText(const System& sys, const std::string& key, const char* fallback) {
+  const ThemeResources& theme = sys.svc.theme;
+  return theme.has_string("TLPlayerOptions", key) ? theme.get_string("TLPlayerOptions", key)
+                                                  : std::string(fallback);
+}
+
+// A name that can stand as one file name inside a folder.
+bool SafeFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of("/\\") == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+void InstallPlayModeServices(System& sys) {
+  Qlv& q = sys.qlv;
+  q.Tutorial.On = [&sys] { return ModeIs(sys, "Tutorial"); };
+  q.Tutorial.Prepare = [&sys] { return PrepareTutorial(sys); };
+  q.Workout.On = [&sys] { return ModeIs(sys, "Workout"); };
+  q.Workout.AfterResults = [&sys] {
+    if (sys.svc.game.play_mode() == PlayMode::Endless) return std::string("ScreenWorkoutOptions");
+    return SelectMusicOrCourse(sys);
+  };
+  // Players who asked, during a song, to join at the next song.
+  auto waiting = std::make_shared<std::vector<PlayerNumber>>();
+  q.LateJoin.MostStagesLeft = [&sys] { return MostStagesLeft(sys); };
+  q.LateJoin.Finished = [&sys] { return FinishedPlayers(sys); };
+  q.LateJoin.LetFinishedGo = [&sys] {
+    const auto finished = FinishedPlayers(sys);
+    if (finished.empty()) return false;
+    for (PlayerNumber pn : finished) sys.svc.game.unjoin_player(pn);
+    // The master player leads the game now.
+    sys.global().Stages.Remaining = sys.svc.game.stages_left(sys.svc.game.master_player());
+    return true;
+  };
+  q.LateJoin.Forget = [waiting] { waiting->clear(); };
+  q.PlayModes.Unavailable = [](const std::string&) { return std::optional<std::string>(); };
+}
+
+std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::string& name) {
+  if (name != "TimingWindows") return std::nullopt;
+  OptionRowDefinition row;
+  row.Name = name;
+  row.Choices = {ChoiceText(sys, "TimingWindowsAll", "All Windows"),
+                 ChoiceText(sys, "TimingWindowsNoDecentWayOff", "No Decents/Way Offs")};
+  row.LoadSelections = [&sys](std::vector<bool> list, PlayerNumber pn) {
+    const bool casual = sys.global().GameMode == "Casual";
+    auto& windows = sys.player(pn).ActiveModifiers.TimingWindows;
+    if (casual) {
+      windows = {true, true, true, false, false};
+    } else {
+      windows = {true, true, true, true, true};
+      GameState& game = sys.svc.game;
+      PlayerOptions options = game.player_options(pn, ModsLevel::Preferred);
+      options.timing_windows = {true, true, true, true, true};
+      game.set_player_options(pn, ModsLevel::Preferred, options);
+    }
+    const std::size_t choice = casual ? 1 : 0;
+    if (list.size() <= choice) list.resize(choice + 1, false);
+    list[choice] = true;
+    return list;
+  };
+  return row;
+}
+
+std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber pn) {
+  const auto profile = sys.svc.game.profile(pn);
+  if (!profile) return std::nullopt;
+  static constexpr std::array<const char*, 5> kEndings{"png", "jpg", "jpeg", "bmp", "gif"};
+  const FileSystem& files = sys.svc.files;
+  auto first_picture = [&](const std::string& stem) -> std::optional<std::string> {
+    for (const char* ending : kEndings) {
+      std::string path = stem + "." + ending;
+      if (files.exists(path) && !files.is_dir(path)) return path;
+    }
+    return std::nullopt;
+  };
+  if (!profile->dir.empty()) {
+    std::string dir = profile->dir;
+    if (dir.back() != '/') dir += '/';
+    for (const char* name : {"avatar", "profile picture"})
+      if (auto path = first_picture(dir + name)) return path;
+  }
+  // The display name is the player's own text: it never leaves the avatars folder.
+  if (SafeFileName(profile->display_name))
+    if (auto path = first_picture("/Appearance/Avatars/" + profile->display_name)) return path;
+  return std::nullopt;
+}
+
 }  // namespace qlv

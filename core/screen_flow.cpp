@@ -1,18 +1,304 @@
-// Placeholder until the screen flow lands.
 #include "core/screen_flow.hpp"
 
+#include <cmath>
+
+#include "core/game_mode.hpp"
+#include "core/play_helpers.hpp"
 #include "core/system.hpp"
+#include "core/theme_prefs.hpp"
 
 namespace qlv {
-void InstallStockBranch(System&) {}
-void InstallScreenFlow(System&) {}
-std::string SelectMusicOrCourse(System&) {
-  return "ScreenSelectMusic";
-}
-bool EnoughCreditsToContinue(System&) {
+
+namespace {
+
+bool MetricOn(const Value& v) {
+  if (v.is_bool()) return v.as_bool();
+  if (v.is_number()) return v.as_number() != 0;
   return false;
 }
-int SongStageCost(System&) {
+
+bool IsCasual(const System& sys) {
+  return sys.global().GameMode == "Casual";
+}
+
+bool StyleIs(const System& sys, std::string_view name) {
+  const Style* style = sys.svc.game.current_style();
+  return style && style->name == name;
+}
+
+bool WorkoutOn(const System& sys) {
+  return sys.qlv.Workout.On && sys.qlv.Workout.On();
+}
+
+std::string PlainSelectMusicOrCourse(const System& sys) {
+  if (sys.svc.game.is_course_mode()) return "ScreenSelectCourse";
+  if (IsCasual(sys)) return "ScreenSelectMusicCasual";
+  return "ScreenSelectMusic";
+}
+
+int MostStagesLeft(System& sys) {
+  if (sys.qlv.LateJoin.MostStagesLeft) return sys.qlv.LateJoin.MostStagesLeft();
+  return sys.global().Stages.Remaining;
+}
+
+bool AnyFinished(System& sys) {
+  return sys.qlv.LateJoin.Finished && !sys.qlv.LateJoin.Finished().empty();
+}
+
+// The style without a style screen: from the sides joined, or the operator's preferred style.
+std::string AfterScreenSelectColor(System& sys) {
+  GameState& game = sys.svc.game;
+  if (MetricOn(sys.svc.theme.metric("Common", "AutoSetStyle"))) {
+    // Also with no side joined yet: player 2 can join later.
+    const bool both =
+        game.is_side_joined(PlayerNumber::P1) && game.is_side_joined(PlayerNumber::P2);
+    game.set_style(both ? "versus" : "single");
+    return sys.branch.ask("AllowScreenSelectPlayMode");
+  }
+  const std::string preferred = ThemePrefText(sys, "PreferredStyle");
+  if (!preferred.empty() && preferred != "none" && game.coin_mode() != CoinMode::Pay) {
+    if (preferred == "versus") {
+      for (PlayerNumber pn : kPlayers)
+        if (!game.is_side_joined(pn)) game.join_player(pn);
+    } else if (preferred == "single" && game.is_side_joined(PlayerNumber::P1) &&
+               game.is_side_joined(PlayerNumber::P2)) {
+      game.unjoin_player(PlayerNumber::P2);
+    }
+    if (game.set_style(preferred)) return sys.branch.ask("AllowScreenSelectPlayMode");
+    sys.svc.log.warn("PreferredStyle \"" + preferred +
+                     "\" is no style of this game; the style screen decides");
+  }
+  return "ScreenSelectStyle";
+}
+
+std::string AfterSelectPlayMode(System& sys) {
+  if (sys.qlv.Tutorial.On && sys.qlv.Tutorial.On() && sys.qlv.Tutorial.Prepare)
+    return sys.qlv.Tutorial.Prepare();
+  std::string next =
+      WorkoutOn(sys) ? std::string("ScreenWorkoutOptions") : SelectMusicOrCourse(sys);
+  if (PackageService* packages = sys.svc.packages; packages && packages->songs_reload_needed()) {
+    packages->clear_reload_needed("Songs");
+    sys.qlv.ReloadThen = next;
+    return "ScreenQuorlavineReloadAll";
+  }
+  return next;
+}
+
+bool EveryPlayerFailed(const System& sys) {
+  bool any = false;
+  for (PlayerNumber pn : kPlayers) {
+    if (!sys.svc.game.is_player_enabled(pn)) continue;
+    any = true;
+    if (!sys.svc.game.current_stage_stats(pn).failed) return false;
+  }
+  return any;
+}
+
+std::string AfterProfileSave(System& sys) {
+  GameState& game = sys.svc.game;
+  if (WorkoutOn(sys) && sys.qlv.Workout.AfterResults) return sys.qlv.Workout.AfterResults();
+  if (EnginePrefBool(sys, "EventMode")) return SelectMusicOrCourse(sys);
+  if (game.is_course_mode()) return sys.branch.ask("AllowScreenNameEntry");
+
+  auto& stages = sys.global().Stages;
+  stages.Remaining -= SongStageCost(sys);
+
+  // Agreement with the engine: a rate that made the song cheaper than the engine counted it, a
+  // reloaded gameplay screen, or the engine zeroing everyone's stages after a total fail.
+  const int engine_left = game.stages_left(game.master_player());
+  if (engine_left < stages.Remaining) {
+    const int missing = stages.Remaining - engine_left;
+    for (PlayerNumber pn : kPlayers) {
+      if (!game.is_human_player(pn)) continue;
+      for (int i = 0; i < missing; ++i) game.add_stage_to_player(pn);
+    }
+  }
+
+  const bool set_over = MostStagesLeft(sys) <= 0 ||
+                        (ThemePrefBool(sys, "AllowFailingOutOfSet") && EveryPlayerFailed(sys));
+  if (set_over) {
+    if (EnginePrefText(sys, "CoinMode") != "CoinMode_Home" && sys.global().ContinuesRemaining > 0 &&
+        EnoughCreditsToContinue(sys))
+      return "ScreenPlayAgain";
+    return sys.branch.ask("AllowScreenEvalSummary");
+  }
+  // Players whose own set is over see their summary; the late joiners play on after.
+  if (AnyFinished(sys)) return sys.branch.ask("AllowScreenEvalSummary");
+  return SelectMusicOrCourse(sys);
+}
+
+std::string AfterGameplay(System& sys) {
+  if (MetricOn(sys.svc.theme.metric("ScreenHeartEntry", "HeartEntryEnabled"))) {
+    for (PlayerNumber pn : kPlayers) {
+      if (!sys.svc.game.is_player_enabled(pn)) continue;
+      auto profile = sys.svc.game.profile(pn);
+      if (profile && profile->ignore_step_count_calories) return "ScreenHeartEntry";
+    }
+  }
+  return sys.branch.ask("AfterHeartEntry");
+}
+
+std::string AfterProfileSaveSummary(System& sys) {
+  if (sys.qlv.LateJoin.LetFinishedGo && sys.qlv.LateJoin.LetFinishedGo())
+    return SelectMusicOrCourse(sys);
+  if (sys.qlv.LateJoin.Forget) sys.qlv.LateJoin.Forget();
+  if (ThemePrefBool(sys, "AllowScreenGameOver")) return "ScreenGameOver";
+  return sys.branch.ask("AfterInit");
+}
+
+}  // namespace
+
+void InstallStockBranch(System& sys) {
+  sys.branch.define("TitleMenu", [&sys] {
+    return std::string(sys.svc.game.coin_mode() == CoinMode::Home ? "ScreenTitleMenu"
+                                                                  : "ScreenTitleJoin");
+  });
+  sys.branch.define("GameplayScreen", [&sys] {
+    return std::string(StyleIs(sys, "routine") ? "ScreenGameplayShared" : "ScreenGameplay");
+  });
+}
+
+void InstallScreenFlow(System& sys) {
+  Branch& b = sys.branch;
+  b.define("AfterInit", [&sys] {
+    return std::string(sys.svc.game.coin_mode() == CoinMode::Home ? "ScreenPressStart"
+                                                                  : "ScreenLogo");
+  });
+  b.define("AfterScreenRankingDouble", [&sys] {
+    return std::string(EnginePrefBool(sys, "MemoryCards") ? "ScreenMemoryCard" : "ScreenRainbow");
+  });
+  b.define("SelectMusicOrCourse", [&sys] { return PlainSelectMusicOrCourse(sys); });
+  b.define("AllowScreenSelectProfile", [&sys] {
+    if (ThemePrefBool(sys, "AllowScreenSelectProfile")) return std::string("ScreenSelectProfile");
+    return sys.branch.ask("AfterSelectProfile");
+  });
+  b.define("AfterSelectProfile", [&sys] { return sys.branch.ask("AllowScreenSelectColor"); });
+  b.define("AllowScreenSelectColor", [&sys] {
+    if (ThemePrefBool(sys, "AllowScreenSelectColor") && !ThemePrefBool(sys, "RainbowMode"))
+      return std::string("ScreenSelectColor");
+    return sys.branch.ask("AfterScreenSelectColor");
+  });
+  b.define("AfterScreenSelectColor", [&sys] { return AfterScreenSelectColor(sys); });
+  b.define("AllowScreenSelectPlayMode", [&sys] {
+    sys.global().GameMode = "ITG";
+    return sys.branch.ask("AllowScreenSelectPlayMode2");
+  });
+  b.define("AllowScreenSelectPlayMode2", [&sys] {
+    SetGameModePreferences(sys);
+    sys.svc.theme.reload_metrics();
+    if (sys.global().GameMode == "ITG" && ThemePrefBool(sys, "AllowScreenSelectPlayMode2"))
+      return std::string("ScreenSelectPlayMode2");
+    return std::string("ScreenProfileLoad");
+  });
+  b.define("AfterSelectPlayMode", [&sys] { return AfterSelectPlayMode(sys); });
+  b.define("AfterSelectMusic", [&sys] {
+    if (sys.svc.screens.options_requested()) return std::string("ScreenPlayerOptions");
+    if (StyleIs(sys, "routine")) return std::string("ScreenGameplayShared");
+    return sys.branch.ask("GameplayScreen");
+  });
+  b.define("AfterGameplay", [&sys] { return AfterGameplay(sys); });
+  b.define("AfterHeartEntry", [&sys] {
+    switch (sys.svc.game.play_mode()) {
+      case PlayMode::Regular:
+      case PlayMode::Rave:
+      case PlayMode::Battle:
+        return std::string("ScreenEvaluationStage");
+      default:
+        return std::string("ScreenEvaluationNonstop");
+    }
+  });
+  b.define("AfterEvaluationStage", [&sys] {
+    // Casual play saves no profile.
+    if (IsCasual(sys)) return sys.branch.ask("AfterProfileSave");
+    return std::string("ScreenProfileSave");
+  });
+  b.define("SSMCancel", [&sys] {
+    if (WorkoutOn(sys)) return std::string("ScreenWorkoutOptions");
+    if (sys.global().Stages.PlayedThisGame > 0) return sys.branch.ask("AllowScreenEvalSummary");
+    return sys.branch.ask("TitleMenu");
+  });
+  b.define("AllowScreenEvalSummary", [&sys] {
+    if (ThemePrefBool(sys, "AllowScreenEvalSummary")) return std::string("ScreenEvaluationSummary");
+    return sys.branch.ask("AllowScreenNameEntry");
+  });
+  b.define("AllowScreenNameEntry", [&sys] {
+    if (IsCasual(sys)) return sys.branch.ask("AfterProfileSaveSummary");
+    if (ThemePrefBool(sys, "AllowScreenNameEntry"))
+      return std::string("ScreenNameEntryTraditional");
+    return std::string("ScreenProfileSaveSummary");
+  });
+  b.define("AfterProfileSave", [&sys] { return AfterProfileSave(sys); });
+  b.define("AfterProfileSaveSummary", [&sys] { return AfterProfileSaveSummary(sys); });
+}
+
+std::string SelectMusicOrCourse(System& sys) {
+  // Asked through the flow so that the wraps of other parts apply.
+  if (sys.branch.has("SelectMusicOrCourse")) return sys.branch.ask("SelectMusicOrCourse");
+  return PlainSelectMusicOrCourse(sys);
+}
+
+int WholeCredits(int coins, int coins_per_credit) {
+  if (coins_per_credit < 1) coins_per_credit = 1;
+  if (coins <= 0) return 0;
+  return coins / coins_per_credit;
+}
+
+bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType> style_type) {
+  switch (premium) {
+    case Premium::TwoPlayersFor1Credit:
+      return credits >= 1;
+    case Premium::DoubleFor1Credit: {
+      const bool two_players = style_type == StyleType::TwoPlayersTwoSides ||
+                               style_type == StyleType::TwoPlayersSharedSides;
+      return credits >= (two_players ? 2 : 1);
+    }
+    case Premium::Off:
+      return credits >= (style_type == StyleType::OnePlayerOneSide ? 1 : 2);
+  }
+  return false;
+}
+
+bool EnoughCreditsToContinue(System& sys) {
+  if (EnginePrefText(sys, "CoinMode") != "CoinMode_Pay") return true;
+  int per = 1;
+  if (auto n = EnginePrefNumber(sys, "CoinsPerCredit"); n && *n >= 1) {
+    per = static_cast<int>(*n);
+  } else {
+    sys.svc.log.warn("CoinsPerCredit is " + (n ? FormatNumber(*n) : std::string("missing")) +
+                     "; counting 1 coin per credit");
+  }
+  const Style* style = sys.svc.game.current_style();
+  return CreditsPayForContinue(WholeCredits(sys.svc.game.coins(), per), sys.svc.game.premium(),
+                               style ? std::optional<StyleType>(style->type) : std::nullopt);
+}
+
+int StageCostForLength(double seconds, double long_seconds, double marathon_seconds) {
+  if (seconds > marathon_seconds) return 3;
+  if (seconds > long_seconds) return 2;
   return 1;
 }
+
+int SongStageCost(System& sys) {
+  const GameState& game = sys.svc.game;
+  const Song* song = game.current_song();
+  if (!song) return 1;
+  auto engine_cost = [&] {
+    return game.is_marathon_ver(*song) ? 3 : game.is_long_ver(*song) ? 2 : 1;
+  };
+  const double rate = sys.global().ActiveModifiers.MusicRate;
+  if (rate == 1.0) return engine_cost();
+  if (!(rate > 0) || !std::isfinite(rate)) {
+    sys.svc.log.warn("Music rate " + FormatNumber(rate) +
+                     " cannot measure a song; it costs what the engine counts");
+    return engine_cost();
+  }
+  auto long_s = EnginePrefNumber(sys, "LongVerSongSeconds");
+  auto marathon_s = EnginePrefNumber(sys, "MarathonVerSongSeconds");
+  if (!long_s || !marathon_s) {
+    sys.svc.log.warn("Song length limits missing; the song costs what the engine counts");
+    return engine_cost();
+  }
+  return StageCostForLength(song->last_second / rate, *long_s, *marathon_s);
+}
+
 }  // namespace qlv

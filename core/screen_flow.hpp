@@ -1,7 +1,10 @@
 #pragma once
 // The screen flow's steps and the stage accounting of a set.
 
+#include <optional>
 #include <string>
+
+#include "platform/types.hpp"
 
 namespace qlv {
 
@@ -18,5 +21,16 @@ std::string SelectMusicOrCourse(System& sys);
 bool EnoughCreditsToContinue(System& sys);
 // What the current song costs in stages at the current music rate.
 int SongStageCost(System& sys);
+
+// The pure cores of the two computations above.
+//
+// Whole credits in `coins` at `coins_per_credit` (callers make sure it is at least 1).
+int WholeCredits(int coins, int coins_per_credit);
+// Whether `credits` pay for a continue under the premium, for the current style's type
+// (nothing while no style is set).
+bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType> style_type);
+// Stages a song of `seconds` costs against the long and marathon limits (a length equal to a
+// limit is not above it).
+int StageCostForLength(double seconds, double long_seconds, double marathon_seconds);
 
 }  // namespace qlv

@@ -1,0 +1,102 @@
+#include "core/game_mode.hpp"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "core/neighbours.hpp"
+#include "core/system.hpp"
+
+namespace qlv {
+
+namespace {
+
+// The managed preferences of the current mode; an unknown mode is reported and plays as "ITG".
+const ModePreferences& CurrentModePrefs(const System& sys) {
+  const std::string& mode = sys.global().GameMode;
+  if (const ModePreferences* prefs = sys.tl().FindModePrefs(mode)) return *prefs;
+  sys.svc.log.warn("Game mode \"" + mode + "\" has no preferences; using those of ITG");
+  return sys.tl().ModePrefs("ITG");
+}
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFailWords{{
+    {"failarcade", "FailType_Immediate"},
+    {"failimmediate", "FailType_Immediate"},
+    {"failendofsong", "FailType_ImmediateContinue"},
+    {"failimmediatecontinue", "FailType_ImmediateContinue"},
+    {"failatend", "FailType_EndOfSong"},
+    {"failoff", "FailType_Off"},
+    {"faildefault", "FailType_ImmediateContinue"},
+}};
+
+}  // namespace
+
+void ApplyGameModePreferences(System& sys) {
+  for (const auto& [name, value] : CurrentModePrefs(sys)) {
+    if (!sys.svc.prefs.set(name, value))
+      sys.svc.log.info("Engine preference " + name + " is not on this build; left alone");
+  }
+}
+
+void SetGameModePreferences(System& sys) {
+  ApplyGameModePreferences(sys);
+  const std::string mode = sys.global().GameMode;
+  const Value min_tns = sys.tl().ModePref(mode, "MinTNSToHideNotes");
+  const std::string fail_type = GetDefaultFailType(sys);
+  const auto timing_row = CustomOptionRow(sys, "TimingWindows");
+  GameState& game = sys.svc.game;
+  for (PlayerNumber pn : kPlayers) {
+    if (!game.is_human_player(pn)) continue;
+    if (mode == "Casual")
+      sys.player(pn).ActiveModifiers.TimingWindows = {true, true, true, false, false};
+    if (timing_row && timing_row->LoadSelections)
+      timing_row->LoadSelections(std::vector<bool>(timing_row->Choices.size(), false), pn);
+    // The engine preference alone does not reach a player who already has the option.
+    PlayerOptions options = game.player_options(pn, ModsLevel::Preferred);
+    if (min_tns.is_text()) options.min_tns_to_hide_notes = min_tns.as_text();
+    options.fail_type = fail_type;
+    game.set_player_options(pn, ModsLevel::Preferred, options);
+  }
+  const std::string prefix = StatsPrefixForMode(mode);
+  if (game.stats_prefix() != prefix) game.set_stats_prefix(prefix);
+}
+
+void ResetPreferencesToStockKE5(System& sys) {
+  for (const auto& entry : CurrentModePrefs(sys)) sys.svc.prefs.reset_to_default(entry.first);
+  if (!sys.svc.prefs.save()) sys.svc.log.warn("The engine preferences could not be saved");
+}
+
+std::string FailTypeFromModifiers(std::string_view modifiers) {
+  std::string candidate;
+  std::string word;
+  auto end_word = [&] {
+    if (word.find("fail") != std::string::npos) candidate = word;
+    word.clear();
+  };
+  for (char c : modifiers) {
+    const auto uc = static_cast<unsigned char>(c);
+    if (std::isalnum(uc)) {
+      word.push_back(static_cast<char>(std::tolower(uc)));
+    } else {
+      end_word();
+    }
+  }
+  end_word();
+  for (const auto& [fail_word, type] : kFailWords)
+    if (candidate == fail_word) return std::string(type);
+  return "FailType_Immediate";
+}
+
+std::string GetDefaultFailType(const System& sys) {
+  const Value mods = sys.svc.prefs.get("DefaultModifiers");
+  return FailTypeFromModifiers(mods.is_text() ? std::string_view(mods.as_text()) : "");
+}
+
+std::string StatsPrefixForMode(std::string_view mode) {
+  if (mode == "Casual") return "Casual-";
+  // FA+ weighs and times its judgments differently, so its scores keep a file of their own.
+  if (mode == "FA+") return "FAPlus-";
+  return "";
+}
+
+}  // namespace qlv
