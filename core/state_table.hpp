@@ -141,6 +141,8 @@ struct PlayerRecord {
 
   // The reset: every field takes a fresh value.
   void initialize();
+  // The reset at a profile or guest load: the stages played stay with the side.
+  void initialize_keeping_stages();
 };
 
 // The song record of one stage.

@@ -1,0 +1,359 @@
+#include "app/scenario.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/session.hpp"
+#include "core/theme_prefs.hpp"
+
+namespace qlv::app {
+
+std::string ParseError::text() const {
+  return file + ":" + std::to_string(line) + ": " + message;
+}
+
+namespace {
+
+// Splits a line into words; double quotes keep blanks inside a word; "#" outside quotes
+// starts a comment.
+bool Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
+  std::string word;
+  bool in_word = false, quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else {
+        word += c;
+      }
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') {
+      quoted = true;
+      in_word = true;
+    } else if (c == ' ' || c == '\t' || c == '\r') {
+      if (in_word) words.push_back(std::exchange(word, {}));
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (quoted) {
+    error = "unterminated quote";
+    return false;
+  }
+  if (in_word) words.push_back(word);
+  return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseInt(const std::string& s, int& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+// A value as a scenario writes it: a number, true or false, else text.
+Value ParseValue(const std::string& s) {
+  double d;
+  if (ParseDouble(s, d)) return d;
+  if (s == "true") return true;
+  if (s == "false") return false;
+  return s;
+}
+
+bool ParseDate(const std::string& s, Date& d) {
+  return std::sscanf(s.c_str(), "%4d-%2d-%2d", &d.year, &d.month, &d.day) == 3 && d.month >= 1 &&
+         d.month <= 12 && d.day >= 1 && d.day <= 31 && s.size() == 10;
+}
+
+bool ParseSize(const std::string& s, double& w, double& h) {
+  auto x = s.find('x');
+  return x != std::string::npos && ParseDouble(s.substr(0, x), w) &&
+         ParseDouble(s.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+struct Spec {
+  int min_args;
+  int max_args;  // -1: any
+  // Checks the arguments; an empty text means they are good.
+  std::function<std::string(const std::vector<std::string>&)> check;
+};
+
+std::string NeedNumber(const std::string& s, const char* what) {
+  double d;
+  return ParseDouble(s, d) ? "" : std::string(what) + " must be a number: " + s;
+}
+
+std::string NeedPlayer(const std::string& s) {
+  return ParsePlayer(s) ? "" : "expected P1 or P2: " + s;
+}
+
+const std::map<std::string, Spec>& Specs() {
+  static const std::map<std::string, Spec> specs{
+      {"size",
+       {1, 1,
+        [](const auto& a) {
+          double w, h;
+          return ParseSize(a[0], w, h) ? "" : "size must be WxH: " + a[0];
+        }}},
+      {"platform", {1, 1, nullptr}},
+      {"date",
+       {1, 1,
+        [](const auto& a) {
+          Date d;
+          return ParseDate(a[0], d) ? "" : "date must be YYYY-MM-DD: " + a[0];
+        }}},
+      {"pref", {2, 2, nullptr}},
+      {"themepref", {2, 2, nullptr}},
+      {"coinmode",
+       {1, 1,
+        [](const auto& a) {
+          return ParseCoinMode(a[0]) ? "" : "coin mode must be home, pay or free: " + a[0];
+        }}},
+      {"premium",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "off" || a[0] == "double" || a[0] == "2players"
+                     ? ""
+                     : "premium must be off, double or 2players: " + a[0];
+        }}},
+      {"coins",
+       {1, 1,
+        [](const auto& a) {
+          int n;
+          return ParseInt(a[0], n) && n >= 0 ? "" : "coins must be a whole number: " + a[0];
+        }}},
+      {"press", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"wait", {1, 1, [](const auto& a) { return NeedNumber(a[0], "seconds"); }}},
+      {"until screen",
+       {1, 2, [](const auto& a) { return a.size() > 1 ? NeedNumber(a[1], "seconds") : ""; }}},
+      {"expect screen", {1, 1, nullptr}},
+      {"expect state",
+       {2, 2,
+        [](const auto& a) {
+          try {
+            (void)nlohmann::json::json_pointer(a[0]);
+          } catch (const std::exception&) {
+            return "not a JSON pointer: " + a[0];
+          }
+          return std::string();
+        }}},
+      {"expect message", {1, 1, nullptr}},
+      {"dump state",
+       {1, 1,
+        [](const auto& a) {
+          return a[0].find("..") == std::string::npos && !a[0].starts_with("/")
+                     ? ""
+                     : "dump file must stay inside the output folder: " + a[0];
+        }}},
+      {"engine family", {1, 1, nullptr}},
+      {"engine version", {1, 1, nullptr}},
+      {"game", {1, 1, nullptr}},
+      {"select", {1, 2, nullptr}},
+      {"rate",
+       {1, 1,
+        [](const auto& a) {
+          double r;
+          return ParseDouble(a[0], r) && r > 0 ? "" : "rate must be a positive number: " + a[0];
+        }}},
+      {"fail", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"reload", {0, 0, nullptr}},
+  };
+  return specs;
+}
+
+}  // namespace
+
+std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const std::string& file) {
+  Scenario scenario{file, {}};
+  int line_no = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    std::vector<std::string> words;
+    std::string error;
+    if (!Tokenize(line, words, error)) return ParseError{file, line_no, error};
+    if (words.empty()) continue;
+    Command cmd{line_no, words[0], {}};
+    std::size_t first_arg = 1;
+    static const std::map<std::string, std::vector<std::string>> two_word{
+        {"until", {"screen"}},
+        {"expect", {"screen", "state", "message"}},
+        {"dump", {"state"}},
+        {"engine", {"family", "version"}}};
+    if (auto it = two_word.find(words[0]); it != two_word.end()) {
+      bool known = words.size() > 1 &&
+                   std::find(it->second.begin(), it->second.end(), words[1]) != it->second.end();
+      if (!known) return ParseError{file, line_no, "unknown command: " + std::string(line)};
+      cmd.name += " " + words[1];
+      first_arg = 2;
+    }
+    const auto& specs = Specs();
+    auto spec = specs.find(cmd.name);
+    if (spec == specs.end()) return ParseError{file, line_no, "unknown command: " + cmd.name};
+    cmd.args.assign(words.begin() + static_cast<long>(first_arg), words.end());
+    int n = static_cast<int>(cmd.args.size());
+    if (n < spec->second.min_args || (spec->second.max_args >= 0 && n > spec->second.max_args))
+      return ParseError{file, line_no, "wrong number of arguments for " + cmd.name};
+    if (spec->second.check) {
+      std::string problem = spec->second.check(cmd.args);
+      if (!problem.empty()) return ParseError{file, line_no, problem};
+    }
+    scenario.commands.push_back(std::move(cmd));
+  }
+  return scenario;
+}
+
+namespace {
+
+// Commands that set up the machine act before the system loads when they come first; the
+// first command that needs the game running starts it.
+bool IsSetup(const std::string& name) {
+  return name == "size" || name == "platform" || name == "date" || name == "pref" ||
+         name == "coinmode" || name == "premium" || name == "engine family" ||
+         name == "engine version" || name == "game" || name == "themepref";
+}
+
+nlohmann::json ExpectedJson(const std::string& text) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const std::exception&) {
+    return text;
+  }
+}
+
+std::string Where(const Scenario& s, const Command& c) {
+  return s.file + ":" + std::to_string(c.line) + ": ";
+}
+
+}  // namespace
+
+RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& report) {
+  RunResult result;
+  host::Host& host = session.host();
+  std::vector<std::pair<std::string, Value>> pending_theme_prefs;
+  auto fail = [&](const Command& c, const std::string& what) {
+    report << Where(scenario, c) << what << "\n";
+    ++result.failures;
+  };
+  auto ensure_started = [&] {
+    if (session.started()) return;
+    session.start();
+    if (!pending_theme_prefs.empty()) {
+      for (const auto& [k, v] : pending_theme_prefs) SetThemePref(session.system(), k, v);
+      SaveThemePrefs(session.system());
+    }
+  };
+
+  for (const Command& c : scenario.commands) {
+    const auto& a = c.args;
+    if (!IsSetup(c.name)) ensure_started();
+    if (c.name == "size") {
+      double w = 0, h = 0;
+      ParseSize(a[0], w, h);
+      host.display.set_size(w, h);
+    } else if (c.name == "platform") {
+      host.display.set_platform(a[0]);
+    } else if (c.name == "date") {
+      Date d;
+      ParseDate(a[0], d);
+      host.calendar.set(d);
+    } else if (c.name == "pref") {
+      if (!host.prefs.set(a[0], ParseValue(a[1]))) fail(c, "no engine preference named " + a[0]);
+    } else if (c.name == "themepref") {
+      if (session.started()) {
+        SetThemePref(session.system(), a[0], ParseValue(a[1]));
+        SaveThemePrefs(session.system());
+      } else {
+        pending_theme_prefs.emplace_back(a[0], ParseValue(a[1]));
+      }
+    } else if (c.name == "coinmode") {
+      host.prefs.set("CoinMode", std::string(EngineName(*ParseCoinMode(a[0]))));
+    } else if (c.name == "premium") {
+      host.prefs.set("Premium", a[0] == "off"      ? "Premium_Off"
+                                : a[0] == "double" ? "Premium_DoubleFor1Credit"
+                                                   : "Premium_2PlayersFor1Credit");
+    } else if (c.name == "coins") {
+      int n = 0;
+      ParseInt(a[0], n);
+      host.game.insert_coins(n);
+    } else if (c.name == "press") {
+      host.screens.press(*ParsePlayer(a[0]), a[1]);
+    } else if (c.name == "wait") {
+      double s = 0;
+      ParseDouble(a[0], s);
+      session.wait(s);
+    } else if (c.name == "until screen") {
+      double limit = 600;
+      if (a.size() > 1) ParseDouble(a[1], limit);
+      if (!session.until_screen(a[0], limit))
+        fail(c, "screen " + a[0] + " not reached; on " + host.screens.top_screen_name());
+    } else if (c.name == "expect screen") {
+      std::string top = host.screens.top_screen_name();
+      if (top != a[0]) fail(c, "expected screen " + a[0] + ", found " + top);
+    } else if (c.name == "expect state") {
+      nlohmann::json state = ToJson(session.system().tl());
+      nlohmann::json::json_pointer ptr(a[0]);
+      nlohmann::json expected = ExpectedJson(a[1]);
+      if (!state.contains(ptr)) {
+        fail(c, "state has nothing at " + a[0]);
+      } else if (state[ptr] != expected) {
+        fail(c, "expected " + a[0] + " = " + expected.dump() + ", found " + state[ptr].dump());
+      }
+    } else if (c.name == "expect message") {
+      bool seen = false;
+      for (const auto& [name, params] : host.messages.history())
+        if (name == "SystemMessage" &&
+            params.get("Message").to_plain_text().find(a[0]) != std::string::npos)
+          seen = true;
+      if (!seen) fail(c, "no system message containing: " + a[0]);
+    } else if (c.name == "dump state") {
+      std::string path = (std::filesystem::path(session.out_dir()) / a[0]).string();
+      if (!WriteFileAtomically(path, ToJson(session.system().tl()).dump(2) + "\n"))
+        fail(c, "could not write " + path);
+    } else if (c.name == "engine family") {
+      host.engine.set_family(a[0]);
+    } else if (c.name == "engine version") {
+      host.engine.set_version(a[0]);
+    } else if (c.name == "game") {
+      host.game.set_current_game(a[0]);
+    } else if (c.name == "select") {
+      host.screens.preselect(a[0], a.size() > 1 ? std::optional<std::string>(a[1]) : std::nullopt);
+    } else if (c.name == "rate") {
+      double r = 1;
+      ParseDouble(a[0], r);
+      session.system().global().ActiveModifiers.MusicRate = r;
+      host.game.set_music_rate(r);
+    } else if (c.name == "fail") {
+      host.screens.fail_next_stage(*ParsePlayer(a[0]));
+    } else if (c.name == "reload") {
+      session.system().reload();
+    }
+  }
+  ensure_started();
+  return result;
+}
+
+}  // namespace qlv::app

@@ -1,0 +1,47 @@
+#pragma once
+// Scenarios: a session scripted one command per line. The whole file is checked before any
+// command runs, so a scenario that fails to parse leaves nothing behind.
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace qlv::app {
+
+class Session;
+
+struct Command {
+  int line = 0;
+  std::string name;               // "press", "expect screen", "engine family", ...
+  std::vector<std::string> args;  // after the command's words; quotes removed
+};
+
+struct Scenario {
+  std::string file;
+  std::vector<Command> commands;
+};
+
+struct ParseError {
+  std::string file;
+  int line = 0;
+  std::string message;
+  std::string text() const;  // "file:line: message"
+};
+
+std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const std::string& file);
+
+// The outcome of a run: every expectation held (0), or one failed (1).
+struct RunResult {
+  int failures = 0;
+};
+
+// Runs the commands in order on the session. Failed expectations are reported on `report`
+// with what was found; the run goes on after them.
+RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& report);
+
+// The built-in demo scenario.
+std::string_view DemoScenario();
+
+}  // namespace qlv::app

@@ -1,0 +1,56 @@
+#pragma once
+// One session of the game on the reference host: the host, the system on it, the frame loop,
+// and what the session leaves in its output folder.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/system.hpp"
+#include "host/host.hpp"
+
+namespace qlv::app {
+
+struct SessionOptions {
+  std::string out_dir = "out";
+  std::optional<std::string> save_dir;   // default: <out_dir>/Save
+  std::optional<std::string> songs_dir;  // default: the bundled demo songs
+};
+
+class Session {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  explicit Session(const SessionOptions& options);
+
+  // Loads the system and shows the first screen. Idempotent.
+  void start();
+  bool started() const { return started_; }
+  // One frame on the host clock.
+  void frame();
+  // Frames at 60 per second for that long.
+  void wait(double seconds);
+  // Frames until the named screen is on top, for at most `limit` seconds.
+  bool until_screen(const std::string& screen, double limit);
+
+  // flow.log and state.json in the output folder.
+  bool write_outputs() const;
+  const std::vector<std::string>& flow_lines() const { return flow_lines_; }
+
+  const std::string& out_dir() const { return out_dir_; }
+  host::Host& host() { return *host_; }
+  System& system() { return *system_; }
+
+ private:
+  std::string out_dir_;
+  std::unique_ptr<host::Host> host_;
+  std::unique_ptr<System> system_;
+  std::vector<std::string> flow_lines_;
+  bool started_ = false;
+};
+
+// Writes a file in one piece: a temporary file beside it, then a rename.
+bool WriteFileAtomically(const std::string& path, const std::string& data);
+
+}  // namespace qlv::app

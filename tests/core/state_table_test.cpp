@@ -1,0 +1,126 @@
+#include "core/state_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "host/host.hpp"
+
+namespace qlv {
+namespace {
+
+struct StateTableTest : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+};
+
+TEST_F(StateTableTest, FirstLoadResetsFromThePreferences) {
+  host.prefs.set("SongsPerPlay", 5);
+  sys.load();
+  const GlobalRecord& g = sys.global();
+  EXPECT_EQ(g.Stages.Remaining, 5);
+  EXPECT_EQ(g.Stages.PlayedThisGame, 0);
+  EXPECT_EQ(g.GameMode, "ITG");
+  EXPECT_EQ(g.ScreenAfter.PlayAgain, "ScreenEvaluationSummary");
+  for (const auto* page :
+       {&g.ScreenAfter.PlayerOptions, &g.ScreenAfter.PlayerOptions2, &g.ScreenAfter.PlayerOptions3})
+    EXPECT_EQ(*page, "ScreenGameplay");
+  EXPECT_EQ(g.ContinuesRemaining, ThemePrefNumber(sys, "NumberOfContinuesAllowed"));
+  ASSERT_EQ(g.MenuTimer.size(), 7u);
+  EXPECT_EQ(g.MenuTimer.at("ScreenSelectMusic"), 300);
+  EXPECT_EQ(g.MenuTimer.at("ScreenPlayerOptions"), 90);
+  // No saved colour: the default of the colour preference.
+  EXPECT_EQ(g.ActiveColorIndex(), 3);
+}
+
+TEST_F(StateTableTest, ColourIndexSurvivesEveryReset) {
+  sys.load();
+  sys.global().SetActiveColorIndex(7);
+  InitializeTessaline(sys);
+  EXPECT_EQ(sys.global().ActiveColorIndex(), 7);
+}
+
+TEST_F(StateTableTest, ResetGivesFreshRecords) {
+  sys.load();
+  PlayerRecord& p1 = sys.player(PlayerNumber::P1);
+  p1.ActiveModifiers.SpeedMod = 600;
+  p1.ActiveModifiers.NoteSkin = "metal";
+  p1.Stages.Stats[1].TotalSeconds = 90;
+  sys.global().Stages.PlayedThisGame = 2;
+  sys.global().ContinuesRemaining = 4;
+  InitializeTessaline(sys);
+  EXPECT_EQ(p1.ActiveModifiers.SpeedMod, 250);
+  EXPECT_FALSE(p1.ActiveModifiers.NoteSkin.has_value());
+  EXPECT_TRUE(p1.Stages.Stats.empty());
+  EXPECT_EQ(sys.global().Stages.PlayedThisGame, 0);
+  EXPECT_EQ(sys.global().ContinuesRemaining, 0);
+  // The same record objects: references taken before a reset stay valid.
+  EXPECT_EQ(&p1, &sys.player(PlayerNumber::P1));
+  EXPECT_EQ(&sys.tl()[PlayerNumber::P1], sys.tl().P1.get());
+}
+
+TEST_F(StateTableTest, ProfileLoadResetKeepsTheStages) {
+  sys.load();
+  PlayerRecord& p2 = sys.player(PlayerNumber::P2);
+  p2.ActiveModifiers.Mini = "50%";
+  p2.Stages.Stats[1].DeathSecond = 12.5;
+  p2.initialize_keeping_stages();
+  EXPECT_EQ(p2.ActiveModifiers.Mini, "0%");
+  ASSERT_EQ(p2.Stages.Stats.count(1), 1u);
+  EXPECT_EQ(p2.Stages.Stats[1].DeathSecond, 12.5);
+}
+
+TEST_F(StateTableTest, ReloadMidGameCarriesTheGameOn) {
+  sys.load();
+  PlayerRecord* p1 = &sys.player(PlayerNumber::P1);
+  sys.global().Stages.PlayedThisGame = 1;
+  sys.global().Stages.Remaining = 2;
+  sys.global().ActiveModifiers.MusicRate = 1.5;
+  p1->ActiveModifiers.SpeedModType = "C";
+  p1->Stages.Stats[1].TotalSeconds = 100;
+  sys.tl().extra["NextTheme"] = Value("Other");
+  sys.tl().ExWeights.W0 = 2;  // a constant table is rebuilt
+
+  sys.reload();
+
+  EXPECT_EQ(&sys.player(PlayerNumber::P1), p1);
+  EXPECT_EQ(sys.global().Stages.PlayedThisGame, 1);
+  EXPECT_EQ(sys.global().Stages.Remaining, 2);
+  EXPECT_EQ(sys.global().ActiveModifiers.MusicRate, 1.5);
+  EXPECT_EQ(p1->ActiveModifiers.SpeedModType, "C");
+  EXPECT_EQ(p1->Stages.Stats.at(1).TotalSeconds, 100);
+  EXPECT_EQ(sys.tl().extra.at("NextTheme"), Value("Other"));
+  EXPECT_EQ(sys.tl().ExWeights.W0, 3.5);
+  EXPECT_NE(sys.tl().ZUDI10, nullptr);
+}
+
+TEST(StateTableConstants, EveryModeManagesTheSameSixteenPreferences) {
+  auto tl = TL::Build();
+  const auto& itg = tl->ModePrefs("ITG");
+  ASSERT_EQ(itg.size(), 16u);
+  for (const char* mode : {"Casual", "FA+"}) {
+    const auto& other = tl->ModePrefs(mode);
+    ASSERT_EQ(other.size(), itg.size()) << mode;
+    for (std::size_t i = 0; i < itg.size(); ++i) EXPECT_EQ(other[i].first, itg[i].first) << mode;
+  }
+  EXPECT_EQ(tl->ModePref("FA+", "TimingWindowSecondsW1"), Value(0.0135));
+  EXPECT_EQ(tl->ModePref("ITG", "MinTNSToHideNotes"), Value("TapNoteScore_W3"));
+  // Checkpoint hits weigh nothing in any mode.
+  for (const auto& [mode, metrics] : tl->Metrics)
+    EXPECT_EQ(metrics.find("CheckpointHit")->score, 0);
+}
+
+TEST_F(StateTableTest, JsonDumpHoldsEveryOption) {
+  sys.load();
+  auto j = ToJson(sys.tl());
+  ASSERT_TRUE(j.contains("P1") && j.contains("P2") && j.contains("Global"));
+  // Fifty options at reset; the noteskin and its variant start absent.
+  EXPECT_EQ(j["P1"]["ActiveModifiers"].size(), 50u);
+  EXPECT_FALSE(j["P1"]["ActiveModifiers"].contains("NoteSkin"));
+  EXPECT_EQ(j["Global"]["Stages"]["Remaining"], 3);
+  EXPECT_TRUE(j["P2"]["Stages"]["Stats"].is_object());
+  EXPECT_TRUE(j["P1"]["Streams"]["NotesPerMeasure"].is_array());
+}
+
+}  // namespace
+}  // namespace qlv
