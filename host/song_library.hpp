@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/song_format.hpp"
 #include "platform/songs.hpp"
 
 namespace qlv::host {
@@ -25,9 +26,12 @@ class HostSongLibrary : public SongLibrary {
   // Reads every "<Group>/<Song>/song.ini" under the virtual folder (default "/Songs"), in name
   // order, replacing what was known. Pointers into the old songs are no longer valid.
   void load(const std::string& virtual_dir = "/Songs");
-  // Adds a song built by a test; its charts are analysed. Earlier pointers into the library
-  // may be invalidated.
-  void add_song(Song song);
+  // Adds a song built by a test, with its tempo; its charts are analysed. Earlier pointers into
+  // the library may be invalidated.
+  void add_song(Song song, SongTiming timing = {});
+  // Reads one song file's text as the library would ("Group", "Song" name its folders).
+  bool add_song_text(const std::string& text, const std::string& group, const std::string& folder);
+  const SongTiming* timing(const Song& song) const;
   void clear();
   int load_count() const { return load_count_; }
 
@@ -37,7 +41,9 @@ class HostSongLibrary : public SongLibrary {
   HostFileSystem& files_;
   HostLog& log_;
   std::vector<Song> songs_;
-  std::map<const Steps*, ChartAnalysis> analyses_;
+  std::vector<SongTiming> timings_;                 // by song
+  std::vector<std::vector<int>> measures_;          // by song, then chart
+  std::map<const Steps*, ChartAnalysis> analyses_;  // rebuilt whenever the songs move
   int load_count_ = 0;
 };
 

@@ -1,0 +1,522 @@
+#include "host/song_format.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace qlv::host {
+namespace {
+
+constexpr double kSameTime = 1e-6;
+
+std::string_view Trim(std::string_view s) {
+  const char* blanks = " \t\r";
+  auto b = s.find_first_not_of(blanks);
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(blanks);
+  return s.substr(b, e - b + 1);
+}
+
+std::optional<double> Number(std::string_view s) {
+  s = Trim(s);
+  if (s.empty()) return std::nullopt;
+  std::string text(s);
+  char* end = nullptr;
+  double n = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(n)) return std::nullopt;
+  return n;
+}
+
+const std::map<std::string, int, std::less<>>& StepsTypeColumns() {
+  static const std::map<std::string, int, std::less<>> table = {
+      {"StepsType_Dance_Single", 4},  {"StepsType_Dance_Double", 8},
+      {"StepsType_Dance_Solo", 6},    {"StepsType_Dance_Couple", 8},
+      {"StepsType_Dance_Routine", 8}, {"StepsType_Dance_Threepanel", 3},
+      {"StepsType_Pump_Single", 5},   {"StepsType_Pump_Halfdouble", 6},
+      {"StepsType_Pump_Double", 10},  {"StepsType_Pump_Couple", 10},
+      {"StepsType_Pump_Routine", 10}, {"StepsType_Kb7_Single", 7},
+  };
+  return table;
+}
+
+const char* const kDifficulties[] = {"Beginner", "Easy", "Medium", "Hard", "Challenge", "Edit"};
+
+struct Fail {
+  int line;
+  std::string what;
+};
+
+// One chart section as read, before its notes are unpacked.
+struct ChartText {
+  int line = 0;  // of the section header
+  std::string difficulty;
+  std::string steps_type;
+  std::optional<double> meter;
+  std::string description, credit, chart_name;
+  std::string notes;
+  int notes_line = 0;
+  std::vector<int> line_starts;  // offsets in `notes` where each source line starts
+  bool has_notes = false;
+};
+
+int LineOf(const ChartText& c, std::size_t offset) {
+  auto it = std::upper_bound(c.line_starts.begin(), c.line_starts.end(), static_cast<int>(offset));
+  return c.notes_line + static_cast<int>(it - c.line_starts.begin()) - 1;
+}
+
+SongTiming ParseBpms(std::string_view text, double offset, int line) {
+  SongTiming t;
+  t.offset = offset;
+  t.bpms.clear();
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find(',', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view item = Trim(text.substr(pos, end - pos));
+    pos = end + 1;
+    if (item.empty()) continue;
+    auto eq = item.find('=');
+    if (eq == std::string_view::npos) throw Fail{line, "a BPM change needs beat=bpm"};
+    auto beat = Number(item.substr(0, eq));
+    auto bpm = Number(item.substr(eq + 1));
+    if (!beat || !bpm || *beat < 0 || *bpm <= 0)
+      throw Fail{line, "a BPM change needs a beat of 0 or more and a positive bpm"};
+    t.bpms.emplace_back(*beat, *bpm);
+  }
+  if (t.bpms.empty()) throw Fail{line, "BPMs names no tempo"};
+  std::stable_sort(t.bpms.begin(), t.bpms.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The first tempo holds from beat 0.
+  t.bpms.front().first = 0;
+  return t;
+}
+
+// Unpacks the notes of a chart into Steps::notes and counts its measures.
+int UnpackNotes(const ChartText& c, int columns, const SongTiming& timing, Steps& steps) {
+  struct Open {
+    std::size_t note = 0;
+    bool open = false;
+  };
+  std::vector<Open> open(static_cast<std::size_t>(columns));
+  const std::string& text = c.notes;
+  int measure = 0;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find(',', pos);
+    if (end == std::string::npos) end = text.size();
+    // The rows of one measure: runs of non-blank characters.
+    std::vector<std::pair<std::size_t, std::string_view>> rows;
+    std::size_t i = pos;
+    while (i < end) {
+      while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+      std::size_t j = i;
+      while (j < end && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+      if (j > i) rows.emplace_back(i, std::string_view(text).substr(i, j - i));
+      i = j;
+    }
+    bool last = end == text.size();
+    if (last && rows.empty() && measure > 0) break;  // a trailing ","
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      auto [offset, row] = rows[r];
+      if (static_cast<int>(row.size()) != columns)
+        throw Fail{LineOf(c, offset), "a row of " + std::to_string(row.size()) +
+                                          " columns where the chart has " +
+                                          std::to_string(columns)};
+      double beat = 4.0 * measure + 4.0 * static_cast<double>(r) / static_cast<double>(rows.size());
+      double second = timing.second_of(beat);
+      for (int col = 0; col < columns; ++col) {
+        char ch = row[static_cast<std::size_t>(col)];
+        auto& o = open[static_cast<std::size_t>(col)];
+        int type = 0;
+        switch (ch) {
+          case '0':
+            break;
+          case '1':
+            type = 1;
+            break;
+          case '2':
+            type = 2;
+            break;
+          case '4':
+            type = 3;
+            break;
+          case 'M':
+            type = 4;
+            break;
+          case '3':
+            if (!o.open)
+              throw Fail{LineOf(c, offset),
+                         "a hold end in column " + std::to_string(col + 1) + " without a hold"};
+            steps.notes[o.note].end_second = second;
+            o.open = false;
+            break;
+          default:
+            throw Fail{LineOf(c, offset), std::string("an unknown note \"") + ch + "\""};
+        }
+        if (type == 0) continue;
+        if (o.open && type != 4)
+          throw Fail{LineOf(c, offset),
+                     "a note in column " + std::to_string(col + 1) + " inside a hold"};
+        steps.notes.push_back({second, beat, col, type, second});
+        if (type == 2 || type == 3) o = {steps.notes.size() - 1, true};
+      }
+    }
+    ++measure;
+    pos = end + 1;
+    if (last) break;
+  }
+  for (int col = 0; col < columns; ++col)
+    if (open[static_cast<std::size_t>(col)].open)
+      throw Fail{c.notes_line, "a hold in column " + std::to_string(col + 1) + " never ends"};
+  return measure;
+}
+
+}  // namespace
+
+double SongTiming::second_of(double beat) const {
+  double seconds = offset;
+  for (std::size_t i = 0; i < bpms.size(); ++i) {
+    double from = bpms[i].first;
+    double to = i + 1 < bpms.size() ? bpms[i + 1].first : INFINITY;
+    if (beat <= from) break;
+    seconds += (std::min(beat, to) - from) * 60.0 / bpms[i].second;
+  }
+  return seconds;
+}
+
+double SongTiming::lowest_bpm() const {
+  double lo = INFINITY;
+  for (const auto& b : bpms) lo = std::min(lo, b.second);
+  return std::isfinite(lo) ? lo : 0;
+}
+
+double SongTiming::highest_bpm() const {
+  double hi = 0;
+  for (const auto& b : bpms) hi = std::max(hi, b.second);
+  return hi;
+}
+
+std::string EngineStepsType(std::string_view file_type) {
+  std::string out = "StepsType";
+  std::size_t pos = 0;
+  while (pos <= file_type.size()) {
+    std::size_t end = file_type.find('-', pos);
+    if (end == std::string_view::npos) end = file_type.size();
+    std::string part(file_type.substr(pos, end - pos));
+    pos = end + 1;
+    if (part.empty()) return {};
+    for (char& ch : part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+    out += '_';
+    out += part;
+  }
+  return StepsTypeColumns().count(out) ? out : std::string();
+}
+
+int ColumnsOf(std::string_view steps_type) {
+  auto it = StepsTypeColumns().find(steps_type);
+  return it == StepsTypeColumns().end() ? 0 : it->second;
+}
+
+std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string& group,
+                                        const std::string& folder, SongFileError* error) {
+  try {
+    LoadedSong out;
+    Song& song = out.song;
+    song.group = group;
+    song.dir = group + "/" + folder;
+    song.title = folder;
+    std::optional<double> music_length;
+    std::optional<std::string> display_bpm;
+    int display_line = 0;
+    std::string bpms_text = "0=120";
+    int bpms_line = 0;
+    double offset = 0;
+    bool saw_song = false;
+    std::vector<ChartText> charts;
+    enum class In { Nothing, Song, Chart } in = In::Nothing;
+
+    int line_no = 0;
+    std::size_t pos = 0;
+    ChartText* reading_notes = nullptr;  // a Notes value still running to its ";"
+    while (pos < text.size()) {
+      std::size_t end = text.find('\n', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(pos, end - pos);
+      pos = end + 1;
+      ++line_no;
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (reading_notes) {
+        auto semi = line.find(';');
+        reading_notes->line_starts.push_back(static_cast<int>(reading_notes->notes.size()) + 1);
+        reading_notes->notes += '\n';
+        reading_notes->notes += line.substr(0, semi);
+        if (semi != std::string_view::npos) {
+          if (!Trim(line.substr(semi + 1)).empty())
+            throw Fail{line_no, "text after the \";\" that ends the notes"};
+          reading_notes = nullptr;
+        }
+        continue;
+      }
+      std::string_view t = Trim(line);
+      if (t.empty() || t.front() == '#') continue;
+      if (t.front() == '[') {
+        if (t.back() != ']') throw Fail{line_no, "a section line without its closing \"]\""};
+        std::string_view name = Trim(t.substr(1, t.size() - 2));
+        if (name == "Song") {
+          if (saw_song) throw Fail{line_no, "a second [Song] section"};
+          saw_song = true;
+          in = In::Song;
+        } else if (name.substr(0, 6) == "Chart ") {
+          std::string_view rest = Trim(name.substr(6));
+          std::string_view diff = rest.substr(0, rest.find(' '));
+          auto known = std::find(std::begin(kDifficulties), std::end(kDifficulties), diff);
+          if (known == std::end(kDifficulties))
+            throw Fail{line_no, "an unknown difficulty \"" + std::string(diff) + "\""};
+          ChartText c;
+          c.line = line_no;
+          c.difficulty = "Difficulty_" + std::string(diff);
+          charts.push_back(std::move(c));
+          in = In::Chart;
+        } else {
+          throw Fail{line_no, "an unknown section [" + std::string(name) + "]"};
+        }
+        continue;
+      }
+      auto eq = t.find('=');
+      if (eq == std::string_view::npos)
+        throw Fail{line_no, "a line that is neither a section, a key nor a comment"};
+      std::string_view key = Trim(t.substr(0, eq));
+      std::string_view value = Trim(t.substr(eq + 1));
+      if (in == In::Nothing) throw Fail{line_no, "a key before the [Song] section"};
+      if (in == In::Song) {
+        if (key == "Title") {
+          song.title = std::string(value);
+        } else if (key == "Artist") {
+          song.artist = std::string(value);
+        } else if (key == "MusicLength") {
+          music_length = Number(value);
+          if (!music_length || *music_length <= 0)
+            throw Fail{line_no, "MusicLength must be a positive number of seconds"};
+        } else if (key == "Offset") {
+          auto n = Number(value);
+          if (!n) throw Fail{line_no, "Offset must be a number of seconds"};
+          offset = *n;
+        } else if (key == "BPMs") {
+          bpms_text = std::string(value);
+          bpms_line = line_no;
+        } else if (key == "DisplayBPM") {
+          display_bpm = std::string(value);
+          display_line = line_no;
+        } else if (key == "Locked") {
+          if (value != "true" && value != "false")
+            throw Fail{line_no, "Locked must be true or false"};
+          song.locked_disabled = value == "true";
+        } else {
+          throw Fail{line_no, "an unknown key \"" + std::string(key) + "\" in [Song]"};
+        }
+        continue;
+      }
+      ChartText& c = charts.back();
+      if (key == "StepsType") {
+        c.steps_type = EngineStepsType(value);
+        if (c.steps_type.empty())
+          throw Fail{line_no, "an unknown StepsType \"" + std::string(value) + "\""};
+      } else if (key == "Meter") {
+        c.meter = Number(value);
+        if (!c.meter || *c.meter < 1 || *c.meter != std::floor(*c.meter))
+          throw Fail{line_no, "Meter must be a whole number from 1"};
+      } else if (key == "Description") {
+        c.description = std::string(value);
+      } else if (key == "Credit") {
+        c.credit = std::string(value);
+      } else if (key == "ChartName") {
+        c.chart_name = std::string(value);
+      } else if (key == "Notes") {
+        if (c.has_notes) throw Fail{line_no, "a second Notes in one chart"};
+        c.has_notes = true;
+        c.notes_line = line_no;
+        c.line_starts.push_back(0);
+        // The value as written after "=", up to the ";" that ends it (maybe lines later).
+        std::string_view raw = line.substr(line.find('=') + 1);
+        auto semi = raw.find(';');
+        c.notes = std::string(raw.substr(0, semi));
+        if (semi == std::string_view::npos) {
+          reading_notes = &c;
+        } else if (!Trim(raw.substr(semi + 1)).empty()) {
+          throw Fail{line_no, "text after the \";\" that ends the notes"};
+        }
+      } else {
+        throw Fail{line_no, "an unknown key \"" + std::string(key) + "\" in a chart"};
+      }
+    }
+    if (reading_notes) throw Fail{reading_notes->notes_line, "notes without their closing \";\""};
+    if (!saw_song) throw Fail{1, "no [Song] section"};
+    if (!music_length) throw Fail{line_no, "no MusicLength in [Song]"};
+    song.music_length = *music_length;
+    out.timing = ParseBpms(bpms_text, offset, bpms_line);
+
+    song.display_bpm_low = out.timing.lowest_bpm();
+    song.display_bpm_high = out.timing.highest_bpm();
+    if (display_bpm) {
+      auto dash = display_bpm->find('-', 1);
+      auto lo = Number(std::string_view(*display_bpm).substr(0, dash));
+      auto hi =
+          dash == std::string::npos ? lo : Number(std::string_view(*display_bpm).substr(dash + 1));
+      if (!lo || !hi || *lo <= 0 || *hi < *lo)
+        throw Fail{display_line, "DisplayBPM must be a bpm or a range low-high"};
+      song.display_bpm_low = *lo;
+      song.display_bpm_high = *hi;
+    }
+
+    bool any_note = false;
+    song.first_second = 0;
+    song.last_second = 0;
+    for (const ChartText& c : charts) {
+      if (c.steps_type.empty()) throw Fail{c.line, "a chart without its StepsType"};
+      if (!c.has_notes) throw Fail{c.line, "a chart without its Notes"};
+      Steps st;
+      st.steps_type = c.steps_type;
+      st.difficulty = c.difficulty;
+      st.meter = c.meter ? static_cast<int>(*c.meter) : 1;
+      st.description = c.description;
+      st.author_credit = c.credit;
+      st.chart_name = c.chart_name;
+      st.display_bpm_low = song.display_bpm_low;
+      st.display_bpm_high = song.display_bpm_high;
+      st.timing_bpm_low = out.timing.lowest_bpm();
+      st.timing_bpm_high = out.timing.highest_bpm();
+      int measures = UnpackNotes(c, ColumnsOf(c.steps_type), out.timing, st);
+      for (const auto& n : st.notes) {
+        if (n.type == 1 || n.type == 2 || n.type == 3) st.radar.taps_and_holds += 1;
+        if (n.type == 2) st.radar.holds += 1;
+        if (n.type == 3) st.radar.rolls += 1;
+        if (n.type == 4) st.radar.mines += 1;
+        if (!any_note) {
+          song.first_second = n.second;
+          song.last_second = n.end_second;
+          any_note = true;
+        }
+        song.first_second = std::min(song.first_second, n.second);
+        song.last_second = std::max(song.last_second, n.end_second);
+      }
+      song.steps.push_back(std::move(st));
+      out.measures.push_back(measures);
+    }
+    return out;
+  } catch (const Fail& f) {
+    if (error) *error = {f.line, f.what};
+    return std::nullopt;
+  }
+}
+
+ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int measures) {
+  ChartAnalysis a;
+  // Rows: the notes that start at one beat, mines left out.
+  struct Row {
+    double beat;
+    std::vector<int> columns;
+  };
+  std::vector<Row> rows;
+  for (const auto& n : steps.notes) {
+    if (n.type == 4) continue;
+    if (rows.empty() || std::abs(rows.back().beat - n.beat) > kSameTime)
+      rows.push_back({n.beat, {}});
+    rows.back().columns.push_back(n.column);
+  }
+  int last_measure =
+      rows.empty() ? -1 : static_cast<int>(std::floor(rows.back().beat / 4 + kSameTime));
+  int count = std::max(measures, last_measure + 1);
+  a.notes_per_measure.assign(static_cast<std::size_t>(count), 0);
+  for (const Row& r : rows) {
+    auto m = static_cast<std::size_t>(std::floor(r.beat / 4 + kSameTime));
+    if (m < a.notes_per_measure.size()) ++a.notes_per_measure[m];
+  }
+  for (int m = 0; m < count; ++m) {
+    double len = timing.second_of(4.0 * (m + 1)) - timing.second_of(4.0 * m);
+    double nps = len > 0 ? a.notes_per_measure[static_cast<std::size_t>(m)] / len : 0;
+    a.nps_per_measure.push_back(nps);
+    a.peak_nps = std::max(a.peak_nps, nps);
+  }
+
+  // Step techniques.
+  const int columns = ColumnsOf(steps.steps_type);
+  const bool pad_of_four = columns == 4;
+  enum Foot { None, LeftFoot, RightFoot };
+  Foot last_foot = None;
+  int last_column = -1;            // of the last single step; -1 after a jump
+  std::array<Foot, 4> on_panel{};  // which foot rests on each panel
+  for (const Row& r : rows) {
+    if (r.columns.size() >= 2) {
+      if (r.columns.size() == 2) {
+        int lo = std::min(r.columns[0], r.columns[1]);
+        int hi = std::max(r.columns[0], r.columns[1]);
+        if (hi == lo + 1 && lo % 2 == 0) ++a.brackets;
+      }
+      last_column = -1;
+      last_foot = None;
+      if (pad_of_four) {
+        on_panel.fill(None);
+        int lo = *std::min_element(r.columns.begin(), r.columns.end());
+        int hi = *std::max_element(r.columns.begin(), r.columns.end());
+        on_panel[static_cast<std::size_t>(lo)] = LeftFoot;
+        on_panel[static_cast<std::size_t>(hi)] = RightFoot;
+      }
+      continue;
+    }
+    int col = r.columns[0];
+    if (col == last_column) {
+      ++a.jacks;  // the same foot again
+      continue;
+    }
+    if (!pad_of_four) {
+      last_column = col;
+      continue;
+    }
+    Foot foot;
+    if (last_foot == None)
+      foot = col == 3 ? RightFoot : LeftFoot;  // a fresh start: the natural foot
+    else
+      foot = last_foot == LeftFoot ? RightFoot : LeftFoot;
+    if ((col == 0 && foot == RightFoot) || (col == 3 && foot == LeftFoot)) ++a.crossovers;
+    Foot other = foot == LeftFoot ? RightFoot : LeftFoot;
+    if (on_panel[static_cast<std::size_t>(col)] == other) {
+      if (col == 0 || col == 3)
+        ++a.sideswitches;
+      else
+        ++a.footswitches;
+    }
+    for (auto& p : on_panel)
+      if (p == foot) p = None;
+    on_panel[static_cast<std::size_t>(col)] = foot;
+    last_foot = foot;
+    last_column = col;
+  }
+  return a;
+}
+
+std::vector<ColumnCue> ColumnCues(const Steps& steps, double min_seconds) {
+  std::vector<ColumnCue> cues;
+  double previous = 0;
+  std::size_t i = 0;
+  while (i < steps.notes.size()) {
+    double t = steps.notes[i].second;
+    ColumnCue cue;
+    std::size_t j = i;
+    for (; j < steps.notes.size() && std::abs(steps.notes[j].second - t) <= kSameTime; ++j)
+      cue.columns.push_back({steps.notes[j].column + 1, steps.notes[j].type});
+    if (t - previous >= min_seconds) {
+      cue.start_time = previous;
+      cue.duration = t - previous;
+      cues.push_back(std::move(cue));
+    }
+    previous = t;
+    i = j;
+  }
+  return cues;
+}
+
+}  // namespace qlv::host

@@ -1,0 +1,50 @@
+#pragma once
+// The song file format of the host (docs/song-format.md) and the analysis of its charts.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/songs.hpp"
+
+namespace qlv::host {
+
+// Beats to seconds: BPM changes by beat, and the second at which beat 0 falls.
+struct SongTiming {
+  double offset = 0;
+  std::vector<std::pair<double, double>> bpms{{0.0, 120.0}};  // (beat, bpm), by beat
+  double second_of(double beat) const;
+  double lowest_bpm() const;
+  double highest_bpm() const;
+};
+
+struct LoadedSong {
+  Song song;
+  SongTiming timing;
+  std::vector<int> measures;  // the measures written in each chart, by chart
+};
+
+struct SongFileError {
+  int line = 0;
+  std::string what;
+};
+
+// Reads one song.ini; `group` and `folder` name where it lies ("Group", "Song").
+std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string& group,
+                                        const std::string& folder, SongFileError* error = nullptr);
+
+// "dance-single" -> "StepsType_Dance_Single"; empty for a type the host does not know.
+std::string EngineStepsType(std::string_view file_type);
+// The columns of a steps type ("StepsType_Dance_Single" 4); 0 when unknown.
+int ColumnsOf(std::string_view steps_type);
+
+// The per-measure density and the step-technique counts of a chart. `measures` is how many
+// measures the chart spans (0: up to the measure of its last note).
+ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int measures = 0);
+
+// Cues before each row of notes that follows at least `min_seconds` of silence.
+std::vector<ColumnCue> ColumnCues(const Steps& steps, double min_seconds);
+
+}  // namespace qlv::host
