@@ -1,0 +1,88 @@
+#include "host/file_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace qlv::host {
+namespace {
+namespace fs = std::filesystem;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        fs::temp_directory_path() /
+        ("qlv-fs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "save");
+    fs::create_directories(root_ / "theme");
+    fs::create_directories(root_ / "outside");
+    std::ofstream(root_ / "outside" / "secret.txt") << "secret";
+    std::ofstream(root_ / "theme" / "screens.ini") << "[Common]\n";
+    files_.mount("/Save", root_ / "save");
+    files_.mount("/Themes/Quorlavine", root_ / "theme");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path root_;
+  HostFileSystem files_;
+};
+
+TEST_F(FileSystemTest, RefusesPathsThatLeaveTheirFolder) {
+  fs::create_directory_symlink(root_ / "outside", root_ / "save" / "link");
+  const char* paths[] = {
+      "/Save/../outside/secret.txt",
+      "/Save/a/../../outside/secret.txt",
+      "Save/Preferences.ini",
+      "/Save/link/secret.txt",
+      "/Nowhere/file.txt",
+      "/Themes/Quorlavine/../../outside/secret.txt",
+      "/Save/..",
+      "",
+  };
+  for (const char* p : paths) {
+    SCOPED_TRACE(p);
+    EXPECT_FALSE(files_.read(p));
+    EXPECT_FALSE(files_.write(p, "x"));
+    EXPECT_FALSE(files_.exists(p));
+    EXPECT_FALSE(files_.remove(p));
+  }
+  std::ifstream in(root_ / "outside" / "secret.txt");
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "secret");
+  EXPECT_FALSE(fs::exists(root_ / "x"));
+}
+
+TEST_F(FileSystemTest, WritesAtomicallyIntoNewFoldersAndListsByName) {
+  ASSERT_TRUE(files_.write("/Save/LocalProfiles/00000000/Stats.ini", "one"));
+  ASSERT_TRUE(files_.write("/Save/LocalProfiles/00000000/Stats.ini", "two"));
+  ASSERT_TRUE(files_.write("/Save/b.txt", "b"));
+  ASSERT_TRUE(files_.write("/Save/a.txt", "a"));
+  EXPECT_EQ(files_.read("/Save/LocalProfiles/00000000/Stats.ini"), "two");
+  EXPECT_EQ(files_.list("/Save"), (std::vector<std::string>{"LocalProfiles", "a.txt", "b.txt"}));
+  EXPECT_EQ(files_.list("/Save/LocalProfiles/00000000"), std::vector<std::string>{"Stats.ini"});
+  EXPECT_TRUE(files_.is_dir("/Save/LocalProfiles"));
+  EXPECT_FALSE(files_.is_dir("/Save/a.txt"));
+  EXPECT_TRUE(files_.remove("/Save/a.txt"));
+  EXPECT_FALSE(files_.exists("/Save/a.txt"));
+  EXPECT_TRUE(files_.list("/Save/Missing").empty());
+  // Folders that only hold mounts list them.
+  EXPECT_EQ(files_.list("/"), (std::vector<std::string>{"Save", "Themes"}));
+  EXPECT_EQ(files_.list("/Themes"), std::vector<std::string>{"Quorlavine"});
+  EXPECT_EQ(files_.read("/Themes/Quorlavine/./screens.ini"), "[Common]\n");
+}
+
+TEST_F(FileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  ASSERT_TRUE(files_.write("/Save/prefs.ini", "old"));
+  fs::create_directories(root_ / "save" / "dir.ini");
+  EXPECT_FALSE(files_.write("/Save/dir.ini", "new"));  // a folder is in the way
+  EXPECT_EQ(files_.read("/Save/prefs.ini"), "old");
+  for (const auto& e : fs::directory_iterator(root_ / "save"))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+}  // namespace
+}  // namespace qlv::host

@@ -1,0 +1,116 @@
+#include "host/theme_prefs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+namespace fs = std::filesystem;
+
+ThemePrefDeclarations Declarations() {
+  ThemePrefDeclarations d;
+  d.push_back({"ShowClock", {true, {"Show", "Hide"}, {true, false}}});
+  d.push_back({"Speed", {Value(2), {"1", "2", "3"}, {Value(1), Value(2), Value(3)}}});
+  d.push_back({"Mood", {Value("Calm"), {"Calm", "Wild"}, {}}});
+  // Values of another type than the default: no row.
+  d.push_back({"Broken", {Value(1), {"One"}, {Value("1")}}});
+  d.push_back({"NoChoices", {Value("x"), {}, {}}});
+  return d;
+}
+
+std::string ReadReal(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ThemePrefsTest : public ::testing::Test {
+ protected:
+  fs::path file() const { return fs::path(host_.save_dir()) / "ThemePrefs.ini"; }
+  void write_real(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+  Host host_;
+  HostThemePrefService& prefs_ = host_.theme_prefs;
+};
+
+TEST_F(ThemePrefsTest, DeclaringDefaultsAloneWritesNoFile) {
+  prefs_.declare(Declarations());
+  EXPECT_EQ(prefs_.get("Speed"), Value(2));
+  EXPECT_EQ(prefs_.get("ShowClock"), Value(true));
+  EXPECT_TRUE(prefs_.save());
+  EXPECT_EQ(prefs_.write_count(), 0);
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_EQ(prefs_.read_file(), IniSections{});
+}
+
+TEST_F(ThemePrefsTest, SavingKeepsOtherSectionsAndLeavesNoTemporaryFile) {
+  write_real(
+      "[OtherTheme]\nSpeed=9\nColor=red\n\n"
+      "[_fallback]\nShared=7\n\n"
+      "[Quorlavine]\nSpeed=3\n\n");
+  prefs_.declare(Declarations());
+  EXPECT_EQ(prefs_.get("Speed"), Value(3));      // the stored value wins over the default
+  EXPECT_EQ(prefs_.get("Shared"), Value(7));     // from the fallback section
+  EXPECT_EQ(prefs_.get("Color"), Value("red"));  // from any section that has it
+  prefs_.set("Shared", Value(8));                // set where get reads it
+  prefs_.set("Mood", Value());                   // nothing: removed, not written
+  ASSERT_TRUE(prefs_.save());
+  EXPECT_EQ(prefs_.write_count(), 1);
+  EXPECT_TRUE(prefs_.save());  // nothing new since: no second write
+  EXPECT_EQ(prefs_.write_count(), 1);
+  EXPECT_EQ(ReadReal(file()),
+            "[OtherTheme]\nColor=red\nSpeed=9\n\n"
+            "[Quorlavine]\nBroken=1\nNoChoices=x\nShowClock=true\nSpeed=3\n\n"
+            "[_fallback]\nShared=8\n\n");
+  for (const auto& e : fs::directory_iterator(host_.save_dir()))
+    EXPECT_EQ(e.path().filename(), "ThemePrefs.ini");
+}
+
+TEST_F(ThemePrefsTest, AnUnreadableFileIsReportedAndNeverOverwritten) {
+  const std::string broken = "[Quorlavine]\nSpeed=3\nthis line is not INI\n";
+  write_real(broken);
+  prefs_.declare(Declarations());
+  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "ThemePrefs.ini line 3"));
+  EXPECT_TRUE(prefs_.file_unreadable());
+  EXPECT_EQ(prefs_.get("Speed"), Value(2));  // works on in memory, from the defaults
+  prefs_.set("Speed", Value(1));
+  EXPECT_EQ(prefs_.get("Speed"), Value(1));
+  EXPECT_FALSE(prefs_.save());
+  EXPECT_TRUE(host_.log.contains("Refusing to write"));
+  EXPECT_EQ(ReadReal(file()), broken);
+  EXPECT_EQ(prefs_.read_file(), std::nullopt);
+  EXPECT_EQ(prefs_.write_count(), 0);
+}
+
+TEST_F(ThemePrefsTest, RowsOpenOnTheCurrentChoiceAndChoosingSetsAndBroadcasts) {
+  write_real("[Quorlavine]\nShowClock=false\nMood=Unknown\n");
+  prefs_.declare(Declarations());
+  EXPECT_EQ(prefs_.row_keys(), (std::vector<std::string>{"ShowClock", "Speed", "Mood"}));
+  EXPECT_EQ(prefs_.row_choices("ShowClock"), (std::vector<std::string>{"Show", "Hide"}));
+  EXPECT_EQ(prefs_.row_selection("ShowClock"), 1);  // the stored value
+  EXPECT_EQ(prefs_.row_selection("Speed"), 1);      // the default's choice
+  EXPECT_EQ(prefs_.row_selection("Mood"), 0);       // neither matches: the default "Calm"
+  prefs_.choose("Speed", 2);
+  EXPECT_EQ(prefs_.get("Speed"), Value(3));
+  EXPECT_EQ(prefs_.row_selection("Speed"), 2);
+  ASSERT_EQ(host_.messages.count("ThemePrefChanged"), 1);
+  EXPECT_EQ(host_.messages.history().back().second.get("Name"), Value("Speed"));
+  prefs_.choose("Mood", 1);
+  EXPECT_EQ(prefs_.get("Mood"), Value("Wild"));
+  ASSERT_TRUE(prefs_.save());
+  auto file = prefs_.read_file();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->at("Quorlavine").at("Speed"), Value(3));
+  EXPECT_EQ(file->at("Quorlavine").at("ShowClock"), Value(false));
+}
+
+TEST_F(ThemePrefsTest, AKeyNoSectionHasIsNilWithAWarning) {
+  prefs_.declare(Declarations());
+  EXPECT_TRUE(prefs_.get("Missing").is_nil());
+  EXPECT_TRUE(host_.log.contains(LogLevel::Warn, "Missing"));
+}
+
+}  // namespace
+}  // namespace qlv::host
