@@ -1,0 +1,197 @@
+#include "host/screen_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class ScreenManagerTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    host_.screens.set_step_resolver([this](const std::string& e) -> std::optional<std::string> {
+      ++asked_[e];
+      auto it = answers_.find(e);
+      if (it == answers_.end()) return std::nullopt;
+      return it->second;
+    });
+  }
+  // One frame as the program runs it: the clock moves, then the screens.
+  void frame(double dt = kFrame) {
+    host_.clock.advance(dt);
+    host_.screens.update(dt);
+  }
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) frame();
+  }
+
+  Host host_;
+  HostScreenManager& screens_ = host_.screens;
+  std::map<std::string, std::string> answers_{
+      {"Branch.AfterInit", "ScreenTitleMenu"},
+      {"Branch.AllowScreenSelectProfile", "ScreenSelectMusic"},
+      {"Branch.AfterSelectMusic", "ScreenGameplay"},
+      {"Branch.AfterGameplay", "ScreenEvaluationStage"}};
+  std::map<std::string, int> asked_;
+};
+
+TEST_F(ScreenManagerTest, TheNextExpressionIsEvaluatedOncePerVisitWhateverHappensWhileLeaving) {
+  struct Case {
+    const char* name;
+    std::function<void(ScreenManagerTest&)> leave;
+  };
+  const Case cases[] = {
+      {"two Start presses in one frame",
+       [](ScreenManagerTest& t) {
+         t.screens_.press(PlayerNumber::P1, "Start");
+         t.screens_.press(PlayerNumber::P2, "Start");
+       }},
+      {"Start, then AutoNext due in the same frame",
+       [](ScreenManagerTest& t) {
+         t.run(2.99);
+         t.screens_.press(PlayerNumber::P1, "Start");
+         t.frame(0.05);
+       }},
+      {"AutoNext, then Start in the same frame",
+       [](ScreenManagerTest& t) {
+         t.run(2.99);
+         t.frame(0.05);
+         t.screens_.press(PlayerNumber::P1, "Start");
+         t.screens_.go_next();
+         t.screens_.go_back();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked_.clear();
+    screens_.set_new_screen("ScreenInit");
+    c.leave(*this);
+    EXPECT_EQ(asked_["Branch.AfterInit"], 1);
+    run(0.1);
+    EXPECT_EQ(screens_.top_screen_name(), "ScreenTitleMenu");
+    EXPECT_EQ(asked_["Branch.AfterInit"], 1);
+    EXPECT_EQ(asked_["Branch.AllowScreenSelectProfile"], 0);
+  }
+}
+
+TEST_F(ScreenManagerTest, ASwitchAskedForDuringABeginCompletesRightAfterIt) {
+  std::vector<std::string> seen;  // begin name, top screen name at that moment
+  screens_.add_screen_begin_listener([&](const std::string& s) {
+    seen.push_back(s + "|" + screens_.top_screen_name());
+    if (s == "ScreenTitleMenu") screens_.set_new_screen("ScreenSelectProfile");
+  });
+  screens_.start();
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenInit");
+  screens_.set_new_screen("ScreenTitleMenu");
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectProfile");
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"ScreenInit|", "ScreenTitleMenu|", "ScreenSelectProfile|"}));
+  EXPECT_EQ(screens_.history(),
+            (std::vector<std::string>{"ScreenInit", "ScreenTitleMenu", "ScreenSelectProfile"}));
+}
+
+TEST_F(ScreenManagerTest, NoAnswerOrAnUnknownScreenIsAnErrorAndTheScreenStays) {
+  screens_.set_new_screen("ScreenSelectProfile");  // Branch.AfterSelectProfile: no answer
+  screens_.press(PlayerNumber::P1, "Start");
+  run(0.1);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectProfile");
+  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "Branch.AfterSelectProfile"));
+  answers_["Branch.AfterSelectProfile"] = "ScreenNoSuchThing";
+  screens_.press(PlayerNumber::P1, "Start");
+  run(0.1);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectProfile");
+  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "ScreenNoSuchThing"));
+  screens_.set_new_screen("ScreenNoSuchThing");
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectProfile");
+  EXPECT_EQ(screens_.screen_class("ScreenGameplay"), "gameplay");
+  EXPECT_EQ(screens_.screen_class("ScreenNoSuchThing"), "");
+}
+
+TEST_F(ScreenManagerTest, TitleScreensJoinTheSideThatPressesStartAndPayInPayMode) {
+  host_.prefs.set("CoinMode", "CoinMode_Pay");
+  host_.prefs.set("CoinsPerCredit", 2);
+  screens_.set_new_screen("ScreenTitleJoin");
+  host_.game.insert_coins(1);
+  screens_.press(PlayerNumber::P2, "Start");  // one coin short: nothing happens
+  run(0.1);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenTitleJoin");
+  EXPECT_FALSE(host_.game.is_side_joined(PlayerNumber::P2));
+  host_.game.insert_coins(1);
+  screens_.press(PlayerNumber::P2, "Start");
+  run(0.1);
+  EXPECT_TRUE(host_.game.is_side_joined(PlayerNumber::P2));
+  EXPECT_EQ(host_.game.master_player(), PlayerNumber::P2);
+  EXPECT_EQ(host_.game.coins(), 0);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectMusic");
+  // Back leads to the previous screen, a literal name.
+  screens_.set_new_screen("ScreenTitleJoin");
+  screens_.press(PlayerNumber::P1, "Back");
+  run(0.1);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenLogo");
+}
+
+TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
+  host_.game.join_player(PlayerNumber::P1);
+  ASSERT_TRUE(host_.game.set_style("single"));
+  host_.game.set_music_rate(2.0);
+  screens_.preselect("Quorlavine Demo/Long Way Home", "Medium");
+  screens_.set_new_screen("ScreenSelectMusic");
+  const Song* song = host_.game.current_song();
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->dir, "Quorlavine Demo/Long Way Home");
+  const Steps* steps = host_.game.current_steps(PlayerNumber::P1);
+  ASSERT_NE(steps, nullptr);
+  EXPECT_EQ(steps->difficulty, "Difficulty_Medium");
+  EXPECT_EQ(host_.game.current_steps(PlayerNumber::P2), nullptr);
+
+  screens_.press(PlayerNumber::P1, "Select");
+  screens_.press(PlayerNumber::P1, "Start");
+  EXPECT_TRUE(screens_.options_requested());
+  frame();
+  ASSERT_EQ(screens_.top_screen_name(), "ScreenGameplay");
+  Actor* top = screens_.top_screen();
+  ASSERT_NE(top, nullptr);
+  EXPECT_NE(top->child("PlayerP1"), nullptr);
+  EXPECT_EQ(top->child("PlayerP2"), nullptr);
+  screens_.press(PlayerNumber::P1, "Start");  // no skipping a song
+  run(99);                                    // 200 s at twice the rate: not quite over
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenGameplay");
+  run(1.1);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenEvaluationStage");
+  const PlayerStageStats& stats = host_.game.current_stage_stats(PlayerNumber::P1);
+  EXPECT_EQ(stats.tap_count("W1"), static_cast<int>(steps->radar.taps_and_holds));
+  EXPECT_EQ(stats.radar_actual_holds, steps->radar.holds);
+  EXPECT_FALSE(stats.failed);
+  EXPECT_EQ(host_.game.stages_left(PlayerNumber::P1), 1);  // a long song costs two of three
+
+  // Without a preselection the library's songs come in turn, from the first.
+  screens_.set_new_screen("ScreenSelectMusic");
+  EXPECT_EQ(host_.game.current_song(), &host_.songs.songs()[0]);
+  EXPECT_FALSE(screens_.options_requested());
+  screens_.set_new_screen("ScreenSelectMusic");
+  EXPECT_EQ(host_.game.current_song(), &host_.songs.songs()[1]);
+
+  // Scripted judgments, and a failed stage that ends the set at once.
+  PlayerStageStats scripted;
+  scripted.tap_note_scores["W2"] = 5;
+  screens_.script_judgments(PlayerNumber::P1, scripted);
+  screens_.fail_next_stage(PlayerNumber::P1);
+  host_.game.set_music_rate(1.0);
+  host_.game.set_stages_left(PlayerNumber::P1, 3);
+  screens_.preselect("Quorlavine Demo/Night Drive");
+  screens_.set_new_screen("ScreenSelectMusic");
+  screens_.set_new_screen("ScreenGameplay");
+  run(96);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenEvaluationStage");
+  EXPECT_EQ(host_.game.current_stage_stats(PlayerNumber::P1).tap_count("W2"), 5);
+  EXPECT_TRUE(host_.game.current_stage_stats(PlayerNumber::P1).failed);
+  EXPECT_EQ(host_.game.stages_left(PlayerNumber::P1), 0);
+}
+
+}  // namespace
+}  // namespace qlv::host
