@@ -1,1 +1,69 @@
-// Placeholder until the start-up checks land.
+#include "frontend/startup_checks.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/support_checks.hpp"
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "core/utilities.hpp"
+
+namespace qlv {
+
+namespace {
+
+Value TextOrNil(const std::optional<std::string>& text) {
+  return text ? Value(*text) : Value();
+}
+
+// Systems whose screen manager already has the checks, by their global record: it moves into
+// every reloaded state table and dies with its system, so a later system is never taken for an
+// earlier one that stood at the same address.
+bool MarkInstalled(const System& sys) {
+  static std::vector<std::weak_ptr<const GlobalRecord>> installed;
+  const GlobalRecord* record = sys.tl().Global.get();
+  for (const auto& w : installed) {
+    auto owner = w.lock();
+    if (owner && owner.get() == record) return false;
+  }
+  std::erase_if(installed, [](const auto& w) { return w.expired(); });
+  installed.emplace_back(sys.tl().Global);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> RunStartupChecks(System& sys) {
+  std::optional<std::string> target;
+  auto fail = [&](const char* section, const char* key, const std::vector<Value>& values,
+                  const char* screen) {
+    SM(sys, FormatPrintf(sys.svc.theme.get_string(section, key), values));
+    target = screen;
+  };
+
+  if (!KestruneVersionIsSupported(sys))
+    fail("ScreenInit", "UnsupportedKEVersion",
+         {TextOrNil(sys.svc.engine.family_name()), TextOrNil(sys.svc.engine.version_text()),
+          MinimumVersionString()},
+         "ScreenSystemOptions");
+  if (!CurrentGameIsSupported(sys))
+    fail("ScreenInit", "UnsupportedGame", {TextOrNil(sys.svc.game.current_game())},
+         "ScreenSystemOptions");
+  if (GetThemePref(sys, "VisualStyle") == Value("Zavur") && !SupportsRenderToTexture(sys))
+    fail("ScreenThemeOptions", "ZavurRequiresRenderToTexture", {}, "ScreenThemeOptions");
+  return target;
+}
+
+void InstallStartupChecks(System& sys) {
+  if (!sys.loaded() || !MarkInstalled(sys)) return;
+  sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
+    if (screen != "ScreenInit") return;
+    // Every failing check asks for its screen; the last one asked is where the operator lands,
+    // so the switch is made once, after all of them.
+    if (std::optional<std::string> target = RunStartupChecks(sys))
+      sys.svc.screens.set_new_screen(*target);
+  });
+}
+
+}  // namespace qlv

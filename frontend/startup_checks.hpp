@@ -1,0 +1,21 @@
+#pragma once
+// The first screen's compatibility checks: the engine build, the current game type and the
+// chosen visual style. Each failing check puts its message on the system message strip and asks
+// for the operator page where the cause can be put right.
+
+#include <optional>
+#include <string>
+
+namespace qlv {
+
+class System;
+
+// Runs the three checks in order. Every failing check shows its message; the screen asked for
+// by the last failing one is returned (nothing when every check passes). Switches no screen.
+std::optional<std::string> RunStartupChecks(System& sys);
+
+// Has the checks run as "ScreenInit" begins, switching at once to the screen they ask for.
+// Installs once per system: calling it again (after a reload, say) changes nothing.
+void InstallStartupChecks(System& sys);
+
+}  // namespace qlv

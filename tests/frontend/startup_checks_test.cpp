@@ -1,0 +1,143 @@
+#include "frontend/startup_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "host/host.hpp"
+
+namespace qlv {
+namespace {
+
+struct MachineSetup {
+  std::optional<std::string> family = "Quorlavine";
+  std::string version = "1.3.0";
+  std::optional<std::string> game = "dance";
+  bool zavur = false;
+  std::string platform = "linux";
+  std::string renderers = "opengl";
+};
+
+struct Case {
+  std::string name;
+  MachineSetup setup;
+  std::vector<std::string> messages;
+  std::string screen;
+};
+
+std::vector<std::string> SystemMessages(const host::Host& host) {
+  std::vector<std::string> out;
+  for (const auto& [message, params] : host.messages.history())
+    if (message == "SystemMessage") out.push_back(params.get("Message").to_plain_text());
+  return out;
+}
+
+// A machine on the host with the three message texts replaced by traceable ones.
+struct Machine {
+  host::Host host;
+  System sys{host.services()};
+
+  void Prepare(const MachineSetup& s) {
+    host.engine.set_family(s.family);
+    host.engine.set_version(s.version);
+    host.game.set_current_game(s.game);
+    host.display.set_platform(s.platform);
+    host.prefs.set("VideoRenderers", s.renderers);
+    host.theme.set_string("ScreenInit", "UnsupportedKEVersion", "engine %s %s < %s");
+    host.theme.set_string("ScreenInit", "UnsupportedGame", "game %s");
+    host.theme.set_string("ScreenThemeOptions", "ZavurRequiresRenderToTexture", "no rtt");
+    sys.load();
+    // The product's load step forces the style back at every load: choose it afterwards.
+    if (s.zavur) SetThemePref(sys, "VisualStyle", "Zavur");
+    InstallStartupChecks(sys);
+  }
+};
+
+struct StartupChecksTest : ::testing::Test, Machine {};
+
+TEST(StartupChecks, EveryFailingCheckShowsItsMessageAndTheLastScreenWins) {
+  MachineSetup kickbox_zavur;
+  kickbox_zavur.game = "kickbox";
+  kickbox_zavur.zavur = true;
+  kickbox_zavur.platform = "windows";
+  kickbox_zavur.renderers = "d3d,opengl";
+  MachineSetup zavur_ok;
+  zavur_ok.zavur = true;
+  zavur_ok.platform = "windows";
+  zavur_ok.renderers = "opengl,d3d";
+  MachineSetup zavur_d3d = kickbox_zavur;
+  zavur_d3d.game = "dance";
+
+  const std::vector<Case> cases = {
+      {"all pass", {}, {}, "ScreenInit"},
+      {"other family",
+       {"Kestrel", "1.3.0"},
+       {"engine Kestrel 1.3.0 < 1.3.0"},
+       "ScreenSystemOptions"},
+      {"old version",
+       {"Velduro", "1.2.9"},
+       {"engine Velduro 1.2.9 < 1.3.0"},
+       "ScreenSystemOptions"},
+      {"unsupported game",
+       {"Velduro", "1.3.0", "kickbox"},
+       {"game kickbox"},
+       "ScreenSystemOptions"},
+      {"version and game",
+       {"Velduro", "1.3", "lights"},
+       {"engine Velduro 1.3 < 1.3.0", "game lights"},
+       "ScreenSystemOptions"},
+      {"game and zavur", kickbox_zavur, {"game kickbox", "no rtt"}, "ScreenThemeOptions"},
+      {"zavur on direct3d", zavur_d3d, {"no rtt"}, "ScreenThemeOptions"},
+      {"zavur with render-to-texture", zavur_ok, {}, "ScreenInit"},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    m.Prepare(c.setup);
+    m.host.screens.start();
+    EXPECT_EQ(SystemMessages(m.host), c.messages) << c.name;
+    EXPECT_EQ(m.host.screens.top_screen_name(), c.screen) << c.name;
+  }
+}
+
+TEST_F(StartupChecksTest, InstalledOnceAcrossReloads) {
+  MachineSetup s;
+  s.game = "kickbox";
+  Prepare(s);
+  InstallStartupChecks(sys);
+  sys.reload();
+  InstallStartupChecks(sys);
+  host.screens.start();
+  EXPECT_EQ(SystemMessages(host), (std::vector<std::string>{"game kickbox"}));
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
+}
+
+TEST_F(StartupChecksTest, ChecksAgainEachTimeTheFirstScreenBegins) {
+  MachineSetup s;
+  s.game = "kickbox";
+  Prepare(s);
+  host.screens.start();
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
+  // Leaving the operator page without a fix lands there again.
+  host.screens.go_next();
+  host.screens.update(0);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
+  EXPECT_EQ(SystemMessages(host).size(), 2u);
+  // A supported game type lets the first screen play on.
+  host.game.set_current_game("pump");
+  host.screens.go_next();
+  host.screens.update(0);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenInit");
+  EXPECT_EQ(SystemMessages(host).size(), 2u);
+}
+
+TEST_F(StartupChecksTest, ChecksSwitchNothingByThemselves) {
+  MachineSetup s;
+  s.family = std::nullopt;
+  Prepare(s);
+  EXPECT_EQ(RunStartupChecks(sys), "ScreenSystemOptions");
+  EXPECT_EQ(SystemMessages(host), (std::vector<std::string>{"engine  1.3.0 < 1.3.0"}));
+  EXPECT_EQ(host.screens.top_screen_name(), "");
+}
+
+}  // namespace
+}  // namespace qlv
