@@ -30,8 +30,8 @@ std::vector<std::unique_ptr<NotefieldContext>>& Contexts() {
   return contexts;
 }
 
-// The system's context; nothing for a system that has not loaded (unless `create`, which then
-// still gives nothing: the registry needs a loaded system).
+// The system's context, made on first use when `create`; nothing for a system that has not
+// loaded yet, which then uses the built-in functions and no cache.
 NotefieldContext* ContextOf(const System& sys, bool create) {
   if (!sys.loaded()) return nullptr;
   auto& contexts = Contexts();
