@@ -31,11 +31,11 @@ std::vector<int> GetVersionParts(std::string_view text) {
   std::vector<int> parts;
   while (true) {
     std::size_t dot = text.find('.');
-    std::string_view piece = Trim(text.substr(0, dot));
+    std::string_view field = Trim(text.substr(0, dot));
     int n = 0;
-    const char* end = piece.data() + piece.size();
-    if (!piece.empty() && std::isdigit(static_cast<unsigned char>(piece.front()))) {
-      auto [ptr, ec] = std::from_chars(piece.data(), end, n);
+    const char* end = field.data() + field.size();
+    if (!field.empty() && std::isdigit(static_cast<unsigned char>(field.front()))) {
+      auto [ptr, ec] = std::from_chars(field.data(), end, n);
       if (ec == std::errc() && ptr == end) parts.push_back(n);
     }
     if (dot == std::string_view::npos) break;

@@ -19,7 +19,7 @@ inline constexpr std::string_view kAcceptedFamilies[] = {"Velduro", "Quorlavine"
 inline constexpr std::string_view kSupportedGames[] = {"dance", "pump", "techno",
                                                        "para",  "kb7",  "vpx"};
 
-// The numbers between the points of a version text, in order; pieces that are not whole
+// The numbers between the points of a version text, in order; fields that are not whole
 // numbers are skipped ("1.3.0" gives 1, 3, 0).
 std::vector<int> GetVersionParts(std::string_view text);
 // A version text without its build suffix (everything from the first "-"), as numbers.
