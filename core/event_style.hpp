@@ -19,6 +19,8 @@ struct Zudi10Table {
   void MaybeRandomizeColor(System& sys) const;
 };
 
+// The table with its constants.
+Zudi10Table MakeZudi10Table();
 // Adds the table to the state table.
 void InstallZudi10(System& sys);
 

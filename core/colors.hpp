@@ -1,0 +1,31 @@
+#pragma once
+// Colours picked by number from the theme's colour tables, so that one theme colour index
+// tints every screen.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/scene.hpp"
+#include "platform/value.hpp"
+
+namespace qlv {
+
+class System;
+
+// "#rrggbb" as red, green and blue over 255 with alpha 1 ("#rrggbbaa" also gives alpha). White
+// for a text that is no colour.
+Color ColorFromHex(std::string_view hex);
+
+// Red, green and blue times 1.25, alpha unchanged; nothing is clamped.
+Color LightenColor(Color c);
+
+// Picks a colour from a list by number: the number wraps around the list (0 is the last), and
+// anything that is not a whole number gives white.
+Color PickColor(std::span<const std::string> colors, const Value& n);
+
+// The colour numbered n of the text colours, or of the decorative ones; under the event style
+// from its own list for both, the text colours lightened.
+Color GetHexColor(const System& sys, const Value& n, bool decorative = false);
+
+}  // namespace qlv
