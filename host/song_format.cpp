@@ -442,13 +442,12 @@ ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int mea
     a.peak_nps = std::max(a.peak_nps, nps);
   }
 
-  // Step techniques.
-  const int columns = ColumnsOf(steps.steps_type);
-  const bool pad_of_four = columns == 4;
-  enum Foot { None, LeftFoot, RightFoot };
-  Foot last_foot = None;
-  int last_column = -1;            // of the last single step; -1 after a jump
-  std::array<Foot, 4> on_panel{};  // which foot rests on each panel
+  // Step techniques: the single-note rows in order, jumps in between.
+  const bool pad_of_four = ColumnsOf(steps.steps_type) == 4;
+  enum Foot { Fresh, LeftFoot, RightFoot };
+  Foot last_foot = Fresh;  // at the start and after a jump
+  int last_column = -1;
+  double last_beat = 0;
   for (const Row& r : rows) {
     if (r.columns.size() >= 2) {
       if (r.columns.size() == 2) {
@@ -457,43 +456,37 @@ ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int mea
         if (hi == lo + 1 && lo % 2 == 0) ++a.brackets;
       }
       last_column = -1;
-      last_foot = None;
-      if (pad_of_four) {
-        on_panel.fill(None);
-        int lo = *std::min_element(r.columns.begin(), r.columns.end());
-        int hi = *std::max_element(r.columns.begin(), r.columns.end());
-        on_panel[static_cast<std::size_t>(lo)] = LeftFoot;
-        on_panel[static_cast<std::size_t>(hi)] = RightFoot;
-      }
+      last_foot = Fresh;
       continue;
     }
-    int col = r.columns[0];
-    if (col == last_column) {
-      ++a.jacks;  // the same foot again
-      continue;
-    }
+    const int col = r.columns[0];
+    const bool repeat = col == last_column;
+    // A repeat a sixteenth apart or closer is taken with the other foot; slower, the same foot.
+    const bool fast = r.beat - last_beat <= 0.25 + kSameTime;
+    last_column = col;
+    last_beat = r.beat;
     if (!pad_of_four) {
-      last_column = col;
+      if (repeat) ++a.jacks;
+      continue;
+    }
+    if (repeat && !fast) {
+      ++a.jacks;
       continue;
     }
     Foot foot;
-    if (last_foot == None)
-      foot = col == 3 ? RightFoot : LeftFoot;  // a fresh start: the natural foot
+    if (last_foot == Fresh)
+      foot = col == 3 ? RightFoot : LeftFoot;
     else
       foot = last_foot == LeftFoot ? RightFoot : LeftFoot;
-    if ((col == 0 && foot == RightFoot) || (col == 3 && foot == LeftFoot)) ++a.crossovers;
-    Foot other = foot == LeftFoot ? RightFoot : LeftFoot;
-    if (on_panel[static_cast<std::size_t>(col)] == other) {
+    if (repeat) {
       if (col == 0 || col == 3)
         ++a.sideswitches;
       else
         ++a.footswitches;
+    } else if ((col == 0 && foot == RightFoot) || (col == 3 && foot == LeftFoot)) {
+      ++a.crossovers;
     }
-    for (auto& p : on_panel)
-      if (p == foot) p = None;
-    on_panel[static_cast<std::size_t>(col)] = foot;
     last_foot = foot;
-    last_column = col;
   }
   return a;
 }

@@ -18,10 +18,8 @@ TEST(SongLibrary, ReadsTheDemoSongsWithTheirLengthsAndCosts) {
     std::size_t charts;
   };
   const Case cases[] = {
-      {"Quorlavine Demo/Night Drive", 95, 1, 3},
-      {"Quorlavine Demo/Paper Lanterns", 120, 1, 3},
-      {"Quorlavine Demo/Long Way Home", 200, 2, 2},
-      {"Quorlavine Demo/Marathon Lights", 320, 3, 3},
+      {"Quorlavine Demo/Night Drive", 95, 1, 3},    {"Quorlavine Demo/Paper Lanterns", 120, 1, 3},
+      {"Quorlavine Demo/Long Way Home", 200, 2, 2}, {"Quorlavine Demo/Marathon Lights", 320, 3, 3},
       {"Ze Zav Oridov/Training1", 40, 1, 1},
   };
   ASSERT_EQ(host.songs.songs().size(), std::size(cases));
@@ -41,6 +39,127 @@ TEST(SongLibrary, ReadsTheDemoSongsWithTheirLengthsAndCosts) {
       EXPECT_GT(st.radar.taps_and_holds, 0);
     }
   }
+}
+
+class SongFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("qlv-songs-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void write(const std::string& song, const std::string& text) {
+    std::filesystem::create_directories(dir_ / "Group" / song);
+    std::ofstream(dir_ / "Group" / song / "song.ini", std::ios::binary) << text;
+  }
+  HostOptions options() const {
+    HostOptions o;
+    o.songs_dir = dir_.string();
+    return o;
+  }
+  std::filesystem::path dir_;
+};
+
+// Two tempos (a measure lasts 2 s, then 1 s), an offset of 1 s, and one of each technique.
+const char* const kFixture =
+    "[Song]\r\n"
+    "Title=Fixture\r\n"
+    "MusicLength=30\r\n"
+    "Offset=1\r\n"
+    "BPMs=4=240,0=120\r\n"
+    "\r\n"
+    "[Chart Hard]\r\n"
+    "StepsType=dance-single\r\n"
+    "Meter=9\r\n"
+    "Notes=1000 1000 0100 0010,\r\n"
+    "1100 0011 0001 1000,\r\n"
+    "2000 3000 0M00 1001,\r\n"
+    "0100 0010 0010 0001 0001 1000 0100 4000\r\n"
+    "0000 3000 0000 0000 0000 0000 0000 0000;\r\n";
+
+TEST_F(SongFolderTest, ComputesTimesTotalsAndTheAnalysisOfAChart) {
+  write("Fixture", kFixture);
+  Host host(options());
+  ASSERT_EQ(host.songs.songs().size(), 1u);
+  const Song& song = host.songs.songs()[0];
+  EXPECT_EQ(song.dir, "Group/Fixture");
+  EXPECT_EQ(song.title, "Fixture");
+  EXPECT_EQ(song.display_bpm_low, 120);
+  EXPECT_EQ(song.display_bpm_high, 240);
+  EXPECT_DOUBLE_EQ(song.first_second, 1.0);
+  EXPECT_DOUBLE_EQ(song.last_second, 1 + 2 + 10.25 * 0.25);  // the roll's end, beat 14.25
+  ASSERT_EQ(song.steps.size(), 1u);
+  const Steps& st = song.steps[0];
+  EXPECT_EQ(st.steps_type, "StepsType_Dance_Single");
+  EXPECT_EQ(st.difficulty, "Difficulty_Hard");
+  EXPECT_EQ(st.meter, 9);
+  EXPECT_EQ(st.radar.taps_and_holds, 21);
+  EXPECT_EQ(st.radar.holds, 1);
+  EXPECT_EQ(st.radar.rolls, 1);
+  EXPECT_EQ(st.radar.mines, 1);
+  EXPECT_EQ(st.timing_bpm_low, 120);
+  EXPECT_EQ(st.timing_bpm_high, 240);
+
+  const ChartAnalysis* a = host.songs.analysis(st);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->notes_per_measure, (std::vector<int>{4, 4, 2, 8}));
+  EXPECT_EQ(a->nps_per_measure, (std::vector<double>{2, 4, 2, 8}));
+  EXPECT_EQ(a->peak_nps, 8);
+  EXPECT_EQ(a->jacks, 2);
+  EXPECT_EQ(a->brackets, 2);
+  EXPECT_EQ(a->footswitches, 1);
+  EXPECT_EQ(a->sideswitches, 1);
+  EXPECT_EQ(a->crossovers, 2);
+
+  // Rows after half a second of silence or more: 1.0 (after the song's start), 1.5, 2.0, 2.5,
+  // 3.0 (the first jump) and 4.5 (the mine: the hold's end breaks no silence).
+  auto cues = host.songs.column_cues(st, 0.5);
+  ASSERT_EQ(cues.size(), 6u);
+  EXPECT_EQ(cues[0].start_time, 0);
+  EXPECT_EQ(cues[0].duration, 1.0);
+  EXPECT_EQ(cues[2].start_time, 1.5);
+  ASSERT_EQ(cues[2].columns.size(), 1u);
+  EXPECT_EQ(cues[2].columns[0].col_num, 2);
+  ASSERT_EQ(cues[4].columns.size(), 2u);
+  EXPECT_EQ(cues[4].columns[1].col_num, 2);
+  EXPECT_EQ(cues[5].start_time, 4.0);
+  ASSERT_EQ(cues[5].columns.size(), 1u);
+  EXPECT_EQ(cues[5].columns[0].col_num, 2);
+  EXPECT_EQ(cues[5].columns[0].note_type, 4);
+  EXPECT_TRUE(host.songs.column_cues(st, 2.5).empty());
+}
+
+TEST_F(SongFolderTest, AFaultyFileIsSkippedWithItsFileAndLineInTheLog) {
+  struct Case {
+    const char* song;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Width", "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=1000,\n100;",
+       "Width/song.ini line 6: a row of 3 columns"},
+      {"Letter", "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=10X0;",
+       "Letter/song.ini line 5: an unknown note \"X\""},
+      {"Hold", "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=2000;",
+       "Hold/song.ini line 5: a hold in column 1 never ends"},
+      {"Open", "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=1000,\n",
+       "Open/song.ini line 5: notes without their closing"},
+      {"Key", "[Song]\nMusicLenght=10\n", "Key/song.ini line 2: an unknown key"},
+      {"Length", "[Song]\nTitle=x\n", "Length/song.ini line 2: no MusicLength"},
+      {"Tempo", "[Song]\nMusicLength=10\nBPMs=0=-5\n", "Tempo/song.ini line 3: a BPM change"},
+      {"Type", "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-octuple\n",
+       "Type/song.ini line 4: an unknown StepsType"},
+      {"Level", "[Song]\nMusicLength=10\n[Chart Impossible]\n",
+       "Level/song.ini line 3: an unknown difficulty"},
+  };
+  for (const Case& c : cases) write(c.song, c.text);
+  write("Good", kFixture);
+  Host host(options());
+  ASSERT_EQ(host.songs.songs().size(), 1u);
+  EXPECT_EQ(host.songs.songs()[0].dir, "Group/Good");
+  for (const Case& c : cases) EXPECT_TRUE(host.log.contains(LogLevel::Error, c.expected)) << c.song;
 }
 
 }  // namespace
