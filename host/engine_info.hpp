@@ -10,10 +10,11 @@ namespace qlv::host {
 
 class HostEngineInfo : public EngineInfo {
  public:
-  std::optional<std::string> family_name() const override { return family_; }
-  std::optional<std::string> version_text() const override { return version_; }
-  void set_family(std::optional<std::string> family) { family_ = std::move(family); }
-  void set_version(std::optional<std::string> version) { version_ = std::move(version); }
+  std::optional<std::string> family_name() const override;
+  std::optional<std::string> version_text() const override;
+  // Nothing plays a build without the function.
+  void set_family(std::optional<std::string> family);
+  void set_version(std::optional<std::string> version);
 
  private:
   std::optional<std::string> family_ = "Quorlavine";

@@ -1,0 +1,166 @@
+#include "host/game_state.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+constexpr PlayerNumber P2 = PlayerNumber::P2;
+
+TEST(GameState, JoiningInPayModeTakesACreditAndFailsWithoutOne) {
+  struct Case {
+    const char* name;
+    const char* coin_mode;
+    const char* premium;
+    bool event_mode;
+    int coins_per_credit;
+    int coins;
+    bool p1_joins, p2_joins;
+    int coins_left;
+  };
+  const Case cases[] = {
+      {"home mode is free", "CoinMode_Home", "Premium_Off", false, 1, 0, true, true, 0},
+      {"free mode is free", "CoinMode_Free", "Premium_Off", false, 1, 0, true, true, 0},
+      {"pay: one credit each", "CoinMode_Pay", "Premium_Off", false, 2, 4, true, true, 0},
+      {"pay: enough for one side", "CoinMode_Pay", "Premium_Off", false, 2, 3, true, false, 1},
+      {"pay: not enough", "CoinMode_Pay", "Premium_Off", false, 2, 1, false, false, 1},
+      {"pay: second side free", "CoinMode_Pay", "Premium_2PlayersFor1Credit", false, 1, 1, true,
+       true, 0},
+      {"pay in event mode", "CoinMode_Pay", "Premium_Off", true, 1, 0, true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host host;
+    host.prefs.set("CoinMode", c.coin_mode);
+    host.prefs.set("Premium", c.premium);
+    host.prefs.set("EventMode", c.event_mode);
+    host.prefs.set("CoinsPerCredit", c.coins_per_credit);
+    host.game.set_coins(c.coins);
+    EXPECT_EQ(host.game.try_join(P1), c.p1_joins);
+    EXPECT_EQ(host.game.try_join(P2), c.p2_joins);
+    EXPECT_EQ(host.game.is_side_joined(P1), c.p1_joins);
+    EXPECT_EQ(host.game.is_side_joined(P2), c.p2_joins);
+    EXPECT_EQ(host.game.coins(), c.coins_left);
+  }
+}
+
+TEST(GameState, JoinedSidesPlayAndTheFirstIsTheMaster) {
+  Host host;
+  host.prefs.set("SongsPerPlay", 4);
+  host.prefs.set("CoinMode", "CoinMode_Pay");
+  EXPECT_FALSE(host.game.is_player_enabled(P2));
+  host.game.join_player(P2);  // a scripted join pays nothing
+  host.game.join_player(P1);
+  EXPECT_EQ(host.game.coins(), 0);
+  EXPECT_EQ(host.game.master_player(), P2);
+  EXPECT_TRUE(host.game.is_human_player(P1));
+  EXPECT_TRUE(host.game.is_player_enabled(P1));
+  EXPECT_EQ(host.game.stages_left(P1), 4);
+  host.game.set_controller(P1, PlayerController::Autoplay);
+  EXPECT_FALSE(host.game.is_human_player(P1));
+  EXPECT_TRUE(host.game.is_player_enabled(P1));
+  host.game.unjoin_player(P2);
+  EXPECT_EQ(host.game.master_player(), P1);
+  EXPECT_FALSE(host.game.is_player_enabled(P2));
+}
+
+TEST(GameState, EndingAStageTakesTheSongsCostAndAFailEndsTheSet) {
+  Host host;
+  const Song* normal = host.songs.find("Quorlavine Demo/Night Drive");
+  const Song* long_song = host.songs.find("Quorlavine Demo/Long Way Home");
+  const Song* marathon = host.songs.find("Quorlavine Demo/Marathon Lights");
+  ASSERT_TRUE(normal && long_song && marathon);
+  EXPECT_FALSE(host.game.is_long_ver(*normal));
+  EXPECT_TRUE(host.game.is_long_ver(*long_song));
+  EXPECT_FALSE(host.game.is_long_ver(*marathon));
+  EXPECT_TRUE(host.game.is_marathon_ver(*marathon));
+
+  host.prefs.set("SongsPerPlay", 7);
+  host.game.join_player(P1);
+  host.game.join_player(P2);
+  host.game.set_current_song(long_song);
+  host.game.end_stage();
+  EXPECT_EQ(host.game.stages_left(P1), 5);
+  host.game.set_current_song(marathon);
+  host.game.end_stage();
+  EXPECT_EQ(host.game.stages_left(P2), 2);
+  // One of two failing does not end the set; both failing does.
+  host.game.set_current_song(normal);
+  host.game.mutable_stage_stats(P1).failed = true;
+  host.game.end_stage();
+  EXPECT_EQ(host.game.stages_left(P1), 1);
+  host.game.add_stage_to_player(P1);
+  host.game.mutable_stage_stats(P2).failed = true;
+  host.game.end_stage();
+  EXPECT_EQ(host.game.stages_left(P1), 0);
+  EXPECT_EQ(host.game.stages_left(P2), 0);
+  EXPECT_EQ(host.game.stages_played(), 4);
+
+  // The preference moves the line: 95 s is long when long starts at 90 s.
+  host.prefs.set("LongVerSongSeconds", 90);
+  EXPECT_TRUE(host.game.is_long_ver(*normal));
+}
+
+TEST(GameState, OptionsAreListedInTheEnginesWords) {
+  struct Case {
+    char speed_type;
+    double speed;
+    std::vector<std::pair<std::string, double>> mods;
+    const char* fail;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {'X', 1.0, {}, "FailType_Immediate", {}},
+      {'X', 1.5, {{"Overhead", 1}}, "FailType_Off", {"1.5x", "Overhead", "FailOff"}},
+      {'C',
+       300,
+       {{"Mini", 1}},
+       "FailType_ImmediateContinue",
+       {"C300", "Mini", "FailImmediateContinue"}},
+      {'M',
+       250,
+       {{"Mini", 0.5}, {"Flip", 0.25}},
+       "FailType_EndOfSong",
+       {"M250", "50% Mini", "25% Flip", "FailAtEnd"}},
+  };
+  for (const Case& c : cases) {
+    PlayerOptions o;
+    o.speed_type = c.speed_type;
+    o.speed = c.speed;
+    o.mods = c.mods;
+    o.fail_type = c.fail;
+    EXPECT_EQ(HostGameState::OptionsWords(o), c.words);
+  }
+}
+
+TEST(GameState, PreferredOptionsReachEveryLevelAndStylesBelongToTheGame) {
+  Host host;
+  PlayerOptions o;
+  o.speed = 2;
+  host.game.set_player_options(P1, ModsLevel::Preferred, o);
+  for (ModsLevel l : {ModsLevel::Stage, ModsLevel::Song, ModsLevel::Current})
+    EXPECT_EQ(host.game.player_options(P1, l).speed, 2);
+  o.speed = 3;
+  host.game.set_player_options(P1, ModsLevel::Song, o);
+  EXPECT_EQ(host.game.player_options(P1, ModsLevel::Song).speed, 3);
+  EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).speed, 2);
+  EXPECT_EQ(host.game.player_options_words(P1, ModsLevel::Song), std::vector<std::string>{"3x"});
+
+  EXPECT_EQ(host.game.current_game(), "dance");
+  ASSERT_TRUE(host.game.set_style("double"));
+  EXPECT_EQ(host.game.current_style()->type, StyleType::OnePlayerTwoSides);
+  EXPECT_EQ(host.game.current_style()->columns_per_player, 8);
+  EXPECT_FALSE(host.game.set_style("halfdouble"));
+  EXPECT_EQ(host.game.current_style()->name, "double");
+  host.game.set_current_game("pump");
+  EXPECT_EQ(host.game.current_style(), nullptr);
+  ASSERT_TRUE(host.game.set_style("single"));
+  EXPECT_EQ(host.game.current_style()->columns_per_player, 5);
+  EXPECT_EQ(host.game.current_style()->width_per_player, 250);
+}
+
+}  // namespace
+}  // namespace qlv::host
