@@ -1,0 +1,59 @@
+#include "host/theme_resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+
+TEST(ThemeResources, ReadsTheLanguageStringsAndTheScreenConfiguration) {
+  Host host;
+  const HostThemeResources& theme = host.theme;
+  EXPECT_TRUE(theme.has_string("ScreenGameplay", "TimingWindowScale"));
+  EXPECT_EQ(FormatPrintf(theme.get_string("ScreenGameplay", "TimingWindowScale"), {Value(80)}),
+            "Timing 80%");
+  EXPECT_EQ(FormatPrintf(theme.get_string("ScreenInit", "UnsupportedGame"), {Value("pump")}),
+            "The game type pump is not supported by this theme.");
+  EXPECT_EQ(theme.get_string("ThemePrefs", "Yes"), "Yes");
+  EXPECT_EQ(theme.get_string("GameButton", "UpLeft"), "Up-Left");
+  EXPECT_FALSE(theme.has_string("ThemePrefs", "Maybe"));
+  EXPECT_EQ(theme.get_string("ThemePrefs", "Maybe"), "Maybe");
+  EXPECT_EQ(theme.metric("Common", "FirstScreen"), Value("ScreenInit"));
+  EXPECT_EQ(theme.metric("Common", "AutoSetStyle"), Value(false));
+  EXPECT_EQ(theme.metric("ScreenProfileLoad", "AutoNext"), Value(0.5));
+  EXPECT_EQ(theme.metric("ScreenHeartEntry", "HeartEntryEnabled"), Value(false));
+  EXPECT_TRUE(theme.metric("ScreenInit", "Missing").is_nil());
+  EXPECT_EQ(theme.folder_path(), "/Themes/Quorlavine");
+  EXPECT_EQ(theme.current_theme(), "Quorlavine");
+  for (const auto& l : host.log.lines()) ADD_FAILURE() << l.text;
+}
+
+TEST(ThemeResources, EveryConfiguredScreenLeadsSomewhere) {
+  Host host;
+  for (const auto& [name, keys] : host.theme.metrics()) {
+    if (name == "Common") continue;
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(keys.count("Class"));
+    ASSERT_TRUE(keys.count("NextScreen"));
+    const std::string next = keys.at("NextScreen").to_plain_text();
+    bool expression = next.find('.') != std::string::npos || next == "SelectMusicOrCourse";
+    if (!expression) {
+      EXPECT_TRUE(host.screens.has_screen(next)) << next;
+    }
+  }
+}
+
+TEST(ThemeResources, ReloadingRereadsTheFileAndDropsTestValues) {
+  Host host;
+  host.theme.set_metric("ScreenInit", "AutoNext", Value(1));
+  host.theme.set_string("ScreenInit", "Hello", "Hi %s");
+  EXPECT_EQ(host.theme.metric("ScreenInit", "AutoNext"), Value(1));
+  EXPECT_EQ(host.theme.get_string("ScreenInit", "Hello"), "Hi %s");
+  host.theme.reload_metrics();
+  EXPECT_EQ(host.theme.reload_count(), 1);
+  EXPECT_EQ(host.theme.metric("ScreenInit", "AutoNext"), Value(3));
+}
+
+}  // namespace
+}  // namespace qlv::host
