@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "core/event_style.hpp"
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"

@@ -140,7 +140,8 @@ TEST_F(ThemePrefsTest, EventStyleIsOfferedFromItsDay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date.as_number());
     host.calendar.set(c.date);
-    const ThemePrefDeclaration* d = find(TL_CustomPrefs::Get(sys), "VisualStyle");
+    ThemePrefDeclarations decls = TL_CustomPrefs::Get(sys);
+    const ThemePrefDeclaration* d = find(decls, "VisualStyle");
     ASSERT_EQ(d->Values.size(), c.offered ? 10u : 9u);
     EXPECT_EQ(d->Values[8], Value("Rarovovaz"));
     EXPECT_EQ(d->Choices[8], "\U0001F300");
