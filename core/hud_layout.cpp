@@ -1,0 +1,63 @@
+#include "core/hud_layout.hpp"
+
+#include "core/system.hpp"
+
+namespace qlv {
+
+namespace {
+
+constexpr double kJudgmentOffset = 30;      // the judgment's centre from the screen's centre
+constexpr double kJudgmentHalfHeight = 20;  // the judgment is 40 high
+
+}  // namespace
+
+GameplayLayout LayoutForOptions(const ActiveModifiers& o, bool reverse, double centre_y) {
+  GameplayLayout layout;
+  const double judgment = reverse ? centre_y + kJudgmentOffset : centre_y - kJudgmentOffset;
+  double top = judgment - kJudgmentHalfHeight;
+  double bottom = judgment + kJudgmentHalfHeight;
+
+  if (o.ErrorBar != "None") {
+    if (o.JudgmentGraphic == "None") {
+      // The bar takes the judgment's place.
+      layout.ErrorBar = ErrorBarPlacement{judgment, 30};
+    } else if (o.ErrorBarUp) {
+      layout.ErrorBar = ErrorBarPlacement{top - 5, 10};
+      top -= 15;
+    } else {
+      layout.ErrorBar = ErrorBarPlacement{bottom + 5, 10};
+      bottom += 15;
+    }
+  }
+
+  const bool counter = o.MeasureCounter != "None";
+  if (counter) {
+    if (o.MeasureCounterUp) {
+      layout.MeasureCounter = HudPlacement{top - 8};
+      top -= 20;
+    } else {
+      layout.MeasureCounter = HudPlacement{bottom + 8};
+      bottom += 21;
+    }
+  }
+
+  if (o.SubtractiveScoring) {
+    if (counter && o.MeasureCounterUp && o.HideLookahead) {
+      layout.SubtractiveScoring = layout.MeasureCounter;  // shares the counter's place
+    } else if (counter && o.MeasureCounterUp) {
+      layout.SubtractiveScoring = HudPlacement{bottom + 8};
+      bottom += 16;
+    } else {
+      layout.SubtractiveScoring = HudPlacement{top - 8};
+      top -= 16;
+    }
+  }
+  return layout;
+}
+
+GameplayLayout GetGameplayLayout(const System& sys, PlayerNumber pn, bool reverse) {
+  if (sys.global().GameMode == "Casual") return {};
+  return LayoutForOptions(sys.player(pn).ActiveModifiers, reverse, sys.svc.display.height() / 2);
+}
+
+}  // namespace qlv

@@ -1,0 +1,179 @@
+#include "core/timing.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "core/system.hpp"
+
+namespace qlv {
+
+namespace {
+
+// Names handed to the preference service by reference: built once, so that no call on the
+// judgment path builds a text.
+const std::string& ScaleName() {
+  static const std::string name = "TimingWindowScale";
+  return name;
+}
+const std::string& AddName() {
+  static const std::string name = "TimingWindowAdd";
+  return name;
+}
+
+constexpr std::string_view kWindowPrefix = "TimingWindowSecondsW";
+constexpr std::string_view kRecordAdd = "TimingWindowAdd";
+constexpr std::string_view kW1Key = "TimingWindowSecondsW1";
+
+double NumberOr(const Value& v, double fallback) {
+  return v.is_number() ? v.as_number() : fallback;
+}
+
+double EngineScale(const System& sys) {
+  return NumberOr(sys.svc.prefs.get(ScaleName()), 1.0);
+}
+double EngineAdd(const System& sys) {
+  return NumberOr(sys.svc.prefs.get(AddName()), 0.0);
+}
+
+// The mode's record, found without building a key.
+const ModePreferences* FindMode(const TL& tl, std::string_view mode) {
+  for (const auto& [name, prefs] : tl.Preferences)
+    if (name == mode) return &prefs;
+  return nullptr;
+}
+
+// The mode's record, or the "ITG" record for a mode that has none.
+const ModePreferences* FindModeOrItg(const TL& tl, std::string_view mode) {
+  if (const ModePreferences* record = FindMode(tl, mode)) return record;
+  return FindMode(tl, "ITG");
+}
+
+const Value* FindEntry(const ModePreferences& prefs, std::string_view key) {
+  for (const auto& [k, v] : prefs)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+// A field of a message's parameter table, by reference (no copy of its text).
+const Value* Field(const Value& params, std::string_view key) {
+  if (!params.is_table()) return nullptr;
+  const auto& fields = params.as_table().fields;
+  auto it = fields.find(key);
+  return it == fields.end() ? nullptr : &it->second;
+}
+
+bool FieldIsText(const Value& params, std::string_view key, std::string_view text) {
+  const Value* v = Field(params, key);
+  return v && v->is_text() && v->as_text() == text;
+}
+
+// The checks W0 and W010 share: the message is about this player, reports a tap judged W1
+// and no hold result. Gives the absolute offset when they pass.
+std::optional<double> W1TapOffset(const Value& params, PlayerNumber pn) {
+  if (!FieldIsText(params, "Player", EngineName(pn))) return std::nullopt;
+  if (const Value* hold = Field(params, "HoldNoteScore"); hold && !hold->is_nil())
+    return std::nullopt;
+  if (!FieldIsText(params, "TapNoteScore", "TapNoteScore_W1")) return std::nullopt;
+  const Value* offset = Field(params, "TapNoteOffset");
+  if (!offset || !offset->is_number()) return std::nullopt;
+  return std::fabs(offset->as_number());
+}
+
+}  // namespace
+
+// ---- Pure cores ----------------------------------------------------------------------------
+
+TimingWindowTable TimingWindowsOf(const ModePreferences& mode, double scale) {
+  TimingWindowTable base{};
+  double add = 0;
+  for (const auto& [key, value] : mode) {
+    if (key.size() == kWindowPrefix.size() + 1 && key.starts_with(kWindowPrefix)) {
+      const char digit = key.back();
+      if (digit >= '1' && digit <= '5')
+        base[static_cast<std::size_t>(digit - '1')] = NumberOr(value, 0);
+    } else if (key == kRecordAdd) {
+      add = NumberOr(value, 0);
+    }
+  }
+  TimingWindowTable out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = base[i] * scale + add;
+  return out;
+}
+
+int ClassifyOffset(const TimingWindowTable& windows, double offset) {
+  const double magnitude = std::fabs(offset);
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    if (windows[i] >= magnitude) return static_cast<int>(i) + 1;
+  return kNumJudgmentWindows;
+}
+
+int WorstJudgmentOf(const TimingWindowTable& windows, std::span<const SequentialOffset> offsets) {
+  int worst = 1;
+  for (const SequentialOffset& entry : offsets) {
+    if (!entry.offset) continue;  // a miss
+    const int window = ClassifyOffset(windows, *entry.offset);
+    if (window > worst) worst = window;
+  }
+  return worst;
+}
+
+// ---- Windows -------------------------------------------------------------------------------
+
+double GetTimingWindow(const System& sys, int n, std::optional<std::string_view> mode) {
+  if (n < 1 || n > kNumJudgmentWindows) return 0;
+  const ModePreferences* record = FindModeOrItg(sys.tl(), mode ? *mode : sys.global().GameMode);
+  if (!record) return 0;
+  return TimingWindowsOf(*record, EngineScale(sys))[static_cast<std::size_t>(n - 1)];
+}
+
+TimingWindowTable CurrentTimingWindows(const System& sys) {
+  const ModePreferences* record = FindModeOrItg(sys.tl(), sys.global().GameMode);
+  if (!record) return {};
+  return TimingWindowsOf(*record, EngineScale(sys));
+}
+
+int DetermineTimingWindow(const System& sys, double offset) {
+  return ClassifyOffset(CurrentTimingWindows(sys), offset);
+}
+
+int GetWorstJudgment(const System& sys, std::span<const SequentialOffset> offsets) {
+  return WorstJudgmentOf(CurrentTimingWindows(sys), offsets);
+}
+
+// ---- Judgment messages ---------------------------------------------------------------------
+
+bool IsEngineJudgment(const System& sys, const Value& params) {
+  if (!params.is_table()) return false;
+  const std::optional<bool> from_script = sys.svc.messages.delivering_script_broadcast();
+  return !(from_script && *from_script);
+}
+
+bool IsW0Judgment(const System& sys, const Value& params, PlayerNumber pn) {
+  const std::optional<double> offset = W1TapOffset(params, pn);
+  if (!offset) return false;
+  // In "FA+" mode the engine's own W1 already is this window; "Casual" has none.
+  if (sys.global().GameMode != "ITG") return false;
+  const ModePreferences* fa_plus = FindMode(sys.tl(), "FA+");
+  const Value* w1 = fa_plus ? FindEntry(*fa_plus, kW1Key) : nullptr;
+  if (!w1 || !w1->is_number()) return false;
+  return *offset <= W0WindowSeconds(w1->as_number(), EngineScale(sys), EngineAdd(sys));
+}
+
+bool IsW010Judgment(const System& sys, const Value& params, PlayerNumber pn) {
+  const std::optional<double> offset = W1TapOffset(params, pn);
+  if (!offset) return false;
+  if (sys.global().GameMode == "Casual") return false;
+  return *offset <= W010WindowSeconds(EngineScale(sys), EngineAdd(sys));
+}
+
+// ---- Players -------------------------------------------------------------------------------
+
+bool IsHumanPlayer(const System& sys, PlayerNumber pn) {
+  return sys.svc.game.controller(pn) == PlayerController::Human;
+}
+
+bool IsAutoplay(const System& sys, PlayerNumber pn) {
+  return sys.svc.game.controller(pn) == PlayerController::Autoplay;
+}
+
+}  // namespace qlv
