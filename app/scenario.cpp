@@ -168,6 +168,7 @@ const std::map<std::string, Spec>& Specs() {
       {"engine version", {1, 1, nullptr}},
       {"game", {1, 1, nullptr}},
       {"select", {1, 2, nullptr}},
+      {"style", {1, 1, nullptr}},
       {"rate",
        {1, 1,
         [](const auto& a) {
@@ -341,6 +342,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.game.set_current_game(a[0]);
     } else if (c.name == "select") {
       host.screens.preselect(a[0], a.size() > 1 ? std::optional<std::string>(a[1]) : std::nullopt);
+    } else if (c.name == "style") {
+      host.screens.choose_style(a[0]);
     } else if (c.name == "rate") {
       double r = 1;
       ParseDouble(a[0], r);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "frontend/startup_checks.hpp"
+#include "frontend/title_reset.hpp"
 
 namespace qlv::app {
 
@@ -50,6 +51,7 @@ void Session::start() {
   started_ = true;
   system_->load();
   InstallStartupChecks(*system_);
+  InstallTitleReset(*system_);
   host_->screens.start();
 }
 

@@ -39,6 +39,11 @@ struct Qlv {
 // Installs the play modes' tutorial, workout and late-join entries.
 void InstallPlayModeServices(System& sys);
 
+// The results' bookkeeping the flow relies on: as a stage's results screen is left, the
+// stage's song and music rate are stored at index PlayedThisGame + 1 and PlayedThisGame
+// advances by one.
+void InstallStageResultsBookkeeping(System& sys);
+
 // One player option row as the option screens take it.
 struct OptionRowDefinition {
   std::string Name;

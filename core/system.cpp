@@ -40,6 +40,7 @@ void System::load() {
   InstallStockBranch(*this);
   InstallScreenFlow(*this);
   InstallPlayModeServices(*this);
+  InstallStageResultsBookkeeping(*this);
   // "TL_Init": a new table; carry the old one's records over, or reset at the first load.
   std::unique_ptr<TL> old = std::move(tl_);
   tl_ = TL::Build();

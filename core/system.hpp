@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/branch.hpp"
@@ -40,11 +41,16 @@ class System {
   bool loaded() const { return tl_ != nullptr; }
   int load_count() const { return load_count_; }
 
+  // True the first time a piece asks with its key, false after: pieces that hang listeners
+  // on the platform install them once, whatever the number of loads.
+  bool first_install(const std::string& key) { return installed_.insert(key).second; }
+
   // Resolves the screen configuration's next-screen expressions.
   std::optional<std::string> resolve(const std::string& expression);
 
  private:
   std::unique_ptr<TL> tl_;
+  std::set<std::string> installed_;
   int load_count_ = 0;
 };
 

@@ -49,6 +49,10 @@ void HostScreenManager::add_screen_begin_listener(ScreenListener listener) {
   listeners_.push_back(std::move(listener));
 }
 
+void HostScreenManager::add_screen_end_listener(ScreenEndListener listener) {
+  end_listeners_.push_back(std::move(listener));
+}
+
 void HostScreenManager::start() {
   Value first = theme_.metric("Common", "FirstScreen");
   if (!first.is_text() || first.as_text().empty()) {
@@ -84,7 +88,14 @@ void HostScreenManager::switch_to(const std::string& screen) {
 }
 
 void HostScreenManager::begin_one(const std::string& screen) {
-  if (top_) retired_.push_back(std::move(top_));
+  if (top_) {
+    const bool went_back = std::exchange(leaving_back_, false);
+    for (std::size_t i = 0; i < end_listeners_.size(); ++i) {
+      ScreenEndListener l = end_listeners_[i];
+      l(top_name_, went_back);
+    }
+    retired_.push_back(std::move(top_));
+  }
   top_name_.clear();
   pending_.reset();
   in_begin_ = true;
@@ -135,6 +146,7 @@ void HostScreenManager::leave(const char* key) {
     return;
   }
   pending_ = name;
+  leaving_back_ = std::string(key) == "PrevScreen";
 }
 
 void HostScreenManager::update(double dt) {

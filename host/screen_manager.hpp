@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/game_state.hpp"
@@ -53,6 +54,7 @@ class HostScreenManager : public ScreenManager {
   void set_step_resolver(StepResolver resolver) override { resolver_ = std::move(resolver); }
   bool options_requested() const override { return options_requested_; }
   void add_screen_begin_listener(ScreenListener listener) override;
+  void add_screen_end_listener(ScreenEndListener listener) override;
 
   // Begins the first screen.
   void start();
@@ -76,6 +78,9 @@ class HostScreenManager : public ScreenManager {
   void preselect(std::string song_dir, std::optional<std::string> difficulty = std::nullopt);
   // What the next stage of this player records (instead of every tap W1).
   void script_judgments(PlayerNumber pn, PlayerStageStats stats);
+  // The style the next style selection sets.
+  void choose_style(std::string style) { chosen_style_ = std::move(style); }
+  std::optional<std::string> take_style() { return std::exchange(chosen_style_, std::nullopt); }
   // The next stage of this player is failed.
   void fail_next_stage(PlayerNumber pn);
 
@@ -108,6 +113,8 @@ class HostScreenManager : public ScreenManager {
   HostLog& log_;
   StepResolver resolver_;
   std::vector<ScreenListener> listeners_;
+  std::vector<ScreenEndListener> end_listeners_;
+  bool leaving_back_ = false;
   std::unique_ptr<StandinScreen> top_;
   std::string top_name_;
   std::vector<std::unique_ptr<StandinScreen>> retired_;
@@ -116,6 +123,7 @@ class HostScreenManager : public ScreenManager {
   std::optional<std::string> queued_;  // set_new_screen during a begin
   bool options_requested_ = false;
   std::optional<Preselection> preselection_;
+  std::optional<std::string> chosen_style_;
   std::array<std::optional<PlayerStageStats>, 2> judgments_;
   std::array<bool, 2> fail_next_{false, false};
   int round_robin_ = 0;

@@ -64,6 +64,29 @@ class JoinScreen : public StandinScreen {
   }
 };
 
+// Style selection: Start sets the style chosen beforehand (choose_style), else "versus" with
+// both sides joined and "single" with one.
+class StyleSelectScreen : public StandinScreen {
+ public:
+  using StandinScreen::StandinScreen;
+  void press(PlayerNumber pn, const std::string& button) override {
+    if (button == "Start") {
+      HostGameState& game = manager_.game();
+      bool both = game.is_side_joined(PlayerNumber::P1) && game.is_side_joined(PlayerNumber::P2);
+      std::string style = manager_.take_style().value_or(both ? "versus" : "single");
+      if (!game.set_style(style)) {
+        manager_.log().error("Style selection: the game has no style named " + style);
+        return;
+      }
+      if (style == "versus" || style == "routine" || style == "couple") {
+        game.join_player(PlayerNumber::P1);
+        game.join_player(PlayerNumber::P2);
+      }
+    }
+    StandinScreen::press(pn, button);
+  }
+};
+
 bool SameDifficulty(const std::string& chart, const std::string& wanted) {
   return chart == wanted || chart == "Difficulty_" + wanted;
 }
@@ -181,6 +204,7 @@ std::unique_ptr<StandinScreen> MakeStandinScreen(const std::string& screen_class
                                                  HostScreenManager& manager) {
   if (screen_class == "songselect") return std::make_unique<SongSelectScreen>(screen, manager);
   if (screen_class == "gameplay") return std::make_unique<GameplayScreen>(screen, manager);
+  if (screen_class == "styleselect") return std::make_unique<StyleSelectScreen>(screen, manager);
   if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")
     return std::make_unique<JoinScreen>(screen, manager);
   return std::make_unique<StandinScreen>(screen, manager);

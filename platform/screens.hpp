@@ -15,6 +15,8 @@ class ScreenManager {
   // "SelectMusicOrCourse") into a screen name; nothing when it is not the system's.
   using StepResolver = std::function<std::optional<std::string>(const std::string& expression)>;
   using ScreenListener = std::function<void(const std::string& screen)>;
+  // A screen that ends, and whether it went back (to its previous screen).
+  using ScreenEndListener = std::function<void(const std::string& screen, bool went_back)>;
 
   virtual ~ScreenManager() = default;
   // Empty while no screen is on top.
@@ -33,6 +35,8 @@ class ScreenManager {
   virtual bool options_requested() const = 0;
   // Called as each screen begins, before its own start.
   virtual void add_screen_begin_listener(ScreenListener listener) = 0;
+  // Called as each screen ends, before the next one begins.
+  virtual void add_screen_end_listener(ScreenEndListener listener) = 0;
 };
 
 }  // namespace qlv

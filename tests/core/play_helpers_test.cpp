@@ -227,6 +227,7 @@ struct OneScreen : ScreenManager {
   void set_step_resolver(StepResolver) override {}
   bool options_requested() const override { return false; }
   void add_screen_begin_listener(ScreenListener) override {}
+  void add_screen_end_listener(ScreenEndListener) override {}
   Actor* top = nullptr;
   std::string name = "ScreenGameplay", cls = "ScreenGameplay";
 };

@@ -95,6 +95,21 @@ TEST_F(ScreenManagerTest, ASwitchAskedForDuringABeginCompletesRightAfterIt) {
             (std::vector<std::string>{"ScreenInit", "ScreenTitleMenu", "ScreenSelectProfile"}));
 }
 
+TEST_F(ScreenManagerTest, EndListenersHearEachScreenThatEndsAndWhetherItWentBack) {
+  answers_["Branch.TitleMenu"] = "ScreenTitleMenu";
+  std::vector<std::string> ended;
+  screens_.add_screen_end_listener([&](const std::string& s, bool back) {
+    ended.push_back(s + (back ? "<" : ">") + screens_.top_screen_name());
+  });
+  screens_.set_new_screen("ScreenTitleMenu");
+  screens_.press(PlayerNumber::P1, "Back");  // to PRESS START, going back
+  frame();
+  screens_.press(PlayerNumber::P1, "Start");
+  frame();
+  EXPECT_EQ(ended, (std::vector<std::string>{"ScreenTitleMenu<ScreenTitleMenu",
+                                             "ScreenPressStart>ScreenPressStart"}));
+}
+
 TEST_F(ScreenManagerTest, NoAnswerOrAnUnknownScreenIsAnErrorAndTheScreenStays) {
   screens_.set_new_screen("ScreenSelectProfile");  // Branch.AfterSelectProfile: no answer
   screens_.press(PlayerNumber::P1, "Start");

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace qlv {
+
+class System;
+
+// A new game cycle starts from the defaults: the title menu and the arcade join screen reset
+// the state table each time they are built.
+void InstallTitleReset(System& sys);
+
+}  // namespace qlv
