@@ -90,7 +90,7 @@ bool ParseSize(const std::string& s, double& w, double& h) {
          ParseDouble(s.substr(x + 1), h) && w > 0 && h > 0;
 }
 
-struct Spec {
+struct Syntax {
   int min_args;
   int max_args;  // -1: any
   // Checks the arguments; an empty text means they are good.
@@ -106,8 +106,8 @@ std::string NeedPlayer(const std::string& s) {
   return ParsePlayer(s) ? "" : "expected P1 or P2: " + s;
 }
 
-const std::map<std::string, Spec>& Specs() {
-  static const std::map<std::string, Spec> specs{
+const std::map<std::string, Syntax>& Syntaxes() {
+  static const std::map<std::string, Syntax> syntaxes{
       {"size",
        {1, 1,
         [](const auto& a) {
@@ -178,7 +178,7 @@ const std::map<std::string, Spec>& Specs() {
       {"fail", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
   };
-  return specs;
+  return syntaxes;
 }
 
 }  // namespace
@@ -211,15 +211,16 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
       cmd.name += " " + words[1];
       first_arg = 2;
     }
-    const auto& specs = Specs();
-    auto spec = specs.find(cmd.name);
-    if (spec == specs.end()) return ParseError{file, line_no, "unknown command: " + cmd.name};
+    const auto& syntaxes = Syntaxes();
+    auto syntax = syntaxes.find(cmd.name);
+    if (syntax == syntaxes.end()) return ParseError{file, line_no, "unknown command: " + cmd.name};
     cmd.args.assign(words.begin() + static_cast<long>(first_arg), words.end());
     int n = static_cast<int>(cmd.args.size());
-    if (n < spec->second.min_args || (spec->second.max_args >= 0 && n > spec->second.max_args))
+    if (n < syntax->second.min_args ||
+        (syntax->second.max_args >= 0 && n > syntax->second.max_args))
       return ParseError{file, line_no, "wrong number of arguments for " + cmd.name};
-    if (spec->second.check) {
-      std::string problem = spec->second.check(cmd.args);
+    if (syntax->second.check) {
+      std::string problem = syntax->second.check(cmd.args);
       if (!problem.empty()) return ParseError{file, line_no, problem};
     }
     scenario.commands.push_back(std::move(cmd));

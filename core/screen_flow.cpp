@@ -237,12 +237,6 @@ std::string SelectMusicOrCourse(System& sys) {
   return PlainSelectMusicOrCourse(sys);
 }
 
-int WholeCredits(int coins, int coins_per_credit) {
-  if (coins_per_credit < 1) coins_per_credit = 1;
-  if (coins <= 0) return 0;
-  return coins / coins_per_credit;
-}
-
 bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType> style_type) {
   switch (premium) {
     case Premium::TwoPlayersFor1Credit:
@@ -260,15 +254,8 @@ bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType
 
 bool EnoughCreditsToContinue(System& sys) {
   if (EnginePrefText(sys, "CoinMode") != "CoinMode_Pay") return true;
-  int per = 1;
-  if (auto n = EnginePrefNumber(sys, "CoinsPerCredit"); n && *n >= 1) {
-    per = static_cast<int>(*n);
-  } else {
-    sys.svc.log.warn("CoinsPerCredit is " + (n ? FormatNumber(*n) : std::string("missing")) +
-                     "; counting 1 coin per credit");
-  }
   const Style* style = sys.svc.game.current_style();
-  return CreditsPayForContinue(WholeCredits(sys.svc.game.coins(), per), sys.svc.game.premium(),
+  return CreditsPayForContinue(GetCredits(sys).Credits, sys.svc.game.premium(),
                                style ? std::optional<StyleType>(style->type) : std::nullopt);
 }
 

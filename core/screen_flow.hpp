@@ -24,8 +24,6 @@ int SongStageCost(System& sys);
 
 // The pure cores of the two computations above.
 //
-// Whole credits in `coins` at `coins_per_credit` (callers make sure it is at least 1).
-int WholeCredits(int coins, int coins_per_credit);
 // Whether `credits` pay for a continue under the premium, for the current style's type
 // (nothing while no style is set).
 bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType> style_type);

@@ -4,18 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/text_util.hpp"
+
 namespace qlv::host {
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  const char* blanks = " \t";
-  auto b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(blanks);
-  return s.substr(b, e - b + 1);
-}
-
-}  // namespace
 
 std::optional<RawIniSections> ParseRawIni(std::string_view text,
                                           std::vector<IniProblem>* problems) {

@@ -7,18 +7,12 @@
 #include <cstdlib>
 #include <map>
 
+#include "host/text_util.hpp"
+
 namespace qlv::host {
 namespace {
 
 constexpr double kSameTime = 1e-6;
-
-std::string_view Trim(std::string_view s) {
-  const char* blanks = " \t\r";
-  auto b = s.find_first_not_of(blanks);
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(blanks);
-  return s.substr(b, e - b + 1);
-}
 
 std::optional<double> Number(std::string_view s) {
   s = Trim(s);

@@ -83,7 +83,7 @@ std::string FormatPrintf(std::string_view fmt, const std::vector<Value>& values)
       out.append(fmt.substr(i));
       break;
     }
-    std::string spec(fmt.substr(i, j - i + 1));
+    std::string conversion(fmt.substr(i, j - i + 1));
     char conv = fmt[j];
     Value v = next < values.size() ? values[next] : Value();
     ++next;
@@ -91,18 +91,18 @@ std::string FormatPrintf(std::string_view fmt, const std::vector<Value>& values)
     switch (conv) {
       case 'd':
       case 'i': {
-        spec.back() = 'd';
-        spec.insert(spec.size() - 1, "ll");
+        conversion.back() = 'd';
+        conversion.insert(conversion.size() - 1, "ll");
         long long n = v.is_number() ? static_cast<long long>(v.as_number()) : 0;
-        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        std::snprintf(buf, sizeof buf, conversion.c_str(), n);
         out += buf;
         break;
       }
       case 'x':
       case 'X': {
-        spec.insert(spec.size() - 1, "ll");
+        conversion.insert(conversion.size() - 1, "ll");
         unsigned long long n = v.is_number() ? static_cast<unsigned long long>(v.as_number()) : 0;
-        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        std::snprintf(buf, sizeof buf, conversion.c_str(), n);
         out += buf;
         break;
       }
@@ -113,23 +113,23 @@ std::string FormatPrintf(std::string_view fmt, const std::vector<Value>& values)
       case 'e':
       case 'E': {
         double n = v.is_number() ? v.as_number() : 0.0;
-        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        std::snprintf(buf, sizeof buf, conversion.c_str(), n);
         out += buf;
         break;
       }
       case 's': {
         std::string s = v.is_nil() ? std::string() : v.to_plain_text();
-        if (spec == "%s") {
+        if (conversion == "%s") {
           out += s;
         } else {
           std::vector<char> wide(s.size() + sizeof buf);
-          std::snprintf(wide.data(), wide.size(), spec.c_str(), s.c_str());
+          std::snprintf(wide.data(), wide.size(), conversion.c_str(), s.c_str());
           out += wide.data();
         }
         break;
       }
       default:
-        out += spec;
+        out += conversion;
         break;
     }
     i = j;

@@ -430,8 +430,6 @@ TEST(StageAccounting, CoinsPerCreditBelowOneCountsAsOne) {
 }
 
 TEST(StageAccounting, PureCores) {
-  EXPECT_EQ(WholeCredits(7, 3), 2);
-  EXPECT_EQ(WholeCredits(7, 0), 7);
   EXPECT_EQ(StageCostForLength(150, 150, 300), 1);
   EXPECT_EQ(StageCostForLength(150.01, 150, 300), 2);
   EXPECT_EQ(StageCostForLength(300, 150, 300), 2);
