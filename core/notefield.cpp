@@ -11,11 +11,7 @@ namespace qlv {
 namespace {
 
 // What this file keeps per system: the margin-function registry and the button-label lookup.
-// The system has no slot for it, so it lives here, tied to the system's global record: that
-// record moves into every reloaded state table and dies with the system, so an entry whose
-// record has gone can never be mistaken for a later system's.
 struct NotefieldContext {
-  std::weak_ptr<const GlobalRecord> owner;
   std::map<std::string, MarginFunction, std::less<>> margin_functions;
   MarginFunction fallback;
 
@@ -25,27 +21,8 @@ struct NotefieldContext {
       button_by_label;
 };
 
-std::vector<std::unique_ptr<NotefieldContext>>& Contexts() {
-  static std::vector<std::unique_ptr<NotefieldContext>> contexts;
-  return contexts;
-}
-
-// The system's context, made on first use when `create`; nothing for a system that has not
-// loaded yet, which then uses the built-in functions and no cache.
-NotefieldContext* ContextOf(const System& sys, bool create) {
-  if (!sys.loaded()) return nullptr;
-  auto& contexts = Contexts();
-  const GlobalRecord* record = sys.tl().Global.get();
-  for (auto& c : contexts) {
-    auto owner = c->owner.lock();
-    if (owner && owner.get() == record) return c.get();
-  }
-  if (!create) return nullptr;
-  std::erase_if(contexts, [](const auto& c) { return c->owner.expired(); });
-  auto context = std::make_unique<NotefieldContext>();
-  context->owner = sys.tl().Global;
-  contexts.push_back(std::move(context));
-  return contexts.back().get();
+NotefieldContext& ContextOf(const System& sys) {
+  return sys.part<NotefieldContext>();
 }
 
 bool PrefOn(const System& sys, const char* name) {
@@ -68,8 +45,7 @@ std::vector<PlayerNumber> EnabledPlayers(const System& sys) {
 }
 
 Margins CallFallback(const System& sys, const std::vector<PlayerNumber>& enabled, StyleType type) {
-  if (const NotefieldContext* c = ContextOf(sys, false); c && c->fallback)
-    return c->fallback(sys, enabled, type);
+  if (const NotefieldContext& c = ContextOf(sys); c.fallback) return c.fallback(sys, enabled, type);
   return FallbackNotefieldMargins(sys, enabled, type);
 }
 
@@ -196,16 +172,15 @@ Margins NotefieldMargins(const System& sys, const std::vector<PlayerNumber>& ena
 }
 
 void RegisterMarginFunction(const System& sys, const std::string& name, MarginFunction fn) {
-  if (NotefieldContext* c = ContextOf(sys, true)) {
-    if (fn)
-      c->margin_functions[name] = std::move(fn);
-    else
-      c->margin_functions.erase(name);
-  }
+  NotefieldContext& c = ContextOf(sys);
+  if (fn)
+    c.margin_functions[name] = std::move(fn);
+  else
+    c.margin_functions.erase(name);
 }
 
 void SetFallbackMarginFunction(const System& sys, MarginFunction fn) {
-  if (NotefieldContext* c = ContextOf(sys, true)) c->fallback = std::move(fn);
+  ContextOf(sys).fallback = std::move(fn);
 }
 
 Margins GameplayMargins(const System& sys, const std::vector<PlayerNumber>& enabled,
@@ -213,10 +188,9 @@ Margins GameplayMargins(const System& sys, const std::vector<PlayerNumber>& enab
   Value configured = sys.svc.theme.metric("ScreenGameplay", "MarginFunction");
   std::string name =
       configured.is_nil() ? "NotefieldMargins" : (configured.is_text() ? configured.as_text() : "");
-  if (const NotefieldContext* c = ContextOf(sys, false)) {
-    auto it = c->margin_functions.find(name);
-    if (it != c->margin_functions.end()) return it->second(sys, enabled, style_type);
-  }
+  const NotefieldContext& c = ContextOf(sys);
+  if (auto it = c.margin_functions.find(name); it != c.margin_functions.end())
+    return it->second(sys, enabled, style_type);
   if (name == "NotefieldMargins") return NotefieldMargins(sys, enabled, style_type);
   return CallFallback(sys, enabled, style_type);
 }
@@ -364,25 +338,18 @@ std::optional<int> IsGameAndMenuButton(const System& sys, std::string_view label
   const std::vector<std::string>& buttons = MenuButtonsOf(game);
   if (buttons.empty()) return std::nullopt;
 
-  auto build = [&](std::map<std::string, std::string, std::less<>>& lookup) {
+  NotefieldContext& c = ContextOf(sys);
+  if (c.labels_load != sys.load_count()) {
+    c.button_by_label.clear();
+    c.labels_load = sys.load_count();
+  }
+  auto [it, added] = c.button_by_label.try_emplace({sys.svc.theme.current_language(), game});
+  auto& lookup = it->second;
+  if (added)
     for (const std::string& button : buttons)
       lookup[sys.svc.theme.get_string("GameButton", button)] = button;
-  };
-  std::map<std::string, std::string, std::less<>> fresh;
-  auto* lookup = &fresh;
-  if (NotefieldContext* c = ContextOf(sys, true)) {
-    if (c->labels_load != sys.load_count()) {
-      c->button_by_label.clear();
-      c->labels_load = sys.load_count();
-    }
-    auto [it, added] = c->button_by_label.try_emplace({sys.svc.theme.current_language(), game});
-    lookup = &it->second;
-    if (added) build(*lookup);
-  } else {
-    build(fresh);
-  }
-  auto found = lookup->find(label);
-  if (found == lookup->end()) return std::nullopt;
+  auto found = lookup.find(label);
+  if (found == lookup.end()) return std::nullopt;
   auto pos = std::find(buttons.begin(), buttons.end(), found->second);
   return static_cast<int>(pos - buttons.begin()) + 1;
 }

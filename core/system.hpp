@@ -2,10 +2,12 @@
 // The system as the engine loads it: the platform's services, the state table, the screen
 // flow and the product's namespace tables, built in the fixed load order.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <typeindex>
 
 #include "core/branch.hpp"
 #include "core/neighbours.hpp"
@@ -45,12 +47,22 @@ class System {
   // on the platform install them once, whatever the number of loads.
   bool first_install(const std::string& key) { return installed_.insert(key).second; }
 
+  // What a piece keeps for this system (a registry, a cache), one of each type, made on first
+  // use. It lives as long as the system, across reloads; caches may be filled by readers.
+  template <typename T>
+  T& part() const {
+    std::shared_ptr<void>& slot = parts_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
   // Resolves the screen configuration's next-screen expressions.
   std::optional<std::string> resolve(const std::string& expression);
 
  private:
   std::unique_ptr<TL> tl_;
   std::set<std::string> installed_;
+  mutable std::map<std::type_index, std::shared_ptr<void>> parts_;
   int load_count_ = 0;
 };
 

@@ -17,21 +17,6 @@ Value TextOrNil(const std::optional<std::string>& text) {
   return text ? Value(*text) : Value();
 }
 
-// Systems whose screen manager already has the checks, by their global record: it moves into
-// every reloaded state table and dies with its system, so a later system is never taken for an
-// earlier one that stood at the same address.
-bool MarkInstalled(const System& sys) {
-  static std::vector<std::weak_ptr<const GlobalRecord>> installed;
-  const GlobalRecord* record = sys.tl().Global.get();
-  for (const auto& w : installed) {
-    auto owner = w.lock();
-    if (owner && owner.get() == record) return false;
-  }
-  std::erase_if(installed, [](const auto& w) { return w.expired(); });
-  installed.emplace_back(sys.tl().Global);
-  return true;
-}
-
 }  // namespace
 
 std::optional<std::string> RunStartupChecks(System& sys) {
@@ -56,7 +41,7 @@ std::optional<std::string> RunStartupChecks(System& sys) {
 }
 
 void InstallStartupChecks(System& sys) {
-  if (!sys.loaded() || !MarkInstalled(sys)) return;
+  if (!sys.first_install("StartupChecks")) return;
   sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
     if (screen != "ScreenInit") return;
     // Every failing check asks for its screen; the last one asked is where the operator lands,
