@@ -103,6 +103,8 @@ BitmapText& _wrapwidthpixels(BitmapText& bmt, double w) {
     built.push_back(c);
     bmt.set_text(Join(built));
     if (!(bmt.width() > w)) continue;
+    const bool starts_line = built.size() == 1 || built[built.size() - 2] == kBreak;
+    if (starts_line) continue;  // alone on its line already: a new line would not help
     if (IsWideCharacter(c)) {
       built.insert(built.end() - 1, kBreak);
     } else {

@@ -142,6 +142,8 @@ TEST_F(TextObjectTest, WrappingRebuildsNonSingleByteTexts) {
       {"あいうab", 40, "あいう\nab"},
       {"ab あいうえ", 40, "ab あ\nいうえ"},
       {"日本", 100, "日本"},
+      // A character wider than the width alone never gets an empty line before it.
+      {"日本", 5, "日\n本"},
   };
   for (const Case& c : cases) {
     auto t = text(c.text);
