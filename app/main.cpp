@@ -1,6 +1,7 @@
 // quorlavine [--scenario FILE] [--out DIR] [--save DIR] [--songs DIR]
 // Plays a session on the reference host: the built-in demo, or a scenario file.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "app/scenario.hpp"
 #include "app/session.hpp"
+#include "host/host.hpp"
 
 namespace {
 
@@ -66,6 +68,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto& scenario = std::get<qlv::app::Scenario>(parsed);
+
+  // Nothing is made or written before the scenario and the folders it needs are known good.
+  const std::string songs_dir =
+      options.songs_dir.value_or(qlv::host::HostOptions{}.data_dir + "/songs");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(songs_dir, ec)) {
+    std::cerr << songs_dir << ": no such songs folder\n";
+    return 2;
+  }
+  if (auto error = qlv::app::CheckScenarioFiles(scenario, songs_dir)) {
+    std::cerr << error->text() << "\n";
+    return 2;
+  }
 
   qlv::app::Session session(options);
   auto result = qlv::app::RunScenario(scenario, session, std::cerr);

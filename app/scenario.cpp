@@ -228,6 +228,23 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
   return scenario;
 }
 
+std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
+                                             const std::string& songs_dir) {
+  namespace fs = std::filesystem;
+  for (const Command& c : scenario.commands) {
+    if (c.name != "select") continue;
+    const fs::path song(c.args[0]);
+    const bool inside =
+        !song.is_absolute() && std::none_of(song.begin(), song.end(), [](const fs::path& part) {
+          return part == ".." || part == ".";
+        });
+    std::error_code ec;
+    if (!inside || !fs::is_regular_file(fs::path(songs_dir) / song / "song.ini", ec))
+      return ParseError{scenario.file, c.line, "no song folder " + c.args[0] + " in " + songs_dir};
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // Commands that set up the machine act before the system loads when they come first; the

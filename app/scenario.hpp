@@ -3,6 +3,7 @@
 // command runs, so a scenario that fails to parse leaves nothing behind.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,6 +32,11 @@ struct ParseError {
 };
 
 std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const std::string& file);
+
+// Checks what the commands name on disk before anything runs: every song that `select`
+// names must be a song folder of the songs folder.
+std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
+                                             const std::string& songs_dir);
 
 // The outcome of a run: every expectation held (0), or one failed (1).
 struct RunResult {

@@ -90,6 +90,15 @@ TEST_F(ProgramTest, MalformedScenarioExitsTwoAndSavesNothing) {
   EXPECT_FALSE(fs::exists(dir / "out" / "Save"));
 }
 
+TEST_F(ProgramTest, UnknownSongOrSongsFolderExitsTwoAndSavesNothing) {
+  EXPECT_EQ(Run("press P1 Start\nselect \"Quorlavine Demo/No Such Song\"\n"), 2);
+  EXPECT_EQ(Run("select \"../Quorlavine Demo/Night Drive\"\n"), 2);
+  std::ifstream log(dir / "log.txt");
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("s.scn:1: no song folder"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(dir / "out" / "Save"));
+}
+
 TEST_F(ProgramTest, MissingScenarioFileExitsTwo) {
   std::string cmd = std::string(QLV_PROGRAM) + " --scenario " + (dir / "none.scn").string() +
                     " --out " + (dir / "out").string() + " > /dev/null 2>&1";
