@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/colors.hpp"
@@ -102,7 +103,7 @@ TEST_F(ExScoreTest, PerfectPlay) {
 TEST_F(ExScoreTest, ScoresNeverGoNegativeOrNotANumber) {
   struct Case {
     const char* what;
-    RadarValues chart;
+    std::optional<RadarValues> chart;  // nothing: the player has no current chart
     ExCounts counts;
   };
   ExCounts mines;
@@ -111,12 +112,15 @@ TEST_F(ExScoreTest, ScoresNeverGoNegativeOrNotANumber) {
   ExCounts few;
   few.W0 = 3;
   const std::vector<Case> cases{
-      {"many mines on a short chart", {2, 0, 0, 60}, mines},
-      {"a chart without taps, holds or rolls", {0, 0, 0, 0}, few},
-      {"no chart at all", {}, few},
+      {"many mines on a short chart", RadarValues{2, 0, 0, 60}, mines},
+      {"a chart without taps, holds or rolls", RadarValues{0, 0, 0, 0}, few},
+      {"no chart at all", std::nullopt, few},
   };
   for (const Case& c : cases) {
-    UseChart(c.chart);
+    if (c.chart)
+      UseChart(*c.chart);
+    else
+      host.game.set_current_steps(P1, nullptr);
     for (bool no_mines : {false, true}) {
       SetNoMines(no_mines);
       const double ex = CalculateExScore(sys, P1, &c.counts).score;
