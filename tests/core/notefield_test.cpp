@@ -191,6 +191,20 @@ TEST(VpxMargins, FiveFieldStaysOnItsSideAtFullSize) {
   // The side's room is now exactly the field's width.
   EXPECT_EQ(GetNotefieldPlacement(sys, PN::P1), (NotefieldPlacement{213.5, 1}));
 
+  // The gameplay screen's configured function decides: unconfigured or named, the product's
+  // widened margins; a value that names no function, the fallback's.
+  struct Case {
+    Value configured;
+    Margins margins;
+  };
+  for (const Case& c :
+       {Case{Value(), {53.5, 107, 53.5}}, Case{"NotefieldMargins", {53.5, 107, 53.5}},
+        Case{"NoSuchFunction", {60, 120, 60}}, Case{42, {60, 120, 60}}}) {
+    host.theme.set_metric("ScreenGameplay", "MarginFunction", c.configured);
+    EXPECT_EQ(GameplayMargins(sys, one, side), c.margins) << c.configured.to_plain_text();
+  }
+  host.theme.set_metric("ScreenGameplay", "MarginFunction", Value());
+
   host.display.set_size(640, 480);  // the side margins would drop below 32
   EXPECT_EQ(NotefieldMargins(sys, one, side), (Margins{60, 120, 60}));
   host.display.set_size(854, 480);
