@@ -98,28 +98,36 @@ BitmapText& _wrapwidthpixels(BitmapText& bmt, double w) {
   }
   static constexpr std::string_view kBreak = "\n";
   std::vector<std::string_view> built;
-  bmt.set_text("");
+  std::size_t line_start = 0;  // where the current line begins in `built`
+  auto line_width = [&] {
+    bmt.set_text(Join({built.begin() + static_cast<std::ptrdiff_t>(line_start), built.end()}));
+    return bmt.width();
+  };
   for (std::string_view c : chars) {
     built.push_back(c);
-    bmt.set_text(Join(built));
-    if (!(bmt.width() > w)) continue;
-    const bool starts_line = built.size() == 1 || built[built.size() - 2] == kBreak;
-    if (starts_line) continue;  // alone on its line already: a new line would not help
+    if (c == kBreak) {
+      line_start = built.size();
+      continue;
+    }
+    // The line being built decides, not a line above it that a whole word made too wide.
+    if (!(line_width() > w)) continue;
+    if (built.size() - line_start == 1) continue;  // alone on its line: a new line won't help
     if (IsWideCharacter(c)) {
       built.insert(built.end() - 1, kBreak);
+      line_start = built.size() - 1;
     } else {
       // Back from c towards the start of the current line: break after the first blank or
       // wide character; a line without one stays whole.
-      for (std::size_t i = built.size(); i-- > 0;) {
-        if (built[i] == kBreak) break;
+      for (std::size_t i = built.size(); i-- > line_start;) {
         if (IsBlank(built[i]) || IsWideCharacter(built[i])) {
           built.insert(built.begin() + static_cast<std::ptrdiff_t>(i) + 1, kBreak);
+          line_start = i + 2;
           break;
         }
       }
     }
-    bmt.set_text(Join(built));
   }
+  bmt.set_text(Join(built));
   return bmt;
 }
 

@@ -138,6 +138,12 @@ TEST_F(TextObjectTest, WrappingRebuildsNonSingleByteTexts) {
       {"the café is open", 100, "the café \nis open"},
       // A word wider than the width stays whole on its line.
       {"supercalifragïlistic go", 100, "supercalifragïlistic \ngo"},
+      // The words after it fill their own line as far as it fits.
+      {"supercalifragïlistic go on now", 100, "supercalifragïlistic \ngo on now"},
+      // A blank that overflows stays at the end of its line.
+      {"abcdé fg", 50, "abcdé \nfg"},
+      // A line break in the text starts a new line for the measure too.
+      {"ab\ncdé fgh", 50, "ab\ncdé \nfgh"},
       // A wide character is a place to break after.
       {"あいうab", 40, "あいう\nab"},
       {"ab あいうえ", 40, "ab あ\nいうえ"},
