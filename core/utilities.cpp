@@ -1,5 +1,6 @@
 #include "core/utilities.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -56,7 +57,11 @@ class TableWriter {
       return;
     }
     seen_.emplace(t, path);
-    if (t->array.empty() && t->fields.empty()) {
+    // Empty positions are no entries: a table holding only those is an empty table.
+    const bool no_entries =
+        t->fields.empty() &&
+        std::all_of(t->array.begin(), t->array.end(), [](const Value& e) { return e.is_nil(); });
+    if (no_entries) {
       out_ += "{}\n";
       return;
     }

@@ -91,6 +91,8 @@ TEST(TableToString, NameIndentAndPlainValues) {
       {List({1e20}), "Value", "  ", "  Value = {\n  |    [1] = 1e+20\n  }"},
       {Value("hi"), "Value", "", "Value = \"hi\""},
       {Value(7), "n", "", "n = 7"},
+      {List({Value(), Value()}), "Value", "", "Value = {}"},
+      {List({Value(), 2}), "Value", "", "Value = {\n|    [2] = 2\n}"},
   };
   for (const Case& c : cases) EXPECT_EQ(TableToString(c.value, c.name, c.indent), c.text);
 }
