@@ -29,19 +29,31 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFailWord
     {"faildefault", "FailType_ImmediateContinue"},
 }};
 
-}  // namespace
-
-void ApplyGameModePreferences(System& sys) {
-  for (const auto& [name, value] : CurrentModePrefs(sys)) {
+void Apply(System& sys, const ModePreferences& prefs) {
+  for (const auto& [name, value] : prefs) {
     if (!sys.svc.prefs.set(name, value))
       sys.svc.log.info("Engine preference " + name + " is not on this build; left alone");
   }
 }
 
+Value Find(const ModePreferences& prefs, std::string_view key) {
+  for (const auto& [name, value] : prefs)
+    if (name == key) return value;
+  return {};
+}
+
+}  // namespace
+
+void ApplyGameModePreferences(System& sys) {
+  Apply(sys, CurrentModePrefs(sys));
+}
+
 void SetGameModePreferences(System& sys) {
-  ApplyGameModePreferences(sys);
+  // The players get the rules of the preferences written: an unknown mode plays as "ITG".
+  const ModePreferences& prefs = CurrentModePrefs(sys);
+  Apply(sys, prefs);
   const std::string mode = sys.global().GameMode;
-  const Value min_tns = sys.tl().ModePref(mode, "MinTNSToHideNotes");
+  const Value min_tns = Find(prefs, "MinTNSToHideNotes");
   const std::string fail_type = GetDefaultFailType(sys);
   const auto timing_row = CustomOptionRow(sys, "TimingWindows");
   GameState& game = sys.svc.game;

@@ -99,6 +99,19 @@ TEST_F(GameMode, CasualTurnsDecentAndWayOffOffForItsPlayersOnly) {
             (std::array<bool, 5>{true, true, true, true, true}));
 }
 
+TEST_F(GameMode, AModeWithoutPreferencesPlaysAsItgForItsPlayersToo) {
+  host.game.join_player(P1);
+  PlayerOptions o;
+  o.min_tns_to_hide_notes = "TapNoteScore_W1";
+  host.game.set_player_options(P1, ModsLevel::Preferred, o);
+  sys.global().GameMode = "Unknown";
+  SetGameModePreferences(sys);
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, "Unknown"));
+  EXPECT_EQ(host.prefs.get("MinTNSToHideNotes"), Value("TapNoteScore_W3"));
+  EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).min_tns_to_hide_notes,
+            "TapNoteScore_W3");
+}
+
 TEST_F(GameMode, StatisticsPrefixFollowsTheMode) {
   struct Step {
     const char* mode;
