@@ -170,30 +170,59 @@ nlohmann::json Opt(const std::optional<T>& o) {
 
 nlohmann::json ToJson(const ActiveModifiers& m) {
   nlohmann::json j;
-#define QLV_FIELD(name) j[#name] = m.name;
-  QLV_FIELD(SpeedModType)
-  QLV_FIELD(SpeedMod)
-  QLV_FIELD(JudgmentGraphic) QLV_FIELD(ComboFont) QLV_FIELD(HoldJudgment) QLV_FIELD(Mini) QLV_FIELD(
-      BackgroundFilter) QLV_FIELD(JudgmentLayer) QLV_FIELD(VisualDelay) QLV_FIELD(HideTargets)
-      QLV_FIELD(HideSongBG) QLV_FIELD(HideCombo) QLV_FIELD(HideLifebar) QLV_FIELD(HideScore)
-          QLV_FIELD(HideDanger) QLV_FIELD(HideComboExplosions) QLV_FIELD(FlashMiss) QLV_FIELD(
-              FlashWayOff) QLV_FIELD(FlashDecent) QLV_FIELD(FlashGreat) QLV_FIELD(FlashExcellent)
-              QLV_FIELD(FlashFantastic) QLV_FIELD(SubtractiveScoring) QLV_FIELD(MeasureCounter)
-                  QLV_FIELD(MeasureCounterLeft) QLV_FIELD(MeasureCounterUp) QLV_FIELD(HideLookahead)
-                      QLV_FIELD(MeasureLines) QLV_FIELD(DataVisualizations) QLV_FIELD(TargetScore)
-                          QLV_FIELD(ActionOnMissedTarget) QLV_FIELD(Pacemaker) QLV_FIELD(
-                              LifeMeterType) QLV_FIELD(NPSGraphAtTop) QLV_FIELD(JudgmentTilt)
-                              QLV_FIELD(TiltMultiplier) QLV_FIELD(ColumnCues) QLV_FIELD(ErrorBar)
-                                  QLV_FIELD(ErrorBarUp) QLV_FIELD(ErrorBarMultiTick) QLV_FIELD(
-                                      ErrorBarTrim) QLV_FIELD(HideEarlyDecentWayOffJudgments)
-                                      QLV_FIELD(HideEarlyDecentWayOffFlash) QLV_FIELD(TimingWindows)
-                                          QLV_FIELD(ShowFaPlusWindow) QLV_FIELD(ShowExScore)
-                                              QLV_FIELD(ShowHardExScore) QLV_FIELD(ShowFaPlusPane)
-                                                  QLV_FIELD(NoteFieldOffsetX)
-                                                      QLV_FIELD(NoteFieldOffsetY)
+#define QLV_FIELD(name) j[#name] = m.name
+  QLV_FIELD(SpeedModType);
+  QLV_FIELD(SpeedMod);
+  QLV_FIELD(JudgmentGraphic);
+  QLV_FIELD(ComboFont);
+  QLV_FIELD(HoldJudgment);
+  QLV_FIELD(Mini);
+  QLV_FIELD(BackgroundFilter);
+  QLV_FIELD(JudgmentLayer);
+  QLV_FIELD(VisualDelay);
+  QLV_FIELD(HideTargets);
+  QLV_FIELD(HideSongBG);
+  QLV_FIELD(HideCombo);
+  QLV_FIELD(HideLifebar);
+  QLV_FIELD(HideScore);
+  QLV_FIELD(HideDanger);
+  QLV_FIELD(HideComboExplosions);
+  QLV_FIELD(FlashMiss);
+  QLV_FIELD(FlashWayOff);
+  QLV_FIELD(FlashDecent);
+  QLV_FIELD(FlashGreat);
+  QLV_FIELD(FlashExcellent);
+  QLV_FIELD(FlashFantastic);
+  QLV_FIELD(SubtractiveScoring);
+  QLV_FIELD(MeasureCounter);
+  QLV_FIELD(MeasureCounterLeft);
+  QLV_FIELD(MeasureCounterUp);
+  QLV_FIELD(HideLookahead);
+  QLV_FIELD(MeasureLines);
+  QLV_FIELD(DataVisualizations);
+  QLV_FIELD(TargetScore);
+  QLV_FIELD(ActionOnMissedTarget);
+  QLV_FIELD(Pacemaker);
+  QLV_FIELD(LifeMeterType);
+  QLV_FIELD(NPSGraphAtTop);
+  QLV_FIELD(JudgmentTilt);
+  QLV_FIELD(TiltMultiplier);
+  QLV_FIELD(ColumnCues);
+  QLV_FIELD(ErrorBar);
+  QLV_FIELD(ErrorBarUp);
+  QLV_FIELD(ErrorBarMultiTick);
+  QLV_FIELD(ErrorBarTrim);
+  QLV_FIELD(HideEarlyDecentWayOffJudgments);
+  QLV_FIELD(HideEarlyDecentWayOffFlash);
+  QLV_FIELD(TimingWindows);
+  QLV_FIELD(ShowFaPlusWindow);
+  QLV_FIELD(ShowExScore);
+  QLV_FIELD(ShowHardExScore);
+  QLV_FIELD(ShowFaPlusPane);
+  QLV_FIELD(NoteFieldOffsetX);
+  QLV_FIELD(NoteFieldOffsetY);
 #undef QLV_FIELD
-                                                          if (m.NoteSkin) j["NoteSkin"] =
-                                                              *m.NoteSkin;
+  if (m.NoteSkin) j["NoteSkin"] = *m.NoteSkin;
   if (m.NoteSkinVariant) j["NoteSkinVariant"] = *m.NoteSkinVariant;
   if (m.NoteSkinChosen) j["NoteSkinChosen"] = *m.NoteSkinChosen;
   return j;
