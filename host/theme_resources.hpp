@@ -1,6 +1,9 @@
 #pragma once
 // The theme's resources: language strings ("languages/en.ini") and the screen configuration
 // ("screens.ini"), both read from the theme folder "/Themes/Quorlavine".
+//
+// A configuration value written "ThemePref.<Key> == <word>" is computed at every read: true
+// while that theme preference, as text, is the word.
 
 #include <string>
 
@@ -11,6 +14,7 @@ namespace qlv::host {
 
 class HostFileSystem;
 class HostLog;
+class HostThemePrefService;
 
 class HostThemeResources : public ThemeResources {
  public:
@@ -35,17 +39,21 @@ class HostThemeResources : public ThemeResources {
   void set_string(const std::string& section, const std::string& key, const std::string& text);
   void set_metric(const std::string& section, const std::string& key, const Value& value);
   void set_current_theme(std::string name) { current_theme_ = std::move(name); }
+  // The preferences that computed values read.
+  void set_theme_prefs(const HostThemePrefService* prefs) { theme_prefs_ = prefs; }
   int reload_count() const { return reload_count_; }
   const IniSections& metrics() const { return metrics_; }
 
  private:
   void read_metrics();
+  Value computed(const Value& v) const;
 
   HostFileSystem& files_;
   HostLog& log_;
   RawIniSections strings_;
   IniSections metrics_;
   std::string current_theme_ = kFolderName;
+  const HostThemePrefService* theme_prefs_ = nullptr;
   int reload_count_ = 0;
 };
 

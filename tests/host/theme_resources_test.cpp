@@ -20,13 +20,21 @@ TEST(ThemeResources, ReadsTheLanguageStringsAndTheScreenConfiguration) {
   EXPECT_FALSE(theme.has_string("ThemePrefs", "Maybe"));
   EXPECT_EQ(theme.get_string("ThemePrefs", "Maybe"), "Maybe");
   EXPECT_EQ(theme.metric("Common", "FirstScreen"), Value("ScreenInit"));
-  EXPECT_EQ(theme.metric("Common", "AutoSetStyle"), Value(false));
   EXPECT_EQ(theme.metric("ScreenProfileLoad", "AutoNext"), Value(0.5));
   EXPECT_EQ(theme.metric("ScreenHeartEntry", "HeartEntryEnabled"), Value(false));
   EXPECT_TRUE(theme.metric("ScreenInit", "Missing").is_nil());
   EXPECT_EQ(theme.folder_path(), "/Themes/Quorlavine");
   EXPECT_EQ(theme.current_theme(), "Quorlavine");
   for (const auto& l : host.log.lines()) ADD_FAILURE() << l.text;
+}
+
+TEST(ThemeResources, AComputedValueFollowsItsThemePreference) {
+  Host host;
+  for (const char* style : {"auto", "none", "single"}) {
+    host.theme_prefs.set("PreferredStyle", style);
+    EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(std::string(style) == "auto"))
+        << style;
+  }
 }
 
 TEST(ThemeResources, EveryConfiguredScreenLeadsSomewhere) {
