@@ -110,6 +110,7 @@ Value HostThemePrefService::get(const std::string& key) const {
 
 void HostThemePrefService::set(const std::string& key, const Value& value) {
   const IniSection* found = section_with(key);
+  if (value.is_nil() && !found) return;  // nothing to remove: the file does not change
   IniSection& target = found ? const_cast<IniSection&>(*found) : sections_[own_section()];
   if (value.is_nil())
     target.erase(key);

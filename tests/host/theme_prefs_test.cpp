@@ -43,6 +43,10 @@ TEST_F(ThemePrefsTest, DeclaringDefaultsAloneWritesNoFile) {
   EXPECT_EQ(prefs_.write_count(), 0);
   EXPECT_FALSE(fs::exists(file()));
   EXPECT_EQ(prefs_.read_file(), IniSections{});
+  // Removing a key that no section has changes nothing either.
+  prefs_.set("Undeclared", Value());
+  EXPECT_TRUE(prefs_.save());
+  EXPECT_EQ(prefs_.write_count(), 0);
 }
 
 TEST_F(ThemePrefsTest, SavingKeepsOtherSectionsAndLeavesNoTemporaryFile) {
