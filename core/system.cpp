@@ -36,6 +36,7 @@ void ApplyProductLoadSteps(System& sys) {
 void System::load() {
   // "06 TL-Utilities" defines functions only. "99 TL-ThemePrefs":
   TL_CustomPrefs::Init(*this);
+  TL_CustomPrefs::InstallOperatorMenuRefresh(*this);
   // The fallback layer's Branch table, then the theme's steps.
   InstallStockBranch(*this);
   InstallScreenFlow(*this);

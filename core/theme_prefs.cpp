@@ -252,6 +252,15 @@ void Init(System& sys) {
   prefs->save();
 }
 
+void InstallOperatorMenuRefresh(System& sys) {
+  if (!sys.first_install("ThemePrefsOperatorMenu")) return;
+  sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
+    if (screen != "ScreenOptionsService") return;
+    SaveThemePrefs(sys);
+    Init(sys);
+  });
+}
+
 }  // namespace TL_CustomPrefs
 
 Value GetThemePref(const System& sys, const std::string& key) {

@@ -19,6 +19,9 @@ ThemePrefDeclarations Get(const System& sys);
 void Validate(System& sys);
 // Declares every key, validates, and has the file written back when something changed.
 void Init(System& sys);
+// Runs Init again each time the operator menu's main screen begins, after the pending
+// changes are saved, so that the operator rows' choice texts follow a change of language.
+void InstallOperatorMenuRefresh(System& sys);
 }  // namespace TL_CustomPrefs
 
 // Reading and writing a theme preference by name. Without a preference service every key

@@ -251,6 +251,27 @@ TEST_F(ThemePrefsTest, EventStyleSurvivesValidationOnlyFromItsDay) {
   }
 }
 
+TEST_F(ThemePrefsTest, TheOperatorMenuSavesThenDeclaresAndValidatesAgain) {
+  sys.load();
+  SetThemePref(sys, "CasualMaxMeter", 12);  // pending, not yet saved
+  host.theme.set_string("ThemePrefs", "Yes", "Ja");
+  host.screens.set_new_screen("ScreenOptionsService");
+  // Saved before the file was read again, and the rows speak the new words.
+  EXPECT_EQ(ThemePrefNumber(sys, "CasualMaxMeter"), 12);
+  EXPECT_EQ(saved().at(kSection).at("CasualMaxMeter"), Value(12));
+  EXPECT_EQ(host.theme_prefs.row_choices("AllowFailingOutOfSet").front(), "Ja");
+
+  // A value that does not validate, put in the file meanwhile, is dropped at the next visit.
+  std::string text = read_file();
+  text.replace(text.find("CasualMaxMeter=12"), 17, "CasualMaxMeter=99");
+  text.insert(text.find("[Quorlavine]\n") + 13, "Foo=1\n");
+  write_file(text);
+  host.screens.set_new_screen("ScreenInit");
+  host.screens.set_new_screen("ScreenOptionsService");
+  EXPECT_EQ(saved().at(kSection).count("Foo"), 0u);
+  EXPECT_EQ(ThemePrefNumber(sys, "CasualMaxMeter"), 10);
+}
+
 TEST_F(ThemePrefsTest, WithoutAFileInitWritesNothing) {
   TL_CustomPrefs::Init(sys);
   EXPECT_FALSE(fs::exists(file_path()));
