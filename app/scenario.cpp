@@ -12,6 +12,7 @@
 
 #include "app/session.hpp"
 #include "core/theme_prefs.hpp"
+#include "host/text_util.hpp"
 
 namespace qlv::app {
 
@@ -185,14 +186,10 @@ const std::map<std::string, Syntax>& Syntaxes() {
 
 std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const std::string& file) {
   Scenario scenario{file, {}};
-  int line_no = 0;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
+  host::LineReader lines(text);
+  std::string_view line;
+  while (lines.next(line)) {
+    const int line_no = lines.number();
     std::vector<std::string> words;
     std::string error;
     if (!Tokenize(line, words, error)) return ParseError{file, line_no, error};

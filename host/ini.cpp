@@ -12,22 +12,15 @@ std::optional<RawIniSections> ParseRawIni(std::string_view text,
                                           std::vector<IniProblem>* problems) {
   RawIniSections out;
   RawIniSection* current = nullptr;
-  int line_no = 0;
   bool reported_orphans = false;
-  auto report = [&](std::string what) {
-    if (problems) problems->push_back({line_no, std::move(what)});
-  };
-  std::size_t pos = 0;
   // A UTF-8 byte order mark at the start is not part of the first line.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
-  while (pos <= text.size()) {
-    if (pos == text.size()) break;
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++line_no;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  LineReader lines(text);
+  auto report = [&](std::string what) {
+    if (problems) problems->push_back({lines.number(), std::move(what)});
+  };
+  std::string_view line;
+  while (lines.next(line)) {
     std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     if (trimmed.front() == '[') {

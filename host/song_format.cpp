@@ -234,15 +234,11 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
     enum class In { Nothing, Song, Chart } in = In::Nothing;
 
     int line_no = 0;
-    std::size_t pos = 0;
     ChartText* reading_notes = nullptr;  // a Notes value still running to its ";"
-    while (pos < text.size()) {
-      std::size_t end = text.find('\n', pos);
-      if (end == std::string_view::npos) end = text.size();
-      std::string_view line = text.substr(pos, end - pos);
-      pos = end + 1;
-      ++line_no;
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+      line_no = lines.number();
       if (reading_notes) {
         auto semi = line.find(';');
         reading_notes->line_starts.push_back(static_cast<int>(reading_notes->notes.size()) + 1);

@@ -13,4 +13,28 @@ inline std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
+// The lines of a text, one at a time, each without its "\n" or "\r\n" end, counted from 1.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  // The next line; false once the text is used up (a text ending in "\n" has no empty line
+  // after it).
+  bool next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    pos_ = end + 1;
+    ++number_;
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+};
+
 }  // namespace qlv::host
