@@ -76,6 +76,19 @@ std::u32string Decode(const std::string& text) {
   return out;
 }
 
+// The pieces of a text between its separators (one piece more than separators).
+std::vector<std::u32string> SplitOn(const std::u32string& text, char32_t separator) {
+  std::vector<std::u32string> pieces;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find(separator, pos);
+    if (end == std::u32string::npos) end = text.size();
+    pieces.push_back(text.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return pieces;
+}
+
 }  // namespace
 
 HostBitmapText::HostBitmapText(std::string font, double zoom,
@@ -100,13 +113,7 @@ double HostBitmapText::line_width(std::u32string_view line) const {
 
 void HostBitmapText::layout() {
   lines_.clear();
-  std::u32string all = Decode(text_);
-  std::size_t pos = 0;
-  while (pos <= all.size()) {
-    std::size_t end = all.find(U'\n', pos);
-    if (end == std::u32string::npos) end = all.size();
-    std::u32string paragraph = all.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::u32string& paragraph : SplitOn(Decode(text_), U'\n')) {
     if (wrap_width_ < 0) {
       lines_.push_back(std::move(paragraph));
       continue;
@@ -115,12 +122,7 @@ void HostBitmapText::layout() {
     // width stays whole on a line of its own.
     std::u32string line;
     bool line_has_word = false;
-    std::size_t wpos = 0;
-    while (wpos <= paragraph.size()) {
-      std::size_t wend = paragraph.find(U' ', wpos);
-      if (wend == std::u32string::npos) wend = paragraph.size();
-      std::u32string word = paragraph.substr(wpos, wend - wpos);
-      wpos = wend + 1;
+    for (std::u32string& word : SplitOn(paragraph, U' ')) {
       if (!line_has_word) {
         line = word;
         line_has_word = true;
