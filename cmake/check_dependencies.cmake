@@ -1,16 +1,20 @@
 cmake_minimum_required(VERSION 3.25)
 # The dependency rule: each folder includes only what it may use.
 #   platform/  -> platform
-#   core/      -> platform, core
-#   frontend/  -> platform, core, frontend
-#   host/      -> platform, host
+#   scene/     -> platform, scene
+#   core/      -> platform, scene, core
+#   look/      -> platform, scene, core, look
+#   frontend/  -> platform, scene, core, look, frontend
+#   host/      -> platform, scene, host
 # Run as: cmake -DROOT=<repo> -P check_dependencies.cmake
 set(allowed_platform "platform")
-set(allowed_core "platform;core")
-set(allowed_frontend "platform;core;frontend")
-set(allowed_host "platform;host")
+set(allowed_scene "platform;scene")
+set(allowed_core "platform;scene;core")
+set(allowed_look "platform;scene;core;look")
+set(allowed_frontend "platform;scene;core;look;frontend")
+set(allowed_host "platform;scene;host")
 set(failures "")
-foreach(folder platform core frontend host)
+foreach(folder platform scene core look frontend host)
   file(GLOB_RECURSE files "${ROOT}/${folder}/*.hpp" "${ROOT}/${folder}/*.cpp")
   foreach(f ${files})
     file(STRINGS "${f}" includes REGEX "^#include \"[a-z_]+/")

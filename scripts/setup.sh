@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
 # Usage: scripts/setup.sh [release|sanitize]
+# Everything it says goes to stderr (so a failing build shows its errors); stdout gets only the
+# build folder, on its last line.
 set -euo pipefail
+exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
@@ -28,4 +31,4 @@ if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${args[@]}"
 fi
 cmake --build "$dir" --parallel
-echo "$dir"
+echo "$dir" >&3

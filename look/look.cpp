@@ -1,0 +1,1 @@
+// The product's one look: palette, fonts and measures.
