@@ -38,13 +38,12 @@ Resolved Resolve(const System& sys, std::optional<PlayerNumber> player, StepsOrT
     r.chart = passed;
     return r;
   }
-  const GameState& game = sys.svc.game;
-  const PlayerNumber pn = player ? *player : game.master_player();
-  if (game.is_course_mode()) r.chart.trail = game.current_trail(pn);
-  if (r.chart.empty()) r.chart.steps = game.current_steps(pn);
+  const PlayerNumber pn = player ? *player : sys.svc.players.master_player();
+  if (sys.svc.style.is_course_mode()) r.chart.trail = sys.svc.selection.current_trail(pn);
+  if (r.chart.empty()) r.chart.steps = sys.svc.selection.current_steps(pn);
   // The casual game does not always have a current chart before its first stage.
   if (sys.global().GameMode == "Casual") {
-    const Song* song = game.current_song();
+    const Song* song = sys.svc.selection.current_song();
     if (song && !song->steps.empty()) r.chart = StepsOrTrail(song->steps.front());
   }
   return r;

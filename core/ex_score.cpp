@@ -65,16 +65,16 @@ ExScoreResult HardExScoreOf(const ExCounts& counts, const RadarValues& chart,
 // ---- From the platform ---------------------------------------------------------------------
 
 RadarValues ExChartTotals(const System& sys, PlayerNumber pn) {
-  if (sys.svc.game.is_course_mode()) {
-    if (const Trail* trail = sys.svc.game.current_trail(pn)) return trail->radar;
+  if (sys.svc.style.is_course_mode()) {
+    if (const Trail* trail = sys.svc.selection.current_trail(pn)) return trail->radar;
     return {};
   }
-  if (const Steps* steps = sys.svc.game.current_steps(pn)) return steps->radar;
+  if (const Steps* steps = sys.svc.selection.current_steps(pn)) return steps->radar;
   return {};
 }
 
 bool ExNoMines(const System& sys, PlayerNumber pn) {
-  return sys.svc.game.player_options(pn, ModsLevel::Preferred).on("NoMines");
+  return sys.svc.options.player_options(pn, ModsLevel::Preferred).on("NoMines");
 }
 
 const ExCounts* CurrentExCounts(const System& sys, PlayerNumber pn) {
@@ -103,7 +103,7 @@ double CalculateHardExScore(const System& sys, PlayerNumber pn, const ExCounts* 
 
 ExJudgmentCounts GetExJudgmentCounts(const System& sys, PlayerNumber pn) {
   ExJudgmentCounts out;
-  const PlayerStageStats& stage = sys.svc.game.current_stage_stats(pn);
+  const PlayerStageStats& stage = sys.svc.stages.current_stage_stats(pn);
   const RadarValues chart = ExChartTotals(sys, pn);
 
   if (sys.global().GameMode == "ITG") {

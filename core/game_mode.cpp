@@ -56,21 +56,20 @@ void SetGameModePreferences(System& sys) {
   const Value min_tns = Find(prefs, "MinTNSToHideNotes");
   const std::string fail_type = GetDefaultFailType(sys);
   const auto timing_row = CustomOptionRow(sys, "TimingWindows");
-  GameState& game = sys.svc.game;
   for (PlayerNumber pn : kPlayers) {
-    if (!game.is_human_player(pn)) continue;
+    if (!sys.svc.players.is_human_player(pn)) continue;
     if (mode == "Casual")
       sys.player(pn).ActiveModifiers.TimingWindows = {true, true, true, false, false};
     if (timing_row && timing_row->LoadSelections)
       timing_row->LoadSelections(std::vector<bool>(timing_row->Choices.size(), false), pn);
     // The engine preference alone does not reach a player who already has the option.
-    PlayerOptions options = game.player_options(pn, ModsLevel::Preferred);
+    PlayerOptions options = sys.svc.options.player_options(pn, ModsLevel::Preferred);
     if (min_tns.is_text()) options.min_tns_to_hide_notes = min_tns.as_text();
     options.fail_type = fail_type;
-    game.set_player_options(pn, ModsLevel::Preferred, options);
+    sys.svc.options.set_player_options(pn, ModsLevel::Preferred, options);
   }
   const std::string prefix = StatsPrefixForMode(mode);
-  if (game.stats_prefix() != prefix) game.set_stats_prefix(prefix);
+  if (sys.svc.env.stats_prefix() != prefix) sys.svc.env.set_stats_prefix(prefix);
 }
 
 void ResetPreferencesToStockKE5(System& sys) {

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kTrainingSong = "Ze Zav Oridov/Training1";
 
 bool ModeIs(const System& sys, std::string_view mode) {
-  auto v = sys.svc.game.env("QLVMode");
+  auto v = sys.svc.env.env("QLVMode");
   return v && *v == mode;
 }
 
@@ -27,45 +27,43 @@ const Steps* TrainingChart(const Song& song) {
 }
 
 std::string PrepareTutorial(System& sys) {
-  GameState& game = sys.svc.game;
   const Song* song = sys.svc.songs.find(kTrainingSong);
   const Steps* chart = song && !song->locked_disabled ? TrainingChart(*song) : nullptr;
   if (!chart) {
     sys.svc.log.warn(std::string("The training song ") + kTrainingSong + " cannot be played here");
     return "ScreenSelectPlayMode2";
   }
-  game.set_current_song(song);
+  sys.svc.selection.set_current_song(song);
   for (PlayerNumber pn : kPlayers) {
-    if (!game.is_human_player(pn)) continue;
-    game.set_current_steps(pn, chart);
+    if (!sys.svc.players.is_human_player(pn)) continue;
+    sys.svc.selection.set_current_steps(pn, chart);
     // Kept so that the tutorial costs no stage once it is over.
-    game.set_env("QLVTutorialStages" + std::string(ShortName(pn)),
-                 std::to_string(game.stages_left(pn)));
+    sys.svc.env.set_env("QLVTutorialStages" + std::string(ShortName(pn)),
+                        std::to_string(sys.svc.stages.stages_left(pn)));
   }
-  if (!game.is_event_mode()) {
-    game.set_temporary_event_mode(true);
-    game.set_env("QLVTutorialEvent", "1");
+  if (!sys.svc.machine.is_event_mode()) {
+    sys.svc.machine.set_temporary_event_mode(true);
+    sys.svc.env.set_env("QLVTutorialEvent", "1");
   }
   return "ScreenGameplayTutorial";
 }
 
 int MostStagesLeft(const System& sys) {
-  const GameState& game = sys.svc.game;
   std::optional<int> most;
   for (PlayerNumber pn : kPlayers) {
-    if (!game.is_side_joined(pn) || !game.is_human_player(pn)) continue;
-    most = std::max(most.value_or(game.stages_left(pn)), game.stages_left(pn));
+    if (!sys.svc.players.is_side_joined(pn) || !sys.svc.players.is_human_player(pn)) continue;
+    most = std::max(most.value_or(sys.svc.stages.stages_left(pn)), sys.svc.stages.stages_left(pn));
   }
   // Nobody joined to ask: the set's own count.
   return most.value_or(sys.global().Stages.Remaining);
 }
 
 std::vector<PlayerNumber> FinishedPlayers(const System& sys) {
-  const GameState& game = sys.svc.game;
   std::vector<PlayerNumber> finished;
-  if (game.is_event_mode() || MostStagesLeft(sys) <= 0) return finished;
+  if (sys.svc.machine.is_event_mode() || MostStagesLeft(sys) <= 0) return finished;
   for (PlayerNumber pn : kPlayers)
-    if (game.is_side_joined(pn) && game.is_human_player(pn) && game.stages_left(pn) <= 0)
+    if (sys.svc.players.is_side_joined(pn) && sys.svc.players.is_human_player(pn) &&
+        sys.svc.stages.stages_left(pn) <= 0)
       finished.push_back(pn);
   return finished;
 }
@@ -92,7 +90,7 @@ void InstallStageResultsBookkeeping(System& sys) {
       return;
     auto& stages = sys.global().Stages;
     GlobalStageRecord& record = stages.Stats[stages.PlayedThisGame + 1];
-    if (const Song* song = sys.svc.game.current_song()) record.song = song->dir;
+    if (const Song* song = sys.svc.selection.current_song()) record.song = song->dir;
     record.MusicRate = sys.global().ActiveModifiers.MusicRate;
     ++stages.PlayedThisGame;
   });
@@ -104,7 +102,7 @@ void InstallPlayModeServices(System& sys) {
   q.Tutorial.Prepare = [&sys] { return PrepareTutorial(sys); };
   q.Workout.On = [&sys] { return ModeIs(sys, "Workout"); };
   q.Workout.AfterResults = [&sys] {
-    if (sys.svc.game.play_mode() == PlayMode::Endless) return std::string("ScreenWorkoutOptions");
+    if (sys.svc.style.play_mode() == PlayMode::Endless) return std::string("ScreenWorkoutOptions");
     return SelectMusicOrCourse(sys);
   };
   // Players who asked, during a song, to join at the next song.
@@ -114,9 +112,9 @@ void InstallPlayModeServices(System& sys) {
   q.LateJoin.LetFinishedGo = [&sys] {
     const auto finished = FinishedPlayers(sys);
     if (finished.empty()) return false;
-    for (PlayerNumber pn : finished) sys.svc.game.unjoin_player(pn);
+    for (PlayerNumber pn : finished) sys.svc.players.unjoin_player(pn);
     // The master player leads the game now.
-    sys.global().Stages.Remaining = sys.svc.game.stages_left(sys.svc.game.master_player());
+    sys.global().Stages.Remaining = sys.svc.stages.stages_left(sys.svc.players.master_player());
     return true;
   };
   q.LateJoin.Forget = [waiting] { waiting->clear(); };
@@ -136,10 +134,9 @@ std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::strin
       windows = {true, true, true, false, false};
     } else {
       windows = {true, true, true, true, true};
-      GameState& game = sys.svc.game;
-      PlayerOptions options = game.player_options(pn, ModsLevel::Preferred);
+      PlayerOptions options = sys.svc.options.player_options(pn, ModsLevel::Preferred);
       options.timing_windows = {true, true, true, true, true};
-      game.set_player_options(pn, ModsLevel::Preferred, options);
+      sys.svc.options.set_player_options(pn, ModsLevel::Preferred, options);
     }
     const std::size_t choice = casual ? 1 : 0;
     if (list.size() <= choice) list.resize(choice + 1, false);
@@ -150,7 +147,7 @@ std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::strin
 }
 
 std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber pn) {
-  const auto profile = sys.svc.game.profile(pn);
+  const auto profile = sys.svc.players.profile(pn);
   if (!profile) return std::nullopt;
   static constexpr std::array<const char*, 5> kEndings{"png", "jpg", "jpeg", "bmp", "gif"};
   const FileSystem& files = sys.svc.files;

@@ -40,7 +40,7 @@ double MetricNumber(const System& sys, const char* section, const char* key, dou
 std::vector<PlayerNumber> EnabledPlayers(const System& sys) {
   std::vector<PlayerNumber> enabled;
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.game.is_player_enabled(pn)) enabled.push_back(pn);
+    if (sys.svc.players.is_player_enabled(pn)) enabled.push_back(pn);
   return enabled;
 }
 
@@ -164,9 +164,9 @@ Margins WidenMarginsForField(const Margins& m, double screen_width, double field
 Margins NotefieldMargins(const System& sys, const std::vector<PlayerNumber>& enabled,
                          StyleType style_type) {
   Margins m = CallFallback(sys, enabled, style_type);
-  const Style* style = sys.svc.game.current_style();
+  const Style* style = sys.svc.style.current_style();
   if (enabled.size() != 1 || style_type != StyleType::OnePlayerOneSide || !style ||
-      sys.svc.game.current_game() != "vpx" || IsCenter1Player(sys))
+      sys.svc.style.current_game() != "vpx" || IsCenter1Player(sys))
     return m;
   return WidenMarginsForField(m, sys.svc.display.width(), style->width_per_player);
 }
@@ -222,7 +222,7 @@ NotefieldPlacement PlaceNotefield(const PlacementInputs& in) {
 }
 
 NotefieldPlacement GetNotefieldPlacement(const System& sys, std::optional<PlayerNumber> player) {
-  const Style* style = sys.svc.game.current_style();
+  const Style* style = sys.svc.style.current_style();
   double width = sys.svc.display.width();
   if (!player || !style) return {width / 2, 1};
   std::vector<PlayerNumber> enabled = EnabledPlayers(sys);
@@ -232,14 +232,14 @@ NotefieldPlacement GetNotefieldPlacement(const System& sys, std::optional<Player
   in.margins = GameplayMargins(sys, enabled, style->type);
   in.field_width = style->width_per_player;
   in.style_type = style->type;
-  in.play_mode = sys.svc.game.play_mode();
+  in.play_mode = sys.svc.style.play_mode();
   in.center_1_player = IsCenter1Player(sys);
   in.enabled_players = static_cast<int>(enabled.size());
   return PlaceNotefield(in);
 }
 
 std::optional<double> GetNotefieldX(const System& sys, std::optional<PlayerNumber> player) {
-  if (!player || !sys.svc.game.current_style()) return std::nullopt;
+  if (!player || !sys.svc.style.current_style()) return std::nullopt;
   double offset = sys.player(*player).ActiveModifiers.NoteFieldOffsetX;
   if (*player == PlayerNumber::P1) offset = -offset;
   return GetNotefieldPlacement(sys, player).x + offset;
@@ -258,8 +258,8 @@ Value NotefieldWidth(std::string_view game, std::string_view style) {
 }
 
 Value GetNotefieldWidth(const System& sys) {
-  std::optional<std::string> game = sys.svc.game.current_game();
-  const Style* style = sys.svc.game.current_style();
+  std::optional<std::string> game = sys.svc.style.current_game();
+  const Style* style = sys.svc.style.current_style();
   if (!game || !style) return false;
   return NotefieldWidth(*game, style->name);
 }
@@ -275,7 +275,7 @@ std::optional<std::string> ComboThreshold(std::string_view game, std::string_vie
 }
 
 std::optional<std::string> GetComboThreshold(const System& sys, std::string_view which) {
-  return ComboThreshold(sys.svc.game.current_game().value_or("dance"), which);
+  return ComboThreshold(sys.svc.style.current_game().value_or("dance"), which);
 }
 
 std::optional<std::vector<int>> ColumnMapping(const PlayerOptions& options, int columns) {
@@ -312,9 +312,9 @@ std::optional<std::vector<int>> ColumnMapping(const PlayerOptions& options, int 
 
 std::optional<std::vector<int>> GetColumnMapping(const System& sys,
                                                  std::optional<PlayerNumber> player) {
-  const Style* style = sys.svc.game.current_style();
+  const Style* style = sys.svc.style.current_style();
   if (!player || !style) return std::nullopt;
-  return ColumnMapping(sys.svc.game.player_options(*player, ModsLevel::Preferred),
+  return ColumnMapping(sys.svc.options.player_options(*player, ModsLevel::Preferred),
                        style->columns_per_player);
 }
 
@@ -334,7 +334,7 @@ const std::vector<std::string>& MenuButtonsOf(std::string_view game) {
 
 std::optional<int> IsGameAndMenuButton(const System& sys, std::string_view label) {
   if (PrefOn(sys, "OnlyDedicatedMenuButtons")) return std::nullopt;
-  std::string game = sys.svc.game.current_game().value_or("");
+  std::string game = sys.svc.style.current_game().value_or("");
   const std::vector<std::string>& buttons = MenuButtonsOf(game);
   if (buttons.empty()) return std::nullopt;
 

@@ -49,7 +49,7 @@ double UsableRate(const System& sys) {
 
 std::vector<double> TrailLastSeconds(const System& sys, PlayerNumber pn) {
   std::vector<double> seconds;
-  if (const Trail* trail = sys.svc.game.current_trail(pn))
+  if (const Trail* trail = sys.svc.selection.current_trail(pn))
     for (const TrailEntry& entry : trail->entries)
       seconds.push_back(entry.song ? entry.song->last_second : 0.0);
   return seconds;
@@ -181,7 +181,7 @@ std::string GetPlayerOptionsString(const System& sys, PlayerNumber pn, ModsLevel
   std::vector<std::string> parts;
   // The engine leaves a 1x speed out of its list.
   if (mods.SpeedModType == "X" && mods.SpeedMod == 1) parts.push_back("1x");
-  for (const std::string& word : sys.svc.game.player_options_words(pn, level)) {
+  for (const std::string& word : sys.svc.options.player_options_words(pn, level)) {
     if (word == "FailAtEnd" || word == "FailImmediateContinue" || word == "FailImmediate" ||
         word.find("Lights") != std::string::npos)
       continue;
@@ -248,7 +248,7 @@ CreditsRecord GetCredits(const System& sys) {
     sys.svc.log.warn("CoinsPerCredit is " + (n ? FormatNumber(*n) : std::string("missing")) +
                      "; counting 1 coin per credit");
   }
-  return CreditsFor(sys.svc.game.coins(), per);
+  return CreditsFor(sys.svc.machine.coins(), per);
 }
 
 std::map<std::string, double, std::less<>> BackgroundFilterValues() {
@@ -288,10 +288,9 @@ double TotalCourseLengthPlayed(const System& sys, PlayerNumber pn) {
 // ---- Chart author texts --------------------------------------------------------------------
 
 std::vector<std::string> GetStepsCredit(const System& sys, PlayerNumber pn) {
-  const GameState& game = sys.svc.game;
   std::vector<std::string> texts;
-  if (game.is_course_mode()) {
-    if (const Trail* trail = game.current_trail(pn)) {
+  if (sys.svc.style.is_course_mode()) {
+    if (const Trail* trail = sys.svc.selection.current_trail(pn)) {
       for (const TrailEntry& entry : trail->entries) {
         std::string text;
         if (entry.steps)
@@ -302,7 +301,7 @@ std::vector<std::string> GetStepsCredit(const System& sys, PlayerNumber pn) {
     }
     return texts;
   }
-  if (const Steps* steps = game.current_steps(pn)) {
+  if (const Steps* steps = sys.svc.selection.current_steps(pn)) {
     for (const std::string* text : {&steps->author_credit, &steps->description, &steps->chart_name})
       if (!text->empty()) texts.push_back(*text);
   }

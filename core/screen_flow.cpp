@@ -22,7 +22,7 @@ bool IsCasual(const System& sys) {
 }
 
 bool StyleIs(const System& sys, std::string_view name) {
-  const Style* style = sys.svc.game.current_style();
+  const Style* style = sys.svc.style.current_style();
   return style && style->name == name;
 }
 
@@ -31,7 +31,7 @@ bool WorkoutOn(const System& sys) {
 }
 
 std::string PlainSelectMusicOrCourse(const System& sys) {
-  if (sys.svc.game.is_course_mode()) return "ScreenSelectCourse";
+  if (sys.svc.style.is_course_mode()) return "ScreenSelectCourse";
   if (IsCasual(sys)) return "ScreenSelectMusicCasual";
   return "ScreenSelectMusic";
 }
@@ -47,24 +47,23 @@ bool AnyFinished(System& sys) {
 
 // The style without a style screen: from the sides joined, or the operator's preferred style.
 std::string AfterScreenSelectColor(System& sys) {
-  GameState& game = sys.svc.game;
   if (MetricOn(sys.svc.theme.metric("Common", "AutoSetStyle"))) {
     // Also with no side joined yet: player 2 can join later.
-    const bool both =
-        game.is_side_joined(PlayerNumber::P1) && game.is_side_joined(PlayerNumber::P2);
-    game.set_style(both ? "versus" : "single");
+    const bool both = sys.svc.players.is_side_joined(PlayerNumber::P1) &&
+                      sys.svc.players.is_side_joined(PlayerNumber::P2);
+    sys.svc.style.set_style(both ? "versus" : "single");
     return sys.branch.ask("AllowScreenSelectPlayMode");
   }
   const std::string preferred = ThemePrefText(sys, "PreferredStyle");
-  if (!preferred.empty() && preferred != "none" && game.coin_mode() != CoinMode::Pay) {
+  if (!preferred.empty() && preferred != "none" && sys.svc.machine.coin_mode() != CoinMode::Pay) {
     if (preferred == "versus") {
       for (PlayerNumber pn : kPlayers)
-        if (!game.is_side_joined(pn)) game.join_player(pn);
-    } else if (preferred == "single" && game.is_side_joined(PlayerNumber::P1) &&
-               game.is_side_joined(PlayerNumber::P2)) {
-      game.unjoin_player(PlayerNumber::P2);
+        if (!sys.svc.players.is_side_joined(pn)) sys.svc.players.join_player(pn);
+    } else if (preferred == "single" && sys.svc.players.is_side_joined(PlayerNumber::P1) &&
+               sys.svc.players.is_side_joined(PlayerNumber::P2)) {
+      sys.svc.players.unjoin_player(PlayerNumber::P2);
     }
-    if (game.set_style(preferred)) return sys.branch.ask("AllowScreenSelectPlayMode");
+    if (sys.svc.style.set_style(preferred)) return sys.branch.ask("AllowScreenSelectPlayMode");
     sys.svc.log.warn("PreferredStyle \"" + preferred +
                      "\" is no style of this game; the style screen decides");
   }
@@ -87,30 +86,29 @@ std::string AfterSelectPlayMode(System& sys) {
 bool EveryPlayerFailed(const System& sys) {
   bool any = false;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.game.is_player_enabled(pn)) continue;
+    if (!sys.svc.players.is_player_enabled(pn)) continue;
     any = true;
-    if (!sys.svc.game.current_stage_stats(pn).failed) return false;
+    if (!sys.svc.stages.current_stage_stats(pn).failed) return false;
   }
   return any;
 }
 
 std::string AfterProfileSave(System& sys) {
-  GameState& game = sys.svc.game;
   if (WorkoutOn(sys) && sys.qlv.Workout.AfterResults) return sys.qlv.Workout.AfterResults();
   if (EnginePrefBool(sys, "EventMode")) return SelectMusicOrCourse(sys);
-  if (game.is_course_mode()) return sys.branch.ask("AllowScreenNameEntry");
+  if (sys.svc.style.is_course_mode()) return sys.branch.ask("AllowScreenNameEntry");
 
   auto& stages = sys.global().Stages;
   stages.Remaining -= SongStageCost(sys);
 
   // Agreement with the engine: a rate that made the song cheaper than the engine counted it, a
   // reloaded gameplay screen, or the engine zeroing everyone's stages after a total fail.
-  const int engine_left = game.stages_left(game.master_player());
+  const int engine_left = sys.svc.stages.stages_left(sys.svc.players.master_player());
   if (engine_left < stages.Remaining) {
     const int missing = stages.Remaining - engine_left;
     for (PlayerNumber pn : kPlayers) {
-      if (!game.is_human_player(pn)) continue;
-      for (int i = 0; i < missing; ++i) game.add_stage_to_player(pn);
+      if (!sys.svc.players.is_human_player(pn)) continue;
+      for (int i = 0; i < missing; ++i) sys.svc.stages.add_stage_to_player(pn);
     }
   }
 
@@ -130,8 +128,8 @@ std::string AfterProfileSave(System& sys) {
 std::string AfterGameplay(System& sys) {
   if (MetricOn(sys.svc.theme.metric("ScreenHeartEntry", "HeartEntryEnabled"))) {
     for (PlayerNumber pn : kPlayers) {
-      if (!sys.svc.game.is_player_enabled(pn)) continue;
-      auto profile = sys.svc.game.profile(pn);
+      if (!sys.svc.players.is_player_enabled(pn)) continue;
+      auto profile = sys.svc.players.profile(pn);
       if (profile && profile->ignore_step_count_calories) return "ScreenHeartEntry";
     }
   }
@@ -150,8 +148,8 @@ std::string AfterProfileSaveSummary(System& sys) {
 
 void InstallStockBranch(System& sys) {
   sys.branch.define("TitleMenu", [&sys] {
-    return std::string(sys.svc.game.coin_mode() == CoinMode::Home ? "ScreenTitleMenu"
-                                                                  : "ScreenTitleJoin");
+    return std::string(sys.svc.machine.coin_mode() == CoinMode::Home ? "ScreenTitleMenu"
+                                                                     : "ScreenTitleJoin");
   });
   sys.branch.define("GameplayScreen", [&sys] {
     return std::string(StyleIs(sys, "routine") ? "ScreenGameplayShared" : "ScreenGameplay");
@@ -161,8 +159,8 @@ void InstallStockBranch(System& sys) {
 void InstallScreenFlow(System& sys) {
   Branch& b = sys.branch;
   b.define("AfterInit", [&sys] {
-    return std::string(sys.svc.game.coin_mode() == CoinMode::Home ? "ScreenPressStart"
-                                                                  : "ScreenLogo");
+    return std::string(sys.svc.machine.coin_mode() == CoinMode::Home ? "ScreenPressStart"
+                                                                     : "ScreenLogo");
   });
   b.define("AfterScreenRankingDouble", [&sys] {
     return std::string(EnginePrefBool(sys, "MemoryCards") ? "ScreenMemoryCard" : "ScreenRainbow");
@@ -198,7 +196,7 @@ void InstallScreenFlow(System& sys) {
   });
   b.define("AfterGameplay", [&sys] { return AfterGameplay(sys); });
   b.define("AfterHeartEntry", [&sys] {
-    switch (sys.svc.game.play_mode()) {
+    switch (sys.svc.style.play_mode()) {
       case PlayMode::Regular:
       case PlayMode::Rave:
       case PlayMode::Battle:
@@ -254,8 +252,8 @@ bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType
 
 bool EnoughCreditsToContinue(System& sys) {
   if (EnginePrefText(sys, "CoinMode") != "CoinMode_Pay") return true;
-  const Style* style = sys.svc.game.current_style();
-  return CreditsPayForContinue(GetCredits(sys).Credits, sys.svc.game.premium(),
+  const Style* style = sys.svc.style.current_style();
+  return CreditsPayForContinue(GetCredits(sys).Credits, sys.svc.machine.premium(),
                                style ? std::optional<StyleType>(style->type) : std::nullopt);
 }
 
@@ -266,11 +264,12 @@ int StageCostForLength(double seconds, double long_seconds, double marathon_seco
 }
 
 int SongStageCost(System& sys) {
-  const GameState& game = sys.svc.game;
-  const Song* song = game.current_song();
+  const Song* song = sys.svc.selection.current_song();
   if (!song) return 1;
   auto engine_cost = [&] {
-    return game.is_marathon_ver(*song) ? 3 : game.is_long_ver(*song) ? 2 : 1;
+    return sys.svc.selection.is_marathon_ver(*song) ? 3
+           : sys.svc.selection.is_long_ver(*song)   ? 2
+                                                    : 1;
   };
   const double rate = sys.global().ActiveModifiers.MusicRate;
   if (rate == 1.0) return engine_cost();

@@ -97,7 +97,7 @@ bool IsSupportedGame(std::string_view game) {
 }
 
 bool CurrentGameIsSupported(const System& sys) {
-  std::optional<std::string> game = sys.svc.game.current_game();
+  std::optional<std::string> game = sys.svc.style.current_game();
   return game && IsSupportedGame(*game);
 }
 

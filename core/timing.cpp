@@ -169,11 +169,11 @@ bool IsW010Judgment(const System& sys, const Value& params, PlayerNumber pn) {
 // ---- Players -------------------------------------------------------------------------------
 
 bool IsHumanPlayer(const System& sys, PlayerNumber pn) {
-  return sys.svc.game.controller(pn) == PlayerController::Human;
+  return sys.svc.players.controller(pn) == PlayerController::Human;
 }
 
 bool IsAutoplay(const System& sys, PlayerNumber pn) {
-  return sys.svc.game.controller(pn) == PlayerController::Autoplay;
+  return sys.svc.players.controller(pn) == PlayerController::Autoplay;
 }
 
 }  // namespace qlv

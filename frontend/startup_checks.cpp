@@ -33,7 +33,7 @@ std::optional<std::string> RunStartupChecks(System& sys) {
           MinimumVersionString()},
          "ScreenSystemOptions");
   if (!CurrentGameIsSupported(sys))
-    fail("ScreenInit", "UnsupportedGame", {TextOrNil(sys.svc.game.current_game())},
+    fail("ScreenInit", "UnsupportedGame", {TextOrNil(sys.svc.style.current_game())},
          "ScreenSystemOptions");
   if (GetThemePref(sys, "VisualStyle") == Value("Zavur") && !SupportsRenderToTexture(sys))
     fail("ScreenThemeOptions", "ZavurRequiresRenderToTexture", {}, "ScreenThemeOptions");

@@ -1,7 +1,7 @@
 #pragma once
 // A calendar that shows whatever day it was set to.
 
-#include "platform/display.hpp"
+#include "platform/calendar.hpp"
 
 namespace qlv::host {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A clock that moves only when told to.
 
-#include "platform/display.hpp"
+#include "platform/clock.hpp"
 
 namespace qlv::host {
 

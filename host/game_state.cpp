@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/preferences.hpp"
+#include "host/song_library.hpp"
 #include "platform/value.hpp"
 
 namespace qlv::host {
@@ -227,6 +228,13 @@ std::vector<std::string> HostGameState::OptionsWords(const PlayerOptions& o) {
 std::vector<std::string> HostGameState::player_options_words(PlayerNumber pn,
                                                              ModsLevel level) const {
   return OptionsWords(player_options(pn, level));
+}
+
+// Song position.
+
+double HostGameState::song_beat() const {
+  const SongTiming* timing = song_ ? songs_.timing(*song_) : nullptr;
+  return timing ? timing->beat_of(music_seconds_) : SongTiming{}.beat_of(music_seconds_);
 }
 
 std::optional<std::string> HostGameState::env(const std::string& key) const {

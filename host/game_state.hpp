@@ -1,5 +1,7 @@
 #pragma once
 // The host's current game: sides and players, coins, style, modes, songs, options and stages.
+// One object implements every concern's interface, since a join, a stage's end and the like
+// reach across them (a join sets the stages, an unjoin drops the chart).
 
 #include <array>
 #include <map>
@@ -7,14 +9,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_state.hpp"
+#include "platform/environment.hpp"
+#include "platform/game_options.hpp"
+#include "platform/machine.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/song_position.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
 
 namespace qlv::host {
 
 class HostPreferences;
 class HostSongLibrary;
 
-class HostGameState : public GameState {
+class HostGameState : public Players,
+                      public Machine,
+                      public PlayStyle,
+                      public Stages,
+                      public SongSelection,
+                      public GameOptions,
+                      public SongPosition,
+                      public GameEnvironment {
  public:
   HostGameState(HostPreferences& prefs, HostSongLibrary& songs);
 
@@ -99,6 +115,11 @@ class HostGameState : public GameState {
   std::vector<std::string> player_options_words(PlayerNumber pn, ModsLevel level) const override;
   static std::vector<std::string> OptionsWords(const PlayerOptions& o);
 
+  // Song position: set by whatever plays the song; the beat follows the current song's tempo.
+  double music_seconds() const override { return music_seconds_; }
+  double song_beat() const override;
+  void set_music_seconds(double seconds) { music_seconds_ = seconds; }
+
   std::optional<std::string> env(const std::string& key) const override;
   void set_env(const std::string& key, const std::string& value) override { env_[key] = value; }
   std::string stats_prefix() const override { return stats_prefix_; }
@@ -128,6 +149,7 @@ class HostGameState : public GameState {
   std::array<PlayerStageStats, 2> stage_stats_;
   int stages_played_ = 0;
   std::array<std::array<PlayerOptions, 4>, 2> options_;
+  double music_seconds_ = 0;
   std::map<std::string, std::string> env_;
   std::string stats_prefix_;
 };

@@ -60,10 +60,29 @@ Host::~Host() {
 }
 
 Services Host::services() {
-  return Services{prefs,   game,         songs,  engine,
-                  theme,   &theme_prefs, files,  display,
-                  clock,   calendar,     random, messages,
-                  screens, text,         log,    packages_enabled_ ? &packages : nullptr};
+  return Services{prefs,
+                  game,
+                  game,
+                  game,
+                  game,
+                  game,
+                  game,
+                  game,
+                  game,
+                  songs,
+                  engine,
+                  theme,
+                  &theme_prefs,
+                  files,
+                  display,
+                  clock,
+                  calendar,
+                  random,
+                  messages,
+                  screens,
+                  text,
+                  log,
+                  packages_enabled_ ? &packages : nullptr};
 }
 
 // One message per entry: the clock's seconds, then the text; later lines of a text of several

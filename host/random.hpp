@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/display.hpp"
+#include "platform/random.hpp"
 
 namespace qlv::host {
 

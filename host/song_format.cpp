@@ -181,6 +181,17 @@ double SongTiming::second_of(double beat) const {
   return seconds;
 }
 
+double SongTiming::beat_of(double second) const {
+  if (bpms.empty()) return 0;
+  double at = offset;
+  for (std::size_t i = 0; i + 1 < bpms.size(); ++i) {
+    const double span = (bpms[i + 1].first - bpms[i].first) * 60.0 / bpms[i].second;
+    if (second < at + span) return bpms[i].first + (second - at) * bpms[i].second / 60.0;
+    at += span;
+  }
+  return bpms.back().first + (second - at) * bpms.back().second / 60.0;
+}
+
 double SongTiming::lowest_bpm() const {
   double lo = INFINITY;
   for (const auto& b : bpms) lo = std::min(lo, b.second);

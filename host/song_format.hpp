@@ -16,6 +16,8 @@ struct SongTiming {
   double offset = 0;
   std::vector<std::pair<double, double>> bpms{{0.0, 120.0}};  // (beat, bpm), by beat
   double second_of(double beat) const;
+  // The beat at a second: before beat 0 at the first tempo.
+  double beat_of(double second) const;
   double lowest_bpm() const;
   double highest_bpm() const;
 };

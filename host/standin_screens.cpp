@@ -6,7 +6,7 @@
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
 #include "host/song_library.hpp"
-#include "platform/display.hpp"
+#include "platform/clock.hpp"
 
 namespace qlv::host {
 

@@ -2,17 +2,27 @@
 // Every platform service the system uses, handed to it once at load. Optional services are
 // null pointers on a build without them.
 
+#include "platform/calendar.hpp"
+#include "platform/clock.hpp"
 #include "platform/display.hpp"
 #include "platform/engine.hpp"
+#include "platform/environment.hpp"
 #include "platform/files.hpp"
-#include "platform/game_state.hpp"
+#include "platform/game_options.hpp"
 #include "platform/log.hpp"
+#include "platform/machine.hpp"
 #include "platform/messages.hpp"
 #include "platform/packages.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
 #include "platform/preferences.hpp"
+#include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/screens.hpp"
+#include "platform/song_position.hpp"
+#include "platform/song_selection.hpp"
 #include "platform/songs.hpp"
+#include "platform/stages.hpp"
 #include "platform/theme.hpp"
 #include "platform/theme_prefs.hpp"
 
@@ -20,7 +30,15 @@ namespace qlv {
 
 struct Services {
   EnginePreferences& prefs;
-  GameState& game;
+  // The current game, by concern (platform/game_state.hpp lists them).
+  Players& players;
+  Machine& machine;
+  PlayStyle& style;
+  Stages& stages;
+  SongSelection& selection;
+  GameOptions& options;
+  SongPosition& position;
+  GameEnvironment& env;
   SongLibrary& songs;
   EngineInfo& engine;
   ThemeResources& theme;

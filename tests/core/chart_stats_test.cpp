@@ -152,9 +152,10 @@ class ScriptedLibrary : public SongLibrary {
 };
 
 Services WithLibrary(Services s, SongLibrary& songs) {
-  return Services{s.prefs,   s.game,    songs,   s.engine,   s.theme,  s.theme_prefs,
-                  s.files,   s.display, s.clock, s.calendar, s.random, s.messages,
-                  s.screens, s.text,    s.log,   s.packages};
+  return Services{s.prefs,       s.players,  s.machine, s.style, s.stages,   s.selection,
+                  s.options,     s.position, s.env,     songs,   s.engine,   s.theme,
+                  s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
+                  s.messages,    s.screens,  s.text,    s.log,   s.packages};
 }
 
 struct ChartInfoTest : ::testing::Test {

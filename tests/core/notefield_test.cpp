@@ -159,27 +159,30 @@ TEST_F(NotefieldTest, RegistryBelongsToItsSystemAndSurvivesReload) {
 }
 
 // A game the host does not offer: "vpx" with its five-panel single style.
-class VpxGame : public host::HostGameState {
+class VpxStyle : public PlayStyle {
  public:
-  using HostGameState::HostGameState;
   std::optional<std::string> current_game() const override { return "vpx"; }
   const Style* current_style() const override { return &style_; }
+  bool set_style(const std::string&) override { return false; }
+  PlayMode play_mode() const override { return PlayMode::Regular; }
+  bool is_course_mode() const override { return false; }
 
  private:
   Style style_{"single", StyleType::OnePlayerOneSide, 5, 320};
 };
 
-Services WithGame(const Services& s, GameState& game) {
-  return Services{s.prefs,   game,      s.songs, s.engine,   s.theme,  s.theme_prefs,
-                  s.files,   s.display, s.clock, s.calendar, s.random, s.messages,
-                  s.screens, s.text,    s.log,   s.packages};
+Services WithStyle(const Services& s, PlayStyle& style) {
+  return Services{s.prefs,       s.players,  s.machine, style,   s.stages,   s.selection,
+                  s.options,     s.position, s.env,     s.songs, s.engine,   s.theme,
+                  s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
+                  s.messages,    s.screens,  s.text,    s.log,   s.packages};
 }
 
 TEST(VpxMargins, FiveFieldStaysOnItsSideAtFullSize) {
   host::Host host;
-  VpxGame game(host.prefs, host.songs);
-  game.join_player(PN::P1);
-  System sys(WithGame(host.services(), game));
+  VpxStyle style;
+  host.game.join_player(PN::P1);
+  System sys(WithStyle(host.services(), style));
   sys.load();
   host.theme.set_metric("ScreenGameplay", "MarginOuter", 60);
   host.theme.set_metric("ScreenGameplay", "MarginInner", 60);

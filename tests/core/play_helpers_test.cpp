@@ -236,8 +236,10 @@ struct PlayerFrames : ::testing::Test {
   PlayerFrames() {
     Services s = host.services();
     sys = std::make_unique<System>(
-        Services{s.prefs, s.game, s.songs, s.engine, s.theme, s.theme_prefs, s.files, s.display,
-                 s.clock, s.calendar, s.random, s.messages, screens, s.text, s.log, s.packages});
+        Services{s.prefs,       s.players,  s.machine, s.style, s.stages,   s.selection,
+                 s.options,     s.position, s.env,     s.songs, s.engine,   s.theme,
+                 s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
+                 s.messages,    screens,    s.text,    s.log,   s.packages});
     sys->load();
   }
   host::Host host;

@@ -1,0 +1,21 @@
+#pragma once
+// The current game, its style and the play mode.
+
+#include <optional>
+#include <string>
+
+#include "platform/types.hpp"
+
+namespace qlv {
+
+class PlayStyle {
+ public:
+  virtual ~PlayStyle() = default;
+  virtual std::optional<std::string> current_game() const = 0;  // "dance", "pump", ...
+  virtual const Style* current_style() const = 0;
+  virtual bool set_style(const std::string& name) = 0;
+  virtual PlayMode play_mode() const = 0;
+  virtual bool is_course_mode() const = 0;
+};
+
+}  // namespace qlv

@@ -1,0 +1,31 @@
+#pragma once
+// The players and their sides: who is joined, who plays, who leads, and their profiles.
+
+#include <optional>
+#include <string>
+
+#include "platform/types.hpp"
+
+namespace qlv {
+
+struct ProfileInfo {
+  bool persistent = false;
+  std::string dir;  // virtual folder of the profile
+  std::string display_name;
+  bool ignore_step_count_calories = false;
+};
+
+class Players {
+ public:
+  virtual ~Players() = default;
+  virtual bool is_human_player(PlayerNumber pn) const = 0;
+  virtual bool is_player_enabled(PlayerNumber pn) const = 0;
+  virtual bool is_side_joined(PlayerNumber pn) const = 0;
+  virtual PlayerNumber master_player() const = 0;
+  virtual PlayerController controller(PlayerNumber pn) const = 0;
+  virtual void join_player(PlayerNumber pn) = 0;
+  virtual void unjoin_player(PlayerNumber pn) = 0;
+  virtual std::optional<ProfileInfo> profile(PlayerNumber pn) const = 0;
+};
+
+}  // namespace qlv
