@@ -225,7 +225,8 @@ void Validate(System& sys) {
   if (section == file->end()) return;
 
   ThemePrefDeclarations decls = Get(sys);
-  for (const auto& [key, stored] : section->second) {
+  for (const auto& entry : section->second) {
+    const std::string& key = entry.first;
     auto decl = std::find_if(decls.begin(), decls.end(),
                              [&](const auto& entry) { return entry.first == key; });
     if (decl == decls.end()) {
@@ -233,23 +234,26 @@ void Validate(System& sys) {
       continue;
     }
     const ThemePrefDeclaration& d = decl->second;
-    bool ok = KindOf(stored) == KindOf(d.Default);
+    // A value set since the last save stands over the file's and is the one checked.
+    const Value current = prefs->get(key);
+    if (current.is_nil()) continue;
+    bool ok = KindOf(current) == KindOf(d.Default);
     if (ok && !d.Values.empty()) {
-      ok = std::find(d.Values.begin(), d.Values.end(), stored) != d.Values.end();
+      ok = std::find(d.Values.begin(), d.Values.end(), current) != d.Values.end();
     } else if (ok && !d.Choices.empty()) {
-      ok = stored.is_text() &&
-           std::find(d.Choices.begin(), d.Choices.end(), stored.as_text()) != d.Choices.end();
+      ok = current.is_text() &&
+           std::find(d.Choices.begin(), d.Choices.end(), current.as_text()) != d.Choices.end();
     }
     if (!ok) prefs->set(key, d.Default);
   }
 }
 
-void Init(System& sys) {
+bool Init(System& sys) {
   ThemePrefService* prefs = sys.svc.theme_prefs;
-  if (!prefs) return;
+  if (!prefs) return false;
   prefs->declare(Get(sys));
   Validate(sys);
-  prefs->save();
+  return prefs->save();
 }
 
 void InstallOperatorMenuRefresh(System& sys) {

@@ -15,10 +15,14 @@ namespace TL_CustomPrefs {
 // The declaration table, built anew on every call (the visual styles depend on the date).
 ThemePrefDeclarations Get(const System& sys);
 // Puts a default back in place of every stored value of the wrong type or outside its
-// choices, and drops every stored key that is not declared.
+// choices, and drops every stored key that is not declared. For a key set since the last save
+// the value checked is that one, which stands over the file's.
 void Validate(System& sys);
-// Declares every key, validates, and has the file written back when something changed.
-void Init(System& sys);
+// Declares every key, validates, and has the file written back when something changed. Values
+// set but not yet saved survive it (the service carries them over the file it reads again), so
+// a reload of the scripts mid-game keeps them. False when the file should have been written and
+// was not (the service logs why), or when there is no preference service.
+bool Init(System& sys);
 // Runs Init again each time the operator menu's main screen begins, after the pending
 // changes are saved, so that the operator rows' choice texts follow a change of language.
 void InstallOperatorMenuRefresh(System& sys);

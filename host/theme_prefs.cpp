@@ -63,6 +63,8 @@ void HostThemePrefService::read_from_disk() const {
 
 void HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
   read_from_disk();
+  // Values set since the last write stand over the file's: a reload of the scripts keeps them.
+  for (const auto& [key, value] : pending_) apply(key, value);
   IniSection& own = sections_[own_section()];
   rows_.clear();
   for (const auto& [key, decl] : decls) {
@@ -109,29 +111,37 @@ Value HostThemePrefService::get(const std::string& key) const {
 }
 
 void HostThemePrefService::set(const std::string& key, const Value& value) {
+  if (apply(key, value)) pending_.insert_or_assign(key, value);
+}
+
+bool HostThemePrefService::apply(const std::string& key, const Value& value) {
   const IniSection* found = section_with(key);
-  if (value.is_nil() && !found) return;  // nothing to remove: the file does not change
+  if (value.is_nil() && !found) return false;  // nothing to remove: the file does not change
   IniSection& target = found ? const_cast<IniSection&>(*found) : sections_[own_section()];
   if (value.is_nil())
     target.erase(key);
   else
     target.insert_or_assign(key, value);
   dirty_ = true;
+  return true;
 }
 
 bool HostThemePrefService::save() {
   ensure_loaded();
   if (!dirty_) return true;
   if (unreadable_) {
-    log_.warn(std::string("Refusing to write ") + kFile +
-              ": the file on disk could not be read, so it is left as it is");
+    log_.error(std::string("Theme preferences not saved: ") + kFile +
+               " could not be read, so it is not written over");
     return false;
   }
   if (!files_.write(kFile, WriteIni(sections_))) {
-    log_.error(std::string("Could not write ") + kFile);
+    log_.error(
+        std::string("Theme preferences not saved: could not write ") + kFile +
+        (files_.is_dir(kFile) ? " (a folder stands in its place)" : " (is its folder writable?)"));
     return false;
   }
   dirty_ = false;
+  pending_.clear();
   ++write_count_;
   return true;
 }

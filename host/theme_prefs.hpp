@@ -5,7 +5,12 @@
 // A file that exists but cannot be read or parsed is reported and left alone: the service then
 // works in memory only and refuses to write over that file. Writing is atomic, and happens only
 // when something was set since the last write (declaring defaults does not count).
+//
+// Values set since the last write are carried over when the file is read again: declaring
+// (which a reload of the scripts does) reads the file and then puts them back over it, so a
+// value set but not yet saved survives a reload, even one whose save fails.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +66,8 @@ class HostThemePrefService : public ThemePrefService {
   const IniSection* section_with(const std::string& key) const;
   std::string own_section() const;
   const Row* row(const std::string& key) const;
+  // Sets or (nil) removes the key where get() reads it; false when there was nothing to remove.
+  bool apply(const std::string& key, const Value& value);
 
   HostFileSystem& files_;
   HostLog& log_;
@@ -70,6 +77,8 @@ class HostThemePrefService : public ThemePrefService {
   mutable bool loaded_ = false;
   mutable bool unreadable_ = false;
   bool dirty_ = false;
+  // What was set since the last write, nil for a removal.
+  std::map<std::string, Value, std::less<>> pending_;
   std::vector<Row> rows_;
   int write_count_ = 0;
 };

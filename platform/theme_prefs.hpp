@@ -26,8 +26,10 @@ using IniSections = std::map<std::string, IniSection, std::less<>>;
 class ThemePrefService {
  public:
   virtual ~ThemePrefService() = default;
-  // Reads the whole file, makes this theme's section if missing, gives every declared key the
-  // section lacks its default, and makes one operator row per key with choices.
+  // Reads the whole file, puts the values set since the last write back over it (so that a
+  // reload of the scripts keeps them), makes this theme's section if missing, gives every
+  // declared key the section lacks its default, and makes one operator row per key with
+  // choices.
   virtual void declare(const ThemePrefDeclarations& decls) = 0;
   // This theme's value, else the fallback section's, else any section's; nil (and a warning)
   // when no section has it.

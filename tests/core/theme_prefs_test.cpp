@@ -272,6 +272,38 @@ TEST_F(ThemePrefsTest, TheOperatorMenuSavesThenDeclaresAndValidatesAgain) {
   EXPECT_EQ(ThemePrefNumber(sys, "CasualMaxMeter"), 10);
 }
 
+TEST_F(ThemePrefsTest, AValueSetButNotSavedSurvivesAReload) {
+  struct Case {
+    const char* name;
+    bool writable;  // whether the reload's own save can write the file
+  };
+  const Case cases[] = {{"the reload saves it", true}, {"the save fails", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::Host h;
+    System s{h.services()};
+    s.load();
+    SetThemePref(s, "NumberOfContinuesAllowed", 4);
+    const fs::path real = fs::path(h.save_dir()) / "ThemePrefs.ini";
+    if (!c.writable) {
+      fs::remove(real);
+      fs::create_directory(real);  // a folder in place of the file: nothing can be written
+    }
+    s.reload();
+    EXPECT_EQ(GetThemePref(s, "NumberOfContinuesAllowed"), Value(4));
+    if (c.writable) {
+      std::ifstream in(real);
+      std::stringstream text;
+      text << in.rdbuf();
+      auto file = host::ParseIni(text.str());
+      ASSERT_TRUE(file);
+      EXPECT_EQ(file->at(kSection).at("NumberOfContinuesAllowed"), Value(4));
+    } else {
+      EXPECT_TRUE(h.log.contains(host::LogLevel::Error, "/Save/ThemePrefs.ini"));
+    }
+  }
+}
+
 TEST_F(ThemePrefsTest, WithoutAFileInitWritesNothing) {
   TL_CustomPrefs::Init(sys);
   EXPECT_FALSE(fs::exists(file_path()));

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "host/host.hpp"
 
 namespace qlv::host {
@@ -82,10 +84,41 @@ TEST_F(ThemePrefsTest, AnUnreadableFileIsReportedAndNeverOverwritten) {
   prefs_.set("Speed", Value(1));
   EXPECT_EQ(prefs_.get("Speed"), Value(1));
   EXPECT_FALSE(prefs_.save());
-  EXPECT_TRUE(host_.log.contains("Refusing to write"));
+  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "not written over"));
   EXPECT_EQ(ReadReal(file()), broken);
   EXPECT_EQ(prefs_.read_file(), std::nullopt);
   EXPECT_EQ(prefs_.write_count(), 0);
+}
+
+TEST_F(ThemePrefsTest, AFailedSaveIsAnErrorNamingTheFileAndReportedToTheCaller) {
+  struct Case {
+    const char* name;
+    bool needs_permissions;  // root writes into read-only folders anyway
+    void (*spoil)(const fs::path& save_dir);
+  };
+  const Case cases[] = {
+      {"a read-only save folder", true,
+       [](const fs::path& dir) {
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+       }},
+      {"a folder in place of the file", false,
+       [](const fs::path& dir) { fs::create_directory(dir / "ThemePrefs.ini"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_permissions && geteuid() == 0) continue;
+    Host host;
+    const fs::path dir = host.save_dir();
+    c.spoil(dir);
+    host.theme_prefs.declare(Declarations());
+    host.theme_prefs.set("Speed", Value(3));
+    EXPECT_FALSE(host.theme_prefs.save());
+    EXPECT_TRUE(host.log.contains(LogLevel::Error, "/Save/ThemePrefs.ini"));
+    EXPECT_EQ(host.theme_prefs.write_count(), 0);
+    EXPECT_EQ(host.theme_prefs.get("Speed"), Value(3));  // still set, and still pending
+    EXPECT_TRUE(host.theme_prefs.dirty());
+    fs::permissions(dir, fs::perms::owner_all);  // so that the host can remove its folder
+  }
 }
 
 TEST_F(ThemePrefsTest, RowsOpenOnTheCurrentChoiceAndChoosingSetsAndBroadcasts) {
