@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/startup_checks.hpp"
-#include "frontend/title_reset.hpp"
+#include "app/load_steps.hpp"
 
 namespace qlv::app {
 
@@ -39,6 +38,7 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   if (options.songs_dir) host_options.songs_dir = *options.songs_dir;
   host_ = std::make_unique<host::Host>(host_options);
   system_ = std::make_unique<System>(host_->services());
+  RegisterLoadSteps(*system_);
   host_->screens.add_screen_begin_listener([this](const std::string& screen) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", host_->clock.seconds());
@@ -50,8 +50,6 @@ void Session::start() {
   if (started_) return;
   started_ = true;
   system_->load();
-  InstallStartupChecks(*system_);
-  InstallTitleReset(*system_);
   host_->screens.start();
 }
 

@@ -2,11 +2,14 @@
 // Colours picked by number from the theme's colour tables, so that one theme colour index
 // tints every screen.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/overridable.hpp"
 #include "platform/scene.hpp"
+#include "platform/types.hpp"
 #include "platform/value.hpp"
 
 namespace qlv {
@@ -27,5 +30,15 @@ Color PickColor(std::span<const std::string> colors, const Value& n);
 // The colour numbered n of the text colours, or of the decorative ones; under the event style
 // from its own list for both, the text colours lightened.
 Color GetHexColor(const System& sys, const Value& n, bool decorative = false);
+
+namespace fn {
+// The base theme's colour functions. Its own definitions are never used: the product's look
+// defines them at load, and screens call the definition in force.
+inline constexpr Overridable<Color(std::optional<PlayerNumber> pn)> PlayerColor{"PlayerColor"};
+inline constexpr Overridable<Color(std::string_view difficulty)> DifficultyColor{"DifficultyColor"};
+inline constexpr Overridable<Color()> GetCurrentColor{"GetCurrentColor"};
+// The picture for a song or pack without a banner.
+inline constexpr Overridable<std::string()> GetFallbackBanner{"GetFallbackBanner"};
+}  // namespace fn
 
 }  // namespace qlv

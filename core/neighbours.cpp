@@ -84,7 +84,6 @@ bool SafeFileName(std::string_view name) {
 }  // namespace
 
 void InstallStageResultsBookkeeping(System& sys) {
-  if (!sys.first_install("StageResultsBookkeeping")) return;
   sys.svc.screens.add_screen_end_listener([&sys](const std::string& screen, bool went_back) {
     if (went_back || (screen != "ScreenEvaluationStage" && screen != "ScreenEvaluationNonstop"))
       return;
@@ -97,28 +96,28 @@ void InstallStageResultsBookkeeping(System& sys) {
 }
 
 void InstallPlayModeServices(System& sys) {
-  Qlv& q = sys.qlv;
-  q.Tutorial.On = [&sys] { return ModeIs(sys, "Tutorial"); };
-  q.Tutorial.Prepare = [&sys] { return PrepareTutorial(sys); };
-  q.Workout.On = [&sys] { return ModeIs(sys, "Workout"); };
-  q.Workout.AfterResults = [&sys] {
+  FunctionRegistry& f = sys.functions;
+  f.define_default(fn::Tutorial::On, [&sys] { return ModeIs(sys, "Tutorial"); });
+  f.define_default(fn::Tutorial::Prepare, [&sys] { return PrepareTutorial(sys); });
+  f.define_default(fn::Workout::On, [&sys] { return ModeIs(sys, "Workout"); });
+  f.define_default(fn::Workout::AfterResults, [&sys] {
     if (sys.svc.style.play_mode() == PlayMode::Endless) return std::string("ScreenWorkoutOptions");
     return SelectMusicOrCourse(sys);
-  };
-  // Players who asked, during a song, to join at the next song.
-  auto waiting = std::make_shared<std::vector<PlayerNumber>>();
-  q.LateJoin.MostStagesLeft = [&sys] { return MostStagesLeft(sys); };
-  q.LateJoin.Finished = [&sys] { return FinishedPlayers(sys); };
-  q.LateJoin.LetFinishedGo = [&sys] {
+  });
+  f.define_default(fn::LateJoin::MostStagesLeft, [&sys] { return MostStagesLeft(sys); });
+  f.define_default(fn::LateJoin::Finished, [&sys] { return FinishedPlayers(sys); });
+  f.define_default(fn::LateJoin::LetFinishedGo, [&sys] {
     const auto finished = FinishedPlayers(sys);
     if (finished.empty()) return false;
     for (PlayerNumber pn : finished) sys.svc.players.unjoin_player(pn);
     // The master player leads the game now.
     sys.global().Stages.Remaining = sys.svc.stages.stages_left(sys.svc.players.master_player());
     return true;
-  };
-  q.LateJoin.Forget = [waiting] { waiting->clear(); };
-  q.PlayModes.Unavailable = [](const std::string&) { return std::optional<std::string>(); };
+  });
+  // Nobody waits to join at the next song before the late-join part is built.
+  f.define_default(fn::LateJoin::Forget, [] {});
+  f.define_default(fn::PlayModes::Unavailable,
+                   [](const std::string&) { return std::optional<std::string>(); });
 }
 
 std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::string& name) {

@@ -1,47 +1,60 @@
 #pragma once
-// What the theme core uses of later subsystems, as overridable entries of the product's
-// namespace table. Each starts with the least behaviour the core needs; the subsystem that
-// owns it replaces the entry when it is built.
+// What the theme core uses of later subsystems: the play modes' services are overridable
+// functions (`QLV.Tutorial.On` is `fn::Tutorial::On`), each defined here as a stock definition
+// with the least behaviour the core needs; the subsystem that owns it overrides it when it is
+// built.
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/overridable.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
 
 class System;
 
+// The product's namespace table: its plain values. Its functions are overridable functions.
 struct Qlv {
-  struct {
-    std::function<bool()> On;
-    std::function<std::string()> Prepare;
-  } Tutorial;
-  struct {
-    std::function<bool()> On;
-    std::function<std::string()> AfterResults;
-  } Workout;
-  struct {
-    std::function<int()> MostStagesLeft;
-    std::function<std::vector<PlayerNumber>()> Finished;
-    std::function<bool()> LetFinishedGo;
-    std::function<void()> Forget;
-  } LateJoin;
-  struct {
-    std::function<std::optional<std::string>(const std::string& choice)> Unavailable;
-  } PlayModes;
   // The screen the song-reading screen goes on to.
   std::optional<std::string> ReloadThen;
 };
 
-// Installs the play modes' tutorial, workout and late-join entries.
+namespace fn {
+namespace Tutorial {
+inline constexpr Overridable<bool()> On{"QLV.Tutorial.On"};
+// Sets up the training song and answers the screen to go to.
+inline constexpr Overridable<std::string()> Prepare{"QLV.Tutorial.Prepare"};
+}  // namespace Tutorial
+namespace Workout {
+inline constexpr Overridable<bool()> On{"QLV.Workout.On"};
+inline constexpr Overridable<std::string()> AfterResults{"QLV.Workout.AfterResults"};
+}  // namespace Workout
+namespace LateJoin {
+// The most stages any joined player has left.
+inline constexpr Overridable<int()> MostStagesLeft{"QLV.LateJoin.MostStagesLeft"};
+// The players whose own set is over while others play on.
+inline constexpr Overridable<std::vector<PlayerNumber>()> Finished{"QLV.LateJoin.Finished"};
+// Lets the finished players leave; false when there are none.
+inline constexpr Overridable<bool()> LetFinishedGo{"QLV.LateJoin.LetFinishedGo"};
+// Forgets the players waiting to join.
+inline constexpr Overridable<void()> Forget{"QLV.LateJoin.Forget"};
+}  // namespace LateJoin
+namespace PlayModes {
+// Why a play-mode choice cannot be taken; nothing when it can.
+inline constexpr Overridable<std::optional<std::string>(const std::string& choice)> Unavailable{
+    "QLV.PlayModes.Unavailable"};
+}  // namespace PlayModes
+}  // namespace fn
+
+// Defines the stock tutorial, workout, late-join and play-mode functions.
 void InstallPlayModeServices(System& sys);
 
 // The results' bookkeeping the flow relies on: as a stage's results screen is left, the
 // stage's song and music rate are stored at index PlayedThisGame + 1 and PlayedThisGame
-// advances by one.
+// advances by one. A listener on the screen manager: a load step that runs once.
 void InstallStageResultsBookkeeping(System& sys);
 
 // One player option row as the option screens take it.

@@ -10,11 +10,8 @@ namespace qlv {
 
 namespace {
 
-// What this file keeps per system: the margin-function registry and the button-label lookup.
+// What this file keeps per system: the button-label lookup.
 struct NotefieldContext {
-  std::map<std::string, MarginFunction, std::less<>> margin_functions;
-  MarginFunction fallback;
-
   // The button-label lookups by language and game, valid for one load of the scripts.
   int labels_load = -1;
   std::map<std::pair<std::string, std::string>, std::map<std::string, std::string, std::less<>>>
@@ -45,7 +42,7 @@ std::vector<PlayerNumber> EnabledPlayers(const System& sys) {
 }
 
 Margins CallFallback(const System& sys, const std::vector<PlayerNumber>& enabled, StyleType type) {
-  if (const NotefieldContext& c = ContextOf(sys); c.fallback) return c.fallback(sys, enabled, type);
+  if (const auto* f = sys.functions.find(fn::FallbackNotefieldMargins)) return (*f)(enabled, type);
   return FallbackNotefieldMargins(sys, enabled, type);
 }
 
@@ -171,16 +168,15 @@ Margins NotefieldMargins(const System& sys, const std::vector<PlayerNumber>& ena
   return WidenMarginsForField(m, sys.svc.display.width(), style->width_per_player);
 }
 
-void RegisterMarginFunction(const System& sys, const std::string& name, MarginFunction fn) {
-  NotefieldContext& c = ContextOf(sys);
-  if (fn)
-    c.margin_functions[name] = std::move(fn);
-  else
-    c.margin_functions.erase(name);
-}
-
-void SetFallbackMarginFunction(const System& sys, MarginFunction fn) {
-  ContextOf(sys).fallback = std::move(fn);
+void DefineMarginFunctions(System& sys) {
+  sys.functions.define_default(fn::FallbackNotefieldMargins,
+                               [&sys](const std::vector<PlayerNumber>& enabled, StyleType type) {
+                                 return FallbackNotefieldMargins(sys, enabled, type);
+                               });
+  sys.functions.define_default(fn::NotefieldMargins,
+                               [&sys](const std::vector<PlayerNumber>& enabled, StyleType type) {
+                                 return NotefieldMargins(sys, enabled, type);
+                               });
 }
 
 Margins GameplayMargins(const System& sys, const std::vector<PlayerNumber>& enabled,
@@ -188,10 +184,7 @@ Margins GameplayMargins(const System& sys, const std::vector<PlayerNumber>& enab
   Value configured = sys.svc.theme.metric("ScreenGameplay", "MarginFunction");
   std::string name =
       configured.is_nil() ? "NotefieldMargins" : (configured.is_text() ? configured.as_text() : "");
-  const NotefieldContext& c = ContextOf(sys);
-  if (auto it = c.margin_functions.find(name); it != c.margin_functions.end())
-    return it->second(sys, enabled, style_type);
-  if (name == "NotefieldMargins") return NotefieldMargins(sys, enabled, style_type);
+  if (const auto* f = sys.functions.find(MarginFunction{name})) return (*f)(enabled, style_type);
   return CallFallback(sys, enabled, style_type);
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/overridable.hpp"
 #include "platform/types.hpp"
 #include "platform/value.hpp"
 
@@ -37,34 +38,36 @@ struct Margins {
   friend bool operator==(const Margins&, const Margins&) = default;
 };
 
-using MarginFunction = std::function<Margins(
-    const System& sys, const std::vector<PlayerNumber>& enabled_players, StyleType style_type)>;
+// A margin function, by the name the gameplay screen's "MarginFunction" gives; the registry of
+// overridable functions holds them.
+using MarginFunction =
+    Overridable<Margins(const std::vector<PlayerNumber>& enabled_players, StyleType style_type)>;
+namespace fn {
+// The fallback layer's margin function, and the product's.
+inline constexpr MarginFunction FallbackNotefieldMargins{"FallbackNotefieldMargins"};
+inline constexpr MarginFunction NotefieldMargins{"NotefieldMargins"};
+}  // namespace fn
 
 // The smallest side margin that widened margins may leave.
 inline constexpr double kMinimumSideMargin = 32;
 
-// The fallback layer's margins: the outer margin, twice the inner margin, the outer margin
-// again, from "MarginOuter" and "MarginInner" of the gameplay screen's configuration (40 each
-// when not configured).
+// The fallback layer's margins (its stock definition): the outer margin, twice the inner margin,
+// the outer margin again, from "MarginOuter" and "MarginInner" of the gameplay screen's
+// configuration (40 each when not configured).
 Margins FallbackNotefieldMargins(const System& sys, const std::vector<PlayerNumber>& enabled,
                                  StyleType style_type);
 // The pure rule of the product's margins: widens the fallback margins so that a lone player's
 // field that is too wide for its side stays there at full size.
 Margins WidenMarginsForField(const Margins& fallback, double screen_width, double field_width);
-// The product's margin function: the fallback's margins, widened as above for one player on one
-// side of a "vpx" style while lone players are not centred.
+// The product's margin function: the fallback's margins (the definition in force), widened as above
+// for one player on one side of a "vpx" style while lone players are not centred.
 Margins NotefieldMargins(const System& sys, const std::vector<PlayerNumber>& enabled,
                          StyleType style_type);
 
-// Margin functions by the name the gameplay screen's "MarginFunction" gives. The registry holds
-// "NotefieldMargins" from the start; it belongs to the system it is set on and lives as long as
-// it, across reloads.
-void RegisterMarginFunction(const System& sys, const std::string& name, MarginFunction fn);
-// Replaces the fallback layer's margin function for this system (tests and builds whose fallback
-// layer computes margins otherwise); an empty function puts the built-in one back.
-void SetFallbackMarginFunction(const System& sys, MarginFunction fn);
+// Defines the two margin functions above as stock definitions, from the functions below.
+void DefineMarginFunctions(System& sys);
 // The margins the gameplay screen uses: its configured function ("NotefieldMargins" when it
-// names none), or the fallback's when the name is not a registered function.
+// names none), or the fallback's when the name is not a defined margin function.
 Margins GameplayMargins(const System& sys, const std::vector<PlayerNumber>& enabled,
                         StyleType style_type);
 

@@ -27,7 +27,7 @@ bool StyleIs(const System& sys, std::string_view name) {
 }
 
 bool WorkoutOn(const System& sys) {
-  return sys.qlv.Workout.On && sys.qlv.Workout.On();
+  return sys.functions.call(fn::Workout::On);
 }
 
 std::string PlainSelectMusicOrCourse(const System& sys) {
@@ -37,12 +37,11 @@ std::string PlainSelectMusicOrCourse(const System& sys) {
 }
 
 int MostStagesLeft(System& sys) {
-  if (sys.qlv.LateJoin.MostStagesLeft) return sys.qlv.LateJoin.MostStagesLeft();
-  return sys.global().Stages.Remaining;
+  return sys.functions.call(fn::LateJoin::MostStagesLeft);
 }
 
 bool AnyFinished(System& sys) {
-  return sys.qlv.LateJoin.Finished && !sys.qlv.LateJoin.Finished().empty();
+  return !sys.functions.call(fn::LateJoin::Finished).empty();
 }
 
 // The style without a style screen: from the sides joined, or the operator's preferred style.
@@ -71,8 +70,7 @@ std::string AfterScreenSelectColor(System& sys) {
 }
 
 std::string AfterSelectPlayMode(System& sys) {
-  if (sys.qlv.Tutorial.On && sys.qlv.Tutorial.On() && sys.qlv.Tutorial.Prepare)
-    return sys.qlv.Tutorial.Prepare();
+  if (sys.functions.call(fn::Tutorial::On)) return sys.functions.call(fn::Tutorial::Prepare);
   std::string next =
       WorkoutOn(sys) ? std::string("ScreenWorkoutOptions") : SelectMusicOrCourse(sys);
   if (PackageService* packages = sys.svc.packages; packages && packages->songs_reload_needed()) {
@@ -94,7 +92,7 @@ bool EveryPlayerFailed(const System& sys) {
 }
 
 std::string AfterProfileSave(System& sys) {
-  if (WorkoutOn(sys) && sys.qlv.Workout.AfterResults) return sys.qlv.Workout.AfterResults();
+  if (WorkoutOn(sys)) return sys.functions.call(fn::Workout::AfterResults);
   if (EnginePrefBool(sys, "EventMode")) return SelectMusicOrCourse(sys);
   if (sys.svc.style.is_course_mode()) return sys.branch.ask("AllowScreenNameEntry");
 
@@ -137,9 +135,8 @@ std::string AfterGameplay(System& sys) {
 }
 
 std::string AfterProfileSaveSummary(System& sys) {
-  if (sys.qlv.LateJoin.LetFinishedGo && sys.qlv.LateJoin.LetFinishedGo())
-    return SelectMusicOrCourse(sys);
-  if (sys.qlv.LateJoin.Forget) sys.qlv.LateJoin.Forget();
+  if (sys.functions.call(fn::LateJoin::LetFinishedGo)) return SelectMusicOrCourse(sys);
+  sys.functions.call(fn::LateJoin::Forget);
   if (ThemePrefBool(sys, "AllowScreenGameOver")) return "ScreenGameOver";
   return sys.branch.ask("AfterInit");
 }

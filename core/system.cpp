@@ -1,12 +1,15 @@
 #include "core/system.hpp"
 
 #include "core/event_style.hpp"
+#include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
 #include "core/theme_prefs.hpp"
 
 namespace qlv {
 
-System::System(Services services) : svc(services) {}
+System::System(Services services) : svc(services) {
+  RegisterCoreLoadSteps(*this);
+}
 
 namespace {
 
@@ -34,30 +37,47 @@ void ApplyProductLoadSteps(System& sys) {
 }  // namespace
 
 void System::load() {
-  // "06 TL-Utilities" defines functions only. "99 TL-ThemePrefs":
-  TL_CustomPrefs::Init(*this);
-  TL_CustomPrefs::InstallOperatorMenuRefresh(*this);
-  // The fallback layer's Branch table, then the theme's steps.
-  InstallStockBranch(*this);
-  InstallScreenFlow(*this);
-  InstallPlayModeServices(*this);
-  InstallStageResultsBookkeeping(*this);
-  // "TL_Init": a new table; carry the old one's records over, or reset at the first load.
+  load_steps.run(LoadPhase::Preferences, *this);
+  load_steps.run(LoadPhase::Definitions, *this);
+  build_state_table();
+  load_steps.run(LoadPhase::Tables, *this);
+  load_steps.run(LoadPhase::Product, *this);
+  load_steps.run(LoadPhase::Screens, *this);
+  svc.screens.set_step_resolver([this](const std::string& e) { return resolve(e); });
+  ++load_count_;
+}
+
+// "TL_Init": a new table; the old one's records carried over, or a reset at the first load.
+void System::build_state_table() {
   std::unique_ptr<TL> old = std::move(tl_);
   tl_ = TL::Build();
   if (old) {
     tl_->TakeOver(*old);
-  } else {
-    Value color = GetThemePref(*this, "TessalineColor");
-    tl_->Global->initial_color_index = color.is_number() ? static_cast<int>(color.as_number()) : 1;
-    InitializeTessaline(*this);
+    return;
   }
+  Value color = GetThemePref(*this, "TessalineColor");
+  tl_->Global->initial_color_index = color.is_number() ? static_cast<int>(color.as_number()) : 1;
+  InitializeTessaline(*this);
+}
+
+void RegisterCoreLoadSteps(System& sys) {
+  LoadSteps& steps = sys.load_steps;
+  constexpr Subsystem core = Subsystem::Core;
+  // "06 TL-Utilities" defines functions only. "99 TL-ThemePrefs":
+  steps.add(core, LoadPhase::Preferences, "ThemePrefs", TL_CustomPrefs::Init);
+  steps.add(core, LoadPhase::Definitions, "ThemePrefsOperatorMenu",
+            TL_CustomPrefs::InstallOperatorMenuRefresh, Repeat::Once);
+  // The fallback layer's Branch table, then the theme's steps and functions.
+  steps.add(core, LoadPhase::Definitions, "StockBranch", InstallStockBranch);
+  steps.add(core, LoadPhase::Definitions, "ScreenFlow", InstallScreenFlow);
+  steps.add(core, LoadPhase::Definitions, "PlayModeServices", InstallPlayModeServices);
+  steps.add(core, LoadPhase::Definitions, "MarginFunctions", DefineMarginFunctions);
+  steps.add(core, LoadPhase::Definitions, "StageResultsBookkeeping", InstallStageResultsBookkeeping,
+            Repeat::Once);
   // "TL_RODI6".
-  InstallZudi10(*this);
+  steps.add(core, LoadPhase::Tables, "ZUDI10", InstallZudi10);
   // The product's scripts.
-  ApplyProductLoadSteps(*this);
-  svc.screens.set_step_resolver([this](const std::string& e) { return resolve(e); });
-  ++load_count_;
+  steps.add(core, LoadPhase::Product, "ForcedVisualStyle", ApplyProductLoadSteps);
 }
 
 std::optional<std::string> System::resolve(const std::string& e) {

@@ -1,16 +1,18 @@
 #pragma once
 // The system as the engine loads it: the platform's services, the state table, the screen
-// flow and the product's namespace tables, built in the fixed load order.
+// flow, the overridable functions and the product's namespace tables, built by the load steps
+// of every subsystem in the fixed load order.
 
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <typeindex>
 
 #include "core/branch.hpp"
+#include "core/load_steps.hpp"
 #include "core/neighbours.hpp"
+#include "core/overridable.hpp"
 #include "core/state_table.hpp"
 #include "platform/services.hpp"
 
@@ -18,19 +20,22 @@ namespace qlv {
 
 class System {
  public:
+  // A system with the core's load steps registered; the program registers the other folders'.
   explicit System(Services services);
   System(const System&) = delete;
   System& operator=(const System&) = delete;
 
-  // Runs the theme's scripts in their fixed order: utilities, theme preferences, the state
-  // table (reset at the first load, carried over later), the event style's table, then the
-  // product's steps and wraps.
+  // Runs the registered load steps phase by phase: preferences, definitions, then the state
+  // table (reset at the first load, carried over later), tables, the product's steps and the
+  // screens' layers and behaviours.
   void load();
   // The engine runs every script again when the screen changes shape mid-game: the new table
   // takes over the old one's records and added keys.
   void reload() { load(); }
 
   Services svc;
+  LoadSteps load_steps;
+  FunctionRegistry functions;
   Branch branch;
   Qlv qlv;
 
@@ -42,10 +47,6 @@ class System {
   const GlobalRecord& global() const { return *tl_->Global; }
   bool loaded() const { return tl_ != nullptr; }
   int load_count() const { return load_count_; }
-
-  // True the first time a piece asks with its key, false after: pieces that hang listeners
-  // on the platform install them once, whatever the number of loads.
-  bool first_install(const std::string& key) { return installed_.insert(key).second; }
 
   // What a piece keeps for this system (a registry, a cache), one of each type, made on first
   // use. It lives as long as the system, across reloads; caches may be filled by readers.
@@ -60,11 +61,17 @@ class System {
   std::optional<std::string> resolve(const std::string& expression);
 
  private:
+  void build_state_table();
+
   std::unique_ptr<TL> tl_;
-  std::set<std::string> installed_;
   mutable std::map<std::type_index, std::shared_ptr<void>> parts_;
   int load_count_ = 0;
 };
+
+// The core's load steps: theme preferences, the stock and theme screen-flow steps, the play-mode
+// services and margin functions, the results' bookkeeping, the event style's table and the
+// product's forced settings.
+void RegisterCoreLoadSteps(System& sys);
 
 // Resets both player records and the global record, at the start of every game cycle.
 void InitializeTessaline(System& sys);

@@ -257,7 +257,6 @@ bool Init(System& sys) {
 }
 
 void InstallOperatorMenuRefresh(System& sys) {
-  if (!sys.first_install("ThemePrefsOperatorMenu")) return;
   sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
     if (screen != "ScreenOptionsService") return;
     SaveThemePrefs(sys);

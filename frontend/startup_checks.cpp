@@ -41,7 +41,6 @@ std::optional<std::string> RunStartupChecks(System& sys) {
 }
 
 void InstallStartupChecks(System& sys) {
-  if (!sys.first_install("StartupChecks")) return;
   sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
     if (screen != "ScreenInit") return;
     // Every failing check asks for its screen; the last one asked is where the operator lands,

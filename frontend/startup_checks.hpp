@@ -14,8 +14,8 @@ class System;
 // by the last failing one is returned (nothing when every check passes). Switches no screen.
 std::optional<std::string> RunStartupChecks(System& sys);
 
-// Has the checks run as "ScreenInit" begins, switching at once to the screen they ask for.
-// Installs once per system: calling it again (after a reload, say) changes nothing.
+// Has the checks run as "ScreenInit" begins, switching at once to the screen they ask for. A
+// listener on the screen manager: the front end's load steps install it once.
 void InstallStartupChecks(System& sys);
 
 }  // namespace qlv

@@ -7,7 +7,6 @@
 namespace qlv {
 
 void InstallTitleReset(System& sys) {
-  if (!sys.first_install("TitleReset")) return;
   sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
     if (screen != "ScreenTitleMenu" && screen != "ScreenTitleJoin") return;
     InitializeTessaline(sys);

@@ -34,7 +34,7 @@ struct PlayModes : ::testing::Test {
   }
   host::Host host;
   System sys{host.services()};
-  Qlv& q = sys.qlv;
+  const FunctionRegistry& q = sys.functions;
 };
 
 TEST_F(PlayModes, ModesFollowTheEnvironment) {
@@ -49,8 +49,8 @@ TEST_F(PlayModes, ModesFollowTheEnvironment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode ? c.mode : "unset");
     if (c.mode) host.game.set_env("QLVMode", c.mode);
-    EXPECT_EQ(q.Tutorial.On(), c.tutorial);
-    EXPECT_EQ(q.Workout.On(), c.workout);
+    EXPECT_EQ(q.call(fn::Tutorial::On), c.tutorial);
+    EXPECT_EQ(q.call(fn::Workout::On), c.workout);
   }
 }
 
@@ -82,14 +82,14 @@ TEST_F(PlayModes, TutorialNeedsAPlayableBeginnerSingleChart) {
       song.steps.push_back(st);
     }
     h.songs.add_song(song);
-    EXPECT_EQ(s.qlv.Tutorial.Prepare(), "ScreenSelectPlayMode2");
+    EXPECT_EQ(s.functions.call(fn::Tutorial::Prepare), "ScreenSelectPlayMode2");
     EXPECT_EQ(h.game.current_song(), nullptr);
     EXPECT_FALSE(h.game.is_event_mode());
     EXPECT_FALSE(h.game.env("QLVTutorialStagesP1"));
   }
   // No training song at all.
   host.game.join_player(P1);
-  EXPECT_EQ(q.Tutorial.Prepare(), "ScreenSelectPlayMode2");
+  EXPECT_EQ(q.call(fn::Tutorial::Prepare), "ScreenSelectPlayMode2");
 }
 
 TEST_F(PlayModes, TutorialPreparesTheTrainingSongForEveryHumanPlayer) {
@@ -98,7 +98,7 @@ TEST_F(PlayModes, TutorialPreparesTheTrainingSongForEveryHumanPlayer) {
   host.game.join_player(P1);
   host.game.join_player(P2);
   host.game.set_stages_left(P2, 2);
-  EXPECT_EQ(q.Tutorial.Prepare(), "ScreenGameplayTutorial");
+  EXPECT_EQ(q.call(fn::Tutorial::Prepare), "ScreenGameplayTutorial");
   const Song* song = host.songs.find("Ze Zav Oridov/Training1");
   EXPECT_EQ(host.game.current_song(), song);
   for (PlayerNumber pn : {P1, P2}) {
@@ -122,9 +122,9 @@ TEST_F(PlayModes, TutorialInEventModeLeavesTheEventFlagAlone) {
 }
 
 TEST_F(PlayModes, WorkoutAfterResults) {
-  EXPECT_EQ(q.Workout.AfterResults(), "ScreenSelectMusic");
+  EXPECT_EQ(q.call(fn::Workout::AfterResults), "ScreenSelectMusic");
   host.game.set_play_mode(PlayMode::Endless);
-  EXPECT_EQ(q.Workout.AfterResults(), "ScreenWorkoutOptions");
+  EXPECT_EQ(q.call(fn::Workout::AfterResults), "ScreenWorkoutOptions");
 }
 
 TEST_F(PlayModes, LateJoinBookkeeping) {
@@ -151,9 +151,9 @@ TEST_F(PlayModes, LateJoinBookkeeping) {
     h.game.join_player(P2);
     h.game.set_stages_left(P1, c.p1_left);
     h.game.set_stages_left(P2, c.p2_left);
-    EXPECT_EQ(s.qlv.LateJoin.MostStagesLeft(), c.most);
-    EXPECT_EQ(s.qlv.LateJoin.Finished(), c.finished);
-    EXPECT_EQ(s.qlv.LateJoin.LetFinishedGo(), !c.finished.empty());
+    EXPECT_EQ(s.functions.call(fn::LateJoin::MostStagesLeft), c.most);
+    EXPECT_EQ(s.functions.call(fn::LateJoin::Finished), c.finished);
+    EXPECT_EQ(s.functions.call(fn::LateJoin::LetFinishedGo), !c.finished.empty());
     EXPECT_EQ(h.game.is_side_joined(P1), c.finished.empty());
     if (!c.finished.empty()) {
       EXPECT_EQ(s.global().Stages.Remaining, c.p2_left);
@@ -163,14 +163,14 @@ TEST_F(PlayModes, LateJoinBookkeeping) {
 
 TEST_F(PlayModes, MostStagesLeftWithNobodyJoinedIsTheSetsCount) {
   sys.global().Stages.Remaining = 2;
-  EXPECT_EQ(q.LateJoin.MostStagesLeft(), 2);
-  q.LateJoin.Forget();  // nobody waits; nothing to clear, nothing breaks
-  EXPECT_TRUE(q.LateJoin.Finished().empty());
+  EXPECT_EQ(q.call(fn::LateJoin::MostStagesLeft), 2);
+  q.call(fn::LateJoin::Forget);  // nobody waits; nothing to clear, nothing breaks
+  EXPECT_TRUE(q.call(fn::LateJoin::Finished).empty());
 }
 
 TEST_F(PlayModes, NoPlayModeIsUnavailable) {
   for (const char* mode : {"Workout", "Tutorial", "ITL", "Dance"})
-    EXPECT_FALSE(q.PlayModes.Unavailable(mode)) << mode;
+    EXPECT_FALSE(q.call(fn::PlayModes::Unavailable, mode)) << mode;
 }
 
 // ---- The timing-windows row ----------------------------------------------------------------

@@ -119,19 +119,18 @@ TEST_F(NotefieldTest, ConfiguredMarginFunction) {
   host.display.set_size(854, 480);
   host.game.join_player(PN::P1);
   ASSERT_TRUE(host.game.set_style("single"));
-  SetFallbackMarginFunction(sys, [](const System&, const std::vector<PN>&, StyleType) {
+  sys.functions.define(fn::FallbackNotefieldMargins, [](const std::vector<PN>&, StyleType) {
     return qlv::Margins{50, 80, 40};
   });
-  RegisterMarginFunction(sys, "WideLeft",
-                         [](const System&, const std::vector<PN>& players, StyleType) {
-                           return qlv::Margins{static_cast<double>(100 * players.size()), 80, 40};
-                         });
+  sys.functions.define(MarginFunction{"WideLeft"}, [](const std::vector<PN>& players, StyleType) {
+    return qlv::Margins{static_cast<double>(100 * players.size()), 80, 40};
+  });
   struct Case {
     Value configured;
     double x;
   };
   // Unconfigured: the product's function (the fallback's margins for a dance style); a name
-  // that is no registered function: the fallback's.
+  // that is no defined function: the fallback's.
   for (const Case& c : {Case{Value(), 218.5}, Case{"NotefieldMargins", 218.5},
                         Case{"NoSuchFunction", 218.5}, Case{42, 218.5}, Case{"WideLeft", 243.5}}) {
     host.theme.set_metric("ScreenGameplay", "MarginFunction", c.configured);
@@ -139,13 +138,10 @@ TEST_F(NotefieldTest, ConfiguredMarginFunction) {
   }
 }
 
-TEST_F(NotefieldTest, RegistryBelongsToItsSystemAndSurvivesReload) {
-  auto fixed = [](double m) {
-    return [m](const System&, const std::vector<PN>&, StyleType) {
-      return qlv::Margins{m, 2 * m, m};
-    };
-  };
-  SetFallbackMarginFunction(sys, fixed(60));
+TEST_F(NotefieldTest, OverrideBelongsToItsSystemAndSurvivesReload) {
+  sys.functions.define(fn::FallbackNotefieldMargins, [](const std::vector<PN>&, StyleType) {
+    return qlv::Margins{60, 120, 60};
+  });
   sys.reload();
   EXPECT_EQ(FallbackNotefieldMargins(sys, {PN::P1}, StyleType::OnePlayerOneSide),
             (qlv::Margins{40, 80, 40}));

@@ -4,6 +4,7 @@
 
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "frontend/load_steps.hpp"
 #include "host/host.hpp"
 
 namespace qlv {
@@ -46,10 +47,10 @@ struct Machine {
     host.theme.set_string("ScreenInit", "UnsupportedKEVersion", "engine %s %s < %s");
     host.theme.set_string("ScreenInit", "UnsupportedGame", "game %s");
     host.theme.set_string("ScreenThemeOptions", "ZavurRequiresRenderToTexture", "no rtt");
+    RegisterFrontendLoadSteps(sys);
     sys.load();
     // The product's load step forces the style back at every load: choose it afterwards.
     if (s.zavur) SetThemePref(sys, "VisualStyle", "Zavur");
-    InstallStartupChecks(sys);
   }
 };
 
@@ -103,9 +104,8 @@ TEST_F(StartupChecksTest, InstalledOnceAcrossReloads) {
   MachineSetup s;
   s.game = "kickbox";
   Prepare(s);
-  InstallStartupChecks(sys);
+  RegisterFrontendLoadSteps(sys);
   sys.reload();
-  InstallStartupChecks(sys);
   host.screens.start();
   EXPECT_EQ(SystemMessages(host), (std::vector<std::string>{"game kickbox"}));
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");

@@ -4,6 +4,7 @@
 
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "frontend/load_steps.hpp"
 #include "host/host.hpp"
 
 namespace qlv {
@@ -13,9 +14,10 @@ struct TitleResetTest : ::testing::Test {
   host::Host host;
   System sys{host.services()};
   void SetUp() override {
+    RegisterFrontendLoadSteps(sys);
+    RegisterFrontendLoadSteps(sys);  // a second registration adds nothing
     sys.load();
-    InstallTitleReset(sys);
-    InstallTitleReset(sys);  // a second install adds nothing
+    sys.reload();  // nor does a reload
   }
   void Visit(const std::string& screen) {
     host.screens.set_new_screen(screen);
