@@ -251,9 +251,9 @@ void Validate(System& sys) {
 bool Init(System& sys) {
   ThemePrefService* prefs = sys.svc.theme_prefs;
   if (!prefs) return false;
-  prefs->declare(Get(sys));
+  const bool declared = prefs->declare(Get(sys));
   Validate(sys);
-  return prefs->save();
+  return prefs->save() && declared;
 }
 
 void InstallOperatorMenuRefresh(System& sys) {
@@ -271,8 +271,8 @@ Value GetThemePref(const System& sys, const std::string& key) {
   return sys.svc.theme_prefs->get(key);
 }
 
-void SetThemePref(System& sys, const std::string& key, const Value& value) {
-  if (sys.svc.theme_prefs) sys.svc.theme_prefs->set(key, value);
+bool SetThemePref(System& sys, const std::string& key, const Value& value) {
+  return sys.svc.theme_prefs && sys.svc.theme_prefs->set(key, value);
 }
 
 bool SaveThemePrefs(System& sys) {

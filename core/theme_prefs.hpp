@@ -31,7 +31,8 @@ void InstallOperatorMenuRefresh(System& sys);
 // Reading and writing a theme preference by name. Without a preference service every key
 // reads as its declared default and writes are ignored.
 Value GetThemePref(const System& sys, const std::string& key);
-void SetThemePref(System& sys, const std::string& key, const Value& value);
+// False when the write is ignored: no preference service, or a name the file cannot hold.
+bool SetThemePref(System& sys, const std::string& key, const Value& value);
 bool SaveThemePrefs(System& sys);
 
 // Typed reads for callers that know the key's type (the default's value when the stored one is

@@ -51,6 +51,11 @@ std::optional<RawIniSections> ParseRawIni(std::string_view text,
   return out;
 }
 
+bool IsIniKeyName(std::string_view name) {
+  return !name.empty() && Trim(name).size() == name.size() &&
+         name.find_first_of("=[#\r\n") == std::string_view::npos;
+}
+
 Value IniValue(std::string_view text) {
   if (text == "true") return true;
   if (text == "false") return false;

@@ -40,6 +40,10 @@ std::optional<RawIniSections> ParseRawIni(std::string_view text,
 std::optional<IniSections> ParseIni(std::string_view text,
                                     std::vector<IniProblem>* problems = nullptr);
 
+// Whether a key of that name reads back as itself: not empty, no blanks at either end (the
+// reader trims them), and no "=", "[", "#" or line break.
+bool IsIniKeyName(std::string_view name);
+
 // A value typed as the reader types it.
 Value IniValue(std::string_view text);
 // A value as the writer writes it; nothing for nil and tables, which have no INI form.

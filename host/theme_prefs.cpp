@@ -11,6 +11,20 @@
 namespace qlv::host {
 namespace {
 
+// The name in quotes, its line breaks shown as "\n", so that it stays on one log line.
+std::string QuotedForLog(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else
+      out += c;
+  }
+  return out + '"';
+}
+
 int TypeOf(const Value& v) {
   if (v.is_bool()) return 1;
   if (v.is_number()) return 2;
@@ -61,13 +75,26 @@ void HostThemePrefService::read_from_disk() const {
   sections_ = std::move(*parsed);
 }
 
-void HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
+bool HostThemePrefService::usable_name(const std::string& key) const {
+  if (IsIniKeyName(key)) return true;
+  log_.error("Theme preference " + QuotedForLog(key) +
+             " refused: a name must have a character other than blanks, no blanks around it, "
+             "and no \"=\", \"[\", \"#\" or line break");
+  return false;
+}
+
+bool HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
   read_from_disk();
+  bool all_declared = true;
   // Values set since the last write stand over the file's: a reload of the scripts keeps them.
   for (const auto& [key, value] : pending_) apply(key, value);
   IniSection& own = sections_[own_section()];
   rows_.clear();
   for (const auto& [key, decl] : decls) {
+    if (!usable_name(key)) {
+      all_declared = false;
+      continue;
+    }
     if (!own.count(key) && !decl.Default.is_nil()) own.emplace(key, decl.Default);
     if (decl.Choices.empty()) continue;
     Row r{key, decl.Choices, decl.Values, decl.Default};
@@ -86,6 +113,7 @@ void HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
     }
     rows_.push_back(std::move(r));
   }
+  return all_declared;
 }
 
 const IniSection* HostThemePrefService::section_with(const std::string& key) const {
@@ -110,8 +138,10 @@ Value HostThemePrefService::get(const std::string& key) const {
   return s->find(key)->second;
 }
 
-void HostThemePrefService::set(const std::string& key, const Value& value) {
+bool HostThemePrefService::set(const std::string& key, const Value& value) {
+  if (!usable_name(key)) return false;
   if (apply(key, value)) pending_.insert_or_assign(key, value);
+  return true;
 }
 
 bool HostThemePrefService::apply(const std::string& key, const Value& value) {

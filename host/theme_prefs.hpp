@@ -32,9 +32,9 @@ class HostThemePrefService : public ThemePrefService {
   HostThemePrefService(HostFileSystem& files, HostLog& log, HostMessageBus& messages,
                        const ThemeResources& theme);
 
-  void declare(const ThemePrefDeclarations& decls) override;
+  bool declare(const ThemePrefDeclarations& decls) override;
   Value get(const std::string& key) const override;
-  void set(const std::string& key, const Value& value) override;
+  bool set(const std::string& key, const Value& value) override;
   bool save() override;
   std::optional<IniSections> read_file() const override;
 
@@ -66,6 +66,8 @@ class HostThemePrefService : public ThemePrefService {
   const IniSection* section_with(const std::string& key) const;
   std::string own_section() const;
   const Row* row(const std::string& key) const;
+  // Whether the file can hold the name; logs an error when it cannot.
+  bool usable_name(const std::string& key) const;
   // Sets or (nil) removes the key where get() reads it; false when there was nothing to remove.
   bool apply(const std::string& key, const Value& value);
 

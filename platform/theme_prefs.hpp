@@ -30,12 +30,15 @@ class ThemePrefService {
   // reload of the scripts keeps them), makes this theme's section if missing, gives every
   // declared key the section lacks its default, and makes one operator row per key with
   // choices.
-  virtual void declare(const ThemePrefDeclarations& decls) = 0;
+  // A key whose name the file could not hold (empty or blank, surrounded by blanks, or holding
+  // "=", "[", "#" or a line break) is refused with an error in the log, and declare answers
+  // false; the other keys are declared.
+  virtual bool declare(const ThemePrefDeclarations& decls) = 0;
   // This theme's value, else the fallback section's, else any section's; nil (and a warning)
   // when no section has it.
   virtual Value get(const std::string& key) const = 0;
-  // nil removes the key.
-  virtual void set(const std::string& key, const Value& value) = 0;
+  // nil removes the key. False (and an error in the log) for a name the file could not hold.
+  virtual bool set(const std::string& key, const Value& value) = 0;
   // Writes the file when anything was set since the last write.
   virtual bool save() = 0;
   // The file read afresh: empty when missing, nothing when it cannot be read or parsed.

@@ -121,6 +121,38 @@ TEST_F(ThemePrefsTest, AFailedSaveIsAnErrorNamingTheFileAndReportedToTheCaller) 
   }
 }
 
+TEST(ThemePrefNames, NamesTheFileCannotHoldAreRefused) {
+  const char* const bad[] = {"",          " ",     "\t",       " Lead", "Trail ",     "a=b",
+                             "[Section]", "Open[", "#Comment", "Not#e", "Two\nLines", "Carriage\r"};
+  for (const char* name : bad) {
+    SCOPED_TRACE(name);
+    Host host;
+    ThemePrefDeclarations decls = Declarations();
+    decls.push_back({name, {Value(1), {}, {}}});
+    EXPECT_FALSE(host.theme_prefs.declare(decls));  // the others are declared all the same
+    EXPECT_EQ(host.theme_prefs.get("Speed"), Value(2));
+    EXPECT_TRUE(host.log.contains(LogLevel::Error, "refused"));
+    host.log.clear();
+    EXPECT_FALSE(host.theme_prefs.set(name, Value(5)));
+    EXPECT_TRUE(host.log.contains(LogLevel::Error, "refused"));
+    // Nothing of it reaches the file, which reads back whole and can be saved again.
+    ASSERT_TRUE(host.theme_prefs.set("Speed", Value(3)));
+    ASSERT_TRUE(host.theme_prefs.save());
+    std::vector<IniProblem> problems;
+    ParseIni(ReadReal(fs::path(host.save_dir()) / "ThemePrefs.ini"), &problems);
+    EXPECT_TRUE(problems.empty());
+    host.theme_prefs.declare(Declarations());
+    EXPECT_FALSE(host.theme_prefs.file_unreadable());
+    ASSERT_TRUE(host.theme_prefs.set("Speed", Value(1)));
+    EXPECT_TRUE(host.theme_prefs.save());
+    EXPECT_EQ(host.theme_prefs.write_count(), 2);
+  }
+  for (const char* name : {"Speed", "Two words", "a.b", "x]"}) {
+    Host host;
+    EXPECT_TRUE(host.theme_prefs.set(name, Value(1))) << name;
+  }
+}
+
 TEST_F(ThemePrefsTest, RowsOpenOnTheCurrentChoiceAndChoosingSetsAndBroadcasts) {
   write_real("[Quorlavine]\nShowClock=false\nMood=Unknown\n");
   prefs_.declare(Declarations());
