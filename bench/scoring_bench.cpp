@@ -28,7 +28,7 @@ struct Play {
     steps.radar = {100, 10, 0, 5};
     song.steps.push_back(steps);
     host.songs.add_song(song);
-    host.game.set_current_steps(P1, &host.songs.songs().back().steps.front());
+    host.game.set_current_steps(P1, &host.songs.songs().back()->steps.front());
     ExCounts c;
     c.W0 = 90;
     c.W1 = 8;

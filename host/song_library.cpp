@@ -1,15 +1,28 @@
 #include "host/song_library.hpp"
 
+#include <optional>
+
 #include "host/file_system.hpp"
 #include "host/log.hpp"
 
 namespace qlv::host {
 
+struct HostSongLibrary::Entry {
+  std::unique_ptr<Song> song;
+  SongTiming timing;
+  std::vector<int> measures;  // by chart
+  // What the song was read from (a test's song has none): a reload keeps the entry when the
+  // file still reads the same.
+  std::optional<std::string> source;
+};
+
 HostSongLibrary::HostSongLibrary(HostFileSystem& files, HostLog& log) : files_(files), log_(log) {}
 
+HostSongLibrary::~HostSongLibrary() = default;
+
 const Song* HostSongLibrary::find(const std::string& dir) const {
-  for (const Song& s : songs_)
-    if (s.dir == dir) return &s;
+  for (const auto& e : entries_)
+    if (e->song->dir == dir) return e->song.get();
   return nullptr;
 }
 
@@ -19,20 +32,44 @@ const ChartAnalysis* HostSongLibrary::analysis(const Steps& steps) const {
 }
 
 const SongTiming* HostSongLibrary::timing(const Song& song) const {
-  for (std::size_t i = 0; i < songs_.size(); ++i)
-    if (&songs_[i] == &song) return &timings_[i];
-  return nullptr;
+  auto it = by_song_.find(&song);
+  return it == by_song_.end() ? nullptr : &it->second->timing;
 }
 
 std::vector<ColumnCue> HostSongLibrary::column_cues(const Steps& steps, double min_seconds) const {
   return ColumnCues(steps, min_seconds);
 }
 
+std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::parse(const std::string& text,
+                                                               const std::string& group,
+                                                               const std::string& folder,
+                                                               const std::string& where) {
+  SongFileError error;
+  auto loaded = ParseSongFile(text, group, folder, &error);
+  if (!loaded) {
+    log_.error(where + " line " + std::to_string(error.line) + ": " + error.what +
+               "; the song is skipped");
+    return nullptr;
+  }
+  auto entry = std::make_unique<Entry>();
+  entry->song = std::make_unique<Song>(std::move(loaded->song));
+  entry->timing = std::move(loaded->timing);
+  entry->measures = std::move(loaded->measures);
+  entry->source = text;
+  return entry;
+}
+
 void HostSongLibrary::load(const std::string& virtual_dir) {
   ++load_count_;
-  songs_.clear();
-  timings_.clear();
-  measures_.clear();
+  std::map<std::string, std::unique_ptr<Entry>> before;
+  for (auto& e : entries_) {
+    const std::string dir = e->song->dir;
+    if (e->source && !before.count(dir))
+      before.emplace(dir, std::move(e));
+    else
+      retired_.push_back(std::move(e));
+  }
+  entries_.clear();
   for (const std::string& group : files_.list(virtual_dir)) {
     std::string group_dir = virtual_dir + "/" + group;
     if (!files_.is_dir(group_dir)) continue;
@@ -44,60 +81,60 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
         log_.error("Could not read " + path);
         continue;
       }
-      SongFileError error;
-      auto loaded = ParseSongFile(*text, group, folder, &error);
-      if (!loaded) {
-        log_.error(path + " line " + std::to_string(error.line) + ": " + error.what +
-                   "; the song is skipped");
+      auto kept = before.find(group + "/" + folder);
+      if (kept != before.end() && kept->second->source == *text) {
+        entries_.push_back(std::move(kept->second));
+        before.erase(kept);
         continue;
       }
-      songs_.push_back(std::move(loaded->song));
-      timings_.push_back(std::move(loaded->timing));
-      measures_.push_back(std::move(loaded->measures));
+      if (auto entry = parse(*text, group, folder, path)) list(std::move(entry));
     }
   }
-  reanalyse();
+  for (auto& [dir, e] : before) retired_.push_back(std::move(e));
+  rebuild_list();
 }
 
-void HostSongLibrary::add_song(Song song, SongTiming timing) {
-  songs_.push_back(std::move(song));
-  timings_.push_back(std::move(timing));
-  measures_.emplace_back();
-  reanalyse();
+const Song& HostSongLibrary::add_song(Song song, SongTiming timing) {
+  auto entry = std::make_unique<Entry>();
+  entry->song = std::make_unique<Song>(std::move(song));
+  entry->timing = std::move(timing);
+  const Song& added = list(std::move(entry));
+  rebuild_list();
+  return added;
 }
 
 bool HostSongLibrary::add_song_text(const std::string& text, const std::string& group,
                                     const std::string& folder) {
-  SongFileError error;
-  auto loaded = ParseSongFile(text, group, folder, &error);
-  if (!loaded) {
-    log_.error(group + "/" + folder + "/song.ini line " + std::to_string(error.line) + ": " +
-               error.what + "; the song is skipped");
-    return false;
-  }
-  songs_.push_back(std::move(loaded->song));
-  timings_.push_back(std::move(loaded->timing));
-  measures_.push_back(std::move(loaded->measures));
-  reanalyse();
+  auto entry = parse(text, group, folder, group + "/" + folder + "/song.ini");
+  if (!entry) return false;
+  list(std::move(entry));
+  rebuild_list();
   return true;
 }
 
-void HostSongLibrary::clear() {
-  songs_.clear();
-  timings_.clear();
-  measures_.clear();
-  analyses_.clear();
+// Analyses a new entry's charts and puts it at the end of the list.
+const Song& HostSongLibrary::list(std::unique_ptr<Entry> entry) {
+  const Song& s = *entry->song;
+  for (std::size_t c = 0; c < s.steps.size(); ++c) {
+    int measures = c < entry->measures.size() ? entry->measures[c] : 0;
+    analyses_[&s.steps[c]] = AnalyseChart(s.steps[c], entry->timing, measures);
+  }
+  by_song_[&s] = entry.get();
+  entries_.push_back(std::move(entry));
+  return s;
 }
 
-void HostSongLibrary::reanalyse() {
+void HostSongLibrary::rebuild_list() {
+  list_.clear();
+  for (const auto& e : entries_) list_.push_back(e->song.get());
+}
+
+void HostSongLibrary::clear() {
+  entries_.clear();
+  retired_.clear();
+  list_.clear();
+  by_song_.clear();
   analyses_.clear();
-  for (std::size_t i = 0; i < songs_.size(); ++i) {
-    const Song& s = songs_[i];
-    for (std::size_t c = 0; c < s.steps.size(); ++c) {
-      int measures = c < measures_[i].size() ? measures_[i][c] : 0;
-      analyses_[&s.steps[c]] = AnalyseChart(s.steps[c], timings_[i], measures);
-    }
-  }
 }
 
 }  // namespace qlv::host

@@ -1,8 +1,16 @@
 #pragma once
 // The songs the host knows: read from the songs folder (docs/song-format.md), each chart
 // analysed once as it is read.
+//
+// Every song lives in storage of its own for the library's life, so a pointer to a song or to
+// one of its charts stays valid whatever is added or reloaded later. A reload keeps the very
+// same object for each song whose file still reads the same; a song that went away or changed
+// leaves the list (find() no longer gives it) but stays readable for whoever still holds it.
+// Only clear() frees songs.
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,33 +25,40 @@ class HostLog;
 class HostSongLibrary : public SongLibrary {
  public:
   HostSongLibrary(HostFileSystem& files, HostLog& log);
+  ~HostSongLibrary() override;
 
-  const std::vector<Song>& songs() const override { return songs_; }
+  const std::vector<const Song*>& songs() const override { return list_; }
   const Song* find(const std::string& dir) const override;
   const ChartAnalysis* analysis(const Steps& steps) const override;
   std::vector<ColumnCue> column_cues(const Steps& steps, double min_seconds) const override;
 
   // Reads every "<Group>/<Song>/song.ini" under the virtual folder (default "/Songs"), in name
-  // order, replacing what was known. Pointers into the old songs are no longer valid.
+  // order; the list becomes what the folder holds (see above for what happens to the others).
   void load(const std::string& virtual_dir = "/Songs");
-  // Adds a song built by a test, with its tempo; its charts are analysed. Earlier pointers into
-  // the library may be invalidated.
-  void add_song(Song song, SongTiming timing = {});
+  // Adds a song built by a test, with its tempo; its charts are analysed.
+  const Song& add_song(Song song, SongTiming timing = {});
   // Reads one song file's text as the library would ("Group", "Song" name its folders).
   bool add_song_text(const std::string& text, const std::string& group, const std::string& folder);
   const SongTiming* timing(const Song& song) const;
+  // Forgets every song: every pointer into the library is invalid afterwards.
   void clear();
   int load_count() const { return load_count_; }
 
  private:
-  void reanalyse();
+  struct Entry;
+  // Parses one song file; logs and gives nothing when it does not parse.
+  std::unique_ptr<Entry> parse(const std::string& text, const std::string& group,
+                               const std::string& folder, const std::string& where);
+  const Song& list(std::unique_ptr<Entry> entry);
+  void rebuild_list();
 
   HostFileSystem& files_;
   HostLog& log_;
-  std::vector<Song> songs_;
-  std::vector<SongTiming> timings_;                 // by song
-  std::vector<std::vector<int>> measures_;          // by song, then chart
-  std::map<const Steps*, ChartAnalysis> analyses_;  // rebuilt whenever the songs move
+  std::vector<std::unique_ptr<Entry>> entries_;  // listed, in order
+  std::vector<std::unique_ptr<Entry>> retired_;  // left the list, still held by someone maybe
+  std::vector<const Song*> list_;
+  std::map<const Song*, const Entry*> by_song_;     // listed and retired
+  std::map<const Steps*, ChartAnalysis> analyses_;  // listed and retired
   int load_count_ = 0;
 };
 

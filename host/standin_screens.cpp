@@ -107,7 +107,7 @@ class SongSelectScreen : public StandinScreen {
       if (!song) manager_.log().error("No song \"" + pre->song_dir + "\" to preselect");
     }
     if (!song && !songs.empty())
-      song = &songs[static_cast<std::size_t>(manager_.next_round_robin()) % songs.size()];
+      song = songs[static_cast<std::size_t>(manager_.next_round_robin()) % songs.size()];
     game.set_current_song(song);
     if (!song) return;
     // Charts of the current style first; any chart when the song has none of that type.

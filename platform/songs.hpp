@@ -81,7 +81,9 @@ struct Trail {
 class SongLibrary {
  public:
   virtual ~SongLibrary() = default;
-  virtual const std::vector<Song>& songs() const = 0;
+  // The songs in the library's order. A song, and each of its charts, stays where it is for the
+  // library's life: songs added or read again later move none of them (the list itself changes).
+  virtual const std::vector<const Song*>& songs() const = 0;
   virtual const Song* find(const std::string& dir) const = 0;
   // The cached analysis; nothing for a chart the engine could not analyse.
   virtual const ChartAnalysis* analysis(const Steps& steps) const = 0;

@@ -132,7 +132,7 @@ TEST(BreakdownTextTest, TotalsMatchTheShortestLevel) {
 // A library whose analyses and cues a test sets; it records the minimum time it was asked for.
 class ScriptedLibrary : public SongLibrary {
  public:
-  const std::vector<Song>& songs() const override { return songs_; }
+  const std::vector<const Song*>& songs() const override { return songs_; }
   const Song* find(const std::string&) const override { return nullptr; }
   const ChartAnalysis* analysis(const Steps& steps) const override {
     auto it = analyses.find(&steps);
@@ -148,7 +148,7 @@ class ScriptedLibrary : public SongLibrary {
   mutable double asked_min_seconds = -1;
 
  private:
-  std::vector<Song> songs_;
+  std::vector<const Song*> songs_;
 };
 
 Services WithLibrary(Services s, SongLibrary& songs) {

@@ -90,8 +90,7 @@ TEST_F(DisplayBpmTest, DefaultsComeFromTheGame) {
   Song song;
   song.dir = "Group/Song";
   song.steps = {Chart(140, 140), Chart(160, 160)};
-  host.songs.add_song(song);
-  const Song& s = host.songs.songs().back();
+  const Song& s = host.songs.add_song(song);
   host.game.join_player(P2);  // the master player
   host.game.set_current_steps(P1, &s.steps[0]);
   host.game.set_current_steps(P2, &s.steps[1]);
@@ -119,8 +118,7 @@ TEST_F(DisplayBpmTest, CasualModeUsesTheSongsFirstChart) {
   Song song;
   song.dir = "Group/Casual";
   song.steps = {Chart(95, 95), Chart(180, 180)};
-  host.songs.add_song(song);
-  const Song& s = host.songs.songs().back();
+  const Song& s = host.songs.add_song(song);
   host.game.set_current_song(&s);
   EXPECT_EQ(StringifyDisplayBPMs(sys, P1, {}, 1.0), "");  // "ITG": no current chart
 

@@ -50,7 +50,7 @@ struct ExScoreTest : ::testing::Test {
   void UseChart(RadarValues radar) {
     host.songs.clear();
     host.songs.add_song(SongWithChart(radar));
-    host.game.set_current_steps(P1, &host.songs.songs().back().steps.front());
+    host.game.set_current_steps(P1, &host.songs.songs().back()->steps.front());
   }
   // The counts of the stage being played.
   void RecordCounts(const ExCounts& c) {
@@ -170,7 +170,7 @@ TEST_F(ExScoreTest, ActualW0WeightAndTheWeightTables) {
 
 TEST_F(ExScoreTest, CourseModeScoresAgainstTheWholeTrail) {
   Trail trail;
-  trail.entries.push_back({&host.songs.songs().front(), &host.songs.songs().front().steps[0]});
+  trail.entries.push_back({host.songs.songs().front(), &host.songs.songs().front()->steps[0]});
   trail.radar = {200, 20, 0, 10};  // two charts together
   host.game.set_course_mode(true);
   host.game.set_current_trail(P1, trail);

@@ -186,10 +186,10 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
 
   // Without a preselection the library's songs come in turn, from the first.
   screens_.set_new_screen("ScreenSelectMusic");
-  EXPECT_EQ(host_.game.current_song(), &host_.songs.songs()[0]);
+  EXPECT_EQ(host_.game.current_song(), host_.songs.songs()[0]);
   EXPECT_FALSE(screens_.options_requested());
   screens_.set_new_screen("ScreenSelectMusic");
-  EXPECT_EQ(host_.game.current_song(), &host_.songs.songs()[1]);
+  EXPECT_EQ(host_.game.current_song(), host_.songs.songs()[1]);
 
   // Scripted judgments, and a failed stage that ends the set at once.
   PlayerStageStats scripted;

@@ -83,7 +83,7 @@ TEST_F(SongFolderTest, ComputesTimesTotalsAndTheAnalysisOfAChart) {
   write("Fixture", kFixture);
   Host host(options());
   ASSERT_EQ(host.songs.songs().size(), 1u);
-  const Song& song = host.songs.songs()[0];
+  const Song& song = *host.songs.songs()[0];
   EXPECT_EQ(song.dir, "Group/Fixture");
   EXPECT_EQ(song.title, "Fixture");
   EXPECT_EQ(song.display_bpm_low, 120);
@@ -158,8 +158,62 @@ TEST_F(SongFolderTest, AFaultyFileIsSkippedWithItsFileAndLineInTheLog) {
   write("Good", kFixture);
   Host host(options());
   ASSERT_EQ(host.songs.songs().size(), 1u);
-  EXPECT_EQ(host.songs.songs()[0].dir, "Group/Good");
+  EXPECT_EQ(host.songs.songs()[0]->dir, "Group/Good");
   for (const Case& c : cases) EXPECT_TRUE(host.log.contains(LogLevel::Error, c.expected)) << c.song;
+}
+
+std::string OneChart(int meter) {
+  return "[Song]\nMusicLength=30\n[Chart Easy]\nStepsType=dance-single\nMeter=" +
+         std::to_string(meter) + "\nNotes=1000 0100 0010 0001;\n";
+}
+
+TEST_F(SongFolderTest, SongsAndChartsStayPutAcrossAdditionsAndReloads) {
+  write("Kept", OneChart(3));
+  write("Changed", OneChart(4));
+  write("Removed", OneChart(5));
+  Host host(options());
+  ASSERT_EQ(host.songs.songs().size(), 3u);
+  const Song* kept = host.songs.find("Group/Kept");
+  const Song* changed = host.songs.find("Group/Changed");
+  const Song* removed = host.songs.find("Group/Removed");
+  ASSERT_TRUE(kept && changed && removed);
+  host.game.set_current_song(kept);
+  host.game.set_current_steps(PlayerNumber::P1, &kept->steps[0]);
+  host.game.set_current_steps(PlayerNumber::P2, &removed->steps[0]);
+
+  // Songs arriving one by one, as a download brings them, move nothing.
+  for (int i = 0; i < 200; ++i)
+    ASSERT_TRUE(host.songs.add_song_text(OneChart(1 + i % 9), "Downloads", std::to_string(i)));
+  EXPECT_EQ(host.songs.songs().size(), 203u);
+  EXPECT_EQ(host.songs.find("Group/Kept"), kept);
+  EXPECT_EQ(host.game.current_song()->title, "Kept");
+  EXPECT_EQ(host.game.current_steps(PlayerNumber::P1)->meter, 3);
+
+  write("Changed", OneChart(7));
+  std::filesystem::remove_all(dir_ / "Group" / "Removed");
+  write("New", OneChart(8));
+  host.songs.load();
+
+  // The read-only list is what the folder holds now.
+  std::vector<std::string> dirs;
+  for (const Song* s : host.songs.songs()) dirs.push_back(s->dir);
+  EXPECT_EQ(dirs, (std::vector<std::string>{"Group/Changed", "Group/Kept", "Group/New"}));
+  // A song whose file reads the same is the same song, charts, analysis and all.
+  EXPECT_EQ(host.songs.find("Group/Kept"), kept);
+  EXPECT_EQ(host.game.current_steps(PlayerNumber::P1), &kept->steps[0]);
+  EXPECT_NE(host.songs.analysis(kept->steps[0]), nullptr);
+  EXPECT_NE(host.songs.timing(*kept), nullptr);
+  // A changed song is read again; whoever held the old one still reads it as it was.
+  const Song* again = host.songs.find("Group/Changed");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, changed);
+  EXPECT_EQ(again->steps[0].meter, 7);
+  EXPECT_EQ(changed->steps[0].meter, 4);
+  // A song gone from the folder is no longer found, and a chart of it that is held stays whole.
+  EXPECT_EQ(host.songs.find("Group/Removed"), nullptr);
+  EXPECT_EQ(host.game.current_steps(PlayerNumber::P2)->meter, 5);
+  EXPECT_EQ(host.game.current_steps(PlayerNumber::P2)->notes.size(), 4u);
+  EXPECT_NE(host.songs.analysis(*host.game.current_steps(PlayerNumber::P2)), nullptr);
 }
 
 }  // namespace
