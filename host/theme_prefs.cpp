@@ -108,7 +108,7 @@ bool HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
       }
       if (!decl.Default.is_nil() &&
           std::any_of(r.values.begin(), r.values.end(),
-                      [&](const Value& v) { return TypeOf(v) != TypeOf(decl.Default); }))
+                      [&](const Value& v) { return TypeOf(v) != TypeOf(r.default_value); }))
         continue;
     }
     rows_.push_back(std::move(r));
