@@ -316,7 +316,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       ParseInt(a[0], n);
       host.game.insert_coins(n);
     } else if (c.name == "press") {
-      host.screens.press(*ParsePlayer(a[0]), a[1]);
+      host.input.press(*ParsePlayer(a[0]), a[1]);
     } else if (c.name == "wait") {
       double s = 0;
       ParseDouble(a[0], s);
@@ -356,16 +356,17 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     } else if (c.name == "game") {
       host.game.set_current_game(a[0]);
     } else if (c.name == "select") {
-      host.screens.preselect(a[0], a.size() > 1 ? std::optional<std::string>(a[1]) : std::nullopt);
+      host.scripting.preselect(a[0],
+                               a.size() > 1 ? std::optional<std::string>(a[1]) : std::nullopt);
     } else if (c.name == "style") {
-      host.screens.choose_style(a[0]);
+      host.scripting.choose_style(a[0]);
     } else if (c.name == "rate") {
       double r = 1;
       ParseDouble(a[0], r);
       session.system().global().ActiveModifiers.MusicRate = r;
       host.game.set_music_rate(r);
     } else if (c.name == "fail") {
-      host.screens.fail_next_stage(*ParsePlayer(a[0]));
+      host.scripting.fail_next_stage(*ParsePlayer(a[0]));
     } else if (c.name == "reload") {
       session.system().reload();
     }

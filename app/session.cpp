@@ -1,6 +1,6 @@
 #include "app/session.hpp"
 
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +39,7 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   host_ = std::make_unique<host::Host>(host_options);
   system_ = std::make_unique<System>(host_->services());
   RegisterLoadSteps(*system_);
-  host_->screens.add_screen_begin_listener([this](const std::string& screen) {
+  flow_listener_ = host_->screens.add_screen_begin_listener([this](const std::string& screen) {
     char time[32];
     std::snprintf(time, sizeof time, "%.3f", host_->clock.seconds());
     flow_lines_.push_back(std::string(time) + " " + screen);
@@ -55,19 +55,18 @@ void Session::start() {
 
 void Session::frame() {
   start();
-  host_->clock.advance(kFrameSeconds);
-  host_->screens.update(kFrameSeconds);
+  host_->frame();
 }
 
 void Session::wait(double seconds) {
-  auto frames = static_cast<long>(std::llround(seconds / kFrameSeconds));
-  for (long i = 0; i < frames; ++i) frame();
+  start();
+  host_->loop.run_for(seconds);
 }
 
 bool Session::until_screen(const std::string& screen, double limit) {
   start();
-  auto frames = static_cast<long>(std::llround(limit / kFrameSeconds));
-  for (long i = 0; i <= frames; ++i) {
+  const std::int64_t frames = host::TickClock::TicksIn(limit);
+  for (std::int64_t i = 0; i <= frames; ++i) {
     if (host_->screens.top_screen_name() == screen) return true;
     if (i < frames) frame();
   }

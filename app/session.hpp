@@ -20,16 +20,14 @@ struct SessionOptions {
 
 class Session {
  public:
-  static constexpr double kFrameSeconds = 1.0 / 60.0;
-
   explicit Session(const SessionOptions& options);
 
   // Loads the system and shows the first screen. Idempotent.
   void start();
   bool started() const { return started_; }
-  // One frame on the host clock.
+  // One frame of the host's loop.
   void frame();
-  // Frames at 60 per second for that long.
+  // Frames for that long on the host clock (60 a second).
   void wait(double seconds);
   // Frames until the named screen is on top, for at most `limit` seconds.
   bool until_screen(const std::string& screen, double limit);
@@ -47,6 +45,7 @@ class Session {
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<System> system_;
   std::vector<std::string> flow_lines_;
+  Subscription flow_listener_;
   bool started_ = false;
 };
 

@@ -187,7 +187,7 @@ void InstallScreenFlow(System& sys) {
   });
   b.define("AfterSelectPlayMode", [&sys] { return AfterSelectPlayMode(sys); });
   b.define("AfterSelectMusic", [&sys] {
-    if (sys.svc.screens.options_requested()) return std::string("ScreenPlayerOptions");
+    if (TopScreenGoesToOptions(sys.svc.screens)) return std::string("ScreenPlayerOptions");
     if (StyleIs(sys, "routine")) return std::string("ScreenGameplayShared");
     return sys.branch.ask("GameplayScreen");
   });

@@ -43,7 +43,8 @@ void System::load() {
   load_steps.run(LoadPhase::Tables, *this);
   load_steps.run(LoadPhase::Product, *this);
   load_steps.run(LoadPhase::Screens, *this);
-  svc.screens.set_step_resolver([this](const std::string& e) { return resolve(e); });
+  if (load_count_ == 0)
+    keep(svc.screens.set_step_resolver([this](const std::string& e) { return resolve(e); }));
   ++load_count_;
 }
 

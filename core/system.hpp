@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "core/branch.hpp"
 #include "core/load_steps.hpp"
@@ -48,6 +49,10 @@ class System {
   bool loaded() const { return tl_ != nullptr; }
   int load_count() const { return load_count_; }
 
+  // Holds a registration on the platform (a listener, the step resolver) while the system
+  // lives: the platform never calls into a system that is gone.
+  void keep(Subscription registration) { registrations_.push_back(std::move(registration)); }
+
   // What a piece keeps for this system (a registry, a cache), one of each type, made on first
   // use. It lives as long as the system, across reloads; caches may be filled by readers.
   template <typename T>
@@ -66,6 +71,7 @@ class System {
   std::unique_ptr<TL> tl_;
   mutable std::map<std::type_index, std::shared_ptr<void>> parts_;
   int load_count_ = 0;
+  std::vector<Subscription> registrations_;  // last: ended first
 };
 
 // The core's load steps: theme preferences, the stock and theme screen-flow steps, the play-mode

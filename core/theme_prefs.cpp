@@ -257,11 +257,11 @@ bool Init(System& sys) {
 }
 
 void InstallOperatorMenuRefresh(System& sys) {
-  sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
+  sys.keep(sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
     if (screen != "ScreenOptionsService") return;
     SaveThemePrefs(sys);
     Init(sys);
-  });
+  }));
 }
 
 }  // namespace TL_CustomPrefs

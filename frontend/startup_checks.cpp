@@ -41,13 +41,13 @@ std::optional<std::string> RunStartupChecks(System& sys) {
 }
 
 void InstallStartupChecks(System& sys) {
-  sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
+  sys.keep(sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
     if (screen != "ScreenInit") return;
     // Every failing check asks for its screen; the last one asked is where the operator lands,
     // so the switch is made once, after all of them.
     if (std::optional<std::string> target = RunStartupChecks(sys))
       sys.svc.screens.set_new_screen(*target);
-  });
+  }));
 }
 
 }  // namespace qlv

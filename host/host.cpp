@@ -15,8 +15,11 @@ Host::Host(HostOptions options)
       songs(files, log),
       theme(files, log),
       theme_prefs(files, log, messages, theme),
-      screens(theme, game, songs, clock, log),
+      screens(theme, game, songs, scripting, clock, log),
+      loop(clock),
       options_(std::move(options)) {
+  input_step_ = loop.add(FrameStep::Input, [this](double) { input.deliver(screens); });
+  screens_step_ = loop.add(FrameStep::Screens, [this](double dt) { screens.update(dt); });
   if (options_.save_dir.empty()) {
     std::string pattern = (fs::temp_directory_path() / "qlv-save-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());

@@ -9,14 +9,17 @@
 #include "host/display.hpp"
 #include "host/engine_info.hpp"
 #include "host/file_system.hpp"
+#include "host/frame_loop.hpp"
 #include "host/game_state.hpp"
 #include "host/ini.hpp"
+#include "host/input.hpp"
 #include "host/log.hpp"
 #include "host/message_bus.hpp"
 #include "host/packages.hpp"
 #include "host/preferences.hpp"
 #include "host/random.hpp"
 #include "host/screen_manager.hpp"
+#include "host/scripting.hpp"
 #include "host/song_library.hpp"
 #include "host/text_factory.hpp"
 #include "host/theme_prefs.hpp"
@@ -55,14 +58,20 @@ class Host {
   HostThemePrefService theme_prefs;
   HostFileSystem files;
   HostDisplay display;
-  ManualClock clock;
+  TickClock clock;
   FixedCalendar calendar;
   SeededRandom random;
   HostMessageBus messages;
+  Scripting scripting;
   HostScreenManager screens;
+  HostInput input;
+  FrameLoop loop;
   HostTextFactory text;
   HostLog log;
   HostPackageService packages;
+
+  // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
+  void frame() { loop.run_frame(); }
 
   void enable_packages(bool on) { packages_enabled_ = on; }
   const HostOptions& options() const { return options_; }
@@ -76,6 +85,7 @@ class Host {
   bool owns_save_dir_ = false;
   bool packages_enabled_ = false;
   Subscription system_messages_;
+  Subscription input_step_, screens_step_;
 };
 
 }  // namespace qlv::host

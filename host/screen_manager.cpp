@@ -19,8 +19,9 @@ constexpr int kMaxChainedSwitches = 64;
 }  // namespace
 
 HostScreenManager::HostScreenManager(HostThemeResources& theme, HostGameState& game,
-                                     HostSongLibrary& songs, Clock& clock, HostLog& log)
-    : theme_(theme), game_(game), songs_(songs), clock_(clock), log_(log) {}
+                                     HostSongLibrary& songs, Scripting& scripting, TickClock& clock,
+                                     HostLog& log)
+    : theme_(theme), game_(game), songs_(songs), scripting_(scripting), clock_(clock), log_(log) {}
 
 HostScreenManager::~HostScreenManager() = default;
 
@@ -45,12 +46,16 @@ std::string HostScreenManager::screen_class(const std::string& screen) const {
   return c.is_nil() ? std::string() : c.to_plain_text();
 }
 
-void HostScreenManager::add_screen_begin_listener(ScreenListener listener) {
-  listeners_.push_back(std::move(listener));
+Subscription HostScreenManager::set_step_resolver(StepResolver resolver) {
+  return resolvers_.add(std::move(resolver));
 }
 
-void HostScreenManager::add_screen_end_listener(ScreenEndListener listener) {
-  end_listeners_.push_back(std::move(listener));
+Subscription HostScreenManager::add_screen_begin_listener(ScreenListener listener) {
+  return listeners_.add(std::move(listener));
+}
+
+Subscription HostScreenManager::add_screen_end_listener(ScreenEndListener listener) {
+  return end_listeners_.add(std::move(listener));
 }
 
 void HostScreenManager::start() {
@@ -90,10 +95,7 @@ void HostScreenManager::switch_to(const std::string& screen) {
 void HostScreenManager::begin_one(const std::string& screen) {
   if (top_) {
     const bool went_back = std::exchange(leaving_back_, false);
-    for (std::size_t i = 0; i < end_listeners_.size(); ++i) {
-      ScreenEndListener l = end_listeners_[i];
-      l(top_name_, went_back);
-    }
+    end_listeners_.call(top_name_, went_back);
     retired_.push_back(std::move(top_));
   }
   top_name_.clear();
@@ -105,11 +107,7 @@ void HostScreenManager::begin_one(const std::string& screen) {
   } end_begin{in_begin_};
   history_.push_back(screen);
   // The listeners hear of the screen before it exists: the top screen name is empty meanwhile.
-  // Indexing keeps this safe when a listener adds another listener.
-  for (std::size_t i = 0; i < listeners_.size(); ++i) {
-    ScreenListener l = listeners_[i];
-    l(screen);
-  }
+  listeners_.call(screen);
   top_ = MakeStandinScreen(screen_class(screen), screen, *this);
   top_name_ = screen;
   top_->begin();
@@ -134,7 +132,7 @@ void HostScreenManager::leave(const char* key) {
   if (IsExpression(name)) {
     ++evaluations_;
     std::optional<std::string> resolved;
-    if (resolver_) resolved = resolver_(name);
+    if (auto resolver = resolvers_.last()) resolved = (*resolver)(name);
     if (!resolved) {
       log_.error(std::string(key) + " of " + top_name_ + " (" + name + ") gave no screen");
       return;
@@ -165,30 +163,6 @@ void HostScreenManager::update(double dt) {
 void HostScreenManager::press(PlayerNumber pn, const std::string& button) {
   if (!top_ || pending_ || in_begin_) return;
   top_->press(pn, button);
-}
-
-void HostScreenManager::preselect(std::string song_dir, std::optional<std::string> difficulty) {
-  preselection_ = Preselection{std::move(song_dir), std::move(difficulty)};
-}
-
-void HostScreenManager::script_judgments(PlayerNumber pn, PlayerStageStats stats) {
-  judgments_[static_cast<std::size_t>(pn)] = std::move(stats);
-}
-
-void HostScreenManager::fail_next_stage(PlayerNumber pn) {
-  fail_next_[static_cast<std::size_t>(pn)] = true;
-}
-
-std::optional<HostScreenManager::Preselection> HostScreenManager::take_preselection() {
-  return std::exchange(preselection_, std::nullopt);
-}
-
-std::optional<PlayerStageStats> HostScreenManager::take_judgments(PlayerNumber pn) {
-  return std::exchange(judgments_[static_cast<std::size_t>(pn)], std::nullopt);
-}
-
-bool HostScreenManager::take_fail(PlayerNumber pn) {
-  return std::exchange(fail_next_[static_cast<std::size_t>(pn)], false);
 }
 
 }  // namespace qlv::host

@@ -15,21 +15,21 @@
 // or from the screen's own begin), the switch is queued and completes right after that begin.
 // Screens that are left are kept alive until the next update(), so a screen's own handler may
 // safely cause a switch.
+//
+// Listeners and resolvers are held by the handles that added them. What a scenario scripts for
+// the screens (songs, judgments, failing, the style) is the Scripting part's, which the
+// stand-in screens read.
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/listener_list.hpp"
 #include "platform/game_state.hpp"
 #include "platform/screens.hpp"
 #include "platform/value.hpp"
-
-namespace qlv {
-class Clock;
-}
 
 namespace qlv::host {
 
@@ -37,12 +37,14 @@ class HostGameState;
 class HostLog;
 class HostSongLibrary;
 class HostThemeResources;
+class Scripting;
 class StandinScreen;
+class TickClock;
 
 class HostScreenManager : public ScreenManager {
  public:
   HostScreenManager(HostThemeResources& theme, HostGameState& game, HostSongLibrary& songs,
-                    Clock& clock, HostLog& log);
+                    Scripting& scripting, TickClock& clock, HostLog& log);
   ~HostScreenManager() override;
 
   std::string top_screen_name() const override;
@@ -51,14 +53,13 @@ class HostScreenManager : public ScreenManager {
   void set_new_screen(const std::string& screen) override;
   void go_next() override;
   void go_back() override;
-  void set_step_resolver(StepResolver resolver) override { resolver_ = std::move(resolver); }
-  bool options_requested() const override { return options_requested_; }
-  void add_screen_begin_listener(ScreenListener listener) override;
-  void add_screen_end_listener(ScreenEndListener listener) override;
+  [[nodiscard]] Subscription set_step_resolver(StepResolver resolver) override;
+  [[nodiscard]] Subscription add_screen_begin_listener(ScreenListener listener) override;
+  [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
 
   // Begins the first screen.
   void start();
-  // One frame: completes a pending switch, else advances the top screen by dt seconds.
+  // The frame's screen step: completes a pending switch, else advances the top screen.
   void update(double dt);
   // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...).
   void press(PlayerNumber pn, const std::string& button);
@@ -73,33 +74,13 @@ class HostScreenManager : public ScreenManager {
   // Next/previous expressions evaluated so far.
   int evaluations() const { return evaluations_; }
 
-  // The song the next song selection picks, and the chart difficulty ("Hard" or
-  // "Difficulty_Hard"); used once.
-  void preselect(std::string song_dir, std::optional<std::string> difficulty = std::nullopt);
-  // What the next stage of this player records (instead of every tap W1).
-  void script_judgments(PlayerNumber pn, PlayerStageStats stats);
-  // The style the next style selection sets.
-  void choose_style(std::string style) { chosen_style_ = std::move(style); }
-  std::optional<std::string> take_style() { return std::exchange(chosen_style_, std::nullopt); }
-  // The next stage of this player is failed.
-  void fail_next_stage(PlayerNumber pn);
-
   // For the stand-in screens.
   HostGameState& game() { return game_; }
   HostSongLibrary& songs() { return songs_; }
-  const Clock& clock() const { return clock_; }
+  Scripting& scripting() { return scripting_; }
+  const TickClock& clock() const { return clock_; }
   HostLog& log() { return log_; }
   Value metric(const std::string& screen, const std::string& key) const;
-  struct Preselection {
-    std::string song_dir;
-    std::optional<std::string> difficulty;
-  };
-  std::optional<Preselection> take_preselection();
-  std::optional<PlayerStageStats> take_judgments(PlayerNumber pn);
-  bool take_fail(PlayerNumber pn);
-  // The index of the next song a song selection picks by itself; counts up.
-  int next_round_robin() { return round_robin_++; }
-  void set_options_requested(bool on) { options_requested_ = on; }
 
  private:
   void leave(const char* key);
@@ -109,11 +90,12 @@ class HostScreenManager : public ScreenManager {
   HostThemeResources& theme_;
   HostGameState& game_;
   HostSongLibrary& songs_;
-  Clock& clock_;
+  Scripting& scripting_;
+  TickClock& clock_;
   HostLog& log_;
-  StepResolver resolver_;
-  std::vector<ScreenListener> listeners_;
-  std::vector<ScreenEndListener> end_listeners_;
+  ListenerList<StepResolver> resolvers_;
+  ListenerList<ScreenListener> listeners_;
+  ListenerList<ScreenEndListener> end_listeners_;
   bool leaving_back_ = false;
   std::unique_ptr<StandinScreen> top_;
   std::string top_name_;
@@ -121,12 +103,6 @@ class HostScreenManager : public ScreenManager {
   std::optional<std::string> pending_;  // leaving for this screen
   bool in_begin_ = false;
   std::optional<std::string> queued_;  // set_new_screen during a begin
-  bool options_requested_ = false;
-  std::optional<Preselection> preselection_;
-  std::optional<std::string> chosen_style_;
-  std::array<std::optional<PlayerStageStats>, 2> judgments_;
-  std::array<bool, 2> fail_next_{false, false};
-  int round_robin_ = 0;
   std::vector<std::string> history_;
   int evaluations_ = 0;
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "host/clock.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
+#include "host/scripting.hpp"
 #include "host/song_library.hpp"
 #include "platform/clock.hpp"
+#include "platform/screens.hpp"
 
 namespace qlv::host {
 
@@ -32,13 +35,19 @@ std::string StepsTypeOf(const std::string& game, const Style& style) {
 }
 
 StandinScreen::StandinScreen(std::string name, HostScreenManager& manager)
-    : FrameActor(name), manager_(manager), screen_name_(std::move(name)) {}
+    : FrameActor(name),
+      manager_(manager),
+      screen_name_(std::move(name)),
+      begin_tick_(manager.clock().ticks()) {}
 
-void StandinScreen::update(double dt) {
+double StandinScreen::elapsed() const {
+  return TickClock::SecondsOf(manager_.clock().ticks() - begin_tick_);
+}
+
+void StandinScreen::update(double) {
   Value after = manager_.metric(screen_name_, "AutoNext");
   if (!after.is_number() || auto_fired_) return;
-  elapsed_ += dt;
-  if (elapsed_ + 1e-9 >= after.as_number()) {
+  if (manager_.clock().ticks() - begin_tick_ >= TickClock::TicksIn(after.as_number())) {
     auto_fired_ = true;
     manager_.go_next();
   }
@@ -64,7 +73,7 @@ class JoinScreen : public StandinScreen {
   }
 };
 
-// Style selection: Start sets the style chosen beforehand (choose_style), else "versus" with
+// Style selection: Start sets the scripted style, else "versus" with
 // both sides joined and "single" with one.
 class StyleSelectScreen : public StandinScreen {
  public:
@@ -73,7 +82,7 @@ class StyleSelectScreen : public StandinScreen {
     if (button == "Start") {
       HostGameState& game = manager_.game();
       bool both = game.is_side_joined(PlayerNumber::P1) && game.is_side_joined(PlayerNumber::P2);
-      std::string style = manager_.take_style().value_or(both ? "versus" : "single");
+      std::string style = manager_.scripting().take_style().value_or(both ? "versus" : "single");
       if (!game.set_style(style)) {
         manager_.log().error("Style selection: the game has no style named " + style);
         return;
@@ -91,23 +100,25 @@ bool SameDifficulty(const std::string& chart, const std::string& wanted) {
   return chart == wanted || chart == "Difficulty_" + wanted;
 }
 
-class SongSelectScreen : public StandinScreen {
+class SongSelectScreen : public StandinScreen, public SongSelectionScreen {
  public:
   using StandinScreen::StandinScreen;
 
+  bool going_to_options() const override { return going_to_options_; }
+
   void begin() override {
-    manager_.set_options_requested(false);
     HostGameState& game = manager_.game();
     const auto& songs = manager_.songs().songs();
     const Song* song = nullptr;
     std::optional<std::string> difficulty;
-    if (auto pre = manager_.take_preselection()) {
+    if (auto pre = manager_.scripting().take_preselection()) {
       song = manager_.songs().find(pre->song_dir);
       difficulty = pre->difficulty;
       if (!song) manager_.log().error("No song \"" + pre->song_dir + "\" to preselect");
     }
     if (!song && !songs.empty())
-      song = songs[static_cast<std::size_t>(manager_.next_round_robin()) % songs.size()];
+      song =
+          songs[static_cast<std::size_t>(manager_.scripting().next_round_robin()) % songs.size()];
     game.set_current_song(song);
     if (!song) return;
     // Charts of the current style first; any chart when the song has none of that type.
@@ -135,12 +146,13 @@ class SongSelectScreen : public StandinScreen {
       select_held_ = true;
       return;
     }
-    if (button == "Start" && select_held_) manager_.set_options_requested(true);
+    if (button == "Start" && select_held_) going_to_options_ = true;
     StandinScreen::press(pn, button);
   }
 
  private:
   bool select_held_ = false;
+  bool going_to_options_ = false;
 };
 
 class GameplayScreen : public StandinScreen {
@@ -149,7 +161,6 @@ class GameplayScreen : public StandinScreen {
 
   void begin() override {
     HostGameState& game = manager_.game();
-    start_ = manager_.clock().seconds();
     const Song* song = game.current_song();
     double rate = game.music_rate() > 0 ? game.music_rate() : 1.0;
     length_ = song ? song->music_length / rate : 0.0;
@@ -157,13 +168,9 @@ class GameplayScreen : public StandinScreen {
       if (game.is_side_joined(pn)) add_child("Player" + std::string(ShortName(pn)));
   }
 
-  // The song plays on the host clock; the frame times given to update count as well, so that
-  // a caller that only updates still sees the song end.
-  void update(double dt) override {
-    if (done_) return;
-    played_ += dt;
-    double on_clock = manager_.clock().seconds() - start_;
-    if (std::max(on_clock, played_) + 1e-9 < length_) return;
+  // The song plays on the host clock.
+  void update(double) override {
+    if (done_ || elapsed() + 1e-9 < length_) return;
     done_ = true;
     finish();
     manager_.go_next();
@@ -179,7 +186,7 @@ class GameplayScreen : public StandinScreen {
     for (PlayerNumber pn : kPlayers) {
       if (!game.is_side_joined(pn)) continue;
       PlayerStageStats stats;
-      if (auto scripted = manager_.take_judgments(pn)) {
+      if (auto scripted = manager_.scripting().take_judgments(pn)) {
         stats = *scripted;
       } else if (const Steps* st = game.current_steps(pn)) {
         stats.tap_note_scores["W1"] = static_cast<int>(st->radar.taps_and_holds);
@@ -187,13 +194,13 @@ class GameplayScreen : public StandinScreen {
         stats.radar_actual_rolls = st->radar.rolls;
         stats.radar_actual_mines = st->radar.mines;
       }
-      if (manager_.take_fail(pn)) stats.failed = true;
+      if (manager_.scripting().take_fail(pn)) stats.failed = true;
       game.mutable_stage_stats(pn) = stats;
     }
     game.end_stage();
   }
 
-  double start_ = 0, length_ = 0, played_ = 0;
+  double length_ = 0;
   bool done_ = false;
 };
 

@@ -5,12 +5,15 @@
 //    configured) goes next after that many seconds. On ScreenPressStart, ScreenTitleMenu and
 //    ScreenTitleJoin a Start from a side that has not joined joins it first (paying in pay mode;
 //    without the coins nothing happens).
-//  - "songselect": picks the song as it begins (the preselection, else the library's songs in
+//  - "songselect": picks the song as it begins (the scripted one, else the library's songs in
 //    turn) with a chart for every enabled player; Select then Start asks for the options.
 //  - "gameplay": plays the current song for its music length (divided by the music rate) and
 //    records each joined player's stage (every tap W1 unless scripted), ends the stage, goes
-//    next. Back goes back. Children "PlayerP1"/"PlayerP2" for the joined players.
+//    next.
+// Time on a screen is counted in clock ticks from its beginning. Back goes back. Children
+// "PlayerP1"/"PlayerP2" for the joined players.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,11 +47,14 @@ class StandinScreen : public FrameActor {
   virtual void press(PlayerNumber pn, const std::string& button);
 
  protected:
+  // Seconds of the clock since the screen was made.
+  double elapsed() const;
+
   HostScreenManager& manager_;
   std::string screen_name_;
 
  private:
-  double elapsed_ = 0;
+  std::int64_t begin_tick_;
   bool auto_fired_ = false;
 };
 

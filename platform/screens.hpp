@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/scene.hpp"
+#include "platform/subscription.hpp"
 
 namespace qlv {
 
@@ -30,13 +31,26 @@ class ScreenManager {
   // that screen is evaluated exactly once per visit.
   virtual void go_next() = 0;
   virtual void go_back() = 0;
-  virtual void set_step_resolver(StepResolver resolver) = 0;
-  // The song-selection screen's report that a player asked for the player options.
-  virtual bool options_requested() const = 0;
+  // The resolver set last is asked; when its handle goes, the one before it is asked again.
+  [[nodiscard]] virtual Subscription set_step_resolver(StepResolver resolver) = 0;
   // Called as each screen begins, before its own start.
-  virtual void add_screen_begin_listener(ScreenListener listener) = 0;
+  [[nodiscard]] virtual Subscription add_screen_begin_listener(ScreenListener listener) = 0;
   // Called as each screen ends, before the next one begins.
-  virtual void add_screen_end_listener(ScreenEndListener listener) = 0;
+  [[nodiscard]] virtual Subscription add_screen_end_listener(ScreenEndListener listener) = 0;
 };
+
+// What the song-selection screen tells the flow as it is left.
+class SongSelectionScreen {
+ public:
+  virtual ~SongSelectionScreen() = default;
+  // Whether a player asked for the player options on the way out.
+  virtual bool going_to_options() const = 0;
+};
+
+// Whether the top screen is a song selection whose players asked for the player options.
+inline bool TopScreenGoesToOptions(const ScreenManager& screens) {
+  const auto* selection = dynamic_cast<const SongSelectionScreen*>(screens.top_screen());
+  return selection && selection->going_to_options();
+}
 
 }  // namespace qlv

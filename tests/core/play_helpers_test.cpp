@@ -224,10 +224,9 @@ struct OneScreen : ScreenManager {
   void set_new_screen(const std::string&) override {}
   void go_next() override {}
   void go_back() override {}
-  void set_step_resolver(StepResolver) override {}
-  bool options_requested() const override { return false; }
-  void add_screen_begin_listener(ScreenListener) override {}
-  void add_screen_end_listener(ScreenEndListener) override {}
+  Subscription set_step_resolver(StepResolver) override { return {}; }
+  Subscription add_screen_begin_listener(ScreenListener) override { return {}; }
+  Subscription add_screen_end_listener(ScreenEndListener) override { return {}; }
   Actor* top = nullptr;
   std::string name = "ScreenGameplay", cls = "ScreenGameplay";
 };

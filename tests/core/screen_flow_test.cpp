@@ -76,8 +76,15 @@ TEST(ScreenFlow, ChoosingStepsFollowTheGameState) {
          r.pref("RainbowMode", true);
        },
        "AllowScreenSelectColor", "ScreenSelectStyle"},
-      {"options asked", [](Rig& r) { r.host.screens.set_options_requested(true); },
+      {"options asked",
+       [](Rig& r) {
+         r.host.screens.set_new_screen("ScreenSelectMusic");
+         r.host.screens.press(P1, "Select");
+         r.host.screens.press(P1, "Start");
+       },
        "AfterSelectMusic", "ScreenPlayerOptions"},
+      {"options not asked", [](Rig& r) { r.host.screens.set_new_screen("ScreenSelectMusic"); },
+       "AfterSelectMusic", "ScreenGameplay"},
       {"routine", [](Rig& r) { r.host.game.set_style("routine"); }, "AfterSelectMusic",
        "ScreenGameplayShared"},
       {"plain gameplay", [](Rig& r) { r.host.game.set_style("single"); }, "AfterSelectMusic",

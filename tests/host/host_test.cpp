@@ -39,11 +39,11 @@ TEST(Host, SystemMessagesGoToTheMessagesLog) {
     HostOptions options;
     options.out_dir = out.string();
     Host host(options);
-    host.clock.set(1.5);
+    host.clock.set_ticks(90);
     Value p = Value::table(true);
     p.as_table().set("Message", "Saved.");
     host.messages.broadcast("SystemMessage", p);
-    host.clock.advance(0.25);
+    host.clock.tick(15);
     p.as_table().set("Message", "First line\nsecond line");
     host.messages.broadcast("SystemMessage", p);
     host.messages.broadcast("OtherMessage", p);

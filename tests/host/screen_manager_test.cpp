@@ -9,28 +9,23 @@
 namespace qlv::host {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class ScreenManagerTest : public ::testing::Test {
  public:
   void SetUp() override {
-    host_.screens.set_step_resolver([this](const std::string& e) -> std::optional<std::string> {
-      ++asked_[e];
-      auto it = answers_.find(e);
-      if (it == answers_.end()) return std::nullopt;
-      return it->second;
-    });
+    resolver_ =
+        host_.screens.set_step_resolver([this](const std::string& e) -> std::optional<std::string> {
+          ++asked_[e];
+          auto it = answers_.find(e);
+          if (it == answers_.end()) return std::nullopt;
+          return it->second;
+        });
   }
-  // One frame as the program runs it: the clock moves, then the screens.
-  void frame(double dt = kFrame) {
-    host_.clock.advance(dt);
-    host_.screens.update(dt);
-  }
-  void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) frame();
-  }
+  // One frame as the program runs it.
+  void frame() { host_.frame(); }
+  void run(double seconds) { host_.loop.run_for(seconds); }
 
   Host host_;
+  Subscription resolver_;
   HostScreenManager& screens_ = host_.screens;
   std::map<std::string, std::string> answers_{
       {"Branch.AfterInit", "ScreenTitleMenu"},
@@ -55,12 +50,12 @@ TEST_F(ScreenManagerTest, TheNextExpressionIsEvaluatedOncePerVisitWhateverHappen
        [](ScreenManagerTest& t) {
          t.run(2.99);
          t.screens_.press(PlayerNumber::P1, "Start");
-         t.frame(0.05);
+         t.frame();
        }},
       {"AutoNext, then Start in the same frame",
        [](ScreenManagerTest& t) {
          t.run(2.99);
-         t.frame(0.05);
+         t.frame();
          t.screens_.press(PlayerNumber::P1, "Start");
          t.screens_.go_next();
          t.screens_.go_back();
@@ -81,7 +76,7 @@ TEST_F(ScreenManagerTest, TheNextExpressionIsEvaluatedOncePerVisitWhateverHappen
 
 TEST_F(ScreenManagerTest, ASwitchAskedForDuringABeginCompletesRightAfterIt) {
   std::vector<std::string> seen;  // begin name, top screen name at that moment
-  screens_.add_screen_begin_listener([&](const std::string& s) {
+  Subscription listener = screens_.add_screen_begin_listener([&](const std::string& s) {
     seen.push_back(s + "|" + screens_.top_screen_name());
     if (s == "ScreenTitleMenu") screens_.set_new_screen("ScreenSelectProfile");
   });
@@ -98,7 +93,7 @@ TEST_F(ScreenManagerTest, ASwitchAskedForDuringABeginCompletesRightAfterIt) {
 TEST_F(ScreenManagerTest, EndListenersHearEachScreenThatEndsAndWhetherItWentBack) {
   answers_["Branch.TitleMenu"] = "ScreenTitleMenu";
   std::vector<std::string> ended;
-  screens_.add_screen_end_listener([&](const std::string& s, bool back) {
+  Subscription listener = screens_.add_screen_end_listener([&](const std::string& s, bool back) {
     ended.push_back(s + (back ? "<" : ">") + screens_.top_screen_name());
   });
   screens_.set_new_screen("ScreenTitleMenu");
@@ -154,7 +149,7 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   host_.game.join_player(PlayerNumber::P1);
   ASSERT_TRUE(host_.game.set_style("single"));
   host_.game.set_music_rate(2.0);
-  screens_.preselect("Quorlavine Demo/Long Way Home", "Medium");
+  host_.scripting.preselect("Quorlavine Demo/Long Way Home", "Medium");
   screens_.set_new_screen("ScreenSelectMusic");
   const Song* song = host_.game.current_song();
   ASSERT_NE(song, nullptr);
@@ -164,9 +159,10 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   EXPECT_EQ(steps->difficulty, "Difficulty_Medium");
   EXPECT_EQ(host_.game.current_steps(PlayerNumber::P2), nullptr);
 
+  EXPECT_FALSE(TopScreenGoesToOptions(screens_));
   screens_.press(PlayerNumber::P1, "Select");
   screens_.press(PlayerNumber::P1, "Start");
-  EXPECT_TRUE(screens_.options_requested());
+  EXPECT_TRUE(TopScreenGoesToOptions(screens_));
   frame();
   ASSERT_EQ(screens_.top_screen_name(), "ScreenGameplay");
   Actor* top = screens_.top_screen();
@@ -187,18 +183,18 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   // Without a preselection the library's songs come in turn, from the first.
   screens_.set_new_screen("ScreenSelectMusic");
   EXPECT_EQ(host_.game.current_song(), host_.songs.songs()[0]);
-  EXPECT_FALSE(screens_.options_requested());
+  EXPECT_FALSE(TopScreenGoesToOptions(screens_));
   screens_.set_new_screen("ScreenSelectMusic");
   EXPECT_EQ(host_.game.current_song(), host_.songs.songs()[1]);
 
   // Scripted judgments, and a failed stage that ends the set at once.
   PlayerStageStats scripted;
   scripted.tap_note_scores["W2"] = 5;
-  screens_.script_judgments(PlayerNumber::P1, scripted);
-  screens_.fail_next_stage(PlayerNumber::P1);
+  host_.scripting.script_judgments(PlayerNumber::P1, scripted);
+  host_.scripting.fail_next_stage(PlayerNumber::P1);
   host_.game.set_music_rate(1.0);
   host_.game.set_stages_left(PlayerNumber::P1, 3);
-  screens_.preselect("Quorlavine Demo/Night Drive");
+  host_.scripting.preselect("Quorlavine Demo/Night Drive");
   screens_.set_new_screen("ScreenSelectMusic");
   screens_.set_new_screen("ScreenGameplay");
   run(96);

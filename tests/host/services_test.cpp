@@ -98,8 +98,8 @@ TEST(SmallServices, AreDeterministicAndSettable) {
   a.random.reseed(1);
   EXPECT_EQ(a.random.uniform(1, 6), ra[0]);
 
-  a.clock.advance(0.5);
-  a.clock.advance(0.25);
+  a.clock.tick(30);
+  a.clock.tick(15);
   EXPECT_EQ(a.clock.seconds(), 0.75);
   a.calendar.set({2027, 4, 1});
   EXPECT_EQ(a.calendar.today().as_number(), 20270401);
