@@ -8,47 +8,55 @@
 
 namespace qlv::host {
 
-std::optional<RawIniSections> ParseRawIni(std::string_view text,
-                                          std::vector<IniProblem>* problems) {
-  RawIniSections out;
+IniDocument ReadIniDocument(std::string_view text, std::vector<IniProblem>* problems) {
+  IniDocument out;
+  std::vector<std::string>* stray_lines = &out.leading_lines;
   RawIniSection* current = nullptr;
-  bool reported_orphans = false;
+  bool under_broken_section = false;
   // A UTF-8 byte order mark at the start is not part of the first line.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   LineReader lines(text);
-  auto report = [&](std::string what) {
-    if (problems) problems->push_back({lines.number(), std::move(what)});
-  };
   std::string_view line;
+  auto stray = [&](const char* what) {
+    if (problems && what) problems->push_back({lines.number(), what});
+    stray_lines->emplace_back(line);
+  };
   while (lines.next(line)) {
     std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     if (trimmed.front() == '[') {
       if (trimmed.back() != ']') {
-        report("a section line without its closing \"]\"");
-        return std::nullopt;
+        stray("a section line without its closing \"]\"; it and its keys are kept as written");
+        under_broken_section = true;
+        continue;
       }
-      current = &out[std::string(trimmed.substr(1, trimmed.size() - 2))];
+      std::string name(trimmed.substr(1, trimmed.size() - 2));
+      current = &out.sections[name];
+      stray_lines = &out.stray_lines[name];
+      under_broken_section = false;
       continue;
     }
     auto eq = line.find('=');
     if (eq == std::string_view::npos) {
-      report("a line that is neither a section, a key nor a comment");
-      return std::nullopt;
+      stray("a line that is neither a section, a key nor a comment; it is kept as written");
+      continue;
     }
     std::string_view key = Trim(line.substr(0, eq));
     if (key.empty()) {
-      report("a key without a name");
-      return std::nullopt;
+      stray("a key without a name; it is kept as written");
+    } else if (under_broken_section) {
+      stray(nullptr);  // reported with its section line
+    } else if (!current) {
+      stray("a key before the first section; it is kept as written");
+    } else {
+      current->insert_or_assign(std::string(key), std::string(Trim(line.substr(eq + 1))));
     }
-    if (!current) {
-      if (!reported_orphans) report("keys before the first section are ignored");
-      reported_orphans = true;
-      continue;
-    }
-    current->insert_or_assign(std::string(key), std::string(line.substr(eq + 1)));
   }
   return out;
+}
+
+RawIniSections ParseRawIni(std::string_view text, std::vector<IniProblem>* problems) {
+  return ReadIniDocument(text, problems).sections;
 }
 
 bool IsIniKeyName(std::string_view name) {
@@ -68,15 +76,22 @@ Value IniValue(std::string_view text) {
   return std::string(text);
 }
 
-std::optional<IniSections> ParseIni(std::string_view text, std::vector<IniProblem>* problems) {
-  auto raw = ParseRawIni(text, problems);
-  if (!raw) return std::nullopt;
+IniSections TypedIni(const RawIniSections& sections) {
   IniSections out;
-  for (const auto& [name, keys] : *raw) {
+  for (const auto& [name, keys] : sections) {
     IniSection& section = out[name];
     for (const auto& [key, value] : keys) section.emplace(key, IniValue(value));
   }
   return out;
+}
+
+IniSections ParseIni(std::string_view text, std::vector<IniProblem>* problems) {
+  return TypedIni(ParseRawIni(text, problems));
+}
+
+void WarnIniProblems(Log& log, std::string_view path, const std::vector<IniProblem>& problems) {
+  for (const IniProblem& p : problems)
+    log.warn(std::string(path) + " line " + std::to_string(p.line) + ": " + p.what);
 }
 
 std::optional<std::string> IniText(const Value& value) {
@@ -89,19 +104,36 @@ std::optional<std::string> IniText(const Value& value) {
 }
 
 std::string WriteIni(const IniSections& sections) {
-  std::string out;
+  IniDocument document;
   for (const auto& [name, keys] : sections) {
+    RawIniSection& raw = document.sections[name];
+    for (const auto& [key, value] : keys)
+      if (auto text = IniText(value)) raw.emplace(key, std::move(*text));
+  }
+  return WriteIni(document);
+}
+
+std::string WriteIni(const IniDocument& document) {
+  std::string out;
+  auto write_lines = [&](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+      out += line;
+      out += '\n';
+    }
+  };
+  write_lines(document.leading_lines);
+  for (const auto& [name, keys] : document.sections) {
     out += '[';
     out += name;
     out += "]\n";
     for (const auto& [key, value] : keys) {
-      auto text = IniText(value);
-      if (!text) continue;
       out += key;
       out += '=';
-      out += *text;
+      out += value;
       out += '\n';
     }
+    if (auto it = document.stray_lines.find(name); it != document.stray_lines.end())
+      write_lines(it->second);
     out += '\n';
   }
   return out;

@@ -2,16 +2,19 @@
 // INI text: "[Section]" lines open a section, "Key=Value" lines fill it, "#" lines are comments.
 //
 // Reading: blank lines and lines whose first non-blank character is "#" are skipped; "\r\n" line
-// ends are accepted. A key's name is trimmed of surrounding blanks; its value is everything after
-// the first "=" as written. Keys before the first section are ignored (and reported). A line
-// that is neither a section, a key nor a comment makes the whole text unreadable. A repeated
-// section continues the earlier one; a repeated key keeps the last value.
+// ends are accepted. A key's name and its value (everything after the first "=") are trimmed of
+// surrounding blanks. A repeated section continues the earlier one; a repeated key keeps the
+// last value. A line the reader cannot place (neither a section, a key nor a comment; a key
+// before the first section; a section line without its "]", and the keys under it up to the
+// next section) is a stray line: it is reported with its number and kept as written, so that
+// the rest of the text is used and writing the text again loses nothing.
 //
 // Typed values: a value that is wholly a finite number (no blanks) is a number, "true" and
 // "false" are truth values, anything else (the empty value too) is text.
 //
-// Writing: sections in sorted order, keys sorted inside each, every value as plain text
-// ("true", "false", numbers in their shortest form), and a blank line after each section.
+// Writing: the stray lines from before the first section, then the sections in sorted order,
+// each with its keys sorted, then its stray lines in the order they were read, and a blank line
+// after each section.
 
 #include <map>
 #include <optional>
@@ -19,12 +22,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/log.hpp"
 #include "platform/theme_prefs.hpp"
 #include "platform/value.hpp"
 
 namespace qlv::host {
 
-// Sections and keys with their values as written, untyped.
+// Sections and keys with their values as written (trimmed), untyped.
 using RawIniSection = std::map<std::string, std::string, std::less<>>;
 using RawIniSections = std::map<std::string, RawIniSection, std::less<>>;
 
@@ -33,12 +37,22 @@ struct IniProblem {
   std::string what;
 };
 
-// Nothing when the text is not INI; `problems` (when given) receives every problem found,
-// the fatal one last.
-std::optional<RawIniSections> ParseRawIni(std::string_view text,
-                                          std::vector<IniProblem>* problems = nullptr);
-std::optional<IniSections> ParseIni(std::string_view text,
-                                    std::vector<IniProblem>* problems = nullptr);
+// An INI text as read: its sections, and its stray lines, those before the first section and
+// the others by the section they stand in.
+struct IniDocument {
+  std::vector<std::string> leading_lines;
+  RawIniSections sections;
+  std::map<std::string, std::vector<std::string>, std::less<>> stray_lines;
+};
+
+// `problems` (when given) receives one entry per stray line.
+IniDocument ReadIniDocument(std::string_view text, std::vector<IniProblem>* problems = nullptr);
+RawIniSections ParseRawIni(std::string_view text, std::vector<IniProblem>* problems = nullptr);
+IniSections ParseIni(std::string_view text, std::vector<IniProblem>* problems = nullptr);
+// The values typed as the reader types them.
+IniSections TypedIni(const RawIniSections& sections);
+// One warning per problem: "<path> line <n>: <what>".
+void WarnIniProblems(Log& log, std::string_view path, const std::vector<IniProblem>& problems);
 
 // Whether a key of that name reads back as itself: not empty, no blanks at either end (the
 // reader trims them), and no "=", "[", "#" or line break.
@@ -50,5 +64,7 @@ Value IniValue(std::string_view text);
 std::optional<std::string> IniText(const Value& value);
 
 std::string WriteIni(const IniSections& sections);
+// Values exactly as they stand in the document, stray lines kept.
+std::string WriteIni(const IniDocument& document);
 
 }  // namespace qlv::host

@@ -120,14 +120,10 @@ void HostPreferences::load() {
   auto text = files_.read(kFile);
   if (!text) return;
   std::vector<IniProblem> problems;
-  auto raw = ParseRawIni(*text, &problems);
-  if (!raw) {
-    log_.warn(std::string(kFile) + " line " + std::to_string(problems.back().line) + ": " +
-              problems.back().what + "; the defaults stay");
-    return;
-  }
-  auto section = raw->find("Options");
-  if (section == raw->end()) return;
+  const RawIniSections raw = ParseRawIni(*text, &problems);
+  WarnIniProblems(log_, kFile, problems);
+  auto section = raw.find("Options");
+  if (section == raw.end()) return;
   for (const auto& [name, text_value] : section->second) {
     if (!exists(name)) continue;
     // Texts stay texts for text preferences; numbers and truth values are typed by set().

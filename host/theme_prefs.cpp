@@ -54,6 +54,8 @@ void HostThemePrefService::read_from_disk() const {
   loaded_ = true;
   unreadable_ = false;
   sections_.clear();
+  leading_lines_.clear();
+  stray_lines_.clear();
   if (!files_.exists(kFile)) return;
   auto text = files_.read(kFile);
   if (!text) {
@@ -62,17 +64,15 @@ void HostThemePrefService::read_from_disk() const {
     return;
   }
   std::vector<IniProblem> problems;
-  auto parsed = ParseIni(*text, &problems);
-  if (!parsed) {
-    unreadable_ = true;
-    const IniProblem& p = problems.back();
-    log_.error(std::string(kFile) + " line " + std::to_string(p.line) + ": " + p.what +
-               "; theme preferences stay in memory and the file is left as it is");
-    return;
+  IniDocument document = ReadIniDocument(*text, &problems);
+  WarnIniProblems(log_, kFile, problems);
+  for (auto& [name, keys] : document.sections) {
+    Section& section = sections_[name];
+    for (auto& [key, text_value] : keys)
+      section.emplace(key, Entry{IniValue(text_value), std::move(text_value)});
   }
-  for (const auto& p : problems)
-    log_.warn(std::string(kFile) + " line " + std::to_string(p.line) + ": " + p.what);
-  sections_ = std::move(*parsed);
+  leading_lines_ = std::move(document.leading_lines);
+  stray_lines_ = std::move(document.stray_lines);
 }
 
 bool HostThemePrefService::usable_name(const std::string& key) const {
@@ -88,14 +88,15 @@ bool HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
   bool all_declared = true;
   // Values set since the last write stand over the file's: a reload of the scripts keeps them.
   for (const auto& [key, value] : pending_) apply(key, value);
-  IniSection& own = sections_[own_section()];
+  Section& own = sections_[own_section()];
   rows_.clear();
   for (const auto& [key, decl] : decls) {
     if (!usable_name(key)) {
       all_declared = false;
       continue;
     }
-    if (!own.count(key) && !decl.Default.is_nil()) own.emplace(key, decl.Default);
+    if (!own.count(key) && !decl.Default.is_nil())
+      own.emplace(key, Entry{decl.Default, IniText(decl.Default)});
     if (decl.Choices.empty()) continue;
     Row r{key, decl.Choices, decl.Values, decl.Default};
     if (r.values.empty()) {
@@ -116,9 +117,10 @@ bool HostThemePrefService::declare(const ThemePrefDeclarations& decls) {
   return all_declared;
 }
 
-const IniSection* HostThemePrefService::section_with(const std::string& key) const {
+const HostThemePrefService::Section* HostThemePrefService::section_with(
+    const std::string& key) const {
   ensure_loaded();
-  auto has = [&](const std::string& name) -> const IniSection* {
+  auto has = [&](const std::string& name) -> const Section* {
     auto s = sections_.find(name);
     return s != sections_.end() && s->second.count(key) ? &s->second : nullptr;
   };
@@ -130,12 +132,12 @@ const IniSection* HostThemePrefService::section_with(const std::string& key) con
 }
 
 Value HostThemePrefService::get(const std::string& key) const {
-  const IniSection* s = section_with(key);
+  const Section* s = section_with(key);
   if (!s) {
     log_.warn("No theme preference named " + key);
     return {};
   }
-  return s->find(key)->second;
+  return s->find(key)->second.value;
 }
 
 bool HostThemePrefService::set(const std::string& key, const Value& value) {
@@ -145,15 +147,25 @@ bool HostThemePrefService::set(const std::string& key, const Value& value) {
 }
 
 bool HostThemePrefService::apply(const std::string& key, const Value& value) {
-  const IniSection* found = section_with(key);
+  const Section* found = section_with(key);
   if (value.is_nil() && !found) return false;  // nothing to remove: the file does not change
-  IniSection& target = found ? const_cast<IniSection&>(*found) : sections_[own_section()];
+  Section& target = found ? const_cast<Section&>(*found) : sections_[own_section()];
   if (value.is_nil())
     target.erase(key);
   else
-    target.insert_or_assign(key, value);
+    target.insert_or_assign(key, Entry{value, IniText(value)});
   dirty_ = true;
   return true;
+}
+
+IniDocument HostThemePrefService::document() const {
+  IniDocument out{leading_lines_, {}, stray_lines_};
+  for (const auto& [name, entries] : sections_) {
+    RawIniSection& section = out.sections[name];
+    for (const auto& [key, entry] : entries)
+      if (entry.text) section.emplace(key, *entry.text);
+  }
+  return out;
 }
 
 bool HostThemePrefService::save() {
@@ -164,7 +176,7 @@ bool HostThemePrefService::save() {
                " could not be read, so it is not written over");
     return false;
   }
-  if (!files_.write(kFile, WriteIni(sections_))) {
+  if (!files_.write(kFile, WriteIni(document()))) {
     log_.error(
         std::string("Theme preferences not saved: could not write ") + kFile +
         (files_.is_dir(kFile) ? " (a folder stands in its place)" : " (is its folder writable?)"));
@@ -200,9 +212,9 @@ int HostThemePrefService::row_selection(const std::string& key) const {
       if (r->values[i] == v) return static_cast<int>(i);
     return -1;
   };
-  const IniSection* s = section_with(key);
+  const Section* s = section_with(key);
   if (s) {
-    if (int i = index_of(s->find(key)->second); i >= 0) return i;
+    if (int i = index_of(s->find(key)->second.value); i >= 0) return i;
   }
   if (int i = index_of(r->default_value); i >= 0) return i;
   return 0;

@@ -1,9 +1,11 @@
 #pragma once
 // The fallback layer's theme preferences, kept in "/Save/ThemePrefs.ini": one section per theme
-// folder plus "_fallback"; every section is kept and written back as it was read.
+// folder plus "_fallback". Every value is written back exactly as it was read (other themes'
+// values are never retyped) until something sets it; stray lines of a hand-edited file are
+// reported with their numbers and written back as they were, and the rest of the file is used.
 //
-// A file that exists but cannot be read or parsed is reported and left alone: the service then
-// works in memory only and refuses to write over that file. Writing is atomic, and happens only
+// A file that exists but cannot be read is reported and left alone: the service then works in
+// memory only and refuses to write over that file. Writing is atomic, and happens only
 // when something was set since the last write (declaring defaults does not count).
 //
 // Values set since the last write are carried over when the file is read again: declaring
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ini.hpp"
 #include "platform/theme.hpp"
 #include "platform/theme_prefs.hpp"
 
@@ -45,7 +48,6 @@ class HostThemePrefService : public ThemePrefService {
 
   // The choices a row shows; empty for a key without a row.
   std::vector<std::string> row_choices(const std::string& key) const;
-  const IniSections& sections() const { return sections_; }
   int write_count() const { return write_count_; }
   // Whether the file on disk could not be read, so that saving is refused.
   bool file_unreadable() const { return unreadable_; }
@@ -62,9 +64,17 @@ class HostThemePrefService : public ThemePrefService {
   void ensure_loaded() const {
     if (!loaded_) read_from_disk();
   }
+  struct Entry {
+    Value value;                      // what get() gives
+    std::optional<std::string> text;  // what the file holds; nothing for a value without INI form
+  };
+  using Section = std::map<std::string, Entry, std::less<>>;
+
   // The section get() reads the key from; null when none has it.
-  const IniSection* section_with(const std::string& key) const;
+  const Section* section_with(const std::string& key) const;
   std::string own_section() const;
+  // The file as the service would write it now.
+  IniDocument document() const;
   const Row* row(const std::string& key) const;
   // Whether the file can hold the name; logs an error when it cannot.
   bool usable_name(const std::string& key) const;
@@ -75,7 +85,10 @@ class HostThemePrefService : public ThemePrefService {
   HostLog& log_;
   HostMessageBus& messages_;
   const ThemeResources& theme_;
-  mutable IniSections sections_;
+  mutable std::map<std::string, Section, std::less<>> sections_;
+  // Lines of the file that are neither sections, keys nor comments, kept as they were.
+  mutable std::vector<std::string> leading_lines_;
+  mutable std::map<std::string, std::vector<std::string>, std::less<>> stray_lines_;
   mutable bool loaded_ = false;
   mutable bool unreadable_ = false;
   bool dirty_ = false;

@@ -7,29 +7,17 @@
 namespace qlv::host {
 namespace {
 
-template <typename Sections>
-std::optional<Sections> ReadIniFile(const HostFileSystem& files, HostLog& log,
-                                    const std::string& path, bool typed) {
+// Nothing (and an error) when the file cannot be read; stray lines are warned about.
+std::optional<RawIniSections> ReadIniFile(const HostFileSystem& files, HostLog& log,
+                                          const std::string& path) {
   auto text = files.read(path);
   if (!text) {
     log.error("Could not read " + path);
     return std::nullopt;
   }
   std::vector<IniProblem> problems;
-  std::optional<Sections> out;
-  if constexpr (std::is_same_v<Sections, IniSections>) {
-    (void)typed;
-    out = ParseIni(*text, &problems);
-  } else {
-    out = ParseRawIni(*text, &problems);
-  }
-  for (const auto& p : problems) {
-    std::string line = path + " line " + std::to_string(p.line) + ": " + p.what;
-    if (out)
-      log.warn(line);
-    else
-      log.error(line);
-  }
+  RawIniSections out = ParseRawIni(*text, &problems);
+  WarnIniProblems(log, path, problems);
   return out;
 }
 
@@ -40,13 +28,13 @@ HostThemeResources::HostThemeResources(HostFileSystem& files, HostLog& log)
 
 void HostThemeResources::load() {
   std::string path = std::string(kFolderPath) + "/languages/" + current_language() + ".ini";
-  if (auto s = ReadIniFile<RawIniSections>(files_, log_, path, false)) strings_ = std::move(*s);
+  if (auto s = ReadIniFile(files_, log_, path)) strings_ = std::move(*s);
   read_metrics();
 }
 
 void HostThemeResources::read_metrics() {
   std::string path = std::string(kFolderPath) + "/screens.ini";
-  if (auto m = ReadIniFile<IniSections>(files_, log_, path, true)) metrics_ = std::move(*m);
+  if (auto m = ReadIniFile(files_, log_, path)) metrics_ = TypedIni(*m);
 }
 
 bool HostThemeResources::has_string(const std::string& section, const std::string& key) const {

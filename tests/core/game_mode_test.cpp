@@ -133,9 +133,8 @@ TEST_F(GameMode, ResetPutsTheDefaultsBackAndSavesOnce) {
   EXPECT_EQ(host.prefs.save_count(), saves + 1);
   auto text = host.files.read(host::HostPreferences::kFile);
   ASSERT_TRUE(text);
-  auto saved = host::ParseIni(*text);
-  ASSERT_TRUE(saved);
-  const auto& options = saved->at("Options");
+  const IniSections saved = host::ParseIni(*text);
+  const auto& options = saved.at("Options");
   for (const auto& [name, value] : sys.tl().ModePrefs("ITG")) {
     SCOPED_TRACE(name);
     EXPECT_EQ(host.prefs.get(name), host.prefs.default_value(name));

@@ -30,9 +30,10 @@ struct ThemePrefsTest : ::testing::Test {
     return ss.str();
   }
   IniSections saved() const {
-    auto parsed = host::ParseIni(read_file());
-    EXPECT_TRUE(parsed.has_value());
-    return parsed.value_or(IniSections{});
+    std::vector<host::IniProblem> problems;
+    IniSections parsed = host::ParseIni(read_file(), &problems);
+    EXPECT_TRUE(problems.empty());
+    return parsed;
   }
   const ThemePrefDeclaration* find(const ThemePrefDeclarations& decls, const std::string& key) {
     for (const auto& [k, d] : decls)
@@ -295,9 +296,8 @@ TEST_F(ThemePrefsTest, AValueSetButNotSavedSurvivesAReload) {
       std::ifstream in(real);
       std::stringstream text;
       text << in.rdbuf();
-      auto file = host::ParseIni(text.str());
-      ASSERT_TRUE(file);
-      EXPECT_EQ(file->at(kSection).at("NumberOfContinuesAllowed"), Value(4));
+      const IniSections file = host::ParseIni(text.str());
+      EXPECT_EQ(file.at(kSection).at("NumberOfContinuesAllowed"), Value(4));
     } else {
       EXPECT_TRUE(h.log.contains(host::LogLevel::Error, "/Save/ThemePrefs.ini"));
     }
@@ -336,12 +336,71 @@ TEST_F(ThemePrefsTest, AFileWithoutThisThemesSectionIsNotWritten) {
 }
 
 TEST_F(ThemePrefsTest, AnUnreadableFileIsNeitherValidatedNorOverwritten) {
-  const std::string text = "[Quorlavine]\nthis line is no setting\nNumberOfContinuesAllowed=12\n";
-  write_file(text);
-  TL_CustomPrefs::Init(sys);
+  fs::create_directory(file_path());       // there, but no file to read
+  EXPECT_TRUE(TL_CustomPrefs::Init(sys));  // nothing needed writing
   EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, "could not be read"));
-  sys.load();
-  EXPECT_EQ(read_file(), text);
+  sys.load();  // the first run's switch wants a save, which is refused
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Error, "not written over"));
+  EXPECT_TRUE(fs::is_directory(file_path()));
+  EXPECT_EQ(ThemePrefNumber(sys, "NumberOfContinuesAllowed"), 0);
+}
+
+TEST_F(ThemePrefsTest, HandEditedFilesAreValidatedWithoutLosingAnything) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* key;
+    Value expected;
+    bool rewritten;                   // validation changed something
+    std::vector<std::string> kept;    // lines the file still holds afterwards
+    std::vector<std::string> warned;  // in the host log
+  };
+  const Case cases[] = {
+      {"blanks around the equals sign",
+       "[Quorlavine]\nNumberOfContinuesAllowed = 3\n",
+       "NumberOfContinuesAllowed",
+       3,
+       false,
+       {"NumberOfContinuesAllowed = 3"},
+       {}},
+      {"another theme's values pass through as written",
+       "[OtherTheme]\nBigId=12345678901234567\nCount=007\nMask=0x1A\n\n"
+       "[Quorlavine]\nNumberOfContinuesAllowed=3\nFoo=1\n",
+       "NumberOfContinuesAllowed",
+       3,
+       true,
+       {"[OtherTheme]\nBigId=12345678901234567\nCount=007\nMask=0x1A\n\n",
+        "NumberOfContinuesAllowed=3\n"},
+       {}},
+      {"a stray line is reported and kept, and the rest is used",
+       "[Quorlavine]\nAllowFailingOutOfSet=false\nthis line is no setting\n"
+       "NumberOfContinuesAllowed=12\n",
+       "AllowFailingOutOfSet",
+       false,
+       true,
+       {"this line is no setting\n", "NumberOfContinuesAllowed=0\n",
+        "AllowFailingOutOfSet=false\n"},
+       {"ThemePrefs.ini line 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::Host h;
+    System s{h.services()};
+    const fs::path real = fs::path(h.save_dir()) / "ThemePrefs.ini";
+    std::ofstream(real) << c.file;
+    EXPECT_TRUE(TL_CustomPrefs::Init(s));
+    EXPECT_EQ(GetThemePref(s, c.key), c.expected);
+    EXPECT_EQ(h.theme_prefs.write_count(), c.rewritten ? 1 : 0);
+    std::ifstream in(real);
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const std::string& line : c.kept)
+      EXPECT_NE(text.str().find(line), std::string::npos) << line;
+    for (const std::string& w : c.warned) EXPECT_TRUE(h.log.contains(host::LogLevel::Warn, w)) << w;
+    // Later saves go on working.
+    SetThemePref(s, "CasualMaxMeter", 12);
+    EXPECT_TRUE(SaveThemePrefs(s));
+  }
 }
 
 TEST_F(ThemePrefsTest, OperatorRowsForEveryKeyWithChoices) {

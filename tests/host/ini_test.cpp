@@ -24,13 +24,14 @@ TEST(Ini, TypesValuesAsTheyAreRead) {
 
 TEST(Ini, ReadsSectionsKeysAndCommentsWithAnyLineEnds) {
   std::vector<IniProblem> problems;
-  auto ini = ParseIni(
+  const IniSections ini = ParseIni(
       "\xEF\xBB\xBF"
       "Orphan=1\r\n"
       "  # a comment\r\n"
       "[Quorlavine]\r\n"
       "Speed=1.5\r\n"
-      " Name = two words\r\n"
+      " Name = two words \r\n"
+      "\tCount\t=\t3\r\n"
       "Empty=\r\n"
       "\r\n"
       "[_fallback]\n"
@@ -38,30 +39,56 @@ TEST(Ini, ReadsSectionsKeysAndCommentsWithAnyLineEnds) {
       "[Quorlavine]\n"
       "Speed=2",
       &problems);
-  ASSERT_TRUE(ini);
-  EXPECT_EQ(ini->size(), 2u);
-  const IniSection& q = ini->at("Quorlavine");
+  EXPECT_EQ(ini.size(), 2u);
+  const IniSection& q = ini.at("Quorlavine");
   EXPECT_EQ(q.at("Speed"), Value(2));  // the last value of a repeated key
-  EXPECT_EQ(q.at("Name"), Value(" two words"));
+  EXPECT_EQ(q.at("Name"), Value("two words"));
+  EXPECT_EQ(q.at("Count"), Value(3));  // blanks around the "=" are no part of the value
   EXPECT_EQ(q.at("Empty"), Value(""));
-  EXPECT_EQ(ini->at("_fallback").at("On"), Value(true));
+  EXPECT_EQ(ini.at("_fallback").at("On"), Value(true));
   ASSERT_EQ(problems.size(), 1u);  // the key before any section
   EXPECT_EQ(problems[0].line, 1);
 }
 
-TEST(Ini, RefusesTextThatIsNotIni) {
+TEST(Ini, StrayLinesAreReportedWithTheirNumbersAndKeptAsWritten) {
   struct Case {
     const char* text;
-    int line;
+    std::vector<int> lines;      // reported
+    const char* written;         // the document written again
+    std::vector<std::string> a;  // keys section A holds
   };
-  const Case cases[] = {{"[Open\nA=1\n", 1}, {"[S]\njust words\n", 2}, {"[S]\n=value\n", 2}};
+  const Case cases[] = {
+      {"[A]\nx=1\njust words\ny=2\n", {3}, "[A]\nx=1\ny=2\njust words\n\n", {"x", "y"}},
+      {"[A]\n=value\nx=1\n", {2}, "[A]\nx=1\n=value\n\n", {"x"}},
+      {"Orphan=1\n[A]\nx=1\n", {1}, "Orphan=1\n[A]\nx=1\n\n", {"x"}},
+      // A broken section line keeps the keys under it from landing in the section before.
+      {"[A]\nx=1\n[B\ny=2\n[C]\nz=3\n", {3}, "[A]\nx=1\n[B\ny=2\n\n[C]\nz=3\n\n", {"x"}},
+      {"  stray with blanks  \r\n[A]\nx = 1\n", {1}, "  stray with blanks  \n[A]\nx=1\n\n", {"x"}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<IniProblem> problems;
-    EXPECT_FALSE(ParseIni(c.text, &problems));
-    ASSERT_FALSE(problems.empty());
-    EXPECT_EQ(problems.back().line, c.line);
+    const IniDocument doc = ReadIniDocument(c.text, &problems);
+    std::vector<int> lines;
+    for (const auto& p : problems) lines.push_back(p.line);
+    EXPECT_EQ(lines, c.lines);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : doc.sections.at("A")) keys.push_back(key);
+    EXPECT_EQ(keys, c.a);
+    const std::string written = WriteIni(doc);
+    EXPECT_EQ(written, c.written);
+    // Written again, the text reads back the same: nothing drifts from one save to the next.
+    EXPECT_EQ(WriteIni(ReadIniDocument(written)), written);
   }
+}
+
+TEST(Ini, ValuesAsWrittenPassThroughTheRawDocument) {
+  const std::string text =
+      "[Other]\nBigId=12345678901234567\nCode=007\nHex=0x1A\nRatio=1.50\nWord = yes \n\n";
+  const IniDocument doc = ReadIniDocument(text);
+  EXPECT_EQ(doc.sections.at("Other").at("BigId"), "12345678901234567");
+  EXPECT_EQ(WriteIni(doc),
+            "[Other]\nBigId=12345678901234567\nCode=007\nHex=0x1A\nRatio=1.50\nWord=yes\n\n");
 }
 
 TEST(Ini, WritesSortedSectionsAndKeysAndReadsBackTheSame) {
@@ -76,20 +103,25 @@ TEST(Ini, WritesSortedSectionsAndKeysAndReadsBackTheSame) {
   EXPECT_EQ(text,
             "[Alpha]\nCount=3\nOff=false\nText=x y\n\n"
             "[Zeta]\na=true\nb=0.1\n\n");
-  auto back = ParseIni(text);
-  ASSERT_TRUE(back);
+  const IniSections back = ParseIni(text);
   s["Alpha"].erase("Table");
-  EXPECT_EQ(*back, s);
-  EXPECT_EQ(WriteIni(*back), text);
+  EXPECT_EQ(back, s);
+  EXPECT_EQ(WriteIni(back), text);
+}
+
+TEST(Ini, KeyNamesThatReadBackAsThemselves) {
+  for (const char* good : {"Speed", "Two words", "a.b", "x]", "ÄÖ"})
+    EXPECT_TRUE(IsIniKeyName(good));
+  for (const char* bad : {"", " ", " a", "a\t", "a=b", "[a", "a[", "#a", "a#", "a\nb", "a\rb"})
+    EXPECT_FALSE(IsIniKeyName(bad)) << bad;
 }
 
 TEST(Ini, ALineBreakInsideAValueCannotOpenASection) {
   IniSections s;
   s["A"]["k"] = Value("one\n[B]\nx=1");
-  auto back = ParseIni(WriteIni(s));
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->size(), 1u);
-  EXPECT_EQ(back->at("A").at("k"), Value("one [B] x=1"));
+  const IniSections back = ParseIni(WriteIni(s));
+  EXPECT_EQ(back.size(), 1u);
+  EXPECT_EQ(back.at("A").at("k"), Value("one [B] x=1"));
 }
 
 }  // namespace

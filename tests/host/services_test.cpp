@@ -86,6 +86,18 @@ TEST(Preferences, KeepTheirTypesResetAndSaveTheFileAtomically) {
   EXPECT_FALSE(again.prefs.reset_to_default("MenuTimer"));
 }
 
+TEST(Preferences, AStrayLineInTheFileIsReportedAndTheRestIsRead) {
+  Host host;
+  ASSERT_TRUE(host.files.write("/Save/Preferences.ini",
+                               "[Options]\nSongsPerPlay = 5\nnot a setting\nEventMode=true\n"));
+  HostOptions o;
+  o.save_dir = host.save_dir();
+  Host again(o);
+  EXPECT_EQ(again.prefs.get("SongsPerPlay"), Value(5));
+  EXPECT_EQ(again.prefs.get("EventMode"), Value(true));
+  EXPECT_TRUE(again.log.contains(LogLevel::Warn, "Preferences.ini line 3"));
+}
+
 TEST(SmallServices, AreDeterministicAndSettable) {
   Host a, b;
   std::vector<int> ra, rb;

@@ -75,19 +75,72 @@ TEST_F(ThemePrefsTest, SavingKeepsOtherSectionsAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(ThemePrefsTest, AnUnreadableFileIsReportedAndNeverOverwritten) {
-  const std::string broken = "[Quorlavine]\nSpeed=3\nthis line is not INI\n";
-  write_real(broken);
+  fs::create_directory(file());  // exists, but cannot be read as a file
   prefs_.declare(Declarations());
-  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "ThemePrefs.ini line 3"));
+  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "cannot be read"));
   EXPECT_TRUE(prefs_.file_unreadable());
   EXPECT_EQ(prefs_.get("Speed"), Value(2));  // works on in memory, from the defaults
   prefs_.set("Speed", Value(1));
   EXPECT_EQ(prefs_.get("Speed"), Value(1));
   EXPECT_FALSE(prefs_.save());
   EXPECT_TRUE(host_.log.contains(LogLevel::Error, "not written over"));
-  EXPECT_EQ(ReadReal(file()), broken);
+  EXPECT_TRUE(fs::is_directory(file()));
   EXPECT_EQ(prefs_.read_file(), std::nullopt);
   EXPECT_EQ(prefs_.write_count(), 0);
+}
+
+TEST_F(ThemePrefsTest, HandEditedFilesAreUsedAndWrittenBackAsTheyWere) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::vector<std::pair<const char*, Value>> reads;  // what get() gives
+    const char* written;                               // after setting Speed to 1 and saving
+    std::vector<int> stray_lines;
+  };
+  const Case cases[] = {
+      {"other sections keep their values as written",
+       "[Other]\nBigId=12345678901234567\nCode=007\nHex=0x1A\nRatio=1.50\n\n"
+       "[Quorlavine]\nSpeed=3\n",
+       {{"Code", Value(7)}, {"Hex", Value(26)}},
+       "[Other]\nBigId=12345678901234567\nCode=007\nHex=0x1A\nRatio=1.50\n\n"
+       "[Quorlavine]\nBroken=1\nMood=Calm\nNoChoices=x\nShowClock=true\nSpeed=1\n\n",
+       {}},
+      {"blanks around keys and values are trimmed",
+       "[Quorlavine]\n  Mood  =  Wild  \nShowClock = false\n\n",
+       {{"Mood", Value("Wild")}, {"ShowClock", Value(false)}},
+       "[Quorlavine]\nBroken=1\nMood=Wild\nNoChoices=x\nShowClock=false\nSpeed=1\n\n",
+       {}},
+      {"a stray line is reported, kept, and the rest is used",
+       "[Other]\nnot a setting\nK=v\n[Quorlavine]\nMood=Wild\n# a comment\noops\n",
+       {{"Mood", Value("Wild")}, {"K", Value("v")}},
+       "[Other]\nK=v\nnot a setting\n\n"
+       "[Quorlavine]\nBroken=1\nMood=Wild\nNoChoices=x\nShowClock=true\nSpeed=1\noops\n\n",
+       {2, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host host;
+    const fs::path real = fs::path(host.save_dir()) / "ThemePrefs.ini";
+    std::ofstream(real, std::ios::binary) << c.file;
+    host.theme_prefs.declare(Declarations());
+    for (const auto& [key, value] : c.reads) EXPECT_EQ(host.theme_prefs.get(key), value) << key;
+    EXPECT_FALSE(host.theme_prefs.file_unreadable());
+    for (int line : c.stray_lines)
+      EXPECT_TRUE(host.log.contains(LogLevel::Warn, "ThemePrefs.ini line " + std::to_string(line)))
+          << line;
+    EXPECT_EQ(host.log.count(LogLevel::Warn), static_cast<int>(c.stray_lines.size()));
+    host.theme_prefs.set("Speed", Value(1));
+    ASSERT_TRUE(host.theme_prefs.save());
+    EXPECT_EQ(ReadReal(real), c.written);
+    // Read again and saved again, the file stays as it is.
+    HostOptions same_folder;
+    same_folder.save_dir = host.save_dir();
+    Host again(same_folder);
+    again.theme_prefs.declare(Declarations());
+    again.theme_prefs.set("Speed", Value(1));
+    ASSERT_TRUE(again.theme_prefs.save());
+    EXPECT_EQ(ReadReal(real), c.written);
+  }
 }
 
 TEST_F(ThemePrefsTest, AFailedSaveIsAnErrorNamingTheFileAndReportedToTheCaller) {
