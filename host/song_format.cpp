@@ -61,10 +61,10 @@ int LineOf(const ChartText& c, std::size_t offset) {
   return c.notes_line + static_cast<int>(it - c.line_starts.begin()) - 1;
 }
 
-SongTiming ParseBpms(std::string_view text, double offset, int line) {
-  SongTiming t;
-  t.offset = offset;
-  t.bpms.clear();
+// A list of "beat=value" changes separated by commas; `what` names one in the errors.
+std::vector<SongTiming::Change> ParseChanges(std::string_view text, int line, const char* what,
+                                             bool zero_allowed) {
+  std::vector<SongTiming::Change> out;
   std::size_t pos = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find(',', pos);
@@ -73,19 +73,19 @@ SongTiming ParseBpms(std::string_view text, double offset, int line) {
     pos = end + 1;
     if (item.empty()) continue;
     auto eq = item.find('=');
-    if (eq == std::string_view::npos) throw Fail{line, "a BPM change needs beat=bpm"};
+    if (eq == std::string_view::npos)
+      throw Fail{line,
+                 std::string("a ") + what + " needs beat=" + (zero_allowed ? "seconds" : "bpm")};
     auto beat = Number(item.substr(0, eq));
-    auto bpm = Number(item.substr(eq + 1));
-    if (!beat || !bpm || *beat < 0 || *bpm <= 0)
-      throw Fail{line, "a BPM change needs a beat of 0 or more and a positive bpm"};
-    t.bpms.emplace_back(*beat, *bpm);
+    auto value = Number(item.substr(eq + 1));
+    if (!beat || !value || *beat < 0 || *value < 0 || (!zero_allowed && *value == 0))
+      throw Fail{line,
+                 std::string("a ") + what +
+                     (zero_allowed ? " needs a beat of 0 or more and a length of 0 or more seconds"
+                                   : " needs a beat of 0 or more and a positive bpm")};
+    out.push_back({*beat, *value});
   }
-  if (t.bpms.empty()) throw Fail{line, "BPMs names no tempo"};
-  std::stable_sort(t.bpms.begin(), t.bpms.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  // The first tempo holds from beat 0.
-  t.bpms.front().first = 0;
-  return t;
+  return out;
 }
 
 // Unpacks the notes of a chart into Steps::notes and counts its measures.
@@ -170,37 +170,60 @@ int UnpackNotes(const ChartText& c, int columns, const SongTiming& timing, Steps
 
 }  // namespace
 
-double SongTiming::second_of(double beat) const {
-  double seconds = offset;
-  for (std::size_t i = 0; i < bpms.size(); ++i) {
-    double from = bpms[i].first;
-    double to = i + 1 < bpms.size() ? bpms[i + 1].first : INFINITY;
-    if (beat <= from) break;
-    seconds += (std::min(beat, to) - from) * 60.0 / bpms[i].second;
+SongTiming::SongTiming() : SongTiming(0, {{0, 120}}) {}
+
+SongTiming::SongTiming(double offset, std::vector<Change> tempos, std::vector<Change> stops)
+    : offset_(offset) {
+  auto by_beat = [](const Change& a, const Change& b) { return a.beat < b.beat; };
+  std::stable_sort(tempos.begin(), tempos.end(), by_beat);
+  std::stable_sort(stops.begin(), stops.end(), by_beat);
+  if (tempos.empty()) tempos.push_back({0, 120});
+  tempos.front().beat = 0;
+  // One sweep over both lists: a segment starts at every beat where either changes.
+  std::size_t t = 0, s = 0;
+  double second = offset;
+  while (t < tempos.size() || s < stops.size()) {
+    double beat = INFINITY;
+    if (t < tempos.size()) beat = tempos[t].beat;
+    if (s < stops.size()) beat = std::min(beat, stops[s].beat);
+    if (!segments_.empty()) {
+      const Segment& last = segments_.back();
+      second = last.second + last.stop + (beat - last.beat) * 60.0 / last.bpm;
+    }
+    Segment seg{beat, second, 0, segments_.empty() ? tempos.front().value : segments_.back().bpm};
+    for (; t < tempos.size() && tempos[t].beat == beat; ++t) seg.bpm = tempos[t].value;
+    for (; s < stops.size() && stops[s].beat == beat; ++s) seg.stop += stops[s].value;
+    segments_.push_back(seg);
   }
-  return seconds;
+}
+
+double SongTiming::second_of(double beat) const {
+  // The last segment that starts at or before the beat (the first for a beat before 0).
+  auto it = std::upper_bound(segments_.begin(), segments_.end(), beat,
+                             [](double b, const Segment& seg) { return b < seg.beat; });
+  const Segment& seg = it == segments_.begin() ? *it : *(it - 1);
+  if (beat <= seg.beat) return seg.second + (beat - seg.beat) * 60.0 / seg.bpm;
+  return seg.second + seg.stop + (beat - seg.beat) * 60.0 / seg.bpm;
 }
 
 double SongTiming::beat_of(double second) const {
-  if (bpms.empty()) return 0;
-  double at = offset;
-  for (std::size_t i = 0; i + 1 < bpms.size(); ++i) {
-    const double span = (bpms[i + 1].first - bpms[i].first) * 60.0 / bpms[i].second;
-    if (second < at + span) return bpms[i].first + (second - at) * bpms[i].second / 60.0;
-    at += span;
-  }
-  return bpms.back().first + (second - at) * bpms.back().second / 60.0;
+  auto it = std::upper_bound(segments_.begin(), segments_.end(), second,
+                             [](double s, const Segment& seg) { return s < seg.second; });
+  const Segment& seg = it == segments_.begin() ? *it : *(it - 1);
+  if (second < seg.second) return seg.beat + (second - seg.second) * seg.bpm / 60.0;
+  if (second < seg.second + seg.stop) return seg.beat;
+  return seg.beat + (second - seg.second - seg.stop) * seg.bpm / 60.0;
 }
 
 double SongTiming::lowest_bpm() const {
   double lo = INFINITY;
-  for (const auto& b : bpms) lo = std::min(lo, b.second);
+  for (const Segment& seg : segments_) lo = std::min(lo, seg.bpm);
   return std::isfinite(lo) ? lo : 0;
 }
 
 double SongTiming::highest_bpm() const {
   double hi = 0;
-  for (const auto& b : bpms) hi = std::max(hi, b.second);
+  for (const Segment& seg : segments_) hi = std::max(hi, seg.bpm);
   return hi;
 }
 
@@ -237,8 +260,8 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
     std::optional<double> music_length;
     std::optional<std::string> display_bpm;
     int display_line = 0;
-    std::string bpms_text = "0=120";
-    int bpms_line = 0;
+    std::string bpms_text = "0=120", stops_text;
+    int bpms_line = 0, stops_line = 0;
     double offset = 0;
     bool saw_song = false;
     std::vector<ChartText> charts;
@@ -309,6 +332,9 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
         } else if (key == "BPMs") {
           bpms_text = std::string(value);
           bpms_line = line_no;
+        } else if (key == "Stops") {
+          stops_text = std::string(value);
+          stops_line = line_no;
         } else if (key == "DisplayBPM") {
           display_bpm = std::string(value);
           display_line = line_no;
@@ -358,7 +384,10 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
     if (!saw_song) throw Fail{1, "no [Song] section"};
     if (!music_length) throw Fail{line_no, "no MusicLength in [Song]"};
     song.music_length = *music_length;
-    out.timing = ParseBpms(bpms_text, offset, bpms_line);
+    auto tempos = ParseChanges(bpms_text, bpms_line, "BPM change", false);
+    if (tempos.empty()) throw Fail{bpms_line, "BPMs names no tempo"};
+    out.timing =
+        SongTiming(offset, std::move(tempos), ParseChanges(stops_text, stops_line, "stop", true));
 
     song.display_bpm_low = out.timing.lowest_bpm();
     song.display_bpm_high = out.timing.highest_bpm();

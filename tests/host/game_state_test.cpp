@@ -162,5 +162,24 @@ TEST(GameState, PreferredOptionsReachEveryLevelAndStylesBelongToTheGame) {
   EXPECT_EQ(host.game.current_style()->width_per_player, 250);
 }
 
+TEST(GameState, TheSongPositionFollowsTheCurrentSongsTempo) {
+  Host host;
+  host.songs.clear();
+  ASSERT_TRUE(host.songs.add_song_text("[Song]\nMusicLength=30\nOffset=0.5\nBPMs=0=60,4=120\n",
+                                       "Group", "Tempo"));
+  struct Case {
+    double seconds, beat_without_song, beat;
+  };
+  const Case cases[] = {{-0.5, -1, -1}, {0.5, 1, 0}, {4.5, 9, 4}, {5.5, 11, 6}};
+  for (const Case& c : cases) {
+    host.game.set_music_seconds(c.seconds);
+    host.game.set_current_song(nullptr);
+    EXPECT_DOUBLE_EQ(host.game.song_beat(), c.beat_without_song) << c.seconds;  // 120 bpm
+    host.game.set_current_song(host.songs.find("Group/Tempo"));
+    EXPECT_DOUBLE_EQ(host.game.music_seconds(), c.seconds);
+    EXPECT_DOUBLE_EQ(host.game.song_beat(), c.beat) << c.seconds;
+  }
+}
+
 }  // namespace
 }  // namespace qlv::host
