@@ -138,201 +138,30 @@ Value TL::ModePref(std::string_view mode, std::string_view key) const {
 
 // ---- JSON ----------------------------------------------------------------------------------
 
-nlohmann::json ValueToJson(const Value& v) {
-  if (v.is_nil()) return nullptr;
-  if (v.is_bool()) return v.as_bool();
-  if (v.is_number()) {
-    double n = v.as_number();
-    if (!std::isfinite(n)) return nullptr;
-    if (n == std::floor(n) && std::fabs(n) < 9.0e15) return static_cast<long long>(n);
-    return n;
-  }
-  if (v.is_text()) return v.as_text();
-  const Table& t = v.as_table();
-  if (t.fields.empty() && (!t.object_hint || !t.array.empty())) {
-    auto arr = nlohmann::json::array();
-    for (const auto& e : t.array) arr.push_back(ValueToJson(e));
-    return arr;
-  }
-  auto obj = nlohmann::json::object();
-  for (std::size_t i = 0; i < t.array.size(); ++i)
-    obj[std::to_string(i + 1)] = ValueToJson(t.array[i]);
-  for (const auto& [k, e] : t.fields) obj[k] = ValueToJson(e);
-  return obj;
+Json ToJson(const SequentialOffset& o) {
+  return Json::array({o.second, o.offset ? Json(*o.offset) : Json("Miss"), o.no_step});
 }
 
-namespace {
-
-template <typename T>
-nlohmann::json Opt(const std::optional<T>& o) {
-  return o ? nlohmann::json(*o) : nlohmann::json(nullptr);
+void FromJson(const Json& j, SequentialOffset& out, const std::string& path) {
+  if (!j.is_array() || j.size() != 3)
+    throw JsonReadError(path + ": expected [second, offset or \"Miss\", no step]");
+  FromJson(j[0], out.second, path + "[0]");
+  if (j[1].is_string() && j[1].get<std::string>() == "Miss")
+    out.offset.reset();
+  else
+    FromJson(j[1], out.offset, path + "[1]");
+  FromJson(j[2], out.no_step, path + "[2]");
 }
 
-nlohmann::json ToJson(const ActiveModifiers& m) {
-  nlohmann::json j;
-#define QLV_FIELD(name) j[#name] = m.name
-  QLV_FIELD(SpeedModType);
-  QLV_FIELD(SpeedMod);
-  QLV_FIELD(JudgmentGraphic);
-  QLV_FIELD(ComboFont);
-  QLV_FIELD(HoldJudgment);
-  QLV_FIELD(Mini);
-  QLV_FIELD(BackgroundFilter);
-  QLV_FIELD(JudgmentLayer);
-  QLV_FIELD(VisualDelay);
-  QLV_FIELD(HideTargets);
-  QLV_FIELD(HideSongBG);
-  QLV_FIELD(HideCombo);
-  QLV_FIELD(HideLifebar);
-  QLV_FIELD(HideScore);
-  QLV_FIELD(HideDanger);
-  QLV_FIELD(HideComboExplosions);
-  QLV_FIELD(FlashMiss);
-  QLV_FIELD(FlashWayOff);
-  QLV_FIELD(FlashDecent);
-  QLV_FIELD(FlashGreat);
-  QLV_FIELD(FlashExcellent);
-  QLV_FIELD(FlashFantastic);
-  QLV_FIELD(SubtractiveScoring);
-  QLV_FIELD(MeasureCounter);
-  QLV_FIELD(MeasureCounterLeft);
-  QLV_FIELD(MeasureCounterUp);
-  QLV_FIELD(HideLookahead);
-  QLV_FIELD(MeasureLines);
-  QLV_FIELD(DataVisualizations);
-  QLV_FIELD(TargetScore);
-  QLV_FIELD(ActionOnMissedTarget);
-  QLV_FIELD(Pacemaker);
-  QLV_FIELD(LifeMeterType);
-  QLV_FIELD(NPSGraphAtTop);
-  QLV_FIELD(JudgmentTilt);
-  QLV_FIELD(TiltMultiplier);
-  QLV_FIELD(ColumnCues);
-  QLV_FIELD(ErrorBar);
-  QLV_FIELD(ErrorBarUp);
-  QLV_FIELD(ErrorBarMultiTick);
-  QLV_FIELD(ErrorBarTrim);
-  QLV_FIELD(HideEarlyDecentWayOffJudgments);
-  QLV_FIELD(HideEarlyDecentWayOffFlash);
-  QLV_FIELD(TimingWindows);
-  QLV_FIELD(ShowFaPlusWindow);
-  QLV_FIELD(ShowExScore);
-  QLV_FIELD(ShowHardExScore);
-  QLV_FIELD(ShowFaPlusPane);
-  QLV_FIELD(NoteFieldOffsetX);
-  QLV_FIELD(NoteFieldOffsetY);
-#undef QLV_FIELD
-  if (m.NoteSkin) j["NoteSkin"] = *m.NoteSkin;
-  if (m.NoteSkinVariant) j["NoteSkinVariant"] = *m.NoteSkinVariant;
-  if (m.NoteSkinChosen) j["NoteSkinChosen"] = *m.NoteSkinChosen;
-  return j;
-}
-
-nlohmann::json ToJson(const Streams& s) {
-  nlohmann::json cues = nlohmann::json::array();
-  for (const auto& c : s.ColumnCues) {
-    nlohmann::json cols = nlohmann::json::array();
-    for (const auto& col : c.columns)
-      cols.push_back({{"colNum", col.colNum}, {"isMine", col.isMine}});
-    cues.push_back({{"startTime", c.startTime}, {"duration", c.duration}, {"columns", cols}});
-  }
-  nlohmann::json measures = nlohmann::json::array();
-  for (const auto& m : s.Measures)
-    measures.push_back(
-        {{"streamStart", m.streamStart}, {"streamEnd", m.streamEnd}, {"isBreak", m.isBreak}});
-  return {{"NotesPerMeasure", s.NotesPerMeasure},
-          {"PeakNPS", s.PeakNPS},
-          {"NPSperMeasure", s.NPSperMeasure},
-          {"ColumnCues", cues},
-          {"Crossovers", s.Crossovers},
-          {"Footswitches", s.Footswitches},
-          {"Sideswitches", s.Sideswitches},
-          {"Jacks", s.Jacks},
-          {"Brackets", s.Brackets},
-          {"Measures", measures}};
-}
-
-nlohmann::json ToJson(const ExCounts& c) {
-  return {{"W0", c.W0},
-          {"W1", c.W1},
-          {"W2", c.W2},
-          {"W3", c.W3},
-          {"W4", c.W4},
-          {"W5", c.W5},
-          {"Miss", c.Miss},
-          {"HitMine", c.HitMine},
-          {"Held", c.Held},
-          {"LetGo", c.LetGo},
-          {"W0_total", c.W0_total},
-          {"W010", c.W010},
-          {"W010_total", c.W010_total}};
-}
-
-nlohmann::json ToJson(const PlayerStageRecord& r) {
-  nlohmann::json offsets = nlohmann::json::array();
-  for (const auto& o : r.sequential_offsets)
-    offsets.push_back(
-        {o.second, o.offset ? nlohmann::json(*o.offset) : nlohmann::json("Miss"), o.no_step});
-  nlohmann::json j = ValueToJson(r.extra);
-  j["ex_counts"] = r.ex_counts ? ToJson(*r.ex_counts) : nlohmann::json(nullptr);
-  j["sequential_offsets"] = offsets;
-  j["column_judgments"] = ValueToJson(r.column_judgments);
-  j["TotalSeconds"] = Opt(r.TotalSeconds);
-  j["DeathSecond"] = Opt(r.DeathSecond);
-  j["GraphPercentage"] = Opt(r.GraphPercentage);
-  j["GraphLabel"] = Opt(r.GraphLabel);
-  j["DeathMeasures"] = ValueToJson(r.DeathMeasures);
-  j["duration"] = Opt(r.duration);
-  return j;
-}
-
-}  // namespace
-
-nlohmann::json ToJson(const PlayerRecord& r) {
-  nlohmann::json stats = nlohmann::json::object();
-  for (const auto& [n, rec] : r.Stages.Stats) stats[std::to_string(n)] = ToJson(rec);
-  return {
-      {"ActiveModifiers", ToJson(r.ActiveModifiers)},
-      {"Streams", ToJson(r.Streams)},
-      {"HighScores", {{"EnteringName", r.HighScores.EnteringName}, {"Name", r.HighScores.Name}}},
-      {"Stages", {{"Stats", stats}}},
-      {"PlayerOptionsString", Opt(r.PlayerOptionsString)},
-      {"EvalPanePrimary", r.EvalPanePrimary},
-      {"EvalPaneSecondary", r.EvalPaneSecondary},
-      {"Favorites", r.Favorites}};
-}
-
-nlohmann::json ToJson(const GlobalRecord& g) {
-  nlohmann::json stats = nlohmann::json::object();
-  for (const auto& [n, rec] : g.Stages.Stats)
-    stats[std::to_string(n)] = {{"song", rec.song}, {"MusicRate", rec.MusicRate}};
-  return {{"ActiveModifiers", {{"MusicRate", g.ActiveModifiers.MusicRate}}},
-          {"Stages",
-           {{"PlayedThisGame", g.Stages.PlayedThisGame},
-            {"Remaining", g.Stages.Remaining},
-            {"Stats", stats}}},
-          {"ScreenAfter",
-           {{"PlayAgain", g.ScreenAfter.PlayAgain},
-            {"PlayerOptions", g.ScreenAfter.PlayerOptions},
-            {"PlayerOptions2", g.ScreenAfter.PlayerOptions2},
-            {"PlayerOptions3", g.ScreenAfter.PlayerOptions3}}},
-          {"ContinuesRemaining", g.ContinuesRemaining},
-          {"GameMode", g.GameMode},
-          {"ScreenshotTexture", Opt(g.ScreenshotTexture)},
-          {"MenuTimer", g.MenuTimer},
-          {"TimeAtSessionStart", Opt(g.TimeAtSessionStart)},
-          {"SampleMusicLoops", g.SampleMusicLoops},
-          {"SampleMusicStartsImmediately", g.SampleMusicStartsImmediately},
-          {"MusicWheelLocked", g.MusicWheelLocked},
-          {"GameplayReloadCheck", g.GameplayReloadCheck},
-          {"ColumnCueMinTime", g.ColumnCueMinTime},
-          {"PrevScreenOptionsServiceRow", g.PrevScreenOptionsServiceRow},
-          {"ActiveColorIndex", g.ActiveColorIndex()},
-          {"FastProfileSwitchInProgress", g.FastProfileSwitchInProgress}};
-}
-
-nlohmann::json ToJson(const TL& tl) {
+Json ToJson(const TL& tl) {
   return {{"P1", ToJson(*tl.P1)}, {"P2", ToJson(*tl.P2)}, {"Global", ToJson(*tl.Global)}};
+}
+
+void FromJson(const Json& j, TL& tl) {
+  if (!j.is_object()) throw JsonReadError("the state table: expected an object");
+  if (auto it = j.find("P1"); it != j.end()) FromJson(*it, *tl.P1, "P1");
+  if (auto it = j.find("P2"); it != j.end()) FromJson(*it, *tl.P2, "P2");
+  if (auto it = j.find("Global"); it != j.end()) FromJson(*it, *tl.Global, "Global");
 }
 
 }  // namespace qlv

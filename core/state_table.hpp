@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/json.hpp"
+#include "platform/record.hpp"
 #include "platform/types.hpp"
 #include "platform/value.hpp"
 
 namespace qlv {
+
+// Every record names its fields once, in `fields()`: that list is what the state dump writes
+// and what reading it back fills.
 
 // The player's options under the option rows' value names.
 struct ActiveModifiers {
@@ -65,6 +68,8 @@ struct ActiveModifiers {
   double NoteFieldOffsetX = 0;
   double NoteFieldOffsetY = 0;
   std::optional<bool> NoteSkinChosen;  // set once the player picked a noteskin
+
+  static constexpr auto fields();
 };
 
 struct SegmentRecord {
@@ -72,17 +77,30 @@ struct SegmentRecord {
   int streamEnd = 0;  // exclusive
   bool isBreak = false;
   friend bool operator==(const SegmentRecord&, const SegmentRecord&) = default;
+  static constexpr auto fields() {
+    using R = SegmentRecord;
+    return std::tuple{field("streamStart", &R::streamStart), field("streamEnd", &R::streamEnd),
+                      field("isBreak", &R::isBreak)};
+  }
 };
 
 struct CueColumn {
   int colNum = 0;
   bool isMine = false;
+  static constexpr auto fields() {
+    return std::tuple{field("colNum", &CueColumn::colNum), field("isMine", &CueColumn::isMine)};
+  }
 };
 
 struct CueRecord {
   double startTime = 0;
   double duration = 0;
   std::vector<CueColumn> columns;
+  static constexpr auto fields() {
+    using R = CueRecord;
+    return std::tuple{field("startTime", &R::startTime), field("duration", &R::duration),
+                      field("columns", &R::columns)};
+  }
 };
 
 // Statistics of the chart the player has selected.
@@ -93,24 +111,56 @@ struct Streams {
   std::vector<CueRecord> ColumnCues;
   int Crossovers = 0, Footswitches = 0, Sideswitches = 0, Jacks = 0, Brackets = 0;
   std::vector<SegmentRecord> Measures;
+  static constexpr auto fields() {
+    using R = Streams;
+    return std::tuple{field("NotesPerMeasure", &R::NotesPerMeasure),
+                      field("PeakNPS", &R::PeakNPS),
+                      field("NPSperMeasure", &R::NPSperMeasure),
+                      field("ColumnCues", &R::ColumnCues),
+                      field("Crossovers", &R::Crossovers),
+                      field("Footswitches", &R::Footswitches),
+                      field("Sideswitches", &R::Sideswitches),
+                      field("Jacks", &R::Jacks),
+                      field("Brackets", &R::Brackets),
+                      field("Measures", &R::Measures)};
+  }
 };
 
 // The EX tracker's counts for one stage.
 struct ExCounts {
   int W0 = 0, W1 = 0, W2 = 0, W3 = 0, W4 = 0, W5 = 0, Miss = 0, HitMine = 0, Held = 0, LetGo = 0;
   int W0_total = 0, W010 = 0, W010_total = 0;
+  static constexpr auto fields() {
+    using R = ExCounts;
+    return std::tuple{field("W0", &R::W0),
+                      field("W1", &R::W1),
+                      field("W2", &R::W2),
+                      field("W3", &R::W3),
+                      field("W4", &R::W4),
+                      field("W5", &R::W5),
+                      field("Miss", &R::Miss),
+                      field("HitMine", &R::HitMine),
+                      field("Held", &R::Held),
+                      field("LetGo", &R::LetGo),
+                      field("W0_total", &R::W0_total),
+                      field("W010", &R::W010),
+                      field("W010_total", &R::W010_total)};
+  }
 };
 
 // One timed tap judgment: music second, offset in seconds (nothing: "Miss"), and whether the
-// note needed no step.
+// note needed no step. Written as the list [second, offset or "Miss", no_step].
 struct SequentialOffset {
   double second = 0;
   std::optional<double> offset;
   bool no_step = false;
 };
+Json ToJson(const SequentialOffset& o);
+void FromJson(const Json& j, SequentialOffset& out, const std::string& path);
 
 // The per-stage player record. Gameplay fills the first fields during the song; the results
-// complete it. Fields of later subsystems that have no typed home yet live in `extra`.
+// complete it. Fields of later subsystems that have no typed home yet live in `extra`, whose
+// keys the dump writes beside the typed fields.
 struct PlayerStageRecord {
   std::optional<ExCounts> ex_counts;
   std::vector<SequentialOffset> sequential_offsets;
@@ -122,18 +172,41 @@ struct PlayerStageRecord {
   Value DeathMeasures;
   std::optional<double> duration;
   Value extra = Value::table(true);
+  static constexpr auto fields() {
+    using R = PlayerStageRecord;
+    return std::tuple{field("ex_counts", &R::ex_counts),
+                      field("sequential_offsets", &R::sequential_offsets),
+                      field("column_judgments", &R::column_judgments),
+                      field("TotalSeconds", &R::TotalSeconds),
+                      field("DeathSecond", &R::DeathSecond),
+                      field("GraphPercentage", &R::GraphPercentage),
+                      field("GraphLabel", &R::GraphLabel),
+                      field("DeathMeasures", &R::DeathMeasures),
+                      field("duration", &R::duration),
+                      field("extra", &R::extra, FieldFlags::ExtraKeys)};
+  }
+};
+
+// Name entry's state.
+struct HighScoreEntry {
+  bool EnteringName = false;
+  std::string Name;
+  static constexpr auto fields() {
+    return std::tuple{field("EnteringName", &HighScoreEntry::EnteringName),
+                      field("Name", &HighScoreEntry::Name)};
+  }
+};
+
+struct PlayerStages {
+  std::map<int, PlayerStageRecord> Stats;  // by stage number, from 1
+  static constexpr auto fields() { return std::tuple{field("Stats", &PlayerStages::Stats)}; }
 };
 
 struct PlayerRecord {
   qlv::ActiveModifiers ActiveModifiers;
   qlv::Streams Streams;
-  struct {
-    bool EnteringName = false;
-    std::string Name;
-  } HighScores;
-  struct {
-    std::map<int, PlayerStageRecord> Stats;  // by stage number, from 1
-  } Stages;
+  HighScoreEntry HighScores;
+  PlayerStages Stages;
   std::optional<std::string> PlayerOptionsString;
   int EvalPanePrimary = 1;
   int EvalPaneSecondary = 5;
@@ -143,29 +216,66 @@ struct PlayerRecord {
   void initialize();
   // The reset at a profile or guest load: the stages played stay with the side.
   void initialize_keeping_stages();
+
+  static constexpr auto fields() {
+    using R = PlayerRecord;
+    return std::tuple{field("ActiveModifiers", &R::ActiveModifiers),
+                      field("Streams", &R::Streams),
+                      field("HighScores", &R::HighScores),
+                      field("Stages", &R::Stages),
+                      field("PlayerOptionsString", &R::PlayerOptionsString),
+                      field("EvalPanePrimary", &R::EvalPanePrimary),
+                      field("EvalPaneSecondary", &R::EvalPaneSecondary),
+                      field("Favorites", &R::Favorites)};
+  }
 };
 
 // The song record of one stage.
 struct GlobalStageRecord {
   std::string song;  // the song's (or course's) folder
   double MusicRate = 1.0;
+  static constexpr auto fields() {
+    return std::tuple{field("song", &GlobalStageRecord::song),
+                      field("MusicRate", &GlobalStageRecord::MusicRate)};
+  }
+};
+
+struct GlobalModifiers {
+  double MusicRate = 1.0;
+  static constexpr auto fields() {
+    return std::tuple{field("MusicRate", &GlobalModifiers::MusicRate)};
+  }
+};
+
+struct GlobalStages {
+  int PlayedThisGame = 0;
+  int Remaining = 3;
+  std::map<int, GlobalStageRecord> Stats;
+  static constexpr auto fields() {
+    using R = GlobalStages;
+    return std::tuple{field("PlayedThisGame", &R::PlayedThisGame),
+                      field("Remaining", &R::Remaining), field("Stats", &R::Stats)};
+  }
+};
+
+// The screens after the player options pages and after the continue prompt.
+struct ScreensAfter {
+  std::string PlayAgain = "ScreenEvaluationSummary";
+  std::string PlayerOptions = "ScreenGameplay";
+  std::string PlayerOptions2 = "ScreenGameplay";
+  std::string PlayerOptions3 = "ScreenGameplay";
+  static constexpr auto fields() {
+    using R = ScreensAfter;
+    return std::tuple{field("PlayAgain", &R::PlayAgain), field("PlayerOptions", &R::PlayerOptions),
+                      field("PlayerOptions2", &R::PlayerOptions2),
+                      field("PlayerOptions3", &R::PlayerOptions3)};
+  }
 };
 
 struct GlobalRecord {
-  struct {
-    double MusicRate = 1.0;
-  } ActiveModifiers;
-  struct {
-    int PlayedThisGame = 0;
-    int Remaining = 3;
-    std::map<int, GlobalStageRecord> Stats;
-  } Stages;
-  struct {
-    std::string PlayAgain = "ScreenEvaluationSummary";
-    std::string PlayerOptions = "ScreenGameplay";
-    std::string PlayerOptions2 = "ScreenGameplay";
-    std::string PlayerOptions3 = "ScreenGameplay";
-  } ScreenAfter;
+  GlobalModifiers ActiveModifiers;
+  GlobalStages Stages;
+  ScreensAfter ScreenAfter;
   int ContinuesRemaining = 0;
   std::string GameMode = "ITG";
   std::optional<std::string> ScreenshotTexture;
@@ -196,6 +306,27 @@ struct GlobalRecord {
     bool sample_music_starts_immediately = true;
   };
   void initialize(const ResetInputs& in);
+
+  // The colour indices stand in the dump as the one in use.
+  static constexpr auto fields() {
+    using R = GlobalRecord;
+    return std::tuple{field("ActiveModifiers", &R::ActiveModifiers),
+                      field("Stages", &R::Stages),
+                      field("ScreenAfter", &R::ScreenAfter),
+                      field("ContinuesRemaining", &R::ContinuesRemaining),
+                      field("GameMode", &R::GameMode),
+                      field("ScreenshotTexture", &R::ScreenshotTexture),
+                      field("MenuTimer", &R::MenuTimer),
+                      field("TimeAtSessionStart", &R::TimeAtSessionStart),
+                      field("SampleMusicLoops", &R::SampleMusicLoops),
+                      field("SampleMusicStartsImmediately", &R::SampleMusicStartsImmediately),
+                      field("MusicWheelLocked", &R::MusicWheelLocked),
+                      field("GameplayReloadCheck", &R::GameplayReloadCheck),
+                      field("ColumnCueMinTime", &R::ColumnCueMinTime),
+                      field("PrevScreenOptionsServiceRow", &R::PrevScreenOptionsServiceRow),
+                      accessor("ActiveColorIndex", &R::ActiveColorIndex, &R::SetActiveColorIndex),
+                      field("FastProfileSwitchInProgress", &R::FastProfileSwitchInProgress)};
+  }
 };
 
 // Names of the menu timer entries, each read from the theme preference "<name>MenuTimer".
@@ -261,10 +392,66 @@ struct TL {
   Value ModePref(std::string_view mode, std::string_view key) const;
 };
 
-// The whole table as JSON: "P1", "P2", "Global" with every field.
-nlohmann::json ToJson(const PlayerRecord& r);
-nlohmann::json ToJson(const GlobalRecord& g);
-nlohmann::json ToJson(const TL& tl);
-nlohmann::json ValueToJson(const Value& v);
+// The whole table as JSON: "P1", "P2", "Global" with every field of their records.
+Json ToJson(const TL& tl);
+// Reads such a dump back into the table's records; a key left out keeps its value.
+void FromJson(const Json& j, TL& tl);
+
+constexpr auto ActiveModifiers::fields() {
+  using R = ActiveModifiers;
+  return std::tuple{field("SpeedModType", &R::SpeedModType),
+                    field("SpeedMod", &R::SpeedMod),
+                    field("JudgmentGraphic", &R::JudgmentGraphic),
+                    field("ComboFont", &R::ComboFont),
+                    field("HoldJudgment", &R::HoldJudgment),
+                    field("NoteSkin", &R::NoteSkin, FieldFlags::OmitWhenAbsent),
+                    field("NoteSkinVariant", &R::NoteSkinVariant, FieldFlags::OmitWhenAbsent),
+                    field("Mini", &R::Mini),
+                    field("BackgroundFilter", &R::BackgroundFilter),
+                    field("JudgmentLayer", &R::JudgmentLayer),
+                    field("VisualDelay", &R::VisualDelay),
+                    field("HideTargets", &R::HideTargets),
+                    field("HideSongBG", &R::HideSongBG),
+                    field("HideCombo", &R::HideCombo),
+                    field("HideLifebar", &R::HideLifebar),
+                    field("HideScore", &R::HideScore),
+                    field("HideDanger", &R::HideDanger),
+                    field("HideComboExplosions", &R::HideComboExplosions),
+                    field("FlashMiss", &R::FlashMiss),
+                    field("FlashWayOff", &R::FlashWayOff),
+                    field("FlashDecent", &R::FlashDecent),
+                    field("FlashGreat", &R::FlashGreat),
+                    field("FlashExcellent", &R::FlashExcellent),
+                    field("FlashFantastic", &R::FlashFantastic),
+                    field("SubtractiveScoring", &R::SubtractiveScoring),
+                    field("MeasureCounter", &R::MeasureCounter),
+                    field("MeasureCounterLeft", &R::MeasureCounterLeft),
+                    field("MeasureCounterUp", &R::MeasureCounterUp),
+                    field("HideLookahead", &R::HideLookahead),
+                    field("MeasureLines", &R::MeasureLines),
+                    field("DataVisualizations", &R::DataVisualizations),
+                    field("TargetScore", &R::TargetScore),
+                    field("ActionOnMissedTarget", &R::ActionOnMissedTarget),
+                    field("Pacemaker", &R::Pacemaker),
+                    field("LifeMeterType", &R::LifeMeterType),
+                    field("NPSGraphAtTop", &R::NPSGraphAtTop),
+                    field("JudgmentTilt", &R::JudgmentTilt),
+                    field("TiltMultiplier", &R::TiltMultiplier),
+                    field("ColumnCues", &R::ColumnCues),
+                    field("ErrorBar", &R::ErrorBar),
+                    field("ErrorBarUp", &R::ErrorBarUp),
+                    field("ErrorBarMultiTick", &R::ErrorBarMultiTick),
+                    field("ErrorBarTrim", &R::ErrorBarTrim),
+                    field("HideEarlyDecentWayOffJudgments", &R::HideEarlyDecentWayOffJudgments),
+                    field("HideEarlyDecentWayOffFlash", &R::HideEarlyDecentWayOffFlash),
+                    field("TimingWindows", &R::TimingWindows),
+                    field("ShowFaPlusWindow", &R::ShowFaPlusWindow),
+                    field("ShowExScore", &R::ShowExScore),
+                    field("ShowHardExScore", &R::ShowHardExScore),
+                    field("ShowFaPlusPane", &R::ShowFaPlusPane),
+                    field("NoteFieldOffsetX", &R::NoteFieldOffsetX),
+                    field("NoteFieldOffsetY", &R::NoteFieldOffsetY),
+                    field("NoteSkinChosen", &R::NoteSkinChosen, FieldFlags::OmitWhenAbsent)};
+}
 
 }  // namespace qlv

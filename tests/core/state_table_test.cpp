@@ -122,5 +122,82 @@ TEST_F(StateTableTest, JsonDumpHoldsEveryOption) {
   EXPECT_TRUE(j["P1"]["Streams"]["NotesPerMeasure"].is_array());
 }
 
+TEST(StateTableJson, AStageRecordIsWrittenWithItsAddedKeysBesideItsFields) {
+  PlayerStageRecord r;
+  r.ex_counts = ExCounts{};
+  r.ex_counts->W1 = 4;
+  r.sequential_offsets = {{1.5, 0.25, false}, {2, std::nullopt, true}};
+  r.TotalSeconds = 90;
+  r.GraphLabel = "A";
+  r.extra.as_table().set("grade", "Tier01");
+  r.extra.as_table().set("duration", "added keys never hide a field");
+  const Json j = ToJson(r);
+  EXPECT_EQ(j["ex_counts"]["W1"], 4);
+  EXPECT_EQ(j["sequential_offsets"], Json::parse(R"([[1.5, 0.25, false], [2.0, "Miss", true]])"));
+  EXPECT_EQ(j["TotalSeconds"], 90.0);
+  EXPECT_TRUE(j["DeathSecond"].is_null());
+  EXPECT_EQ(j["grade"], "Tier01");
+  EXPECT_TRUE(j["duration"].is_null());
+  EXPECT_FALSE(j.contains("extra"));
+}
+
+TEST_F(StateTableTest, TheDumpReadsBackIntoTheSameTable) {
+  sys.load();
+  PlayerRecord& p1 = sys.player(PlayerNumber::P1);
+  p1.ActiveModifiers.SpeedMod = 640;
+  p1.ActiveModifiers.NoteSkin = "cel";
+  p1.ActiveModifiers.TimingWindows = {true, false, true, false, true};
+  p1.Streams.NotesPerMeasure = {4, 16, 0};
+  p1.Streams.ColumnCues = {{1.5, 2, {{1, false}, {3, true}}}};
+  p1.Streams.Measures = {{1, 5, false}, {5, 6, true}};
+  PlayerStageRecord& stage = p1.Stages.Stats[1];
+  stage.ex_counts = ExCounts{};
+  stage.ex_counts->W010 = 7;
+  stage.sequential_offsets = {{3, -0.01, false}, {4, std::nullopt, false}};
+  stage.column_judgments = Value::list({1, "two"});
+  stage.extra.as_table().set("score", 0.9876);
+  p1.PlayerOptionsString = "1.5x, Mini";
+  p1.Favorites = {"Pack/Song"};
+  GlobalRecord& g = sys.global();
+  g.Stages.Stats[2] = {"Pack/Other", 1.25};
+  g.PrevScreenOptionsServiceRow["ScreenOptionsService"] = 4;
+  g.SetActiveColorIndex(9);
+  g.TimeAtSessionStart = 12.5;
+  const Json dumped = ToJson(sys.tl());
+
+  host::Host other_host;
+  System other(other_host.services());
+  other.load();
+  FromJson(dumped, other.tl());
+  EXPECT_EQ(ToJson(other.tl()), dumped);
+  EXPECT_EQ(other.player(PlayerNumber::P1).Stages.Stats.at(1).extra.get("score"), Value(0.9876));
+  EXPECT_EQ(other.global().ActiveColorIndex(), 9);
+}
+
+TEST_F(StateTableTest, ATextThatDoesNotFitIsAnErrorNamingTheField) {
+  sys.load();
+  struct Case {
+    const char* text;
+    const char* path;
+  };
+  const Case cases[] = {
+      {R"({"P1": {"ActiveModifiers": {"SpeedMod": "fast"}}})", "P1.ActiveModifiers.SpeedMod"},
+      {R"({"Global": {"Stages": {"Stats": {"one": {}}}}})", "Global.Stages.Stats.one"},
+      {R"({"P2": {"ActiveModifiers": {"TimingWindows": [true]}}})",
+       "P2.ActiveModifiers.TimingWindows"},
+      {R"({"P1": {"Stages": {"Stats": {"1": {"sequential_offsets": [[1, "late", false]]}}}}})",
+       "P1.Stages.Stats.1.sequential_offsets[0][1]"},
+      {R"({"Global": {"ContinuesRemaining": 1.5}})", "Global.ContinuesRemaining"},
+  };
+  for (const Case& c : cases) {
+    try {
+      FromJson(Json::parse(c.text), sys.tl());
+      ADD_FAILURE() << c.text << " was read";
+    } catch (const JsonReadError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(c.path)) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qlv
