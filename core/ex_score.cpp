@@ -14,7 +14,7 @@ bool IsCasual(const System& sys) {
 }
 
 int Whole(double v) {
-  return std::isfinite(v) ? static_cast<int>(std::lround(v)) : 0;
+  return std::isfinite(v) ? SaturatingInt(std::round(v)) : 0;
 }
 
 }  // namespace

@@ -235,20 +235,17 @@ Actor* GetPlayerAF(const System& sys, PlayerNumber pn) {
 // ---- Credits and filters -------------------------------------------------------------------
 
 CreditsRecord CreditsFor(int coins, int coins_per_credit) {
-  const int per = coins_per_credit < 1 ? 1 : coins_per_credit;
+  const int per = CoinsPerCredit(coins_per_credit);
   const int credits = static_cast<int>(std::floor(static_cast<double>(coins) / per));
   return {credits, coins - credits * per, per};
 }
 
 CreditsRecord GetCredits(const System& sys) {
-  int per = 1;
-  if (auto n = EnginePrefNumber(sys, "CoinsPerCredit"); n && *n >= 1) {
-    per = static_cast<int>(*n);
-  } else {
+  const auto n = EnginePrefNumber(sys, "CoinsPerCredit");
+  if (!n || !(*n >= 1))
     sys.svc.log.warn("CoinsPerCredit is " + (n ? FormatNumber(*n) : std::string("missing")) +
                      "; counting 1 coin per credit");
-  }
-  return CreditsFor(sys.svc.machine.coins(), per);
+  return CreditsFor(sys.svc.machine.coins(), CoinsPerCredit(n));
 }
 
 std::map<std::string, double, std::less<>> BackgroundFilterValues() {

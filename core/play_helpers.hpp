@@ -68,9 +68,10 @@ struct CreditsRecord {
   int CoinsPerCredit = 1;
   friend bool operator==(const CreditsRecord&, const CreditsRecord&) = default;
 };
-// Credits in `coins` at `coins_per_credit`; a count below 1 counts as 1.
+// Credits in `coins` at `coins_per_credit`, read by the engine's rule (CoinsPerCredit).
 CreditsRecord CreditsFor(int coins, int coins_per_credit);
-// The credits in the machine now. A "CoinsPerCredit" below 1 counts as 1, with a warning.
+// The credits in the machine now, at the price a join takes. A "CoinsPerCredit" below 1 counts
+// as 1, with a warning.
 CreditsRecord GetCredits(const System& sys);
 
 // The background filter's darkness in percent per `BackgroundFilter` value.

@@ -57,7 +57,7 @@ void System::build_state_table() {
     return;
   }
   Value color = GetThemePref(*this, "TessalineColor");
-  tl_->Global->initial_color_index = color.is_number() ? static_cast<int>(color.as_number()) : 1;
+  tl_->Global->initial_color_index = color.is_number() ? SaturatingInt(color.as_number()) : 1;
   InitializeTessaline(*this);
 }
 
@@ -103,10 +103,10 @@ void InitializeTessaline(System& sys) {
   sys.player(PlayerNumber::P2).initialize();
   GlobalRecord::ResetInputs in;
   Value songs = sys.svc.prefs.get("SongsPerPlay");
-  in.songs_per_play = songs.is_number() ? static_cast<int>(songs.as_number()) : 3;
+  in.songs_per_play = songs.is_number() ? SaturatingInt(songs.as_number()) : 3;
   in.gameplay_screen = sys.branch.ask("GameplayScreen");
   Value continues = GetThemePref(sys, "NumberOfContinuesAllowed");
-  in.continues_allowed = continues.is_number() ? static_cast<int>(continues.as_number()) : 0;
+  in.continues_allowed = continues.is_number() ? SaturatingInt(continues.as_number()) : 0;
   for (const char* screen : kMenuTimerScreens)
     in.menu_timers[screen] = ThemePrefNumber(sys, std::string(screen) + "MenuTimer");
   in.sample_music_loops = ThemePrefBool(sys, "SampleMusicLoops");

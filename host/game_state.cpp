@@ -43,7 +43,7 @@ void HostGameState::join_player(PlayerNumber pn) {
   if (!joined_[idx(OtherPlayer(pn))]) master_ = pn;
   joined_[idx(pn)] = true;
   controllers_[idx(pn)] = PlayerController::Human;
-  stages_left_[idx(pn)] = static_cast<int>(pref_number("SongsPerPlay", 3));
+  stages_left_[idx(pn)] = SaturatingInt(pref_number("SongsPerPlay", 3));
 }
 
 void HostGameState::unjoin_player(PlayerNumber pn) {
@@ -60,7 +60,8 @@ std::optional<ProfileInfo> HostGameState::profile(PlayerNumber pn) const {
 int HostGameState::join_cost(PlayerNumber pn) const {
   if (coin_mode() != CoinMode::Pay || is_event_mode()) return 0;
   if (premium() == Premium::TwoPlayersFor1Credit && joined_[idx(OtherPlayer(pn))]) return 0;
-  return std::max(0, static_cast<int>(pref_number("CoinsPerCredit", 1)));
+  Value per = prefs_.get("CoinsPerCredit");
+  return CoinsPerCredit(per.is_number() ? std::optional(per.as_number()) : std::nullopt);
 }
 
 bool HostGameState::try_join(PlayerNumber pn) {

@@ -3,6 +3,7 @@
 // One object implements every concern's interface, since a join, a stage's end and the like
 // reach across them (a join sets the stages, an unjoin drops the chart).
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -46,8 +47,9 @@ class HostGameState : public Players,
   void unjoin_player(PlayerNumber pn) override;
   std::optional<ProfileInfo> profile(PlayerNumber pn) const override;
 
-  // A player pressing Start to join: in pay mode (outside event mode) this takes one credit of
-  // "CoinsPerCredit" coins, none for the second side under "Premium_2PlayersFor1Credit".
+  // A player pressing Start to join: in pay mode (outside event mode) this takes one credit
+  // (CoinsPerCredit, as the theme counts credits), none for the second side under
+  // "Premium_2PlayersFor1Credit".
   // false, and nothing changes, without enough coins. true for a side already joined.
   bool try_join(PlayerNumber pn);
   // The coins a join of this side would take now.
@@ -61,8 +63,9 @@ class HostGameState : public Players,
   Premium premium() const override;
   bool is_event_mode() const override;
   void set_temporary_event_mode(bool on) override { temporary_event_mode_ = on; }
-  void insert_coins(int n) { coins_ += n; }
-  void set_coins(int n) { coins_ = n; }
+  // The coins stay from 0 to the largest int.
+  void insert_coins(int n) { coins_ = std::max(0, SaturatingAdd(coins_, n)); }
+  void set_coins(int n) { coins_ = std::max(0, n); }
 
   // Game, style and modes.
   std::optional<std::string> current_game() const override { return game_; }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/text_util.hpp"
+#include "platform/types.hpp"
 
 namespace qlv::host {
 namespace {
@@ -411,7 +412,7 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
       Steps st;
       st.steps_type = c.steps_type;
       st.difficulty = c.difficulty;
-      st.meter = c.meter ? static_cast<int>(*c.meter) : 1;
+      st.meter = c.meter ? SaturatingInt(*c.meter) : 1;
       st.description = c.description;
       st.author_credit = c.credit;
       st.chart_name = c.chart_name;

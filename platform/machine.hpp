@@ -1,6 +1,8 @@
 #pragma once
 // The machine's money and mode: coin mode, coins, premium, event mode.
 
+#include <optional>
+
 #include "platform/types.hpp"
 
 namespace qlv {
@@ -14,5 +16,10 @@ class Machine {
   virtual bool is_event_mode() const = 0;  // the preference or the temporary event mode
   virtual void set_temporary_event_mode(bool on) = 0;
 };
+
+// The coins one credit takes, from the "CoinsPerCredit" preference: below 1 (or missing) it
+// counts as 1, past the int range as the largest int. The engine's join and the theme's credit
+// count both go by this rule.
+int CoinsPerCredit(std::optional<double> preference);
 
 }  // namespace qlv

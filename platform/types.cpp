@@ -1,8 +1,27 @@
 #include "platform/types.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace qlv {
+
+int SaturatingInt(double v) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(kMost)) return kMost;
+  if (v <= static_cast<double>(kLeast)) return kLeast;
+  return static_cast<int>(v);
+}
+
+int SaturatingAdd(int a, int b) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  if (b > 0 && a > kMost - b) return kMost;
+  if (b < 0 && a < kLeast - b) return kLeast;
+  return a + b;
+}
 
 std::string_view EngineName(CoinMode m) {
   switch (m) {

@@ -74,6 +74,12 @@ struct PlayerOptions {
   void set(std::string_view mod, double amount);
 };
 
+// A number from outside (a file, a preference) as an int: toward zero, held to the int range;
+// NaN is 0.
+int SaturatingInt(double v);
+// a + b, held to the int range.
+int SaturatingAdd(int a, int b);
+
 struct Date {
   int year = 2026, month = 1, day = 1;
   int as_number() const { return year * 10000 + month * 100 + day; }

@@ -1,7 +1,9 @@
 #include "core/play_helpers.hpp"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <climits>
 
 #include <filesystem>
 #include <fstream>
@@ -299,6 +301,29 @@ TEST_F(PlayHelpers, CreditsCountWholeCreditsAndTheRemainder) {
     host.prefs.set("CoinsPerCredit", c.per);
     EXPECT_EQ(GetCredits(sys), c.expected);
     EXPECT_EQ(host.log.contains(LogLevel::Warn, "CoinsPerCredit"), c.warns);
+  }
+}
+
+// A credit costs a join what the credit count says it costs, whatever the preference holds.
+TEST_F(PlayHelpers, AJoinTakesTheCoinsTheCreditCountPrices) {
+  host.prefs.set("CoinMode", "CoinMode_Pay");
+  struct Case {
+    double per;
+    int price;
+  };
+  const Case cases[] = {{0, 1}, {-3, 1}, {0.5, 1}, {1, 1}, {3, 3}, {2.7, 2}, {1e300, INT_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.per);
+    host.prefs.set("CoinsPerCredit", c.per);
+    host.game.unjoin_player(P1);
+    host.game.set_coins(1);
+    const CreditsRecord credits = GetCredits(sys);
+    EXPECT_EQ(credits.CoinsPerCredit, c.price);
+    EXPECT_EQ(host.game.join_cost(P1), c.price);
+    // One coin: a credit and a join, or neither.
+    EXPECT_EQ(credits.Credits, c.price == 1 ? 1 : 0);
+    EXPECT_EQ(host.game.try_join(P1), c.price == 1);
+    EXPECT_EQ(host.game.coins(), c.price == 1 ? 0 : 1);
   }
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <utility>
+
 #include "host/host.hpp"
 
 namespace qlv::host {
@@ -30,6 +35,7 @@ TEST(GameState, JoiningInPayModeTakesACreditAndFailsWithoutOne) {
       {"pay: second side free", "CoinMode_Pay", "Premium_2PlayersFor1Credit", false, 1, 1, true,
        true, 0},
       {"pay in event mode", "CoinMode_Pay", "Premium_Off", true, 1, 0, true, true, 0},
+      {"pay: a price below 1 is 1", "CoinMode_Pay", "Premium_Off", false, 0, 1, true, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,6 +184,52 @@ TEST(GameState, TheSongPositionFollowsTheCurrentSongsTempo) {
     host.game.set_current_song(host.songs.find("Group/Tempo"));
     EXPECT_DOUBLE_EQ(host.game.music_seconds(), c.seconds);
     EXPECT_DOUBLE_EQ(host.game.song_beat(), c.beat) << c.seconds;
+  }
+}
+
+TEST(Saturation, NumbersFromOutsideHoldToTheIntRange) {
+  struct Case {
+    double v;
+    int expected;
+  };
+  const Case cases[] = {{2.9, 2},
+                        {-2.9, -2},
+                        {1e300, INT_MAX},
+                        {-1e300, INT_MIN},
+                        {INFINITY, INT_MAX},
+                        {NAN, 0},
+                        {2147483647.5, INT_MAX}};
+  for (const Case& c : cases) EXPECT_EQ(SaturatingInt(c.v), c.expected) << c.v;
+  EXPECT_EQ(SaturatingAdd(INT_MAX - 1, 5), INT_MAX);
+  EXPECT_EQ(SaturatingAdd(INT_MIN + 1, -5), INT_MIN);
+  EXPECT_EQ(SaturatingAdd(3, -5), -2);
+
+  const std::optional<double> none;
+  const std::pair<std::optional<double>, int> prices[] = {
+      {none, 1}, {0.0, 1}, {-3.0, 1}, {0.5, 1}, {NAN, 1}, {2.0, 2}, {2.7, 2}, {1e300, INT_MAX}};
+  for (const auto& [pref, price] : prices) EXPECT_EQ(CoinsPerCredit(pref), price);
+}
+
+TEST(Saturation, CoinsStopAtTheEndsAndHugeCountsReadAsTheLargest) {
+  Host host;
+  host.game.set_coins(INT_MAX - 1);
+  host.game.insert_coins(5);
+  EXPECT_EQ(host.game.coins(), INT_MAX);
+  host.game.insert_coins(INT_MIN);
+  EXPECT_EQ(host.game.coins(), 0);
+  host.game.insert_coins(-5);
+  EXPECT_EQ(host.game.coins(), 0);
+
+  host.prefs.set("SongsPerPlay", 1e300);
+  host.game.join_player(P1);
+  EXPECT_EQ(host.game.stages_left(P1), INT_MAX);
+
+  for (const char* meter : {"1e300", "99999999999", "2147483648"}) {
+    auto song = ParseSongFile(std::string("[Song]\nMusicLength=9\n[Chart Hard]\nStepsType=") +
+                                  "dance-single\nMeter=" + meter + "\nNotes=1000;\n",
+                              "Group", "Huge");
+    ASSERT_TRUE(song) << meter;
+    EXPECT_EQ(song->song.steps[0].meter, INT_MAX) << meter;
   }
 }
 
