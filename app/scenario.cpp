@@ -363,8 +363,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     } else if (c.name == "rate") {
       double r = 1;
       ParseDouble(a[0], r);
-      session.system().global().ActiveModifiers.MusicRate = r;
-      host.game.set_music_rate(r);
+      session.system().global().ActiveModifiers.SetMusicRate(r);  // the engine's song options
     } else if (c.name == "fail") {
       host.scripting.fail_next_stage(*ParsePlayer(a[0]));
     } else if (c.name == "reload") {

@@ -65,7 +65,7 @@ void BM_StringifyDisplayBPMs(benchmark::State& state) {
   host.songs.add_song(song);
   host.game.join_player(P1);
   host.game.set_current_steps(P1, &host.songs.songs().back()->steps.front());
-  sys.global().ActiveModifiers.MusicRate = 1.25;
+  sys.global().ActiveModifiers.SetMusicRate(1.25);
   for (auto _ : state) benchmark::DoNotOptimize(StringifyDisplayBPMs(sys));
 }
 BENCHMARK(BM_StringifyDisplayBPMs);

@@ -72,7 +72,7 @@ void BM_AfterProfileSave(benchmark::State& state) {
   FlowRig rig;
   rig.host.game.join_player(PlayerNumber::P1);
   rig.host.game.set_current_song(rig.song);
-  rig.sys.global().ActiveModifiers.MusicRate = 1.5;
+  rig.sys.global().ActiveModifiers.SetMusicRate(1.5);
   for (auto _ : state) {
     rig.sys.global().Stages.Remaining = 3;
     rig.host.game.set_stages_left(PlayerNumber::P1, 2);

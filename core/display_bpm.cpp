@@ -33,7 +33,7 @@ struct Resolved {
 Resolved Resolve(const System& sys, std::optional<PlayerNumber> player, StepsOrTrail passed,
                  std::optional<double> music_rate) {
   Resolved r;
-  r.rate = music_rate ? *music_rate : sys.global().ActiveModifiers.MusicRate;
+  r.rate = music_rate ? *music_rate : sys.global().ActiveModifiers.MusicRate();
   if (!passed.empty()) {
     r.chart = passed;
     return r;

@@ -91,7 +91,7 @@ void InstallStageResultsBookkeeping(System& sys) {
         auto& stages = sys.global().Stages;
         GlobalStageRecord& record = stages.Stats[stages.PlayedThisGame + 1];
         if (const Song* song = sys.svc.selection.current_song()) record.song = song->dir;
-        record.MusicRate = sys.global().ActiveModifiers.MusicRate;
+        record.MusicRate = sys.global().ActiveModifiers.MusicRate();
         ++stages.PlayedThisGame;
       }));
 }

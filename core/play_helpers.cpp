@@ -41,7 +41,7 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 }
 
 double UsableRate(const System& sys) {
-  const double rate = sys.global().ActiveModifiers.MusicRate;
+  const double rate = sys.global().ActiveModifiers.MusicRate();
   if (rate > 0 && std::isfinite(rate)) return rate;
   sys.svc.log.warn("Music rate " + FormatNumber(rate) + " cannot measure a course; using 1");
   return 1.0;

@@ -268,7 +268,7 @@ int SongStageCost(System& sys) {
            : sys.svc.selection.is_long_ver(*song)   ? 2
                                                     : 1;
   };
-  const double rate = sys.global().ActiveModifiers.MusicRate;
+  const double rate = sys.global().ActiveModifiers.MusicRate();
   if (rate == 1.0) return engine_cost();
   if (!(rate > 0) || !std::isfinite(rate)) {
     sys.svc.log.warn("Music rate " + FormatNumber(rate) +

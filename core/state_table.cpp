@@ -25,8 +25,19 @@ void PlayerRecord::initialize_keeping_stages() {
   Stages = std::move(stages);
 }
 
+double GlobalModifiers::MusicRate() const {
+  return engine_ ? engine_->song_options(ModsLevel::Song).music_rate : 1.0;
+}
+
+void GlobalModifiers::SetMusicRate(double rate) {
+  if (!engine_) return;
+  SongOptions o = engine_->song_options(ModsLevel::Preferred);
+  o.music_rate = rate;
+  engine_->set_song_options(ModsLevel::Preferred, o);
+}
+
 void GlobalRecord::initialize(const ResetInputs& in) {
-  ActiveModifiers = {};
+  ActiveModifiers.SetMusicRate(1.0);
   Stages = {};
   Stages.Remaining = in.songs_per_play;
   ScreenAfter = {};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_options.hpp"
 #include "platform/json.hpp"
 #include "platform/record.hpp"
 #include "platform/types.hpp"
@@ -240,11 +241,21 @@ struct GlobalStageRecord {
   }
 };
 
-struct GlobalModifiers {
-  double MusicRate = 1.0;
+// The game cycle's options. The music rate is the engine's: its song options hold it, and this
+// record reads it from the Song level and writes it to the Preferred level (and with that to
+// every level), keeping no copy. Until bound to the engine it reads 1 and drops writes.
+class GlobalModifiers {
+ public:
+  void bind(GameOptions& engine) { engine_ = &engine; }
+  double MusicRate() const;
+  void SetMusicRate(double rate);
   static constexpr auto fields() {
-    return std::tuple{field("MusicRate", &GlobalModifiers::MusicRate)};
+    using R = GlobalModifiers;
+    return std::tuple{accessor("MusicRate", &R::MusicRate, &R::SetMusicRate)};
   }
+
+ private:
+  GameOptions* engine_ = nullptr;
 };
 
 struct GlobalStages {

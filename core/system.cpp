@@ -56,6 +56,7 @@ void System::build_state_table() {
     tl_->TakeOver(*old);
     return;
   }
+  tl_->Global->ActiveModifiers.bind(svc.options);
   Value color = GetThemePref(*this, "TessalineColor");
   tl_->Global->initial_color_index = color.is_number() ? SaturatingInt(color.as_number()) : 1;
   InitializeTessaline(*this);

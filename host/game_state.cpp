@@ -190,13 +190,29 @@ const PlayerOptions& HostGameState::player_options(PlayerNumber pn, ModsLevel le
   return options_[idx(pn)][static_cast<std::size_t>(level)];
 }
 
-void HostGameState::set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) {
-  auto& levels = options_[idx(pn)];
-  if (level == ModsLevel::Preferred) {
-    for (auto& l : levels) l = o;
-  } else {
+namespace {
+
+// The Preferred level reaches every level.
+template <typename Options>
+void SetAtLevel(std::array<Options, 4>& levels, ModsLevel level, const Options& o) {
+  if (level == ModsLevel::Preferred)
+    levels.fill(o);
+  else
     levels[static_cast<std::size_t>(level)] = o;
-  }
+}
+
+}  // namespace
+
+void HostGameState::set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) {
+  SetAtLevel(options_[idx(pn)], level, o);
+}
+
+const SongOptions& HostGameState::song_options(ModsLevel level) const {
+  return song_options_[static_cast<std::size_t>(level)];
+}
+
+void HostGameState::set_song_options(ModsLevel level, const SongOptions& o) {
+  SetAtLevel(song_options_, level, o);
 }
 
 std::vector<std::string> HostGameState::OptionsWords(const PlayerOptions& o) {

@@ -93,9 +93,6 @@ class HostGameState : public Players,
   bool is_marathon_ver(const Song& song) const override;
   // Stages a song costs as the engine counts them: 3 marathon, 2 long, else 1.
   int stage_cost(const Song& song) const;
-  // The music rate the engine plays at (1 normal).
-  double music_rate() const { return music_rate_; }
-  void set_music_rate(double rate) { music_rate_ = rate; }
 
   // Stages.
   int stages_left(PlayerNumber pn) const override { return stages_left_[idx(pn)]; }
@@ -117,6 +114,10 @@ class HostGameState : public Players,
   void set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) override;
   std::vector<std::string> player_options_words(PlayerNumber pn, ModsLevel level) const override;
   static std::vector<std::string> OptionsWords(const PlayerOptions& o);
+  // Setting the Preferred level also sets Stage, Song and Current; the music rate plays at the
+  // Current level.
+  const SongOptions& song_options(ModsLevel level) const override;
+  void set_song_options(ModsLevel level, const SongOptions& o) override;
 
   // Song position: set by whatever plays the song; the beat follows the current song's tempo.
   double music_seconds() const override { return music_seconds_; }
@@ -147,11 +148,11 @@ class HostGameState : public Players,
   const Song* song_ = nullptr;
   std::array<const Steps*, 2> steps_{nullptr, nullptr};
   std::array<std::optional<Trail>, 2> trails_;
-  double music_rate_ = 1.0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;
   int stages_played_ = 0;
   std::array<std::array<PlayerOptions, 4>, 2> options_;
+  std::array<SongOptions, 4> song_options_;
   double music_seconds_ = 0;
   std::map<std::string, std::string> env_;
   std::string stats_prefix_;

@@ -162,7 +162,8 @@ class GameplayScreen : public StandinScreen {
   void begin() override {
     HostGameState& game = manager_.game();
     const Song* song = game.current_song();
-    double rate = game.music_rate() > 0 ? game.music_rate() : 1.0;
+    const double played = game.song_options(ModsLevel::Current).music_rate;
+    const double rate = played > 0 ? played : 1.0;
     length_ = song ? song->music_length / rate : 0.0;
     for (PlayerNumber pn : kPlayers)
       if (game.is_side_joined(pn)) add_child("Player" + std::string(ShortName(pn)));

@@ -1,5 +1,5 @@
 #pragma once
-// The players' options at the engine's four levels, and the options as words.
+// The players' and the song's options at the engine's four levels, and the options as words.
 
 #include <string>
 #include <vector>
@@ -8,6 +8,16 @@
 
 namespace qlv {
 
+enum class AutosyncType { Off, Song, Machine, Tempo };
+
+// The options of the song as a whole, kept at the same four levels as the players' options.
+struct SongOptions {
+  double music_rate = 1.0;  // 1: normal speed
+  double haste = 0;         // 0: off
+  AutosyncType autosync = AutosyncType::Off;
+  friend bool operator==(const SongOptions&, const SongOptions&) = default;
+};
+
 class GameOptions {
  public:
   virtual ~GameOptions() = default;
@@ -15,6 +25,8 @@ class GameOptions {
   virtual void set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) = 0;
   // The options as the engine lists them in words ("1.5x", "Overhead", "FailOff", "50% Mini").
   virtual std::vector<std::string> player_options_words(PlayerNumber pn, ModsLevel level) const = 0;
+  virtual const SongOptions& song_options(ModsLevel level) const = 0;
+  virtual void set_song_options(ModsLevel level, const SongOptions& o) = 0;
 };
 
 }  // namespace qlv

@@ -94,7 +94,7 @@ TEST_F(DisplayBpmTest, DefaultsComeFromTheGame) {
   host.game.join_player(P2);  // the master player
   host.game.set_current_steps(P1, &s.steps[0]);
   host.game.set_current_steps(P2, &s.steps[1]);
-  sys.global().ActiveModifiers.MusicRate = 1.5;
+  sys.global().ActiveModifiers.SetMusicRate(1.5);
   EXPECT_EQ(StringifyDisplayBPMs(sys), "240");
   EXPECT_EQ(StringifyDisplayBPMs(sys, P1), "210");
   EXPECT_EQ(StringifyDisplayBPMs(sys, P1, {}, 1.0), "140");

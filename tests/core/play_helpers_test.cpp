@@ -350,7 +350,7 @@ TEST_F(PlayHelpers, CourseLengthsAtARate) {
     trail.entries.push_back({host.songs.find("Course/Song" + std::to_string(i)), nullptr});
   host.game.set_course_mode(true);
   host.game.set_current_trail(P1, trail);
-  sys.global().ActiveModifiers.MusicRate = 1.5;
+  sys.global().ActiveModifiers.SetMusicRate(1.5);
   EXPECT_NEAR(TotalCourseLength(sys, P1), 206.67, 0.005);
 
   struct Case {

@@ -291,7 +291,7 @@ TEST(StageAccounting, SongsCostByLengthAndRate) {
     if (c.players == 2) r.host.game.join_player(P2);
     r.host.game.set_style(c.players == 2 ? "versus" : "single");
     r.play_song(c.music_length, c.last_second);
-    r.sys->global().ActiveModifiers.MusicRate = c.rate;
+    r.sys->global().ActiveModifiers.SetMusicRate(c.rate);
     ASSERT_EQ(r.sys->global().Stages.Remaining, 3);
     r.host.game.end_stage();
     EXPECT_EQ(r.ask("AfterProfileSave"), c.expected);
@@ -311,7 +311,7 @@ TEST(StageAccounting, EngineThatCountedMoreGetsTheDifferenceOneStageAtATime) {
   r.host.game.join_player(P2);
   r.host.game.set_controller(P2, PlayerController::Cpu);
   r.play_song(200, 180);
-  r.sys->global().ActiveModifiers.MusicRate = 1.5;
+  r.sys->global().ActiveModifiers.SetMusicRate(1.5);
   r.host.game.end_stage();
   r.ask("AfterProfileSave");
   EXPECT_EQ(r.host.game.stages_left(P1), 2);

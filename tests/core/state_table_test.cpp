@@ -75,7 +75,7 @@ TEST_F(StateTableTest, ReloadMidGameCarriesTheGameOn) {
   PlayerRecord* p1 = &sys.player(PlayerNumber::P1);
   sys.global().Stages.PlayedThisGame = 1;
   sys.global().Stages.Remaining = 2;
-  sys.global().ActiveModifiers.MusicRate = 1.5;
+  sys.global().ActiveModifiers.SetMusicRate(1.5);
   p1->ActiveModifiers.SpeedModType = "C";
   p1->Stages.Stats[1].TotalSeconds = 100;
   sys.tl().extra["NextTheme"] = Value("Other");
@@ -86,7 +86,7 @@ TEST_F(StateTableTest, ReloadMidGameCarriesTheGameOn) {
   EXPECT_EQ(&sys.player(PlayerNumber::P1), p1);
   EXPECT_EQ(sys.global().Stages.PlayedThisGame, 1);
   EXPECT_EQ(sys.global().Stages.Remaining, 2);
-  EXPECT_EQ(sys.global().ActiveModifiers.MusicRate, 1.5);
+  EXPECT_EQ(sys.global().ActiveModifiers.MusicRate(), 1.5);
   EXPECT_EQ(p1->ActiveModifiers.SpeedModType, "C");
   EXPECT_EQ(p1->Stages.Stats.at(1).TotalSeconds, 100);
   EXPECT_EQ(sys.tl().extra.at("NextTheme"), Value("Other"));

@@ -148,7 +148,7 @@ TEST_F(ScreenManagerTest, TitleScreensJoinTheSideThatPressesStartAndPayInPayMode
 TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   host_.game.join_player(PlayerNumber::P1);
   ASSERT_TRUE(host_.game.set_style("single"));
-  host_.game.set_music_rate(2.0);
+  host_.game.set_song_options(ModsLevel::Preferred, SongOptions{2.0});
   host_.scripting.preselect("Quorlavine Demo/Long Way Home", "Medium");
   screens_.set_new_screen("ScreenSelectMusic");
   const Song* song = host_.game.current_song();
@@ -192,7 +192,7 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   scripted.tap_note_scores["W2"] = 5;
   host_.scripting.script_judgments(PlayerNumber::P1, scripted);
   host_.scripting.fail_next_stage(PlayerNumber::P1);
-  host_.game.set_music_rate(1.0);
+  host_.game.set_song_options(ModsLevel::Preferred, SongOptions{1.0});
   host_.game.set_stages_left(PlayerNumber::P1, 3);
   host_.scripting.preselect("Quorlavine Demo/Night Drive");
   screens_.set_new_screen("ScreenSelectMusic");
