@@ -6,12 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace qlv {
+#include "platform/color.hpp"
 
-struct Color {
-  double r = 1, g = 1, b = 1, a = 1;
-  friend bool operator==(const Color&, const Color&) = default;
-};
+namespace qlv {
 
 class Actor {
  public:

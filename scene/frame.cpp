@@ -1,0 +1,115 @@
+#include "scene/frame.hpp"
+
+#include "scene/scene.hpp"
+
+namespace qlv::scene {
+
+Frame::Frame() : Frame(Kind::Frame) {}
+
+Frame::Frame(Kind kind) : Chained<Frame>(kind) {}
+
+Frame::Frame(Frame&& other) noexcept
+    : Chained<Frame>(std::move(other)),
+      children_(std::move(other.children_)),
+      draw_by_z_(other.draw_by_z_),
+      fov_(other.fov_),
+      vanish_x_(other.vanish_x_),
+      vanish_y_(other.vanish_y_) {
+  for (auto& c : children_) c->parent_ = this;
+  other.children_.clear();
+  other.draw_list_dirty_ = true;
+}
+
+Frame::~Frame() = default;
+
+void Frame::adopt(std::unique_ptr<Actor> child) {
+  Actor& c = *child;
+  c.parent_ = this;
+  children_.push_back(std::move(child));
+  draw_list_dirty_ = true;
+  if (scene()) {
+    c.attach(scene());
+    c.init();
+  }
+}
+
+std::unique_ptr<Actor> Frame::remove(Actor& child) {
+  for (auto it = children_.begin(); it != children_.end(); ++it) {
+    if (it->get() != &child) continue;
+    std::unique_ptr<Actor> out = std::move(*it);
+    children_.erase(it);
+    draw_list_dirty_ = true;
+    out->detach();
+    out->parent_ = nullptr;
+    return out;
+  }
+  return nullptr;
+}
+
+Actor* Frame::child_at(std::size_t i) const {
+  return i < children_.size() ? children_[i].get() : nullptr;
+}
+
+Actor* Frame::child(std::string_view name) const {
+  for (const auto& c : children_)
+    if (c->name() == name) return c.get();
+  return nullptr;
+}
+
+Actor* Frame::unnamed_child(std::size_t i) const {
+  for (const auto& c : children_)
+    if (c->name().empty() && i-- == 0) return c.get();
+  return nullptr;
+}
+
+Frame* Frame::grandparent() const {
+  return parent() ? parent()->parent() : nullptr;
+}
+
+const std::vector<Actor*>& Frame::draw_list() const {
+  if (draw_list_dirty_ || draw_list_.size() != children_.size()) {
+    draw_list_.clear();
+    for (const auto& c : children_) draw_list_.push_back(c.get());
+    draw_list_dirty_ = false;
+  }
+  // Insertion sort: stable, in place, and nearly free on a list already in order.
+  auto before = [this](const Actor* a, const Actor* b) {
+    if (a->draw_order() != b->draw_order()) return a->draw_order() < b->draw_order();
+    return draw_by_z_ && a->state().z < b->state().z;
+  };
+  for (std::size_t i = 1; i < draw_list_.size(); ++i) {
+    Actor* a = draw_list_[i];
+    std::size_t j = i;
+    for (; j > 0 && before(a, draw_list_[j - 1]); --j) draw_list_[j] = draw_list_[j - 1];
+    draw_list_[j] = a;
+  }
+  return draw_list_;
+}
+
+Frame& Frame::drawbyzposition(bool on) & {
+  draw_by_z_ = on;
+  return *this;
+}
+
+Frame& Frame::fov(double degrees) & {
+  fov_ = degrees;
+  return *this;
+}
+
+Frame& Frame::vanishpoint(double x, double y) & {
+  vanish_x_ = x;
+  vanish_y_ = y;
+  return *this;
+}
+
+void Frame::update_self(double dt) {
+  // By index: an update may add children (they start next frame) or remove some.
+  const std::size_t n = children_.size();
+  for (std::size_t i = 0; i < n && i < children_.size(); ++i) children_[i]->update(dt);
+}
+
+void Frame::play_children(CommandName name, const Value& params) {
+  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->playcommand(name, params);
+}
+
+}  // namespace qlv::scene

@@ -1,0 +1,180 @@
+#include "scene/sprite.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "scene/context.hpp"
+
+namespace qlv::scene {
+
+namespace {
+
+constexpr std::string_view kBlank = "_blank";
+
+double Fraction(double v) {
+  return v - std::floor(v);
+}
+
+}  // namespace
+
+SheetHint ParseSheetHint(std::string_view path) {
+  SheetHint hint;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  hint.double_resolution = file.find("(doubleres)") != std::string_view::npos;
+  auto digits = [&](std::size_t& i) {
+    int n = 0;
+    const std::size_t from = i;
+    while (i < file.size() && std::isdigit(static_cast<unsigned char>(file[i])) && n < 100000)
+      n = n * 10 + (file[i++] - '0');
+    return i > from ? n : -1;
+  };
+  for (std::size_t at = file.find(' '); at != std::string_view::npos; at = file.find(' ', at + 1)) {
+    std::size_t i = at + 1;
+    const int w = digits(i);
+    if (w <= 0 || i >= file.size() || file[i] != 'x') continue;
+    ++i;
+    const int h = digits(i);
+    if (h <= 0) continue;
+    if (i < file.size() && file[i] != ' ' && file[i] != '.' && file[i] != '(') continue;
+    hint.columns = w;
+    hint.rows = h;
+    break;
+  }
+  return hint;
+}
+
+Sprite Sprite::make(std::string_view path) {
+  Sprite s;
+  s.load(path);
+  return s;
+}
+
+Sprite::Sprite() : Chained<Sprite>(Kind::Sprite) {}
+
+Sprite& Sprite::load(std::string_view path) & {
+  path_.assign(path);
+  blank_ = path.empty() || path == kBlank;
+  size_.reset();
+  hint_ = {};
+  if (!blank_) {
+    hint_ = ParseSheetHint(path);
+    if (TextureInfo* textures = CurrentTextures()) size_ = textures->size(path_);
+  }
+  frame_ = 0;
+  frame_time_ = 0;
+  animate_ = frame_count() > 1;
+  crop_ = {};
+  set_natural_size(frame_width(), frame_height());
+  return *this;
+}
+
+double Sprite::frame_width() const {
+  if (!size_) return 0;
+  return size_->image_width / hint_.columns / (hint_.double_resolution ? 2 : 1);
+}
+
+double Sprite::frame_height() const {
+  if (!size_) return 0;
+  return size_->image_height / hint_.rows / (hint_.double_resolution ? 2 : 1);
+}
+
+Sprite& Sprite::setstate(int frame) & {
+  const int n = frame_count();
+  frame_ = ((frame % n) + n) % n;
+  frame_time_ = 0;
+  return *this;
+}
+
+Sprite& Sprite::animate(bool on) & {
+  animate_ = on;
+  return *this;
+}
+
+Sprite& Sprite::setallstatedelays(double seconds) & {
+  frame_delay_ = seconds;
+  return *this;
+}
+
+Sprite& Sprite::customtexturerect(double left, double top, double right, double bottom) & {
+  custom_ = TextureRect{left, top, right, bottom};
+  wrapping_ = true;
+  return *this;
+}
+
+Sprite& Sprite::texcoordvelocity(double u, double v) & {
+  velocity_u_ = u;
+  velocity_v_ = v;
+  if (u != 0 || v != 0) wrapping_ = true;
+  return *this;
+}
+
+Sprite& Sprite::texturewrapping(bool on) & {
+  wrapping_ = on;
+  return *this;
+}
+
+Sprite& Sprite::texturefiltering(bool on) & {
+  filtering_ = on;
+  return *this;
+}
+
+TextureRect Sprite::texture_rect() const {
+  TextureRect r;
+  if (custom_) {
+    r = *custom_;
+  } else if (size_ && size_->texture_width > 0 && size_->texture_height > 0) {
+    const double u = size_->image_width / size_->texture_width;
+    const double v = size_->image_height / size_->texture_height;
+    const int col = frame_ % hint_.columns, row = frame_ / hint_.columns;
+    r = {u * col / hint_.columns, v * row / hint_.rows, u * (col + 1) / hint_.columns,
+         v * (row + 1) / hint_.rows};
+  }
+  const double w = r.right - r.left, h = r.bottom - r.top;
+  return {r.left + w * crop_.left + scroll_u_, r.top + h * crop_.top + scroll_v_,
+          r.left + w * crop_.right + scroll_u_, r.top + h * crop_.bottom + scroll_v_};
+}
+
+Sprite& Sprite::zoom_into_box(double left, double top, double right, double bottom, bool cover) {
+  const double fw = frame_width(), fh = frame_height();
+  const double bw = std::abs(right - left), bh = std::abs(bottom - top);
+  xy((left + right) / 2, (top + bottom) / 2).align(0.5, 0.5);
+  if (fw <= 0 || fh <= 0) return *this;
+  const double zx = bw / fw, zy = bh / fh;
+  return zoom(cover ? std::max(zx, zy) : std::min(zx, zy));
+}
+
+Sprite& Sprite::scaletofit(double left, double top, double right, double bottom) & {
+  return zoom_into_box(left, top, right, bottom, false);
+}
+
+Sprite& Sprite::scaletocover(double left, double top, double right, double bottom) & {
+  return zoom_into_box(left, top, right, bottom, true);
+}
+
+Sprite& Sprite::cropto(double w, double h) & {
+  const double fw = frame_width(), fh = frame_height();
+  crop_ = {};
+  zoom(1);
+  if (fw <= 0 || fh <= 0 || w <= 0 || h <= 0) return size(w, h);
+  // The frame zoomed to cover the box; the part that shows is the box, centred.
+  const double z = std::max(w / fw, h / fh);
+  const double keep_u = w / z / fw, keep_v = h / z / fh;
+  crop_ = {(1 - keep_u) / 2, (1 - keep_v) / 2, (1 + keep_u) / 2, (1 + keep_v) / 2};
+  return size(w, h);
+}
+
+void Sprite::update_self(double dt) {
+  if (animate_ && frame_count() > 1 && frame_delay_ > 0) {
+    frame_time_ += dt;
+    while (frame_time_ >= frame_delay_) {
+      frame_time_ -= frame_delay_;
+      frame_ = (frame_ + 1) % frame_count();
+    }
+  }
+  scroll_u_ = Fraction(scroll_u_ + velocity_u_ * dt);
+  scroll_v_ = Fraction(scroll_v_ + velocity_v_ * dt);
+}
+
+}  // namespace qlv::scene
