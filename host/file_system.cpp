@@ -6,13 +6,13 @@
 #include <sstream>
 #include <system_error>
 
+#include "host/atomic_file.hpp"
+#include "host/log.hpp"
+
 namespace qlv::host {
 namespace fs = std::filesystem;
 
-namespace {
-
-// Whether `inner` is `outer` or lies inside it, component by component.
-bool Within(const fs::path& inner, const fs::path& outer) {
+bool PathWithin(const fs::path& inner, const fs::path& outer) {
   auto i = inner.begin();
   for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
     if (o->empty() && std::next(o) == outer.end()) break;  // a trailing separator
@@ -20,8 +20,6 @@ bool Within(const fs::path& inner, const fs::path& outer) {
   }
   return true;
 }
-
-}  // namespace
 
 std::optional<std::vector<std::string>> HostFileSystem::split(const std::string& path) {
   if (path.empty() || path.front() != '/') return std::nullopt;
@@ -70,7 +68,7 @@ std::optional<fs::path> HostFileSystem::real_path(const std::string& path) const
   if (ec) return std::nullopt;
   fs::path resolved = fs::weakly_canonical(real, ec);
   if (ec) return std::nullopt;
-  if (!Within(resolved, root)) return std::nullopt;
+  if (!PathWithin(resolved, root)) return std::nullopt;
   return real;
 }
 
@@ -130,36 +128,13 @@ std::optional<std::string> HostFileSystem::read(const std::string& path) const {
 
 bool HostFileSystem::write(const std::string& path, const std::string& data) {
   auto real = real_path(path);
-  if (!real || !real->has_filename()) return false;
-  std::error_code ec;
-  fs::create_directories(real->parent_path(), ec);
-  if (ec) return false;
-  if (fs::is_directory(*real, ec)) return false;
-  // The temporary file sits beside the target so that the rename stays on one file system.
-  std::string temp_name = ".";
-  temp_name += real->filename().string();
-  temp_name += ".tmp";
-  temp_name += std::to_string(++temp_counter_);
-  fs::path temp = real->parent_path() / temp_name;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
+  std::string error = "outside every folder it may write to";
+  if (real && WriteFileAtomically(*real, data, &error)) {
+    ++write_count_;
+    return true;
   }
-  fs::rename(temp, *real, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return false;
-  }
-  ++write_count_;
-  return true;
+  if (log_) log_->write_failed("Could not write " + path + ": " + error);
+  return false;
 }
 
 bool HostFileSystem::remove(const std::string& path) {

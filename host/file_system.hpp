@@ -16,6 +16,11 @@
 
 namespace qlv::host {
 
+class HostLog;
+
+// Whether `inner` is `outer` or lies inside it, component by component (no resolving).
+bool PathWithin(const std::filesystem::path& inner, const std::filesystem::path& outer);
+
 class HostFileSystem : public FileSystem {
  public:
   void mount(const std::string& virtual_prefix, const std::filesystem::path& real_dir);
@@ -32,6 +37,8 @@ class HostFileSystem : public FileSystem {
   bool remove(const std::string& path) override;
 
   int write_count() const { return write_count_; }
+  // Where failed and refused writes are reported.
+  void set_log(HostLog* log) { log_ = log; }
 
  private:
   // The components of a virtual path; nothing for a relative path or one with "..".
@@ -39,8 +46,8 @@ class HostFileSystem : public FileSystem {
   std::vector<std::string> mount_children(const std::vector<std::string>& parts) const;
 
   std::map<std::vector<std::string>, std::filesystem::path> mounts_;
+  HostLog* log_ = nullptr;
   int write_count_ = 0;
-  unsigned temp_counter_ = 0;
 };
 
 }  // namespace qlv::host

@@ -20,6 +20,13 @@ Host::Host(HostOptions options)
       options_(std::move(options)) {
   input_step_ = loop.add(FrameStep::Input, [this](double) { input.deliver(screens); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) { screens.update(dt); });
+  files.set_log(&log);
+  log.set_echo(options_.errors_to_stderr);
+  std::error_code ec;
+  if (!options_.out_dir.empty()) {
+    fs::create_directories(options_.out_dir, ec);
+    log.write_to(fs::path(options_.out_dir) / "log.txt", clock);
+  }
   if (options_.save_dir.empty()) {
     std::string pattern = (fs::temp_directory_path() / "qlv-save-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
@@ -32,8 +39,8 @@ Host::Host(HostOptions options)
     }
   }
   if (options_.songs_dir.empty()) options_.songs_dir = options_.data_dir + "/songs";
-  std::error_code ec;
-  if (!options_.save_dir.empty()) fs::create_directories(options_.save_dir, ec);
+  if (!options_.save_dir.empty() && !fs::create_directories(options_.save_dir, ec) && ec)
+    log.write_failed("Could not make the save folder " + options_.save_dir + ": " + ec.message());
 
   files.mount("/Save", options_.save_dir);
   files.mount("/Songs", options_.songs_dir);
@@ -46,9 +53,9 @@ Host::Host(HostOptions options)
   songs.load();
 
   if (!options_.out_dir.empty()) {
-    fs::create_directories(options_.out_dir, ec);
     // A new host starts a new log.
-    std::ofstream(fs::path(options_.out_dir) / "messages.log", std::ios::trunc);
+    if (!std::ofstream(fs::path(options_.out_dir) / "messages.log", std::ios::trunc))
+      log.write_failed("Could not write " + (fs::path(options_.out_dir) / "messages.log").string());
     system_messages_ = messages.subscribe(
         "SystemMessage", [this](const Value& params) { write_system_message(params); });
   }
@@ -88,29 +95,18 @@ Services Host::services() {
                   packages_enabled_ ? &packages : nullptr};
 }
 
-// One message per entry: the clock's seconds, then the text; later lines of a text of several
-// lines are indented by four blanks.
+// One message per entry, stamped with the clock's time.
 void Host::write_system_message(const Value& params) {
   Value message = params.get("Message");
-  std::string text = message.is_nil() ? std::string() : message.to_plain_text();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%.3f ", clock.seconds());
-  std::string out = stamp;
-  std::size_t pos = 0;
-  bool first = true;
-  while (true) {
-    std::size_t end = text.find('\n', pos);
-    std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!first) out += "    ";
-    out += line;
-    out += '\n';
-    first = false;
-    if (end == std::string::npos) break;
-    pos = end + 1;
+  std::string entry =
+      TimedEntry(clock.seconds(), message.is_nil() ? std::string() : message.to_plain_text());
+  const fs::path file = fs::path(options_.out_dir) / "messages.log";
+  std::ofstream out(file, std::ios::app);
+  out << entry;
+  if (!out.flush() && !messages_failed_) {
+    messages_failed_ = true;  // reported once
+    log.write_failed("Could not add to " + file.string());
   }
-  std::ofstream log_file(fs::path(options_.out_dir) / "messages.log", std::ios::app);
-  log_file << out;
 }
 
 }  // namespace qlv::host

@@ -37,7 +37,8 @@ struct HostOptions {
   std::string save_dir;   // real folder behind /Save; empty: a fresh folder under /tmp, removed
                           // when the host goes
   std::string songs_dir;  // real folder behind /Songs; empty: <data_dir>/songs
-  std::string out_dir;    // where messages.log goes; empty: no log files
+  std::string out_dir;    // where messages.log and log.txt go; empty: no log files
+  bool errors_to_stderr = false;  // the log's errors also go to stderr
 };
 
 class Host {
@@ -84,6 +85,7 @@ class Host {
   HostOptions options_;
   bool owns_save_dir_ = false;
   bool packages_enabled_ = false;
+  bool messages_failed_ = false;
   Subscription system_messages_;
   Subscription input_step_, screens_step_;
 };

@@ -1,7 +1,11 @@
 #include "host/log.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+
+#include "platform/clock.hpp"
 
 namespace qlv::host {
 
@@ -14,11 +18,39 @@ void HostLog::warn(std::string_view line) {
 void HostLog::error(std::string_view line) {
   add(LogLevel::Error, line);
 }
+void HostLog::write_failed(std::string_view line) {
+  ++write_failures_;
+  add(LogLevel::Error, line);
+}
 
 void HostLog::add(LogLevel level, std::string_view line) {
   lines_.push_back({level, std::string(line)});
-  if (echo_ && level != LogLevel::Info)
-    std::cerr << (level == LogLevel::Warn ? "warning: " : "error: ") << line << '\n';
+  if (level == LogLevel::Info) return;
+  const char* kind = level == LogLevel::Warn ? "warning: " : "error: ";
+  if (echo_ && level == LogLevel::Error) std::cerr << kind << line << '\n';
+  if (file_) append_to_file(TimedEntry(clock_->seconds(), std::string(kind) + std::string(line)));
+}
+
+bool HostLog::write_to(const std::filesystem::path& file, const Clock& clock) {
+  file_ = file;
+  clock_ = &clock;
+  file_failed_ = false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) return true;
+  file_failed_ = true;
+  write_failed("Could not write the log file " + file.string());
+  return false;
+}
+
+bool HostLog::append_to_file(std::string_view entry) {
+  if (file_failed_) return false;
+  std::ofstream out(*file_, std::ios::binary | std::ios::app);
+  out.write(entry.data(), static_cast<std::streamsize>(entry.size()));
+  out.flush();
+  if (out) return true;
+  file_failed_ = true;  // reported once
+  write_failed("Could not add to the log file " + file_->string());
+  return false;
 }
 
 bool HostLog::contains(std::string_view text) const {
@@ -35,6 +67,24 @@ bool HostLog::contains(LogLevel level, std::string_view text) const {
 int HostLog::count(LogLevel level) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
                                         [&](const LogLine& l) { return l.level == level; }));
+}
+
+std::string TimedEntry(double seconds, std::string_view text) {
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%.3f ", seconds);
+  std::string out = stamp;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t end = text.find('\n', pos);
+    std::string_view line = text.substr(pos, end == std::string_view::npos ? end : end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (pos > 0) out += "    ";
+    out += line;
+    out += '\n';
+    if (end == std::string_view::npos) break;
+    pos = end + 1;
+  }
+  return out;
 }
 
 }  // namespace qlv::host

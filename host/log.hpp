@@ -1,11 +1,18 @@
 #pragma once
-// The host's log: keeps every line with its level for tests, optionally echoes problems.
+// The host's log: keeps every line with its level for tests. Warnings and errors can also go,
+// with the clock's time, to a log file, and errors to stderr.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/log.hpp"
+
+namespace qlv {
+class Clock;
+}
 
 namespace qlv::host {
 
@@ -21,6 +28,8 @@ class HostLog : public Log {
   void info(std::string_view line) override;
   void warn(std::string_view line) override;
   void error(std::string_view line) override;
+  // An error about a file that could not be written; counted in write_failures().
+  void write_failed(std::string_view line);
 
   const std::vector<LogLine>& lines() const { return lines_; }
   // Whether any kept line holds the text.
@@ -28,13 +37,29 @@ class HostLog : public Log {
   bool contains(LogLevel level, std::string_view text) const;
   int count(LogLevel level) const;
   void clear() { lines_.clear(); }
-  // Warnings and errors also go to stderr.
+  // Files that could not be written, the log file itself included.
+  int write_failures() const { return write_failures_; }
+
+  // Errors also go to stderr.
   void set_echo(bool on) { echo_ = on; }
+  // Warnings and errors from now on also go to `file` (emptied first), each stamped with the
+  // clock's time; false when the file cannot be written.
+  bool write_to(const std::filesystem::path& file, const Clock& clock);
 
  private:
   void add(LogLevel level, std::string_view line);
+  bool append_to_file(std::string_view entry);
+
   std::vector<LogLine> lines_;
   bool echo_ = false;
+  std::optional<std::filesystem::path> file_;
+  const Clock* clock_ = nullptr;
+  bool file_failed_ = false;
+  int write_failures_ = 0;
 };
+
+// One entry of a log file: the time in seconds with three decimals, a blank, the text; later
+// lines of a text of several lines are indented by four blanks.
+std::string TimedEntry(double seconds, std::string_view text);
 
 }  // namespace qlv::host

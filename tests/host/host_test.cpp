@@ -54,5 +54,42 @@ TEST(Host, SystemMessagesGoToTheMessagesLog) {
   std::filesystem::remove_all(out);
 }
 
+TEST(Host, WarningsAndErrorsGoToTheLogFileWithTheirTime) {
+  auto out = std::filesystem::temp_directory_path() / "qlv-host-test-log";
+  std::filesystem::remove_all(out);
+  {
+    HostOptions options;
+    options.out_dir = out.string();
+    Host host(options);
+    host.clock.set_ticks(120);
+    host.log.info("loaded");
+    host.log.warn("CoinsPerCredit is 0");
+    host.clock.tick(30);
+    host.log.error("Two lines\nof trouble");
+    EXPECT_EQ(host.log.write_failures(), 0);
+    // A refused write is an error that counts as a write failure.
+    EXPECT_FALSE(host.files.write("/Save/../escape.txt", "x"));
+    EXPECT_EQ(host.log.write_failures(), 1);
+  }
+  std::ifstream in(out / "log.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "2.000 warning: CoinsPerCredit is 0\n"
+            "2.500 error: Two lines\n    of trouble\n"
+            "2.500 error: Could not write /Save/../escape.txt: outside every folder it may write "
+            "to\n");
+  std::filesystem::remove_all(out);
+}
+
+TEST(Host, ALogFileThatCannotBeWrittenIsAWriteFailure) {
+  HostLog log;
+  TickClock clock;
+  EXPECT_FALSE(log.write_to("/nonexistent-folder/log.txt", clock));
+  EXPECT_EQ(log.write_failures(), 1);
+  log.warn("later");
+  EXPECT_EQ(log.write_failures(), 1);  // reported once
+  EXPECT_TRUE(log.contains(LogLevel::Warn, "later"));
+}
+
 }  // namespace
 }  // namespace qlv::host
