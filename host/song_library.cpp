@@ -47,8 +47,8 @@ std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::parse(const std::string
   SongFileError error;
   auto loaded = ParseSongFile(text, group, folder, &error);
   if (!loaded) {
-    log_.error(where + " line " + std::to_string(error.line) + ": " + error.what +
-               "; the song is skipped");
+    skipped(group + "/" + folder, where + " line " + std::to_string(error.line) + ": " +
+                                      error.what + "; the song is skipped");
     return nullptr;
   }
   auto entry = std::make_unique<Entry>();
@@ -59,8 +59,19 @@ std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::parse(const std::string
   return entry;
 }
 
+void HostSongLibrary::skipped(const std::string& dir, const std::string& why) {
+  log_.error(why);
+  load_errors_[dir] = why;
+}
+
+const std::string* HostSongLibrary::load_error(const std::string& dir) const {
+  auto it = load_errors_.find(dir);
+  return it == load_errors_.end() ? nullptr : &it->second;
+}
+
 void HostSongLibrary::load(const std::string& virtual_dir) {
   ++load_count_;
+  load_errors_.clear();
   std::map<std::string, std::unique_ptr<Entry>> before;
   for (auto& e : entries_) {
     const std::string dir = e->song->dir;
@@ -78,7 +89,7 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
       if (!files_.exists(path)) continue;
       auto text = files_.read(path);
       if (!text) {
-        log_.error("Could not read " + path);
+        skipped(group + "/" + folder, "Could not read " + path);
         continue;
       }
       auto kept = before.find(group + "/" + folder);

@@ -43,6 +43,8 @@ class HostSongLibrary : public SongLibrary {
   // Forgets every song: every pointer into the library is invalid afterwards.
   void clear();
   int load_count() const { return load_count_; }
+  // Why the song folder "Group/Song" was skipped since the last load(); null when it was not.
+  const std::string* load_error(const std::string& dir) const;
 
  private:
   struct Entry;
@@ -50,6 +52,8 @@ class HostSongLibrary : public SongLibrary {
   std::unique_ptr<Entry> parse(const std::string& text, const std::string& group,
                                const std::string& folder, const std::string& where);
   const Song& list(std::unique_ptr<Entry> entry);
+  // Logs why the song folder is skipped and keeps it for load_error().
+  void skipped(const std::string& dir, const std::string& why);
   void rebuild_list();
 
   HostFileSystem& files_;
@@ -59,6 +63,7 @@ class HostSongLibrary : public SongLibrary {
   std::vector<const Song*> list_;
   std::map<const Song*, const Entry*> by_song_;     // listed and retired
   std::map<const Steps*, ChartAnalysis> analyses_;  // listed and retired
+  std::map<std::string, std::string> load_errors_;  // by song folder
   int load_count_ = 0;
 };
 
