@@ -1,9 +1,15 @@
 // quorlavine [--scenario FILE] [--out DIR] [--save DIR] [--songs DIR]
 // Plays a session on the reference host: the built-in demo, or a scenario file.
+//
+// Exit status: 0 all went well; 1 an expectation failed; 2 bad arguments or a bad scenario
+// (nothing is run or written); 3 a file could not be written.
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -13,9 +19,46 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr int kExpectationFailed = 1;
+constexpr int kBadInput = 2;
+constexpr int kWriteFailed = 3;
+
+constexpr const char* kUsage =
+    "usage: quorlavine [--scenario FILE] [--out DIR] [--save DIR] [--songs DIR]\n";
+
+constexpr const char* kHelp =
+    "Plays a session of the game on the reference host: the built-in demo, or a scenario.\n"
+    "\n"
+    "  --scenario FILE  play the scenario FILE instead of the demo (docs/scenarios.md)\n"
+    "  --out DIR        the output folder: flow.log, state.json, messages.log, log.txt\n"
+    "                   (default: out)\n"
+    "  --save DIR       the save folder, where ThemePrefs.ini is kept (default: DIR/Save of\n"
+    "                   the output folder)\n"
+    "  --songs DIR      the songs folder, one Group/Song folder per song (default: the\n"
+    "                   bundled demo songs)\n"
+    "  --help           shows this text\n"
+    "\n"
+    "Exit status: 0 all went well; 1 an expectation failed; 2 bad arguments or a bad\n"
+    "scenario (nothing is run or written); 3 a file could not be written.\n";
+
 int Usage() {
-  std::cerr << "usage: quorlavine [--scenario FILE] [--out DIR] [--save DIR] [--songs DIR]\n";
-  return 2;
+  std::cerr << kUsage << "quorlavine --help says more\n";
+  return kBadInput;
+}
+
+// Why a folder cannot be used, or nothing: it is a folder or could be made inside one, and
+// when `writable`, one that we may write in.
+std::optional<std::string> FolderProblem(const std::string& dir, const char* what, bool writable) {
+  fs::path p = fs::absolute(dir).lexically_normal();
+  std::error_code ec;
+  while (!fs::exists(p, ec) && p.has_relative_path()) p = p.parent_path();
+  if (!fs::is_directory(p, ec))
+    return std::string(what) + " " + dir + ": " + p.string() + " is not a folder";
+  if (writable && ::access(p.c_str(), W_OK | X_OK) != 0)
+    return std::string(what) + " " + dir + ": cannot write in " + p.string();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -31,7 +74,10 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (arg == "--scenario") {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << "\n" << kHelp;
+      return 0;
+    } else if (arg == "--scenario") {
       if (!value(scenario_file)) return Usage();
     } else if (arg == "--out") {
       if (!value(options.out_dir)) return Usage();
@@ -51,13 +97,14 @@ int main(int argc, char** argv) {
   if (scenario_file.empty()) {
     text = std::string(qlv::app::DemoScenario());
   } else {
-    std::ifstream in(scenario_file, std::ios::binary);
-    if (!in) {
-      std::cerr << scenario_file << ":0: cannot read the scenario file\n";
-      return 2;
-    }
+    std::error_code ec;
+    std::ifstream in;
+    if (!fs::is_directory(scenario_file, ec)) in.open(scenario_file, std::ios::binary);
     std::ostringstream buf;
-    buf << in.rdbuf();
+    if (!in || !(buf << in.rdbuf())) {
+      std::cerr << scenario_file << ":0: cannot read the scenario file\n";
+      return kBadInput;
+    }
     text = buf.str();
     name = scenario_file;
   }
@@ -65,31 +112,43 @@ int main(int argc, char** argv) {
   auto parsed = qlv::app::ParseScenario(text, name);
   if (auto* error = std::get_if<qlv::app::ParseError>(&parsed)) {
     std::cerr << error->text() << "\n";
-    return 2;
+    return kBadInput;
   }
   const auto& scenario = std::get<qlv::app::Scenario>(parsed);
 
   // Nothing is made or written before the scenario and the folders it needs are known good.
-  const std::string songs_dir =
-      options.songs_dir.value_or(qlv::host::HostOptions{}.data_dir + "/songs");
+  const std::string songs_dir = options.songs_dir_or_default();
   std::error_code ec;
-  if (!std::filesystem::is_directory(songs_dir, ec)) {
+  if (!fs::is_directory(songs_dir, ec)) {
     std::cerr << songs_dir << ": no such songs folder\n";
-    return 2;
+    return kBadInput;
   }
-  if (auto error = qlv::app::CheckScenarioFiles(scenario, songs_dir)) {
+  // A save folder we may not write in is tried all the same: its saves fail as they come.
+  for (auto problem : {FolderProblem(options.out_dir, "--out", true),
+                       FolderProblem(options.save_dir_or_default(), "--save", false)}) {
+    if (problem) {
+      std::cerr << *problem << "\n";
+      return kBadInput;
+    }
+  }
+  if (auto error = qlv::app::CheckScenarioFiles(scenario, options)) {
     std::cerr << error->text() << "\n";
-    return 2;
+    return kBadInput;
   }
 
   qlv::app::Session session(options);
   auto result = qlv::app::RunScenario(scenario, session, std::cerr);
-  if (!session.write_outputs()) std::cerr << "could not write to " << options.out_dir << "\n";
+  session.write_outputs();
   std::cout << "screens visited: " << session.flow_lines().size() << "; output in "
             << options.out_dir << "\n";
+  int status = 0;
   if (result.failures > 0) {
     std::cerr << result.failures << " expectation(s) failed\n";
-    return 1;
+    status = kExpectationFailed;
   }
-  return 0;
+  if (session.write_failures() > 0) {
+    std::cerr << session.write_failures() << " write(s) failed\n";
+    status = kWriteFailed;
+  }
+  return status;
 }

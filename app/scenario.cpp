@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,9 @@
 
 #include "app/session.hpp"
 #include "core/theme_prefs.hpp"
+#include "host/file_system.hpp"
+#include "host/log.hpp"
+#include "host/song_library.hpp"
 #include "host/text_util.hpp"
 
 namespace qlv::app {
@@ -57,11 +61,12 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, std::strin
   return true;
 }
 
+// A finite number.
 bool ParseDouble(const std::string& s, double& out) {
   if (s.empty()) return false;
   const char* end = s.data() + s.size();
   auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
+  return ec == std::errc() && p == end && std::isfinite(out);
 }
 
 bool ParseInt(const std::string& s, int& out) {
@@ -91,6 +96,32 @@ bool ParseSize(const std::string& s, double& w, double& h) {
          ParseDouble(s.substr(x + 1), h) && w > 0 && h > 0;
 }
 
+// A song folder as written in the songs folder: no doubled or trailing slashes, no "./".
+std::string NormaliseSongName(const std::string& name) {
+  std::string out = name.starts_with("/") ? "/" : "";
+  std::size_t pos = 0;
+  while (pos <= name.size()) {
+    std::size_t end = std::min(name.find('/', pos), name.size());
+    std::string_view part(name.data() + pos, end - pos);
+    if (!part.empty() && part != ".") {
+      if (!out.empty() && out.back() != '/') out += '/';
+      out += part;
+    }
+    pos = end + 1;
+  }
+  return out;
+}
+
+std::string DumpNameProblem(const std::string& name) {
+  const std::filesystem::path path(name);
+  if (path.is_absolute() ||
+      std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; }))
+    return "dump file must stay inside the output folder: " + name;
+  if (!path.lexically_normal().has_filename() || path.lexically_normal() == ".")
+    return "dump file needs a file name: " + name;
+  return "";
+}
+
 struct Syntax {
   int min_args;
   int max_args;  // -1: any
@@ -98,9 +129,14 @@ struct Syntax {
   std::function<std::string(const std::vector<std::string>&)> check;
 };
 
-std::string NeedNumber(const std::string& s, const char* what) {
+// The longest stretch of game time one command may run: a day.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+
+std::string NeedSeconds(const std::string& s) {
   double d;
-  return ParseDouble(s, d) ? "" : std::string(what) + " must be a number: " + s;
+  return ParseDouble(s, d) && d >= 0 && d <= kMaxSeconds
+             ? ""
+             : "seconds must be a number from 0 to " + FormatNumber(kMaxSeconds) + ": " + s;
 }
 
 std::string NeedPlayer(const std::string& s) {
@@ -143,9 +179,8 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return ParseInt(a[0], n) && n >= 0 ? "" : "coins must be a whole number: " + a[0];
         }}},
       {"press", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
-      {"wait", {1, 1, [](const auto& a) { return NeedNumber(a[0], "seconds"); }}},
-      {"until screen",
-       {1, 2, [](const auto& a) { return a.size() > 1 ? NeedNumber(a[1], "seconds") : ""; }}},
+      {"wait", {1, 1, [](const auto& a) { return NeedSeconds(a[0]); }}},
+      {"until screen", {1, 2, [](const auto& a) { return a.size() > 1 ? NeedSeconds(a[1]) : ""; }}},
       {"expect screen", {1, 1, nullptr}},
       {"expect state",
        {2, 2,
@@ -158,13 +193,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return std::string();
         }}},
       {"expect message", {1, 1, nullptr}},
-      {"dump state",
-       {1, 1,
-        [](const auto& a) {
-          return a[0].find("..") == std::string::npos && !a[0].starts_with("/")
-                     ? ""
-                     : "dump file must stay inside the output folder: " + a[0];
-        }}},
+      {"dump state", {1, 1, [](const auto& a) { return DumpNameProblem(a[0]); }}},
       {"engine family", {1, 1, nullptr}},
       {"engine version", {1, 1, nullptr}},
       {"game", {1, 1, nullptr}},
@@ -220,24 +249,70 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
       std::string problem = syntax->second.check(cmd.args);
       if (!problem.empty()) return ParseError{file, line_no, problem};
     }
+    if (cmd.name == "select") cmd.args[0] = NormaliseSongName(cmd.args[0]);
     scenario.commands.push_back(std::move(cmd));
   }
   return scenario;
 }
 
-std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
-                                             const std::string& songs_dir) {
+std::optional<std::filesystem::path> DumpTarget(const std::string& name, const std::string& out_dir,
+                                                const std::string& save_dir, std::string& problem) {
   namespace fs = std::filesystem;
+  problem = DumpNameProblem(name);
+  if (!problem.empty()) return std::nullopt;
+  // Compared as resolved, so that links inside the output folder lead nowhere else.
+  auto resolved = [](const fs::path& p) {
+    std::error_code ec;
+    fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec).lexically_normal();
+    return r.has_filename() ? r : r.parent_path();
+  };
+  const fs::path out = resolved(out_dir);
+  const fs::path target = resolved(fs::path(out_dir) / name);
+  if (!host::PathWithin(target, out) || target == out) {
+    problem = "dump file must stay inside the output folder: " + name;
+    return std::nullopt;
+  }
+  if (host::PathWithin(target, resolved(save_dir))) {
+    problem = "dump file must not be in the save folder: " + name;
+    return std::nullopt;
+  }
+  for (const char* own : {"flow.log", "state.json", "messages.log", "log.txt"}) {
+    if (target == out / own) {
+      problem = "dump file would replace the session's own " + std::string(own);
+      return std::nullopt;
+    }
+  }
+  return target;
+}
+
+std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
+                                             const SessionOptions& options) {
+  namespace fs = std::filesystem;
+  const std::string songs_dir = options.songs_dir_or_default();
+  // The songs as the session will load them, read only when a command names one.
+  std::optional<host::HostFileSystem> files;
+  host::HostLog log;
+  std::optional<host::HostSongLibrary> library;
   for (const Command& c : scenario.commands) {
+    if (c.name == "dump state") {
+      std::string problem;
+      if (!DumpTarget(c.args[0], options.out_dir, options.save_dir_or_default(), problem))
+        return ParseError{scenario.file, c.line, problem};
+    }
     if (c.name != "select") continue;
     const fs::path song(c.args[0]);
     const bool inside =
         !song.is_absolute() && std::none_of(song.begin(), song.end(), [](const fs::path& part) {
           return part == ".." || part == ".";
         });
-    std::error_code ec;
-    if (!inside || !fs::is_regular_file(fs::path(songs_dir) / song / "song.ini", ec))
-      return ParseError{scenario.file, c.line, "no song folder " + c.args[0] + " in " + songs_dir};
+    if (inside && !library) {
+      files.emplace().mount("/Songs", songs_dir);
+      library.emplace(*files, log).load();
+    }
+    if (inside && library->find(c.args[0])) continue;
+    if (const std::string* why = inside ? library->load_error(c.args[0]) : nullptr)
+      return ParseError{scenario.file, c.line, "the song " + c.args[0] + " did not load: " + *why};
+    return ParseError{scenario.file, c.line, "no song folder " + c.args[0] + " in " + songs_dir};
   }
   return std::nullopt;
 }
@@ -257,6 +332,16 @@ nlohmann::json ExpectedJson(const std::string& text) {
     return nlohmann::json::parse(text);
   } catch (const std::exception&) {
     return text;
+  }
+}
+
+// What the JSON holds at the pointer; null when nothing (an index too large for any integer
+// type included).
+const nlohmann::json* Find(const nlohmann::json& json, const std::string& pointer) {
+  try {
+    return &json.at(nlohmann::json::json_pointer(pointer));
+  } catch (const nlohmann::json::exception&) {
+    return nullptr;
   }
 }
 
@@ -330,13 +415,13 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       std::string top = host.screens.top_screen_name();
       if (top != a[0]) fail(c, "expected screen " + a[0] + ", found " + top);
     } else if (c.name == "expect state") {
-      nlohmann::json state = ToJson(session.system().tl());
-      nlohmann::json::json_pointer ptr(a[0]);
+      const nlohmann::json state = ToJson(session.system().tl());
+      const nlohmann::json* found = Find(state, a[0]);
       nlohmann::json expected = ExpectedJson(a[1]);
-      if (!state.contains(ptr)) {
+      if (!found) {
         fail(c, "state has nothing at " + a[0]);
-      } else if (state[ptr] != expected) {
-        fail(c, "expected " + a[0] + " = " + expected.dump() + ", found " + state[ptr].dump());
+      } else if (*found != expected) {
+        fail(c, "expected " + a[0] + " = " + expected.dump() + ", found " + found->dump());
       }
     } else if (c.name == "expect message") {
       bool seen = false;
@@ -346,9 +431,12 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
           seen = true;
       if (!seen) fail(c, "no system message containing: " + a[0]);
     } else if (c.name == "dump state") {
-      std::string path = (std::filesystem::path(session.out_dir()) / a[0]).string();
-      if (!WriteFileAtomically(path, ToJson(session.system().tl()).dump(2) + "\n"))
-        fail(c, "could not write " + path);
+      std::string problem;
+      auto target = DumpTarget(a[0], session.out_dir(), session.save_dir(), problem);
+      if (!target)
+        host.log.write_failed(Where(scenario, c) + problem);
+      else
+        session.write_file(target->string(), ToJson(session.system().tl()).dump(2) + "\n");
     } else if (c.name == "engine family") {
       host.engine.set_family(a[0]);
     } else if (c.name == "engine version") {

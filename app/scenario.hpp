@@ -2,6 +2,7 @@
 // Scenarios: a session scripted one command per line. The whole file is checked before any
 // command runs, so a scenario that fails to parse leaves nothing behind.
 
+#include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 namespace qlv::app {
 
 class Session;
+struct SessionOptions;
 
 struct Command {
   int line = 0;
@@ -34,9 +36,15 @@ struct ParseError {
 std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const std::string& file);
 
 // Checks what the commands name on disk before anything runs: every song that `select`
-// names must be a song folder of the songs folder.
+// names must be a song of the songs folder that loads, and every `dump state` file must lie in
+// the output folder, outside the save folder.
 std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
-                                             const std::string& songs_dir);
+                                             const SessionOptions& options);
+
+// The file that `dump state NAME` writes: inside the output folder (links resolved), outside
+// the save folder, none of the session's own outputs. Nothing, with the problem, otherwise.
+std::optional<std::filesystem::path> DumpTarget(const std::string& name, const std::string& out_dir,
+                                                const std::string& save_dir, std::string& problem);
 
 // The outcome of a run: every expectation held (0), or one failed (1).
 struct RunResult {

@@ -3,39 +3,28 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "app/load_steps.hpp"
+#include "host/atomic_file.hpp"
 
 namespace qlv::app {
 
 namespace fs = std::filesystem;
 
-bool WriteFileAtomically(const std::string& path, const std::string& data) {
-  std::error_code ec;
-  fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  fs::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << data;
-    if (!out.flush()) return false;
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+std::string SessionOptions::save_dir_or_default() const {
+  return save_dir.value_or((fs::path(out_dir) / "Save").string());
+}
+
+std::string SessionOptions::songs_dir_or_default() const {
+  return songs_dir.value_or(host::HostOptions{}.data_dir + "/songs");
 }
 
 Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   host::HostOptions host_options;
   host_options.out_dir = out_dir_;
-  host_options.save_dir = options.save_dir.value_or((fs::path(out_dir_) / "Save").string());
-  if (options.songs_dir) host_options.songs_dir = *options.songs_dir;
+  host_options.save_dir = options.save_dir_or_default();
+  host_options.songs_dir = options.songs_dir_or_default();
+  host_options.errors_to_stderr = true;
   host_ = std::make_unique<host::Host>(host_options);
   system_ = std::make_unique<System>(host_->services());
   RegisterLoadSteps(*system_);
@@ -73,16 +62,26 @@ bool Session::until_screen(const std::string& screen, double limit) {
   return false;
 }
 
-bool Session::write_outputs() const {
+bool Session::write_outputs() {
+  // Theme preferences set but never written (a save that failed or was refused) are lost.
+  if (host_->theme_prefs.dirty())
+    host_->log.write_failed(std::string("Theme preference changes were not saved to ") +
+                            host::HostThemePrefService::kFile);
   std::string flow;
   for (const auto& line : flow_lines_) flow += line + "\n";
-  bool ok = WriteFileAtomically((fs::path(out_dir_) / "flow.log").string(), flow);
-  if (system_->loaded()) {
-    ok = WriteFileAtomically((fs::path(out_dir_) / "state.json").string(),
-                             ToJson(system_->tl()).dump(2) + "\n") &&
+  bool ok = write_file((fs::path(out_dir_) / "flow.log").string(), flow);
+  if (system_->loaded())
+    ok = write_file((fs::path(out_dir_) / "state.json").string(),
+                    ToJson(system_->tl()).dump(2) + "\n") &&
          ok;
-  }
   return ok;
+}
+
+bool Session::write_file(const std::string& path, const std::string& data) {
+  std::string error;
+  if (host::WriteFileAtomically(path, data, &error)) return true;
+  host_->log.write_failed("Could not write " + path + ": " + error);
+  return false;
 }
 
 }  // namespace qlv::app

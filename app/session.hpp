@@ -16,6 +16,9 @@ struct SessionOptions {
   std::string out_dir = "out";
   std::optional<std::string> save_dir;   // default: <out_dir>/Save
   std::optional<std::string> songs_dir;  // default: the bundled demo songs
+
+  std::string save_dir_or_default() const;
+  std::string songs_dir_or_default() const;
 };
 
 class Session {
@@ -33,10 +36,15 @@ class Session {
   bool until_screen(const std::string& screen, double limit);
 
   // flow.log and state.json in the output folder.
-  bool write_outputs() const;
+  bool write_outputs();
+  // Writes a file atomically; a failure is reported on the log and counted.
+  bool write_file(const std::string& path, const std::string& data);
+  // Files that could not be written so far (saves, outputs, the logs).
+  int write_failures() const { return host_->log.write_failures(); }
   const std::vector<std::string>& flow_lines() const { return flow_lines_; }
 
   const std::string& out_dir() const { return out_dir_; }
+  const std::string& save_dir() const { return host_->save_dir(); }
   host::Host& host() { return *host_; }
   System& system() { return *system_; }
 
@@ -48,8 +56,5 @@ class Session {
   Subscription flow_listener_;
   bool started_ = false;
 };
-
-// Writes a file in one piece: a temporary file beside it, then a rename.
-bool WriteFileAtomically(const std::string& path, const std::string& data);
 
 }  // namespace qlv::app

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace qlv::app {
@@ -49,6 +53,20 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
       {"press P1\n", 1, "number of arguments"},
       {"\n\nselect \"unterminated\n", 3, "quote"},
       {"dump state ../../etc/x\n", 1, "inside the output folder"},
+      {"dump state /tmp/x\n", 1, "inside the output folder"},
+      {"dump state \"\"\n", 1, "file name"},
+      {"dump state dumps/\n", 1, "file name"},
+      {"wait -1\n", 1, "from 0 to 86400"},
+      {"wait nan\n", 1, "seconds"},
+      {"wait inf\n", 1, "seconds"},
+      {"wait -infinity\n", 1, "seconds"},
+      {"wait 1e300\n", 1, "seconds"},
+      {"wait 86401\n", 1, "seconds"},
+      {"until screen ScreenGameOver -1\n", 1, "seconds"},
+      {"until screen ScreenGameOver nan\n", 1, "seconds"},
+      {"until screen ScreenGameOver 1e20\n", 1, "seconds"},
+      {"rate inf\n", 1, "positive number"},
+      {"size infx480\n", 1, "WxH"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseScenario(c.text, "bad.scn");
@@ -58,6 +76,75 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
     EXPECT_NE(e.text().find("bad.scn:" + std::to_string(c.line) + ":"), std::string::npos);
     EXPECT_NE(e.message.find(c.message_part), std::string::npos) << e.message;
   }
+}
+
+TEST(ScenarioParse, AcceptsEveryLengthOfTimeFromZeroToADay) {
+  EXPECT_TRUE(std::holds_alternative<Scenario>(
+      ParseScenario("wait 0\nwait 0.5\nwait 86400\nuntil screen ScreenGameOver 0\n", "t.scn")));
+}
+
+TEST(ScenarioParse, SongNamesAreNormalised) {
+  struct Case {
+    const char* written;
+    const char* normal;
+  } cases[] = {
+      {"Quorlavine Demo/Night Drive", "Quorlavine Demo/Night Drive"},
+      {"Quorlavine Demo/Night Drive/", "Quorlavine Demo/Night Drive"},
+      {"./Quorlavine Demo/./Night Drive//", "Quorlavine Demo/Night Drive"},
+      {"Quorlavine Demo//Night Drive", "Quorlavine Demo/Night Drive"},
+      {"/Quorlavine Demo/Night Drive", "/Quorlavine Demo/Night Drive"},  // refused later
+      {"../Quorlavine Demo/Night Drive", "../Quorlavine Demo/Night Drive"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = ParseScenario("select \"" + std::string(c.written) + "\" Easy\n", "t.scn");
+    ASSERT_TRUE(std::holds_alternative<Scenario>(parsed)) << c.written;
+    EXPECT_EQ(std::get<Scenario>(parsed).commands[0].args[0], c.normal) << c.written;
+  }
+}
+
+TEST(ScenarioDump, StaysInTheOutputFolderAndOutOfTheSaveFolder) {
+  const fs::path dir = fs::temp_directory_path() / "qlv-dump-target";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "out" / "Save");
+  fs::create_directories(dir / "elsewhere");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "out" / "link");
+  fs::create_directory_symlink(dir / "out" / "Save", dir / "out" / "save-link");
+  const std::string out = (dir / "out").string();
+  const std::string default_save = (dir / "out" / "Save").string();
+  const std::string other_save = (dir / "elsewhere").string();
+  struct Case {
+    const char* name;
+    const std::string& save;
+    const char* problem_part;  // empty: allowed
+  } cases[] = {
+      {"state-1.json", default_save, ""},
+      {"dumps/state.json", default_save, ""},
+      {"Save.json", default_save, ""},
+      {"Save/ThemePrefs.ini", default_save, "save folder"},
+      {"./Save/ThemePrefs.ini", default_save, "save folder"},
+      {"Save", default_save, "save folder"},
+      {"save-link/ThemePrefs.ini", default_save, "save folder"},
+      {"Save/ThemePrefs.ini", other_save, ""},
+      {"link/x.json", default_save, "inside the output folder"},
+      {"a/../../x.json", default_save, "inside the output folder"},
+      {"flow.log", default_save, "own flow.log"},
+      {"./log.txt", default_save, "own log.txt"},
+      {"messages.log", default_save, "own messages.log"},
+      {"state.json", default_save, "own state.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string problem;
+    auto target = DumpTarget(c.name, out, c.save, problem);
+    if (*c.problem_part == 0) {
+      ASSERT_TRUE(target) << problem;
+      EXPECT_EQ(target->filename(), fs::path(c.name).filename());
+    } else {
+      EXPECT_FALSE(target);
+      EXPECT_NE(problem.find(c.problem_part), std::string::npos) << problem;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(ScenarioParse, DemoScenarioParses) {
@@ -70,49 +157,176 @@ struct ProgramTest : ::testing::Test {
       fs::temp_directory_path() /
       ("qlv-program-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path out = dir / "out";
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
-  void TearDown() override { fs::remove_all(dir); }
-  int Run(const std::string& scenario) {
-    fs::path file = dir / "s.scn";
-    std::ofstream(file) << scenario;
-    std::string cmd = std::string(QLV_PROGRAM) + " --scenario " + file.string() + " --out " +
-                      (dir / "out").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+  void TearDown() override {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir);
+  }
+  // Runs the program with the arguments (after `prefix`, a command that runs it); its stdout and
+  // stderr are kept for Stdout() and Stderr().
+  int Program(const std::string& args, const std::string& prefix = "") {
+    std::string cmd = prefix + std::string(QLV_PROGRAM) + " " + args + " > '" +
+                      (dir / "stdout.txt").string() + "' 2> '" + (dir / "stderr.txt").string() +
+                      "'";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Plays the scenario with --out <dir>/out and the further arguments.
+  int Run(const std::string& scenario, const std::string& args = "",
+          const std::string& prefix = "") {
+    fs::path file = dir / "s.scn";
+    std::ofstream(file) << scenario;
+    return Program("--scenario '" + file.string() + "' --out '" + out.string() + "' " + args,
+                   prefix);
+  }
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::string Stdout() const { return Read(dir / "stdout.txt"); }
+  std::string Stderr() const { return Read(dir / "stderr.txt"); }
+  // A command that runs the program without the right to write where the file modes forbid it
+  // (root may write anywhere otherwise); empty when no such right needs dropping.
+  static std::optional<std::string> WithoutOverride() {
+    if (::geteuid() != 0) return "";
+    if (!fs::exists("/usr/bin/setpriv")) return std::nullopt;
+    return "/usr/bin/setpriv --inh-caps=-dac_override,-dac_read_search "
+           "--bounding-set=-dac_override,-dac_read_search ";
   }
 };
 
 TEST_F(ProgramTest, MalformedScenarioExitsTwoAndSavesNothing) {
   EXPECT_EQ(Run("themepref AllowFailingOutOfSet false\npress P1 Start\nbogus\n"), 2);
-  EXPECT_FALSE(fs::exists(dir / "out" / "Save"));
+  EXPECT_FALSE(fs::exists(out / "Save"));
 }
 
 TEST_F(ProgramTest, UnknownSongOrSongsFolderExitsTwoAndSavesNothing) {
   EXPECT_EQ(Run("press P1 Start\nselect \"Quorlavine Demo/No Such Song\"\n"), 2);
   EXPECT_EQ(Run("select \"../Quorlavine Demo/Night Drive\"\n"), 2);
-  std::ifstream log(dir / "log.txt");
-  std::string text((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_NE(text.find("s.scn:1: no song folder"), std::string::npos) << text;
-  EXPECT_FALSE(fs::exists(dir / "out" / "Save"));
+  EXPECT_NE(Stderr().find("s.scn:1: no song folder"), std::string::npos) << Stderr();
+  EXPECT_FALSE(fs::exists(out / "Save"));
 }
 
-TEST_F(ProgramTest, MissingScenarioFileExitsTwo) {
-  std::string cmd = std::string(QLV_PROGRAM) + " --scenario " + (dir / "none.scn").string() +
-                    " --out " + (dir / "out").string() + " > /dev/null 2>&1";
-  int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+TEST_F(ProgramTest, ASongThatFailsToLoadExitsTwoNamingTheLoadError) {
+  const fs::path songs = dir / "songs";
+  fs::create_directories(songs / "G" / "Broken");
+  fs::copy(fs::path(QLV_DATA_DIR) / "songs" / "Quorlavine Demo" / "Night Drive",
+           songs / "G" / "Good");
+  std::ofstream(songs / "G" / "Broken" / "song.ini") << "[Song]\nTitle=Broken\nMusicLength=soon\n";
+  for (const char* name : {"G/Broken", "G/Broken/", "./G//Broken"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run("press P1 Start\nselect \"" + std::string(name) + "\" Easy\n",
+                  "--songs '" + songs.string() + "'"),
+              2);
+    EXPECT_NE(Stderr().find("s.scn:2: the song G/Broken did not load: "), std::string::npos)
+        << Stderr();
+    EXPECT_NE(Stderr().find("line 3: MusicLength"), std::string::npos) << Stderr();
+    EXPECT_FALSE(fs::exists(out));
+  }
+  EXPECT_EQ(Run("select G/Good/ Easy\n", "--songs '" + songs.string() + "'"), 0) << Stderr();
+}
+
+TEST_F(ProgramTest, MissingScenarioFileOrAFolderExitsTwo) {
+  EXPECT_EQ(
+      Program("--scenario '" + (dir / "none.scn").string() + "' --out '" + out.string() + "'"), 2);
+  EXPECT_EQ(Program("--scenario '" + dir.string() + "' --out '" + out.string() + "'"), 2);
+  EXPECT_NE(Stderr().find("cannot read the scenario file"), std::string::npos) << Stderr();
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(ProgramTest, FailedExpectationExitsOne) {
   EXPECT_EQ(Run("until screen ScreenPressStart 10\nexpect screen ScreenGameOver\n"), 1);
-  std::ifstream log(dir / "log.txt");
-  std::string text((std::istreambuf_iterator<char>(log)), {});
-  EXPECT_NE(text.find("found ScreenPressStart"), std::string::npos) << text;
-  EXPECT_TRUE(fs::exists(dir / "out" / "flow.log"));
+  EXPECT_NE(Stderr().find("found ScreenPressStart"), std::string::npos) << Stderr();
+  EXPECT_TRUE(fs::exists(out / "flow.log"));
+}
+
+TEST_F(ProgramTest, AnIndexBeyondEveryIntegerIsAFailedExpectation) {
+  EXPECT_EQ(Run("expect state /Global/Stages/99999999999999999999999999 1\n"
+                "expect state /P1/18446744073709551616/x 1\n"),
+            1);
+  EXPECT_NE(Stderr().find("s.scn:1: state has nothing at"), std::string::npos) << Stderr();
+  EXPECT_NE(Stderr().find("s.scn:2: state has nothing at"), std::string::npos) << Stderr();
+  EXPECT_TRUE(fs::exists(out / "state.json"));
+}
+
+TEST_F(ProgramTest, HelpTellsEveryOptionOnStdout) {
+  EXPECT_EQ(Program("--help"), 0);
+  for (const char* part : {"--scenario FILE", "--out DIR", "--save DIR", "--songs DIR", "Exit"})
+    EXPECT_NE(Stdout().find(part), std::string::npos) << part;
+  EXPECT_EQ(Stderr(), "");
+  EXPECT_EQ(Program("--bogus"), 2);
+  EXPECT_NE(Stderr().find("usage:"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ADumpNeverWritesIntoTheSaveFolder) {
+  fs::create_directories(out / "Save");
+  std::ofstream(out / "Save" / "ThemePrefs.ini") << "[Quorlavine]\nAllowFailingOutOfSet=false\n";
+  EXPECT_EQ(Run("wait 1\ndump state Save/ThemePrefs.ini\n"), 2);
+  EXPECT_NE(Stderr().find("s.scn:2: dump file must not be in the save folder"), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(Read(out / "Save" / "ThemePrefs.ini"), "[Quorlavine]\nAllowFailingOutOfSet=false\n");
+  EXPECT_EQ(Run("wait 1\ndump state dumps/early.json\n"), 0) << Stderr();
+  EXPECT_NE(Read(out / "dumps" / "early.json").find("\"Global\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, ThemePreferencesThatCannotBeSavedExitThreeAndShowInTheLog) {
+  fs::create_directories(out / "Save" / "ThemePrefs.ini");
+  EXPECT_EQ(Run("themepref AllowFailingOutOfSet false\nwait 1\n"), 3);
+  EXPECT_NE(Stderr().find("error: /Save/ThemePrefs.ini cannot be read"), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(Stderr().find("warning:"), std::string::npos) << Stderr();  // warnings: log only
+  EXPECT_NE(Stderr().find("write(s) failed"), std::string::npos) << Stderr();
+  const std::string log = Read(out / "log.txt");
+  EXPECT_NE(log.find("0.000 error: /Save/ThemePrefs.ini cannot be read"), std::string::npos) << log;
+  EXPECT_NE(log.find("0.000 warning: "), std::string::npos) << log;
+  EXPECT_NE(log.find("1.000 error: Theme preference changes were not saved"), std::string::npos)
+      << log;
+  EXPECT_TRUE(fs::is_directory(out / "Save" / "ThemePrefs.ini"));
+}
+
+TEST_F(ProgramTest, AReadOnlySaveFolderExitsThree) {
+  auto prefix = WithoutOverride();
+  if (!prefix) GTEST_SKIP() << "no setpriv to drop root's override";
+  fs::create_directories(dir / "save");
+  fs::permissions(dir / "save", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(Run("wait 1\n", "--save '" + (dir / "save").string() + "'", *prefix), 3);
+  EXPECT_NE(Stderr().find("Could not write /Save/ThemePrefs.ini"), std::string::npos) << Stderr();
+  EXPECT_NE(Read(out / "log.txt").find("Could not write /Save/ThemePrefs.ini"), std::string::npos);
+}
+
+TEST_F(ProgramTest, SaveOrOutFoldersThatCannotBeUsedExitTwoAndWriteNothing) {
+  auto prefix = WithoutOverride();
+  if (!prefix) GTEST_SKIP() << "no setpriv to drop root's override";
+  std::ofstream(dir / "file") << "x";
+  fs::create_directories(dir / "read-only");
+  fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+  const std::string file = (dir / "file").string();
+  const std::string read_only = (dir / "read-only").string();
+  struct Case {
+    std::string args;
+    const char* message_part;
+  } cases[] = {
+      {"--save '" + file + "'", "--save"},
+      {"--save '" + file + "/Save'", "not a folder"},
+      {"--out '" + file + "'", "--out"},
+      {"--out '" + read_only + "'", "cannot write in"},
+      {"--out '" + read_only + "/out'", "cannot write in"},
+  };
+  std::ofstream(dir / "s.scn") << "wait 1\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Program("--scenario '" + (dir / "s.scn").string() + "' " + c.args, *prefix), 2);
+    EXPECT_NE(Stderr().find(c.message_part), std::string::npos) << Stderr();
+  }
+  EXPECT_EQ(Read(dir / "file"), "x");
+  EXPECT_TRUE(fs::is_empty(dir / "read-only"));
 }
 
 }  // namespace
