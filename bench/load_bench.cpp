@@ -5,6 +5,7 @@
 
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 #include "host/host.hpp"
 
 namespace {

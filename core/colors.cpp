@@ -5,7 +5,7 @@
 
 #include "core/event_style.hpp"
 #include "core/system.hpp"
-#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 

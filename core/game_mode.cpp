@@ -6,6 +6,7 @@
 
 #include "core/neighbours.hpp"
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 
@@ -99,8 +100,7 @@ std::string FailTypeFromModifiers(std::string_view modifiers) {
 }
 
 std::string GetDefaultFailType(const System& sys) {
-  const Value mods = sys.svc.prefs.get("DefaultModifiers");
-  return FailTypeFromModifiers(mods.is_text() ? std::string_view(mods.as_text()) : "");
+  return FailTypeFromModifiers(EnginePrefText(sys, "DefaultModifiers"));
 }
 
 std::string StatsPrefixForMode(std::string_view mode) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 
@@ -20,18 +21,6 @@ struct NotefieldContext {
 
 NotefieldContext& ContextOf(const System& sys) {
   return sys.part<NotefieldContext>();
-}
-
-bool PrefOn(const System& sys, const char* name) {
-  Value v = sys.svc.prefs.get(name);
-  if (v.is_bool()) return v.as_bool();
-  if (v.is_number()) return v.as_number() != 0;
-  return false;
-}
-
-double MetricNumber(const System& sys, const char* section, const char* key, double fallback) {
-  Value v = sys.svc.theme.metric(section, key);
-  return v.is_number() ? v.as_number() : fallback;
 }
 
 std::vector<PlayerNumber> EnabledPlayers(const System& sys) {
@@ -138,7 +127,7 @@ double TL_WideScale(const System& sys, double a, double b) {
 }
 
 bool IsCenter1Player(const System& sys) {
-  return PrefOn(sys, "Center1Player") || IsPortraitScreen(sys) ||
+  return EnginePrefBool(sys, "Center1Player") || IsPortraitScreen(sys) ||
          sys.svc.display.is_portrait_display().value_or(false);
 }
 
@@ -326,7 +315,7 @@ const std::vector<std::string>& MenuButtonsOf(std::string_view game) {
 }
 
 std::optional<int> IsGameAndMenuButton(const System& sys, std::string_view label) {
-  if (PrefOn(sys, "OnlyDedicatedMenuButtons")) return std::nullopt;
+  if (EnginePrefBool(sys, "OnlyDedicatedMenuButtons")) return std::nullopt;
   std::string game = sys.svc.style.current_game().value_or("");
   const std::vector<std::string>& buttons = MenuButtonsOf(game);
   if (buttons.empty()) return std::nullopt;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/system.hpp"
-#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 
@@ -56,26 +56,6 @@ std::vector<double> TrailLastSeconds(const System& sys, PlayerNumber pn) {
 }
 
 }  // namespace
-
-// ---- Engine preferences --------------------------------------------------------------------
-
-bool EnginePrefBool(const System& sys, const std::string& name) {
-  const Value v = sys.svc.prefs.get(name);
-  if (v.is_bool()) return v.as_bool();
-  if (v.is_number()) return v.as_number() != 0;
-  return false;
-}
-
-std::optional<double> EnginePrefNumber(const System& sys, const std::string& name) {
-  const Value v = sys.svc.prefs.get(name);
-  if (v.is_number()) return v.as_number();
-  return std::nullopt;
-}
-
-std::string EnginePrefText(const System& sys, const std::string& name) {
-  const Value v = sys.svc.prefs.get(name);
-  return v.is_text() ? v.as_text() : std::string();
-}
 
 // ---- Graphic names and lists ---------------------------------------------------------------
 
@@ -193,11 +173,11 @@ std::string GetPlayerOptionsString(const System& sys, PlayerNumber pn, ModsLevel
       parts.push_back(word);
     }
   }
-  if (auto scale = EnginePrefNumber(sys, "TimingWindowScale"); scale && *scale != 1) {
+  if (const double scale = EnginePrefNumber(sys, "TimingWindowScale", 1); scale != 1) {
     std::string section = sys.svc.screens.top_screen_name();
     if (section.empty()) section = "ScreenGameplay";
     // Rounded so that a scale such as 0.29 does not print as 28.
-    const double percent = std::round(*scale * 100 * 1e6) / 1e6;
+    const double percent = std::round(scale * 100 * 1e6) / 1e6;
     parts.push_back(
         FormatPrintf(sys.svc.theme.get_string(section, "TimingWindowScale"), {percent}));
   }
@@ -241,10 +221,9 @@ CreditsRecord CreditsFor(int coins, int coins_per_credit) {
 }
 
 CreditsRecord GetCredits(const System& sys) {
-  const auto n = EnginePrefNumber(sys, "CoinsPerCredit");
-  if (!n || !(*n >= 1))
-    sys.svc.log.warn("CoinsPerCredit is " + (n ? FormatNumber(*n) : std::string("missing")) +
-                     "; counting 1 coin per credit");
+  const double n = EnginePrefNumber(sys, "CoinsPerCredit", 1);
+  if (!(n >= 1))
+    sys.svc.log.warn("CoinsPerCredit is " + FormatNumber(n) + "; counting 1 coin per credit");
   return CreditsFor(sys.svc.machine.coins(), CoinsPerCredit(n));
 }
 

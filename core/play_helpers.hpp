@@ -18,15 +18,6 @@ namespace qlv {
 class System;
 class Actor;
 
-// ---- Engine preferences, typed -------------------------------------------------------------
-
-// A truth-value preference: true, or a number other than 0. false when absent.
-bool EnginePrefBool(const System& sys, const std::string& name);
-// A number preference; nothing when absent or not a number.
-std::optional<double> EnginePrefNumber(const System& sys, const std::string& name);
-// A text preference; empty when absent or not a text.
-std::string EnginePrefText(const System& sys, const std::string& name);
-
 // ---- Graphic names and lists ---------------------------------------------------------------
 
 // The graphic's name without its sprite-sheet hints: every " <n>x<m>", every " (doubleres)",

@@ -5,17 +5,11 @@
 #include "core/game_mode.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
-#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 
 namespace {
-
-bool MetricOn(const Value& v) {
-  if (v.is_bool()) return v.as_bool();
-  if (v.is_number()) return v.as_number() != 0;
-  return false;
-}
 
 bool IsCasual(const System& sys) {
   return sys.global().GameMode == "Casual";
@@ -46,7 +40,7 @@ bool AnyFinished(System& sys) {
 
 // The style without a style screen: from the sides joined, or the operator's preferred style.
 std::string AfterScreenSelectColor(System& sys) {
-  if (MetricOn(sys.svc.theme.metric("Common", "AutoSetStyle"))) {
+  if (MetricBool(sys, "Common", "AutoSetStyle")) {
     // Also with no side joined yet: player 2 can join later.
     const bool both = sys.svc.players.is_side_joined(PlayerNumber::P1) &&
                       sys.svc.players.is_side_joined(PlayerNumber::P2);
@@ -124,7 +118,7 @@ std::string AfterProfileSave(System& sys) {
 }
 
 std::string AfterGameplay(System& sys) {
-  if (MetricOn(sys.svc.theme.metric("ScreenHeartEntry", "HeartEntryEnabled"))) {
+  if (MetricBool(sys, "ScreenHeartEntry", "HeartEntryEnabled")) {
     for (PlayerNumber pn : kPlayers) {
       if (!sys.svc.players.is_player_enabled(pn)) continue;
       auto profile = sys.svc.players.profile(pn);
@@ -275,13 +269,13 @@ int SongStageCost(System& sys) {
                      " cannot measure a song; it costs what the engine counts");
     return engine_cost();
   }
-  auto long_s = EnginePrefNumber(sys, "LongVerSongSeconds");
-  auto marathon_s = EnginePrefNumber(sys, "MarathonVerSongSeconds");
-  if (!long_s || !marathon_s) {
+  const double long_s = EnginePrefNumber(sys, "LongVerSongSeconds", 0);
+  const double marathon_s = EnginePrefNumber(sys, "MarathonVerSongSeconds", 0);
+  if (!(long_s > 0) || !(marathon_s > 0)) {
     sys.svc.log.warn("Song length limits missing; the song costs what the engine counts");
     return engine_cost();
   }
-  return StageCostForLength(song->last_second / rate, *long_s, *marathon_s);
+  return StageCostForLength(song->last_second / rate, long_s, marathon_s);
 }
 
 }  // namespace qlv

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 #include "platform/value.hpp"
 
 namespace qlv {
@@ -108,9 +109,8 @@ bool SupportsRenderToTexture(std::string_view platform_name, std::string_view vi
 }
 
 bool SupportsRenderToTexture(const System& sys) {
-  Value renderers = sys.svc.prefs.get("VideoRenderers");
   return SupportsRenderToTexture(sys.svc.display.platform_name(),
-                                 renderers.is_text() ? renderers.as_text() : std::string());
+                                 EnginePrefText(sys, "VideoRenderers"));
 }
 
 std::optional<std::string> ThemeInfoValue(std::string_view ini_text, std::string_view key) {

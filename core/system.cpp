@@ -4,6 +4,7 @@
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
 #include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 
@@ -57,8 +58,7 @@ void System::build_state_table() {
     return;
   }
   tl_->Global->ActiveModifiers.bind(svc.options);
-  Value color = GetThemePref(*this, "TessalineColor");
-  tl_->Global->initial_color_index = color.is_number() ? SaturatingInt(color.as_number()) : 1;
+  tl_->Global->initial_color_index = SaturatingInt(ThemePrefNumber(*this, "TessalineColor"));
   InitializeTessaline(*this);
 }
 
@@ -103,11 +103,9 @@ void InitializeTessaline(System& sys) {
   sys.player(PlayerNumber::P1).initialize();
   sys.player(PlayerNumber::P2).initialize();
   GlobalRecord::ResetInputs in;
-  Value songs = sys.svc.prefs.get("SongsPerPlay");
-  in.songs_per_play = songs.is_number() ? SaturatingInt(songs.as_number()) : 3;
+  in.songs_per_play = SaturatingInt(EnginePrefNumber(sys, "SongsPerPlay", 3));
   in.gameplay_screen = sys.branch.ask("GameplayScreen");
-  Value continues = GetThemePref(sys, "NumberOfContinuesAllowed");
-  in.continues_allowed = continues.is_number() ? SaturatingInt(continues.as_number()) : 0;
+  in.continues_allowed = SaturatingInt(ThemePrefNumber(sys, "NumberOfContinuesAllowed"));
   for (const char* screen : kMenuTimerScreens)
     in.menu_timers[screen] = ThemePrefNumber(sys, std::string(screen) + "MenuTimer");
   in.sample_music_loops = ThemePrefBool(sys, "SampleMusicLoops");

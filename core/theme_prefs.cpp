@@ -197,13 +197,13 @@ const DefaultMap& Defaults() {
   return defaults;
 }
 
-Value DeclaredDefault(const std::string& key) {
+}  // namespace
+
+Value ThemePrefDefault(const std::string& key) {
   const DefaultMap& d = Defaults();
   auto it = d.find(key);
   return it == d.end() ? Value() : it->second;
 }
-
-}  // namespace
 
 namespace TL_CustomPrefs {
 
@@ -267,7 +267,7 @@ void InstallOperatorMenuRefresh(System& sys) {
 }  // namespace TL_CustomPrefs
 
 Value GetThemePref(const System& sys, const std::string& key) {
-  if (!sys.svc.theme_prefs) return DeclaredDefault(key);
+  if (!sys.svc.theme_prefs) return ThemePrefDefault(key);
   return sys.svc.theme_prefs->get(key);
 }
 
@@ -277,27 +277,6 @@ bool SetThemePref(System& sys, const std::string& key, const Value& value) {
 
 bool SaveThemePrefs(System& sys) {
   return sys.svc.theme_prefs ? sys.svc.theme_prefs->save() : false;
-}
-
-bool ThemePrefBool(const System& sys, const std::string& key) {
-  Value v = GetThemePref(sys, key);
-  if (v.is_bool()) return v.as_bool();
-  Value d = DeclaredDefault(key);
-  return d.is_bool() && d.as_bool();
-}
-
-double ThemePrefNumber(const System& sys, const std::string& key) {
-  Value v = GetThemePref(sys, key);
-  if (v.is_number()) return v.as_number();
-  Value d = DeclaredDefault(key);
-  return d.is_number() ? d.as_number() : 0;
-}
-
-std::string ThemePrefText(const System& sys, const std::string& key) {
-  Value v = GetThemePref(sys, key);
-  if (v.is_text()) return v.as_text();
-  Value d = DeclaredDefault(key);
-  return d.is_text() ? d.as_text() : std::string();
 }
 
 }  // namespace qlv

@@ -35,10 +35,7 @@ Value GetThemePref(const System& sys, const std::string& key);
 bool SetThemePref(System& sys, const std::string& key, const Value& value);
 bool SaveThemePrefs(System& sys);
 
-// Typed reads for callers that know the key's type (the default's value when the stored one is
-// of another type).
-bool ThemePrefBool(const System& sys, const std::string& key);
-double ThemePrefNumber(const System& sys, const std::string& key);
-std::string ThemePrefText(const System& sys, const std::string& key);
+// The declared default of a key; nil for a key that is not declared.
+Value ThemePrefDefault(const std::string& key);
 
 }  // namespace qlv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv {
 
@@ -29,10 +30,10 @@ double NumberOr(const Value& v, double fallback) {
 }
 
 double EngineScale(const System& sys) {
-  return NumberOr(sys.svc.prefs.get(ScaleName()), 1.0);
+  return EnginePrefNumber(sys, ScaleName(), 1.0);
 }
 double EngineAdd(const System& sys) {
-  return NumberOr(sys.svc.prefs.get(AddName()), 0.0);
+  return EnginePrefNumber(sys, AddName(), 0.0);
 }
 
 // The mode's record, found without building a key.

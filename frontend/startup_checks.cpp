@@ -6,7 +6,7 @@
 
 #include "core/support_checks.hpp"
 #include "core/system.hpp"
-#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
 
 namespace qlv {
@@ -35,7 +35,7 @@ std::optional<std::string> RunStartupChecks(System& sys) {
   if (!CurrentGameIsSupported(sys))
     fail("ScreenInit", "UnsupportedGame", {TextOrNil(sys.svc.style.current_game())},
          "ScreenSystemOptions");
-  if (GetThemePref(sys, "VisualStyle") == Value("Zavur") && !SupportsRenderToTexture(sys))
+  if (ThemePrefText(sys, "VisualStyle") == "Zavur" && !SupportsRenderToTexture(sys))
     fail("ScreenThemeOptions", "ZavurRequiresRenderToTexture", {}, "ScreenThemeOptions");
   return target;
 }

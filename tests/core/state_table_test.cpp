@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/system.hpp"
-#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 #include "host/host.hpp"
 
 namespace qlv {

@@ -1,4 +1,5 @@
 #include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
 
 #include <gtest/gtest.h>
 
