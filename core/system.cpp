@@ -44,8 +44,10 @@ void System::load() {
   load_steps.run(LoadPhase::Tables, *this);
   load_steps.run(LoadPhase::Product, *this);
   load_steps.run(LoadPhase::Screens, *this);
-  if (load_count_ == 0)
+  if (load_count_ == 0) {
     keep(svc.screens.set_step_resolver([this](const std::string& e) { return resolve(e); }));
+    keep(svc.theme.set_value_resolver([this](const std::string& e) { return resolve_value(e); }));
+  }
   ++load_count_;
 }
 
@@ -97,6 +99,10 @@ std::optional<std::string> System::resolve(const std::string& e) {
   if (e == "TL.Global.ScreenAfter.PlayerOptions3") return after.PlayerOptions3;
   if (e == "QLV.ReloadThen") return qlv.ReloadThen;
   return std::nullopt;
+}
+
+std::optional<Value> System::resolve_value(const std::string& e) const {
+  return ThemePrefComparison(*this, e);
 }
 
 void InitializeTessaline(System& sys) {

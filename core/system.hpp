@@ -64,6 +64,9 @@ class System {
 
   // Resolves the screen configuration's next-screen expressions.
   std::optional<std::string> resolve(const std::string& expression);
+  // Answers the screen configuration's computed values ("ThemePref.<Key> == <word>"); nothing
+  // for any other text. Never runs a screen-flow step.
+  std::optional<Value> resolve_value(const std::string& expression) const;
 
  private:
   void build_state_table();

@@ -266,6 +266,18 @@ void InstallOperatorMenuRefresh(System& sys) {
 
 }  // namespace TL_CustomPrefs
 
+std::optional<Value> ThemePrefComparison(const System& sys, std::string_view expression) {
+  static constexpr std::string_view kPrefix = "ThemePref.";
+  static constexpr std::string_view kEquals = " == ";
+  if (!expression.starts_with(kPrefix)) return std::nullopt;
+  const auto eq = expression.find(kEquals);
+  if (eq == std::string_view::npos) return std::nullopt;
+  const std::string key(expression.substr(kPrefix.size(), eq - kPrefix.size()));
+  const std::string_view word = expression.substr(eq + kEquals.size());
+  const Value pref = GetThemePref(sys, key);
+  return Value(!pref.is_nil() && pref.to_plain_text() == word);
+}
+
 Value GetThemePref(const System& sys, const std::string& key) {
   if (!sys.svc.theme_prefs) return ThemePrefDefault(key);
   return sys.svc.theme_prefs->get(key);

@@ -2,7 +2,9 @@
 // The theme's own machine settings, declared with defaults and choices, stored in
 // Save/ThemePrefs.ini in a section named after the theme's folder.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/theme_prefs.hpp"
 #include "platform/value.hpp"
@@ -34,6 +36,10 @@ Value GetThemePref(const System& sys, const std::string& key);
 // False when the write is ignored: no preference service, or a name the file cannot hold.
 bool SetThemePref(System& sys, const std::string& key, const Value& value);
 bool SaveThemePrefs(System& sys);
+
+// A configuration value written "ThemePref.<Key> == <word>": true while the preference, as
+// text, is the word. Nothing for a text of any other form.
+std::optional<Value> ThemePrefComparison(const System& sys, std::string_view expression);
 
 // The declared default of a key; nil for a key that is not declared.
 Value ThemePrefDefault(const std::string& key);

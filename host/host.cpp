@@ -48,7 +48,6 @@ Host::Host(HostOptions options)
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
 
   prefs.load();
-  theme.set_theme_prefs(&theme_prefs);
   theme.load();
   songs.load();
 

@@ -2,7 +2,6 @@
 
 #include "host/file_system.hpp"
 #include "host/log.hpp"
-#include "host/theme_prefs.hpp"
 
 namespace qlv::host {
 namespace {
@@ -55,20 +54,15 @@ Value HostThemeResources::metric(const std::string& section, const std::string& 
   if (s == metrics_.end()) return {};
   auto k = s->second.find(key);
   if (k == s->second.end()) return {};
-  return computed(k->second);
+  if (k->second.is_text()) {
+    if (auto resolver = resolvers_.last())
+      if (std::optional<Value> answer = (*resolver)(k->second.as_text())) return *answer;
+  }
+  return k->second;
 }
 
-Value HostThemeResources::computed(const Value& v) const {
-  static constexpr std::string_view kPrefix = "ThemePref.";
-  static constexpr std::string_view kEquals = " == ";
-  if (!v.is_text() || !v.as_text().starts_with(kPrefix)) return v;
-  const std::string& text = v.as_text();
-  const auto eq = text.find(kEquals);
-  if (eq == std::string::npos || !theme_prefs_) return v;
-  const std::string key = text.substr(kPrefix.size(), eq - kPrefix.size());
-  const std::string word = text.substr(eq + kEquals.size());
-  const Value pref = theme_prefs_->get(key);
-  return !pref.is_nil() && pref.to_plain_text() == word;
+Subscription HostThemeResources::set_value_resolver(ValueResolver resolver) {
+  return resolvers_.add(std::move(resolver));
 }
 
 void HostThemeResources::reload_metrics() {

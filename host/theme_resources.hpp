@@ -2,19 +2,19 @@
 // The theme's resources: language strings ("languages/en.ini") and the screen configuration
 // ("screens.ini"), both read from the theme folder "/Themes/Quorlavine".
 //
-// A configuration value written "ThemePref.<Key> == <word>" is computed at every read: true
-// while that theme preference, as text, is the word.
+// Every text value read is offered to the value resolver (the system's), so that a value
+// written as an expression ("ThemePref.PreferredStyle == auto") is answered at every read.
 
 #include <string>
 
 #include "host/ini.hpp"
+#include "host/listener_list.hpp"
 #include "platform/theme.hpp"
 
 namespace qlv::host {
 
 class HostFileSystem;
 class HostLog;
-class HostThemePrefService;
 
 class HostThemeResources : public ThemeResources {
  public:
@@ -29,6 +29,7 @@ class HostThemeResources : public ThemeResources {
   Value metric(const std::string& section, const std::string& key) const override;
   // Reads the screen configuration again; values set by set_metric are dropped.
   void reload_metrics() override;
+  [[nodiscard]] Subscription set_value_resolver(ValueResolver resolver) override;
   std::string folder_name() const override { return kFolderName; }
   std::string display_name() const override { return kFolderName; }
   std::string current_theme() const override { return current_theme_; }
@@ -39,21 +40,18 @@ class HostThemeResources : public ThemeResources {
   void set_string(const std::string& section, const std::string& key, const std::string& text);
   void set_metric(const std::string& section, const std::string& key, const Value& value);
   void set_current_theme(std::string name) { current_theme_ = std::move(name); }
-  // The preferences that computed values read.
-  void set_theme_prefs(const HostThemePrefService* prefs) { theme_prefs_ = prefs; }
   int reload_count() const { return reload_count_; }
   const IniSections& metrics() const { return metrics_; }
 
  private:
   void read_metrics();
-  Value computed(const Value& v) const;
 
   HostFileSystem& files_;
   HostLog& log_;
   RawIniSections strings_;
   IniSections metrics_;
   std::string current_theme_ = kFolderName;
-  const HostThemePrefService* theme_prefs_ = nullptr;
+  ListenerList<ValueResolver> resolvers_;
   int reload_count_ = 0;
 };
 

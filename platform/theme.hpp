@@ -1,22 +1,31 @@
 #pragma once
 // Theme resources: language strings, screen configuration values, the theme's folder.
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/subscription.hpp"
 #include "platform/value.hpp"
 
 namespace qlv {
 
 class ThemeResources {
  public:
+  // Answers a configuration value that is an expression of the system's
+  // ("ThemePref.PreferredStyle == auto"); nothing when the text is not one of its.
+  using ValueResolver = std::function<std::optional<Value>(const std::string& expression)>;
+
   virtual ~ThemeResources() = default;
   virtual bool has_string(const std::string& section, const std::string& key) const = 0;
   // The text of a language string; the key itself when it is missing.
   virtual std::string get_string(const std::string& section, const std::string& key) const = 0;
   virtual std::string current_language() const = 0;
-  // A screen configuration value, typed; nil when absent.
+  // A screen configuration value, typed; nil when absent. A text value is first offered to the
+  // value resolver, whose answer is given instead when it has one.
   virtual Value metric(const std::string& section, const std::string& key) const = 0;
+  // The resolver set last is asked; when its handle goes, the one before it is asked again.
+  [[nodiscard]] virtual Subscription set_value_resolver(ValueResolver resolver) = 0;
   virtual void reload_metrics() = 0;
   virtual std::string folder_name() const = 0;  // also this theme's section in ThemePrefs.ini
   virtual std::string display_name() const = 0;

@@ -305,6 +305,34 @@ TEST_F(ThemePrefsTest, AValueSetButNotSavedSurvivesAReload) {
   }
 }
 
+TEST_F(ThemePrefsTest, TheSystemAnswersComputedConfigurationValues) {
+  sys.load();
+  struct Case {
+    const char* style;
+    bool auto_set;
+  };
+  for (const Case& c : {Case{"auto", true}, Case{"none", false}, Case{"single", false}}) {
+    SCOPED_TRACE(c.style);
+    SetThemePref(sys, "PreferredStyle", c.style);
+    EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(c.auto_set));
+    EXPECT_EQ(MetricBool(sys, "Common", "AutoSetStyle"), c.auto_set);
+  }
+  struct Expression {
+    const char* text;
+    std::optional<Value> answer;
+  };
+  SetThemePref(sys, "CasualMaxMeter", 12);
+  const Expression expressions[] = {
+      {"ThemePref.CasualMaxMeter == 12", Value(true)},
+      {"ThemePref.CasualMaxMeter == 10", Value(false)},
+      {"ThemePref.NoSuchKey == x", Value(false)},
+      {"ThemePref.CasualMaxMeter", std::nullopt},  // no comparison
+      {"Branch.AfterInit", std::nullopt},          // a step is never run for a value
+      {"ScreenInit", std::nullopt},
+  };
+  for (const Expression& e : expressions) EXPECT_EQ(sys.resolve_value(e.text), e.answer) << e.text;
+}
+
 TEST_F(ThemePrefsTest, WithoutAFileInitWritesNothing) {
   TL_CustomPrefs::Init(sys);
   EXPECT_FALSE(fs::exists(file_path()));

@@ -28,13 +28,27 @@ TEST(ThemeResources, ReadsTheLanguageStringsAndTheScreenConfiguration) {
   for (const auto& l : host.log.lines()) ADD_FAILURE() << l.text;
 }
 
-TEST(ThemeResources, AComputedValueFollowsItsThemePreference) {
+TEST(ThemeResources, TextValuesAreAnsweredByTheValueResolver) {
   Host host;
-  for (const char* style : {"auto", "none", "single"}) {
-    host.theme_prefs.set("PreferredStyle", style);
-    EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(std::string(style) == "auto"))
-        << style;
+  const Value written = host.theme.metric("Common", "AutoSetStyle");
+  EXPECT_EQ(written, Value("ThemePref.PreferredStyle == auto"));  // no resolver: as written
+  std::vector<std::string> asked;
+  Subscription first = host.theme.set_value_resolver([&](const std::string& e) {
+    asked.push_back(e);
+    return e == written.as_text() ? std::optional<Value>(true) : std::nullopt;
+  });
+  EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(true));
+  EXPECT_EQ(host.theme.metric("Common", "FirstScreen"), Value("ScreenInit"));  // not its
+  EXPECT_EQ(host.theme.metric("ScreenProfileLoad", "AutoNext"), Value(0.5));   // not a text
+  EXPECT_EQ(asked, (std::vector<std::string>{written.as_text(), "ScreenInit"}));
+  {
+    Subscription second = host.theme.set_value_resolver(
+        [](const std::string&) { return std::optional<Value>(Value(7)); });
+    EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(7));  // the last one set
   }
+  EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(true));
+  first.reset();
+  EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), written);
 }
 
 TEST(ThemeResources, EveryConfiguredScreenLeadsSomewhere) {
