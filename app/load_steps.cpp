@@ -2,11 +2,13 @@
 
 #include "core/system.hpp"
 #include "frontend/load_steps.hpp"
+#include "look/load_steps.hpp"
 
 namespace qlv::app {
 
 void RegisterLoadSteps(System& sys) {
   RegisterCoreLoadSteps(sys);
+  RegisterLookLoadSteps(sys);
   RegisterFrontendLoadSteps(sys);
 }
 

@@ -91,7 +91,8 @@ Services Host::services() {
                   screens,
                   text,
                   log,
-                  packages_enabled_ ? &packages : nullptr};
+                  packages_enabled_ ? &packages : nullptr,
+                  &music};
 }
 
 // One message per entry, stamped with the clock's time.

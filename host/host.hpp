@@ -15,6 +15,7 @@
 #include "host/input.hpp"
 #include "host/log.hpp"
 #include "host/message_bus.hpp"
+#include "host/music.hpp"
 #include "host/packages.hpp"
 #include "host/preferences.hpp"
 #include "host/random.hpp"
@@ -70,6 +71,7 @@ class Host {
   HostTextFactory text;
   HostLog log;
   HostPackageService packages;
+  HostMusic music{clock};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

@@ -41,6 +41,7 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"TimingWindowSecondsHold", 0.25},
       {"TimingWindowSecondsMine", 0.09},
       {"TimingWindowSecondsRoll", 0.5},
+      {"GlobalOffsetSeconds", 0},
   };
   for (const auto& [name, value] : defaults) prefs_[name] = Pref{value, value};
 }

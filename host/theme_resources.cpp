@@ -65,6 +65,18 @@ Subscription HostThemeResources::set_value_resolver(ValueResolver resolver) {
   return resolvers_.add(std::move(resolver));
 }
 
+std::string HostThemeResources::graphic_path(const std::string& name) const {
+  const std::string path = std::string(kFolderPath) + "/Graphics/" + name;
+  if (files_.exists(path)) return path;
+  const auto slash = path.rfind('/');
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos || dot < slash) return path;
+  const std::string stem = path.substr(0, dot);
+  for (const char* ext : {".png", ".jpg", ".jpeg"})
+    if (files_.exists(stem + ext)) return stem + ext;
+  return path;
+}
+
 void HostThemeResources::reload_metrics() {
   ++reload_count_;
   read_metrics();

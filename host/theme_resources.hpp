@@ -34,6 +34,9 @@ class HostThemeResources : public ThemeResources {
   std::string display_name() const override { return kFolderName; }
   std::string current_theme() const override { return current_theme_; }
   std::string folder_path() const override { return kFolderPath; }
+  // "<theme folder>/Graphics/<name>" when that file exists; else a picture of the same name with
+  // another picture extension (.png, .jpg, .jpeg), so "Stage.jpg" finds "Stage.png".
+  std::string graphic_path(const std::string& name) const override;
 
   // Reads the language strings and the screen configuration.
   void load();

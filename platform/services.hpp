@@ -12,6 +12,7 @@
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
 #include "platform/messages.hpp"
+#include "platform/music.hpp"
 #include "platform/packages.hpp"
 #include "platform/play_style.hpp"
 #include "platform/players.hpp"
@@ -53,6 +54,7 @@ struct Services {
   TextFactory& text;
   Log& log;
   PackageService* packages;  // null when the build has no package service
+  Music* music = nullptr;    // null when the build does not report the music it plays
 };
 
 }  // namespace qlv

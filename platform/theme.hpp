@@ -32,6 +32,9 @@ class ThemeResources {
   virtual std::string current_theme() const = 0;  // the theme the engine runs now
   // The theme's folder as a virtual path ("/Themes/Quorlavine").
   virtual std::string folder_path() const = 0;
+  // The path of a theme graphic, a name under the theme's graphics folder
+  // ("_Quorlavine/ui/frame.png"); the path of the name itself when no such graphic exists.
+  virtual std::string graphic_path(const std::string& name) const = 0;
 };
 
 }  // namespace qlv

@@ -1,0 +1,43 @@
+#pragma once
+// The music the headless host "plays": nothing is heard; the position runs on the host clock.
+// As with the engine, music that stops leaves its position (seconds and timing) where it was.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/clock.hpp"
+#include "platform/music.hpp"
+
+namespace qlv::host {
+
+class HostMusic : public Music {
+ public:
+  explicit HostMusic(const Clock& clock) : clock_(clock) {}
+
+  std::string path() const override { return path_; }
+  double seconds() const override;
+  std::optional<MusicTiming> timing() const override;
+  void play(const std::string& path) override;
+  void stop() override;
+
+  // The music's clock stands still (loading, a pause) until resumed, where it was.
+  void hold();
+  void resume();
+  // Moves the music to a place in it (a loop back to its start).
+  void seek(double seconds);
+  // The engine's own timing of the music now playing (a song's), from its seconds; cleared by
+  // the next play.
+  void set_timing(std::function<MusicTiming(double seconds)> timing) {
+    timing_ = std::move(timing);
+  }
+
+ private:
+  const Clock& clock_;
+  std::string path_;
+  double start_ = 0;  // the clock's reading at the music's second 0
+  std::optional<double> held_;
+  std::function<MusicTiming(double)> timing_;
+};
+
+}  // namespace qlv::host

@@ -1,0 +1,69 @@
+#pragma once
+// The look's least light show: the music's beat (the engine's timing of it, the timing file
+// beside a theme sound, or a steady 120 beats a minute), the light beat at half time for fast
+// music, kicks from the music's light cues or a plain beat, the kind of each part (calm, groove,
+// loud) and its big moment, and the phrase's colour.
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "look/show/light_cues.hpp"
+#include "look/show/show.hpp"
+#include "look/show/timing_file.hpp"
+
+namespace qlv::Show {
+
+// The theme's light-cue tracks, in the theme folder.
+inline constexpr const char* kLightCuesFile = "LightCues.txt";
+
+class BeatShow {
+ public:
+  // The show writes its state into `record`.
+  BeatShow(const System& sys, State& record);
+
+  const State& Update();
+  void UseMusic(const std::optional<std::string>& path);
+
+ private:
+  enum Kind { kCalm = 0, kGroove = 1, kLoud = 2 };
+
+  // Plays along with a cue track by name, or the plain beat; counts sixteenths afresh.
+  void Use(const std::optional<std::string>& name);
+  // Moves the clock on by the music; true when the beat jumped.
+  bool MoveClock(double dt);
+  void DecideBar(long long bar, bool jumped);
+  void PlaySixteenth(long long i);
+  double Loudness(long long beat) const;
+  double LoudnessOver(long long from, int beats) const;
+  const std::optional<TimingRecord>& TimingOf(const std::string& music_path);
+  const LightCues& Cues();
+
+  const System& sys_;
+  State& state_;
+
+  struct Clock {
+    double beat = 0, bps = 2, base = 0;
+    bool half = false, ready = false;
+    std::optional<double> seconds;  // the music's seconds at the last update
+    double still = 0;               // seconds for which they have not moved
+  } clock_;
+  bool on_song_ = false;  // this update's beat is the engine's timing of the music
+  std::optional<double> now_;
+
+  std::optional<long long> last_;     // the last sixteenth counted
+  std::optional<long long> decided_;  // the last bar whose kind was decided
+  std::optional<int> part_;           // the kind chosen for the current half-phrase
+  int mode_ = kGroove;
+
+  const LightCueTrack* cue_ = nullptr;
+  std::optional<std::string> cue_name_;
+  std::optional<TimingRecord> music_;
+  std::optional<std::string> playing_;
+  bool following_ = true;
+
+  std::optional<LightCues> cues_;                               // read on first use
+  std::map<std::string, std::optional<TimingRecord>> timings_;  // by timing file, read once
+};
+
+}  // namespace qlv::Show

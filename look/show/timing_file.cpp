@@ -1,0 +1,129 @@
+#include "look/show/timing_file.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace qlv::Show {
+namespace {
+
+struct Item {
+  double beat = 0;
+  double value = 0;
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<double> Number(std::string_view s) {
+  s = Trim(s);
+  if (s.empty()) return std::nullopt;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-' && c != '.') return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+// The value of "#TAG:" up to the next ";" (or the end); nothing when the tag is absent.
+std::optional<std::string_view> Tag(std::string_view text, std::string_view tag) {
+  std::string key(1, '#');
+  key.append(tag).push_back(':');
+  const auto at = text.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(at + key.size());
+  return rest.substr(0, rest.find(';'));
+}
+
+// "beat=value" items separated by commas, sorted by beat (items of one beat keep their order).
+std::vector<Item> Items(std::string_view value, std::string_view tag,
+                        std::vector<std::string>* problems) {
+  std::vector<Item> items;
+  while (!value.empty()) {
+    const auto comma = value.find(',');
+    const std::string_view part = Trim(value.substr(0, comma));
+    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    if (part.empty()) continue;
+    const auto eq = part.find('=');
+    std::optional<double> beat, v;
+    if (eq != std::string_view::npos) {
+      beat = Number(part.substr(0, eq));
+      v = Number(part.substr(eq + 1));
+    }
+    if (beat && v)
+      items.push_back({*beat, *v});
+    else if (problems)
+      problems->push_back(std::string(tag) + ": \"" + std::string(part) + "\" is not beat=value");
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.beat < b.beat; });
+  return items;
+}
+
+}  // namespace
+
+MusicTiming TimingRecord::at(double seconds) const {
+  const double t = seconds + shift;
+  auto it = std::upper_bound(runs.begin(), runs.end(), t,
+                             [](double x, const TimingRun& r) { return x < r.time; });
+  const TimingRun& run = it == runs.begin() ? runs.front() : *std::prev(it);
+  const double rate = t < run.time ? run.pace : run.rate;
+  return {run.beat + (t - run.time) * rate, run.pace};
+}
+
+std::string TimingFilePath(std::string_view music_path) {
+  const auto slash = music_path.rfind('/');
+  const auto dot = music_path.rfind('.');
+  const bool has_ext =
+      dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+  return std::string(has_ext ? music_path.substr(0, dot) : music_path) + ".ke";
+}
+
+std::optional<TimingRecord> ParseTimingFile(std::string_view text,
+                                            std::vector<std::string>* problems) {
+  const auto bpms_text = Tag(text, "BPMS");
+  if (!bpms_text) return std::nullopt;
+  const std::vector<Item> bpms = Items(*bpms_text, "BPMS", problems);
+  if (bpms.empty() || !(bpms.front().value > 0)) return std::nullopt;
+  const std::vector<Item> stops = Items(Tag(text, "STOPS").value_or(""), "STOPS", problems);
+  double offset = 0;
+  if (auto o = Tag(text, "OFFSET")) {
+    if (auto v = Number(*o))
+      offset = *v;
+    else if (problems)
+      problems->push_back("OFFSET: \"" + std::string(Trim(*o)) + "\" is not a number");
+  }
+
+  // The first tempo holds from beat 0, whatever beat it names.
+  double pace = bpms.front().value / 60, time = -offset, beat = 0;
+  TimingRecord record;
+  record.runs.push_back({0, time, pace, pace});
+  auto move_to = [&](double item_beat) {
+    const double at = std::max(beat, item_beat);
+    time += (at - beat) / pace;
+    beat = at;
+  };
+  // The remaining tempo changes and the stops in beat order; a tempo change goes first.
+  std::size_t b = 1, s = 0;
+  while (b < bpms.size() || s < stops.size()) {
+    if (b < bpms.size() && (s == stops.size() || bpms[b].beat <= stops[s].beat)) {
+      const Item& change = bpms[b++];
+      if (!(change.value > 0)) continue;  // passed over
+      move_to(change.beat);
+      pace = change.value / 60;
+    } else {
+      const Item& stop = stops[s++];
+      move_to(stop.beat);
+      record.runs.push_back({beat, time, pace, 0});
+      time += std::max(0.0, stop.value);
+    }
+    record.runs.push_back({beat, time, pace, pace});
+  }
+  return record;
+}
+
+}  // namespace qlv::Show

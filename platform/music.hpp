@@ -1,0 +1,31 @@
+#pragma once
+// The music the engine plays: one piece at a time, a song, a song's preview or a theme sound.
+
+#include <optional>
+#include <string>
+
+namespace qlv {
+
+// Where a piece of music is by the engine's own timing of it.
+struct MusicTiming {
+  double beat = 0;
+  double beats_per_second = 2;
+};
+
+class Music {
+ public:
+  virtual ~Music() = default;
+  // The path of the music now playing; empty when nothing plays.
+  virtual std::string path() const = 0;
+  // Seconds into the music now playing, on the music's own clock: it stands still while the
+  // music is held up (loading, paused) and goes back when the music loops.
+  virtual double seconds() const = 0;
+  // The beat by the engine's own timing of the music (a song or a song's preview); nothing for
+  // music it keeps no timing for (a theme sound).
+  virtual std::optional<MusicTiming> timing() const = 0;
+  // Plays a music file from its start, in place of whatever played.
+  virtual void play(const std::string& path) = 0;
+  virtual void stop() = 0;
+};
+
+}  // namespace qlv

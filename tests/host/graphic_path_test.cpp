@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+namespace fs = std::filesystem;
+
+TEST(GraphicPath, ExactNameOrAnotherPictureExtension) {
+  std::string pattern = (fs::temp_directory_path() / "qlv-graphics-XXXXXX").string();
+  const fs::path dir = mkdtemp(pattern.data());
+  {
+    HostOptions options;
+    options.data_dir = dir.string();
+    Host host(options);
+    const std::string graphics = std::string(HostThemeResources::kFolderPath) + "/Graphics/";
+    for (const char* f : {"_Test/a.png", "_Test/b.png", "_Test/b.jpg"})
+      ASSERT_TRUE(host.files.write(graphics + f, "x"));
+    struct Case {
+      const char* name;
+      const char* path;
+    };
+    for (const Case& c : {Case{"_Test/a.png", "_Test/a.png"}, Case{"_Test/a.jpg", "_Test/a.png"},
+                          Case{"_Test/b.jpg", "_Test/b.jpg"}, Case{"_Test/c.png", "_Test/c.png"},
+                          Case{"_Test/a", "_Test/a"}})
+      EXPECT_EQ(host.theme.graphic_path(c.name), graphics + c.path) << c.name;
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qlv::host

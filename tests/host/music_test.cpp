@@ -1,0 +1,62 @@
+#include "host/music.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/clock.hpp"
+
+namespace qlv::host {
+namespace {
+
+constexpr std::int64_t kSecond = TickClock::kTicksPerSecond;
+
+TEST(HostMusic, PositionRunsOnTheClock) {
+  TickClock clock;
+  HostMusic music(clock);
+  EXPECT_EQ(music.path(), "");
+  EXPECT_EQ(music.seconds(), 0);
+  clock.tick(5 * kSecond);
+  music.play("/Themes/Quorlavine/Sounds/a.ogg");
+  EXPECT_EQ(music.path(), "/Themes/Quorlavine/Sounds/a.ogg");
+  clock.tick(90);
+  EXPECT_DOUBLE_EQ(music.seconds(), 1.5);
+  EXPECT_FALSE(music.timing());
+}
+
+TEST(HostMusic, HeldResumedSeekedAndStopped) {
+  TickClock clock;
+  HostMusic music(clock);
+  music.play("a.ogg");
+  clock.tick(2 * kSecond);
+  music.hold();
+  clock.tick(3 * kSecond);
+  EXPECT_DOUBLE_EQ(music.seconds(), 2);
+  music.resume();
+  clock.tick(kSecond);
+  EXPECT_DOUBLE_EQ(music.seconds(), 3);
+  music.seek(0.5);
+  clock.tick(kSecond);
+  EXPECT_DOUBLE_EQ(music.seconds(), 1.5);
+  // Stopped music leaves its position where it was.
+  music.stop();
+  clock.tick(4 * kSecond);
+  EXPECT_EQ(music.path(), "");
+  EXPECT_DOUBLE_EQ(music.seconds(), 1.5);
+  music.play("b.ogg");
+  clock.tick(15);
+  EXPECT_DOUBLE_EQ(music.seconds(), 0.25);
+}
+
+TEST(HostMusic, EngineTimingUntilTheNextPiece) {
+  TickClock clock;
+  HostMusic music(clock);
+  music.play("song.ogg");
+  music.set_timing([](double s) { return MusicTiming{2 * s - 1, 2}; });
+  clock.tick(3 * kSecond);
+  ASSERT_TRUE(music.timing());
+  EXPECT_DOUBLE_EQ(music.timing()->beat, 5);
+  music.play("other.ogg");
+  EXPECT_FALSE(music.timing());
+}
+
+}  // namespace
+}  // namespace qlv::host
