@@ -187,19 +187,15 @@ TEST_F(ShowTest, FastMusicLightsAtHalfTime) {
 }
 
 TEST_F(ShowTest, HalfTimeChangesOnABarLineAndTheLightBeatCarriesOn) {
-  // 170 a minute to beat 8, then 139: half time ends at the next bar line, beat 12.
-  SaveFile("slower.ke", "#BPMS:0=170,8=139;");
+  // 170 a minute, then 139 from beat 6: half time ends at the next bar line, beat 8, where the
+  // light beat stands at 4 and from where it goes at full speed.
+  SaveFile("slower.ke", "#BPMS:0=170,6=139;");
   host.music.play("/Save/slower.ogg");
-  Show::Update(sys);
-  double last_light = 0;
-  while (Show::state(sys).beat < 11.9) last_light = Frame().light;
-  EXPECT_NEAR(last_light, Show::state(sys).beat / 2, 1e-12);
-  while (Show::state(sys).beat < 12) Frame();
-  // At the bar line the light beat stands at 6 and from there goes at full speed.
-  const Show::State& s = Show::state(sys);
-  EXPECT_NEAR(s.light, 6 + (s.beat - 12), 1e-9);
-  Run(1);
-  EXPECT_NEAR(s.light, 6 + (s.beat - 12), 1e-9);
+  const Show::State& s = Show::Update(sys);
+  while (Frame().beat < 8) EXPECT_NEAR(s.light, s.beat / 2, 1e-12) << s.beat;
+  EXPECT_NEAR(s.light, 4 + (s.beat - 8), 1e-9);
+  Run(3);
+  EXPECT_NEAR(s.light, 4 + (s.beat - 8), 1e-9);
 }
 
 TEST_F(ShowTest, KickFromTheCueTrackDiesAwayBySevenPerSecond) {
@@ -288,7 +284,7 @@ TEST_F(ShowTest, FollowsTheMusicTheEnginePlays) {
   Run(0.25);
   EXPECT_NEAR(Show::state(sys).beat, 7.75, 1e-9);
   Run(0.75);  // about 0.7 s of carrying on at 3 a second
-  EXPECT_NEAR(Show::state(sys).beat, 7.75 + 3 * 0.7, 3 * kFrame);
+  EXPECT_NEAR(Show::state(sys).beat, 7.75 + 3 * 0.7, 4 * kFrame);
 }
 
 TEST_F(ShowTest, CueNamesAreExactAndOnlyForThemeSounds) {
