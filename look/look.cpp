@@ -6,6 +6,7 @@
 #include "core/notefield.hpp"
 #include "core/system.hpp"
 #include "look/show/show.hpp"
+#include "scene/sprite.hpp"
 
 namespace qlv::Look {
 namespace {
@@ -105,6 +106,14 @@ double TouchCornerBottom(const System& sys) {
 double Pulse(double beat, double sharpness) {
   const double fraction = beat - std::floor(beat);
   return std::exp(-fraction * sharpness);
+}
+
+void Cover(const System& sys, scene::Sprite& sprite, double extra) {
+  const double w = sprite.state().width, h = sprite.state().height;
+  if (w <= 0 || h <= 0) return;
+  const double screen_w = sys.svc.display.width(), screen_h = sys.svc.display.height();
+  sprite.xy(screen_w / 2, screen_h / 2);
+  sprite.zoom(std::max(screen_w / w, screen_h / h) * extra);
 }
 
 Color PlayerColor(std::optional<PlayerNumber> player) {

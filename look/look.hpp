@@ -10,11 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene.hpp"
+#include "platform/color.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
 class System;
+}
+namespace qlv::scene {
+class Sprite;
 }
 
 namespace qlv::Look {
@@ -109,6 +112,11 @@ double TouchCornerBottom(const System& sys);
 
 // 1 on each beat, falling away until the next: e^-(fraction past the beat x sharpness).
 double Pulse(double beat, double sharpness = 6);
+
+// Scales a sprite to fill the screen, centred on it, cutting off what overflows: the zoom is
+// the larger of W / its width and H / its height, times `extra`. A sprite without a size (0 or
+// less either way) is left alone.
+void Cover(const System& sys, scene::Sprite& sprite, double extra = 1);
 
 // Magenta for player 2, Cyan for player 1 or no player.
 Color PlayerColor(std::optional<PlayerNumber> player);

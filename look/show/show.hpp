@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/overridable.hpp"
-#include "platform/scene.hpp"
+#include "platform/color.hpp"
 
 namespace qlv {
 class System;

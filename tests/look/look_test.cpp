@@ -7,6 +7,7 @@
 #include "core/colors.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "scene/sprite.hpp"
 
 namespace qlv {
 namespace {
@@ -168,6 +169,33 @@ TEST_F(LookTest, StageArtInBothShapes) {
   EXPECT_DOUBLE_EQ(p.y, 240 + 0.265 * 720 * 0.693875);
   Screen(640, 480);
   EXPECT_NEAR(Look::StageZoom(sys), 0.6933, 1e-4);
+}
+
+TEST_F(LookTest, CoverFillsTheScreenCentred) {
+  struct Case {
+    double screen_w, screen_h, w, h, extra, zoom;
+  };
+  for (const Case& c :
+       {Case{854, 480, 1280, 720, 1, 854 / 1280.0}, Case{854, 480, 1280, 720, 1.04, 0.693875},
+        Case{640, 480, 1280, 720, 1, 480 / 720.0}, Case{640, 1138, 100, 400, 1, 6.4},
+        Case{640, 1138, 400, 100, 2, 22.76}}) {
+    Screen(c.screen_w, c.screen_h, "linux");
+    scene::Sprite sprite = scene::Sprite::make();
+    sprite.size(c.w, c.h);
+    Look::Cover(sys, sprite, c.extra);
+    EXPECT_DOUBLE_EQ(sprite.state().zoom_x, c.zoom) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(sprite.state().zoom_y, c.zoom) << c.w << "x" << c.h;
+    EXPECT_EQ(sprite.state().x, c.screen_w / 2);
+    EXPECT_EQ(sprite.state().y, c.screen_h / 2);
+  }
+  // Without a size the sprite is left alone.
+  for (const auto& [w, h] : {std::pair{0.0, 720.0}, std::pair{1280.0, -1.0}}) {
+    scene::Sprite sprite = scene::Sprite::make();
+    sprite.size(w, h).xy(5, 6);
+    Look::Cover(sys, sprite);
+    EXPECT_EQ(sprite.state().zoom_x, 1);
+    EXPECT_EQ(sprite.state().x, 5);
+  }
 }
 
 TEST_F(LookTest, ArtPathsThroughTheGraphicsLookup) {
