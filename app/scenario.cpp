@@ -139,6 +139,17 @@ std::string NeedSeconds(const std::string& s) {
              : "seconds must be a number from 0 to " + FormatNumber(kMaxSeconds) + ": " + s;
 }
 
+// A point on the screen, in theme units; the screen is never wider or taller than this.
+constexpr double kMaxCoordinate = 100000;
+
+std::string NeedCoordinate(const std::string& s) {
+  double d;
+  return ParseDouble(s, d) && std::abs(d) <= kMaxCoordinate
+             ? ""
+             : "a screen coordinate must be a number from -" + FormatNumber(kMaxCoordinate) +
+                   " to " + FormatNumber(kMaxCoordinate) + ": " + s;
+}
+
 std::string NeedPlayer(const std::string& s) {
   return ParsePlayer(s) ? "" : "expected P1 or P2: " + s;
 }
@@ -179,6 +190,12 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return ParseInt(a[0], n) && n >= 0 ? "" : "coins must be a whole number: " + a[0];
         }}},
       {"press", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"tap",
+       {2, 2,
+        [](const auto& a) {
+          std::string x = NeedCoordinate(a[0]);
+          return x.empty() ? NeedCoordinate(a[1]) : x;
+        }}},
       {"wait", {1, 1, [](const auto& a) { return NeedSeconds(a[0]); }}},
       {"until screen", {1, 2, [](const auto& a) { return a.size() > 1 ? NeedSeconds(a[1]) : ""; }}},
       {"expect screen", {1, 1, nullptr}},
@@ -402,6 +419,11 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.game.insert_coins(n);
     } else if (c.name == "press") {
       host.input.press(*ParsePlayer(a[0]), a[1]);
+    } else if (c.name == "tap") {
+      double x = 0, y = 0;
+      ParseDouble(a[0], x);
+      ParseDouble(a[1], y);
+      host.input.tap(x, y);
     } else if (c.name == "wait") {
       double s = 0;
       ParseDouble(a[0], s);

@@ -257,11 +257,12 @@ bool Init(System& sys) {
 }
 
 void InstallOperatorMenuRefresh(System& sys) {
-  sys.keep(sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
-    if (screen != "ScreenOptionsService") return;
+  ScreenBehaviour refresh;
+  refresh.begin = [&sys] {
     SaveThemePrefs(sys);
     Init(sys);
-  }));
+  };
+  sys.keep(sys.svc.screens.add_behaviour("ScreenOptionsService", std::move(refresh)));
 }
 
 }  // namespace TL_CustomPrefs

@@ -41,13 +41,14 @@ std::optional<std::string> RunStartupChecks(System& sys) {
 }
 
 void InstallStartupChecks(System& sys) {
-  sys.keep(sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
-    if (screen != "ScreenInit") return;
+  ScreenBehaviour checks;
+  checks.begin = [&sys] {
     // Every failing check asks for its screen; the last one asked is where the operator lands,
     // so the switch is made once, after all of them.
     if (std::optional<std::string> target = RunStartupChecks(sys))
       sys.svc.screens.set_new_screen(*target);
-  }));
+  };
+  sys.keep(sys.svc.screens.add_behaviour("ScreenInit", std::move(checks)));
 }
 
 }  // namespace qlv

@@ -1,5 +1,7 @@
 #include "frontend/title_reset.hpp"
 
+#include <string_view>
+
 #include "core/event_style.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
@@ -7,14 +9,17 @@
 namespace qlv {
 
 void InstallTitleReset(System& sys) {
-  sys.keep(sys.svc.screens.add_screen_begin_listener([&sys](const std::string& screen) {
-    if (screen != "ScreenTitleMenu" && screen != "ScreenTitleJoin") return;
-    InitializeTessaline(sys);
-    // Under the event style the title menu draws a new theme colour at every visit.
-    if (screen == "ScreenTitleMenu" && sys.tl().ZUDI10 &&
-        ThemePrefText(sys, "VisualStyle") == "ZUDI10")
-      sys.tl().ZUDI10->MaybeRandomizeColor(sys);
-  }));
+  for (const char* screen : {"ScreenTitleMenu", "ScreenTitleJoin"}) {
+    const bool title_menu = std::string_view(screen) == "ScreenTitleMenu";
+    ScreenBehaviour reset;
+    reset.begin = [&sys, title_menu] {
+      InitializeTessaline(sys);
+      // Under the event style the title menu draws a new theme colour at every visit.
+      if (title_menu && sys.tl().ZUDI10 && ThemePrefText(sys, "VisualStyle") == "ZUDI10")
+        sys.tl().ZUDI10->MaybeRandomizeColor(sys);
+    };
+    sys.keep(sys.svc.screens.add_behaviour(screen, std::move(reset)));
+  }
 }
 
 }  // namespace qlv

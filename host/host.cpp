@@ -16,6 +16,7 @@ Host::Host(HostOptions options)
       theme(files, log),
       theme_prefs(files, log, messages, theme),
       screens(theme, game, songs, scripting, clock, log),
+      input(messages),
       loop(clock),
       options_(std::move(options)) {
   input_step_ = loop.add(FrameStep::Input, [this](double) { input.deliver(screens); });

@@ -30,20 +30,30 @@ class ListenerList {
     });
   }
 
+  // Hands every listener to `visit`, in the order they were added.
+  template <typename Visit>
+  void each(Visit&& visit) const {
+    for (const auto& [id, fn] : snapshot())
+      if (contains(id)) visit(*fn);
+  }
+  // Hands the listeners to `visit` in the order they were added until it answers true; whether
+  // it did.
+  template <typename Visit>
+  bool any(Visit&& visit) const {
+    for (const auto& [id, fn] : snapshot())
+      if (contains(id) && visit(*fn)) return true;
+    return false;
+  }
+
   // Calls every listener in the order they were added.
   template <typename... Args>
   void call(const Args&... args) const {
-    for (const auto& [id, fn] : snapshot())
-      if (contains(id)) (*fn)(args...);
+    each([&](const Fn& fn) { fn(args...); });
   }
-
-  // Calls the listeners, last added first, until one answers true; whether one did.
+  // Calls the listeners in the order they were added until one answers true; whether one did.
   template <typename... Args>
   bool call_until_taken(const Args&... args) const {
-    auto listeners = snapshot();
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-      if (contains(it->first) && (*it->second)(args...)) return true;
-    return false;
+    return any([&](const Fn& fn) { return fn(args...); });
   }
 
   // The listener added last (kept alive while the caller holds it); null when there is none.

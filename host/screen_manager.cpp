@@ -2,12 +2,17 @@
 
 #include "host/game_state.hpp"
 #include "host/log.hpp"
+#include "host/screens/make_screen.hpp"
 #include "host/song_library.hpp"
-#include "host/standin_screens.hpp"
 #include "host/theme_resources.hpp"
 
 namespace qlv::host {
 namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 bool IsExpression(const std::string& s) {
   return s.find('.') != std::string::npos || s == "SelectMusicOrCourse";
@@ -58,6 +63,35 @@ Subscription HostScreenManager::add_screen_end_listener(ScreenEndListener listen
   return end_listeners_.add(std::move(listener));
 }
 
+Subscription HostScreenManager::add_behaviour(const std::string& screen,
+                                              ScreenBehaviour behaviour) {
+  auto& list = behaviours_[Lower(screen)];
+  if (!list) list = std::make_unique<ListenerList<ScreenBehaviour>>();
+  return list->add(std::move(behaviour));
+}
+
+template <typename Visit>
+bool HostScreenManager::behaviours_of(const std::string& screen, Visit&& visit) const {
+  auto it = behaviours_.find(Lower(screen));
+  return it != behaviours_.end() && it->second->any(visit);
+}
+
+Subscription HostScreenManager::add_input_callback(InputCallback callback) {
+  if (!top_) {
+    log_.error("An input callback was added with no screen on top");
+    return {};
+  }
+  return top_->add_input_callback(std::move(callback));
+}
+
+Subscription HostScreenManager::redirect_input(PlayerNumber pn) {
+  if (!top_) {
+    log_.error("Input was redirected with no screen on top");
+    return {};
+  }
+  return top_->redirect(pn);
+}
+
 void HostScreenManager::start() {
   Value first = theme_.metric("Common", "FirstScreen");
   if (!first.is_text() || first.as_text().empty()) {
@@ -95,6 +129,10 @@ void HostScreenManager::switch_to(const std::string& screen) {
 void HostScreenManager::begin_one(const std::string& screen) {
   if (top_) {
     const bool went_back = std::exchange(leaving_back_, false);
+    behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
+      if (b.end) b.end(went_back);
+      return false;
+    });
     end_listeners_.call(top_name_, went_back);
     retired_.push_back(std::move(top_));
   }
@@ -108,9 +146,13 @@ void HostScreenManager::begin_one(const std::string& screen) {
   history_.push_back(screen);
   // The listeners hear of the screen before it exists: the top screen name is empty meanwhile.
   listeners_.call(screen);
-  top_ = MakeStandinScreen(screen_class(screen), screen, *this);
+  top_ = MakeScreen(screen_class(screen), screen, *this);
   top_name_ = screen;
   top_->begin();
+  behaviours_of(screen, [](const ScreenBehaviour& b) {
+    if (b.begin) b.begin();
+    return false;
+  });
 }
 
 void HostScreenManager::go_next() {
@@ -157,12 +199,38 @@ void HostScreenManager::update(double dt) {
     pending_.reset();
     return;
   }
-  if (top_) top_->update(dt);
+  if (!top_) return;
+  HostScreen* const screen = top_.get();
+  screen->update(dt);
+  if (moved_on(screen)) return;
+  behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
+    if (b.update && !moved_on(screen)) b.update(dt);
+    return false;
+  });
+}
+
+bool HostScreenManager::moved_on(const HostScreen* screen) const {
+  return top_.get() != screen || pending_.has_value();
+}
+
+bool HostScreenManager::input(const InputEvent& event) {
+  if (!top_ || pending_ || in_begin_) return false;
+  // A screen that is switched away from stays alive until the next update, so its parts may
+  // finish handling the event; once the screen leaves, the event goes no further.
+  HostScreen* const screen = top_.get();
+  if (screen->offer_to_callbacks(event) || moved_on(screen)) return true;
+  const bool taken = behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
+    return moved_on(screen) || (b.input && b.input(event));
+  });
+  if (taken || moved_on(screen)) return true;
+  const ButtonEvent* press = FirstPress(event);
+  if (!press || !press->PlayerNumber || screen->redirected(*press->PlayerNumber)) return false;
+  screen->press(*press->PlayerNumber, press->GameButton);
+  return true;
 }
 
 void HostScreenManager::press(PlayerNumber pn, const std::string& button) {
-  if (!top_ || pending_ || in_begin_) return;
-  top_->press(pn, button);
+  input(FirstPressOf(pn, button));
 }
 
 }  // namespace qlv::host

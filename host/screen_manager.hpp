@@ -16,10 +16,16 @@
 // Screens that are left are kept alive until the next update(), so a screen's own handler may
 // safely cause a switch.
 //
-// Listeners and resolvers are held by the handles that added them. What a scenario scripts for
-// the screens (songs, judgments, failing, the style) is the Scripting part's, which the
+// A screen's behaviours (registered by screen name, without regard to case) run after its
+// class's own begin and update and before it ends; input goes to the top screen's input
+// callbacks, then its behaviours, then, unless one took it or its player's input is redirected,
+// to the class's own handling of first presses. Input reaches no screen that is leaving.
+//
+// Listeners, resolvers and behaviours are held by the handles that added them. What a scenario
+// scripts for the screens (songs, judgments, failing, the style) is the Scripting part's, which the
 // stand-in screens read.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,7 +44,7 @@ class HostLog;
 class HostSongLibrary;
 class HostThemeResources;
 class Scripting;
-class StandinScreen;
+class HostScreen;
 class TickClock;
 
 class HostScreenManager : public ScreenManager {
@@ -56,12 +62,18 @@ class HostScreenManager : public ScreenManager {
   [[nodiscard]] Subscription set_step_resolver(StepResolver resolver) override;
   [[nodiscard]] Subscription add_screen_begin_listener(ScreenListener listener) override;
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
+  [[nodiscard]] Subscription add_behaviour(const std::string& screen,
+                                           ScreenBehaviour behaviour) override;
+  [[nodiscard]] Subscription add_input_callback(InputCallback callback) override;
+  [[nodiscard]] Subscription redirect_input(PlayerNumber pn) override;
 
   // Begins the first screen.
   void start();
   // The frame's screen step: completes a pending switch, else advances the top screen.
   void update(double dt);
-  // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...).
+  // An input event for the top screen; whether something took it.
+  bool input(const InputEvent& event);
+  // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...) by a player.
   void press(PlayerNumber pn, const std::string& button);
 
   // Whether a screen of this name is configured (a section with a Class).
@@ -86,6 +98,11 @@ class HostScreenManager : public ScreenManager {
   void leave(const char* key);
   void switch_to(const std::string& screen);
   void begin_one(const std::string& screen);
+  // Whether that screen is no longer on top or is leaving.
+  bool moved_on(const HostScreen* screen) const;
+  // The behaviours of that screen, in the order added.
+  template <typename Visit>
+  bool behaviours_of(const std::string& screen, Visit&& visit) const;
 
   HostThemeResources& theme_;
   HostGameState& game_;
@@ -96,10 +113,12 @@ class HostScreenManager : public ScreenManager {
   ListenerList<StepResolver> resolvers_;
   ListenerList<ScreenListener> listeners_;
   ListenerList<ScreenEndListener> end_listeners_;
+  // By screen name in lower case.
+  std::map<std::string, std::unique_ptr<ListenerList<ScreenBehaviour>>> behaviours_;
   bool leaving_back_ = false;
-  std::unique_ptr<StandinScreen> top_;
+  std::unique_ptr<HostScreen> top_;
   std::string top_name_;
-  std::vector<std::unique_ptr<StandinScreen>> retired_;
+  std::vector<std::unique_ptr<HostScreen>> retired_;
   std::optional<std::string> pending_;  // leaving for this screen
   bool in_begin_ = false;
   std::optional<std::string> queued_;  // set_new_screen during a begin

@@ -5,10 +5,24 @@
 #include <optional>
 #include <string>
 
+#include "platform/input.hpp"
 #include "platform/scene.hpp"
 #include "platform/subscription.hpp"
 
 namespace qlv {
+
+// What a screen of some name does beside its class's own behaviour. Any part may be empty.
+struct ScreenBehaviour {
+  // As the screen begins, after its class's own beginning.
+  std::function<void()> begin;
+  // Every frame while it is the top screen, after its class's own update.
+  std::function<void(double dt)> update;
+  // An input event the screen's input callbacks left; true when it took the event, which then
+  // goes no further (neither to later behaviours nor to the engine's own handling).
+  std::function<bool(const InputEvent& event)> input;
+  // As the screen ends, before the next one begins; whether it went back.
+  std::function<void(bool went_back)> end;
+};
 
 class ScreenManager {
  public:
@@ -37,6 +51,21 @@ class ScreenManager {
   [[nodiscard]] virtual Subscription add_screen_begin_listener(ScreenListener listener) = 0;
   // Called as each screen ends, before the next one begins.
   [[nodiscard]] virtual Subscription add_screen_end_listener(ScreenEndListener listener) = 0;
+
+  // What the screens of that name (matched without regard to case) do; several behaviours of
+  // one screen run in the order added.
+  [[nodiscard]] virtual Subscription add_behaviour(const std::string& screen,
+                                                   ScreenBehaviour behaviour) = 0;
+
+  // Answers whether it took the event.
+  using InputCallback = std::function<bool(const InputEvent& event)>;
+  // A callback on the top screen: every input event reaches the callbacks in the order added
+  // until one takes it. It ends with its handle or as that screen ends.
+  [[nodiscard]] virtual Subscription add_input_callback(InputCallback callback) = 0;
+  // Turns the engine's own handling of that player's buttons off on the top screen (its
+  // callbacks and behaviours still get them) while the handle lives, at most until that
+  // screen ends.
+  [[nodiscard]] virtual Subscription redirect_input(PlayerNumber pn) = 0;
 };
 
 // What the song-selection screen tells the flow as it is left.

@@ -67,6 +67,9 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
       {"until screen ScreenGameOver 1e20\n", 1, "seconds"},
       {"rate inf\n", 1, "positive number"},
       {"size infx480\n", 1, "WxH"},
+      {"tap 10 middle\n", 1, "screen coordinate"},
+      {"tap nan 10\n", 1, "screen coordinate"},
+      {"tap 10\n", 1, "number of arguments"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseScenario(c.text, "bad.scn");

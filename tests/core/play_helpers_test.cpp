@@ -229,6 +229,9 @@ struct OneScreen : ScreenManager {
   Subscription set_step_resolver(StepResolver) override { return {}; }
   Subscription add_screen_begin_listener(ScreenListener) override { return {}; }
   Subscription add_screen_end_listener(ScreenEndListener) override { return {}; }
+  Subscription add_behaviour(const std::string&, ScreenBehaviour) override { return {}; }
+  Subscription add_input_callback(InputCallback) override { return {}; }
+  Subscription redirect_input(PlayerNumber) override { return {}; }
   Actor* top = nullptr;
   std::string name = "ScreenGameplay", cls = "ScreenGameplay";
 };

@@ -88,7 +88,7 @@ TEST(ListenerList, AHandleMayOutliveItsList) {
   EXPECT_FALSE(handle.active());
 }
 
-TEST(ListenerList, TakersAreAskedLastAddedFirstUntilOneTakes) {
+TEST(ListenerList, TakersAreAskedInTheirOrderUntilOneTakes) {
   using Taker = std::function<bool(const std::string&)>;
   ListenerList<Taker> list;
   std::vector<std::string> asked;
@@ -100,14 +100,14 @@ TEST(ListenerList, TakersAreAskedLastAddedFirstUntilOneTakes) {
     asked.push_back("b");
     return e == "b's";
   });
-  EXPECT_TRUE(list.call_until_taken(std::string("b's")));
-  EXPECT_EQ(asked, (std::vector<std::string>{"b"}));
-  asked.clear();
   EXPECT_TRUE(list.call_until_taken(std::string("any")));
-  EXPECT_EQ(asked, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"a"}));
+  asked.clear();
+  EXPECT_TRUE(list.call_until_taken(std::string("b's")));
+  EXPECT_EQ(asked, (std::vector<std::string>{"a", "b"}));
   asked.clear();
   EXPECT_FALSE(list.call_until_taken(std::string("none")));
-  EXPECT_EQ(asked, (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(ListenerList, TheLastAddedStaysAliveWhileHeldThoughItsHandleEnds) {

@@ -1,0 +1,20 @@
+#include "host/screens/make_screen.hpp"
+
+#include "host/screens/gameplay_screen.hpp"
+#include "host/screens/join_screen.hpp"
+#include "host/screens/song_select_screen.hpp"
+#include "host/screens/style_select_screen.hpp"
+
+namespace qlv::host {
+
+std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const std::string& screen,
+                                       HostScreenManager& manager) {
+  if (screen_class == "songselect") return std::make_unique<SongSelectScreen>(screen, manager);
+  if (screen_class == "gameplay") return std::make_unique<GameplayScreen>(screen, manager);
+  if (screen_class == "styleselect") return std::make_unique<StyleSelectScreen>(screen, manager);
+  if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")
+    return std::make_unique<JoinScreen>(screen, manager);
+  return std::make_unique<HostScreen>(screen, manager);
+}
+
+}  // namespace qlv::host

@@ -1,0 +1,27 @@
+#pragma once
+// Song selection: picks the song as it begins (the scripted one, else the library's songs in
+// turn) with a chart for every enabled player; Select then Start asks for the player options.
+
+#include <string>
+
+#include "host/screens/screen.hpp"
+#include "platform/game_state.hpp"
+
+namespace qlv::host {
+
+class SongSelectScreen : public HostScreen, public SongSelectionScreen {
+ public:
+  using HostScreen::HostScreen;
+  bool going_to_options() const override { return going_to_options_; }
+  void begin() override;
+  void press(PlayerNumber pn, const std::string& button) override;
+
+ private:
+  bool select_held_ = false;
+  bool going_to_options_ = false;
+};
+
+// "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.
+std::string StepsTypeOf(const std::string& game, const Style& style);
+
+}  // namespace qlv::host
