@@ -68,11 +68,7 @@ std::vector<Item> Items(std::string_view value, std::string_view tag,
 
 MusicTiming TimingRecord::at(double seconds) const {
   const double t = seconds + shift;
-  auto it = std::upper_bound(runs.begin(), runs.end(), t,
-                             [](double x, const TimingRun& r) { return x < r.time; });
-  const TimingRun& run = it == runs.begin() ? runs.front() : *std::prev(it);
-  const double rate = t < run.time ? run.pace : run.rate;
-  return {run.beat + (t - run.time) * rate, run.pace};
+  return {timing.beat_of(t), timing.bpm_of(t) / 60};
 }
 
 std::string TimingFilePath(std::string_view music_path) {
@@ -98,32 +94,15 @@ std::optional<TimingRecord> ParseTimingFile(std::string_view text,
       problems->push_back("OFFSET: \"" + std::string(Trim(*o)) + "\" is not a number");
   }
 
-  // The first tempo holds from beat 0, whatever beat it names.
-  double pace = bpms.front().value / 60, time = -offset, beat = 0;
-  TimingRecord record;
-  record.runs.push_back({0, time, pace, pace});
-  auto move_to = [&](double item_beat) {
-    const double at = std::max(beat, item_beat);
-    time += (at - beat) / pace;
-    beat = at;
-  };
-  // The remaining tempo changes and the stops in beat order; a tempo change goes first.
-  std::size_t b = 1, s = 0;
-  while (b < bpms.size() || s < stops.size()) {
-    if (b < bpms.size() && (s == stops.size() || bpms[b].beat <= stops[s].beat)) {
-      const Item& change = bpms[b++];
-      if (!(change.value > 0)) continue;  // passed over
-      move_to(change.beat);
-      pace = change.value / 60;
-    } else {
-      const Item& stop = stops[s++];
-      move_to(stop.beat);
-      record.runs.push_back({beat, time, pace, 0});
-      time += std::max(0.0, stop.value);
-    }
-    record.runs.push_back({beat, time, pace, pace});
-  }
-  return record;
+  // Tempos that are not above 0 are passed over, negative stops count for nothing, and
+  // nothing happens before beat 0: the first tempo holds from there, whatever beat it names.
+  std::vector<SongTiming::Change> tempos, pauses;
+  for (const Item& t : bpms)
+    if (t.value > 0) tempos.push_back({std::max(0.0, t.beat), t.value});
+  for (const Item& p : stops)
+    if (p.value > 0) pauses.push_back({std::max(0.0, p.beat), p.value});
+  // Beat 0 falls at minus the offset.
+  return TimingRecord{SongTiming(-offset, std::move(tempos), std::move(pauses)), 0};
 }
 
 }  // namespace qlv::Show

@@ -1,6 +1,6 @@
 #pragma once
-// The timing file beside a theme sound: its tempo changes, stops and offset turned into runs of
-// the beat, so that the music's seconds give its beat (docs/timing-format.md).
+// The timing file beside a theme sound: its tempo changes, stops and offset, so that the
+// music's seconds give its beat (docs/timing-format.md).
 
 #include <optional>
 #include <string>
@@ -8,24 +8,16 @@
 #include <vector>
 
 #include "platform/music.hpp"
+#include "platform/song_timing.hpp"
 
 namespace qlv::Show {
 
-// One stretch of the music over which the beat moves at one rate.
-struct TimingRun {
-  double beat = 0;  // where it starts
-  double time = 0;  // seconds into the music where it starts
-  double pace = 2;  // beats per second
-  double rate = 2;  // how fast the beat moves through it: pace, or 0 in a stop
-  friend bool operator==(const TimingRun&, const TimingRun&) = default;
-};
-
 struct TimingRecord {
-  std::vector<TimingRun> runs;  // in time order, never empty
-  double shift = 0;             // seconds added to the music's time before looking up
+  SongTiming timing;
+  double shift = 0;  // seconds added to the music's time before looking up
 
-  // The beat and tempo at a second of the music; before the first run the first tempo runs on
-  // backwards.
+  // The beat and tempo at a second of the music; before beat 0 the first tempo runs on
+  // backwards, and a stop keeps its tempo while its beat stands.
   MusicTiming at(double seconds) const;
 };
 
