@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "scene/context.hpp"
+#include "scene/render_target.hpp"
 
 namespace qlv::scene {
 
@@ -60,7 +61,12 @@ Sprite& Sprite::load(std::string_view path) & {
   hint_ = {};
   if (!blank_) {
     hint_ = ParseSheetHint(path);
-    if (TextureInfo* textures = CurrentTextures()) size_ = textures->size(path_);
+    if (const RenderTarget* target = RenderTarget::find(path_)) {
+      const double w = target->texture_width(), h = target->texture_height();
+      size_ = TextureSize{w, h, w, h};
+    } else if (TextureInfo* textures = CurrentTextures()) {
+      size_ = textures->size(path_);
+    }
   }
   frame_ = 0;
   frame_time_ = 0;

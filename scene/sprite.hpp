@@ -1,5 +1,5 @@
 #pragma once
-// A picture from a file, or from a render target by its name.
+// A picture from a file, or from a render target by its texture name (found when loaded).
 //
 // File-name hints: " WxH" (as in "arrows 4x2.png") cuts the picture into W columns and H rows
 // of frames, numbered left to right, top to bottom, each frame's size being the set size;

@@ -1,0 +1,81 @@
+#include "scene/render_target.hpp"
+
+#include <functional>
+#include <map>
+
+namespace qlv::scene {
+
+namespace {
+
+std::map<std::string, RenderTarget*, std::less<>>& Registry() {
+  static std::map<std::string, RenderTarget*, std::less<>> registry;
+  return registry;
+}
+
+}  // namespace
+
+RenderTarget RenderTarget::make(std::string_view texture_name) {
+  return RenderTarget(texture_name);
+}
+
+RenderTarget::RenderTarget(std::string_view texture_name)
+    : Chained<RenderTarget, Frame>(Kind::RenderTarget), texture_name_(texture_name) {
+  registered_ = Registry().emplace(texture_name_, this).second;
+}
+
+RenderTarget::RenderTarget(RenderTarget&& other) noexcept
+    : Chained<RenderTarget, Frame>(std::move(other)),
+      texture_name_(other.texture_name_),
+      registered_(std::exchange(other.registered_, false)),
+      texture_width_(other.texture_width_),
+      texture_height_(other.texture_height_),
+      alpha_(other.alpha_),
+      depth_(other.depth_),
+      every_frame_(other.every_frame_),
+      requested_(other.requested_) {
+  if (registered_) Registry()[texture_name_] = this;
+}
+
+RenderTarget::~RenderTarget() {
+  if (registered_) Registry().erase(texture_name_);
+}
+
+RenderTarget& RenderTarget::create(double width, double height) & {
+  texture_width_ = width;
+  texture_height_ = height;
+  return *this;
+}
+
+RenderTarget& RenderTarget::enablealphabuffer(bool on) & {
+  alpha_ = on;
+  return *this;
+}
+
+RenderTarget& RenderTarget::enabledepthbuffer(bool on) & {
+  depth_ = on;
+  return *this;
+}
+
+RenderTarget& RenderTarget::draweveryframe(bool on) & {
+  every_frame_ = on;
+  return *this;
+}
+
+RenderTarget& RenderTarget::request_draw() & {
+  requested_ = true;
+  return *this;
+}
+
+bool RenderTarget::take_draw_request() {
+  if (!registered_) return false;
+  const bool draw = every_frame_ || requested_;
+  requested_ = false;
+  return draw;
+}
+
+RenderTarget* RenderTarget::find(std::string_view texture_name) {
+  auto it = Registry().find(texture_name);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+}  // namespace qlv::scene
