@@ -76,12 +76,12 @@ std::string TruncateText(std::string_view text, int max_chars) {
   return out;
 }
 
-void DiffuseEmojis(BitmapText& bmt, std::optional<std::string> text) {
+void DiffuseEmojis(scene::Text& bmt, std::optional<std::string> text) {
   std::string source = text ? std::move(*text) : bmt.text();
   std::vector<std::string_view> chars = SplitCharacters(source);
   for (std::size_t i = 0; i < chars.size(); ++i) {
     if (!IsEmojiCharacter(chars[i])) continue;
-    TextAttribute attr;
+    scene::TextAttribute attr;
     attr.start = static_cast<int>(i);
     attr.length = 1;
     attr.color = Color{1, 1, 1, 1};
@@ -89,18 +89,18 @@ void DiffuseEmojis(BitmapText& bmt, std::optional<std::string> text) {
   }
 }
 
-BitmapText& _wrapwidthpixels(BitmapText& bmt, double w) {
+scene::Text& _wrapwidthpixels(scene::Text& bmt, double w) {
   const std::string source = bmt.text();
   std::vector<std::string_view> chars = SplitCharacters(source);
   if (chars.size() == source.size()) {
-    bmt.set_wrap_width_pixels(w);
+    bmt.wrapwidthpixels(w);
     return bmt;
   }
   static constexpr std::string_view kBreak = "\n";
   std::vector<std::string_view> built;
   std::size_t line_start = 0;  // where the current line begins in `built`
   auto line_width = [&] {
-    bmt.set_text(Join({built.begin() + static_cast<std::ptrdiff_t>(line_start), built.end()}));
+    bmt.settext(Join({built.begin() + static_cast<std::ptrdiff_t>(line_start), built.end()}));
     return bmt.width();
   };
   for (std::string_view c : chars) {
@@ -127,13 +127,13 @@ BitmapText& _wrapwidthpixels(BitmapText& bmt, double w) {
       }
     }
   }
-  bmt.set_text(Join(built));
+  bmt.settext(Join(built));
   return bmt;
 }
 
-BitmapText& Truncate(BitmapText& bmt, int max_chars) {
+scene::Text& Truncate(scene::Text& bmt, int max_chars) {
   std::string cut = TruncateText(bmt.text(), max_chars);
-  if (cut != bmt.text()) bmt.set_text(std::move(cut));
+  if (cut != bmt.text()) bmt.settext(std::move(cut));
   return bmt;
 }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 
@@ -32,13 +32,13 @@ std::string TruncateText(std::string_view text, int max_chars);
 
 // Marks every emoji-class character of `text` (the object's own text when not given) with a
 // white opaque colour attribute one character long, so that it keeps its own colours.
-void DiffuseEmojis(BitmapText& bmt, std::optional<std::string> text = std::nullopt);
+void DiffuseEmojis(scene::Text& bmt, std::optional<std::string> text = std::nullopt);
 // Wraps the object's text to `w` pixels in its own unzoomed units. A single-byte text is left to
 // the object's own wrapping (which stays set for later texts); any other is rebuilt once, one
 // character at a time, breaking before a wide character that overflows or after the last blank
 // or wide character of the line.
-BitmapText& _wrapwidthpixels(BitmapText& bmt, double w);
+scene::Text& _wrapwidthpixels(scene::Text& bmt, double w);
 // Cuts the object's text to `max_chars` characters (see TruncateText).
-BitmapText& Truncate(BitmapText& bmt, int max_chars);
+scene::Text& Truncate(scene::Text& bmt, int max_chars);
 
 }  // namespace qlv

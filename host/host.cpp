@@ -18,10 +18,12 @@ Host::Host(HostOptions options)
       screens(theme, game, songs, scripting, clock, log),
       input(messages),
       loop(clock),
+      textures(files, HostThemeResources::kFolderPath),
       options_(std::move(options)) {
   input_step_ = loop.add(FrameStep::Input, [this](double) { input.deliver(screens); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) { screens.update(dt); });
   files.set_log(&log);
+  fonts.set_log(&log);
   log.set_echo(options_.errors_to_stderr);
   std::error_code ec;
   if (!options_.out_dir.empty()) {
@@ -51,6 +53,8 @@ Host::Host(HostOptions options)
   prefs.load();
   theme.load();
   songs.load();
+  fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
+  scene_context_.emplace(scene::Context{&fonts, &textures, &sounds, nullptr});
 
   if (!options_.out_dir.empty()) {
     // A new host starts a new log.
@@ -90,7 +94,7 @@ Services Host::services() {
                   random,
                   messages,
                   screens,
-                  text,
+                  fonts,
                   log,
                   packages_enabled_ ? &packages : nullptr,
                   &music};

@@ -2,6 +2,7 @@
 // The reference host: a headless, deterministic implementation of every platform service.
 // Tests and the program construct one and hand services() to the system.
 
+#include <optional>
 #include <string>
 
 #include "host/calendar.hpp"
@@ -9,6 +10,7 @@
 #include "host/display.hpp"
 #include "host/engine_info.hpp"
 #include "host/file_system.hpp"
+#include "host/fonts.hpp"
 #include "host/frame_loop.hpp"
 #include "host/game_state.hpp"
 #include "host/ini.hpp"
@@ -22,10 +24,12 @@
 #include "host/screen_manager.hpp"
 #include "host/scripting.hpp"
 #include "host/song_library.hpp"
-#include "host/text_factory.hpp"
+#include "host/sound_player.hpp"
+#include "host/textures.hpp"
 #include "host/theme_prefs.hpp"
 #include "host/theme_resources.hpp"
 #include "platform/services.hpp"
+#include "scene/context.hpp"
 
 #ifndef QLV_DATA_DIR
 #define QLV_DATA_DIR "data"
@@ -68,7 +72,11 @@ class Host {
   HostScreenManager screens;
   HostInput input;
   FrameLoop loop;
-  HostTextFactory text;
+  // What the scene's display objects measure and play with; installed as the scene context for
+  // the host's lifetime.
+  HostFonts fonts;
+  HostTextures textures;
+  RecordingSoundPlayer sounds;
   HostLog log;
   HostPackageService packages;
   HostMusic music{clock};
@@ -90,6 +98,7 @@ class Host {
   bool messages_failed_ = false;
   Subscription system_messages_;
   Subscription input_step_, screens_step_;
+  std::optional<scene::ContextScope> scene_context_;
 };
 
 }  // namespace qlv::host

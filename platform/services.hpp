@@ -8,6 +8,7 @@
 #include "platform/engine.hpp"
 #include "platform/environment.hpp"
 #include "platform/files.hpp"
+#include "platform/fonts.hpp"
 #include "platform/game_options.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
@@ -51,7 +52,7 @@ struct Services {
   Random& random;
   MessageBus& messages;
   ScreenManager& screens;
-  TextFactory& text;
+  Fonts& fonts;
   Log& log;
   PackageService* packages;  // null when the build has no package service
   Music* music = nullptr;    // null when the build does not report the music it plays

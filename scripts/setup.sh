@@ -8,7 +8,8 @@ exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          libutfcpp-dev libfreetype-dev fonts-dejavu-core)
+          libutfcpp-dev libfreetype-dev fonts-dejavu-core fonts-league-spartan fonts-inter
+          fonts-jetbrains-mono)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -155,7 +155,7 @@ Services WithLibrary(Services s, SongLibrary& songs) {
   return Services{s.prefs,       s.players,  s.machine, s.style, s.stages,   s.selection,
                   s.options,     s.position, s.env,     songs,   s.engine,   s.theme,
                   s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
-                  s.messages,    s.screens,  s.text,    s.log,   s.packages};
+                  s.messages,    s.screens,  s.fonts,    s.log,   s.packages};
 }
 
 struct ChartInfoTest : ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "host/host.hpp"
+#include "scene/context.hpp"
 
 namespace qlv {
 namespace {
@@ -87,31 +87,29 @@ TEST(TruncateRule, CutsByWeightedLength) {
   EXPECT_EQ(WeightedLength(mixed), 36);
 }
 
+// Every character 10 wide, lines 10 tall.
 struct TextObjectTest : ::testing::Test {
-  host::Host host;
-  std::unique_ptr<BitmapText> text(const std::string& s, double advance = 10) {
-    host.text.set_fixed_advance(advance);
-    auto t = host.text.make_text("Common Normal");
-    t->set_text(s);
-    return t;
+  scene::FixedAdvanceFonts fonts{10};
+  scene::Text text(const std::string& s) {
+    return scene::Text::make("Common Normal", fonts).settext(s);
   }
 };
 
 TEST_F(TextObjectTest, TruncateChangesTheObjectAndChains) {
   auto t = text(kKana10);
-  BitmapText& same = Truncate(Truncate(*t, 12), 12);
-  EXPECT_EQ(&same, t.get());
+  scene::Text& same = Truncate(Truncate(t, 12), 12);
+  EXPECT_EQ(&same, &t);
   // The second cut sees "あいう…" (weighted 16 > 12): floor(144 / 16) = 9 keeps everything.
-  EXPECT_EQ(t->text(), FirstChars(kKana10, 3) + "……");
+  EXPECT_EQ(t.text(), FirstChars(kKana10, 3) + "……");
   auto short_text = text("short");
-  EXPECT_EQ(Truncate(*short_text, 28).text(), "short");
+  EXPECT_EQ(Truncate(short_text, 28).text(), "short");
 }
 
 TEST_F(TextObjectTest, EmojiKeepTheirOwnColours) {
   auto t = text("a😀b“c”\xF4\x80\x80\x80…");
-  DiffuseEmojis(*t);
+  DiffuseEmojis(t);
   std::vector<int> starts;
-  for (const TextAttribute& a : t->attributes()) {
+  for (const scene::TextAttribute& a : t.attributes()) {
     starts.push_back(a.start);
     EXPECT_EQ(a.length, 1);
     EXPECT_EQ(a.color, (Color{1, 1, 1, 1}));
@@ -120,9 +118,9 @@ TEST_F(TextObjectTest, EmojiKeepTheirOwnColours) {
 
   // A given text is used instead of the object's own.
   auto other = text("plain");
-  DiffuseEmojis(*other, "x😀");
-  ASSERT_EQ(other->attributes().size(), 1u);
-  EXPECT_EQ(other->attributes()[0].start, 1);
+  DiffuseEmojis(other, "x😀");
+  ASSERT_EQ(other.attributes().size(), 1u);
+  EXPECT_EQ(other.attributes()[0].start, 1);
 }
 
 TEST_F(TextObjectTest, WrappingRebuildsNonSingleByteTexts) {
@@ -153,30 +151,30 @@ TEST_F(TextObjectTest, WrappingRebuildsNonSingleByteTexts) {
   };
   for (const Case& c : cases) {
     auto t = text(c.text);
-    BitmapText& same = _wrapwidthpixels(*t, c.width);
-    EXPECT_EQ(&same, t.get());
-    EXPECT_EQ(t->text(), c.expected) << c.text;
+    scene::Text& same = _wrapwidthpixels(t, c.width);
+    EXPECT_EQ(&same, &t);
+    EXPECT_EQ(t.text(), c.expected) << c.text;
     // The inserted line breaks are the only change.
-    std::string without = t->text();
+    std::string without = t.text();
     std::string original = c.text;
     std::erase(without, '\n');
     std::erase(original, '\n');
     EXPECT_EQ(without, original);
     // The rebuild works once: the object's own wrapping is not switched on.
-    t->set_text("aaaa bbbb cccc dddd");
-    EXPECT_DOUBLE_EQ(t->width(), 190);
+    t.settext("aaaa bbbb cccc dddd");
+    EXPECT_DOUBLE_EQ(t.width(), 190);
   }
 }
 
 TEST_F(TextObjectTest, SingleByteTextsUseTheObjectsOwnWrapping) {
   auto t = text("aaaa bbbb cccc");
-  _wrapwidthpixels(*t, 95);
-  EXPECT_EQ(t->text(), "aaaa bbbb cccc");
-  EXPECT_DOUBLE_EQ(t->width(), 90);
+  _wrapwidthpixels(t, 95);
+  EXPECT_EQ(t.text(), "aaaa bbbb cccc");
+  EXPECT_DOUBLE_EQ(t.width(), 90);
   // The width stays set for later texts.
-  t->set_text("dddd eeee ffff");
-  EXPECT_DOUBLE_EQ(t->width(), 90);
-  EXPECT_DOUBLE_EQ(t->height(), 20);
+  t.settext("dddd eeee ffff");
+  EXPECT_DOUBLE_EQ(t.width(), 90);
+  EXPECT_DOUBLE_EQ(t.height(), 20);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "host/font_table.hpp"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "host/ini.hpp"
+#include "host/text_util.hpp"
+
+namespace qlv::host {
+
+namespace {
+
+// "file, pixels" or "file, pixels, halo".
+std::optional<FontSpec> ParseSpec(std::string_view value, const std::string& base_dir) {
+  std::vector<std::string_view> parts;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t comma = value.find(',', pos);
+    parts.push_back(
+        Trim(value.substr(pos, comma == std::string_view::npos ? value.npos : comma - pos)));
+    if (comma == std::string_view::npos) break;
+    pos = comma + 1;
+  }
+  if (parts.size() < 2 || parts.size() > 3 || parts[0].empty()) return std::nullopt;
+  FontSpec spec;
+  const std::string_view px = parts[1];
+  auto [end, ec] = std::from_chars(px.data(), px.data() + px.size(), spec.pixels);
+  if (ec != std::errc() || end != px.data() + px.size() || spec.pixels <= 0 || spec.pixels > 1000)
+    return std::nullopt;
+  if (parts.size() == 3) {
+    if (parts[2] != "halo") return std::nullopt;
+    spec.halo = true;
+  }
+  const std::filesystem::path file(parts[0]);
+  spec.file =
+      file.is_absolute() ? file.string() : (std::filesystem::path(base_dir) / file).string();
+  return spec;
+}
+
+}  // namespace
+
+FontTable FontTable::Parse(std::string_view text, const std::string& base_dir, Log* log,
+                           std::string_view where) {
+  FontTable table;
+  std::vector<IniProblem> problems;
+  RawIniSections sections = ParseRawIni(text, &problems);
+  if (log) WarnIniProblems(*log, where, problems);
+  if (auto it = sections.find("Fonts"); it != sections.end())
+    for (const auto& [name, value] : it->second) {
+      if (auto spec = ParseSpec(value, base_dir)) {
+        table.fonts_.emplace(name, std::move(*spec));
+      } else if (log) {
+        log->warn(std::string(where) + ": font \"" + name +
+                  "\" needs \"file, pixels\" or \"file, pixels, halo\"");
+      }
+    }
+  if (auto it = sections.find("Fallback"); it != sections.end())
+    if (auto f = it->second.find("Font"); f != it->second.end()) table.fallback_ = f->second;
+  if (log && !table.fallback_.empty() && !table.find(table.fallback_))
+    log->warn(std::string(where) + ": the fallback font \"" + table.fallback_ + "\" is not listed");
+  return table;
+}
+
+FontTable FontTable::Load(const std::string& path, const std::string& base_dir, Log* log) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (log) log->error("Could not read the font table " + path);
+    return {};
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), base_dir, log, path);
+}
+
+std::optional<FontSpec> FontTable::find(std::string_view name) const {
+  auto it = fonts_.find(name);
+  if (it == fonts_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<FontSpec> FontTable::resolve(std::string_view name, Log* log) const {
+  if (auto spec = find(name)) return spec;
+  if (log && warned_.emplace(name).second)
+    log->warn("Unknown font \"" + std::string(name) + "\": using \"" + fallback_ + "\"");
+  return find(fallback_);
+}
+
+}  // namespace qlv::host

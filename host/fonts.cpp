@@ -1,0 +1,130 @@
+#include "host/fonts.hpp"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "scene/context.hpp"
+
+namespace qlv::host {
+
+struct HostFonts::Library {
+  FT_Library library = nullptr;
+  Library() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  ~Library() {
+    if (library) FT_Done_FreeType(library);
+  }
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+};
+
+// One font file, shared by the metrics of every size made from it (they may outlive the host).
+struct HostFonts::Face {
+  std::shared_ptr<Library> library;
+  FT_Face face = nullptr;
+  Face(std::shared_ptr<Library> lib, const std::string& file) : library(std::move(lib)) {
+    if (!library->library || FT_New_Face(library->library, file.c_str(), 0, &face) != 0)
+      face = nullptr;
+  }
+  ~Face() {
+    if (face) FT_Done_Face(face);
+  }
+  Face(const Face&) = delete;
+  Face& operator=(const Face&) = delete;
+};
+
+namespace {
+
+// The stand-in for a font without its file: deterministic, of about the font's size.
+constexpr int kStandInPixels = 20;
+
+class FreeTypeMetrics : public FontMetrics {
+ public:
+  FreeTypeMetrics(std::shared_ptr<void> face_keeper, FT_Face face, int pixels)
+      : keeper_(std::move(face_keeper)), face_(face), pixels_(pixels) {
+    select();
+    line_height_ = static_cast<double>(face_->size->metrics.height) / 64.0;
+    small_.fill(-1);
+  }
+  double advance(char32_t c) const override {
+    if (c < small_.size()) {
+      double& a = small_[c];
+      if (a < 0) a = load(c);
+      return a;
+    }
+    auto it = large_.find(c);
+    if (it != large_.end()) return it->second;
+    return large_.emplace(c, load(c)).first->second;
+  }
+  double line_height() const override { return line_height_; }
+
+ private:
+  void select() const { FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels_)); }
+  double load(char32_t c) const {
+    select();  // the face is shared with other sizes
+    if (FT_Load_Char(face_, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
+    return static_cast<double>(face_->glyph->advance.x) / 64.0;
+  }
+
+  std::shared_ptr<void> keeper_;
+  FT_Face face_;
+  int pixels_;
+  double line_height_ = 0;
+  mutable std::array<double, 256> small_;
+  mutable std::unordered_map<char32_t, double> large_;
+};
+
+}  // namespace
+
+HostFonts::HostFonts() : library_(std::make_shared<Library>()) {}
+
+HostFonts::~HostFonts() = default;
+
+std::optional<FontSpec> HostFonts::resolve(std::string_view font) const {
+  return table_.resolve(font, log_);
+}
+
+void HostFonts::set_fixed_advance(double advance, double line_height) {
+  if (advance > 0)
+    fixed_ = scene::FixedAdvanceFonts(advance, line_height).metrics({});
+  else
+    fixed_.reset();
+}
+
+std::shared_ptr<HostFonts::Face> HostFonts::face(const std::string& file) {
+  auto it = faces_.find(file);
+  if (it != faces_.end()) return it->second;
+  auto f = std::make_shared<Face>(library_, file);
+  if (!f->face) {
+    if (log_) log_->error("Could not read the font file " + file);
+    f.reset();
+  }
+  return faces_.emplace(file, std::move(f)).first->second;
+}
+
+bool HostFonts::font_loaded(std::string_view font) {
+  const std::optional<FontSpec> spec = resolve(font);
+  return spec && face(spec->file);
+}
+
+std::shared_ptr<const FontMetrics> HostFonts::metrics(std::string_view font) {
+  if (fixed_) return fixed_;
+  const std::optional<FontSpec> spec = resolve(font);
+  const std::string file = spec ? spec->file : std::string();
+  const int px = spec ? spec->pixels : kStandInPixels;
+  auto& m = metrics_[{file, px}];
+  if (m) return m;
+  std::shared_ptr<Face> f = file.empty() ? nullptr : face(file);
+  if (f)
+    m = std::make_shared<FreeTypeMetrics>(f, f->face, px);
+  else
+    m = scene::FixedAdvanceFonts(px * 0.6, px * 1.2).metrics({});
+  return m;
+}
+
+}  // namespace qlv::host

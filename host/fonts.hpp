@@ -1,0 +1,55 @@
+#pragma once
+// Font metrics for the scene's text: each font name resolves through the font table to a font
+// file at a pixel size, measured with FreeType (unhinted advances, so widths do not depend on
+// hinting settings). A fixed-advance mode (every character the same width) gives exact numbers
+// for tests. A font file that cannot be read is measured as a fixed-advance stand-in of the same
+// size, still deterministic, with one error in the log.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "host/font_table.hpp"
+#include "platform/fonts.hpp"
+#include "platform/log.hpp"
+
+namespace qlv::host {
+
+class HostFonts : public Fonts {
+ public:
+  HostFonts();
+  ~HostFonts() override;
+  HostFonts(const HostFonts&) = delete;
+  HostFonts& operator=(const HostFonts&) = delete;
+
+  void set_log(Log* log) { log_ = log; }
+  void set_table(FontTable table) { table_ = std::move(table); }
+  const FontTable& table() const { return table_; }
+
+  std::shared_ptr<const FontMetrics> metrics(std::string_view font) override;
+  // What a font name is drawn with (the painter uses the same): the fallback font for an
+  // unknown name (warned once), nothing when the table has neither.
+  std::optional<FontSpec> resolve(std::string_view font) const;
+
+  // Later metrics use a fixed advance: every character `advance` wide, lines `line_height`
+  // tall (the advance when 0). An advance of 0 switches back to the fonts.
+  void set_fixed_advance(double advance, double line_height = 0);
+  // Whether the font a name resolves to could be opened.
+  bool font_loaded(std::string_view font);
+
+ private:
+  struct Library;
+  struct Face;
+  std::shared_ptr<Face> face(const std::string& file);
+
+  Log* log_ = nullptr;
+  FontTable table_;
+  std::shared_ptr<Library> library_;
+  std::map<std::string, std::shared_ptr<Face>> faces_;  // null: the file could not be read
+  std::map<std::pair<std::string, int>, std::shared_ptr<const FontMetrics>> metrics_;
+  std::shared_ptr<const FontMetrics> fixed_;
+};
+
+}  // namespace qlv::host
