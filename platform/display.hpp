@@ -11,7 +11,8 @@ class Display {
   virtual ~Display() = default;
   virtual double width() const = 0;  // screen units
   virtual double height() const = 0;
-  virtual std::string platform_name() const = 0;  // "linux", "windows", "ios", ...
+  // The machine's platform name: "linux", "windows", "iOS", "Android", "Android TV", "Web", ...
+  virtual std::string platform_name() const = 0;
   // Whether the display itself stands upright; nothing when the build cannot tell.
   virtual std::optional<bool> is_portrait_display() const = 0;
 };

@@ -132,13 +132,14 @@ void BeatShow::UseMusic(const std::optional<std::string>& path) {
     if (music_) music_->shift = EnginePrefNumber(sys_, "GlobalOffsetSeconds", 0);
   }
   playing_ = path;
+  given_at_ = sys_.svc.clock.seconds();
   following_ = true;
 }
 
 bool BeatShow::MoveClock(double dt) {
   const Music* music = sys_.svc.music;
-  // Without a report of the music, the game clock stands in for the music's seconds.
-  const double seconds = music ? music->seconds() : sys_.svc.clock.seconds();
+  // Without a report of the music, its seconds count on the game clock from when it was given.
+  const double seconds = music ? music->seconds() : sys_.svc.clock.seconds() - given_at_;
   double beat = seconds * 2, bps = 2;  // the engine's steady 120 beats a minute
   on_song_ = false;
   if (auto timing = music ? music->timing() : std::nullopt) {

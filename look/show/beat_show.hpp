@@ -60,6 +60,7 @@ class BeatShow {
   std::optional<std::string> cue_name_;
   std::optional<TimingRecord> music_;
   std::optional<std::string> playing_;
+  double given_at_ = 0;  // the game clock's reading when the music was last given
   bool following_ = true;
 
   std::optional<LightCues> cues_;                               // read on first use

@@ -304,6 +304,24 @@ TEST_F(ShowTest, CueNamesAreExactAndOnlyForThemeSounds) {
   }
 }
 
+TEST_F(ShowTest, WithoutAReportOfTheMusicTheShowKeepsTheMusicItWasGiven) {
+  Services without = host.services();
+  without.music = nullptr;
+  System other{without};
+  RegisterLookLoadSteps(other);
+  other.load();
+  host.clock.tick(600);
+  // The music given counts from when it was given: its 9 on sixteenth 0 lands at once.
+  Show::UseMusic(other, Sound("Test Beat"));
+  EXPECT_DOUBLE_EQ(Show::Update(other).kick, 1);
+  host.clock.tick(60);
+  EXPECT_NEAR(Show::Update(other).beat, 2, 1e-9);
+  // The engine playing other music changes nothing the show can see.
+  host.music.play("/Save/plain.ogg");
+  host.clock.tick(30);
+  EXPECT_NEAR(Show::Update(other).beat, 3, 1e-9);
+}
+
 TEST_F(ShowTest, ALaterDefinitionTakesOverAndCanBeWithdrawn) {
   host.music.play("/Save/plain.ogg");
   Run(1);
