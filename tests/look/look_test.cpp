@@ -58,6 +58,30 @@ TEST(LookFonts, RolesAndHaloTwins) {
   EXPECT_EQ(Look::Halo("QLVDisplay"), "QLVDisplay");
 }
 
+TEST(LookFonts, EveryRoleAndGlowingTwinIsInTheFontTable) {
+  host::Host host;
+  const auto& f = Look::Fonts;
+  // The size each name ends in is the size it is drawn at.
+  auto pixels = [](std::string_view name) {
+    return std::stoi(std::string(name.substr(name.rfind(' ') + 1)));
+  };
+  for (std::string_view font : {f.Display48, f.Display32, f.Display22, f.Numbers, f.Count, f.Body22,
+                                f.Body16, f.Body12, f.Wide16, std::string_view("QLV Grade 80")}) {
+    auto spec = host.fonts.table().find(font);
+    ASSERT_TRUE(spec) << font;
+    EXPECT_FALSE(spec->halo) << font;
+    EXPECT_EQ(spec->pixels, pixels(font)) << font;
+  }
+  // The fonts drawn with a glow have their halo twins.
+  for (std::string_view font :
+       {f.Display48, f.Display32, f.Display22, f.Wide16, std::string_view("QLV Grade 80")}) {
+    auto twin = host.fonts.table().find(Look::Halo(font));
+    ASSERT_TRUE(twin) << Look::Halo(font);
+    EXPECT_TRUE(twin->halo) << Look::Halo(font);
+    EXPECT_EQ(twin->file, host.fonts.table().find(font)->file) << font;
+  }
+}
+
 TEST(LookPulse, OneOnTheBeatFallingAwayNegativeBeatsToo) {
   struct Case {
     double beat, sharpness, expected;
