@@ -15,13 +15,15 @@ Host::Host(HostOptions options)
       songs(files, log),
       theme(files, log),
       theme_prefs(files, log, messages, theme),
-      screens(theme, game, songs, scripting, clock, log),
+      screens({theme, game, songs, scripting, clock, log, messages, display}),
       input(messages),
       loop(clock),
       textures(files, HostThemeResources::kFolderPath),
       options_(std::move(options)) {
   input_step_ = loop.add(FrameStep::Input, [this](double) { input.deliver(screens); });
+  tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) { screens.update(dt); });
+  pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
   fonts.set_log(&log);
   log.set_echo(options_.errors_to_stderr);

@@ -97,7 +97,7 @@ class Host {
   bool packages_enabled_ = false;
   bool messages_failed_ = false;
   Subscription system_messages_;
-  Subscription input_step_, screens_step_;
+  Subscription input_step_, tweens_step_, screens_step_, pictures_step_;
   std::optional<scene::ContextScope> scene_context_;
 };
 

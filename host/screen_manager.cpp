@@ -23,10 +23,7 @@ constexpr int kMaxChainedSwitches = 64;
 
 }  // namespace
 
-HostScreenManager::HostScreenManager(HostThemeResources& theme, HostGameState& game,
-                                     HostSongLibrary& songs, Scripting& scripting, TickClock& clock,
-                                     HostLog& log)
-    : theme_(theme), game_(game), songs_(songs), scripting_(scripting), clock_(clock), log_(log) {}
+HostScreenManager::HostScreenManager(Parts parts) : parts_(parts) {}
 
 HostScreenManager::~HostScreenManager() = default;
 
@@ -39,15 +36,15 @@ Actor* HostScreenManager::top_screen() const {
 }
 
 Value HostScreenManager::metric(const std::string& screen, const std::string& key) const {
-  return theme_.metric(screen, key);
+  return parts_.theme.metric(screen, key);
 }
 
 bool HostScreenManager::has_screen(const std::string& screen) const {
-  return screen != "Common" && !theme_.metric(screen, "Class").is_nil();
+  return screen != "Common" && !parts_.theme.metric(screen, "Class").is_nil();
 }
 
 std::string HostScreenManager::screen_class(const std::string& screen) const {
-  Value c = theme_.metric(screen, "Class");
+  Value c = parts_.theme.metric(screen, "Class");
   return c.is_nil() ? std::string() : c.to_plain_text();
 }
 
@@ -76,9 +73,43 @@ bool HostScreenManager::behaviours_of(const std::string& screen, Visit&& visit) 
   return it != behaviours_.end() && it->second->any(visit);
 }
 
+Subscription HostScreenManager::add_layer(const std::string& screen, ScreenLayer layer,
+                                          LayerFactory factory) {
+  auto& list = layers_[{Lower(screen), layer}];
+  if (!list) list = std::make_unique<ListenerList<LayerFactory>>();
+  return list->add(std::move(factory));
+}
+
+std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& screen,
+                                                             ScreenLayer kind) const {
+  auto it = layers_.find({Lower(screen), kind});
+  if (it == layers_.end()) return nullptr;
+  auto factory = it->second->last();
+  return factory && *factory ? (*factory)() : nullptr;
+}
+
+Subscription HostScreenManager::set_system_layer(LayerFactory factory) {
+  Subscription handle = system_layer_factories_.add(std::move(factory));
+  refresh_system_layer();
+  return handle;
+}
+
+// The system layer follows the factory set last: built anew when that changes (a new one set,
+// or the last one's handle gone).
+void HostScreenManager::refresh_system_layer() {
+  auto factory = system_layer_factories_.last();
+  if (factory == system_layer_factory_) return;
+  system_layer_factory_ = factory;
+  // The old layer goes first, so its objects hear nothing more.
+  system_layer_.reset();
+  if (!factory || !*factory) return;
+  system_layer_ = std::make_unique<scene::Scene>(parts_.messages);
+  if (std::unique_ptr<scene::Frame> tree = (*factory)()) system_layer_->attach(std::move(tree));
+}
+
 Subscription HostScreenManager::add_input_callback(InputCallback callback) {
   if (!top_) {
-    log_.error("An input callback was added with no screen on top");
+    parts_.log.error("An input callback was added with no screen on top");
     return {};
   }
   return top_->add_input_callback(std::move(callback));
@@ -86,16 +117,16 @@ Subscription HostScreenManager::add_input_callback(InputCallback callback) {
 
 Subscription HostScreenManager::redirect_input(PlayerNumber pn) {
   if (!top_) {
-    log_.error("Input was redirected with no screen on top");
+    parts_.log.error("Input was redirected with no screen on top");
     return {};
   }
   return top_->redirect(pn);
 }
 
 void HostScreenManager::start() {
-  Value first = theme_.metric("Common", "FirstScreen");
+  Value first = parts_.theme.metric("Common", "FirstScreen");
   if (!first.is_text() || first.as_text().empty()) {
-    log_.error("The screen configuration names no [Common] FirstScreen");
+    parts_.log.error("The screen configuration names no [Common] FirstScreen");
     return;
   }
   set_new_screen(first.as_text());
@@ -113,11 +144,11 @@ void HostScreenManager::switch_to(const std::string& screen) {
   std::string next = screen;
   for (int chain = 0;; ++chain) {
     if (chain == kMaxChainedSwitches) {
-      log_.error("Screens keep switching to one another; stopped at " + next);
+      parts_.log.error("Screens keep switching to one another; stopped at " + next);
       return;
     }
     if (!has_screen(next)) {
-      log_.error("There is no screen named \"" + next + "\"");
+      parts_.log.error("There is no screen named \"" + next + "\"");
       return;
     }
     begin_one(next);
@@ -128,12 +159,15 @@ void HostScreenManager::switch_to(const std::string& screen) {
 
 void HostScreenManager::begin_one(const std::string& screen) {
   if (top_) {
+    // A screen that goes before its entrance is over is pictured as it goes.
+    if (!top_->pictured) take_picture(*top_);
     const bool went_back = std::exchange(leaving_back_, false);
     behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
       if (b.end) b.end(went_back);
       return false;
     });
     end_listeners_.call(top_name_, went_back);
+    top_->take_trees_off();
     retired_.push_back(std::move(top_));
   }
   top_name_.clear();
@@ -146,13 +180,19 @@ void HostScreenManager::begin_one(const std::string& screen) {
   history_.push_back(screen);
   // The listeners hear of the screen before it exists: the top screen name is empty meanwhile.
   listeners_.call(screen);
+  refresh_system_layer();
   top_ = MakeScreen(screen_class(screen), screen, *this);
   top_name_ = screen;
   top_->begin();
+  top_->assemble([&](ScreenLayer kind) { return build_layer(screen, kind); });
   behaviours_of(screen, [](const ScreenBehaviour& b) {
     if (b.begin) b.begin();
     return false;
   });
+  // A behaviour may have switched to another screen already.
+  if (queued_ || !top_) return;
+  top_->play_on_trees("On");
+  if (scene::Actor* in = top_->layer(ScreenLayer::In)) in->playcommand("On");
 }
 
 void HostScreenManager::go_next() {
@@ -165,9 +205,10 @@ void HostScreenManager::go_back() {
 
 void HostScreenManager::leave(const char* key) {
   if (!top_ || pending_) return;
-  Value target = theme_.metric(top_name_, key);
+  Value target = parts_.theme.metric(top_name_, key);
   if (!target.is_text() || target.as_text().empty()) {
-    if (std::string(key) == "NextScreen") log_.error("Screen " + top_name_ + " has no NextScreen");
+    if (std::string(key) == "NextScreen")
+      parts_.log.error("Screen " + top_name_ + " has no NextScreen");
     return;
   }
   std::string name = target.as_text();
@@ -176,23 +217,35 @@ void HostScreenManager::leave(const char* key) {
     std::optional<std::string> resolved;
     if (auto resolver = resolvers_.last()) resolved = (*resolver)(name);
     if (!resolved) {
-      log_.error(std::string(key) + " of " + top_name_ + " (" + name + ") gave no screen");
+      parts_.log.error(std::string(key) + " of " + top_name_ + " (" + name + ") gave no screen");
       return;
     }
     name = *resolved;
   }
   if (!has_screen(name)) {
-    log_.error("There is no screen named \"" + name + "\" (" + key + " of " + top_name_ + ")");
+    parts_.log.error("There is no screen named \"" + name + "\" (" + key + " of " + top_name_ +
+                     ")");
     return;
   }
   pending_ = name;
   leaving_back_ = std::string(key) == "PrevScreen";
+  top_->play_on_trees(leaving_back_ ? "Cancel" : "Off");
+  if (scene::Actor* transition =
+          top_->layer(leaving_back_ ? ScreenLayer::Cancel : ScreenLayer::Out))
+    transition->playcommand("On");
+}
+
+bool HostScreenManager::transition_done() const {
+  const scene::Actor* transition =
+      top_ ? top_->layer(leaving_back_ ? ScreenLayer::Cancel : ScreenLayer::Out) : nullptr;
+  return !transition || transition->subtree_tween_time_left() <= 0;
 }
 
 void HostScreenManager::update(double dt) {
   if (in_begin_) return;
   retired_.clear();
   if (pending_) {
+    if (!transition_done()) return;
     std::string next = *pending_;
     switch_to(next);
     // A switch refused (an unknown screen) leaves the screen where it was, no longer leaving.
@@ -207,6 +260,30 @@ void HostScreenManager::update(double dt) {
     if (b.update && !moved_on(screen)) b.update(dt);
     return false;
   });
+}
+
+void HostScreenManager::update_trees(double dt) {
+  refresh_system_layer();
+  if (top_) top_->update_trees(dt);
+  if (system_layer_) system_layer_->update(dt);
+}
+
+std::vector<const scene::Actor*> HostScreenManager::picture_trees() const {
+  std::vector<const scene::Actor*> out;
+  if (top_) out = top_->trees();
+  if (system_layer_)
+    for (std::size_t i = 0; i < system_layer_->tree_count(); ++i)
+      out.push_back(&system_layer_->tree(i));
+  return out;
+}
+
+void HostScreenManager::take_due_picture() {
+  if (top_ && !top_->pictured && !in_begin_ && top_->entered()) take_picture(*top_);
+}
+
+void HostScreenManager::take_picture(HostScreen& screen) {
+  screen.pictured = true;
+  if (picture_taker_) picture_taker_(screen.screen_name());
 }
 
 bool HostScreenManager::moved_on(const HostScreen* screen) const {

@@ -21,10 +21,20 @@
 // callbacks, then its behaviours, then, unless one took it or its player's input is redirected,
 // to the class's own handling of first presses. Input reaches no screen that is leaving.
 //
-// Listeners, resolvers and behaviours are held by the handles that added them. What a scenario
-// scripts for the screens (songs, judgments, failing, the style) is the Scripting part's, which the
-// stand-in screens read.
+// A screen is assembled as it begins, after its class's own begin: its layers (registered by
+// screen name, without regard to case; a factory may give nothing) and its class's content
+// hang on the screen's scene, which makes messages reach them; then its behaviours begin and
+// every tree but the transitions gets "On" (the in-transition too). Leaving forward plays "Off"
+// on the trees and "On" on the out-transition, going back "Cancel" and the cancel-transition's
+// "On"; the switch waits until that transition's tweens are done. As the screen ends its trees
+// are taken off its scene. The system layer hangs on a scene of its own above every screen,
+// built once, Init only.
+//
+// Listeners, resolvers, behaviours and layers are held by the handles that added them. What a
+// scenario scripts for the screens (songs, judgments, failing, the style) is the Scripting part's,
+// which the stand-in screens read.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,9 +46,12 @@
 #include "platform/game_state.hpp"
 #include "platform/screens.hpp"
 #include "platform/value.hpp"
+#include "scene/frame.hpp"
+#include "scene/scene.hpp"
 
 namespace qlv::host {
 
+class HostDisplay;
 class HostGameState;
 class HostLog;
 class HostSongLibrary;
@@ -49,8 +62,18 @@ class TickClock;
 
 class HostScreenManager : public ScreenManager {
  public:
-  HostScreenManager(HostThemeResources& theme, HostGameState& game, HostSongLibrary& songs,
-                    Scripting& scripting, TickClock& clock, HostLog& log);
+  // What the screen manager and its screens use of the host.
+  struct Parts {
+    HostThemeResources& theme;
+    HostGameState& game;
+    HostSongLibrary& songs;
+    Scripting& scripting;
+    TickClock& clock;
+    HostLog& log;
+    MessageBus& messages;
+    HostDisplay& display;
+  };
+  explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
 
   std::string top_screen_name() const override;
@@ -64,6 +87,9 @@ class HostScreenManager : public ScreenManager {
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
   [[nodiscard]] Subscription add_behaviour(const std::string& screen,
                                            ScreenBehaviour behaviour) override;
+  [[nodiscard]] Subscription add_layer(const std::string& screen, ScreenLayer layer,
+                                       LayerFactory factory) override;
+  [[nodiscard]] Subscription set_system_layer(LayerFactory factory) override;
   [[nodiscard]] Subscription add_input_callback(InputCallback callback) override;
   [[nodiscard]] Subscription redirect_input(PlayerNumber pn) override;
 
@@ -71,6 +97,20 @@ class HostScreenManager : public ScreenManager {
   void start();
   // The frame's screen step: completes a pending switch, else advances the top screen.
   void update(double dt);
+  // The frame's tween step: the top screen's trees and the system layer.
+  void update_trees(double dt);
+
+  // What a picture of the screen shows, bottom to top: the top screen's trees, then the system
+  // layer.
+  std::vector<const scene::Actor*> picture_trees() const;
+  // Called once for every screen, with its name, when its entrance is over (or, for a screen
+  // that goes before that, as it ends), to take its picture.
+  void set_picture_taker(std::function<void(const std::string& screen)> taker) {
+    picture_taker_ = std::move(taker);
+  }
+  // The frame's picture step: the top screen's picture when it is due.
+  void take_due_picture();
+  HostScreen* top() const { return top_.get(); }
   // An input event for the top screen; whether something took it.
   bool input(const InputEvent& event);
   // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...) by a player.
@@ -87,11 +127,13 @@ class HostScreenManager : public ScreenManager {
   int evaluations() const { return evaluations_; }
 
   // For the stand-in screens.
-  HostGameState& game() { return game_; }
-  HostSongLibrary& songs() { return songs_; }
-  Scripting& scripting() { return scripting_; }
-  const TickClock& clock() const { return clock_; }
-  HostLog& log() { return log_; }
+  HostGameState& game() { return parts_.game; }
+  HostSongLibrary& songs() { return parts_.songs; }
+  Scripting& scripting() { return parts_.scripting; }
+  const TickClock& clock() const { return parts_.clock; }
+  HostLog& log() { return parts_.log; }
+  MessageBus& messages() { return parts_.messages; }
+  const HostDisplay& display() const { return parts_.display; }
   Value metric(const std::string& screen, const std::string& key) const;
 
  private:
@@ -104,17 +146,24 @@ class HostScreenManager : public ScreenManager {
   template <typename Visit>
   bool behaviours_of(const std::string& screen, Visit&& visit) const;
 
-  HostThemeResources& theme_;
-  HostGameState& game_;
-  HostSongLibrary& songs_;
-  Scripting& scripting_;
-  TickClock& clock_;
-  HostLog& log_;
+  std::unique_ptr<scene::Frame> build_layer(const std::string& screen, ScreenLayer kind) const;
+  void refresh_system_layer();
+  void take_picture(HostScreen& screen);
+  // Whether the top screen's leaving transition (when it has one) has played out.
+  bool transition_done() const;
+
+  Parts parts_;
   ListenerList<StepResolver> resolvers_;
   ListenerList<ScreenListener> listeners_;
   ListenerList<ScreenEndListener> end_listeners_;
   // By screen name in lower case.
   std::map<std::string, std::unique_ptr<ListenerList<ScreenBehaviour>>> behaviours_;
+  std::map<std::pair<std::string, ScreenLayer>, std::unique_ptr<ListenerList<LayerFactory>>>
+      layers_;
+  ListenerList<LayerFactory> system_layer_factories_;
+  std::shared_ptr<LayerFactory> system_layer_factory_;  // the one system_layer_ was built from
+  std::unique_ptr<scene::Scene> system_layer_;
+  std::function<void(const std::string&)> picture_taker_;
   bool leaving_back_ = false;
   std::unique_ptr<HostScreen> top_;
   std::string top_name_;

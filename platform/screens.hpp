@@ -2,6 +2,7 @@
 // The screen manager: moves between configured screens.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,22 @@
 #include "platform/subscription.hpp"
 
 namespace qlv {
+
+namespace scene {
+// The trees a screen is made of are the scene library's frames (scene/frame.hpp); the
+// platform only hands them from the system to the screen manager.
+class Frame;
+}  // namespace scene
+
+// The layers of a screen, drawn in this order (the screen class's own content sits between the
+// underlay and the overlay; the transitions above everything of the screen).
+enum class ScreenLayer { Background, Underlay, Overlay, Decorations, In, Out, Cancel };
+inline constexpr ScreenLayer kScreenLayers[] = {
+    ScreenLayer::Background, ScreenLayer::Underlay, ScreenLayer::Overlay, ScreenLayer::Decorations,
+    ScreenLayer::In,         ScreenLayer::Out,      ScreenLayer::Cancel};
+
+// Builds one layer's tree as a screen begins; null when the screen has no such layer.
+using LayerFactory = std::function<std::unique_ptr<scene::Frame>()>;
 
 // What a screen of some name does beside its class's own behaviour. Any part may be empty.
 struct ScreenBehaviour {
@@ -56,6 +73,14 @@ class ScreenManager {
   // one screen run in the order added.
   [[nodiscard]] virtual Subscription add_behaviour(const std::string& screen,
                                                    ScreenBehaviour behaviour) = 0;
+
+  // A layer of the screens of that name (matched without regard to case). A later layer of the
+  // same screen and kind stands over an earlier one while its handle lives.
+  [[nodiscard]] virtual Subscription add_layer(const std::string& screen, ScreenLayer layer,
+                                               LayerFactory factory) = 0;
+  // The always-present system layer, above every screen; built at once (or as the first
+  // screen begins) and kept across screens. Its objects get Init, never On.
+  [[nodiscard]] virtual Subscription set_system_layer(LayerFactory factory) = 0;
 
   // Answers whether it took the event.
   using InputCallback = std::function<bool(const InputEvent& event)>;

@@ -2,7 +2,11 @@
 
 #include "host/game_state.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/stand_in_look.hpp"
 #include "host/scripting.hpp"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace qlv::host {
 
@@ -16,7 +20,33 @@ void GameplayScreen::begin() {
     if (game.is_side_joined(pn)) add_child("Player" + std::string(ShortName(pn)));
 }
 
-void GameplayScreen::update(double) {
+namespace {
+
+// "1:05".
+std::string MinutesAndSeconds(double seconds) {
+  const int whole = static_cast<int>(std::max(0.0, seconds));
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+  return text;
+}
+
+}  // namespace
+
+void GameplayScreen::build(scene::Frame& content, double w, double h) {
+  content.add(StandInBarTrack(w, h));
+  progress_ = &content.add(StandInBarFill(w, h));
+}
+
+std::vector<std::string> GameplayScreen::details() const {
+  const Song* song = manager_.game().current_song();
+  if (!song) return {"No song"};
+  return {song->title,
+          MinutesAndSeconds(std::min(elapsed(), length_)) + " / " + MinutesAndSeconds(length_)};
+}
+
+void GameplayScreen::update(double dt) {
+  HostScreen::update(dt);
+  if (progress_ && length_ > 0) progress_->cropright(1 - std::min(elapsed() / length_, 1.0));
   if (done_ || elapsed() + 1e-9 < length_) return;
   done_ = true;
   finish();

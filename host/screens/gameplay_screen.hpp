@@ -15,9 +15,15 @@ class GameplayScreen : public HostScreen {
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
 
+ protected:
+  std::string hint() const override { return "BACK: give up"; }
+  std::vector<std::string> details() const override;
+  void build(scene::Frame& content, double w, double h) override;
+
  private:
   void finish();
 
+  scene::Actor* progress_ = nullptr;
   double length_ = 0;
   bool done_ = false;
 };

@@ -11,4 +11,18 @@ void JoinScreen::press(PlayerNumber pn, const std::string& button) {
   HostScreen::press(pn, button);
 }
 
+std::vector<std::string> JoinScreen::details() const {
+  return JoinedPlayersLines(manager_.game());
+}
+
+std::vector<std::string> JoinedPlayersLines(HostGameState& game) {
+  std::string joined;
+  for (PlayerNumber pn : kPlayers)
+    if (game.is_side_joined(pn))
+      joined += (joined.empty() ? "" : ", ") + std::string(ShortName(pn));
+  std::vector<std::string> lines{joined.empty() ? "Nobody has joined yet" : "Joined: " + joined};
+  if (game.coin_mode() == CoinMode::Pay) lines.push_back("Coins: " + std::to_string(game.coins()));
+  return lines;
+}
+
 }  // namespace qlv::host

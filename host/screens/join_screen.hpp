@@ -6,10 +6,19 @@
 
 namespace qlv::host {
 
+class HostGameState;
+
 class JoinScreen : public HostScreen {
  public:
   using HostScreen::HostScreen;
   void press(PlayerNumber pn, const std::string& button) override;
+
+ protected:
+  std::string hint() const override { return "Press START"; }
+  std::vector<std::string> details() const override;
 };
+
+// "Joined: P1, P2", or that nobody has joined yet; in pay mode the coins in as well.
+std::vector<std::string> JoinedPlayersLines(HostGameState& game);
 
 }  // namespace qlv::host

@@ -1,16 +1,31 @@
 #include "host/screens/screen.hpp"
 
 #include "host/clock.hpp"
+#include "host/display.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/stand_in_look.hpp"
+#include "scene/quad.hpp"
 
 namespace qlv::host {
+namespace {
+
+std::size_t IndexOf(ScreenLayer kind) {
+  return static_cast<std::size_t>(kind);
+}
+
+bool IsTransition(ScreenLayer kind) {
+  return kind == ScreenLayer::In || kind == ScreenLayer::Out || kind == ScreenLayer::Cancel;
+}
+
+}  // namespace
 
 HostScreen::HostScreen(std::string name, HostScreenManager& manager)
     : FrameActor(name),
       manager_(manager),
       screen_name_(std::move(name)),
       begin_tick_(manager.clock().ticks()),
-      input_(std::make_shared<InputState>()) {}
+      input_(std::make_shared<InputState>()),
+      scene_(std::make_unique<scene::Scene>(manager.messages())) {}
 
 HostScreen::~HostScreen() = default;
 
@@ -19,6 +34,7 @@ double HostScreen::elapsed() const {
 }
 
 void HostScreen::update(double) {
+  refresh_details();
   Value after = manager_.metric(screen_name_, "AutoNext");
   if (!after.is_number() || auto_fired_) return;
   if (manager_.clock().ticks() - begin_tick_ >= TickClock::TicksIn(after.as_number())) {
@@ -33,6 +49,85 @@ void HostScreen::press(PlayerNumber, const std::string& button) {
   else if (button == "Back")
     manager_.go_back();
 }
+
+std::string HostScreen::hint() const {
+  const bool back = manager_.metric(screen_name_, "PrevScreen").is_text();
+  const bool automatic = manager_.metric(screen_name_, "AutoNext").is_number();
+  std::string hint = automatic ? "Goes on by itself · START: next" : "START: next";
+  if (back) hint += " · BACK: back";
+  return hint;
+}
+
+// ---- Trees
+
+void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(ScreenLayer)>& layer) {
+  auto hang = [&](ScreenLayer kind) {
+    if (std::unique_ptr<scene::Frame> tree = layer(kind))
+      layers_[IndexOf(kind)] = &scene_->attach(std::move(tree));
+  };
+  hang(ScreenLayer::Background);
+  hang(ScreenLayer::Underlay);
+  auto content = std::make_unique<scene::Frame>(scene::Frame::make().name(screen_name_));
+  build_content(*content);
+  scene_->attach(std::move(content));
+  for (ScreenLayer kind : {ScreenLayer::Overlay, ScreenLayer::Decorations, ScreenLayer::In,
+                           ScreenLayer::Out, ScreenLayer::Cancel})
+    hang(kind);
+}
+
+void HostScreen::build_content(scene::Frame& content) {
+  const double w = manager_.display().width(), h = manager_.display().height();
+  content.add(StandInGround(w, h));
+  content.add(StandInTitle(screen_name_, w, h));
+  content.add(StandInHint(hint(), w, h));
+  details_ = &content.add(StandInDetails(w, h));
+  refresh_details();
+  build(content, w, h);
+}
+
+void HostScreen::refresh_details() {
+  if (!details_) return;
+  std::string text;
+  for (const std::string& line : details()) text += (text.empty() ? "" : "\n") + line;
+  if (text != shown_details_) details_->settext(shown_details_ = text);
+}
+
+void HostScreen::play_on_trees(scene::CommandName command) {
+  for (std::size_t i = 0; i < scene_->tree_count(); ++i) {
+    scene::Actor& tree = scene_->tree(i);
+    const bool transition =
+        std::any_of(std::begin(kScreenLayers), std::end(kScreenLayers),
+                    [&](ScreenLayer k) { return IsTransition(k) && layers_[IndexOf(k)] == &tree; });
+    if (!transition) tree.playcommand(command);
+  }
+}
+
+scene::Actor* HostScreen::layer(ScreenLayer kind) const {
+  return layers_[IndexOf(kind)];
+}
+
+std::vector<const scene::Actor*> HostScreen::trees() const {
+  std::vector<const scene::Actor*> out;
+  for (std::size_t i = 0; i < scene_->tree_count(); ++i) out.push_back(&scene_->tree(i));
+  return out;
+}
+
+void HostScreen::update_trees(double dt) {
+  scene_->update(dt);
+}
+
+void HostScreen::take_trees_off() {
+  details_ = nullptr;
+  layers_.fill(nullptr);
+  while (scene_->tree_count() > 0) taken_off_.push_back(scene_->detach(scene_->tree(0)));
+}
+
+bool HostScreen::entered() const {
+  const scene::Actor* in = layer(ScreenLayer::In);
+  return elapsed() + 1e-9 >= 0.5 && (!in || in->subtree_tween_time_left() <= 0);
+}
+
+// ---- Input
 
 Subscription HostScreen::add_input_callback(ScreenManager::InputCallback callback) {
   return input_->callbacks.add(std::move(callback));

@@ -3,16 +3,26 @@
 // screen, Back to the previous one, and AutoNext (when configured) goes next after that many
 // seconds. Time on a screen is counted in clock ticks from its beginning.
 //
+// A screen is made of trees: its layers (from the system, by screen name) and its class's own
+// content, which for a stand-in draws the screen's name, big and centred, what the players can
+// do, and what the class shows (details()), light on a dark night-blue ground. The trees hang
+// on the screen's own scene while the screen is up, so messages reach them; as the screen ends
+// they are taken off it and hear nothing more.
+//
 // A screen holds its input callbacks and its players' input redirections: both end with it.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/listener_list.hpp"
 #include "host/screens/frame_actor.hpp"
 #include "platform/screens.hpp"
+#include "scene/frame.hpp"
+#include "scene/scene.hpp"
+#include "scene/text.hpp"
 
 namespace qlv::host {
 
@@ -30,15 +40,45 @@ class HostScreen : public FrameActor {
   virtual void update(double dt);
   virtual void press(PlayerNumber pn, const std::string& button);
 
+  // ---- Trees
+  // Builds the content and hangs every tree on the screen's scene, bottom to top: the
+  // background and underlay layers, the content, the overlay, decorations and transitions.
+  // `layer` gives a layer's tree or null.
+  void assemble(const std::function<std::unique_ptr<scene::Frame>(ScreenLayer)>& layer);
+  // Plays a command on every tree but the transitions ("On" as the screen starts, "Off" as it
+  // leaves, "Cancel" as it goes back).
+  void play_on_trees(scene::CommandName command);
+  // The transition layer, when the screen has one.
+  scene::Actor* layer(ScreenLayer kind) const;
+  // The trees as drawn, bottom to top; empty once the screen has ended.
+  std::vector<const scene::Actor*> trees() const;
+  // The frame's time for the trees: tweens, effects, queued commands, update functions.
+  void update_trees(double dt);
+  // Takes the trees off the screen (as the screen ends): they hear no message any more.
+  void take_trees_off();
+
+  // ---- Input
   Subscription add_input_callback(ScreenManager::InputCallback callback);
   // Whether some callback took the event.
   bool offer_to_callbacks(const InputEvent& event) const;
   Subscription redirect(PlayerNumber pn);
   bool redirected(PlayerNumber pn) const;
 
+  // ---- Picture
+  // Whether the entrance is over: half a second on the screen and the in-transition's tweens
+  // done.
+  bool entered() const;
+  bool pictured = false;
+
  protected:
   // Seconds of the clock since the screen was made.
   double elapsed() const;
+  // What the players can do here, shown under the name.
+  virtual std::string hint() const;
+  // What the class shows, a line each; asked again every frame.
+  virtual std::vector<std::string> details() const { return {}; }
+  // Adds what the class draws beyond the name, hint and details; w and h are the screen's.
+  virtual void build(scene::Frame& /*content*/, double /*w*/, double /*h*/) {}
 
   HostScreenManager& manager_;
 
@@ -47,11 +87,18 @@ class HostScreen : public FrameActor {
     ListenerList<ScreenManager::InputCallback> callbacks;
     std::array<int, 2> redirections{0, 0};
   };
+  void build_content(scene::Frame& content);
+  void refresh_details();
 
   std::string screen_name_;
   std::int64_t begin_tick_;
   bool auto_fired_ = false;
   std::shared_ptr<InputState> input_;
+  std::unique_ptr<scene::Scene> scene_;
+  std::array<scene::Actor*, std::size(kScreenLayers)> layers_{};
+  std::vector<std::unique_ptr<scene::Actor>> taken_off_;  // trees of an ended screen
+  scene::Text* details_ = nullptr;
+  std::string shown_details_;
 };
 
 }  // namespace qlv::host

@@ -65,6 +65,23 @@ void SongSelectScreen::begin() {
     if (game.is_player_enabled(pn)) game.set_current_steps(pn, chosen);
 }
 
+std::vector<std::string> SongSelectScreen::details() const {
+  HostGameState& game = manager_.game();
+  const Song* song = game.current_song();
+  if (!song) return {"No songs"};
+  std::vector<std::string> lines{song->title, song->artist.empty() ? song->group : song->artist};
+  for (PlayerNumber pn : kPlayers) {
+    const Steps* steps = game.current_steps(pn);
+    if (!steps || !game.is_player_enabled(pn)) continue;
+    std::string difficulty = steps->difficulty;
+    if (difficulty.starts_with("Difficulty_")) difficulty.erase(0, 11);
+    lines.push_back(std::string(ShortName(pn)) + ": " + difficulty + " " +
+                    std::to_string(steps->meter));
+  }
+  if (going_to_options_) lines.push_back("Player options next");
+  return lines;
+}
+
 void SongSelectScreen::press(PlayerNumber pn, const std::string& button) {
   if (button == "Select") {
     select_held_ = true;

@@ -16,6 +16,12 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   void begin() override;
   void press(PlayerNumber pn, const std::string& button) override;
 
+ protected:
+  std::string hint() const override {
+    return "START: play · SELECT, START: player options · BACK: back";
+  }
+  std::vector<std::string> details() const override;
+
  private:
   bool select_held_ = false;
   bool going_to_options_ = false;

@@ -3,6 +3,7 @@
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/join_screen.hpp"
 #include "host/scripting.hpp"
 
 namespace qlv::host {
@@ -22,6 +23,13 @@ void StyleSelectScreen::press(PlayerNumber pn, const std::string& button) {
     }
   }
   HostScreen::press(pn, button);
+}
+
+std::vector<std::string> StyleSelectScreen::details() const {
+  std::vector<std::string> lines = JoinedPlayersLines(manager_.game());
+  if (const Style* style = manager_.game().current_style())
+    lines.push_back("Style: " + style->name);
+  return lines;
 }
 
 }  // namespace qlv::host

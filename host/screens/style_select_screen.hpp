@@ -10,6 +10,10 @@ class StyleSelectScreen : public HostScreen {
  public:
   using HostScreen::HostScreen;
   void press(PlayerNumber pn, const std::string& button) override;
+
+ protected:
+  std::string hint() const override { return "START: choose the style"; }
+  std::vector<std::string> details() const override;
 };
 
 }  // namespace qlv::host

@@ -230,6 +230,8 @@ struct OneScreen : ScreenManager {
   Subscription add_screen_begin_listener(ScreenListener) override { return {}; }
   Subscription add_screen_end_listener(ScreenEndListener) override { return {}; }
   Subscription add_behaviour(const std::string&, ScreenBehaviour) override { return {}; }
+  Subscription add_layer(const std::string&, ScreenLayer, LayerFactory) override { return {}; }
+  Subscription set_system_layer(LayerFactory) override { return {}; }
   Subscription add_input_callback(InputCallback) override { return {}; }
   Subscription redirect_input(PlayerNumber) override { return {}; }
   Actor* top = nullptr;

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+#include "host/screens/screen.hpp"
+#include "scene/frame.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::host {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+
+struct ScreenLayers : ::testing::Test {
+  // A layer that writes down the lifecycle commands and messages it gets, under its name.
+  LayerFactory layer(const std::string& name, double on_tween = 0) {
+    return [this, name, on_tween] {
+      auto frame = std::make_unique<scene::Frame>(scene::Frame::make().name(name));
+      for (const char* command : {"Init", "On", "Off", "Cancel", "SystemMessage"})
+        frame->on(command, [this, name, command, on_tween](scene::Actor& a) {
+          heard.push_back(name + " " + command);
+          if (std::string_view(command) == "On" && on_tween > 0) a.linear(on_tween).x(10);
+        });
+      return frame;
+    };
+  }
+  // The names of the top screen's trees, bottom to top.
+  std::vector<std::string> tree_names() const {
+    std::vector<std::string> out;
+    for (const scene::Actor* tree : host.screens.picture_trees()) out.push_back(tree->name());
+    return out;
+  }
+  void message() { host.messages.broadcast("SystemMessage"); }
+
+  Host host;
+  std::vector<std::string> heard;
+};
+
+TEST_F(ScreenLayers, LayersByNameInTheirOrderWithoutRegardToCase) {
+  std::vector<Subscription> handles;
+  // Registered out of order and under names in any case; one factory gives nothing.
+  handles.push_back(host.screens.add_layer("screenlogo", ScreenLayer::Cancel, layer("cancel")));
+  handles.push_back(host.screens.add_layer("SCREENLOGO", ScreenLayer::Overlay, layer("overlay")));
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::Background, layer("bg")));
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::Underlay,
+                                           [] { return std::unique_ptr<scene::Frame>(); }));
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::In, layer("in")));
+  handles.push_back(
+      host.screens.add_layer("ScreenLogo", ScreenLayer::Decorations, layer("decorations")));
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::Out, layer("out")));
+  handles.push_back(host.screens.add_layer("ScreenTitleJoin", ScreenLayer::Overlay, layer("x")));
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"bg", "ScreenLogo", "overlay", "decorations",
+                                                    "in", "out", "cancel"}));
+  // Every layer got Init; On went to all but the out- and cancel-transitions.
+  EXPECT_EQ(heard, (std::vector<std::string>{"bg Init", "overlay Init", "decorations Init",
+                                             "in Init", "out Init", "cancel Init", "bg On",
+                                             "overlay On", "decorations On", "in On"}));
+  // A screen without layers has its content alone.
+  host.screens.set_new_screen("ScreenInit");
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenInit"}));
+}
+
+TEST_F(ScreenLayers, ALaterLayerStandsOverAnEarlierOneWhileItsHandleLives) {
+  Subscription first = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("first"));
+  Subscription second = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("second"));
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenLogo", "second"}));
+  second.reset();
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenLogo", "first"}));
+  first.reset();
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenLogo"}));
+}
+
+TEST_F(ScreenLayers, LeavingPlaysOffOrCancelAndWaitsForItsTransition) {
+  struct Case {
+    const char* name;
+    const char* button;
+    std::vector<std::string> expected;
+    const char* lands_on;
+  };
+  const Case cases[] = {
+      {"forward", "Start", {"overlay Off", "out On"}, "ScreenSelectMusic"},
+      {"back", "Back", {"overlay Cancel", "cancel On"}, "ScreenLogo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host fresh;
+    heard.clear();
+    std::vector<Subscription> handles;
+    handles.push_back(
+        fresh.screens.add_layer("ScreenTitleJoin", ScreenLayer::Overlay, layer("overlay")));
+    handles.push_back(
+        fresh.screens.add_layer("ScreenTitleJoin", ScreenLayer::Out, layer("out", 0.5)));
+    handles.push_back(
+        fresh.screens.add_layer("ScreenTitleJoin", ScreenLayer::Cancel, layer("cancel", 0.5)));
+    Subscription resolver = fresh.screens.set_step_resolver(
+        [](const std::string&) { return std::optional<std::string>("ScreenSelectMusic"); });
+    fresh.screens.set_new_screen("ScreenTitleJoin");
+    heard.clear();
+    fresh.screens.press(P1, c.button);
+    EXPECT_EQ(heard, c.expected);
+    fresh.loop.run_for(0.4);  // the transition's half second is not over yet
+    EXPECT_EQ(fresh.screens.top_screen_name(), "ScreenTitleJoin");
+    fresh.loop.run_for(0.2);
+    EXPECT_EQ(fresh.screens.top_screen_name(), c.lands_on);
+  }
+}
+
+TEST_F(ScreenLayers, MessagesReachOnlyTheTreesOnScreen) {
+  Subscription logo = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("logo"));
+  Subscription join =
+      host.screens.add_layer("ScreenTitleJoin", ScreenLayer::Overlay, layer("join"));
+  host.screens.set_new_screen("ScreenLogo");
+  heard.clear();
+  message();
+  EXPECT_EQ(heard, (std::vector<std::string>{"logo SystemMessage"}));
+  // The logo screen ends; its trees live until the next update but hear nothing more.
+  host.screens.set_new_screen("ScreenTitleJoin");
+  heard.clear();
+  message();
+  EXPECT_EQ(heard, (std::vector<std::string>{"join SystemMessage"}));
+  host.frame();
+  heard.clear();
+  message();
+  EXPECT_EQ(heard, (std::vector<std::string>{"join SystemMessage"}));
+}
+
+TEST_F(ScreenLayers, TheSystemLayerStaysAboveEveryScreenAndNeverGetsOn) {
+  Subscription handle = host.screens.set_system_layer(layer("system"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"system Init"}));
+  for (const char* screen : {"ScreenLogo", "ScreenTitleJoin"}) {
+    host.screens.set_new_screen(screen);
+    host.frame();
+    EXPECT_EQ(tree_names(), (std::vector<std::string>{screen, "system"}));
+  }
+  host.screens.press(P1, "Back");
+  host.frame();
+  message();
+  EXPECT_EQ(heard, (std::vector<std::string>{"system Init", "system SystemMessage"}));
+  // A new system layer replaces it; without one there is none.
+  Subscription next = host.screens.set_system_layer(layer("next"));
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenLogo", "next"}));
+  next.reset();
+  host.frame();
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenLogo", "system"}));
+  handle.reset();
+  host.frame();
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenLogo"}));
+}
+
+TEST_F(ScreenLayers, EveryScreenIsPicturedOnceWhenItsEntranceIsOverOrAsItGoes) {
+  std::vector<std::string> pictured;
+  host.screens.set_picture_taker([&](const std::string& screen) {
+    pictured.push_back(screen + "@" + std::to_string(host.clock.ticks()));
+  });
+  Subscription in = host.screens.add_layer("ScreenLogo", ScreenLayer::In, layer("in", 1.0));
+  host.screens.set_new_screen("ScreenTitleJoin");  // left after a tenth of a second
+  host.loop.run_for(0.1);
+  host.screens.set_new_screen("ScreenLogo");  // its in-transition lasts a second
+  host.loop.run_for(2);
+  host.screens.set_new_screen("ScreenTitleJoin");
+  host.loop.run_for(1);
+  EXPECT_EQ(pictured, (std::vector<std::string>{"ScreenTitleJoin@6", "ScreenLogo@66",
+                                                "ScreenTitleJoin@156"}));
+}
+
+TEST_F(ScreenLayers, StandInScreensShowTheirNameWhatToDoAndWhatTheyHold) {
+  auto text_of = [&](const char* name) {
+    const auto* content = dynamic_cast<const scene::Frame*>(host.screens.picture_trees().front());
+    EXPECT_NE(content, nullptr);
+    const auto* text = content ? content->child_as<scene::Text>(name) : nullptr;
+    return text ? text->text() : std::string("(none)");
+  };
+  host.screens.set_new_screen("ScreenTitleJoin");
+  EXPECT_EQ(text_of("Title"), "ScreenTitleJoin");
+  EXPECT_EQ(text_of("Hint"), "Press START");
+  EXPECT_EQ(text_of("Details"), "Nobody has joined yet");
+  host.game.join_player(P1);
+  host.frame();
+  EXPECT_EQ(text_of("Details"), "Joined: P1");
+
+  ASSERT_TRUE(host.game.set_style("single"));
+  host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+  host.screens.set_new_screen("ScreenSelectMusic");
+  const Song* song = host.game.current_song();
+  ASSERT_NE(song, nullptr);
+  EXPECT_NE(text_of("Details").find(song->title), std::string::npos);
+  EXPECT_NE(text_of("Details").find("P1: Medium"), std::string::npos);
+
+  host.screens.set_new_screen("ScreenGameplay");
+  const auto* content = dynamic_cast<const scene::Frame*>(host.screens.picture_trees().front());
+  ASSERT_NE(content, nullptr);
+  const scene::Actor* bar = content->child("Progress");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_DOUBLE_EQ(bar->state().crop_right, 1.0);
+  host.loop.run_for(song->music_length / 2);
+  EXPECT_NEAR(bar->state().crop_right, 0.5, 0.01);
+  EXPECT_NE(text_of("Details").find(" / "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qlv::host
