@@ -8,18 +8,25 @@
 
 namespace qlv::host {
 
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+}  // namespace
+
 IniDocument ReadIniDocument(std::string_view text, std::vector<IniProblem>* problems) {
   IniDocument out;
   std::vector<std::string>* stray_lines = &out.leading_lines;
   RawIniSection* current = nullptr;
   bool under_broken_section = false;
   // A UTF-8 byte order mark at the start is not part of the first line.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
   LineReader lines(text);
   std::string_view line;
   auto stray = [&](const char* what) {
     if (problems && what) problems->push_back({lines.number(), what});
-    stray_lines->emplace_back(line);
+    // Kept without its line end: carriage returns left before the "\n" are not written back.
+    std::string_view kept = line;
+    while (!kept.empty() && kept.back() == '\r') kept.remove_suffix(1);
+    stray_lines->emplace_back(kept);
   };
   while (lines.next(line)) {
     std::string_view trimmed = Trim(line);
@@ -136,6 +143,8 @@ std::string WriteIni(const IniDocument& document) {
       write_lines(it->second);
     out += '\n';
   }
+  // A first stray line that starts with a byte order mark keeps it: the reader takes one away.
+  if (out.starts_with(kByteOrderMark)) out.insert(0, kByteOrderMark);
   return out;
 }
 

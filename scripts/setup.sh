@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh [release|sanitize]
+# Usage: scripts/setup.sh [release|sanitize|clang|fuzz]
+# clang: the same build with clang (build-clang/); fuzz: the fuzz targets only (build-fuzz/).
 # Everything it says goes to stderr (so a failing build shows its errors); stdout gets only the
 # build folder, on its last line.
 set -euo pipefail
@@ -9,7 +10,8 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libutfcpp-dev libfreetype-dev fonts-dejavu-core fonts-league-spartan fonts-inter
-          fonts-jetbrains-mono)
+          fonts-jetbrains-mono
+          clang clang-format libclang-rt-14-dev libfuzzer-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,13 +25,17 @@ if ((${#missing[@]})); then
 fi
 
 kind=${1:-release}
+targets=()
 case "$kind" in
   release) dir=build; args=(-DCMAKE_BUILD_TYPE=Release) ;;
   sanitize) dir=build-sanitize; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLV_SANITIZE=ON) ;;
+  clang) dir=build-clang; args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++) ;;
+  fuzz) dir=build-fuzz; targets=(--target fuzz)
+        args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQLV_FUZZ=ON) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${args[@]}"
 fi
-cmake --build "$dir" --parallel
+cmake --build "$dir" --parallel "${targets[@]}"
 echo "$dir" >&3

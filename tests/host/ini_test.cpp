@@ -64,6 +64,11 @@ TEST(Ini, StrayLinesAreReportedWithTheirNumbersAndKeptAsWritten) {
       // A broken section line keeps the keys under it from landing in the section before.
       {"[A]\nx=1\n[B\ny=2\n[C]\nz=3\n", {3}, "[A]\nx=1\n[B\ny=2\n\n[C]\nz=3\n\n", {"x"}},
       {"  stray with blanks  \r\n[A]\nx = 1\n", {1}, "  stray with blanks  \n[A]\nx=1\n\n", {"x"}},
+      {"stray\r\r\n[A]\nx=1\n", {1}, "stray\n[A]\nx=1\n\n", {"x"}},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFstray\n[A]\nx=1\n",
+       {1},
+       "\xEF\xBB\xBF\xEF\xBB\xBFstray\n[A]\nx=1\n\n",
+       {"x"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
