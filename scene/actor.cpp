@@ -726,11 +726,15 @@ void Actor::update(double dt) {
 
 Matrix Actor::local_transform() const {
   const ActorState d = drawn();
-  return Matrix::Translation(d.x, d.y, d.z) * Matrix::RotationZ(d.rotation_z) *
-         Matrix::RotationY(d.rotation_y) * Matrix::RotationX(d.rotation_x) *
-         Matrix::Scaling(d.zoom_x * base_zoom_x_ * content_zoom_x_,
-                         d.zoom_y * base_zoom_y_ * content_zoom_y_, d.zoom_z) *
-         Matrix::Skew(d.skew_x, d.skew_y);
+  // Only the parts that do something: most objects neither turn nor skew.
+  Matrix m = Matrix::Translation(d.x, d.y, d.z);
+  if (d.rotation_z != 0) m = m * Matrix::RotationZ(d.rotation_z);
+  if (d.rotation_y != 0) m = m * Matrix::RotationY(d.rotation_y);
+  if (d.rotation_x != 0) m = m * Matrix::RotationX(d.rotation_x);
+  m = m * Matrix::Scaling(d.zoom_x * base_zoom_x_ * content_zoom_x_,
+                          d.zoom_y * base_zoom_y_ * content_zoom_y_, d.zoom_z);
+  if (d.skew_x != 0 || d.skew_y != 0) m = m * Matrix::Skew(d.skew_x, d.skew_y);
+  return m;
 }
 
 Matrix Actor::world_transform() const {

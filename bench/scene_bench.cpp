@@ -1,0 +1,114 @@
+// One frame of a screen-sized tree: 1,000 display objects with running tweens, effects, timer
+// loops and update functions. Counts the heap allocations made during the measured frames (a
+// replaced global operator new), which must be none in the steady state.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "scene/all.hpp"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+// Through a pointer, so that the compiler does not pair the library's inline new with this free.
+void (*volatile g_free)(void*) = std::free;
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+void operator delete(void* p) noexcept {
+  g_free(p);
+}
+void operator delete[](void* p) noexcept {
+  g_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  g_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  g_free(p);
+}
+
+namespace {
+
+using namespace qlv::scene;
+
+// Ten rows of a hundred objects: quads, texts and sprites; every object tweens back and forth
+// in a command loop, every third has an effect, every fifth an update function.
+struct Tree {
+  FixedAdvanceFonts fonts{10, 20};
+  ContextScope scope{Context{&fonts}};
+  Frame root = Frame::make().name("Screen");
+
+  Tree() {
+    int n = 1;  // the root
+    for (int row = 0; row < 10; ++row) {
+      Frame& f = root.add(Frame::make().y(row * 48).diffusealpha(1));
+      ++n;
+      for (int i = 0; n < 1000 && i < 100; ++i, ++n) {
+        Actor* a = nullptr;
+        if (i % 10 == 0)
+          a = &f.add(Text::make("Common Normal").settext("Score 000000").maxwidth(80));
+        else if (i % 10 == 1)
+          a = &f.add(Sprite::make("_blank").size(32, 32));
+        else
+          a = &f.add(Quad::make().size(8, 8).diffuse(qlv::Color{0.2, 0.8, 1, 1}));
+        a->x(i * 8.0).on("Again", [](Actor& self) {
+          self.linear(0.5).addx(20).diffusealpha(0.5).decelerate(0.5).addx(-20).diffusealpha(1);
+          self.queuecommand("Again");
+        });
+        a->playcommand("Again");
+        if (i % 3 == 0) (i % 2 ? a->bob() : a->spin()).effectperiod(0.666);
+        if (i % 5 == 0)
+          a->set_update_function([](Actor& self, double dt) { self.addrotationz(dt * 10); });
+      }
+    }
+    // Past the first loop's end, so every queue and buffer has its steady size.
+    for (int i = 0; i < 120; ++i) root.update(1.0 / 60);
+    WalkDrawn(root, [](const DrawItem&) {});  // builds the draw lists once
+  }
+};
+
+void BM_SceneFrame(benchmark::State& state) {
+  Tree tree;
+  long long allocations = 0;
+  for (auto _ : state) {
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    tree.root.update(1.0 / 60);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["actors"] = 1000;
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                          static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame and then what a painter reads: every object's drawn state and screen matrix.
+void BM_SceneFrameAndDrawWalk(benchmark::State& state) {
+  Tree tree;
+  long long allocations = 0;
+  double sink = 0;
+  const DrawVisitor visit = [&sink](const DrawItem& item) { sink += item.world.at(0, 3); };
+  for (auto _ : state) {
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    tree.root.update(1.0 / 60);
+    WalkDrawn(tree.root, visit);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  }
+  benchmark::DoNotOptimize(sink);
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                          static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_SceneFrameAndDrawWalk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
