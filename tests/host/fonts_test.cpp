@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "host/host.hpp"
 #include "host/log.hpp"
 #include "scene/text.hpp"
@@ -23,8 +25,10 @@ TEST(FontTable, EveryRoleFontIsListedWithAFileThatOpens) {
     EXPECT_FALSE(spec->halo);
     EXPECT_TRUE(host.fonts.font_loaded(name));
   }
-  // The glowing fonts have halo twins of the same file and size.
-  for (const char* name : {"Display 48", "Numbers 64", "Count 48", "Grade 80"}) {
+  // Every role font has a halo twin of the same file and size.
+  for (std::string_view role : kRoleFonts) {
+    if (!role.starts_with("QLV ")) continue;
+    const std::string name(role.substr(4));
     auto plain = host.fonts.table().find(std::string("QLV ") + name);
     auto halo = host.fonts.table().find(std::string("QLV Halo ") + name);
     ASSERT_TRUE(plain && halo) << name;
