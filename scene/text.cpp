@@ -73,6 +73,16 @@ TextLine Text::line(std::size_t i) const {
   return {std::u32string_view(chars_).substr(l.begin, l.end - l.begin), l.begin, l.width};
 }
 
+double Text::line_left(std::size_t i) const {
+  return -state().halign * lines_.at(i).width;
+}
+
+double Text::line_top(std::size_t i) const {
+  (void)lines_.at(i);
+  return -state().valign * height_ +
+         static_cast<double>(i) * (metrics_->line_height() + vert_spacing_);
+}
+
 double Text::measure(std::size_t begin, std::size_t end) const {
   double w = 0;
   for (std::size_t i = begin; i < end; ++i) w += metrics_->advance(chars_[i]);

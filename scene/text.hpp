@@ -74,6 +74,10 @@ class Text : public Chained<Text> {
 
   std::size_t line_count() const { return lines_.size(); }
   TextLine line(std::size_t i) const;
+  // Where a line is laid, in the object's own units before zoom and squeeze: its left edge
+  // (lines are aligned within the text by the horizontal alignment) and its top.
+  double line_left(std::size_t i) const;
+  double line_top(std::size_t i) const;
   // The whole text decoded (invalid bytes become U+FFFD).
   const std::u32string& characters() const { return chars_; }
 

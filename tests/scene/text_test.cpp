@@ -94,6 +94,23 @@ TEST_F(TextTest, ZoomPerAxisAndLineSpacing) {
   EXPECT_EQ(t.height(), 3 * 24 - 2 * 4);
 }
 
+TEST_F(TextTest, LinesAreLaidByTheAlignment) {
+  struct Case {
+    double halign, valign;
+    double left0, left1, top0, top1;
+  };
+  // "abcd" over "ab": 40 and 20 wide, lines 24 tall with 6 between, 54 in all.
+  for (const Case& c : {Case{0.5, 0.5, -20, -10, -27, 3}, Case{0, 0, 0, 0, 0, 30},
+                        Case{1, 1, -40, -20, -54, -24}}) {
+    Text t = make();
+    t.vertspacing(6).align(c.halign, c.valign).settext("abcd\nab");
+    EXPECT_EQ(t.line_left(0), c.left0);
+    EXPECT_EQ(t.line_left(1), c.left1);
+    EXPECT_EQ(t.line_top(0), c.top0);
+    EXPECT_EQ(t.line_top(1), c.top1);
+  }
+}
+
 TEST_F(TextTest, AttributesAreKeptUntilCleared) {
   Text t = make();
   t.settext("red green").add_attribute({0, 3, Color{1, 0, 0, 1}});
