@@ -20,6 +20,9 @@ constexpr double kJumpAhead = 2;                // beats it may go ahead
 constexpr double kSlowest = 0.5, kFastest = 8;  // beats per second
 constexpr int kMostSixteenths = 8;              // a longer gap restarts the count
 
+// The kinds of part.
+enum Kind { kCalm = 0, kGroove = 1, kLoud = 2 };
+
 // The phrase's pair of colours, by phrase mod 8; the first is the primary colour.
 constexpr std::array<std::pair<Color, Color>, 8> kPalettes{{
     {Look::Colors.Cyan, Look::Colors.Magenta},
@@ -48,9 +51,9 @@ long long Floor(double x) {
 // The plain beat's kick on sixteenth i for a kind of part, as a digit.
 int PlainKick(int kind, long long i) {
   switch (kind) {
-    case 0:
+    case kCalm:
       return FloorMod(i, 8) == 0 ? 6 : 0;
-    case 2:
+    case kLoud:
       return FloorMod(i, 4) == 0 ? 8 : 0;
     default:
       return FloorMod(i, 4) == 0 ? 7 : 0;
@@ -60,10 +63,10 @@ int PlainKick(int kind, long long i) {
 // The kind of part for a loudness, given the kind it was: a part hovering between two keeps
 // its look.
 int KindFor(double x, int was) {
-  if (x > 0.62) return 2;
-  if (x < 0.28) return 0;
-  if (was == 2 && x < 0.55) return 1;
-  if (was == 0 && x > 0.34) return 1;
+  if (x > 0.62) return kLoud;
+  if (x < 0.28) return kCalm;
+  if (was == kLoud && x < 0.55) return kGroove;
+  if (was == kCalm && x > 0.34) return kGroove;
   return was;
 }
 

@@ -26,8 +26,6 @@ class BeatShow {
   void UseMusic(const std::optional<std::string>& path);
 
  private:
-  enum Kind { kCalm = 0, kGroove = 1, kLoud = 2 };
-
   // Plays along with a cue track by name, or the plain beat; counts sixteenths afresh.
   void Use(const std::optional<std::string>& name);
   // Moves the clock on by the music; true when the beat jumped.
@@ -54,7 +52,7 @@ class BeatShow {
   std::optional<long long> last_;     // the last sixteenth counted
   std::optional<long long> decided_;  // the last bar whose kind was decided
   std::optional<int> part_;           // the kind chosen for the current half-phrase
-  int mode_ = kGroove;
+  int mode_ = 1;                      // the kind of part: 0 calm, 1 groove, 2 loud
 
   const LightCueTrack* cue_ = nullptr;
   std::optional<std::string> cue_name_;
