@@ -700,6 +700,16 @@ void Actor::detach() {
   for (std::size_t i = 0; i < child_count(); ++i) child_at(i)->detach();
 }
 
+std::unique_ptr<Actor> Actor::take_out(std::vector<std::unique_ptr<Actor>>& list, Actor& a) {
+  auto it = std::find_if(list.begin(), list.end(), [&a](const auto& p) { return p.get() == &a; });
+  if (it == list.end()) return nullptr;
+  std::unique_ptr<Actor> out = std::move(*it);
+  list.erase(it);
+  out->detach();
+  out->parent_ = nullptr;
+  return out;
+}
+
 // ---- Time
 
 Actor& Actor::set_update_function(UpdateFunction fn) {

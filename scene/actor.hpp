@@ -318,6 +318,9 @@ class Actor {
     bool begun = false;
   };
 
+  // Moves `a` out of the list that owns it, off the screen and out of its parent; null when the
+  // list does not hold it.
+  static std::unique_ptr<Actor> take_out(std::vector<std::unique_ptr<Actor>>& list, Actor& a);
   ActorState& target();
   Segment& push_segment(double seconds, Ease ease);
   void pop_segment();

@@ -34,16 +34,9 @@ void Frame::adopt(std::unique_ptr<Actor> child) {
 }
 
 std::unique_ptr<Actor> Frame::remove(Actor& child) {
-  for (auto it = children_.begin(); it != children_.end(); ++it) {
-    if (it->get() != &child) continue;
-    std::unique_ptr<Actor> out = std::move(*it);
-    children_.erase(it);
-    draw_list_dirty_ = true;
-    out->detach();
-    out->parent_ = nullptr;
-    return out;
-  }
-  return nullptr;
+  std::unique_ptr<Actor> out = take_out(children_, child);
+  if (out) draw_list_dirty_ = true;
+  return out;
 }
 
 Actor* Frame::child_at(std::size_t i) const {

@@ -19,14 +19,7 @@ void Scene::adopt(std::unique_ptr<Actor> tree) {
 }
 
 std::unique_ptr<Actor> Scene::detach(Actor& tree) {
-  for (auto it = trees_.begin(); it != trees_.end(); ++it) {
-    if (it->get() != &tree) continue;
-    std::unique_ptr<Actor> out = std::move(*it);
-    trees_.erase(it);
-    out->detach();
-    return out;
-  }
-  return nullptr;
+  return Actor::take_out(trees_, tree);
 }
 
 void Scene::update(double dt) {
