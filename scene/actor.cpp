@@ -57,6 +57,7 @@ Actor::Actor(Actor&& other) noexcept
       content_zoom_y_(other.content_zoom_y_),
       draw_order_(other.draw_order_),
       blend_(other.blend_),
+      mask_(other.mask_),
       shadow_length_(other.shadow_length_),
       shadow_color_(other.shadow_color_),
       hibernate_left_(other.hibernate_left_),
@@ -372,6 +373,10 @@ Actor& Actor::draworder(int order) {
 }
 Actor& Actor::blend(BlendMode mode) {
   blend_ = mode;
+  return *this;
+}
+Actor& Actor::mask(MaskMode mode) {
+  mask_ = mode;
   return *this;
 }
 Actor& Actor::shadowlength(double length) {
@@ -768,6 +773,7 @@ Color Actor::inherited_tint() const {
 
 bool Actor::is_drawn() const {
   if (!state_.visible || hibernating() || hidden_by_parent()) return false;
+  if (mask_ == MaskMode::Source || mask_ == MaskMode::Clear) return false;
   const ActorState d = drawn();
   double alpha = 0;
   for (const Color& c : d.corners) alpha = std::max(alpha, c.a);

@@ -55,6 +55,10 @@ class Scene;
 
 enum class Kind { Frame, Quad, Text, Sprite, Mesh, Model, Proxy, RenderTarget, Sound };
 enum class BlendMode { Normal, Add };
+// Drawing through a per-pixel mask kept in draw order: a mask source marks the pixels it covers
+// and shows nothing itself, a mask clear unmarks them; an object drawn outside (inside) the mask
+// shows only on pixels not marked (marked).
+enum class MaskMode { None, Source, Clear, Outside, Inside };
 enum class EffectKind {
   None,
   Pulse,
@@ -109,7 +113,7 @@ class ActorRef {
   X(diffusecolor) X(diffusecorner) X(diffuseupperleft) X(diffuseupperright) X(diffuselowerleft) \
   X(diffuselowerright) X(diffusetopedge) X(diffusebottomedge) X(diffuseleftedge) \
   X(diffuserightedge) X(glow) X(cropleft) X(cropright) X(croptop) X(cropbottom) X(fadeleft) \
-  X(faderight) X(fadetop) X(fadebottom) X(visible) X(draworder) X(blend) X(shadowlength) \
+  X(faderight) X(fadetop) X(fadebottom) X(visible) X(draworder) X(blend) X(mask) X(shadowlength) \
   X(shadowcolor) X(hibernate) X(tween) X(linear) X(accelerate) X(decelerate) X(smooth) \
   X(spring) X(bounceend) X(sleep) X(queuecommand) X(stoptweening) X(finishtweening) \
   X(hurrytweening) X(pulse) X(diffuseshift) X(glowshift) X(rainbow) X(vibrate) X(wag) X(bob) \
@@ -196,6 +200,7 @@ class Actor {
   Actor& visible(bool v);
   Actor& draworder(int order);
   Actor& blend(BlendMode mode);
+  Actor& mask(MaskMode mode);
   Actor& shadowlength(double length);
   Actor& shadowcolor(const Color& c);
   // Neither updated nor drawn for this long.
@@ -203,6 +208,7 @@ class Actor {
 
   int draw_order() const { return draw_order_; }
   BlendMode blend_mode() const { return blend_; }
+  MaskMode mask_mode() const { return mask_; }
   double shadow_length() const { return shadow_length_; }
   const Color& shadow_color() const { return shadow_color_; }
   double base_zoom_x() const { return base_zoom_x_; }
@@ -279,7 +285,8 @@ class Actor {
   bool hidden_by_parent() const;
   // The product of the ancestors' tints (each frame's top-left diffuse colour).
   Color inherited_tint() const;
-  // Visible through every ancestor, awake, and not fully transparent.
+  // Visible through every ancestor, awake, not fully transparent and not a mask's source or
+  // clear (which show nothing themselves).
   bool is_drawn() const;
   // Whether a screen point falls inside the set size as placed through every ancestor (rotated,
   // zoomed, aligned). What is not drawn takes no touches.
@@ -345,6 +352,7 @@ class Actor {
   double content_zoom_x_ = 1, content_zoom_y_ = 1;
   int draw_order_ = 0;
   BlendMode blend_ = BlendMode::Normal;
+  MaskMode mask_ = MaskMode::None;
   double shadow_length_ = 0;
   Color shadow_color_{0, 0, 0, 0.5};
   double hibernate_left_ = 0;

@@ -69,6 +69,8 @@ TEST(HitTest, OnlyWhatIsDrawnTakesTouches) {
       {"parent transparent", [](Frame& f, Quad&) { f.diffusealpha(0); }, false},
       {"no size", [](Frame&, Quad& q) { q.size(0, 0); }, false},
       {"asleep", [](Frame&, Quad& q) { q.hibernate(1); }, false},
+      {"a mask's source", [](Frame&, Quad& q) { q.mask(MaskMode::Source); }, false},
+      {"drawn outside a mask", [](Frame&, Quad& q) { q.mask(MaskMode::Outside); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
