@@ -1,12 +1,15 @@
 #include "look/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "look/shared_stage.hpp"
 #include "look/show/show.hpp"
 
 namespace qlv {
 
 void RegisterLookLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "LightShow", Show::DefineLightShow);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SharedBackground",
+                     Look::InstallSharedBackground, Repeat::Once);
 }
 
 }  // namespace qlv

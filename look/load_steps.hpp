@@ -5,7 +5,7 @@ namespace qlv {
 
 class System;
 
-// The least light show's definitions.
+// The least light show's definitions and the menus' shared stage behind the first screen.
 void RegisterLookLoadSteps(System& sys);
 
 }  // namespace qlv
