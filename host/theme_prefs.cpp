@@ -177,9 +177,8 @@ bool HostThemePrefService::save() {
     return false;
   }
   if (!files_.write(kFile, WriteIni(document()))) {
-    log_.error(
-        std::string("Theme preferences not saved: could not write ") + kFile +
-        (files_.is_dir(kFile) ? " (a folder stands in its place)" : " (is its folder writable?)"));
+    // The file system has said why; this says what was lost.
+    log_.error(std::string("Theme preferences not saved to ") + kFile);
     return false;
   }
   dirty_ = false;

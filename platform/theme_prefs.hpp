@@ -41,7 +41,8 @@ class ThemePrefService {
   virtual bool set(const std::string& key, const Value& value) = 0;
   // Writes the file when anything was set since the last write.
   virtual bool save() = 0;
-  // The file read afresh: empty when missing, nothing when it cannot be read or parsed.
+  // The file read afresh: empty when missing, nothing when it cannot be read. Stray lines are
+  // skipped; the rest is read.
   virtual std::optional<IniSections> read_file() const = 0;
 
   // Operator rows: the keys that have one, the focused choice, and a choice made.

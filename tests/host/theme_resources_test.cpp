@@ -42,8 +42,9 @@ TEST(ThemeResources, TextValuesAreAnsweredByTheValueResolver) {
   EXPECT_EQ(host.theme.metric("ScreenProfileLoad", "AutoNext"), Value(0.5));   // not a text
   EXPECT_EQ(asked, (std::vector<std::string>{written.as_text(), "ScreenInit"}));
   {
-    Subscription second = host.theme.set_value_resolver(
-        [](const std::string&) { return std::optional<Value>(Value(7)); });
+    const std::optional<Value> seven = Value(7);
+    Subscription second =
+        host.theme.set_value_resolver([seven](const std::string&) { return seven; });
     EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(7));  // the last one set
   }
   EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(true));
