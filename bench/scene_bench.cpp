@@ -1,6 +1,6 @@
 // One frame of a screen-sized tree: 1,000 display objects with running tweens, effects, timer
-// loops and update functions. Counts the heap allocations made during the measured frames (a
-// replaced global operator new), which must be none in the steady state.
+// loops and update functions; and one text layout. Counts the heap allocations made during the
+// measured work (a replaced global operator new), which must be none in the steady state.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "host/fonts.hpp"
 #include "scene/all.hpp"
 
 namespace {
@@ -110,5 +111,27 @@ void BM_SceneFrameAndDrawWalk(benchmark::State& state) {
                                                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_SceneFrameAndDrawWalk)->Unit(benchmark::kMicrosecond);
+
+// A text set and wrapped again, as fitting loops do after every character, measured with the
+// host's FreeType metrics over the bundled fonts.
+void BM_TextLayout(benchmark::State& state) {
+  qlv::host::HostFonts fonts;
+  fonts.set_table(qlv::host::FontTable::Load(QLV_DATA_DIR "/fonts.ini", QLV_DATA_DIR, nullptr));
+  Text t = Text::make("QLV Body 22", fonts).wrapwidthpixels(300);
+  const std::string texts[2] = {"Players who sign in keep their options on every machine",
+                                "Joueurs connectés : leurs réglages les suivent partout"};
+  t.settext(texts[0]).settext(texts[1]);
+  long long allocations = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const long long before = g_allocations.load(std::memory_order_relaxed);
+    t.settext(texts[i++ & 1]);
+    benchmark::DoNotOptimize(t.width());
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["allocs_per_layout"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                           static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_TextLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
