@@ -79,6 +79,8 @@ TEST(HostTextures, PathsUnderTheThemeOrVirtualFolders) {
   EXPECT_EQ(textures.size("/Appearance/b.gif")->image_height, 20);
   EXPECT_FALSE(textures.size("Graphics/missing.png"));
   EXPECT_FALSE(textures.size("/Elsewhere/../../etc/passwd"));
+  EXPECT_FALSE(textures.size("../../../../../../etc/passwd"));  // never outside the folders
+  EXPECT_FALSE(textures.real_path("Graphics/../../appearance/b.gif"));
   // Read once: a picture changed on disk keeps its first size while the host runs.
   std::ofstream(dir / "appearance/b.gif", std::ios::binary) << Gif(99, 99);
   EXPECT_EQ(textures.size("/Appearance/b.gif")->image_height, 20);
