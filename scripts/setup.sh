@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libutfcpp-dev libfreetype-dev fonts-dejavu-core fonts-league-spartan fonts-inter
-          fonts-jetbrains-mono
+          fonts-jetbrains-mono libcairo2-dev libjpeg-dev pkg-config
           clang clang-format libclang-rt-14-dev libfuzzer-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,134 @@
+#include "host/paint/pictures.hpp"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace qlv::host::paint {
+
+namespace {
+
+constexpr std::size_t kMaxTinted = 256;
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void OnJpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+struct PngReader {
+  const std::vector<unsigned char>* data;
+  std::size_t pos = 0;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
+  auto* r = static_cast<PngReader*>(closure);
+  if (r->data->size() - r->pos < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(r->data->begin() + static_cast<std::ptrdiff_t>(r->pos), length, out);
+  r->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Decodes into a surface the caller made; false on a broken file. Nothing with a destructor
+// lives in this frame, so leaving it by longjmp is sound.
+bool DecodeJpegInto(const std::vector<unsigned char>& data, cairo_surface_t** out) {
+  jpeg_decompress_struct info;
+  JpegError error;
+  info.err = jpeg_std_error(&error.mgr);
+  error.mgr.error_exit = OnJpegError;
+  cairo_surface_t* volatile surface = nullptr;
+  if (setjmp(error.jump)) {
+    jpeg_destroy_decompress(&info);
+    if (surface) cairo_surface_destroy(surface);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_EXT_BGRX;  // cairo's RGB24 in memory on little-endian machines
+  jpeg_start_decompress(&info);
+  surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(info.output_width),
+                                       static_cast<int>(info.output_height));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    jpeg_destroy_decompress(&info);
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  cairo_surface_flush(surface);
+  unsigned char* base = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = base + static_cast<std::ptrdiff_t>(info.output_scanline) * stride;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  cairo_surface_mark_dirty(surface);
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  *out = surface;
+  return true;
+}
+
+}  // namespace
+
+Surface DecodePicture(const std::vector<unsigned char>& data) {
+  if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+    cairo_surface_t* surface = nullptr;
+    return DecodeJpegInto(data, &surface) ? Surface(surface) : nullptr;
+  }
+  PngReader reader{&data};
+  Surface s(cairo_image_surface_create_from_png_stream(ReadPng, &reader));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return s;
+}
+
+cairo_surface_t* PictureCache::load(const std::string& real_path) {
+  auto it = pictures_.find(real_path);
+  if (it != pictures_.end()) return it->second.get();
+  std::ifstream in(real_path, std::ios::binary);
+  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  return pictures_.emplace(real_path, DecodePicture(data)).first->second.get();
+}
+
+cairo_surface_t* PictureCache::tinted(cairo_surface_t* picture, double r, double g, double b) {
+  const auto level = [](double v) { return static_cast<int>(v * 255 + 0.5); };
+  const int lr = level(r), lg = level(g), lb = level(b);
+  if (lr == 255 && lg == 255 && lb == 255) return picture;
+  const auto key = std::make_tuple(picture, lr, lg, lb);
+  auto it = tinted_.find(key);
+  if (it != tinted_.end()) return it->second.get();
+  if (tinted_.size() >= kMaxTinted) tinted_.clear();
+  const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+  Surface copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_t* cr = cairo_create(copy.get());
+  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(copy.get());
+  // Premultiplied pixels: multiplying the colour channels keeps them under the alpha.
+  unsigned char* data = cairo_image_surface_get_data(copy.get());
+  const int stride = cairo_image_surface_get_stride(copy.get());
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t p = row[x];
+      const std::uint32_t cr8 = ((p >> 16) & 0xFF) * static_cast<std::uint32_t>(lr) / 255;
+      const std::uint32_t cg8 = ((p >> 8) & 0xFF) * static_cast<std::uint32_t>(lg) / 255;
+      const std::uint32_t cb8 = (p & 0xFF) * static_cast<std::uint32_t>(lb) / 255;
+      row[x] = (p & 0xFF000000u) | (cr8 << 16) | (cg8 << 8) | cb8;
+    }
+  }
+  cairo_surface_mark_dirty(copy.get());
+  return tinted_.emplace(key, std::move(copy)).first->second.get();
+}
+
+}  // namespace qlv::host::paint

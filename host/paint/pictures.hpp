@@ -1,0 +1,37 @@
+#pragma once
+// Picture files decoded into cairo surfaces, each file once (PNG through cairo, JPEG through
+// libjpeg), and tinted copies of them for sprites drawn in a colour.
+
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace qlv::host::paint {
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// A picture file's bytes decoded, JPEG or PNG by its signature; null for another format or a
+// broken file.
+Surface DecodePicture(const std::vector<unsigned char>& data);
+
+class PictureCache {
+ public:
+  // The decoded picture of a real path (null when it cannot be read, remembered as such).
+  cairo_surface_t* load(const std::string& real_path);
+  // The picture with its colours multiplied by (r, g, b), each in 0..1; the picture itself for
+  // white. Copies are kept while few; the cache is cleared when it grows past that.
+  cairo_surface_t* tinted(cairo_surface_t* picture, double r, double g, double b);
+
+ private:
+  std::map<std::string, Surface> pictures_;
+  std::map<std::tuple<cairo_surface_t*, int, int, int>, Surface> tinted_;
+};
+
+}  // namespace qlv::host::paint
