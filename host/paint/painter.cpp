@@ -126,7 +126,10 @@ struct Painter::Impl {
   Surface paint_surface(const Roots& roots, double wu, double hu, int pw, int ph);
   template <class Walk>
   void draw_walk(cairo_t* cr, Walk&& walk);
-  void draw_item(cairo_t* cr, const scene::DrawItem& item, const Placement& at);
+  // Draws an object, through the walk's mask or into it.
+  void draw_item(cairo_t* cr, const scene::DrawItem& item, const Placement& at, Surface& mask);
+  void draw_shape(cairo_t* cr, const scene::DrawItem& item, const Placement& at,
+                  cairo_operator_t op);
   void draw_quad(cairo_t* cr, const scene::Actor& a, const scene::ActorState& d, const Color& tint,
                  const Placement& at);
   void draw_sprite(cairo_t* cr, const scene::Sprite& s, const scene::ActorState& d,
@@ -217,10 +220,11 @@ void Painter::Impl::draw_walk(cairo_t* cr, Walk&& walk) {
   };
   std::vector<Level> levels;
   const scene::Matrix none;
+  Surface mask;  // made by the first mask source
   walk([&](const scene::DrawItem& item) {
     while (!levels.empty() && levels.back().depth >= item.depth) levels.pop_back();
     const scene::Matrix& projection = levels.empty() ? none : levels.back().projection;
-    draw_item(cr, item, Placement(projection * item.world));
+    draw_item(cr, item, Placement(projection * item.world), mask);
     const scene::Kind kind = item.actor->kind();
     if (kind != scene::Kind::Frame && kind != scene::Kind::RenderTarget) return;
     const auto& frame = static_cast<const scene::Frame&>(*item.actor);
@@ -235,17 +239,67 @@ void Painter::Impl::draw_walk(cairo_t* cr, Walk&& walk) {
   });
 }
 
-void Painter::Impl::draw_item(cairo_t* cr, const scene::DrawItem& item, const Placement& at) {
+void Painter::Impl::draw_item(cairo_t* cr, const scene::DrawItem& item, const Placement& at,
+                              Surface& mask) {
   const scene::Actor& a = *item.actor;
   const scene::Kind kind = a.kind();
   if (kind != scene::Kind::Quad && kind != scene::Kind::Sprite && kind != scene::Kind::Text &&
       kind != scene::Kind::Mesh)
     return;
+  const cairo_operator_t blend =
+      a.blend_mode() == scene::BlendMode::Add ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER;
+  const scene::MaskMode mode = a.mask_mode();
+  if (mode == scene::MaskMode::None || (mode == scene::MaskMode::Outside && !mask)) {
+    draw_shape(cr, item, at, blend);
+    return;
+  }
+  if (!mask && mode != scene::MaskMode::Source) return;  // nothing marked: nothing inside
+  cairo_surface_t* target = cairo_get_target(cr);
+  const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  const auto blank_mask = [w, h] {
+    return Surface(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+  };
+  if (mode == scene::MaskMode::Source || mode == scene::MaskMode::Clear) {
+    if (!mask) mask = blank_mask();
+    cairo_t* m = cairo_create(mask.get());
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    cairo_set_matrix(m, &ctm);
+    draw_shape(m, item, at,
+               mode == scene::MaskMode::Source ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_DEST_OUT);
+    cairo_destroy(m);
+    return;
+  }
+  cairo_surface_t* through = mask.get();
+  Surface outside;
+  if (mode == scene::MaskMode::Outside) {
+    outside = blank_mask();
+    cairo_t* o = cairo_create(outside.get());
+    cairo_paint(o);
+    cairo_set_operator(o, CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_source_surface(o, mask.get(), 0, 0);
+    cairo_paint(o);
+    cairo_destroy(o);
+    through = outside.get();
+  }
+  cairo_push_group(cr);
+  draw_shape(cr, item, at, CAIRO_OPERATOR_OVER);
+  Pattern shown(cairo_pop_group(cr));
+  cairo_save(cr);
+  cairo_set_operator(cr, blend);
+  cairo_set_source(cr, shown.get());
+  cairo_identity_matrix(cr);
+  cairo_mask_surface(cr, through, 0, 0);
+  cairo_restore(cr);
+}
+
+void Painter::Impl::draw_shape(cairo_t* cr, const scene::DrawItem& item, const Placement& at,
+                               cairo_operator_t op) {
+  const scene::Actor& a = *item.actor;
   const scene::ActorState d = a.drawn();
   cairo_save(cr);
-  cairo_set_operator(
-      cr, a.blend_mode() == scene::BlendMode::Add ? CAIRO_OPERATOR_ADD : CAIRO_OPERATOR_OVER);
-  switch (kind) {
+  cairo_set_operator(cr, op);
+  switch (a.kind()) {
     case scene::Kind::Quad:
       draw_quad(cr, a, d, item.tint, at);
       break;
@@ -365,7 +419,6 @@ void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::Ac
 
   // The glyphs where the layout put its characters, each with the attribute colouring it.
   const double line_height = t.line_height();
-  const double step = line_height + t.vert_spacing();
   const double baseline =
       (line_height - (face->ascent + face->descent) * pixels) / 2 + face->ascent * pixels;
   std::vector<cairo_glyph_t> glyphs;
@@ -373,8 +426,8 @@ void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::Ac
   const auto& attributes = t.attributes();
   for (std::size_t i = 0; i < t.line_count(); ++i) {
     const scene::TextLine line = t.line(i);
-    double x = box.left + d.halign * (t.width() - line.width);
-    const double y = box.top + static_cast<double>(i) * step + baseline;
+    double x = t.line_left(i);
+    const double y = t.line_top(i) + baseline;
     for (std::size_t k = 0; k < line.characters.size(); ++k) {
       const char32_t c = line.characters[k];
       glyphs.push_back({face->glyph(c), x, y});

@@ -237,6 +237,32 @@ TEST_F(PaintTest, PlacementVisibilityAndTint) {
   }
 }
 
+TEST_F(PaintTest, MasksAreKeptInDrawOrder) {
+  using scene::MaskMode;
+  // The mask marks x 0..100, then x 0..50 is unmarked again; a red quad drawn inside and a blue
+  // one outside both cover the screen.
+  struct Case {
+    int x;
+    int r, b;
+  };
+  Frame root = Frame::make();
+  root.add(Quad::make().size(100, 100).align(0, 0).mask(MaskMode::Source));
+  root.add(Quad::make().size(50, 100).align(0, 0).mask(MaskMode::Clear));
+  root.add(Quad::make().size(200, 100).align(0, 0).diffuse(kRed).mask(MaskMode::Inside));
+  root.add(Quad::make().size(200, 100).align(0, 0).diffuse(kBlue).mask(MaskMode::Outside));
+  const PaintedImage image = paint(root);
+  for (const Case& c : {Case{25, 0, 255}, Case{75, 255, 0}, Case{150, 0, 255}})
+    EXPECT_TRUE(Near(image.at(c.x, 50), c.r, 0, c.b)) << c.x;
+  // Nothing marked: inside shows nothing, outside everything.
+  Frame unmasked = Frame::make();
+  unmasked.add(Quad::make().size(100, 100).align(0, 0).diffuse(kRed).mask(MaskMode::Inside));
+  unmasked.add(
+      Quad::make().size(100, 100).align(0, 0).x(100).diffuse(kBlue).mask(MaskMode::Outside));
+  const PaintedImage plain = paint(unmasked);
+  EXPECT_TRUE(Dark(plain.at(50, 50)));
+  EXPECT_TRUE(Near(plain.at(150, 50), 0, 0, 255));
+}
+
 TEST_F(PaintTest, DrawOrderDecidesWhatIsOnTop) {
   Frame root = Frame::make();
   root.add(Quad::make().size(40, 40).xy(100, 50).diffuse(kRed).draworder(2));
