@@ -89,6 +89,8 @@ class HostGameState : public Players,
   void set_current_steps(PlayerNumber pn, const Steps* steps) override { steps_[idx(pn)] = steps; }
   const Trail* current_trail(PlayerNumber pn) const override;
   void set_current_trail(PlayerNumber pn, std::optional<Trail> trail);
+  int course_entry_index() const override { return course_entry_; }
+  void set_course_entry_index(int index) { course_entry_ = index; }
   bool is_long_ver(const Song& song) const override;
   bool is_marathon_ver(const Song& song) const override;
   // Stages a song costs as the engine counts them: 3 marathon, 2 long, else 1.
@@ -148,6 +150,7 @@ class HostGameState : public Players,
   const Song* song_ = nullptr;
   std::array<const Steps*, 2> steps_{nullptr, nullptr};
   std::array<std::optional<Trail>, 2> trails_;
+  int course_entry_ = 0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;
   int stages_played_ = 0;

@@ -36,6 +36,11 @@ const SongTiming* HostSongLibrary::timing(const Song& song) const {
   return it == by_song_.end() ? nullptr : &it->second->timing;
 }
 
+double HostSongLibrary::second_of_beat(const Song& song, const Steps*, double beat) const {
+  const SongTiming* t = timing(song);
+  return t ? t->second_of(beat) : SongTiming{}.second_of(beat);
+}
+
 std::vector<ColumnCue> HostSongLibrary::column_cues(const Steps& steps, double min_seconds) const {
   return ColumnCues(steps, min_seconds);
 }

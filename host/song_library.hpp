@@ -31,6 +31,8 @@ class HostSongLibrary : public SongLibrary {
   const Song* find(const std::string& dir) const override;
   const ChartAnalysis* analysis(const Steps& steps) const override;
   std::vector<ColumnCue> column_cues(const Steps& steps, double min_seconds) const override;
+  // The host's charts follow their song's timing; a song it does not hold, 120 bpm from second 0.
+  double second_of_beat(const Song& song, const Steps* steps, double beat) const override;
 
   // Reads every "<Group>/<Song>/song.ini" under the virtual folder (default "/Songs"), in name
   // order; the list becomes what the folder holds (see above for what happens to the others).

@@ -89,6 +89,9 @@ class SongLibrary {
   virtual const ChartAnalysis* analysis(const Steps& steps) const = 0;
   // Column cues: unpacks the notes, costly. Gaps shorter than min_seconds earn no cue.
   virtual std::vector<ColumnCue> column_cues(const Steps& steps, double min_seconds) const = 0;
+  // The second of song time at which a beat falls by the chart's timing; a chart without timing
+  // of its own (or none given) follows its song's. Beat 0 may fall before or after second 0.
+  virtual double second_of_beat(const Song& song, const Steps* steps, double beat) const = 0;
 };
 
 }  // namespace qlv

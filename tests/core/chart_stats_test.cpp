@@ -142,6 +142,9 @@ class ScriptedLibrary : public SongLibrary {
     asked_min_seconds = min_seconds;
     return cues;
   }
+  double second_of_beat(const Song&, const Steps*, double beat) const override {
+    return beat / 2;
+  }
 
   std::map<const Steps*, ChartAnalysis> analyses;
   std::vector<ColumnCue> cues;
