@@ -110,12 +110,16 @@ std::optional<std::vector<double>> range(std::optional<double> start, std::optio
   double by = step.value_or(1);
   if (by > 0 && from > to) by = -by;
   std::vector<double> out;
-  // A zero or undefined step would never reach the end.
-  if (by == 0 || std::isnan(by) || std::isnan(from) || std::isnan(to)) return out;
-  if (by > 0) {
-    for (double v = from; v <= to; v += by) out.push_back(v);
-  } else {
-    for (double v = from; v >= to; v += by) out.push_back(v);
+  // A zero or undefined step would never reach the end, nor would an endless bound; a range
+  // longer than the longest list is empty rather than a memory exhausted.
+  const double steps = (to - from) / by;
+  if (by == 0 || !(steps < static_cast<double>(kMaxRangeLength))) return out;
+  if (steps >= 0) out.reserve(static_cast<std::size_t>(steps) + 1);
+  const auto past_end = [by, to](double v) { return by > 0 ? v > to : v < to; };
+  for (double v = from; !past_end(v); v += by) {
+    out.push_back(v);
+    // A step below the numbers' precision would add nothing from here on.
+    if (v + by == v) break;
   }
   return out;
 }

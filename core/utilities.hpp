@@ -17,7 +17,12 @@ class System;
 void SM(System& sys, const Value& value, std::optional<double> duration = std::nullopt,
         std::optional<bool> stack = std::nullopt);
 
-// range(n): 1..n; range(a, b, step): a to b inclusive. Nothing without a start.
+// The most values a range gives.
+inline constexpr std::size_t kMaxRangeLength = 1'000'000;
+
+// range(n): 1..n; range(a, b, step): a to b inclusive. Nothing without a start. Empty for a zero
+// or undefined step, for an undefined or endless bound and for a range of more than
+// kMaxRangeLength values; it ends early where the step no longer changes the value.
 std::optional<std::vector<double>> range(std::optional<double> start,
                                          std::optional<double> stop = std::nullopt,
                                          std::optional<double> step = std::nullopt);

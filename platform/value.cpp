@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace qlv {
 
@@ -60,6 +61,35 @@ std::string FormatNumber(double n) {
   return buf;
 }
 
+namespace {
+
+// The whole part of a finite number, held at the ends of the 64-bit range beyond them.
+long long SaturatingWhole(double n) {
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (n >= kLimit) return std::numeric_limits<long long>::max();
+  if (n < -kLimit) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(n);
+}
+
+// A text in the place of a number conversion: its width and left alignment kept, the flags
+// that only mean something for numbers dropped.
+std::string PadAsText(const std::string& conversion, const std::string& text) {
+  std::string spec = "%";
+  if (conversion.find('-') != std::string::npos) spec += '-';
+  std::size_t i = 1;
+  while (i < conversion.size() &&
+         std::string_view("-+ #0").find(conversion[i]) != std::string_view::npos)
+    ++i;
+  while (i < conversion.size() && conversion[i] >= '0' && conversion[i] <= '9')
+    spec += conversion[i++];
+  spec += 's';
+  char buf[512];
+  std::snprintf(buf, sizeof buf, spec.c_str(), text.c_str());
+  return buf;
+}
+
+}  // namespace
+
 std::string FormatPrintf(std::string_view fmt, const std::vector<Value>& values) {
   std::string out;
   std::size_t next = 0;
@@ -90,19 +120,23 @@ std::string FormatPrintf(std::string_view fmt, const std::vector<Value>& values)
     char buf[512];
     switch (conv) {
       case 'd':
-      case 'i': {
-        conversion.back() = 'd';
-        conversion.insert(conversion.size() - 1, "ll");
-        long long n = v.is_number() ? static_cast<long long>(v.as_number()) : 0;
-        std::snprintf(buf, sizeof buf, conversion.c_str(), n);
-        out += buf;
-        break;
-      }
+      case 'i':
       case 'x':
       case 'X': {
+        const double n = v.is_number() ? v.as_number() : 0.0;
+        if (!std::isfinite(n)) {
+          out += PadAsText(conversion, FormatNumber(n));
+          break;
+        }
+        if (conv == 'i') conversion.back() = 'd';
         conversion.insert(conversion.size() - 1, "ll");
-        unsigned long long n = v.is_number() ? static_cast<unsigned long long>(v.as_number()) : 0;
-        std::snprintf(buf, sizeof buf, conversion.c_str(), n);
+        const long long whole = SaturatingWhole(n);
+        if (conv == 'x' || conv == 'X')
+          // Negative numbers in two's complement, as the script model's integers show them.
+          std::snprintf(buf, sizeof buf, conversion.c_str(),
+                        static_cast<unsigned long long>(whole));
+        else
+          std::snprintf(buf, sizeof buf, conversion.c_str(), whole);
         out += buf;
         break;
       }

@@ -76,7 +76,10 @@ struct Table {
 std::string FormatNumber(double n);
 
 // A printf-style format applied to values, one conversion per value (%s %d %i %f %g %x %%).
-// Missing values format as empty; extra values are ignored.
+// Missing values format as empty; extra values are ignored. The whole-number conversions take
+// a number's whole part, held at the ends of the 64-bit range beyond them ("%x" of a negative
+// number in two's complement); a number that is not finite shows as "nan", "inf" or "-inf" in
+// the conversion's width.
 std::string FormatPrintf(std::string_view format, const std::vector<Value>& values);
 
 }  // namespace qlv

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 
 #include "core/system.hpp"
 #include "host/host.hpp"
@@ -167,6 +170,32 @@ TEST(Range, FractionalStepsAccumulate) {
   EXPECT_NEAR(r->back(), 3.0, 1e-9);
   // Each value is the one before plus the step, not start + i * step.
   EXPECT_EQ((*r)[2], (0.05 + 0.01) + 0.01);
+}
+
+TEST(Range, EndlessAndHugeRangesAreEmpty) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::optional<double> start, stop, step;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {1, inf, std::nullopt, 0},
+      {inf, std::nullopt, std::nullopt, 0},
+      {-inf, 0, std::nullopt, 0},
+      {1, std::nan(""), std::nullopt, 0},
+      {0, 1, std::nan(""), 0},
+      {1, 1e7, std::nullopt, 0},
+      {0, 1, 1e-9, 0},
+      {1, 1e6, std::nullopt, kMaxRangeLength},
+      // The step adds nothing to a number this large: the list ends at once.
+      {1e17, 1e17 + 64, std::nullopt, 1},
+      {0, 5, inf, 1},
+  };
+  for (const Case& c : cases) {
+    auto r = range(c.start, c.stop, c.step);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->size(), c.size) << c.start.value_or(-1) << " " << c.stop.value_or(-1);
+  }
 }
 
 TEST(Stringify, ListPartOnlyWithOptionalFormat) {
