@@ -174,8 +174,10 @@ std::string GetPlayerOptionsString(const System& sys, PlayerNumber pn, ModsLevel
     }
   }
   if (const double scale = EnginePrefNumber(sys, "TimingWindowScale", 1); scale != 1) {
+    // The screen's own text, else the one every screen shares.
     std::string section = sys.svc.screens.top_screen_name();
     if (section.empty()) section = "ScreenGameplay";
+    if (!sys.svc.theme.has_string(section, "TimingWindowScale")) section = "Common";
     // Rounded so that a scale such as 0.29 does not print as 28.
     const double percent = std::round(scale * 100 * 1e6) / 1e6;
     parts.push_back(

@@ -189,6 +189,26 @@ TEST_F(PlayHelpers, PlayerOptionsText) {
   }
 }
 
+TEST_F(PlayHelpers, TimingWindowScaleTextOnEveryScreen) {
+  host.prefs.set("TimingWindowScale", 0.8);
+  PlayerOptions o;
+  o.speed_type = 'C';
+  o.speed = 400;
+  host.game.set_player_options(P1, ModsLevel::Preferred, o);
+  sys.player(P1).ActiveModifiers.SpeedModType = "C";
+  sys.player(P1).ActiveModifiers.SpeedMod = 400;
+  for (const char* screen : {"ScreenSelectMusic", "ScreenPlayerOptions", "ScreenGameplay",
+                             "ScreenEvaluationStage", "ScreenEvaluationSummary"}) {
+    host.screens.set_new_screen(screen);
+    ASSERT_EQ(host.screens.top_screen_name(), screen);
+    EXPECT_EQ(GetPlayerOptionsString(sys, P1), "C400, Timing 80%") << screen;
+  }
+  // A screen's own text comes first.
+  host.theme.set_string("ScreenEvaluationStage", "TimingWindowScale", "Windows %d%%");
+  host.screens.set_new_screen("ScreenEvaluationStage");
+  EXPECT_EQ(GetPlayerOptionsString(sys, P1), "C400, Windows 80%");
+}
+
 TEST_F(PlayHelpers, OptionsTextAtAnotherLevel) {
   PlayerOptions song_level;
   song_level.speed = 2;

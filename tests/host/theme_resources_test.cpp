@@ -10,8 +10,8 @@ namespace {
 TEST(ThemeResources, ReadsTheLanguageStringsAndTheScreenConfiguration) {
   Host host;
   const HostThemeResources& theme = host.theme;
-  EXPECT_TRUE(theme.has_string("ScreenGameplay", "TimingWindowScale"));
-  EXPECT_EQ(FormatPrintf(theme.get_string("ScreenGameplay", "TimingWindowScale"), {Value(80)}),
+  EXPECT_TRUE(theme.has_string("Common", "TimingWindowScale"));
+  EXPECT_EQ(FormatPrintf(theme.get_string("Common", "TimingWindowScale"), {Value(80)}),
             "Timing 80%");
   EXPECT_EQ(FormatPrintf(theme.get_string("ScreenInit", "UnsupportedGame"), {Value("pump")}),
             "The game type pump is not supported by this theme.");
