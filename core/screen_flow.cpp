@@ -237,6 +237,8 @@ bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType
     }
     case Premium::Off:
       return credits >= (style_type == StyleType::OnePlayerOneSide ? 1 : 2);
+    case Premium::Other:
+      return false;
   }
   return false;
 }

@@ -25,7 +25,7 @@ int SongStageCost(System& sys);
 // The pure cores of the two computations above.
 //
 // Whether `credits` pay for a continue under the premium, for the current style's type
-// (nothing while no style is set).
+// (nothing while no style is set). A premium this system does not know pays for none.
 bool CreditsPayForContinue(int credits, Premium premium, std::optional<StyleType> style_type);
 // Stages a song of `seconds` costs against the long and marathon limits (a length equal to a
 // limit is not above it).

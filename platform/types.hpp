@@ -36,7 +36,8 @@ enum class CoinMode { Home, Pay, Free };
 std::string_view EngineName(CoinMode m);  // "CoinMode_Home", ...
 std::optional<CoinMode> ParseCoinMode(std::string_view s);
 
-enum class Premium { Off, DoubleFor1Credit, TwoPlayersFor1Credit };
+// Other: a premium this system does not know, which gives no continue.
+enum class Premium { Off, DoubleFor1Credit, TwoPlayersFor1Credit, Other };
 
 enum class StyleType {
   OnePlayerOneSide,

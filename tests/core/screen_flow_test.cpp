@@ -401,6 +401,10 @@ TEST(StageAccounting, ContinueOfferedOnlyWhenCreditsPay) {
        "ScreenEvaluationSummary"},
       {"free mode needs no credits", "CoinMode_Free", "Premium_Off", "versus", 0, 1, 1,
        "ScreenPlayAgain"},
+      {"unknown premium gives no continue", "CoinMode_Pay", "Premium_Triple", "single", 9, 1, 1,
+       "ScreenEvaluationSummary"},
+      {"unknown premium in free mode", "CoinMode_Free", "Premium_Triple", "single", 0, 1, 1,
+       "ScreenPlayAgain"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -442,6 +446,7 @@ TEST(StageAccounting, PureCores) {
   EXPECT_EQ(StageCostForLength(300, 150, 300), 2);
   EXPECT_EQ(StageCostForLength(300.01, 150, 300), 3);
   EXPECT_FALSE(CreditsPayForContinue(1, Premium::Off, std::nullopt));
+  EXPECT_FALSE(CreditsPayForContinue(99, Premium::Other, StyleType::OnePlayerOneSide));
   EXPECT_TRUE(CreditsPayForContinue(1, Premium::DoubleFor1Credit, std::nullopt));
 }
 
