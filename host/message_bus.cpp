@@ -8,17 +8,39 @@ HostMessageBus::HostMessageBus() : state_(std::make_shared<State>()) {}
 
 HostMessageBus::~HostMessageBus() = default;
 
+void HostMessageBus::State::end(const std::string& message, std::uint64_t id) {
+  auto list = by_message.find(message);
+  if (list == by_message.end()) return;
+  auto& entries = list->second;
+  auto it =
+      std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+  if (it == entries.end()) return;
+  if (!delivering.empty()) {
+    // A delivery may be walking this list: the entry goes once it is over.
+    it->handler.reset();
+    ended_in_delivery.push_back(message);
+    return;
+  }
+  entries.erase(it);
+  if (entries.empty()) by_message.erase(list);
+}
+
+void HostMessageBus::State::remove_ended() {
+  for (const std::string& message : ended_in_delivery) {
+    auto list = by_message.find(message);
+    if (list == by_message.end()) continue;
+    std::erase_if(list->second, [](const Entry& e) { return !e.handler; });
+    if (list->second.empty()) by_message.erase(list);
+  }
+  ended_in_delivery.clear();
+}
+
 Subscription HostMessageBus::subscribe(const std::string& message, Handler handler) {
   const std::uint64_t id = next_id_++;
-  state_->entries.push_back({id, message, std::make_shared<Handler>(std::move(handler))});
-  // The subscription may outlive the bus: it then has nothing left to cancel.
+  state_->by_message[message].push_back({id, std::make_shared<Handler>(std::move(handler))});
   std::weak_ptr<State> weak = state_;
-  return Subscription([weak, id] {
-    if (auto state = weak.lock()) {
-      auto& e = state->entries;
-      e.erase(std::remove_if(e.begin(), e.end(), [id](const Entry& x) { return x.id == id; }),
-              e.end());
-    }
+  return Subscription([weak, message, id] {
+    if (auto state = weak.lock()) state->end(message, id);
   });
 }
 
@@ -31,37 +53,45 @@ void HostMessageBus::broadcast_from_script(const std::string& message, const Val
 }
 
 void HostMessageBus::deliver(const std::string& message, const Value& params, bool from_script) {
-  history_.emplace_back(message, params);
-  // The receivers are fixed when delivery starts; each is checked again just before its call.
-  std::vector<std::pair<std::uint64_t, std::shared_ptr<Handler>>> receivers;
-  for (const Entry& e : state_->entries)
-    if (e.message == message) receivers.emplace_back(e.id, e.handler);
-  delivering_.push_back(from_script);
-  struct Pop {
-    std::vector<bool>& v;
-    ~Pop() { v.pop_back(); }
-  } pop{delivering_};
-  for (auto& [id, handler] : receivers) {
-    const auto& entries = state_->entries;
-    bool still = std::any_of(entries.begin(), entries.end(),
-                             [id = id](const Entry& x) { return x.id == id; });
-    if (still) (*handler)(params);
+  log_.emplace_back(message, params);
+  if (log_.size() > kLogLength) log_.pop_front();
+  auto list = state_->by_message.find(message);
+  if (list == state_->by_message.end()) return;
+  // The list stays in place during the delivery (nothing is removed from it until the outermost
+  // delivery is over); entries added meanwhile lie past `n`.
+  std::vector<Entry>& entries = list->second;
+  const std::size_t n = entries.size();
+  std::shared_ptr<State> state = state_;
+  state->delivering.push_back(from_script);
+  struct Done {
+    State& state;
+    ~Done() {
+      state.delivering.pop_back();
+      if (state.delivering.empty()) state.remove_ended();
+    }
+  } done{*state};
+  for (std::size_t i = 0; i < n; ++i) {
+    // Held for the call: a handler may end its own subscription.
+    std::shared_ptr<Handler> handler = entries[i].handler;
+    if (handler) (*handler)(params);
   }
 }
 
 std::optional<bool> HostMessageBus::delivering_script_broadcast() const {
   if (!reports_script_) return std::nullopt;
-  return !delivering_.empty() && delivering_.back();
+  return !state_->delivering.empty() && state_->delivering.back();
 }
 
 int HostMessageBus::count(const std::string& message) const {
-  return static_cast<int>(std::count_if(history_.begin(), history_.end(),
-                                        [&](const auto& h) { return h.first == message; }));
+  return static_cast<int>(
+      std::count_if(log_.begin(), log_.end(), [&](const auto& m) { return m.first == message; }));
 }
 
 int HostMessageBus::subscriber_count(const std::string& message) const {
-  return static_cast<int>(std::count_if(state_->entries.begin(), state_->entries.end(),
-                                        [&](const Entry& e) { return e.message == message; }));
+  auto list = state_->by_message.find(message);
+  if (list == state_->by_message.end()) return 0;
+  return static_cast<int>(std::count_if(list->second.begin(), list->second.end(),
+                                        [](const Entry& e) { return e.handler != nullptr; }));
 }
 
 }  // namespace qlv::host

@@ -1,10 +1,15 @@
 #pragma once
-// Synchronous message broadcast with a record of every message for tests.
+// Synchronous message broadcast. Subscribers are kept by message name, so a broadcast reaches
+// its own subscribers without looking at anyone else's; the bus keeps a log of the latest
+// messages for tests and scenario checks.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +19,9 @@ namespace qlv::host {
 
 class HostMessageBus : public MessageBus {
  public:
+  // How many of the latest messages the log keeps.
+  static constexpr std::size_t kLogLength = 1000;
+
   HostMessageBus();
   ~HostMessageBus() override;
   HostMessageBus(const HostMessageBus&) = delete;
@@ -30,27 +38,32 @@ class HostMessageBus : public MessageBus {
   // false: the bus plays a build that cannot tell script broadcasts from the engine's.
   void set_reports_script_broadcasts(bool on) { reports_script_ = on; }
 
-  const std::vector<std::pair<std::string, Value>>& history() const { return history_; }
+  // The latest kLogLength messages, oldest first.
+  const std::deque<std::pair<std::string, Value>>& history() const { return log_; }
+  // How often the log holds the message.
   int count(const std::string& message) const;
-  void clear_history() { history_.clear(); }
+  void clear_history() { log_.clear(); }
   int subscriber_count(const std::string& message) const;
 
  private:
   struct Entry {
     std::uint64_t id = 0;
-    std::string message;
-    std::shared_ptr<Handler> handler;
+    std::shared_ptr<Handler> handler;  // empty: ended during a delivery, removed after it
   };
+  // Shared with the subscriptions, which may outlive the bus.
   struct State {
-    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::vector<Entry>> by_message;
+    std::vector<bool> delivering;  // one flag per nested delivery: from a script or not
+    std::vector<std::string> ended_in_delivery;
+    void end(const std::string& message, std::uint64_t id);
+    void remove_ended();
   };
   void deliver(const std::string& message, const Value& params, bool from_script);
 
   std::shared_ptr<State> state_;
   std::uint64_t next_id_ = 1;
-  std::vector<bool> delivering_;  // one flag per nested delivery: from a script or not
   bool reports_script_ = true;
-  std::vector<std::pair<std::string, Value>> history_;
+  std::deque<std::pair<std::string, Value>> log_;
 };
 
 }  // namespace qlv::host
