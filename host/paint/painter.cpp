@@ -111,7 +111,7 @@ std::pair<int, int> DefaultPictureSize(double width_units, double height_units) 
 struct Painter::Impl {
   const HostFonts& fonts;
   const HostTextures& textures;
-  Log& log;
+  HostLog& log;
   FontFaces faces;
   PictureCache pictures;
   std::set<std::string, std::less<>> missing_logged, fonts_logged;
@@ -121,7 +121,7 @@ struct Painter::Impl {
   std::map<std::string, Surface, std::less<>> targets;
   std::set<std::string, std::less<>> targets_in_progress;
 
-  Impl(const HostFonts& f, const HostTextures& t, Log& l) : fonts(f), textures(t), log(l) {}
+  Impl(const HostFonts& f, const HostTextures& t, HostLog& l) : fonts(f), textures(t), log(l) {}
 
   Surface paint_surface(const Roots& roots, double wu, double hu, int pw, int ph);
   template <class Walk>
@@ -144,10 +144,15 @@ struct Painter::Impl {
   // picture that cannot be had from one that draws nothing (a render target drawing itself).
   cairo_surface_t* picture(const std::string& path, bool& missing);
   cairo_surface_t* target_surface(const scene::RenderTarget& target);
+  // The render targets' textures go after each picture: the next shows them as they are then.
+  void forget_targets() {
+    for (auto& [name, surface] : targets) pictures.forget_tinted(surface.get());
+    targets.clear();
+  }
   const FontFace* font_face(const std::string& font, double& pixels, bool& halo);
 };
 
-Painter::Painter(const HostFonts& fonts, const HostTextures& textures, Log& log)
+Painter::Painter(const HostFonts& fonts, const HostTextures& textures, HostLog& log)
     : impl_(std::make_unique<Impl>(fonts, textures, log)) {}
 
 Painter::~Painter() = default;
@@ -173,18 +178,18 @@ bool Painter::paint_png(const Roots& roots, double width_units, double height_un
                         int pixel_width, int pixel_height, const std::string& png_path) {
   Surface s = impl_->paint_surface(roots, width_units, height_units, pixel_width, pixel_height);
   if (!s) {
-    impl_->log.error("picture not made (" + std::to_string(pixel_width) + "x" +
-                     std::to_string(pixel_height) + "): " + png_path);
+    impl_->log.write_failed("picture not made (" + std::to_string(pixel_width) + "x" +
+                            std::to_string(pixel_height) + "): " + png_path);
     return false;
   }
   std::string png;
   if (cairo_surface_write_to_png_stream(s.get(), AppendToString, &png) != CAIRO_STATUS_SUCCESS) {
-    impl_->log.error("picture not encoded: " + png_path);
+    impl_->log.write_failed("picture not encoded: " + png_path);
     return false;
   }
   std::string error;
   if (!WriteFileAtomically(png_path, png, &error)) {
-    impl_->log.error("picture not written: " + png_path + ": " + error);
+    impl_->log.write_failed("picture not written: " + png_path + ": " + error);
     return false;
   }
   return true;
@@ -197,7 +202,6 @@ Surface Painter::Impl::paint_surface(const Roots& roots, double wu, double hu, i
   screen_width = wu;
   screen_height = hu;
   pixels_per_unit = std::sqrt((pw / wu) * (ph / hu));
-  targets.clear();
   cairo_t* cr = cairo_create(surface.get());
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
@@ -207,7 +211,7 @@ Surface Painter::Impl::paint_surface(const Roots& roots, double wu, double hu, i
     draw_walk(cr, [root](const scene::DrawVisitor& v) { scene::WalkDrawn(*root, v); });
   }
   cairo_destroy(cr);
-  targets.clear();
+  forget_targets();
   return surface;
 }
 

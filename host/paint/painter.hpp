@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.hpp"
+#include "host/log.hpp"
 #include "scene/actor.hpp"
 
 namespace qlv::host {
@@ -66,7 +66,7 @@ class Painter {
 
   // Fonts resolve text's font names; textures find pictures on disk. All three must outlive
   // the painter.
-  Painter(const HostFonts& fonts, const HostTextures& textures, Log& log);
+  Painter(const HostFonts& fonts, const HostTextures& textures, HostLog& log);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -75,8 +75,8 @@ class Painter {
   // skipped.
   PaintedImage paint(const Roots& roots, double width_units, double height_units, int pixel_width,
                      int pixel_height);
-  // The same, written as a PNG file atomically; false (with an error in the log) when the
-  // picture could not be made or written.
+  // The same, written as a PNG file atomically; false when the picture could not be made or
+  // written, which the log counts as a failed write.
   bool paint_png(const Roots& roots, double width_units, double height_units, int pixel_width,
                  int pixel_height, const std::string& png_path);
 

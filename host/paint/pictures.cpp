@@ -131,4 +131,9 @@ cairo_surface_t* PictureCache::tinted(cairo_surface_t* picture, double r, double
   return tinted_.emplace(key, std::move(copy)).first->second.get();
 }
 
+void PictureCache::forget_tinted(cairo_surface_t* picture) {
+  for (auto it = tinted_.begin(); it != tinted_.end();)
+    it = std::get<0>(it->first) == picture ? tinted_.erase(it) : std::next(it);
+}
+
 }  // namespace qlv::host::paint

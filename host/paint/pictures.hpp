@@ -28,6 +28,8 @@ class PictureCache {
   // The picture with its colours multiplied by (r, g, b), each in 0..1; the picture itself for
   // white. Copies are kept while few; the cache is cleared when it grows past that.
   cairo_surface_t* tinted(cairo_surface_t* picture, double r, double g, double b);
+  // Drops the tinted copies of a picture that is going away (a render target's texture).
+  void forget_tinted(cairo_surface_t* picture);
 
  private:
   std::map<std::string, Surface> pictures_;

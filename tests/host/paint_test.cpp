@@ -127,6 +127,7 @@ TEST_F(PaintTest, AFileThatCannotBeWrittenIsAnErrorAndNoPicture) {
   std::ofstream(blocker) << "x";
   EXPECT_FALSE(painter.paint_png({&root}, 10, 10, 10, 10, blocker + "/under a file.png"));
   EXPECT_TRUE(host.log.contains(LogLevel::Error, "picture not written"));
+  EXPECT_EQ(host.log.write_failures(), 1);
   EXPECT_FALSE(painter.paint_png({&root}, 10, 10, 0, 10, host.save_dir() + "/empty.png"));
   EXPECT_FALSE(std::filesystem::exists(host.save_dir() + "/empty.png"));
 }
@@ -351,13 +352,18 @@ TEST_F(PaintTest, JpegPicturesAreReadAndBrokenOnesAreMissing) {
 TEST_F(PaintTest, RenderTargetsAreDrawnIntoTheirTexture) {
   Frame root = Frame::make();
   auto& target = root.add(scene::RenderTarget::make("paint test target").create(20, 20));
-  target.add(Quad::make().size(10, 20).align(0, 0).diffuse(kGreen));
-  const auto& shown = root.add(scene::Sprite::make("paint test target").xy(100, 50).zoom(2));
+  Quad& inside = target.add(Quad::make().size(10, 20).align(0, 0).diffuse(kGreen));
+  auto& shown = root.add(scene::Sprite::make("paint test target").xy(100, 50).zoom(2));
   ASSERT_TRUE(shown.has_texture());
   const PaintedImage image = paint(root);
   EXPECT_TRUE(Near(image.at(85, 50), 0, 255, 0));  // the texture's left half
   EXPECT_TRUE(Dark(image.at(115, 50)));
   EXPECT_TRUE(Dark(image.at(5, 5)));  // not drawn on the screen itself
+  // A later picture shows the texture as it is then, tinted or not.
+  shown.diffuse(Color{0.5, 0.5, 0.5, 1});
+  EXPECT_TRUE(Near(paint(root).at(85, 50), 0, 128, 0));
+  inside.diffuse(kRed);
+  EXPECT_TRUE(Near(paint(root).at(85, 50), 128, 0, 0));
 }
 
 TEST_F(PaintTest, MeshesShadePerVertexAndDrawLines) {
