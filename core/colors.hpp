@@ -39,6 +39,9 @@ inline constexpr Overridable<Color(std::string_view difficulty)> DifficultyColor
 inline constexpr Overridable<Color()> GetCurrentColor{"GetCurrentColor"};
 // The picture for a song or pack without a banner.
 inline constexpr Overridable<std::string()> GetFallbackBanner{"GetFallbackBanner"};
+// The accent with which the fallback layer's play-together, sign-in and package screens light
+// their focus; those screens use #4fb3ff of their own while nothing defines it.
+inline constexpr Overridable<Color()> MultiplayerAccentColor{"MultiplayerAccentColor"};
 }  // namespace fn
 
 }  // namespace qlv

@@ -5,7 +5,8 @@ namespace qlv {
 
 class System;
 
-// The least light show's definitions and the menus' shared stage behind the first screen.
+// The least light show's definitions, the restyle of the base colours and the menus' shared
+// stage behind the first screen.
 void RegisterLookLoadSteps(System& sys);
 
 }  // namespace qlv
