@@ -20,6 +20,8 @@ bool IsExpression(const std::string& s) {
 
 // Switches that keep queueing one another stop here, as a screen loop would never end.
 constexpr int kMaxChainedSwitches = 64;
+// Fallback chains longer than this are taken as a loop in the screen configuration.
+constexpr int kMaxFallbacks = 16;
 
 }  // namespace
 
@@ -80,12 +82,19 @@ Subscription HostScreenManager::add_layer(const std::string& screen, ScreenLayer
   return list->add(std::move(factory));
 }
 
+// A screen without a layer of some kind takes its fallback screen's ("Fallback" in its
+// section), and so on up the chain.
 std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& screen,
                                                              ScreenLayer kind) const {
-  auto it = layers_.find({Lower(screen), kind});
-  if (it == layers_.end()) return nullptr;
-  auto factory = it->second->last();
-  return factory && *factory ? (*factory)() : nullptr;
+  std::string name = screen;
+  for (int step = 0; step < kMaxFallbacks && !name.empty(); ++step) {
+    auto it = layers_.find({Lower(name), kind});
+    if (it != layers_.end())
+      if (auto factory = it->second->last(); factory && *factory) return (*factory)();
+    Value fallback = parts_.theme.metric(name, "Fallback");
+    name = fallback.is_text() ? fallback.as_text() : std::string();
+  }
+  return nullptr;
 }
 
 Subscription HostScreenManager::set_system_layer(LayerFactory factory) {

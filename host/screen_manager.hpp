@@ -22,7 +22,8 @@
 // to the class's own handling of first presses. Input reaches no screen that is leaving.
 //
 // A screen is assembled as it begins, after its class's own begin: its layers (registered by
-// screen name, without regard to case; a factory may give nothing) and its class's content
+// screen name, without regard to case, else its "Fallback" screen's; a factory may give
+// nothing) and its class's content
 // hang on the screen's scene, which makes messages reach them; then its behaviours begin and
 // every tree but the transitions gets "On" (the in-transition too). Leaving forward plays "Off"
 // on the trees and "On" on the out-transition, going back "Cancel" and the cancel-transition's

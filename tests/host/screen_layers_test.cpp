@@ -65,6 +65,21 @@ TEST_F(ScreenLayers, LayersByNameInTheirOrderWithoutRegardToCase) {
   EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenInit"}));
 }
 
+TEST_F(ScreenLayers, AScreenWithoutALayerTakesItsFallbackScreens) {
+  Subscription gameplay =
+      host.screens.add_layer("ScreenGameplay", ScreenLayer::Overlay, layer("gameplay overlay"));
+  Subscription own =
+      host.screens.add_layer("ScreenGameplayShared", ScreenLayer::Underlay, layer("shared"));
+  host.screens.set_new_screen("ScreenGameplayShared");
+  EXPECT_EQ(tree_names(),
+            (std::vector<std::string>{"shared", "ScreenGameplayShared", "gameplay overlay"}));
+  Subscription shared_overlay =
+      host.screens.add_layer("ScreenGameplayShared", ScreenLayer::Overlay, layer("own overlay"));
+  host.screens.set_new_screen("ScreenGameplayShared");
+  EXPECT_EQ(tree_names(),
+            (std::vector<std::string>{"shared", "ScreenGameplayShared", "own overlay"}));
+}
+
 TEST_F(ScreenLayers, ALaterLayerStandsOverAnEarlierOneWhileItsHandleLives) {
   Subscription first = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("first"));
   Subscription second = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("second"));
