@@ -1,6 +1,7 @@
 #include "app/scenario.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +123,17 @@ std::string DumpNameProblem(const std::string& name) {
   return "";
 }
 
+// A picture's name: letters, digits, "-", "_" and "." (not first), so that it stays one file
+// in the pictures folder.
+std::string SnapshotNameProblem(const std::string& name) {
+  const bool good =
+      !name.empty() && name.size() <= 100 && name[0] != '.' &&
+      std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+      });
+  return good ? "" : "a snapshot name is letters, digits, - _ and . (not first): " + name;
+}
+
 struct Syntax {
   int min_args;
   int max_args;  // -1: any
@@ -224,6 +236,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"fail", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
+      {"snapshot", {1, 1, [](const auto& a) { return SnapshotNameProblem(a[0]); }}},
   };
   return syntaxes;
 }
@@ -476,6 +489,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       session.system().global().ActiveModifiers.SetMusicRate(r);  // the engine's song options
     } else if (c.name == "fail") {
       host.scripting.fail_next_stage(*ParsePlayer(a[0]));
+    } else if (c.name == "snapshot") {
+      if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {
       session.system().reload();
     }

@@ -1,5 +1,6 @@
 #include "app/session.hpp"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,36 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
     std::snprintf(time, sizeof time, "%.3f", host_->clock.seconds());
     flow_lines_.push_back(std::string(time) + " " + screen);
   });
+  painter_ = std::make_unique<host::Painter>(host_->fonts, host_->textures, host_->log);
+  // The pictures of an earlier session in the same folder would pass for this one's.
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(pictures_dir(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 8 && std::isdigit(static_cast<unsigned char>(name[0])) && name[3] == '-' &&
+        name.ends_with(".png"))
+      fs::remove(entry.path(), ec);
+  }
+  host_->screens.set_picture_taker([this](const std::string& screen) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d-", ++pictures_);
+    picture(number + screen + ".png");
+  });
+}
+
+std::string Session::pictures_dir() const {
+  return (fs::path(out_dir_) / "screens").string();
+}
+
+bool Session::snapshot(const std::string& name) {
+  start();
+  return picture(name + ".png");
+}
+
+bool Session::picture(const std::string& file_name) {
+  const double w = host_->display.width(), h = host_->display.height();
+  const auto [pixel_w, pixel_h] = host::DefaultPictureSize(w, h);
+  return painter_->paint_png(host_->screens.picture_trees(), w, h, pixel_w, pixel_h,
+                             (fs::path(pictures_dir()) / file_name).string());
 }
 
 void Session::start() {
@@ -63,6 +94,8 @@ bool Session::until_screen(const std::string& screen, double limit) {
 }
 
 bool Session::write_outputs() {
+  // The screen the session ends on is one it passed too.
+  host_->screens.take_missing_picture();
   // Theme preferences set but never written (a save that failed or was refused) are lost.
   if (host_->theme_prefs.dirty())
     host_->log.write_failed(std::string("Theme preference changes were not saved to ") +

@@ -9,6 +9,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "host/paint/painter.hpp"
 
 namespace qlv::app {
 
@@ -35,7 +36,16 @@ class Session {
   // Frames until the named screen is on top, for at most `limit` seconds.
   bool until_screen(const std::string& screen, double limit);
 
-  // flow.log and state.json in the output folder.
+  // Pictures of the whole screen (its trees, the system layer) in <out>/screens/: one
+  // "NNN-ScreenName.png" for every screen passed, taken by the screen manager a moment after the
+  // screen's entrance (or as it goes, when sooner); snapshot() takes "<name>.png" now. The
+  // picture has the screen's shape, one pixel a theme unit.
+  bool snapshot(const std::string& name);
+  int pictures_taken() const { return pictures_; }
+  std::string pictures_dir() const;
+
+  // flow.log and state.json in the output folder, and the picture of the screen the session
+  // ends on.
   bool write_outputs();
   // Writes a file atomically; a failure is reported on the log and counted.
   bool write_file(const std::string& path, const std::string& data);
@@ -53,7 +63,11 @@ class Session {
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<System> system_;
   std::vector<std::string> flow_lines_;
+  bool picture(const std::string& file_name);
+
   Subscription flow_listener_;
+  std::unique_ptr<host::Painter> painter_;
+  int pictures_ = 0;  // of screens passed
   bool started_ = false;
 };
 

@@ -290,6 +290,10 @@ void HostScreenManager::take_due_picture() {
   if (top_ && !top_->pictured && !in_begin_ && top_->entered()) take_picture(*top_);
 }
 
+void HostScreenManager::take_missing_picture() {
+  if (top_ && !top_->pictured) take_picture(*top_);
+}
+
 void HostScreenManager::take_picture(HostScreen& screen) {
   screen.pictured = true;
   if (picture_taker_) picture_taker_(screen.screen_name());

@@ -111,6 +111,8 @@ class HostScreenManager : public ScreenManager {
   }
   // The frame's picture step: the top screen's picture when it is due.
   void take_due_picture();
+  // The top screen's picture now, unless it has one (as a session ends on it).
+  void take_missing_picture();
   HostScreen* top() const { return top_.get(); }
   // An input event for the top screen; whether something took it.
   bool input(const InputEvent& event);

@@ -2,6 +2,7 @@
 
 #include "host/game_state.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/song_select_screen.hpp"
 #include "host/screens/stand_in_look.hpp"
 #include "host/scripting.hpp"
 
@@ -40,8 +41,10 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
 std::vector<std::string> GameplayScreen::details() const {
   const Song* song = manager_.game().current_song();
   if (!song) return {"No song"};
-  return {song->title,
-          MinutesAndSeconds(std::min(elapsed(), length_)) + " / " + MinutesAndSeconds(length_)};
+  std::vector<std::string> lines{song->title, MinutesAndSeconds(std::min(elapsed(), length_)) +
+                                                  " / " + MinutesAndSeconds(length_)};
+  for (std::string& line : ChartLines(manager_.game())) lines.push_back(std::move(line));
+  return lines;
 }
 
 void GameplayScreen::update(double dt) {

@@ -70,6 +70,13 @@ std::vector<std::string> SongSelectScreen::details() const {
   const Song* song = game.current_song();
   if (!song) return {"No songs"};
   std::vector<std::string> lines{song->title, song->artist.empty() ? song->group : song->artist};
+  for (std::string& line : ChartLines(game)) lines.push_back(std::move(line));
+  if (going_to_options_) lines.push_back("Player options next");
+  return lines;
+}
+
+std::vector<std::string> ChartLines(HostGameState& game) {
+  std::vector<std::string> lines;
   for (PlayerNumber pn : kPlayers) {
     const Steps* steps = game.current_steps(pn);
     if (!steps || !game.is_player_enabled(pn)) continue;
@@ -78,7 +85,6 @@ std::vector<std::string> SongSelectScreen::details() const {
     lines.push_back(std::string(ShortName(pn)) + ": " + difficulty + " " +
                     std::to_string(steps->meter));
   }
-  if (going_to_options_) lines.push_back("Player options next");
   return lines;
 }
 

@@ -3,11 +3,14 @@
 // turn) with a chart for every enabled player; Select then Start asks for the player options.
 
 #include <string>
+#include <vector>
 
 #include "host/screens/screen.hpp"
 #include "platform/game_state.hpp"
 
 namespace qlv::host {
+
+class HostGameState;
 
 class SongSelectScreen : public HostScreen, public SongSelectionScreen {
  public:
@@ -26,6 +29,9 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   bool select_held_ = false;
   bool going_to_options_ = false;
 };
+
+// A line for each enabled player's chart: "P1: Medium 6".
+std::vector<std::string> ChartLines(HostGameState& game);
 
 // "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.
 std::string StepsTypeOf(const std::string& game, const Style& style);

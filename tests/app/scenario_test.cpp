@@ -70,6 +70,9 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
       {"tap 10 middle\n", 1, "screen coordinate"},
       {"tap nan 10\n", 1, "screen coordinate"},
       {"tap 10\n", 1, "number of arguments"},
+      {"snapshot ../x\n", 1, "snapshot name"},
+      {"snapshot .hidden\n", 1, "snapshot name"},
+      {"snapshot \"a b\"\n", 1, "snapshot name"},
   };
   for (const auto& c : cases) {
     auto parsed = ParseScenario(c.text, "bad.scn");
