@@ -29,7 +29,8 @@ targets=()
 case "$kind" in
   release) dir=build; args=(-DCMAKE_BUILD_TYPE=Release) ;;
   sanitize) dir=build-sanitize; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLV_SANITIZE=ON) ;;
-  clang) dir=build-clang; args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++) ;;
+  # clang: unoptimised, as its warnings do not depend on the level and it builds in half the time
+  clang) dir=build-clang; args=(-DCMAKE_CXX_COMPILER=clang++) ;;
   fuzz) dir=build-fuzz; targets=(--target fuzz)
         args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQLV_FUZZ=ON) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
