@@ -68,16 +68,16 @@ void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(Scre
   hang(ScreenLayer::Background);
   hang(ScreenLayer::Underlay);
   auto content = std::make_unique<scene::Frame>(scene::Frame::make().name(screen_name_));
-  build_content(*content);
+  build_content(*content, layer(ScreenLayer::Background) || layer(ScreenLayer::Underlay));
   scene_->attach(std::move(content));
   for (ScreenLayer kind : {ScreenLayer::Overlay, ScreenLayer::Decorations, ScreenLayer::In,
                            ScreenLayer::Out, ScreenLayer::Cancel})
     hang(kind);
 }
 
-void HostScreen::build_content(scene::Frame& content) {
+void HostScreen::build_content(scene::Frame& content, bool over_layers) {
   const double w = manager_.display().width(), h = manager_.display().height();
-  content.add(StandInGround(w, h));
+  content.add(StandInGround(w, h, over_layers));
   content.add(StandInTitle(screen_name_, w, h));
   content.add(StandInHint(hint(), w, h));
   details_ = &content.add(StandInDetails(w, h));

@@ -87,7 +87,8 @@ class HostScreen : public FrameActor {
     ListenerList<ScreenManager::InputCallback> callbacks;
     std::array<int, 2> redirections{0, 0};
   };
-  void build_content(scene::Frame& content);
+  // Over a background or underlay the ground only darkens what is under it.
+  void build_content(scene::Frame& content, bool over_layers);
   void refresh_details();
 
   std::string screen_name_;

@@ -19,8 +19,10 @@ double Scale(double w, double h) {
 
 }  // namespace
 
-scene::Quad StandInGround(double w, double h) {
-  return scene::Quad::make().name("Ground").size(w, h).xy(w / 2, h / 2).diffuse(kNightBlue);
+scene::Quad StandInGround(double w, double h, bool see_through) {
+  Color ground = kNightBlue;
+  if (see_through) ground.a = 0.55;
+  return scene::Quad::make().name("Ground").size(w, h).xy(w / 2, h / 2).diffuse(ground);
 }
 
 scene::Text StandInTitle(const std::string& name, double w, double h) {

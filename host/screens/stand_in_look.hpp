@@ -10,7 +10,8 @@
 
 namespace qlv::host {
 
-scene::Quad StandInGround(double w, double h);
+// Opaque, or half see-through over the screen's own background.
+scene::Quad StandInGround(double w, double h, bool see_through = false);
 scene::Text StandInTitle(const std::string& name, double w, double h);
 scene::Text StandInHint(const std::string& hint, double w, double h);
 // Empty at first; the screen sets its lines.

@@ -186,6 +186,22 @@ TEST_F(ScreenLayers, EveryScreenIsPicturedOnceWhenItsEntranceIsOverOrAsItGoes) {
                                                 "ScreenTitleJoin@156"}));
 }
 
+TEST_F(ScreenLayers, AStandInsGroundLetsTheScreensOwnBackgroundShowThrough) {
+  auto ground_alpha = [&] {
+    for (const scene::Actor* tree : host.screens.picture_trees())
+      if (const auto* frame = dynamic_cast<const scene::Frame*>(tree))
+        if (const scene::Actor* ground = frame->child("Ground"))
+          return ground->state().corner(scene::Corner::TopLeft).a;
+    return -1.0;
+  };
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_EQ(ground_alpha(), 1.0);
+  Subscription bg = host.screens.add_layer("ScreenLogo", ScreenLayer::Background, layer("bg"));
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_GT(ground_alpha(), 0.0);
+  EXPECT_LT(ground_alpha(), 1.0);
+}
+
 TEST_F(ScreenLayers, StandInScreensShowTheirNameWhatToDoAndWhatTheyHold) {
   auto text_of = [&](const char* name) {
     const auto* content = dynamic_cast<const scene::Frame*>(host.screens.picture_trees().front());
