@@ -142,9 +142,7 @@ class ScriptedLibrary : public SongLibrary {
     asked_min_seconds = min_seconds;
     return cues;
   }
-  double second_of_beat(const Song&, const Steps*, double beat) const override {
-    return beat / 2;
-  }
+  double second_of_beat(const Song&, const Steps*, double beat) const override { return beat / 2; }
 
   std::map<const Steps*, ChartAnalysis> analyses;
   std::vector<ColumnCue> cues;
@@ -158,7 +156,7 @@ Services WithLibrary(Services s, SongLibrary& songs) {
   return Services{s.prefs,       s.players,  s.machine, s.style, s.stages,   s.selection,
                   s.options,     s.position, s.env,     songs,   s.engine,   s.theme,
                   s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
-                  s.messages,    s.screens,  s.fonts,    s.log,   s.packages};
+                  s.messages,    s.screens,  s.fonts,   s.log,   s.packages};
 }
 
 struct ChartInfoTest : ::testing::Test {

@@ -171,7 +171,7 @@ Services WithStyle(const Services& s, PlayStyle& style) {
   return Services{s.prefs,       s.players,  s.machine, style,   s.stages,   s.selection,
                   s.options,     s.position, s.env,     s.songs, s.engine,   s.theme,
                   s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
-                  s.messages,    s.screens,  s.fonts,    s.log,   s.packages};
+                  s.messages,    s.screens,  s.fonts,   s.log,   s.packages};
 }
 
 TEST(VpxMargins, FiveFieldStaysOnItsSideAtFullSize) {

@@ -265,7 +265,7 @@ struct PlayerFrames : ::testing::Test {
         Services{s.prefs,       s.players,  s.machine, s.style, s.stages,   s.selection,
                  s.options,     s.position, s.env,     s.songs, s.engine,   s.theme,
                  s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
-                 s.messages,    screens,    s.fonts,    s.log,   s.packages});
+                 s.messages,    screens,    s.fonts,   s.log,   s.packages});
     sys->load();
   }
   host::Host host;
