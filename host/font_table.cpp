@@ -14,7 +14,7 @@ namespace qlv::host {
 namespace {
 
 // "file, pixels" or "file, pixels, halo".
-std::optional<FontSpec> ParseSpec(std::string_view value, const std::string& base_dir) {
+std::optional<FontEntry> ParseEntry(std::string_view value, const std::string& base_dir) {
   std::vector<std::string_view> parts;
   std::size_t pos = 0;
   while (true) {
@@ -25,19 +25,19 @@ std::optional<FontSpec> ParseSpec(std::string_view value, const std::string& bas
     pos = comma + 1;
   }
   if (parts.size() < 2 || parts.size() > 3 || parts[0].empty()) return std::nullopt;
-  FontSpec spec;
+  FontEntry entry;
   const std::string_view px = parts[1];
-  auto [end, ec] = std::from_chars(px.data(), px.data() + px.size(), spec.pixels);
-  if (ec != std::errc() || end != px.data() + px.size() || spec.pixels <= 0 || spec.pixels > 1000)
+  auto [end, ec] = std::from_chars(px.data(), px.data() + px.size(), entry.pixels);
+  if (ec != std::errc() || end != px.data() + px.size() || entry.pixels <= 0 || entry.pixels > 1000)
     return std::nullopt;
   if (parts.size() == 3) {
     if (parts[2] != "halo") return std::nullopt;
-    spec.halo = true;
+    entry.halo = true;
   }
   const std::filesystem::path file(parts[0]);
-  spec.file =
+  entry.file =
       file.is_absolute() ? file.string() : (std::filesystem::path(base_dir) / file).string();
-  return spec;
+  return entry;
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ FontTable FontTable::Parse(std::string_view text, const std::string& base_dir, L
   if (log) WarnIniProblems(*log, where, problems);
   if (auto it = sections.find("Fonts"); it != sections.end())
     for (const auto& [name, value] : it->second) {
-      if (auto spec = ParseSpec(value, base_dir)) {
-        table.fonts_.emplace(name, std::move(*spec));
+      if (auto entry = ParseEntry(value, base_dir)) {
+        table.fonts_.emplace(name, std::move(*entry));
       } else if (log) {
         log->warn(std::string(where) + ": font \"" + name +
                   "\" needs \"file, pixels\" or \"file, pixels, halo\"");
@@ -75,14 +75,14 @@ FontTable FontTable::Load(const std::string& path, const std::string& base_dir, 
   return Parse(text.str(), base_dir, log, path);
 }
 
-std::optional<FontSpec> FontTable::find(std::string_view name) const {
+std::optional<FontEntry> FontTable::find(std::string_view name) const {
   auto it = fonts_.find(name);
   if (it == fonts_.end()) return std::nullopt;
   return it->second;
 }
 
-std::optional<FontSpec> FontTable::resolve(std::string_view name, Log* log) const {
-  if (auto spec = find(name)) return spec;
+std::optional<FontEntry> FontTable::resolve(std::string_view name, Log* log) const {
+  if (auto entry = find(name)) return entry;
   if (log && warned_.emplace(name).second)
     log->warn("Unknown font \"" + std::string(name) + "\": using \"" + fallback_ + "\"");
   return find(fallback_);

@@ -13,11 +13,11 @@
 
 namespace qlv::host {
 
-struct FontSpec {
+struct FontEntry {
   std::string file;  // a real path
   int pixels = 0;
   bool halo = false;
-  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+  friend bool operator==(const FontEntry&, const FontEntry&) = default;
 };
 
 class FontTable {
@@ -29,15 +29,15 @@ class FontTable {
   static FontTable Parse(std::string_view text, const std::string& base_dir, Log* log,
                          std::string_view where = "fonts.ini");
 
-  std::optional<FontSpec> find(std::string_view name) const;
+  std::optional<FontEntry> find(std::string_view name) const;
   // The font of that name; an unknown name gets the fallback font, with one warning per name.
   // Nothing when neither is listed.
-  std::optional<FontSpec> resolve(std::string_view name, Log* log) const;
+  std::optional<FontEntry> resolve(std::string_view name, Log* log) const;
   const std::string& fallback_name() const { return fallback_; }
   std::size_t size() const { return fonts_.size(); }
 
  private:
-  std::map<std::string, FontSpec, std::less<>> fonts_;
+  std::map<std::string, FontEntry, std::less<>> fonts_;
   std::string fallback_;
   mutable std::set<std::string, std::less<>> warned_;
 };

@@ -85,7 +85,7 @@ HostFonts::HostFonts() : library_(std::make_shared<Library>()) {}
 
 HostFonts::~HostFonts() = default;
 
-std::optional<FontSpec> HostFonts::resolve(std::string_view font) const {
+std::optional<FontEntry> HostFonts::resolve(std::string_view font) const {
   return table_.resolve(font, log_);
 }
 
@@ -108,15 +108,15 @@ std::shared_ptr<HostFonts::Face> HostFonts::face(const std::string& file) {
 }
 
 bool HostFonts::font_loaded(std::string_view font) {
-  const std::optional<FontSpec> spec = resolve(font);
-  return spec && face(spec->file);
+  const std::optional<FontEntry> entry = resolve(font);
+  return entry && face(entry->file);
 }
 
 std::shared_ptr<const FontMetrics> HostFonts::metrics(std::string_view font) {
   if (fixed_) return fixed_;
-  const std::optional<FontSpec> spec = resolve(font);
-  const std::string file = spec ? spec->file : std::string();
-  const int px = spec ? spec->pixels : kStandInPixels;
+  const std::optional<FontEntry> entry = resolve(font);
+  const std::string file = entry ? entry->file : std::string();
+  const int px = entry ? entry->pixels : kStandInPixels;
   auto& m = metrics_[{file, px}];
   if (m) return m;
   std::shared_ptr<Face> f = file.empty() ? nullptr : face(file);

@@ -31,7 +31,7 @@ class HostFonts : public Fonts {
   std::shared_ptr<const FontMetrics> metrics(std::string_view font) override;
   // What a font name is drawn with (the painter uses the same): the fallback font for an
   // unknown name (warned once), nothing when the table has neither.
-  std::optional<FontSpec> resolve(std::string_view font) const;
+  std::optional<FontEntry> resolve(std::string_view font) const;
 
   // Later metrics use a fixed advance: every character `advance` wide, lines `line_height`
   // tall (the advance when 0). An advance of 0 switches back to the fonts.

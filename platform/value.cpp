@@ -74,17 +74,17 @@ long long SaturatingWhole(double n) {
 // A text in the place of a number conversion: its width and left alignment kept, the flags
 // that only mean something for numbers dropped.
 std::string PadAsText(const std::string& conversion, const std::string& text) {
-  std::string spec = "%";
-  if (conversion.find('-') != std::string::npos) spec += '-';
+  std::string format = "%";
+  if (conversion.find('-') != std::string::npos) format += '-';
   std::size_t i = 1;
   while (i < conversion.size() &&
          std::string_view("-+ #0").find(conversion[i]) != std::string_view::npos)
     ++i;
   while (i < conversion.size() && conversion[i] >= '0' && conversion[i] <= '9')
-    spec += conversion[i++];
-  spec += 's';
+    format += conversion[i++];
+  format += 's';
   char buf[512];
-  std::snprintf(buf, sizeof buf, spec.c_str(), text.c_str());
+  std::snprintf(buf, sizeof buf, format.c_str(), text.c_str());
   return buf;
 }
 

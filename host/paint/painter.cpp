@@ -392,15 +392,15 @@ void Painter::Impl::draw_sprite(cairo_t* cr, const scene::Sprite& s, const scene
 }
 
 const FontFace* Painter::Impl::font_face(const std::string& font, double& pixels, bool& halo) {
-  const std::optional<FontSpec> spec = fonts.resolve(font);
-  const FontFace* face = spec ? faces.get(spec->file) : nullptr;
+  const std::optional<FontEntry> entry = fonts.resolve(font);
+  const FontFace* face = entry ? faces.get(entry->file) : nullptr;
   if (!face) {
     if (fonts_logged.insert(font).second)
-      log.warn("font cannot be drawn: " + font + (spec ? " (" + spec->file + ")" : ""));
+      log.warn("font cannot be drawn: " + font + (entry ? " (" + entry->file + ")" : ""));
     return nullptr;
   }
-  pixels = spec->pixels;
-  halo = spec->halo;
+  pixels = entry->pixels;
+  halo = entry->halo;
   return face;
 }
 

@@ -20,9 +20,9 @@ TEST(FontTable, EveryRoleFontIsListedWithAFileThatOpens) {
   Host host;
   for (const char* name : kRoleFonts) {
     SCOPED_TRACE(name);
-    auto spec = host.fonts.table().find(name);
-    ASSERT_TRUE(spec);
-    EXPECT_FALSE(spec->halo);
+    auto entry = host.fonts.table().find(name);
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(entry->halo);
     EXPECT_TRUE(host.fonts.font_loaded(name));
   }
   // Every role font has a halo twin of the same file and size.
@@ -48,7 +48,7 @@ TEST(FontTable, LinesItCannotUseAreWarnedAboutAndSkipped) {
       "Extra = /fonts/x.otf, 12, glow\n",
       "/theme", &log);
   EXPECT_EQ(t.size(), 2u);
-  EXPECT_EQ(t.find("Halo"), (FontSpec{"/theme/rel/a.ttf", 30, true}));
+  EXPECT_EQ(t.find("Halo"), (FontEntry{"/theme/rel/a.ttf", 30, true}));
   EXPECT_EQ(log.lines().size(), 4u);
   // An unknown name falls back to the body font, with one warning per name.
   EXPECT_EQ(t.resolve("Nope", &log)->file, "/fonts/body.otf");

@@ -67,10 +67,10 @@ TEST(LookFonts, EveryRoleAndGlowingTwinIsInTheFontTable) {
   };
   for (std::string_view font : {f.Display48, f.Display32, f.Display22, f.Numbers, f.Count, f.Body22,
                                 f.Body16, f.Body12, f.Wide16, std::string_view("QLV Grade 80")}) {
-    auto spec = host.fonts.table().find(font);
-    ASSERT_TRUE(spec) << font;
-    EXPECT_FALSE(spec->halo) << font;
-    EXPECT_EQ(spec->pixels, pixels(font)) << font;
+    auto entry = host.fonts.table().find(font);
+    ASSERT_TRUE(entry) << font;
+    EXPECT_FALSE(entry->halo) << font;
+    EXPECT_EQ(entry->pixels, pixels(font)) << font;
   }
   // The fonts drawn with a glow have their halo twins.
   for (std::string_view font :
