@@ -2,19 +2,20 @@ cmake_minimum_required(VERSION 3.25)
 # The dependency rule: each folder includes only what it may use.
 #   platform/  -> platform
 #   scene/     -> platform, scene
-#   core/      -> platform, scene, core
-#   look/      -> platform, scene, core, look
-#   frontend/  -> platform, scene, core, look, frontend
+#   each subsystem (cmake/subsystems.cmake, in order) -> platform, scene, itself and those before it
 #   host/      -> platform, scene, host
 # Run as: cmake -DROOT=<repo> -P check_dependencies.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/subsystems.cmake)
 set(allowed_platform "platform")
 set(allowed_scene "platform;scene")
-set(allowed_core "platform;scene;core")
-set(allowed_look "platform;scene;core;look")
-set(allowed_frontend "platform;scene;core;look;frontend")
 set(allowed_host "platform;scene;host")
+set(earlier "platform;scene")
+foreach(folder ${QLV_SUBSYSTEMS})
+  list(APPEND earlier ${folder})
+  set(allowed_${folder} "${earlier}")
+endforeach()
 set(failures "")
-foreach(folder platform scene core look frontend host)
+foreach(folder platform scene ${QLV_SUBSYSTEMS} host)
   file(GLOB_RECURSE files "${ROOT}/${folder}/*.hpp" "${ROOT}/${folder}/*.cpp")
   foreach(f ${files})
     file(STRINGS "${f}" includes REGEX "^#include \"[a-z_]+/")

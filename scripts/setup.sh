@@ -38,5 +38,8 @@ esac
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${args[@]}"
 fi
-cmake --build "$dir" --parallel "${targets[@]}"
+# QLV_JOBS caps the build's parallel jobs (the build tool's own default otherwise).
+jobs=()
+[ -n "${QLV_JOBS:-}" ] && jobs=("$QLV_JOBS")
+cmake --build "$dir" --parallel "${jobs[@]}" "${targets[@]}"
 echo "$dir" >&3

@@ -1,0 +1,4 @@
+# The system's own folders in their order: each may use platform/, scene/ and the folders before
+# it, never one after it. A folder joins the build as soon as it holds a source file.
+set(QLV_SUBSYSTEMS core look frontend players songselect gameplay results stage online
+                   moneymatch rankings library together modes playlinks operator)
