@@ -1,6 +1,7 @@
 #include "look/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "look/neighbours.hpp"
 #include "look/restyle.hpp"
 #include "look/shared_stage.hpp"
 #include "look/show/show.hpp"
@@ -9,6 +10,8 @@ namespace qlv {
 
 void RegisterLookLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "LightShow", Show::DefineLightShow);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "MoneyMatchServices",
+                     InstallMoneyMatchServices);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Product, "RestyleBaseColors",
                      Look::RestyleBaseColors);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SharedBackground",

@@ -1,0 +1,34 @@
+#include "look/neighbours.hpp"
+
+#include "core/system.hpp"
+#include "look/glow_text.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr std::string_view kMiddleDot = "\u00b7", kBullet = "\u2022";
+
+std::string MatchCaps(const std::optional<std::string>& text) {
+  if (!text) return {};
+  std::string out = Look::Capitals(*text);
+  for (std::size_t at = out.find(kMiddleDot); at != std::string::npos;
+       at = out.find(kMiddleDot, at + kBullet.size()))
+    out.replace(at, kMiddleDot.size(), kBullet);
+  return out;
+}
+
+}  // namespace
+
+void InstallMoneyMatchServices(System& sys) {
+  FunctionRegistry& f = sys.functions;
+  f.define_default(fn::MoneyMatch::Live, [] { return false; });
+  f.define_default(fn::MoneyMatch::LocalLive, [] { return false; });
+  f.define_default(fn::MoneyMatch::Showing, [] { return false; });
+  f.define_default(fn::MoneyMatch::NeedsCount, [] { return 0; });
+  f.define_default(fn::MoneyMatch::FromTitle, [] {});
+  f.define_default(fn::MoneyMatch::FooterName,
+                   [](PlayerNumber) { return std::optional<std::string>(); });
+  f.define_default(fn::MoneyMatch::Caps, MatchCaps);
+}
+
+}  // namespace qlv
