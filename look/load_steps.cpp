@@ -1,6 +1,7 @@
 #include "look/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "look/chrome.hpp"
 #include "look/neighbours.hpp"
 #include "look/restyle.hpp"
 #include "look/shared_stage.hpp"
@@ -16,6 +17,8 @@ void RegisterLookLoadSteps(System& sys) {
                      Look::RestyleBaseColors);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SharedBackground",
                      Look::InstallSharedBackground, Repeat::Once);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "ScreenChrome", Look::InstallScreenChrome,
+                     Repeat::Once);
 }
 
 }  // namespace qlv

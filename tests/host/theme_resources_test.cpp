@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "host/host.hpp"
 
 namespace qlv::host {
@@ -54,10 +56,17 @@ TEST(ThemeResources, TextValuesAreAnsweredByTheValueResolver) {
 
 TEST(ThemeResources, EveryConfiguredScreenLeadsSomewhere) {
   Host host;
+  std::set<std::string> fallbacks;
+  for (const auto& [name, keys] : host.theme.metrics())
+    if (keys.count("Fallback")) fallbacks.insert(keys.at("Fallback").to_plain_text());
   for (const auto& [name, keys] : host.theme.metrics()) {
     if (name == "Common") continue;
     SCOPED_TRACE(name);
-    ASSERT_TRUE(keys.count("Class"));
+    // A section without a class is a kind of screen that others fall back on.
+    if (!keys.count("Class")) {
+      EXPECT_TRUE(fallbacks.count(name));
+      continue;
+    }
     ASSERT_TRUE(keys.count("NextScreen"));
     const std::string next = keys.at("NextScreen").to_plain_text();
     bool expression = next.find('.') != std::string::npos || next == "SelectMusicOrCourse";
