@@ -22,6 +22,29 @@ bool IsExpression(const std::string& s) {
 constexpr int kMaxChainedSwitches = 64;
 // Fallback chains longer than this are taken as a loop in the screen configuration.
 constexpr int kMaxFallbacks = 16;
+// The layers registered under this name are every screen's, at the end of its fallback chain.
+const std::string kEveryScreen = "Screen";
+
+// The screen configuration's key naming a screen's layer of that kind ("InLayer=_in parts").
+const char* LayerKey(ScreenLayer kind) {
+  switch (kind) {
+    case ScreenLayer::Background:
+      return "BackgroundLayer";
+    case ScreenLayer::Underlay:
+      return "UnderlayLayer";
+    case ScreenLayer::Overlay:
+      return "OverlayLayer";
+    case ScreenLayer::Decorations:
+      return "DecorationsLayer";
+    case ScreenLayer::In:
+      return "InLayer";
+    case ScreenLayer::Out:
+      return "OutLayer";
+    case ScreenLayer::Cancel:
+      return "CancelLayer";
+  }
+  return "";
+}
 
 }  // namespace
 
@@ -82,18 +105,41 @@ Subscription HostScreenManager::add_layer(const std::string& screen, ScreenLayer
   return list->add(std::move(factory));
 }
 
-// A screen without a layer of some kind takes its fallback screen's ("Fallback" in its
-// section), and so on up the chain.
+std::shared_ptr<LayerFactory> HostScreenManager::factory(const std::string& name,
+                                                         ScreenLayer kind) const {
+  auto it = layers_.find({Lower(name), kind});
+  if (it == layers_.end()) return nullptr;
+  auto factory = it->second->last();
+  return factory && *factory ? factory : nullptr;
+}
+
+// A layer named by the screen configuration: registered under that name, of the kind asked
+// for when there is one, else of any kind.
+std::shared_ptr<LayerFactory> HostScreenManager::named_factory(const std::string& name,
+                                                               ScreenLayer kind) const {
+  if (auto found = factory(name, kind)) return found;
+  for (ScreenLayer other : kScreenLayers)
+    if (auto found = factory(name, other)) return found;
+  parts_.log.warn("There is no layer named \"" + name + "\"");
+  return nullptr;
+}
+
+// A screen's layer of some kind: the one its configuration names, else the one registered for
+// it; without either, its fallback screen's ("Fallback" in its section), and so on up the
+// chain, which ends with the layers every screen has (registered under "Screen").
 std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& screen,
                                                              ScreenLayer kind) const {
   std::string name = screen;
   for (int step = 0; step < kMaxFallbacks && !name.empty(); ++step) {
-    auto it = layers_.find({Lower(name), kind});
-    if (it != layers_.end())
-      if (auto factory = it->second->last(); factory && *factory) return (*factory)();
+    const Value named = parts_.theme.metric(name, LayerKey(kind));
+    std::shared_ptr<LayerFactory> found = named.is_text() && !named.as_text().empty()
+                                              ? named_factory(named.as_text(), kind)
+                                              : factory(name, kind);
+    if (found) return (*found)();
     Value fallback = parts_.theme.metric(name, "Fallback");
     name = fallback.is_text() ? fallback.as_text() : std::string();
   }
+  if (auto found = factory(kEveryScreen, kind)) return (*found)();
   return nullptr;
 }
 
@@ -239,15 +285,39 @@ void HostScreenManager::leave(const char* key) {
   pending_ = name;
   leaving_back_ = std::string(key) == "PrevScreen";
   top_->play_on_trees(leaving_back_ ? "Cancel" : "Off");
-  if (scene::Actor* transition =
-          top_->layer(leaving_back_ ? ScreenLayer::Cancel : ScreenLayer::Out))
+  if (scene::Actor* transition = leaving_transition()) {
     transition->playcommand("On");
+    // Going back through the out layer: it hears the cancel too, after its own start.
+    if (leaving_back_ && transition == top_->layer(ScreenLayer::Out))
+      transition->playcommand("Cancel");
+  }
+}
+
+// The out layer going on; going back, the cancel layer, or the out layer for a screen whose
+// configuration sends its cancel through it ("CancelThroughOut").
+scene::Actor* HostScreenManager::leaving_transition() const {
+  if (!top_) return nullptr;
+  if (!leaving_back_) return top_->layer(ScreenLayer::Out);
+  const Value through_out = parts_.theme.metric(top_name_, "CancelThroughOut");
+  const bool out = through_out.is_bool() ? through_out.as_bool() : false;
+  return top_->layer(out ? ScreenLayer::Out : ScreenLayer::Cancel);
 }
 
 bool HostScreenManager::transition_done() const {
-  const scene::Actor* transition =
-      top_ ? top_->layer(leaving_back_ ? ScreenLayer::Cancel : ScreenLayer::Out) : nullptr;
+  const scene::Actor* transition = leaving_transition();
   return !transition || transition->subtree_tween_time_left() <= 0;
+}
+
+std::string HostScreenManager::previous_screen_name() const {
+  if (!top_) return {};
+  if (leaving_back_ && pending_) return *pending_;
+  const Value previous = parts_.theme.metric(top_name_, "PrevScreen");
+  if (!previous.is_text() || IsExpression(previous.as_text())) return {};
+  return previous.as_text();
+}
+
+std::string HostScreenManager::next_screen_name() const {
+  return top_ && pending_ ? *pending_ : std::string();
 }
 
 void HostScreenManager::update(double dt) {
@@ -279,7 +349,7 @@ void HostScreenManager::update_trees(double dt) {
 
 std::vector<const scene::Actor*> HostScreenManager::picture_trees() const {
   std::vector<const scene::Actor*> out;
-  if (top_) out = top_->trees();
+  if (top_) out = top_->roots();
   if (system_layer_)
     for (std::size_t i = 0; i < system_layer_->tree_count(); ++i)
       out.push_back(&system_layer_->tree(i));

@@ -21,15 +21,21 @@
 // callbacks, then its behaviours, then, unless one took it or its player's input is redirected,
 // to the class's own handling of first presses. Input reaches no screen that is leaving.
 //
-// A screen is assembled as it begins, after its class's own begin: its layers (registered by
-// screen name, without regard to case, else its "Fallback" screen's; a factory may give
-// nothing) and its class's content
-// hang on the screen's scene, which makes messages reach them; then its behaviours begin and
-// every tree but the transitions gets "On" (the in-transition too). Leaving forward plays "Off"
-// on the trees and "On" on the out-transition, going back "Cancel" and the cancel-transition's
-// "On"; the switch waits until that transition's tweens are done. As the screen ends its trees
-// are taken off its scene. The system layer hangs on a scene of its own above every screen,
-// built once, Init only.
+// A screen is assembled as it begins, after its class's own begin: its layers and its class's
+// content hang on the screen's scene, which makes messages reach them; then its behaviours
+// begin and every tree but the transitions gets "On" (the in-transition too). A layer of some
+// kind is the one the screen's configuration names ("InLayer", "OutLayer", "CancelLayer",
+// "BackgroundLayer", "UnderlayLayer", "OverlayLayer", "DecorationsLayer": a layer registered
+// under that name, of that kind or else of any), else the one registered under the screen's
+// name (without regard to case), else its "Fallback" screen's, and so on; the chain ends with
+// the layers registered under "Screen", every screen's defaults. A factory may give nothing.
+// Everything but the background hangs under the screen's own frame (named after it), which the
+// whole-screen motions move. Leaving forward plays "Off" on the trees and "On" on the
+// out-transition, going back "Cancel" and the cancel-transition's "On" (or, for a screen whose
+// "CancelThroughOut" is true, the out-transition's "On" and then its "Cancel"); the next screen
+// begins once that transition's own tweens are done, on the first update after. As the screen
+// ends its trees are taken off its scene. The system layer hangs on a scene of its own above
+// every screen, built once, Init only.
 //
 // Listeners, resolvers, behaviours and layers are held by the handles that added them. What a
 // scenario scripts for the screens (songs, judgments, failing, the style) is the Scripting part's,
@@ -83,6 +89,8 @@ class HostScreenManager : public ScreenManager {
   void set_new_screen(const std::string& screen) override;
   void go_next() override;
   void go_back() override;
+  std::string previous_screen_name() const override;
+  std::string next_screen_name() const override;
   [[nodiscard]] Subscription set_step_resolver(StepResolver resolver) override;
   [[nodiscard]] Subscription add_screen_begin_listener(ScreenListener listener) override;
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
@@ -101,8 +109,8 @@ class HostScreenManager : public ScreenManager {
   // The frame's tween step: the top screen's trees and the system layer.
   void update_trees(double dt);
 
-  // What a picture of the screen shows, bottom to top: the top screen's trees, then the system
-  // layer.
+  // What a picture of the screen shows, bottom to top: the top screen's background and its
+  // frame, then the system layer.
   std::vector<const scene::Actor*> picture_trees() const;
   // Called once for every screen, with its name, when its entrance is over (or, for a screen
   // that goes before that, as it ends), to take its picture.
@@ -149,9 +157,13 @@ class HostScreenManager : public ScreenManager {
   template <typename Visit>
   bool behaviours_of(const std::string& screen, Visit&& visit) const;
 
+  std::shared_ptr<LayerFactory> factory(const std::string& name, ScreenLayer kind) const;
+  std::shared_ptr<LayerFactory> named_factory(const std::string& name, ScreenLayer kind) const;
   std::unique_ptr<scene::Frame> build_layer(const std::string& screen, ScreenLayer kind) const;
   void refresh_system_layer();
   void take_picture(HostScreen& screen);
+  // The top screen's transition as it leaves, when it has one.
+  scene::Actor* leaving_transition() const;
   // Whether the top screen's leaving transition (when it has one) has played out.
   bool transition_done() const;
 

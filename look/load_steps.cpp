@@ -3,9 +3,11 @@
 #include "core/system.hpp"
 #include "look/chrome.hpp"
 #include "look/neighbours.hpp"
+#include "look/play_link.hpp"
 #include "look/restyle.hpp"
 #include "look/shared_stage.hpp"
 #include "look/show/show.hpp"
+#include "look/transitions_layers.hpp"
 
 namespace qlv {
 
@@ -13,12 +15,16 @@ void RegisterLookLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "LightShow", Show::DefineLightShow);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "MoneyMatchServices",
                      InstallMoneyMatchServices);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "PlayLinkServices",
+                     PlayLink::DefinePlayLinkServices);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Product, "RestyleBaseColors",
                      Look::RestyleBaseColors);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SharedBackground",
                      Look::InstallSharedBackground, Repeat::Once);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "ScreenChrome", Look::InstallScreenChrome,
                      Repeat::Once);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "TransitionLayers",
+                     Transitions::InstallTransitionLayers, Repeat::Once);
 }
 
 }  // namespace qlv

@@ -5,8 +5,8 @@ namespace qlv {
 
 class System;
 
-// The least light show's definitions, the restyle of the base colours and the menus' shared
-// stage behind the first screen.
+// The least light show's definitions, the least play links, the restyle of the base colours,
+// the menus' shared stage behind the first screen and the shared transition layers.
 void RegisterLookLoadSteps(System& sys);
 
 }  // namespace qlv

@@ -1,9 +1,9 @@
 #include "look/shared_stage.hpp"
 
 #include "core/system.hpp"
-#include "core/typed_reads.hpp"
 #include "look/look.hpp"
 #include "look/show/show.hpp"
+#include "look/transitions.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -11,21 +11,40 @@
 namespace qlv::Look {
 namespace {
 
-constexpr double kDefaultDim = 0.45;
 // Where the light stands on the stage picture (the horizon's middle), and its size in screens.
 constexpr double kLightX = 0.5, kLightY = 0.58;
 constexpr double kLightWidth = 1.1, kLightHeight = 0.6;
 
-}  // namespace
+// Where the one stage is: here while no screen's frame holds it, else in `mount`.
+struct StageSlot {
+  std::unique_ptr<scene::Actor> stage;
+  scene::ActorRef mount;
+};
 
-double StageDim(const System& sys, const std::string& screen) {
-  if (screen.empty()) return kDefaultDim;
-  return MetricNumber(sys, screen, "StageDim", kDefaultDim);
-}
+// What the system keeps: the slot, shared with the frames that hold the stage, which may
+// outlive the system.
+struct SharedStage {
+  std::shared_ptr<StageSlot> slot = std::make_shared<StageSlot>();
+};
 
-std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
+// A screen's frame for the stage: hands the stage back to the slot as it goes.
+class StageMount final : public scene::Frame {
+ public:
+  explicit StageMount(std::weak_ptr<StageSlot> slot) : slot_(std::move(slot)) {
+    name("_shared background");
+  }
+  ~StageMount() override {
+    std::shared_ptr<StageSlot> slot = slot_.lock();
+    if (slot && child_count() > 0 && !slot->stage) slot->stage = remove(*child_at(0));
+  }
+
+ private:
+  std::weak_ptr<StageSlot> slot_;
+};
+
+std::unique_ptr<scene::Frame> BuildStage(System& sys) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("_shared background"));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Shared Stage"));
   root->add(scene::Sprite::make(ArtFor(sys, "Stage"))
                 .name("Stage")
                 .xy(w / 2, h / 2)
@@ -36,11 +55,8 @@ std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
                                        .xy(at.x, at.y)
                                        .blend(scene::BlendMode::Add));
   light.zoomto(kLightWidth * w, kLightHeight * h);
-  root->add(scene::Quad::make()
-                .name("Cover")
-                .size(w, h)
-                .xy(w / 2, h / 2)
-                .diffuse(Color{0, 0, 0, StageDim(sys, sys.svc.screens.top_screen_name())}));
+  root->add(
+      scene::Quad::make().name("Cover").size(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 0}));
   // The light follows the show: the phrase's colour, brighter on each kick.
   scene::Sprite* lit = &light;
   root->set_update_function([&sys, lit](scene::Actor&, double) {
@@ -50,6 +66,30 @@ std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
     lit->diffuse(c);
   });
   return root;
+}
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
+  StageSlot& slot = *sys.part<SharedStage>().slot;
+  auto mount = std::make_unique<StageMount>(sys.part<SharedStage>().slot);
+  // The stage comes from the slot, or from the frame of the screen before.
+  std::unique_ptr<scene::Actor> stage = std::move(slot.stage);
+  if (!stage)
+    if (scene::Actor* old = slot.mount.get(); old && old->child_count() > 0)
+      if (auto* frame = dynamic_cast<scene::Frame*>(old)) stage = frame->remove(*old->child_at(0));
+  const bool fresh = !stage;
+  if (fresh) stage = BuildStage(sys);
+  auto* frame = static_cast<scene::Frame*>(stage.get());
+  const double dim = Transitions::StageDim(sys, sys.svc.screens.top_screen_name());
+  if (scene::Actor* cover = frame->child("Cover")) {
+    cover->stoptweening();
+    if (!fresh) cover->decelerate(StageDimSeconds);
+    cover->diffusealpha(dim);
+  }
+  mount->add(std::move(stage));
+  slot.mount = mount->ref();
+  return mount;
 }
 
 void InstallSharedBackground(System& sys) {

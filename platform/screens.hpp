@@ -62,6 +62,11 @@ class ScreenManager {
   // that screen is evaluated exactly once per visit.
   virtual void go_next() = 0;
   virtual void go_back() = 0;
+  // The top screen's previous screen: its configured one when that is a screen name, or the
+  // screen it is going back to; empty when there is none or it is an expression not asked yet.
+  virtual std::string previous_screen_name() const { return {}; }
+  // The screen the top screen is leaving for; empty while it is not leaving.
+  virtual std::string next_screen_name() const { return {}; }
   // The resolver set last is asked; when its handle goes, the one before it is asked again.
   [[nodiscard]] virtual Subscription set_step_resolver(StepResolver resolver) = 0;
   // Called as each screen begins, before its own start.

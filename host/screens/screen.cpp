@@ -61,18 +61,23 @@ std::string HostScreen::hint() const {
 // ---- Trees
 
 void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(ScreenLayer)>& layer) {
-  auto hang = [&](ScreenLayer kind) {
-    if (std::unique_ptr<scene::Frame> tree = layer(kind))
-      layers_[IndexOf(kind)] = &scene_->attach(std::move(tree));
+  std::unique_ptr<scene::Frame> background = layer(ScreenLayer::Background);
+  std::unique_ptr<scene::Frame> underlay = layer(ScreenLayer::Underlay);
+  const bool over_layers = background || underlay;
+  if (background)
+    layers_[IndexOf(ScreenLayer::Background)] = &scene_->attach(std::move(background));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(screen_name_));
+  auto hang = [&](ScreenLayer kind, std::unique_ptr<scene::Frame> tree) {
+    if (tree) layers_[IndexOf(kind)] = &root->add(std::move(tree));
   };
-  hang(ScreenLayer::Background);
-  hang(ScreenLayer::Underlay);
+  hang(ScreenLayer::Underlay, std::move(underlay));
   auto content = std::make_unique<scene::Frame>(scene::Frame::make().name(screen_name_));
-  build_content(*content, layer(ScreenLayer::Background) || layer(ScreenLayer::Underlay));
-  scene_->attach(std::move(content));
+  build_content(*content, over_layers);
+  root->add(std::move(content));
   for (ScreenLayer kind : {ScreenLayer::Overlay, ScreenLayer::Decorations, ScreenLayer::In,
                            ScreenLayer::Out, ScreenLayer::Cancel})
-    hang(kind);
+    hang(kind, layer(kind));
+  root_ = &scene_->attach(std::move(root));
 }
 
 void HostScreen::build_content(scene::Frame& content, bool over_layers) {
@@ -93,12 +98,11 @@ void HostScreen::refresh_details() {
 }
 
 void HostScreen::play_on_trees(scene::CommandName command) {
-  for (std::size_t i = 0; i < scene_->tree_count(); ++i) {
-    scene::Actor& tree = scene_->tree(i);
+  for (scene::Actor* tree : layer_trees()) {
     const bool transition =
         std::any_of(std::begin(kScreenLayers), std::end(kScreenLayers),
-                    [&](ScreenLayer k) { return IsTransition(k) && layers_[IndexOf(k)] == &tree; });
-    if (!transition) tree.playcommand(command);
+                    [&](ScreenLayer k) { return IsTransition(k) && layers_[IndexOf(k)] == tree; });
+    if (!transition) tree->playcommand(command);
   }
 }
 
@@ -106,7 +110,20 @@ scene::Actor* HostScreen::layer(ScreenLayer kind) const {
   return layers_[IndexOf(kind)];
 }
 
+std::vector<scene::Actor*> HostScreen::layer_trees() const {
+  std::vector<scene::Actor*> out;
+  if (scene::Actor* background = layer(ScreenLayer::Background)) out.push_back(background);
+  if (root_)
+    for (std::size_t i = 0; i < root_->child_count(); ++i) out.push_back(root_->child_at(i));
+  return out;
+}
+
 std::vector<const scene::Actor*> HostScreen::trees() const {
+  std::vector<scene::Actor*> trees = layer_trees();
+  return {trees.begin(), trees.end()};
+}
+
+std::vector<const scene::Actor*> HostScreen::roots() const {
   std::vector<const scene::Actor*> out;
   for (std::size_t i = 0; i < scene_->tree_count(); ++i) out.push_back(&scene_->tree(i));
   return out;
@@ -118,13 +135,15 @@ void HostScreen::update_trees(double dt) {
 
 void HostScreen::take_trees_off() {
   details_ = nullptr;
+  root_ = nullptr;
   layers_.fill(nullptr);
   while (scene_->tree_count() > 0) taken_off_.push_back(scene_->detach(scene_->tree(0)));
 }
 
 bool HostScreen::entered() const {
   const scene::Actor* in = layer(ScreenLayer::In);
-  return elapsed() + 1e-9 >= 0.5 && (!in || in->subtree_tween_time_left() <= 0);
+  return elapsed() + 1e-9 >= 0.5 && (!in || in->subtree_tween_time_left() <= 0) &&
+         (!root_ || root_->tween_time_left() <= 0);
 }
 
 // ---- Input

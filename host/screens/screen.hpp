@@ -5,9 +5,11 @@
 //
 // A screen is made of trees: its layers (from the system, by screen name) and its class's own
 // content, which for a stand-in draws the screen's name, big and centred, what the players can
-// do, and what the class shows (details()), light on a dark night-blue ground. The trees hang
-// on the screen's own scene while the screen is up, so messages reach them; as the screen ends
-// they are taken off it and hear nothing more.
+// do, and what the class shows (details()), light on a dark night-blue ground. Everything but
+// the background hangs under one frame named after the screen, the screen itself, which the
+// whole-screen motions move; the background stands apart under it, so a stage shared by
+// screens never fades with one. Both hang on the screen's own scene while the screen is up, so
+// messages reach them; as the screen ends they are taken off it and hear nothing more.
 //
 // A screen holds its input callbacks and its players' input redirections: both end with it.
 
@@ -42,16 +44,20 @@ class HostScreen : public FrameActor {
 
   // ---- Trees
   // Builds the content and hangs every tree on the screen's scene, bottom to top: the
-  // background and underlay layers, the content, the overlay, decorations and transitions.
-  // `layer` gives a layer's tree or null.
+  // background, then the screen frame holding the underlay layer, the content, the overlay,
+  // decorations and transitions. `layer` gives a layer's tree or null; it is asked once a kind.
   void assemble(const std::function<std::unique_ptr<scene::Frame>(ScreenLayer)>& layer);
   // Plays a command on every tree but the transitions ("On" as the screen starts, "Off" as it
   // leaves, "Cancel" as it goes back).
   void play_on_trees(scene::CommandName command);
   // The transition layer, when the screen has one.
   scene::Actor* layer(ScreenLayer kind) const;
-  // The trees as drawn, bottom to top; empty once the screen has ended.
+  // The layers and the content as drawn, bottom to top; empty once the screen has ended.
   std::vector<const scene::Actor*> trees() const;
+  // What a picture draws, bottom to top: the background and the screen frame.
+  std::vector<const scene::Actor*> roots() const;
+  // The screen frame; null once the screen has ended.
+  scene::Frame* root() const { return root_; }
   // The frame's time for the trees: tweens, effects, queued commands, update functions.
   void update_trees(double dt);
   // Takes the trees off the screen (as the screen ends): they hear no message any more.
@@ -65,8 +71,8 @@ class HostScreen : public FrameActor {
   bool redirected(PlayerNumber pn) const;
 
   // ---- Picture
-  // Whether the entrance is over: half a second on the screen and the in-transition's tweens
-  // done.
+  // Whether the entrance is over: half a second on the screen, the in-transition's tweens
+  // done and the screen's own motion over.
   bool entered() const;
   bool pictured = false;
 
@@ -89,6 +95,7 @@ class HostScreen : public FrameActor {
   };
   // Over a background or underlay the ground only darkens what is under it.
   void build_content(scene::Frame& content, bool over_layers);
+  std::vector<scene::Actor*> layer_trees() const;
   void refresh_details();
 
   std::string screen_name_;
@@ -96,6 +103,7 @@ class HostScreen : public FrameActor {
   bool auto_fired_ = false;
   std::shared_ptr<InputState> input_;
   std::unique_ptr<scene::Scene> scene_;
+  scene::Frame* root_ = nullptr;
   std::array<scene::Actor*, std::size(kScreenLayers)> layers_{};
   std::vector<std::unique_ptr<scene::Actor>> taken_off_;  // trees of an ended screen
   scene::Text* details_ = nullptr;

@@ -28,11 +28,27 @@ struct ScreenLayers : ::testing::Test {
       return frame;
     };
   }
-  // The names of the top screen's trees, bottom to top.
+  // The names of what is drawn, bottom to top: the top screen's trees (its frame's children in
+  // place of its frame), then the system layer.
   std::vector<std::string> tree_names() const {
     std::vector<std::string> out;
-    for (const scene::Actor* tree : host.screens.picture_trees()) out.push_back(tree->name());
+    const scene::Actor* root = host.screens.top() ? host.screens.top()->root() : nullptr;
+    for (const scene::Actor* tree : host.screens.picture_trees()) {
+      if (tree != root) {
+        out.push_back(tree->name());
+        continue;
+      }
+      for (std::size_t i = 0; i < root->child_count(); ++i)
+        out.push_back(root->child_at(i)->name());
+    }
     return out;
+  }
+  // The top screen's content (the first tree over its background and underlay).
+  const scene::Frame* content() const {
+    for (const scene::Actor* tree : host.screens.top()->trees())
+      if (tree->name() == host.screens.top_screen_name())
+        return dynamic_cast<const scene::Frame*>(tree);
+    return nullptr;
   }
   void message() { host.messages.broadcast("SystemMessage"); }
 
@@ -128,6 +144,92 @@ TEST_F(ScreenLayers, LeavingPlaysOffOrCancelAndWaitsForItsTransition) {
   }
 }
 
+TEST_F(ScreenLayers, TheConfigurationNamesLayersAndEveryScreenHasTheDefaults) {
+  std::vector<Subscription> handles;
+  handles.push_back(host.screens.add_layer("Screen", ScreenLayer::In, layer("default in")));
+  handles.push_back(host.screens.add_layer("Screen", ScreenLayer::Out, layer("default out")));
+  handles.push_back(host.screens.add_layer("_wait", ScreenLayer::In, layer("_wait")));
+  handles.push_back(host.screens.add_layer("_dark", ScreenLayer::Background, layer("_dark")));
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::Out, layer("logo out")));
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> config;  // keys of ScreenLogo
+    std::vector<std::string> trees;
+  };
+  const Case cases[] = {
+      {"its own over the defaults", {}, {"ScreenLogo", "default in", "logo out"}},
+      {"named layers",
+       {{"InLayer", "_wait"}, {"OutLayer", "_wait"}},
+       {"ScreenLogo", "_wait", "_wait"}},
+      {"a layer of another kind",
+       {{"BackgroundLayer", "_dark"}},
+       {"_dark", "ScreenLogo", "default in", "logo out"}},
+      {"an unknown name: as if none were named",
+       {{"InLayer", "_none"}},
+       {"ScreenLogo", "default in", "logo out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* key : {"InLayer", "OutLayer", "BackgroundLayer"}) {
+      auto it = c.config.find(key);
+      host.theme.set_metric("ScreenLogo", key, it == c.config.end() ? Value() : Value(it->second));
+    }
+    host.screens.set_new_screen("ScreenLogo");
+    EXPECT_EQ(tree_names(), c.trees);
+  }
+  // A screen's fallback screen comes before the defaults.
+  handles.push_back(host.screens.add_layer("ScreenGameplay", ScreenLayer::In, layer("play in")));
+  host.screens.set_new_screen("ScreenGameplayShared");
+  EXPECT_EQ(tree_names(),
+            (std::vector<std::string>{"ScreenGameplayShared", "play in", "default out"}));
+}
+
+TEST_F(ScreenLayers, EachLayerIsBuiltOnceAndTheBackgroundStandsApart) {
+  std::map<std::string, int> built;
+  auto counted = [&](const std::string& name) -> LayerFactory {
+    return [&built, name] {
+      ++built[name];
+      return std::make_unique<scene::Frame>(scene::Frame::make().name(name));
+    };
+  };
+  std::vector<Subscription> handles;
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::Background, counted("bg")));
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::Underlay, counted("under")));
+  handles.push_back(host.screens.add_layer("ScreenLogo", ScreenLayer::In, counted("in")));
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_EQ(built, (std::map<std::string, int>{{"bg", 1}, {"in", 1}, {"under", 1}}));
+  // Drawn: the background, then the screen's own frame with everything else.
+  const std::vector<const scene::Actor*> roots = host.screens.picture_trees();
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0]->name(), "bg");
+  EXPECT_EQ(roots[1], host.screens.top()->root());
+  EXPECT_EQ(roots[1]->name(), "ScreenLogo");
+  EXPECT_EQ(host.screens.top()->layer(ScreenLayer::In)->parent(), host.screens.top()->root());
+  EXPECT_EQ(host.screens.top()->layer(ScreenLayer::Background)->parent(), nullptr);
+}
+
+TEST_F(ScreenLayers, ACancelMayGoThroughTheOutLayer) {
+  std::vector<Subscription> handles;
+  handles.push_back(host.screens.add_layer("ScreenTitleJoin", ScreenLayer::Out, layer("out", 0.5)));
+  handles.push_back(
+      host.screens.add_layer("ScreenTitleJoin", ScreenLayer::Cancel, layer("cancel", 0.1)));
+  host.theme.set_metric("ScreenTitleJoin", "CancelThroughOut", Value(true));
+  host.screens.set_new_screen("ScreenTitleJoin");
+  EXPECT_EQ(host.screens.previous_screen_name(), "ScreenLogo");
+  EXPECT_EQ(host.screens.next_screen_name(), "");
+  heard.clear();
+  host.screens.press(P1, "Back");
+  EXPECT_EQ(heard, (std::vector<std::string>{"out On", "out Cancel"}));
+  EXPECT_EQ(host.screens.next_screen_name(), "ScreenLogo");
+  host.loop.run_for(0.4);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleJoin");
+  host.loop.run_for(0.2);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenLogo");
+  // A previous screen that is a step's expression is not asked before the screen goes back.
+  host.screens.set_new_screen("ScreenSelectMusic");
+  EXPECT_EQ(host.screens.previous_screen_name(), "");
+}
+
 TEST_F(ScreenLayers, MessagesReachOnlyTheTreesOnScreen) {
   Subscription logo = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("logo"));
   Subscription join =
@@ -188,7 +290,7 @@ TEST_F(ScreenLayers, EveryScreenIsPicturedOnceWhenItsEntranceIsOverOrAsItGoes) {
 
 TEST_F(ScreenLayers, AStandInsGroundLetsTheScreensOwnBackgroundShowThrough) {
   auto ground_alpha = [&] {
-    for (const scene::Actor* tree : host.screens.picture_trees())
+    for (const scene::Actor* tree : host.screens.top()->trees())
       if (const auto* frame = dynamic_cast<const scene::Frame*>(tree))
         if (const scene::Actor* ground = frame->child("Ground"))
           return ground->state().corner(scene::Corner::TopLeft).a;
@@ -204,9 +306,9 @@ TEST_F(ScreenLayers, AStandInsGroundLetsTheScreensOwnBackgroundShowThrough) {
 
 TEST_F(ScreenLayers, StandInScreensShowTheirNameWhatToDoAndWhatTheyHold) {
   auto text_of = [&](const char* name) {
-    const auto* content = dynamic_cast<const scene::Frame*>(host.screens.picture_trees().front());
-    EXPECT_NE(content, nullptr);
-    const auto* text = content ? content->child_as<scene::Text>(name) : nullptr;
+    const scene::Frame* frame = content();
+    EXPECT_NE(frame, nullptr);
+    const auto* text = frame ? frame->child_as<scene::Text>(name) : nullptr;
     return text ? text->text() : std::string("(none)");
   };
   host.screens.set_new_screen("ScreenTitleJoin");
@@ -226,9 +328,8 @@ TEST_F(ScreenLayers, StandInScreensShowTheirNameWhatToDoAndWhatTheyHold) {
   EXPECT_NE(text_of("Details").find("P1: Medium"), std::string::npos);
 
   host.screens.set_new_screen("ScreenGameplay");
-  const auto* content = dynamic_cast<const scene::Frame*>(host.screens.picture_trees().front());
-  ASSERT_NE(content, nullptr);
-  const scene::Actor* bar = content->child("Progress");
+  ASSERT_NE(content(), nullptr);
+  const scene::Actor* bar = content()->child("Progress");
   ASSERT_NE(bar, nullptr);
   EXPECT_DOUBLE_EQ(bar->state().crop_right, 1.0);
   host.loop.run_for(song->music_length / 2);
