@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/screens/screen.hpp"
 #include "scene/draw_walk.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
@@ -15,7 +16,8 @@ using scene::Corner;
 struct ChromeTest : LookFixture {
   // The top screen's tree of that name.
   scene::Frame* Tree(std::string_view name) const {
-    for (const scene::Actor* tree : host.screens.picture_trees())
+    if (!host.screens.top()) return nullptr;
+    for (const scene::Actor* tree : host.screens.top()->trees())
       if (tree->name() == name)
         return const_cast<scene::Frame*>(dynamic_cast<const scene::Frame*>(tree));
     return nullptr;
