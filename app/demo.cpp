@@ -5,36 +5,48 @@ namespace qlv::app {
 std::string_view DemoScenario() {
   return R"(# The built-in demo: start-up, PRESS START, the title menu, one set of three stages
 # (a normal song that costs one stage and a long one that costs two) and the end of the set.
+# Each screen is looked at for half a second, once it has come in, before it is left.
 size 854x480
 date 2026-12-25
 until screen ScreenPressStart 10
+wait 0.5
 press P1 Start
 until screen ScreenTitleMenu 1
+wait 0.5
 press P1 Start
 until screen ScreenSelectStyle 1
+wait 0.5
 press P1 Start
 until screen ScreenSelectPlayMode2 1
+wait 0.5
 select "Quorlavine Demo/Night Drive" Medium
 press P1 Start
 until screen ScreenSelectMusic 2
+wait 0.5
 press P1 Start
 until screen ScreenGameplay 1
 until screen ScreenEvaluationStage 120
 expect state /Global/Stages/Remaining 3
+wait 0.5
 select "Quorlavine Demo/Long Way Home" Medium
 press P1 Start
 until screen ScreenSelectMusic 2
 expect state /Global/Stages/Remaining 2
+wait 0.5
 press P1 Start
 until screen ScreenEvaluationStage 240
+wait 0.5
 press P1 Start
 until screen ScreenEvaluationSummary 2
 expect state /Global/Stages/Remaining 0
+wait 0.5
 press P1 Start
 until screen ScreenNameEntryTraditional 1
+wait 0.5
 press P1 Start
 until screen ScreenGameOver 2
 until screen ScreenPressStart 10
+wait 0.5
 )";
 }
 

@@ -214,7 +214,7 @@ void HostScreenManager::switch_to(const std::string& screen) {
 
 void HostScreenManager::begin_one(const std::string& screen) {
   if (top_) {
-    // A screen that goes before its entrance is over is pictured as it goes.
+    // A screen switched away from before its entrance is over is pictured as it goes.
     if (!top_->pictured) take_picture(*top_);
     const bool went_back = std::exchange(leaving_back_, false);
     behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
@@ -282,6 +282,9 @@ void HostScreenManager::leave(const char* key) {
                      ")");
     return;
   }
+  // A screen that goes before its entrance is over is pictured as it starts to go, before its
+  // exit moves it.
+  if (!top_->pictured) take_picture(*top_);
   pending_ = name;
   leaving_back_ = std::string(key) == "PrevScreen";
   top_->play_on_trees(leaving_back_ ? "Cancel" : "Off");

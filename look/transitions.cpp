@@ -82,6 +82,12 @@ bool TakeBlack(System& sys) {
   return taken;
 }
 
+bool PassBlack(System& sys) {
+  if (!TakeBlack(sys)) return false;
+  LeftBlack(sys);
+  return true;
+}
+
 void SizeScreen(const System& sys, scene::Actor& screen, double z) {
   const double cx = sys.svc.display.width() / 2, cy = sys.svc.display.height() / 2;
   screen.zoom(z).xy(cx * (1 - z), cy * (1 - z));

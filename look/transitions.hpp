@@ -73,6 +73,9 @@ bool TakeCard(System& sys);
 void LeftBlack(System& sys);
 // Whether a screen ended on black less than 5 s ago; the record goes either way.
 bool TakeBlack(System& sys);
+// Takes the black and, when there was one, records it again now, for the screen after (the
+// profile save between the results and song selection); whether there was one.
+bool PassBlack(System& sys);
 
 // Puts a screen at zoom z about the screen's centre.
 void SizeScreen(const System& sys, scene::Actor& screen, double z);

@@ -59,6 +59,19 @@ std::unique_ptr<Frame> ScreenIn(System& sys, std::string_view name) {
   return layer;
 }
 
+std::unique_ptr<Frame> PassBlackOn(System& sys, std::string_view name) {
+  auto layer = Named(name);
+  Actor* black = &Cover(sys, *layer, Transparent(kBlack), kInCover);
+  layer->on("On", [&sys, black](Actor& self) {
+    if (PassBlack(sys)) {
+      black->stoptweening().diffusealpha(1);
+      return;
+    }
+    if (Actor* screen = ScreenOf(&self)) FadeIn(sys, *screen, false);
+  });
+  return layer;
+}
+
 std::unique_ptr<Frame> ScreenOut(System& sys, std::string_view name) {
   auto layer = Named(name);
   layer->on("On", [&sys](Actor& self) {
@@ -223,6 +236,7 @@ const std::vector<LayerEntry>& Entries() {
        [](System&, std::string_view n) { return PromptIn(n, kPromptWait); }},
       {"_prompt underlay", "_prompt underlay", K::Underlay, PromptUnderlay},
       {"_wait", "_wait", K::In, Wait},
+      {"_pass black", "_pass black", K::In, PassBlackOn},
       {"_shared background", "_shared background", K::Background,
        [](System& sys, std::string_view) { return Look::SharedBackground(sys); }},
   };

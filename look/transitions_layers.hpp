@@ -24,6 +24,8 @@
 //                       in: the prompt's sound; the second also waits 0.3 s
 //   "_prompt underlay"  underlay: the night colour to 0.9 as the screen starts, gone as it ends
 //   "_wait"             in: waits 0.4 s
+//   "_pass black"       in: a black hand-over stays black and is handed on to the next screen
+//                       (the profile save after the results); else as "Screen in"
 //   "_shared background" background: the menus' shared stage
 
 #include <memory>

@@ -86,6 +86,29 @@ TEST_F(TransitionsTest, TheBlackHandOverIsTakenWithinFiveSecondsAndNotAfter) {
   }
 }
 
+TEST_F(TransitionsTest, TheProfileSavePassesTheBlackOn) {
+  host.theme.set_metric("ScreenTitleJoin", "InLayer", Value("_pass black"));
+  Transitions::LeftBlack(sys);  // the results ended on black
+  host.loop.run_for(1);
+  host.screens.set_new_screen("ScreenTitleJoin");
+  // It stays dark, and the black is recorded again as it began.
+  EXPECT_DOUBLE_EQ(Alpha(InBlack()), 1);
+  host.loop.run_for(0.5);
+  EXPECT_DOUBLE_EQ(Alpha(InBlack()), 1);
+  ASSERT_TRUE(Transitions::Records(sys).black_at);
+  EXPECT_DOUBLE_EQ(*Transitions::Records(sys).black_at, 1);
+  // 5.5 s after the results, 4.5 s after the profile save: song selection fades it away.
+  host.loop.run_for(4);
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_DOUBLE_EQ(Alpha(InBlack()), 1);
+  EXPECT_DOUBLE_EQ(Alpha(Screen()), 1);
+  // Without a black to pass, the screen fades in as any other.
+  host.screens.set_new_screen("ScreenTitleJoin");
+  EXPECT_DOUBLE_EQ(Alpha(InBlack()), 0);
+  EXPECT_DOUBLE_EQ(Alpha(Screen()), 0);
+  EXPECT_FALSE(Transitions::Records(sys).black_at);
+}
+
 TEST_F(TransitionsTest, TheRecordsAreTakenOnce) {
   Transitions::LeftBlack(sys);
   EXPECT_TRUE(Transitions::TakeBlack(sys));
@@ -207,6 +230,7 @@ TEST_F(TransitionsTest, ALayerLastsItsOwnWaitsOnly) {
       {"_fade out normal", 0.5, true},   {"_fade in fast", 0.2, false},
       {"_fade in normal", 0.4, false},   {"_prompt in instant", 0, false},
       {"_prompt in normal", 0.3, false}, {"_wait", 0.4, false},
+      {"_pass black", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layer);
