@@ -4,41 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/allocation_count.hpp"
 #include "host/fonts.hpp"
 #include "scene/all.hpp"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-// Through a pointer, so that the compiler does not pair the library's inline new with this free.
-void (*volatile g_free)(void*) = std::free;
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  g_free(p);
-}
-void operator delete[](void* p) noexcept {
-  g_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  g_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  g_free(p);
-}
 
 namespace {
 
@@ -84,9 +52,9 @@ void BM_SceneFrame(benchmark::State& state) {
   Tree tree;
   long long allocations = 0;
   for (auto _ : state) {
-    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const long long before = qlv::bench::Allocations();
     tree.root.update(1.0 / 60);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += qlv::bench::Allocations() - before;
   }
   state.counters["actors"] = 1000;
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
@@ -101,10 +69,10 @@ void BM_SceneFrameAndDrawWalk(benchmark::State& state) {
   double sink = 0;
   const DrawVisitor visit = [&sink](const DrawItem& item) { sink += item.world.at(0, 3); };
   for (auto _ : state) {
-    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const long long before = qlv::bench::Allocations();
     tree.root.update(1.0 / 60);
     WalkDrawn(tree.root, visit);
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += qlv::bench::Allocations() - before;
   }
   benchmark::DoNotOptimize(sink);
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
@@ -124,10 +92,10 @@ void BM_TextLayout(benchmark::State& state) {
   long long allocations = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    const long long before = g_allocations.load(std::memory_order_relaxed);
+    const long long before = qlv::bench::Allocations();
     t.settext(texts[i++ & 1]);
     benchmark::DoNotOptimize(t.width());
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += qlv::bench::Allocations() - before;
   }
   state.counters["allocs_per_layout"] = benchmark::Counter(static_cast<double>(allocations) /
                                                            static_cast<double>(state.iterations()));

@@ -6,45 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/load_steps.hpp"
+#include "bench/allocation_count.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
 #include "look/transitions.hpp"
 #include "scene/frame.hpp"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-// Through a pointer, so that the compiler does not pair the library's inline new with this free.
-void (*volatile g_free)(void*) = std::free;
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return operator new(n);
-}
-void operator delete(void* p) noexcept {
-  g_free(p);
-}
-void operator delete[](void* p) noexcept {
-  g_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  g_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  g_free(p);
-}
 
 namespace {
 
@@ -84,21 +52,21 @@ void BM_MenuFrameWithRunningTransition(benchmark::State& state) {
     keep_fading();
     menu.frame();
   }
-  const long long before = g_allocations.load();
+  const long long before = qlv::bench::Allocations();
   for (auto _ : state) {
     keep_fading();
     menu.frame();
   }
-  state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
 }
 BENCHMARK(BM_MenuFrameWithRunningTransition);
 
 void BM_MenuFrameStandingStill(benchmark::State& state) {
   MenuScreen menu;
   for (int i = 0; i < 120; ++i) menu.frame();
-  const long long before = g_allocations.load();
+  const long long before = qlv::bench::Allocations();
   for (auto _ : state) menu.frame();
-  state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
 }
 BENCHMARK(BM_MenuFrameStandingStill);
 

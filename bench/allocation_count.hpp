@@ -1,0 +1,41 @@
+#pragma once
+// Counts the heap allocations of a benchmark program: replaces the global operator new (and
+// its deletes), so include this in one source file of the program only. A benchmark reads
+// Allocations() before and after its measured work; the steady state must make none.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace qlv::bench {
+
+inline std::atomic<long long> g_allocations{0};
+// Through a pointer, so that the compiler does not pair the library's inline new with this free.
+inline void (*volatile g_free)(void*) = std::free;
+
+inline long long Allocations() {
+  return g_allocations.load(std::memory_order_relaxed);
+}
+
+}  // namespace qlv::bench
+
+void* operator new(std::size_t n) {
+  qlv::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  return operator new(n);
+}
+void operator delete(void* p) noexcept {
+  qlv::bench::g_free(p);
+}
+void operator delete[](void* p) noexcept {
+  qlv::bench::g_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  qlv::bench::g_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  qlv::bench::g_free(p);
+}
