@@ -62,7 +62,7 @@ void SetGameModePreferences(System& sys) {
     if (mode == "Casual")
       sys.player(pn).ActiveModifiers.TimingWindows = {true, true, true, false, false};
     if (timing_row && timing_row->LoadSelections)
-      timing_row->LoadSelections(std::vector<bool>(timing_row->Choices.size(), false), pn);
+      timing_row->LoadSelections(*timing_row, Selections(timing_row->Choices.size(), false), pn);
     // The engine preference alone does not reach a player who already has the option.
     PlayerOptions options = sys.svc.options.player_options(pn, ModsLevel::Preferred);
     if (min_tns.is_text()) options.min_tns_to_hide_notes = min_tns.as_text();

@@ -123,13 +123,15 @@ void InstallPlayModeServices(System& sys) {
                    [](const std::string&) { return std::optional<std::string>(); });
 }
 
-std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::string& name) {
+namespace {
+
+std::optional<OptionRowDefinition> StockOptionRow(System& sys, const std::string& name) {
   if (name != "TimingWindows") return std::nullopt;
   OptionRowDefinition row;
   row.Name = name;
   row.Choices = {ChoiceText(sys, "TimingWindowsAll", "All Windows"),
                  ChoiceText(sys, "TimingWindowsNoDecentWayOff", "No Decents/Way Offs")};
-  row.LoadSelections = [&sys](std::vector<bool> list, PlayerNumber pn) {
+  row.LoadSelections = [&sys](const OptionRowDefinition&, Selections list, PlayerNumber pn) {
     const bool casual = sys.global().GameMode == "Casual";
     auto& windows = sys.player(pn).ActiveModifiers.TimingWindows;
     if (casual) {
@@ -148,9 +150,19 @@ std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::strin
   return row;
 }
 
-std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber pn) {
-  const auto profile = sys.svc.players.profile(pn);
-  if (!profile) return std::nullopt;
+}  // namespace
+
+void InstallStockOptionRows(System& sys) {
+  sys.functions.define_default(
+      fn::CustomOptionRow, [&sys](const std::string& name) { return StockOptionRow(sys, name); });
+}
+
+std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::string& name) {
+  return sys.functions.call(fn::CustomOptionRow, name);
+}
+
+std::optional<std::string> GetAvatarPath(const System& sys, const std::string& profile_dir,
+                                         const std::string& display_name) {
   static constexpr std::array<const char*, 5> kEndings{"png", "jpg", "jpeg", "bmp", "gif"};
   const FileSystem& files = sys.svc.files;
   auto first_picture = [&](const std::string& stem) -> std::optional<std::string> {
@@ -160,16 +172,22 @@ std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber p
     }
     return std::nullopt;
   };
-  if (!profile->dir.empty()) {
-    std::string dir = profile->dir;
+  if (!profile_dir.empty()) {
+    std::string dir = profile_dir;
     if (dir.back() != '/') dir += '/';
     for (const char* name : {"avatar", "profile picture"})
       if (auto path = first_picture(dir + name)) return path;
   }
   // The display name is the player's own text: it never leaves the avatars folder.
-  if (SafeFileName(profile->display_name))
-    if (auto path = first_picture("/Appearance/Avatars/" + profile->display_name)) return path;
+  if (SafeFileName(display_name))
+    if (auto path = first_picture("/Appearance/Avatars/" + display_name)) return path;
   return std::nullopt;
+}
+
+std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber pn) {
+  const auto profile = sys.svc.players.profile(pn);
+  if (!profile) return std::nullopt;
+  return GetAvatarPath(sys, profile->dir, profile->display_name);
 }
 
 }  // namespace qlv

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/overridable.hpp"
+#include "platform/option_rows.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
@@ -57,17 +58,24 @@ void InstallPlayModeServices(System& sys);
 // advances by one. A listener on the screen manager: a load step that runs once.
 void InstallStageResultsBookkeeping(System& sys);
 
-// One player option row as the option screens take it.
-struct OptionRowDefinition {
-  std::string Name;
-  std::vector<std::string> Choices;
-  // Marks the player's current choice in `list` and returns it.
-  std::function<std::vector<bool>(std::vector<bool> list, PlayerNumber pn)> LoadSelections;
-};
+namespace fn {
+// The player option row of that name; the players' subsystem defines every row over the stock
+// definition, which knows the timing-windows row alone.
+inline constexpr Overridable<std::optional<OptionRowDefinition>(const std::string& name)>
+    CustomOptionRow{"CustomOptionRow"};
+}  // namespace fn
+
+// Defines the stock option rows.
+void InstallStockOptionRows(System& sys);
 
 // The player option row of that name; nothing when no row has it.
 std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::string& name);
 
+// The picture of a profile: "avatar", then "profile picture" in the profile's folder, then the
+// display name in "/Appearance/Avatars/", each as png, jpg, jpeg, bmp or gif; nothing when none
+// is there. A display name that could leave the avatars folder is never used as a file name.
+std::optional<std::string> GetAvatarPath(const System& sys, const std::string& profile_dir,
+                                         const std::string& display_name);
 // The avatar picture of the profile in a player's slot, or nothing.
 std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber pn);
 

@@ -75,6 +75,7 @@ void RegisterCoreLoadSteps(System& sys) {
   steps.add(core, LoadPhase::Definitions, "StockBranch", InstallStockBranch);
   steps.add(core, LoadPhase::Definitions, "ScreenFlow", InstallScreenFlow);
   steps.add(core, LoadPhase::Definitions, "PlayModeServices", InstallPlayModeServices);
+  steps.add(core, LoadPhase::Definitions, "StockOptionRows", InstallStockOptionRows);
   steps.add(core, LoadPhase::Definitions, "MarginFunctions", DefineMarginFunctions);
   steps.add(core, LoadPhase::Definitions, "StageResultsBookkeeping", InstallStageResultsBookkeeping,
             Repeat::Once);

@@ -1,6 +1,9 @@
 #include "host/game_state.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 #include "host/preferences.hpp"
 #include "host/song_library.hpp"
@@ -235,6 +238,7 @@ std::vector<std::string> HostGameState::OptionsWords(const PlayerOptions& o) {
     else
       words.push_back((FormatNumber(amount * 100) += "% ") += name);
   }
+  if (!o.noteskin.empty()) words.push_back(o.noteskin);
   if (o.fail_type == "FailType_ImmediateContinue")
     words.push_back("FailImmediateContinue");
   else if (o.fail_type == "FailType_EndOfSong")
@@ -247,6 +251,108 @@ std::vector<std::string> HostGameState::OptionsWords(const PlayerOptions& o) {
 std::vector<std::string> HostGameState::player_options_words(PlayerNumber pn,
                                                              ModsLevel level) const {
   return OptionsWords(player_options(pn, level));
+}
+
+std::string HostGameState::player_options_text(PlayerNumber pn, ModsLevel level) const {
+  std::string text;
+  for (const std::string& word : player_options_words(pn, level)) {
+    if (!text.empty()) text += ", ";
+    text += word;
+  }
+  return text;
+}
+
+namespace {
+
+std::string Trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+// A whole text that reads as a finite number.
+std::optional<double> NumberOf(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+bool IsModName(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '-';
+  });
+}
+
+}  // namespace
+
+void HostGameState::ReadOptionsWords(const std::string& text, PlayerOptions& o) {
+  static const std::map<std::string, std::string, std::less<>> kFailTypes{
+      {"FailImmediate", "FailType_Immediate"},
+      {"FailImmediateContinue", "FailType_ImmediateContinue"},
+      {"FailAtEnd", "FailType_EndOfSong"},
+      {"FailOff", "FailType_Off"}};
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string word = Trimmed(std::string_view(text).substr(start, comma - start));
+    start = comma + 1;
+    if (word.empty()) continue;
+    if (auto fail = kFailTypes.find(word); fail != kFailTypes.end()) {
+      o.fail_type = fail->second;
+      continue;
+    }
+    if ((word[0] == 'C' || word[0] == 'M') && word.size() > 1) {
+      if (auto n = NumberOf(word.substr(1)); n && *n > 0) {
+        o.speed_type = word[0];
+        o.speed = *n;
+        continue;
+      }
+    }
+    if (word.back() == 'x') {
+      if (auto n = NumberOf(word.substr(0, word.size() - 1)); n && *n > 0) {
+        o.speed_type = 'X';
+        o.speed = *n;
+        continue;
+      }
+    }
+    // "50% Mini": an amount in percent, then the modifier's name.
+    if (const auto percent = word.find("% "); percent != std::string::npos) {
+      const auto amount = NumberOf(word.substr(0, percent));
+      const std::string name = Trimmed(std::string_view(word).substr(percent + 2));
+      if (amount && IsModName(name)) o.set(name, *amount / 100);
+      continue;
+    }
+    if (word.rfind("no ", 0) == 0) {
+      const std::string name = Trimmed(std::string_view(word).substr(3));
+      if (IsModName(name)) o.set(name, 0);
+      continue;
+    }
+    // A noteskin is named in lower case; a modifier begins with a capital.
+    if (IsModName(word)) {
+      if (std::islower(static_cast<unsigned char>(word[0])))
+        o.noteskin = word;
+      else
+        o.set(word, 1);
+    }
+  }
+}
+
+void HostGameState::set_player_options_text(PlayerNumber pn, ModsLevel level,
+                                            const std::string& text) {
+  PlayerOptions o = player_options(pn, level);
+  ReadOptionsWords(text, o);
+  set_player_options(pn, level, o);
+}
+
+void HostGameState::reset_player_options(PlayerNumber pn) {
+  PlayerOptions o;
+  const Value defaults = prefs_.get("DefaultModifiers");
+  if (defaults.is_text()) ReadOptionsWords(defaults.as_text(), o);
+  set_player_options(pn, ModsLevel::Preferred, o);
 }
 
 // Song position.

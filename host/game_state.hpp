@@ -116,6 +116,12 @@ class HostGameState : public Players,
   void set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) override;
   std::vector<std::string> player_options_words(PlayerNumber pn, ModsLevel level) const override;
   static std::vector<std::string> OptionsWords(const PlayerOptions& o);
+  std::string player_options_text(PlayerNumber pn, ModsLevel level) const override;
+  void set_player_options_text(PlayerNumber pn, ModsLevel level, const std::string& text) override;
+  // The machine's defaults are the engine preference "DefaultModifiers" read as options words.
+  void reset_player_options(PlayerNumber pn) override;
+  // Reads a comma-separated text of options words over `o`.
+  static void ReadOptionsWords(const std::string& text, PlayerOptions& o);
   // Setting the Preferred level also sets Stage, Song and Current; the music rate plays at the
   // Current level.
   const SongOptions& song_options(ModsLevel level) const override;

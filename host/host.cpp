@@ -25,6 +25,7 @@ Host::Host(HostOptions options)
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) { screens.update(dt); });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
+  screens.set_profiles(&profiles);
   fonts.set_log(&log);
   log.set_echo(options_.errors_to_stderr);
   std::error_code ec;
@@ -99,7 +100,10 @@ Services Host::services() {
                   fonts,
                   log,
                   packages_enabled_ ? &packages : nullptr,
-                  &music};
+                  &music,
+                  &noteskins,
+                  &profiles,
+                  &option_rows};
 }
 
 // One message per entry, stamped with the clock's time.

@@ -18,8 +18,11 @@
 #include "host/log.hpp"
 #include "host/message_bus.hpp"
 #include "host/music.hpp"
+#include "host/noteskins.hpp"
+#include "host/option_rows.hpp"
 #include "host/packages.hpp"
 #include "host/preferences.hpp"
+#include "host/profiles.hpp"
 #include "host/random.hpp"
 #include "host/screen_manager.hpp"
 #include "host/scripting.hpp"
@@ -80,6 +83,9 @@ class Host {
   HostLog log;
   HostPackageService packages;
   HostMusic music{clock};
+  HostNoteSkins noteskins;
+  HostProfiles profiles{files, game, log};
+  HostOptionRowService option_rows;
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

@@ -60,6 +60,7 @@ namespace qlv::host {
 
 class HostDisplay;
 class HostGameState;
+class HostProfiles;
 class HostLog;
 class HostSongLibrary;
 class HostThemeResources;
@@ -146,6 +147,9 @@ class HostScreenManager : public ScreenManager {
   MessageBus& messages() { return parts_.messages; }
   const HostDisplay& display() const { return parts_.display; }
   Value metric(const std::string& screen, const std::string& key) const;
+  // The profiles the profile screens load and save; null until the host sets them.
+  HostProfiles* profiles() const { return profiles_; }
+  void set_profiles(HostProfiles* profiles) { profiles_ = profiles; }
 
  private:
   void leave(const char* key);
@@ -185,6 +189,7 @@ class HostScreenManager : public ScreenManager {
   std::vector<std::unique_ptr<HostScreen>> retired_;
   std::optional<std::string> pending_;  // leaving for this screen
   bool in_begin_ = false;
+  HostProfiles* profiles_ = nullptr;
   std::optional<std::string> queued_;  // set_new_screen during a begin
   std::vector<std::string> history_;
   int evaluations_ = 0;

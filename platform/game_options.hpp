@@ -25,6 +25,13 @@ class GameOptions {
   virtual void set_player_options(PlayerNumber pn, ModsLevel level, const PlayerOptions& o) = 0;
   // The options as the engine lists them in words ("1.5x", "Overhead", "FailOff", "50% Mini").
   virtual std::vector<std::string> player_options_words(PlayerNumber pn, ModsLevel level) const = 0;
+  // The options as one comma-separated text of those words, and set from such a text (words
+  // the engine does not know are left out; the rest of the options stay).
+  virtual std::string player_options_text(PlayerNumber pn, ModsLevel level) const = 0;
+  virtual void set_player_options_text(PlayerNumber pn, ModsLevel level,
+                                       const std::string& text) = 0;
+  // The player's options at every level back to the machine's defaults.
+  virtual void reset_player_options(PlayerNumber pn) = 0;
   virtual const SongOptions& song_options(ModsLevel level) const = 0;
   virtual void set_song_options(ModsLevel level, const SongOptions& o) = 0;
 };

@@ -14,10 +14,13 @@
 #include "platform/machine.hpp"
 #include "platform/messages.hpp"
 #include "platform/music.hpp"
+#include "platform/noteskins.hpp"
+#include "platform/option_rows.hpp"
 #include "platform/packages.hpp"
 #include "platform/play_style.hpp"
 #include "platform/players.hpp"
 #include "platform/preferences.hpp"
+#include "platform/profiles.hpp"
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/screens.hpp"
@@ -54,8 +57,11 @@ struct Services {
   ScreenManager& screens;
   Fonts& fonts;
   Log& log;
-  PackageService* packages;  // null when the build has no package service
-  Music* music = nullptr;    // null when the build does not report the music it plays
+  PackageService* packages;        // null when the build has no package service
+  Music* music = nullptr;          // null when the build does not report the music it plays
+  NoteSkins* noteskins = nullptr;  // null when the build lists no noteskins
+  Profiles* profiles = nullptr;    // null when the build keeps no local profiles
+  OptionRowService* option_rows = nullptr;  // null when the build has no options screens
 };
 
 }  // namespace qlv

@@ -69,6 +69,8 @@ struct PlayerOptions {
   std::string fail_type = "FailType_Immediate";
   std::string min_tns_to_hide_notes = "TapNoteScore_W3";
   std::array<bool, 5> timing_windows{true, true, true, true, true};
+  std::string noteskin;     // empty: the game's usual one
+  double visual_delay = 0;  // seconds
 
   double amount(std::string_view mod) const;
   bool on(std::string_view mod) const { return amount(mod) > 0; }

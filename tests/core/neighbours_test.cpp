@@ -204,13 +204,13 @@ TEST_F(PlayModes, TimingWindowsRowFollowsTheGameMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     sys.global().GameMode = c.mode;
-    EXPECT_EQ(row->LoadSelections({false, false}, P1), c.marked);
+    EXPECT_EQ(row->LoadSelections(*row, {false, false}, P1), c.marked);
     EXPECT_EQ(sys.player(P1).ActiveModifiers.TimingWindows, c.windows);
     EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).timing_windows, c.engine_windows);
   }
   // A short list grows to hold the choice.
   sys.global().GameMode = "Casual";
-  EXPECT_EQ(row->LoadSelections({}, P2), (std::vector<bool>{false, true}));
+  EXPECT_EQ(row->LoadSelections(*row, {}, P2), (std::vector<bool>{false, true}));
 }
 
 // ---- Avatars -------------------------------------------------------------------------------

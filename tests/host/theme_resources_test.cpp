@@ -22,7 +22,7 @@ TEST(ThemeResources, ReadsTheLanguageStringsAndTheScreenConfiguration) {
   EXPECT_FALSE(theme.has_string("ThemePrefs", "Maybe"));
   EXPECT_EQ(theme.get_string("ThemePrefs", "Maybe"), "Maybe");
   EXPECT_EQ(theme.metric("Common", "FirstScreen"), Value("ScreenInit"));
-  EXPECT_EQ(theme.metric("ScreenProfileLoad", "AutoNext"), Value(0.5));
+  EXPECT_EQ(theme.metric("ScreenProfileLoad", "ContinueAfter"), Value(0.5));
   EXPECT_EQ(theme.metric("ScreenHeartEntry", "HeartEntryEnabled"), Value(false));
   EXPECT_TRUE(theme.metric("ScreenInit", "Missing").is_nil());
   EXPECT_EQ(theme.folder_path(), "/Themes/Quorlavine");
@@ -40,8 +40,8 @@ TEST(ThemeResources, TextValuesAreAnsweredByTheValueResolver) {
     return e == written.as_text() ? std::optional<Value>(true) : std::nullopt;
   });
   EXPECT_EQ(host.theme.metric("Common", "AutoSetStyle"), Value(true));
-  EXPECT_EQ(host.theme.metric("Common", "FirstScreen"), Value("ScreenInit"));  // not its
-  EXPECT_EQ(host.theme.metric("ScreenProfileLoad", "AutoNext"), Value(0.5));   // not a text
+  EXPECT_EQ(host.theme.metric("Common", "FirstScreen"), Value("ScreenInit"));      // not its
+  EXPECT_EQ(host.theme.metric("ScreenProfileLoad", "ContinueAfter"), Value(0.5));  // not a text
   EXPECT_EQ(asked, (std::vector<std::string>{written.as_text(), "ScreenInit"}));
   {
     const std::optional<Value> seven = Value(7);

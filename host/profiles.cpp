@@ -1,0 +1,131 @@
+#include "host/profiles.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "host/file_system.hpp"
+#include "host/game_state.hpp"
+#include "host/ini.hpp"
+#include "host/log.hpp"
+
+namespace qlv::host {
+
+namespace {
+
+constexpr const char* kLocalProfiles = "/Save/LocalProfiles/";
+constexpr const char* kMachineProfile = "/Save/MachineProfile/";
+
+bool IsProfileId(const std::string& name) {
+  if (name.size() != 8) return false;
+  for (char c : name)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool UsableDisplayName(const std::string& name) {
+  return !name.empty() && name.find_first_of("\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+HostProfiles::HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& log)
+    : files_(files), game_(game), log_(log) {}
+
+std::vector<ProfileInfo> HostProfiles::local_profiles() const {
+  std::vector<ProfileInfo> out;
+  for (const std::string& id : files_.list(kLocalProfiles)) {
+    const std::string dir = std::string(kLocalProfiles) + id + "/";
+    if (!IsProfileId(id) || !files_.is_dir(dir)) continue;
+    ProfileInfo info;
+    info.persistent = true;
+    info.dir = dir;
+    if (auto text = files_.read(dir + "Editable.ini")) {
+      const RawIniSections ini = ParseRawIni(*text);
+      if (auto section = ini.find("Editable"); section != ini.end())
+        if (auto name = section->second.find("DisplayName"); name != section->second.end())
+          info.display_name = name->second;
+    }
+    out.push_back(std::move(info));
+  }
+  return out;
+}
+
+ProfileInfo HostProfiles::machine_profile() const {
+  ProfileInfo info;
+  info.persistent = true;
+  info.dir = kMachineProfile;
+  info.display_name = "Machine";
+  return info;
+}
+
+bool HostProfiles::save_machine_profile() {
+  const ProfileInfo machine = machine_profile();
+  bool ok = files_.write(machine.dir + "Stats.ini", "[Machine]\nSaved=true\n\n");
+  if (!ok) log_.error("The machine profile could not be saved in " + machine.dir);
+  return run(machine, false) && ok;
+}
+
+Subscription HostProfiles::set_hooks(ProfileHooks hooks) {
+  return hooks_.add(std::move(hooks));
+}
+
+std::optional<ProfileInfo> HostProfiles::find_or_create(const std::string& display_name) {
+  if (!UsableDisplayName(display_name)) return std::nullopt;
+  const std::vector<ProfileInfo> known = local_profiles();
+  for (const ProfileInfo& p : known)
+    if (p.display_name == display_name) return p;
+  int id = 0;
+  for (const ProfileInfo& p : known) {
+    const std::string name = p.dir.substr(std::string(kLocalProfiles).size(), 8);
+    id = std::max(id, std::stoi(name) + 1);
+  }
+  char folder[16];
+  std::snprintf(folder, sizeof folder, "%08d", id);
+  ProfileInfo info;
+  info.persistent = true;
+  info.dir = std::string(kLocalProfiles) + folder + "/";
+  info.display_name = display_name;
+  IniSections ini;
+  ini["Editable"]["DisplayName"] = Value(display_name);
+  if (!files_.write(info.dir + "Editable.ini", WriteIni(ini))) {
+    log_.error("The profile " + display_name + " could not be made in " + info.dir);
+    return std::nullopt;
+  }
+  return info;
+}
+
+void HostProfiles::choose(PlayerNumber pn, std::optional<ProfileInfo> profile) {
+  chosen_[static_cast<std::size_t>(pn)] = std::move(profile);
+}
+
+const std::optional<ProfileInfo>& HostProfiles::chosen(PlayerNumber pn) const {
+  return chosen_[static_cast<std::size_t>(pn)];
+}
+
+bool HostProfiles::run(const ProfileInfo& profile, bool load) {
+  const auto hooks = hooks_.last();
+  if (!hooks) return true;
+  const ProfileHook& hook = load ? hooks->load : hooks->save;
+  return !hook || hook(profile, profile.dir);
+}
+
+void HostProfiles::load_players() {
+  for (PlayerNumber pn : kPlayers) {
+    if (!game_.is_human_player(pn)) continue;
+    game_.set_profile(pn, chosen(pn));
+    if (const auto& profile = chosen(pn)) run(*profile, true);
+  }
+}
+
+bool HostProfiles::save_players() {
+  bool ok = true;
+  for (PlayerNumber pn : kPlayers) {
+    if (!game_.is_human_player(pn)) continue;
+    const auto profile = game_.profile(pn);
+    if (profile && profile->persistent && !run(*profile, false)) ok = false;
+  }
+  return ok;
+}
+
+}  // namespace qlv::host

@@ -1,0 +1,54 @@
+#pragma once
+// The host's profiles: local profiles in real folders under the save folder
+// ("/Save/LocalProfiles/<8 digits>/", the display name in its "Editable.ini"), the machine
+// profile ("/Save/MachineProfile/"), the profile each side plays with, and the engine's calls
+// of the system's load and save hooks.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/listener_list.hpp"
+#include "platform/profiles.hpp"
+
+namespace qlv::host {
+
+class HostFileSystem;
+class HostGameState;
+class HostLog;
+
+class HostProfiles : public Profiles {
+ public:
+  HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& log);
+
+  std::vector<ProfileInfo> local_profiles() const override;
+  ProfileInfo machine_profile() const override;
+  bool save_machine_profile() override;
+  [[nodiscard]] Subscription set_hooks(ProfileHooks hooks) override;
+
+  // The local profile of that display name, made when there is none; nothing when the name
+  // cannot be a display name (empty, a line break) or the folder cannot be written.
+  std::optional<ProfileInfo> find_or_create(const std::string& display_name);
+  // The local profile a side plays with from its next profile load; nothing: a guest.
+  void choose(PlayerNumber pn, std::optional<ProfileInfo> profile);
+  const std::optional<ProfileInfo>& chosen(PlayerNumber pn) const;
+
+  // The profile load: each human side takes its chosen profile (or plays as a guest), and the
+  // load hook runs for every profile loaded.
+  void load_players();
+  // The profile save: the save hook runs for the profile of every human side that has one;
+  // false when a hook reported a failure.
+  bool save_players();
+
+ private:
+  bool run(const ProfileInfo& profile, bool load);
+
+  HostFileSystem& files_;
+  HostGameState& game_;
+  HostLog& log_;
+  std::array<std::optional<ProfileInfo>, 2> chosen_;
+  ListenerList<ProfileHooks> hooks_;  // the last one set is called
+};
+
+}  // namespace qlv::host

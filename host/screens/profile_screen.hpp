@@ -1,0 +1,31 @@
+#pragma once
+// The profile load and save screens: Continue loads (class "profileload") or saves (class
+// "profilesave") the human players' profiles, running the system's hooks, and goes on to the
+// next screen. Start asks for Continue too; a screen nobody continues does so by itself after
+// its "ContinueAfter" seconds (0.5 when not configured). A second Continue does nothing.
+
+#include <string>
+
+#include "host/screens/screen.hpp"
+#include "platform/profiles.hpp"
+
+namespace qlv::host {
+
+class HostProfileScreen : public HostScreen, public ProfileScreen {
+ public:
+  enum class Kind { Load, Save };
+  HostProfileScreen(std::string name, HostScreenManager& manager, Kind kind);
+  void Continue() override;
+  void update(double dt) override;
+  void press(PlayerNumber pn, const std::string& button) override;
+  bool continued() const { return continued_; }
+
+ protected:
+  std::string hint() const override { return "Goes on by itself · START: next"; }
+
+ private:
+  Kind kind_;
+  bool continued_ = false;
+};
+
+}  // namespace qlv::host

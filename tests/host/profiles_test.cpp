@@ -1,0 +1,105 @@
+#include "host/profiles.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+constexpr PlayerNumber P2 = PlayerNumber::P2;
+
+TEST(HostProfiles, LocalProfilesLiveInFoldersUnderTheSaveFolder) {
+  Host host;
+  auto ana = host.profiles.find_or_create("Ana");
+  auto bo = host.profiles.find_or_create("Bo");
+  ASSERT_TRUE(ana && bo);
+  EXPECT_EQ(ana->dir, "/Save/LocalProfiles/00000000/");
+  EXPECT_EQ(bo->dir, "/Save/LocalProfiles/00000001/");
+  EXPECT_TRUE(host.files.exists("/Save/LocalProfiles/00000000/Editable.ini"));
+  EXPECT_EQ(host.profiles.find_or_create("Ana")->dir, ana->dir);  // found, not made again
+  const auto all = host.profiles.local_profiles();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].display_name, "Bo");
+  EXPECT_TRUE(all[1].persistent);
+}
+
+TEST(HostProfiles, ANameThatCannotBeADisplayNameMakesNoProfile) {
+  Host host;
+  for (const char* name : {"", "two\nlines", "cr\r"})
+    EXPECT_FALSE(host.profiles.find_or_create(name));
+  EXPECT_TRUE(host.profiles.local_profiles().empty());
+}
+
+TEST(HostProfiles, TheLoadGivesEachHumanSideItsChoiceAndRunsTheHook) {
+  Host host;
+  std::vector<std::string> loaded, saved;
+  auto hooks = host.profiles.set_hooks({[&](const ProfileInfo& p, const std::string& dir) {
+                                          loaded.push_back(p.display_name + "@" + dir);
+                                          return true;
+                                        },
+                                        [&](const ProfileInfo& p, const std::string&) {
+                                          saved.push_back(p.display_name);
+                                          return p.display_name != "Fails";
+                                        }});
+  host.game.join_player(P1);
+  host.game.join_player(P2);
+  host.profiles.choose(P1, host.profiles.find_or_create("Ana"));
+  host.profiles.load_players();
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Ana@/Save/LocalProfiles/00000000/"}));
+  ASSERT_TRUE(host.game.profile(P1));
+  EXPECT_FALSE(host.game.profile(P2));  // a guest
+  EXPECT_TRUE(host.profiles.save_players());
+  EXPECT_EQ(saved, (std::vector<std::string>{"Ana"}));
+  host.profiles.choose(P2, host.profiles.find_or_create("Fails"));
+  host.profiles.load_players();
+  EXPECT_FALSE(host.profiles.save_players());
+  EXPECT_TRUE(host.profiles.save_machine_profile());
+  EXPECT_EQ(saved.back(), "Machine");
+}
+
+// The load screen with player 1 on a local profile, counting the load hook's calls.
+class ProfileLoadScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.game.join_player(P1);
+    host.profiles.choose(P1, host.profiles.find_or_create("Ana"));
+    host.theme.set_metric("ScreenProfileLoad", "NextScreen", Value("ScreenSelectMusic"));
+    host.screens.set_new_screen("ScreenProfileLoad");
+  }
+  void run_while_on_it() {
+    for (int i = 0; i < 120 && host.screens.top_screen_name() == "ScreenProfileLoad"; ++i)
+      host.frame();
+  }
+  Host host;
+  int loads = 0;
+  Subscription hooks = host.profiles.set_hooks({[this](const ProfileInfo&, const std::string&) {
+                                                  ++loads;
+                                                  return true;
+                                                },
+                                                {}});
+};
+
+TEST_F(ProfileLoadScreen, ContinuesOnceAndGoesOn) {
+  host.frame();
+  auto* screen = dynamic_cast<ProfileScreen*>(host.screens.top_screen());
+  ASSERT_TRUE(screen);
+  screen->Continue();
+  screen->Continue();
+  EXPECT_EQ(loads, 1);
+  run_while_on_it();
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic");
+}
+
+TEST_F(ProfileLoadScreen, GoesOnByItselfWhenNobodyContinues) {
+  run_while_on_it();
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic");
+}
+
+}  // namespace
+}  // namespace qlv::host
