@@ -17,6 +17,8 @@ void RegisterLookLoadSteps(System& sys) {
                      InstallMoneyMatchServices);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "PlayLinkServices",
                      PlayLink::DefinePlayLinkServices);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "LibraryServices",
+                     InstallLibraryServices);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Product, "RestyleBaseColors",
                      Look::RestyleBaseColors);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SharedBackground",

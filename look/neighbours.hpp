@@ -4,7 +4,9 @@
 // each defines it over the stock one when it is built.
 //
 // Money matches: until that subsystem exists no match is ever live or due, none needs anyone,
-// and the corners keep their usual texts.
+// and the corners keep their usual texts. The library: until it exists no online library is
+// open, the player's own songs cannot be added, no other game's songs wait to be read, and the
+// title menu's hooks change nothing.
 
 #include <optional>
 #include <string>
@@ -35,11 +37,45 @@ inline constexpr Overridable<std::string(const std::optional<std::string>&)> Cap
     "QLV.MoneyMatch.Caps"};
 }  // namespace fn::MoneyMatch
 
+namespace fn::AddSongs {
+// The device has no songs at all.
+inline constexpr Overridable<bool()> None{"QLV.AddSongs.None"};
+// The player's own songs can be added here.
+inline constexpr Overridable<bool()> Possible{"QLV.AddSongs.Possible"};
+// Where the title menu's PLAY and EDIT lead instead of their own targets, or nothing.
+inline constexpr Overridable<std::optional<std::string>()> PlayScreen{"QLV.AddSongs.PlayScreen"};
+inline constexpr Overridable<std::optional<std::string>()> EditScreen{"QLV.AddSongs.EditScreen"};
+// Called as PLAY and EDIT are chosen, so that the song-adding screen comes back to them.
+inline constexpr Overridable<void()> FromPlay{"QLV.AddSongs.FromPlay"};
+inline constexpr Overridable<void()> FromEdit{"QLV.AddSongs.FromEdit"};
+}  // namespace fn::AddSongs
+namespace fn {
+// Called as the title menu opens the library: its way back is the title menu.
+inline constexpr Overridable<void()> LibraryFromTitle{"QLV.LibraryFromTitle"};
+}  // namespace fn
+namespace fn::Library {
+// An online library is open on this device.
+inline constexpr Overridable<bool()> Open{"QLV.Library.Open"};
+}  // namespace fn::Library
+namespace fn::OtherGames {
+// A yes to another dance game's songs put songs in place that have not been read yet.
+inline constexpr Overridable<bool()> ToRead{"QLV.OtherGames.ToRead"};
+// A play link is in progress, or waits to be offered from the menu.
+inline constexpr Overridable<bool()> LinkUnderWay{"QLV.OtherGames.LinkUnderWay"};
+// Puts another game's question over the title menu when one waits.
+inline constexpr Overridable<void()> AskOnMenu{"QLV.OtherGames.AskOnMenu"};
+}  // namespace fn::OtherGames
+
+// The screen that adds songs to a device without any.
+inline constexpr const char* kAddSongsScreen = "ScreenQuorlavineAddSongs";
+
 // The messages of the money matches.
 inline constexpr const char* kMoneyMatchChanged = "QLVMoneyMatchChanged";
 inline constexpr const char* kNoticeOverHeader = "QLVNoticeOverHeader";
 
 // Defines the stock money-match functions (a load step of the look's).
 void InstallMoneyMatchServices(System& sys);
+// Defines the stock library functions (a load step of the look's).
+void InstallLibraryServices(System& sys);
 
 }  // namespace qlv

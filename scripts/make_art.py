@@ -3,7 +3,8 @@
 
 The pictures are simple neon stand-ins in the product's palette, at the sizes the look's
 measures expect: the interface pieces under "ui/" (white or near white where the screens tint
-them), the logo, and the two stage pictures. The stage pictures are named "Stage.jpg" and
+them), the logo, the mode cards' icons under "modes/" (white line art), and the two stage
+pictures. The stage pictures are named "Stage.jpg" and
 "StagePortrait.jpg" by the screens; they are written as PNG files, "Stage.png" and
 "StagePortrait.png", which the theme's graphics lookup finds under the JPEG names.
 
@@ -582,6 +583,77 @@ def stage(w, h, horizon, rng):
     return pic
 
 
+# --- Mode icons (white line art: the cards tint them) -------------------------------------
+
+ICON = 128
+
+
+def arc(cx, cy, r, a0, a1, steps=24):
+    """Points along a circle's arc, angles in degrees (y down, so increasing turns clockwise)."""
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * k / steps)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * k / steps))) for k in range(steps + 1)]
+
+
+def icon(strokes, width=7.0):
+    """A square icon of lines: each stroke a polyline, drawn with rounded ends."""
+    pic = Picture(ICON, ICON, WHITE)
+    reach = width
+    for points in strokes:
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            box = (min(ax, bx) - reach, min(ay, by) - reach, max(ax, bx) + reach,
+                   max(ay, by) + reach)
+
+            def line(x, y, ax=ax, ay=ay, bx=bx, by=by):
+                return coverage(segment_distance(x, y, ax, ay, bx, by) - width / 2)
+
+            pic.paint(box, line, WHITE, "max")
+    return pic
+
+
+def closed(points):
+    return points + [points[0]]
+
+
+MODE_ICONS = {
+    "play": lambda: icon([closed([(44, 30), (98, 64), (44, 98)])]),
+    "edit": lambda: icon([closed([(88, 24), (104, 40), (50, 94), (30, 98), (34, 78)]),
+                          [(78, 34), (94, 50)]]),
+    "options": lambda: icon([closed(arc(64, 64, 22, 0, 360, 36))] +
+                            [[(64 + 30 * math.cos(math.radians(a)), 64 + 30 * math.sin(math.radians(a))),
+                              (64 + 44 * math.cos(math.radians(a)), 64 + 44 * math.sin(math.radians(a)))]
+                             for a in range(0, 360, 45)]),
+    "exit": lambda: icon([[(70, 36), (70, 24), (30, 24), (30, 104), (70, 104), (70, 92)],
+                          [(52, 64), (106, 64)], [(90, 48), (106, 64), (90, 80)]]),
+    "together": lambda: icon([closed(arc(44, 46, 14, 0, 360, 28)), closed(arc(84, 46, 14, 0, 360, 28)),
+                              arc(44, 104, 26, 200, 340), arc(84, 104, 26, 200, 340)]),
+    "account": lambda: icon([closed(arc(64, 44, 20, 0, 360, 32)), arc(64, 112, 38, 205, 335)]),
+    "library": lambda: icon([closed([(24, 28), (42, 28), (42, 102), (24, 102)]),
+                             closed([(50, 36), (68, 36), (68, 102), (50, 102)]),
+                             closed([(78, 34), (94, 29), (108, 98), (92, 103)])]),
+    "rankings": lambda: icon([closed([(50, 40), (78, 40), (78, 102), (50, 102)]),
+                              [(50, 62), (22, 62), (22, 102), (50, 102)],
+                              [(78, 74), (106, 74), (106, 102), (78, 102)]]),
+    "money": lambda: icon([closed(arc(64, 64, 40, 0, 360, 40)), [(64, 36), (64, 92)],
+                           arc(64, 54, 12, 0, -270, 18)[::-1] + arc(64, 76, 12, -90, 180, 18)]),
+    "battle": lambda: icon([[(30, 30), (94, 94)], [(98, 30), (34, 94)], [(76, 92), (92, 76)],
+                            [(36, 76), (52, 92)], [(22, 106), (34, 94)], [(106, 106), (94, 94)]]),
+    "marathon": lambda: icon([[(22, 100), (44, 70), (64, 84), (84, 50), (106, 30)],
+                              [(30, 104), (30, 24)], closed([(30, 24), (58, 32), (30, 42)])]),
+    "survival": lambda: icon([arc(46, 50, 20, 140, 360) + arc(82, 50, 20, 180, 400)[1:] +
+                              [(64, 104)] + [arc(46, 50, 20, 140, 360)[0]]]),
+    "workout": lambda: icon([[(36, 64), (92, 64)], closed([(22, 44), (36, 44), (36, 84), (22, 84)]),
+                             closed([(92, 44), (106, 44), (106, 84), (92, 84)]),
+                             [(14, 56), (14, 72)], [(114, 56), (114, 72)]]),
+    "tutorial": lambda: icon([[(64, 40), (64, 100)], [(64, 40), (40, 30), (18, 36), (18, 96), (40, 90), (64, 100)],
+                              [(64, 40), (88, 30), (110, 36), (110, 96), (88, 90), (64, 100)]]),
+    "itl": lambda: icon([[(40, 26), (88, 26), (88, 50)] + arc(64, 50, 24, 0, 180)[1:] + [(40, 26)],
+                         arc(88, 40, 12, -90, 90), arc(40, 40, 12, 90, 270),
+                         [(64, 74), (64, 92)], [(46, 100), (82, 100)]]),
+    "computer": lambda: icon([closed([(20, 28), (108, 28), (108, 86), (20, 86)]), [(64, 86), (64, 102)],
+                              [(42, 104), (86, 104)]]),
+}
+
+
 def main():
     ui = os.path.join(OUT, "ui")
     pieces = {
@@ -594,6 +666,8 @@ def main():
     for name, make in pieces.items():
         make().save(os.path.join(ui, name))
     logo().save(os.path.join(OUT, "Logo.png"))
+    for name, make in MODE_ICONS.items():
+        make().save(os.path.join(OUT, "modes", name + ".png"))
     stage(1280, 720, 0.58, random.Random(7)).save(os.path.join(OUT, "Stage.png"), opaque=True)
     stage(720, 1280, 0.55, random.Random(11)).save(os.path.join(OUT, "StagePortrait.png"),
                                                   opaque=True)

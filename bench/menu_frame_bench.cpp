@@ -1,0 +1,81 @@
+// One frame of a menu screen with a fan of mode cards: the play-mode screen of the program on
+// the shared stage with its header and footer, seven cards fanned out with the focused one
+// beating to the music, while the whole screen fades in or out, as the frame loop's tween step
+// runs it; and the same screen standing still. Counts the heap allocations made during the
+// measured work, which must be none in the steady state.
+
+#include <benchmark/benchmark.h>
+
+#include "app/load_steps.hpp"
+#include "bench/allocation_count.hpp"
+#include "core/system.hpp"
+#include "frontend/mode_cards.hpp"
+#include "host/host.hpp"
+#include "host/screens/screen.hpp"
+#include "look/transitions.hpp"
+#include "scene/frame.hpp"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct MenuWithCards {
+  qlv::host::Host host;
+  qlv::System sys{host.services()};
+  MenuWithCards() {
+    qlv::app::RegisterLoadSteps(sys);
+    sys.load();
+    host.music.play("/Save/menu.ogg");
+    host.screens.set_new_screen("ScreenSelectPlayMode2");
+    qlv::scene::Frame& fan = screen().add(qlv::scene::Frame::make().name("Scroller"));
+    qlv::Modes::SetupScroller(sys, fan);
+    const char* modes[] = {"Casual", "ITG", "FA+", "Battle", "Marathon", "Survival", "Workout"};
+    for (int i = 0; i < 7; ++i) {
+      qlv::scene::Frame& card = fan.add(qlv::Modes::PlayModeScroll(sys, modes[i]));
+      qlv::Modes::Place(sys, card, i - 3);
+      card.playcommand(i == 3 ? "GainFocus" : "LoseFocus");
+      card.playcommand("On");
+    }
+    host.loop.run_for(1);  // past the entrance and the deal
+  }
+  qlv::scene::Frame& screen() { return *host.screens.top()->root(); }
+  void frame() {
+    host.clock.tick();
+    host.screens.update_trees(kFrame);
+  }
+};
+
+void BM_MenuWithCardsFading(benchmark::State& state) {
+  MenuWithCards menu;
+  bool in = false;
+  auto keep_fading = [&] {
+    if (menu.screen().tween_time_left() > 0) return;
+    in = !in;
+    if (in)
+      qlv::Transitions::FadeIn(menu.sys, menu.screen(), false);
+    else
+      qlv::Transitions::FadeOut(menu.sys, menu.screen(), false);
+  };
+  for (int i = 0; i < 120; ++i) {  // every queue at its steady size
+    keep_fading();
+    menu.frame();
+  }
+  const long long before = qlv::bench::Allocations();
+  for (auto _ : state) {
+    keep_fading();
+    menu.frame();
+  }
+  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+}
+BENCHMARK(BM_MenuWithCardsFading);
+
+void BM_MenuWithCardsStandingStill(benchmark::State& state) {
+  MenuWithCards menu;
+  for (int i = 0; i < 120; ++i) menu.frame();
+  const long long before = qlv::bench::Allocations();
+  for (auto _ : state) menu.frame();
+  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+}
+BENCHMARK(BM_MenuWithCardsStandingStill);
+
+}  // namespace

@@ -1,0 +1,355 @@
+#include "frontend/mode_cards.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string_view>
+
+#include "core/colors.hpp"
+#include "core/neighbours.hpp"
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "look/glass.hpp"
+#include "look/glow_text.hpp"
+#include "look/look.hpp"
+#include "look/neighbours.hpp"
+#include "look/show/show.hpp"
+#include "look/titles.hpp"
+#include "scene/sprite.hpp"
+
+namespace qlv::Modes {
+namespace {
+
+using Look::Colors;
+
+struct TableEntry {
+  std::string_view name, icon;
+  Color color;
+};
+
+constexpr TableEntry kTitleMenu[] = {
+    {"1", "play", Colors.Cyan},        {"2", "edit", Colors.Green},
+    {"3", "options", Colors.Blue},     {"4", "exit", Colors.Pink},
+    {"5", "together", Colors.Magenta}, {"6", "account", Colors.Gold},
+    {"7", "library", Colors.Violet},   {"8", "rankings", Colors.Cyan},
+    {"9", "money", Colors.Gold},
+};
+
+constexpr TableEntry kPlayModes[] = {
+    {"Casual", "together", Colors.Magenta},
+    {"ITG", "play", Colors.Cyan},
+    {"FA+", "edit", Colors.Gold},
+    {"Regular", "play", Colors.Cyan},
+    {"Dance", "play", Colors.Cyan},
+    {"Battle", "battle", Colors.Magenta},
+    {"Marathon", "marathon", Colors.Violet},
+    {"Survival", "survival", Colors.Gold},
+    {"Workout", "workout", Colors.Green},
+    {"Tutorial", "tutorial", Colors.Blue},
+    {"ITL", "itl", Colors.Gold},
+    {"Computer", "computer", Colors.Pink},
+    {"Player", "together", Colors.Blue},
+};
+
+constexpr TableEntry kAnyOther{"", "play", Colors.Cyan};
+
+template <std::size_t N>
+const TableEntry& Lookup(const TableEntry (&table)[N], std::string_view name) {
+  for (const TableEntry& e : table)
+    if (e.name == name) return e;
+  return kAnyOther;
+}
+
+std::string IconPath(const System& sys, std::string_view icon) {
+  return Look::Art(sys, "modes/" + std::string(icon) + ".png");
+}
+
+// A language string, or empty when the section has no such key.
+std::string StringOr(const System& sys, const std::string& section, const std::string& key) {
+  return sys.svc.theme.has_string(section, key) ? sys.svc.theme.get_string(section, key)
+                                                : std::string();
+}
+
+// The fan's shape.
+constexpr double kMostOffset = 3.2, kHiddenBeyond = 2.9;
+constexpr double kBunching = 0.62, kDepth = 60, kShrink = 0.14, kMostShrink = 2.5;
+constexpr double kTurn = 32, kFartherTurn = 6, kFade = 0.27, kMostFade = 2.6;
+constexpr double kFieldOfView = 42;
+
+// A card's look.
+constexpr double kPanelFill = 0.8, kIconAbove = 0.16, kFaintIcon = 0.35;
+constexpr double kTitleInset = 24, kLineInset = 28, kTwoLineTitle = 0.9;
+constexpr double kGlintWidth = 0.35, kGlintInset = 16, kGlintTravel = 0.32, kGlintAlpha = 0.35;
+constexpr Color kUnfocusedTint{0.72, 0.72, 0.8, 1};
+
+// Everything a card keeps while its screen lives.
+struct CardState {
+  System* sys = nullptr;
+  ModeCardSpec spec;
+  ModeLayout layout{};
+  bool focused = false;
+  double level = 0;
+  bool two_lines = false;
+  double down = 0;
+  scene::Frame* card = nullptr;
+  scene::Frame* deal = nullptr;
+  scene::Frame* icon = nullptr;
+  scene::Actor* core = nullptr;
+  scene::Actor* glow = nullptr;
+  scene::Frame* title = nullptr;
+  scene::Text* line = nullptr;
+  scene::Actor* glint = nullptr;
+
+  double title_y() const { return layout.title_y + down + (two_lines ? 1 : 0); }
+  double icon_y() const { return -kIconAbove * layout.h + down; }
+};
+
+Color LineColor(const ModeCardInfo& info) {
+  if (info.unavailable) return Colors.Pink;
+  return info.needs ? Colors.Gold : Colors.Dim;
+}
+
+void SetTitleLayers(scene::Frame& title, const std::string& text, double spacing) {
+  for (std::size_t i = 0; i < title.child_count(); ++i) {
+    auto& layer = static_cast<scene::Text&>(*title.child_at(i));
+    layer.vertspacing(spacing).settext(text);
+  }
+}
+
+// A title of several words that would be squeezed below nine tenths goes onto two lines.
+void SplitLongTitle(CardState& s) {
+  const auto* text = s.title->child_as<scene::Text>("Text");
+  const std::string& words = s.spec.info.title;
+  const std::size_t blank = words.find(' ');
+  if (!text || blank == std::string::npos) return;
+  if (text->width() * kTwoLineTitle <= s.layout.w - kTitleInset) return;
+  SetTitleLayers(*s.title, words.substr(0, blank) + "\n" + words.substr(blank + 1), -8);
+  s.two_lines = true;
+  s.title->y(s.title_y());
+  s.line->y(s.layout.tagline_y + 10);
+}
+
+void DealIn(CardState& s, scene::Actor& item) {
+  const double x = item.state().x;
+  const double away = std::min(3.0, std::abs(x) / s.layout.spacing);
+  s.deal->stoptweening().x(-x).zoom(0.86).diffusealpha(0);
+  s.deal->sleep(0.04 + 0.07 * away).decelerate(0.42).x(0).zoom(1).diffusealpha(1);
+}
+
+void GoOn(CardState& s) {
+  if (!s.focused) {
+    s.deal->accelerate(0.2).zoom(0.94).diffusealpha(0);
+    return;
+  }
+  if (s.spec.chosen) s.spec.chosen();
+  s.deal->linear(0.06).zoom(1.06).glow(Color{1, 1, 1, 0.6});
+  s.deal->decelerate(0.28).zoom(1.12).glow(Color{1, 1, 1, 0}).diffusealpha(0);
+}
+
+void GoBack(CardState& s, const scene::Actor& item) {
+  s.deal->accelerate(0.28).x(-0.8 * item.state().x).zoom(0.88).diffusealpha(0);
+}
+
+void ShakeHead(CardState& s) {
+  if (!s.focused) return;
+  s.card->finishtweening();
+  s.card->linear(0.04).addx(-10).linear(0.08).addx(20).linear(0.08).addx(-20).linear(0.04).addx(10);
+}
+
+void Refresh(CardState& s) {
+  if (!s.spec.again) return;
+  ModeCardInfo info = s.spec.again();
+  if (info.tagline == s.line->text()) return;
+  s.spec.info.tagline = info.tagline;
+  s.spec.info.needs = info.needs;
+  s.line->settext(info.tagline).diffuse(LineColor(info));
+  s.down = info.tagline.empty() ? s.layout.plain : 0;
+  s.icon->y(s.icon_y());
+  s.title->y(s.title_y());
+}
+
+void Focus(CardState& s, bool focused) {
+  s.focused = focused;
+  s.card->stoptweening().decelerate(0.15).diffuse(focused ? Color{1, 1, 1, 1} : kUnfocusedTint);
+  if (!focused) return;
+  const double w = s.layout.w;
+  s.glint->stoptweening().x(-kGlintTravel * w).diffusealpha(0);
+  s.glint->linear(0.08).diffusealpha(kGlintAlpha).linear(0.3).x(kGlintTravel * w);
+  s.glint->linear(0.1).diffusealpha(0);
+}
+
+// The music's share, every frame: the focus level eases, the focused card beats with the kicks.
+void Beat(CardState& s, double dt) {
+  const double target = s.focused ? 1 : 0;
+  s.level += (target - s.level) * std::min(1.0, 10 * dt);
+  const double kick = s.focused ? Show::state(*s.sys).kick : 0;
+  s.icon->zoom(1 + 0.05 * kick);
+  s.core->diffusealpha(0.25 + 0.35 * s.level + 0.3 * kick);
+  if (s.glow) s.glow->diffusealpha(0.18 + 0.6 * s.level + 0.25 * kick);
+}
+
+}  // namespace
+
+ModeLayout Layout(const System& sys) {
+  const double h = sys.svc.display.height();
+  if (IsPortraitScreen(sys)) return {0.55 * h, 300, 400, 360, 176, 1.18, 96, 142, 24, 100, h - 24};
+  return {h / 2 + 14, 190, 246, 227, 112, 1.1, 56, 90, 16, 34, h - 18};
+}
+
+ModeCardInfo Info(const System& sys, const std::string& name) {
+  const TableEntry& entry = Lookup(kTitleMenu, name);
+  const FunctionRegistry& f = sys.functions;
+  std::string variant;
+  if ((name == "1" || name == "2") && f.call(fn::AddSongs::None)) {
+    variant = "NoSongs";
+  } else if (name == "7" && !f.call(fn::Library::Open)) {
+    variant = f.call(fn::AddSongs::Possible) ? "NoLibrary" : "NoLibrary CantAdd";
+  } else if (name == "9" && f.call(fn::MoneyMatch::NeedsCount) > 0) {
+    variant = "Needs";
+  }
+  const auto text = [&](const std::string& what) {
+    const std::string key = name + " " + what;
+    if (!variant.empty() && sys.svc.theme.has_string("QLVModes", key + " " + variant))
+      return sys.svc.theme.get_string("QLVModes", key + " " + variant);
+    return StringOr(sys, "QLVModes", key);
+  };
+  return {name,          IconPath(sys, entry.icon), entry.color,
+          text("Title"), text("Tagline"),           variant == "Needs",
+          std::nullopt};
+}
+
+ModeCardInfo PlayModeInfo(const System& sys, const std::string& name) {
+  const TableEntry& entry = Lookup(kPlayModes, name);
+  std::optional<std::string> unavailable;
+  if (const auto* why = sys.functions.find(fn::PlayModes::Unavailable)) unavailable = (*why)(name);
+  std::string title = sys.svc.theme.has_string("QLVPlayModes", name + " Title")
+                          ? sys.svc.theme.get_string("QLVPlayModes", name + " Title")
+                          : Look::Capitals(name);
+  std::string line = unavailable ? *unavailable : StringOr(sys, "QLVPlayModes", name + " Tagline");
+  return {name,  IconPath(sys, entry.icon), entry.color, std::move(title), std::move(line),
+          false, std::move(unavailable)};
+}
+
+FanPlace PlaceFor(const ModeLayout& layout, double offset) {
+  const double o = std::clamp(offset, -kMostOffset, kMostOffset);
+  const double a = std::abs(o);
+  const double side = o < 0 ? -1 : 1;
+  FanPlace p{};
+  p.x =
+      a <= 1 ? o * layout.spacing : side * (layout.spacing + (a - 1) * kBunching * layout.spacing);
+  p.z = -kDepth * a;
+  p.zoom = (1 - kShrink * std::min(a, kMostShrink)) * layout.scale;
+  p.rotation_y = -side * kTurn * std::min(a, 1.0) - side * kFartherTurn * std::max(0.0, a - 1);
+  p.alpha = a > kHiddenBeyond ? 0 : 1 - kFade * std::min(a, kMostFade);
+  return p;
+}
+
+void Place(const System& sys, scene::Actor& item, double offset) {
+  const FanPlace p = PlaceFor(Layout(sys), offset);
+  item.x(p.x).z(p.z).zoom(p.zoom).rotationy(p.rotation_y).diffusealpha(p.alpha);
+}
+
+void SetupScroller(const System& sys, scene::Frame& scroller) {
+  scroller.drawbyzposition(true)
+      .fov(kFieldOfView)
+      .vanishpoint(sys.svc.display.width() / 2, Layout(sys).y);
+}
+
+scene::Frame Card(System& sys, ModeCardSpec spec) {
+  auto s = std::make_shared<CardState>();
+  s->sys = &sys;
+  s->spec = std::move(spec);
+  s->layout = Layout(sys);
+  const ModeLayout& l = s->layout;
+  const ModeCardInfo& info = s->spec.info;
+  s->down = info.tagline.empty() ? l.plain : 0;
+
+  scene::Frame root = scene::Frame::make();
+  s->card = &root.add(scene::Frame::make().name("Card").diffuse(kUnfocusedTint));
+  s->deal = &s->card->add(scene::Frame::make().name("Deal"));
+  scene::Frame& deal = *s->deal;
+
+  scene::Frame& panel =
+      deal.add(Look::Panel(sys, {.w = l.w,
+                                 .h = l.h,
+                                 .color = info.unavailable ? Colors.Dim : info.color,
+                                 .glow = true,
+                                 .fill = kPanelFill,
+                                 .Name = "Panel"}));
+  s->glow = panel.child("Glow");
+
+  s->icon = &deal.add(scene::Frame::make()
+                          .name("Icon")
+                          .y(s->icon_y())
+                          .diffusealpha(info.unavailable ? kFaintIcon : 1));
+  scene::Sprite& tint = s->icon->add(
+      scene::Sprite::make(info.icon).name("Tint").blend(scene::BlendMode::Add).diffuse(info.color));
+  tint.zoomto(l.icon, l.icon);
+  scene::Sprite& core = s->icon->add(
+      scene::Sprite::make(info.icon).name("Core").blend(scene::BlendMode::Add).diffusealpha(0.3));
+  core.zoomto(l.icon, l.icon);
+  s->core = &core;
+
+  s->title = &deal.add(Look::GlowText({.font = Look::Fonts.Display32,
+                                       .text = info.title,
+                                       .glow = info.color,
+                                       .maxwidth = l.w - kTitleInset,
+                                       .Name = "Title"})
+                           .y(s->title_y()));
+
+  s->line = &deal.add(scene::Text::make(Look::Fonts.Body12)
+                          .name("Line")
+                          .settext(info.tagline)
+                          .diffuse(LineColor(info))
+                          .y(l.tagline_y));
+  if (info.unavailable)
+    s->line->wrapwidthpixels(l.w - kLineInset).vertspacing(-2);
+  else
+    s->line->maxwidth(l.w - kLineInset);
+
+  scene::Sprite& glint = deal.add(scene::Sprite::make(Look::Texture(sys, "flare.png"))
+                                      .name("Glint")
+                                      .blend(scene::BlendMode::Add)
+                                      .diffusealpha(0));
+  glint.zoomto(kGlintWidth * l.w, l.h - kGlintInset);
+  s->glint = &glint;
+
+  root.on("GainFocus", [s](scene::Actor&) { Focus(*s, true); });
+  root.on("LoseFocus", [s](scene::Actor&) { Focus(*s, false); });
+  root.on("On", [s](scene::Actor& a) {
+    SplitLongTitle(*s);
+    // One frame on, once the scroller has placed the card.
+    a.queuecommand("DealIn");
+  });
+  root.on("DealIn", [s](scene::Actor& a) { DealIn(*s, a); });
+  root.on("Off", [s](scene::Actor&) { GoOn(*s); });
+  root.on("Cancel", [s](scene::Actor& a) { GoBack(*s, a); });
+  root.on(kModeRefused, [s](scene::Actor&) { ShakeHead(*s); });
+  root.on(kMoneyMatchChanged, [s](scene::Actor&) { Refresh(*s); });
+  root.set_update_function([s](scene::Actor&, double dt) { Beat(*s, dt); });
+  return root;
+}
+
+scene::Frame PlayModeScroll(System& sys, const std::string& choice) {
+  return Card(sys, {.info = PlayModeInfo(sys, choice), .chosen = {}, .again = {}});
+}
+
+scene::Text PlayModeIcon(System& sys, const std::string& screen, const std::string& choice,
+                         int index) {
+  const Color grey{0x88 / 255.0, 0x88 / 255.0, 0x88 / 255.0, 1};
+  scene::Text label = scene::Text::make("Common Bold")
+                          .name("ModeName" + std::to_string(index))
+                          .settext(sys.svc.theme.get_string(screen, choice))
+                          .halign(1)
+                          .maxwidth(256);
+  label.on("GainFocus", [&sys](scene::Actor& a) {
+    a.stoptweening().linear(0.1).zoom(0.75).diffuse(
+        sys.functions.call(fn::PlayerColor, std::optional<PlayerNumber>(PlayerNumber::P1)));
+  });
+  label.on("LoseFocus",
+           [grey](scene::Actor& a) { a.stoptweening().linear(0.1).zoom(0.3).diffuse(grey); });
+  Look::OnScreenEnd(label, [](scene::Actor& a) { a.linear(0.2).diffusealpha(0); });
+  return label;
+}
+
+}  // namespace qlv::Modes
