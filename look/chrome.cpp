@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
+#include "look/restyle.hpp"
 #include "look/screen_settings.hpp"
 #include "look/shared_stage.hpp"
 #include "look/titles.hpp"
@@ -164,6 +165,32 @@ scene::Frame Nothing() {
   return scene::Frame::make().name("_nothing").visible(false);
 }
 
+scene::Frame Kb7Logo(System& sys) {
+  // The picture's seven slots, in its pixels from its middle, and the wheel colour of each.
+  struct Slot {
+    double x;
+    std::size_t wheel;
+  };
+  constexpr Slot kSlots[] = {{-593, 12}, {-415, 2}, {-237, 4}, {0, 6},
+                             {237, 7},   {415, 9},  {593, 11}};
+  constexpr double kIconZoom = 0.09;
+  scene::Frame logo = scene::Frame::make().name("_logos/kb7");
+  scene::Sprite& picture = logo.add(scene::Sprite::make(Texture(sys, "kb7.png")).name("Logo"));
+  const std::string icon =
+      sys.svc.theme.graphic_path("_VisualStyles/" + VisualStyle(sys) + "/SelectColor.png");
+  for (const Slot& slot : kSlots)
+    logo.add(scene::Sprite::make(icon).x(slot.x).zoom(kIconZoom).diffuse(
+        ColorFromHex(ColorWheel[slot.wheel - 1])));
+  const double picture_width = picture.state().width;
+  logo.on("Init", [picture_width](scene::Actor& a) {
+    const scene::Frame* parent = a.parent();
+    const scene::Actor* name = parent ? parent->child("Tessaline Text") : nullptr;
+    if (!name || picture_width <= 0) return;
+    a.zoom(name->state().width * name->state().zoom_x / picture_width);
+  });
+  return logo;
+}
+
 std::unique_ptr<scene::Frame> MenuBackground(System& sys) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   auto root = std::make_unique<scene::Frame>(
@@ -213,6 +240,9 @@ void InstallScreenChrome(System& sys) {
   DefineGraphic(sys, "_footer", footer);
   DefineGraphic(sys, std::string(kMenuScreen) + " Header", header);
   DefineGraphic(sys, std::string(kMenuScreen) + " Footer", footer);
+  DefineGraphic(sys, "_logos/kb7", [](System& s) -> std::unique_ptr<scene::Actor> {
+    return std::make_unique<scene::Frame>(Kb7Logo(s));
+  });
   DefineGraphic(sys, "_nothing", [](System&) -> std::unique_ptr<scene::Actor> {
     return std::make_unique<scene::Frame>(Nothing());
   });

@@ -58,6 +58,11 @@ scene::Quad FooterBar(System& sys);
 // The empty piece (`_nothing`): draws nothing, costs no draw.
 scene::Frame Nothing();
 
+// The kb7 game's logo (`_logos/kb7`): the picture "kb7.png" ("Logo") with the current visual
+// style's colour-screen icon in each of its seven slots, tinted with wheel colours. As it is
+// made it takes the width on screen of its sibling "Tessaline Text".
+scene::Frame Kb7Logo(System& sys);
+
 // The menu background (layer "ScreenWithMenuElements background"): under rainbow mode a white
 // rectangle over the screen, then the shared stage.
 std::unique_ptr<scene::Frame> MenuBackground(System& sys);

@@ -654,6 +654,40 @@ MODE_ICONS = {
 }
 
 
+def kb7():
+    """The kb7 game's logo: seven key slots in a row, 162 pixels wide with gaps of 16, the
+    middle one 256 wide with gaps of 28 beside it; white line art."""
+    widths = [162, 162, 162, 256, 162, 162, 162]
+    gaps = [16, 16, 28, 28, 16, 16]
+    w, h = sum(widths) + sum(gaps), 200
+    pic = Picture(w, h, WHITE)
+    x = 0.0
+    for k, sw in enumerate(widths):
+        cx = x + sw / 2
+
+        def key(px, py, cx=cx, hw=sw / 2 - 4):
+            d = rounded_box_distance(px, py, cx, h / 2, hw, h / 2 - 4, 26)
+            return coverage(d) * coverage(-d - 7)
+
+        pic.paint((x, 0, x + sw, h), key, WHITE, "max")
+        x += sw + (gaps[k] if k < len(gaps) else 0)
+    return pic
+
+
+def select_color_icon():
+    """The colour screen's icon of the one visual style: a rounded diamond, white."""
+    s = 512
+    pic = Picture(s, s, WHITE)
+    c = s / 2
+    points = [(c, 24), (s - 24, c), (c, s - 24), (24, c)]
+
+    def shape(x, y):
+        return coverage(polygon_distance(x, y, points) + 10)
+
+    pic.paint(pic.everywhere(), shape, WHITE, "max")
+    return pic
+
+
 def main():
     ui = os.path.join(OUT, "ui")
     pieces = {
@@ -666,6 +700,9 @@ def main():
     for name, make in pieces.items():
         make().save(os.path.join(ui, name))
     logo().save(os.path.join(OUT, "Logo.png"))
+    kb7().save(os.path.join(ui, "kb7.png"))
+    select_color_icon().save(os.path.join(os.path.dirname(OUT), "_VisualStyles", "Rarovovaz",
+                                          "SelectColor.png"))
     for name, make in MODE_ICONS.items():
         make().save(os.path.join(OUT, "modes", name + ".png"))
     stage(1280, 720, 0.58, random.Random(7)).save(os.path.join(OUT, "Stage.png"), opaque=True)

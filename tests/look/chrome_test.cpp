@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/colors.hpp"
 #include "host/screens/screen.hpp"
 #include "scene/draw_walk.hpp"
+#include "scene/scene.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
 #include "tests/look/look_fixture.hpp"
@@ -264,6 +266,46 @@ TEST_F(ChromeTest, TheEmptyPieceDrawsNothing) {
   int drawn = 0;
   scene::WalkDrawn(nothing, [&](const scene::DrawItem&) { ++drawn; });
   EXPECT_EQ(drawn, 0);
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+TEST_F(ChromeTest, TheKb7LogoTakesItsSiblingsWidthWithTheStylesIcons) {
+  scene::Scene stage(host.messages);
+  scene::Frame& parent = stage.attach(scene::Frame::make());
+  parent.add(scene::Quad::make().name("Tessaline Text").size(200, 40).zoom(1.5));
+  std::unique_ptr<scene::Actor> graphic = Look::LoadGraphic(sys, "ScreenTitleMenu", "_logos/kb7");
+  ASSERT_NE(graphic, nullptr);
+  auto& logo =
+      parent.add(std::unique_ptr<scene::Frame>(static_cast<scene::Frame*>(graphic.release())));
+  const auto* picture = logo.child_as<scene::Sprite>("Logo");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->texture_path(), Look::Texture(sys, "kb7.png"));
+  ASSERT_EQ(picture->state().width, 1348);  // seven slots and their gaps
+  // As wide on screen as its sibling: 300 units.
+  EXPECT_DOUBLE_EQ(logo.state().zoom_x, 300.0 / 1348);
+  EXPECT_DOUBLE_EQ(logo.state().zoom_y, 300.0 / 1348);
+  struct Slot {
+    double x;
+    const char* color;
+  };
+  const Slot slots[] = {{-593, "#2fd6c8"}, {-415, "#2fb3ff"}, {-237, "#8f4dff"}, {0, "#ff3ad2"},
+                        {237, "#ff5ca8"},  {415, "#ffc83a"},  {593, "#36f59b"}};
+  ASSERT_EQ(logo.child_count(), 8u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    const auto* icon = dynamic_cast<const scene::Sprite*>(logo.child_at(i + 1));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->texture_path(),
+              host.theme.graphic_path("_VisualStyles/Rarovovaz/SelectColor.png"));
+    EXPECT_TRUE(icon->has_texture());
+    EXPECT_EQ(icon->state().x, slots[i].x);
+    EXPECT_DOUBLE_EQ(icon->state().zoom_x, 0.09);
+    EXPECT_EQ(Alpha(*icon), ColorFromHex(slots[i].color)) << i;
+  }
 }
 
 }  // namespace
