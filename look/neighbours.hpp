@@ -8,6 +8,7 @@
 // open, the player's own songs cannot be added, no other game's songs wait to be read, and the
 // title menu's hooks change nothing.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,19 @@
 namespace qlv {
 
 class System;
+namespace scene {
+class Sprite;
+}
+
+namespace Banners {
+// A pack banner: a sprite, hidden at first, that on its "SetBanner" command asks `get_url()`: a
+// path beginning "/" is shown directly, an address is asked of the library's banners and shown
+// when it comes only if `get_url()` still gives it; nothing shown hides it. What is shown
+// covers `width` x `height` and is cropped to it. `on_init` receives the sprite as it is made.
+scene::Sprite Actor(System& sys, std::function<std::string()> get_url,
+                    const std::function<void(scene::Sprite&)>& on_init, double width,
+                    double height);
+}  // namespace Banners
 
 namespace fn::MoneyMatch {
 // A match is being played here.
@@ -36,6 +50,15 @@ inline constexpr Overridable<std::optional<std::string>(PlayerNumber)> FooterNam
 inline constexpr Overridable<std::string(const std::optional<std::string>&)> Caps{
     "QLV.MoneyMatch.Caps"};
 }  // namespace fn::MoneyMatch
+
+namespace fn::Banners {
+// Asks for the picture of a banner address; `done` is called once with the file's path, or with
+// nothing when there is none (a failed download). The library keeps the cache and makes one
+// request per address; until it exists there is never a picture.
+using BannerDone = std::function<void(const std::optional<std::string>& path)>;
+inline constexpr Overridable<void(const std::string& address, BannerDone done)> Request{
+    "QLV.Banners.Request"};
+}  // namespace fn::Banners
 
 namespace fn::AddSongs {
 // The device has no songs at all.
@@ -75,7 +98,9 @@ inline constexpr const char* kNoticeOverHeader = "QLVNoticeOverHeader";
 
 // Defines the stock money-match functions (a load step of the look's).
 void InstallMoneyMatchServices(System& sys);
-// Defines the stock library functions (a load step of the look's).
+// Defines the stock library functions and the modules both subsystems hand the system layer,
+// "_modules/Quorlavine Downloads" and "_modules/QLV MoneyMatch Notice", which stay hidden until
+// their subsystems exist (a load step of the look's).
 void InstallLibraryServices(System& sys);
 
 }  // namespace qlv
