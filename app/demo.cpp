@@ -20,6 +20,7 @@ press P1 Start
 until screen ScreenSelectPlayMode2 1
 wait 0.5
 select "Quorlavine Demo/Night Drive" Medium
+judge P1 W1 x260, W2 x40, W3 x12, W4 x2, Miss x3, LetGo x1
 press P1 Start
 until screen ScreenSelectMusic 2
 wait 0.5

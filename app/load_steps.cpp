@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "frontend/load_steps.hpp"
+#include "gameplay/load_steps.hpp"
 #include "look/load_steps.hpp"
 
 namespace qlv::app {
@@ -10,6 +11,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterCoreLoadSteps(sys);
   RegisterLookLoadSteps(sys);
   RegisterFrontendLoadSteps(sys);
+  RegisterGameplayLoadSteps(sys);
 }
 
 }  // namespace qlv::app

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,7 @@
 #include "core/theme_prefs.hpp"
 #include "host/file_system.hpp"
 #include "host/log.hpp"
+#include "host/scripting.hpp"
 #include "host/song_library.hpp"
 #include "host/text_util.hpp"
 
@@ -134,6 +137,37 @@ std::string SnapshotNameProblem(const std::string& name) {
   return good ? "" : "a snapshot name is letters, digits, - _ and . (not first): " + name;
 }
 
+// The judgments `judge P1 ...` scripts: a stream of results with counts, or `offsets FILE`, a
+// file beside the scenario (never outside its folder) with one offset a line.
+std::optional<host::JudgmentScript> JudgeScript(const Command& c, const std::string& scenario_file,
+                                                std::string& problem) {
+  namespace fs = std::filesystem;
+  if (c.args.size() >= 2 && c.args[1] == "offsets") {
+    if (c.args.size() != 3) {
+      problem = "judge P1 offsets FILE takes one file";
+      return std::nullopt;
+    }
+    const fs::path name(c.args[2]);
+    if (name.is_absolute() ||
+        std::any_of(name.begin(), name.end(), [](const auto& part) { return part == ".."; })) {
+      problem = "an offsets file must lie in the scenario's folder: " + c.args[2];
+      return std::nullopt;
+    }
+    const fs::path file = fs::path(scenario_file).parent_path() / name;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      problem = "cannot read the offsets file " + file.string();
+      return std::nullopt;
+    }
+    return host::ParseJudgmentOffsets(text.str(), problem);
+  }
+  std::string stream;
+  for (std::size_t i = 1; i < c.args.size(); ++i) stream += (i > 1 ? " " : "") + c.args[i];
+  return host::ParseJudgmentStream(stream, problem);
+}
+
 struct Syntax {
   int min_args;
   int max_args;  // -1: any
@@ -235,6 +269,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return ParseDouble(a[0], r) && r > 0 ? "" : "rate must be a positive number: " + a[0];
         }}},
       {"fail", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"judge", {2, -1, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
       {"snapshot", {1, 1, [](const auto& a) { return SnapshotNameProblem(a[0]); }}},
   };
@@ -324,6 +359,11 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
   host::HostLog log;
   std::optional<host::HostSongLibrary> library;
   for (const Command& c : scenario.commands) {
+    if (c.name == "judge") {
+      std::string problem;
+      if (!JudgeScript(c, scenario.file, problem))
+        return ParseError{scenario.file, c.line, problem};
+    }
     if (c.name == "dump state") {
       std::string problem;
       if (!DumpTarget(c.args[0], options.out_dir, options.save_dir_or_default(), problem))
@@ -489,6 +529,12 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       session.system().global().ActiveModifiers.SetMusicRate(r);  // the engine's song options
     } else if (c.name == "fail") {
       host.scripting.fail_next_stage(*ParsePlayer(a[0]));
+    } else if (c.name == "judge") {
+      std::string problem;
+      if (auto script = JudgeScript(c, scenario.file, problem))
+        host.scripting.script_judgments(*ParsePlayer(a[0]), std::move(*script));
+      else
+        fail(c, problem);
     } else if (c.name == "snapshot") {
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {

@@ -15,7 +15,7 @@ Host::Host(HostOptions options)
       songs(files, log),
       theme(files, log),
       theme_prefs(files, log, messages, theme),
-      screens({theme, game, songs, scripting, clock, log, messages, display}),
+      screens({theme, game, songs, scripting, clock, log, messages, display, gameplay}),
       input(messages),
       loop(clock),
       textures(files, HostThemeResources::kFolderPath),
@@ -103,7 +103,8 @@ Services Host::services() {
                   &music,
                   &noteskins,
                   &profiles,
-                  &option_rows};
+                  &option_rows,
+                  &gameplay};
 }
 
 // One message per entry, stamped with the clock's time.

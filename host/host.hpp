@@ -13,6 +13,7 @@
 #include "host/fonts.hpp"
 #include "host/frame_loop.hpp"
 #include "host/game_state.hpp"
+#include "host/gameplay.hpp"
 #include "host/ini.hpp"
 #include "host/input.hpp"
 #include "host/log.hpp"
@@ -86,6 +87,7 @@ class Host {
   HostNoteSkins noteskins;
   HostProfiles profiles{files, game, log};
   HostOptionRowService option_rows;
+  HostGameplay gameplay{game, prefs};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

@@ -60,6 +60,7 @@ namespace qlv::host {
 
 class HostDisplay;
 class HostGameState;
+class HostGameplay;
 class HostProfiles;
 class HostLog;
 class HostSongLibrary;
@@ -80,6 +81,7 @@ class HostScreenManager : public ScreenManager {
     HostLog& log;
     MessageBus& messages;
     HostDisplay& display;
+    HostGameplay& gameplay;
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
@@ -145,6 +147,7 @@ class HostScreenManager : public ScreenManager {
   const TickClock& clock() const { return parts_.clock; }
   HostLog& log() { return parts_.log; }
   MessageBus& messages() { return parts_.messages; }
+  HostGameplay& gameplay() { return parts_.gameplay; }
   const HostDisplay& display() const { return parts_.display; }
   Value metric(const std::string& screen, const std::string& key) const;
   // The profiles the profile screens load and save; null until the host sets them.

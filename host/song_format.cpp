@@ -364,8 +364,13 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
       st.timing_bpm_low = out.timing.lowest_bpm();
       st.timing_bpm_high = out.timing.highest_bpm();
       int measures = UnpackNotes(c, ColumnsOf(c.steps_type), out.timing, st);
+      // Taps and hold heads count by row: a jump is one step, judged once.
+      std::optional<double> last_row;
       for (const auto& n : st.notes) {
-        if (n.type == 1 || n.type == 2 || n.type == 3) st.radar.taps_and_holds += 1;
+        if ((n.type == 1 || n.type == 2 || n.type == 3) && last_row != n.second) {
+          st.radar.taps_and_holds += 1;
+          last_row = n.second;
+        }
         if (n.type == 2) st.radar.holds += 1;
         if (n.type == 3) st.radar.rolls += 1;
         if (n.type == 4) st.radar.mines += 1;

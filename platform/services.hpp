@@ -10,6 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/fonts.hpp"
 #include "platform/game_options.hpp"
+#include "platform/gameplay.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
 #include "platform/messages.hpp"
@@ -62,6 +63,7 @@ struct Services {
   NoteSkins* noteskins = nullptr;  // null when the build lists no noteskins
   Profiles* profiles = nullptr;    // null when the build keeps no local profiles
   OptionRowService* option_rows = nullptr;  // null when the build has no options screens
+  Gameplay* gameplay = nullptr;  // null on a build without the gameplay screen's services
 };
 
 }  // namespace qlv

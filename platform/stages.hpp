@@ -17,6 +17,8 @@ struct PlayerStageStats {
   double radar_actual_rolls = 0;                            // rolls held
   double radar_actual_mines = 0;                            // mines avoided
   bool failed = false;
+  double percent_dp = 0;  // the share of the dance points earned, 0 to 1
+  int score = 0;          // the Score field of the play's high score
   int tap_count(std::string_view judgment) const {
     auto it = tap_note_scores.find(judgment);
     return it == tap_note_scores.end() ? 0 : it->second;

@@ -1,10 +1,23 @@
 #pragma once
-// Gameplay: plays the current song on the host clock for its music length (divided by the music
-// rate), records each joined player's stage (every tap W1 unless scripted), ends the stage and
-// goes next. Back goes back; Start skips nothing. Children "PlayerP1"/"PlayerP2" stand for the
-// joined players.
+// Gameplay in working form. The song position runs on the game clock at the music rate from a
+// negative lead-in (the screen configuration's "MinSecondsToMusic", 2 s when absent), through
+// the song's tempo changes and stops. Each joined player has a note field ("PlayerP1" with its
+// "NoteField") whose notes scroll by the song position at the player's speed, in reverse and
+// with mini as the player's options say, and into which the system's per-player graphics are
+// loaded. Every note is judged at its time (scripted, else W1 at offset 0; holds, rolls and
+// mines too) and each judgment reaches the system as the engine's judgment message; the screen
+// keeps each player's life meter, health, combo and stage statistics, fails a player whose life
+// runs out, and goes next when the song is over or every player failed. Back backs out.
+
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "host/screens/screen.hpp"
+#include "host/scripting.hpp"
+#include "platform/gameplay.hpp"
+#include "platform/judgment.hpp"
+#include "platform/songs.hpp"
 
 namespace qlv::host {
 
@@ -15,16 +28,52 @@ class GameplayScreen : public HostScreen {
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
 
+  // The song position the screen plays at now (music seconds).
+  double music_seconds() const { return music_seconds_; }
+
  protected:
-  std::string hint() const override { return "BACK: give up"; }
-  std::vector<std::string> details() const override;
+  bool draws_stand_in() const override { return false; }
   void build(scene::Frame& content, double w, double h) override;
 
  private:
+  // One thing judged at its time: a row of taps and hold heads, a hold's end or a mine.
+  struct Judged {
+    enum class Kind { Row, HoldEnd, Mine } kind = Kind::Row;
+    double second = 0;
+    std::size_t first = 0, count = 1;  // notes of the chart (a row's are consecutive)
+  };
+  struct Field {
+    PlayerNumber pn = PlayerNumber::P1;
+    const Steps* steps = nullptr;
+    std::vector<Judged> judged;
+    std::size_t next = 0;
+    std::vector<TapResult> head_results;  // by note, for the hold ends
+    JudgmentScript script;
+    std::size_t next_tap = 0, next_hold = 0, next_mine = 0;
+    bool fail_midway = false;
+    double life = 0.5;
+    HealthState health = HealthState::Alive;
+    int combo = 0, misses = 0, worst = 1;
+    bool combo_broken = false;
+    double dance_points = 0;
+    // Drawing.
+    scene::Frame* frame = nullptr;
+    scene::Actor* combo_graphic = nullptr;
+    std::vector<scene::Actor*> receptors, arrows, bodies;
+    std::size_t first_visible = 0;
+  };
+
+  void judge(Field& f, const Judged& j);
+  void judge_row(Field& f, const Judged& j);
+  void judge_hold_end(Field& f, const Judged& j);
+  void judge_mine(Field& f, const Judged& j);
+  void change_life(Field& f, double delta);
+  void count_combo(Field& f, TapResult result);
+  void scroll(Field& f);
   void finish();
 
-  scene::Actor* progress_ = nullptr;
-  double length_ = 0;
+  std::array<std::optional<Field>, 2> fields_;
+  double rate_ = 1, lead_in_ = 2, end_second_ = 0, music_seconds_ = 0;
   bool done_ = false;
 };
 

@@ -82,6 +82,10 @@ void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(Scre
 
 void HostScreen::build_content(scene::Frame& content, bool over_layers) {
   const double w = manager_.display().width(), h = manager_.display().height();
+  if (!draws_stand_in()) {
+    build(content, w, h);
+    return;
+  }
   content.add(StandInGround(w, h, over_layers));
   content.add(StandInTitle(screen_name_, w, h));
   content.add(StandInHint(hint(), w, h));

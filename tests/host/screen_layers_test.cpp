@@ -327,14 +327,11 @@ TEST_F(ScreenLayers, StandInScreensShowTheirNameWhatToDoAndWhatTheyHold) {
   EXPECT_NE(text_of("Details").find(song->title), std::string::npos);
   EXPECT_NE(text_of("Details").find("P1: Medium"), std::string::npos);
 
+  // Gameplay in working form draws the note fields, not a stand-in.
   host.screens.set_new_screen("ScreenGameplay");
   ASSERT_NE(content(), nullptr);
-  const scene::Actor* bar = content()->child("Progress");
-  ASSERT_NE(bar, nullptr);
-  EXPECT_DOUBLE_EQ(bar->state().crop_right, 1.0);
-  host.loop.run_for(song->music_length / 2);
-  EXPECT_NEAR(bar->state().crop_right, 0.5, 0.01);
-  EXPECT_NE(text_of("Details").find(" / "), std::string::npos);
+  EXPECT_NE(content()->child("PlayerP1"), nullptr);
+  EXPECT_EQ(content()->child("Details"), nullptr);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   EXPECT_NE(top->child("PlayerP1"), nullptr);
   EXPECT_EQ(top->child("PlayerP2"), nullptr);
   screens_.press(PlayerNumber::P1, "Start");  // no skipping a song
-  run(99);                                    // 200 s at twice the rate: not quite over
+  run(101);  // a lead-in of 2 s, then 200 s at twice the rate: not quite over
   EXPECT_EQ(screens_.top_screen_name(), "ScreenGameplay");
   run(1.1);
   EXPECT_EQ(screens_.top_screen_name(), "ScreenEvaluationStage");
@@ -188,8 +188,8 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   EXPECT_EQ(host_.game.current_song(), host_.songs.songs()[1]);
 
   // Scripted judgments, and a failed stage that ends the set at once.
-  PlayerStageStats scripted;
-  scripted.tap_note_scores["W2"] = 5;
+  JudgmentScript scripted;
+  scripted.taps.assign(5, {TapResult::W2, std::nullopt});
   host_.scripting.script_judgments(PlayerNumber::P1, scripted);
   host_.scripting.fail_next_stage(PlayerNumber::P1);
   host_.game.set_song_options(ModsLevel::Preferred, SongOptions{1.0});

@@ -95,7 +95,7 @@ TEST_F(SongFolderTest, ComputesTimesTotalsAndTheAnalysisOfAChart) {
   EXPECT_EQ(st.steps_type, "StepsType_Dance_Single");
   EXPECT_EQ(st.difficulty, "Difficulty_Hard");
   EXPECT_EQ(st.meter, 9);
-  EXPECT_EQ(st.radar.taps_and_holds, 21);
+  EXPECT_EQ(st.radar.taps_and_holds, 18);  // by row: 21 notes, three of them in jumps
   EXPECT_EQ(st.radar.holds, 1);
   EXPECT_EQ(st.radar.rolls, 1);
   EXPECT_EQ(st.radar.mines, 1);

@@ -1,0 +1,119 @@
+#include "gameplay/gameplay_layers.hpp"
+
+#include <cstdio>
+
+#include "core/game_mode.hpp"
+#include "core/neighbours.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "gameplay/stage_seams.hpp"
+#include "gameplay/stage_trackers.hpp"
+
+namespace qlv {
+namespace {
+
+bool HumanPlayer(const System& sys, PlayerNumber pn) {
+  return sys.svc.players.is_human_player(pn);
+}
+
+// The routine style gives both players the master player's speed and mini.
+void ApplyRoutineSpeed(System& sys) {
+  const Style* style = sys.svc.style.current_style();
+  if (!style || style->type != StyleType::TwoPlayersSharedSides) return;
+  const PlayerNumber master = sys.svc.players.master_player();
+  const PlayerOptions& song = sys.svc.options.player_options(master, ModsLevel::Song);
+  const ActiveModifiers& mods = sys.player(master).ActiveModifiers;
+  double mini = 0;
+  std::sscanf(mods.Mini.c_str(), "%lf", &mini);
+  for (PlayerNumber pn : {PlayerNumber::P2, PlayerNumber::P1}) {
+    for (ModsLevel level : {ModsLevel::Song, ModsLevel::Current}) {
+      PlayerOptions o = sys.svc.options.player_options(pn, level);
+      o.speed_type = song.speed_type;
+      o.speed = mods.SpeedMod;
+      o.set("Mini", mini / 100);
+      sys.svc.options.set_player_options(pn, level, o);
+    }
+  }
+}
+
+}  // namespace
+
+std::string RoutineSpeedCommand(char speed_type, double speed, const std::string& mini) {
+  char text[48];
+  if (speed_type == 'C')
+    std::snprintf(text, sizeof text, "mod,c%d", SaturatingInt(speed));
+  else if (speed_type == 'M')
+    std::snprintf(text, sizeof text, "mod,m%d", SaturatingInt(speed));
+  else
+    std::snprintf(text, sizeof text, "mod,%.2fx", speed);
+  return std::string(text) + ";mod," + mini + " mini";
+}
+
+void ApplyStartOfStageRules(System& sys, GameplayFlags& flags) {
+  if (EnginePrefBool(sys, "MenuTimer"))
+    sys.global().MenuTimer["ScreenSelectMusic"] =
+        ThemePrefNumber(sys, "ScreenSelectMusicMenuTimer");
+  // No play-together session here: the shared stage's rate never applies.
+  ApplyGameModePreferences(sys);
+  const PlayMode mode = sys.svc.style.play_mode();
+  flags.battle = mode == PlayMode::Battle || mode == PlayMode::Rave;
+  flags.tutorial = sys.functions.call(fn::Tutorial::On);
+  // No outside event's rules and no money match are played on this machine.
+  flags.money_match = false;
+  ApplyRoutineSpeed(sys);
+}
+
+std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
+  auto flags = std::make_shared<GameplayFlags>();
+  ApplyStartOfStageRules(sys, *flags);
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayUnderlay"));
+  if (std::unique_ptr<scene::Frame> stage = GameplayStage(sys)) root->add(std::move(stage));
+  return root;
+}
+
+std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayOverlay"));
+  root->add(FailOnHoldStart(sys));
+  for (PlayerNumber pn : kPlayers) {
+    if (!HumanPlayer(sys, pn)) continue;
+    MakeEmptyStageRecord(sys, pn);
+    root->add(StageTrackers(sys, pn, TrackerSet::Gameplay));
+  }
+  return root;
+}
+
+namespace {
+
+std::unique_ptr<scene::Frame> RecordsOverlay(System& sys, TrackerSet set) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayOverlay"));
+  for (PlayerNumber pn : kPlayers) {
+    if (!HumanPlayer(sys, pn)) continue;
+    MakeEmptyStageRecord(sys, pn);
+    root->add(StageTrackers(sys, pn, set));
+  }
+  return root;
+}
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> EmbedOverlay(System& sys) {
+  return RecordsOverlay(sys, TrackerSet::Embed);
+}
+
+std::unique_ptr<scene::Frame> ReplayOverlay(System& sys) {
+  return RecordsOverlay(sys, TrackerSet::Replay);
+}
+
+void InstallGameplayLayers(System& sys) {
+  ScreenManager& screens = sys.svc.screens;
+  sys.keep(screens.add_layer("ScreenGameplay", ScreenLayer::Underlay,
+                             [&sys] { return GameplayUnderlay(sys); }));
+  sys.keep(screens.add_layer("ScreenGameplay", ScreenLayer::Overlay,
+                             [&sys] { return GameplayOverlay(sys); }));
+  sys.keep(screens.add_layer("ScreenGameplayEmbed", ScreenLayer::Overlay,
+                             [&sys] { return EmbedOverlay(sys); }));
+  sys.keep(screens.add_layer("ScreenGameplayReplay", ScreenLayer::Overlay,
+                             [&sys] { return ReplayOverlay(sys); }));
+}
+
+}  // namespace qlv

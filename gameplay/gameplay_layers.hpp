@@ -1,0 +1,43 @@
+#pragma once
+// The gameplay screen's layers around the engine's note fields: the underlay (the rules every
+// stage starts under, the stage, the lane panels and the plates), the overlay (the give-up check
+// and each player's empty record with its trackers) and the overlays of embedded play and
+// replays. Every gameplay screen takes them through the screen configuration's fallbacks.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/types.hpp"
+#include "scene/frame.hpp"
+
+namespace qlv {
+
+class System;
+
+// What the underlay decides as it loads and keeps for the whole screen.
+struct GameplayFlags {
+  bool battle = false;
+  bool tutorial = false;
+  bool money_match = false;
+  bool step_stats_built = false;
+  bool left_ctrl_held = false;
+};
+
+// The rules that must hold as a stage starts, before the engine copies the players' options
+// into the stage: a full menu timer for the next song selection, the game mode's preferences,
+// the routine style's shared speed and mini. Fills the flags.
+void ApplyStartOfStageRules(System& sys, GameplayFlags& flags);
+
+// The routine's game command for the master player's options: "mod,1.50x;mod,25% mini".
+std::string RoutineSpeedCommand(char speed_type, double speed, const std::string& mini);
+
+std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys);
+std::unique_ptr<scene::Frame> GameplayOverlay(System& sys);
+std::unique_ptr<scene::Frame> EmbedOverlay(System& sys);
+std::unique_ptr<scene::Frame> ReplayOverlay(System& sys);
+
+// Registers the layers and the screen's behaviours (the white count, the entrance flag).
+void InstallGameplayLayers(System& sys);
+
+}  // namespace qlv

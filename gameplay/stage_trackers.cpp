@@ -1,0 +1,447 @@
+#include "gameplay/stage_trackers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ex_score.hpp"
+#include "core/neighbours.hpp"
+#include "core/system.hpp"
+#include "core/timing.hpp"
+#include "core/typed_reads.hpp"
+
+namespace qlv {
+namespace {
+
+// A number that may have come out of a division by nothing: 0 unless finite.
+double Finite(double v) {
+  return std::isfinite(v) ? v : 0.0;
+}
+
+int* GradeSlot(std::array<int, 6>& grades, int grade) {
+  return grade >= 0 && grade <= 5 ? &grades[static_cast<std::size_t>(grade)] : nullptr;
+}
+
+}  // namespace
+
+// ---- Pure cores ----------------------------------------------------------------------------
+
+bool AddToExCounts(ExCounts& c, const JudgmentEvent& e, bool itg_mode, bool w0, bool w010) {
+  if (e.hold) {
+    switch (*e.hold) {
+      case HoldResult::Held:
+        ++c.Held;
+        return true;
+      case HoldResult::LetGo:
+      case HoldResult::MissedHold:
+        ++c.LetGo;
+        return true;
+      default:
+        return false;
+    }
+  }
+  bool changed = false;
+  if (w010) {
+    ++c.W010;
+    ++c.W010_total;
+    changed = true;
+  }
+  // W0 to W5; outside "ITG" mode the engine's W1 already is the W0 window, so every grade
+  // counts one higher.
+  static constexpr std::array<int ExCounts::*, 6> kGrades{
+      &ExCounts::W0, &ExCounts::W1, &ExCounts::W2, &ExCounts::W3, &ExCounts::W4, &ExCounts::W5};
+  int* slot = nullptr;
+  if (const int grade = GradeOf(e.tap); grade > 0) {
+    if (itg_mode && grade == 1 && w0) ++c.W0_total;
+    const int index = itg_mode ? (grade == 1 && w0 ? 0 : grade) : grade - 1;
+    slot = &(c.*kGrades[static_cast<std::size_t>(index)]);
+  } else if (e.tap == TapResult::Miss) {
+    slot = &c.Miss;
+  } else if (e.tap == TapResult::HitMine) {
+    slot = &c.HitMine;
+  }
+  if (slot) ++*slot;
+  return changed || slot != nullptr;
+}
+
+std::optional<SequentialOffset> OffsetEntryOf(const JudgmentEvent& e, double second,
+                                              bool require_step_on_hold_heads) {
+  if (e.hold || !e.offset) return std::nullopt;
+  SequentialOffset entry;
+  entry.second = second;
+  const bool missed = e.tap == TapResult::Miss || e.tap == TapResult::CheckpointMiss;
+  if (!missed) entry.offset = e.offset;
+  bool only_heads = e.note_count > 0;
+  for (std::size_t i = 0; i < e.note_count; ++i)
+    only_heads = only_heads && e.notes[i].type == NoteType::HoldHead;
+  entry.no_step = e.tap == TapResult::CheckpointHit || (!require_step_on_hold_heads && only_heads);
+  return entry;
+}
+
+void AddToColumns(std::vector<ColumnCount>& columns, const JudgmentEvent& e, bool w0,
+                  bool fa_plus_pane) {
+  const bool miss = e.tap == TapResult::Miss;
+  int grade = GradeOf(e.tap);
+  if (grade == 0 && !miss) return;  // not a grade the columns count
+  const int early = GradeOf(e.early_result);
+  for (std::size_t i = 0; i < e.note_count; ++i) {
+    const JudgedNote& note = e.notes[i];
+    if (note.type != NoteType::Tap && note.type != NoteType::HoldHead &&
+        note.type != NoteType::Lift)
+      continue;
+    if (note.column < 1 || static_cast<std::size_t>(note.column) > columns.size()) continue;
+    ColumnCount& col = columns[static_cast<std::size_t>(note.column - 1)];
+    if (e.early_result != TapResult::None) {
+      if (w0)
+        ++col.Early[0];
+      else if (!miss && grade != 4 && grade != 5)
+        ++col.Early[static_cast<std::size_t>(grade)];
+      if (int* slot = GradeSlot(col.Early, early); slot && early > 0) ++*slot;
+    }
+    const int counted = fa_plus_pane && w0 ? 0 : grade;
+    if (miss)
+      ++col.Miss;
+    else
+      ++col.W[static_cast<std::size_t>(counted)];
+    if (note.type != NoteType::Lift && miss && note.held) ++col.MissBecauseHeld;
+  }
+}
+
+Value ColumnJudgmentsValue(std::span<const ColumnCount> columns) {
+  static constexpr std::array<const char*, 6> kGrades{"W0", "W1", "W2", "W3", "W4", "W5"};
+  std::vector<Value> list;
+  list.reserve(columns.size());
+  for (const ColumnCount& c : columns) {
+    Value entry = Value::table(true);
+    Value early = Value::table(true);
+    for (std::size_t g = 0; g < kGrades.size(); ++g) {
+      entry.as_table().set(kGrades[g], c.W[g]);
+      early.as_table().set(kGrades[g], c.Early[g]);
+    }
+    entry.as_table().set("Miss", c.Miss);
+    entry.as_table().set("MissBecauseHeld", c.MissBecauseHeld);
+    entry.as_table().set("Early", early);
+    list.push_back(entry);
+  }
+  return Value::list(std::move(list));
+}
+
+FailTime FailTimeOf(const FailTimeInputs& in) {
+  const double rate = in.rate > 0 && std::isfinite(in.rate) ? in.rate : 1.0;
+  FailTime out;
+  std::vector<double> cumulative;
+  if (in.course) {
+    double sum = 0;
+    for (double last : in.trail_last_seconds)
+      cumulative.push_back(sum += std::max(0.0, last) / rate);
+  }
+  const auto index = static_cast<std::size_t>(std::max(0, in.course_index));
+  out.DeathSecond = Finite(in.visible_seconds / rate);
+  if (in.course && index > 0 && index - 1 < cumulative.size())
+    out.DeathSecond += cumulative[index - 1];
+  out.TotalSeconds = in.course ? (cumulative.empty() ? 0.0 : cumulative.back())
+                               : std::max(0.0, in.song_last_second) / rate;
+  out.TotalSeconds = Finite(out.TotalSeconds);
+  const double until = in.course
+                           ? (index < cumulative.size() ? cumulative[index] : out.TotalSeconds)
+                           : out.TotalSeconds;
+  out.GraphPercentage = until > 0 ? Finite(out.DeathSecond / until) : 0.0;
+
+  const double measure_f = std::floor(Finite(in.visible_beat) / 4);
+  if (measure_f < 0 || measure_f >= static_cast<double>(in.notes_per_measure.size())) return out;
+  const int measure = static_cast<int>(measure_f);
+  if (in.notes_per_measure[static_cast<std::size_t>(measure)] < 16) return out;
+  for (const SegmentRecord& s : in.measures) {
+    if (measure >= s.streamStart && measure < s.streamEnd) {
+      out.DeathMeasures = std::to_string(measure - s.streamStart + 1) + "/" +
+                          std::to_string(s.streamEnd - s.streamStart);
+      break;
+    }
+  }
+  return out;
+}
+
+bool IsGiveUp(const GiveUpInputs& in) {
+  if (in.workout) return false;
+  if (in.course && in.course_index + 1 < in.trail_entries) return true;
+  if (in.engine_gave_up) return *in.engine_gave_up;
+  return in.music_seconds < in.song_last_second;
+}
+
+int WhiteCountToKeep(int whites, double percent_dp, bool persistent,
+                     std::span<const KeptHighScore> kept) {
+  int keep = whites;
+  if (!persistent) return keep;
+  for (const KeptHighScore& score : kept)
+    if (score.percent_dp == percent_dp && score.percent_dp == 1.0)
+      keep = std::min(keep, score.score);
+  return keep;
+}
+
+// ---- The pieces ----------------------------------------------------------------------------
+
+PlayerStageRecord& CurrentStageRecord(System& sys, PlayerNumber pn) {
+  return sys.player(pn).Stages.Stats[sys.global().Stages.PlayedThisGame + 1];
+}
+
+void MakeEmptyStageRecord(System& sys, PlayerNumber pn) {
+  CurrentStageRecord(sys, pn) = PlayerStageRecord{};
+}
+
+namespace {
+
+constexpr std::array<std::pair<const char*, int ExCounts::*>, 13> kExFields{{
+    {"W0", &ExCounts::W0},
+    {"W1", &ExCounts::W1},
+    {"W2", &ExCounts::W2},
+    {"W3", &ExCounts::W3},
+    {"W4", &ExCounts::W4},
+    {"W5", &ExCounts::W5},
+    {"Miss", &ExCounts::Miss},
+    {"HitMine", &ExCounts::HitMine},
+    {"Held", &ExCounts::Held},
+    {"LetGo", &ExCounts::LetGo},
+    {"W0_total", &ExCounts::W0_total},
+    {"W010", &ExCounts::W010},
+    {"W010_total", &ExCounts::W010_total},
+}};
+
+// The live score message, made once: every send writes the numbers in place.
+struct ExMessage {
+  Value params = Value::table();
+  Value counts = Value::table(true);
+  explicit ExMessage(PlayerNumber pn) {
+    params.as_table().set("Player", EngineName(pn));
+    for (const auto& [name, member] : kExFields) counts.as_table().set(name, 0);
+    params.as_table().set("ExCounts", counts);
+    for (const char* key : {"ExScore", "HardExScore", "ActualPoints", "ActualPossible"})
+      params.as_table().set(key, 0);
+  }
+  static void put(Table& t, std::string_view key, double v) {
+    auto it = t.fields.find(key);
+    if (it != t.fields.end()) it->second = Value(v);
+  }
+  void send(System& sys, PlayerNumber pn, const ExCounts& c) {
+    Table& ct = counts.as_table();
+    for (const auto& [name, member] : kExFields) put(ct, name, c.*member);
+    const ExScoreResult ex = CalculateExScore(sys, pn, &c);
+    Table& t = params.as_table();
+    put(t, "ExScore", ex.score);
+    put(t, "HardExScore", CalculateHardExScore(sys, pn, &c));
+    put(t, "ActualPoints", ex.points);
+    put(t, "ActualPossible", ex.possible);
+    sys.svc.messages.broadcast("ExCountsChanged", params);
+  }
+};
+
+bool ForPlayer(const JudgmentEvent& e, PlayerNumber pn) {
+  return e.player && *e.player == pn;
+}
+
+int ColumnsPerPlayer(const System& sys) {
+  const Style* style = sys.svc.style.current_style();
+  return style ? std::max(0, style->columns_per_player) : 0;
+}
+
+// The music second of the judgment from the start of the course's first song.
+double CourseSecond(const System& sys, PlayerNumber pn) {
+  double second = sys.svc.position.music_seconds();
+  if (!sys.svc.style.is_course_mode()) return second;
+  const Trail* trail = sys.svc.selection.current_trail(pn);
+  const int index = sys.svc.selection.course_entry_index();
+  if (!trail) return second;
+  for (int i = 0; i < index && static_cast<std::size_t>(i) < trail->entries.size(); ++i)
+    if (const Song* song = trail->entries[static_cast<std::size_t>(i)].song)
+      second += song->last_second;
+  return second;
+}
+
+std::size_t ChartNoteCount(const System& sys, PlayerNumber pn) {
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  return steps ? steps->notes.size() : 0;
+}
+
+void AddTimeTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+  auto start = std::make_shared<double>(0);
+  root.add(scene::Frame::make()
+               .name("TrackTimeSpentInGameplay")
+               .on("On", [&sys, start](scene::Actor&) { *start = sys.svc.clock.seconds(); })
+               .on("Off", [&sys, pn, start](scene::Actor&) {
+                 CurrentStageRecord(sys, pn).duration = Finite(sys.svc.clock.seconds() - *start);
+               }));
+}
+
+void AddOffsetTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+  struct State {
+    std::vector<SequentialOffset> offsets;
+    JudgmentEvent event;
+  };
+  auto state = std::make_shared<State>();
+  state->offsets.reserve(ChartNoteCount(sys, pn));
+  root.add(scene::Frame::make()
+               .name("JudgmentOffsetTracking")
+               .on("Judgment",
+                   [&sys, pn, state](scene::Actor&, const Value& params) {
+                     if (!IsEngineJudgment(sys, params)) return;
+                     if (!ReadJudgment(params, state->event) || !ForPlayer(state->event, pn))
+                       return;
+                     const bool require = MetricBool(sys, "Player", "RequireStepOnHoldHeads", true);
+                     if (auto entry = OffsetEntryOf(state->event, CourseSecond(sys, pn), require))
+                       state->offsets.push_back(*entry);
+                   })
+               .on("ReplayReset", [state](scene::Actor&) { state->offsets.clear(); })
+               .on("Off", [&sys, pn, state](scene::Actor&) {
+                 CurrentStageRecord(sys, pn).sequential_offsets = state->offsets;
+               }));
+}
+
+void AddExTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+  struct State {
+    PlayerStageRecord* record;
+    ExMessage message;
+    JudgmentEvent event;
+  };
+  auto state = std::make_shared<State>(State{&CurrentStageRecord(sys, pn), ExMessage(pn), {}});
+  auto fresh = [state] { state->record->ex_counts = ExCounts{}; };
+  root.add(scene::Frame::make()
+               .name("TrackExScoreJudgments")
+               .on("On", [fresh](scene::Actor&) { fresh(); })
+               .on("Judgment",
+                   [&sys, pn, state](scene::Actor&, const Value& params) {
+                     if (!IsEngineJudgment(sys, params) || IsAutoplay(sys, pn)) return;
+                     if (!ReadJudgment(params, state->event) || !ForPlayer(state->event, pn))
+                       return;
+                     if (!state->record->ex_counts) state->record->ex_counts = ExCounts{};
+                     ExCounts& counts = *state->record->ex_counts;
+                     const bool itg = sys.global().GameMode == "ITG";
+                     if (AddToExCounts(counts, state->event, itg, IsW0Judgment(sys, params, pn),
+                                       IsW010Judgment(sys, params, pn)))
+                       state->message.send(sys, pn, counts);
+                   })
+               .on("ReplayReset", [&sys, pn, state, fresh](scene::Actor&) {
+                 fresh();
+                 state->message.send(sys, pn, *state->record->ex_counts);
+               }));
+}
+
+void AddFailTimeTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+  root.add(scene::Frame::make()
+               .name("TrackFailTime")
+               .on("HealthStateChanged", [&sys, pn](scene::Actor&, const Value& params) {
+                 if (params.get("PlayerNumber").to_plain_text() != EngineName(pn)) return;
+                 if (params.get("HealthState").to_plain_text() != "HealthState_Dead") return;
+                 FailTimeInputs in;
+                 in.rate = sys.global().ActiveModifiers.MusicRate();
+                 in.visible_seconds = sys.svc.position.music_seconds();
+                 in.visible_beat = sys.svc.position.song_beat();
+                 const Song* song = sys.svc.selection.current_song();
+                 in.song_last_second = song ? song->last_second : 0;
+                 in.course = sys.svc.style.is_course_mode();
+                 if (const Trail* trail = sys.svc.selection.current_trail(pn); trail && in.course)
+                   for (const TrailEntry& entry : trail->entries)
+                     in.trail_last_seconds.push_back(entry.song ? entry.song->last_second : 0);
+                 in.course_index = sys.svc.selection.course_entry_index();
+                 const Streams& streams = sys.player(pn).Streams;
+                 in.notes_per_measure = streams.NotesPerMeasure;
+                 in.measures = streams.Measures;
+                 const FailTime t = FailTimeOf(in);
+                 PlayerStageRecord& record = CurrentStageRecord(sys, pn);
+                 record.TotalSeconds = t.TotalSeconds;
+                 record.DeathSecond = t.DeathSecond;
+                 record.GraphPercentage = t.GraphPercentage;
+                 if (t.DeathMeasures) record.DeathMeasures = *t.DeathMeasures;
+               }));
+}
+
+void AddColumnTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+  struct State {
+    std::vector<ColumnCount> columns;
+    JudgmentEvent event;
+  };
+  auto state = std::make_shared<State>();
+  auto fresh = [&sys, state] {
+    state->columns.assign(static_cast<std::size_t>(ColumnsPerPlayer(sys)), ColumnCount{});
+  };
+  fresh();
+  root.add(scene::Frame::make()
+               .name("PerColumnJudgmentTracking")
+               .on("Judgment",
+                   [&sys, pn, state](scene::Actor&, const Value& params) {
+                     if (!IsEngineJudgment(sys, params)) return;
+                     if (!ReadJudgment(params, state->event) || !ForPlayer(state->event, pn))
+                       return;
+                     if (sys.svc.gameplay && sys.svc.gameplay->health(pn) == HealthState::Dead)
+                       return;
+                     const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+                     AddToColumns(state->columns, state->event, IsW0Judgment(sys, params, pn),
+                                  o.ShowFaPlusWindow && o.ShowFaPlusPane);
+                   })
+               .on("ReplayReset", [fresh](scene::Actor&) { fresh(); })
+               .on("Off", [&sys, pn, state](scene::Actor&) {
+                 CurrentStageRecord(sys, pn).column_judgments =
+                     ColumnJudgmentsValue(state->columns);
+               }));
+}
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> StageTrackers(System& sys, PlayerNumber pn, TrackerSet set) {
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("Trackers" + std::string(ShortName(pn))));
+  const bool casual = sys.global().GameMode == "Casual";
+  const bool live = set != TrackerSet::Replay;
+  if (live) AddTimeTracker(sys, pn, *root);
+  if (!casual) AddOffsetTracker(sys, pn, *root);
+  if (!casual) AddExTracker(sys, pn, *root);
+  if (live) AddFailTimeTracker(sys, pn, *root);
+  if (!casual) AddColumnTracker(sys, pn, *root);
+  return root;
+}
+
+std::unique_ptr<scene::Frame> FailOnHoldStart(System& sys) {
+  auto autoplay_seen = std::make_shared<std::array<bool, 2>>();
+  return std::make_unique<scene::Frame>(
+      scene::Frame::make()
+          .name("FailOnHoldStart")
+          .on("Judgment",
+              [&sys, autoplay_seen](scene::Actor&, const Value& params) {
+                const std::optional<PlayerNumber> pn =
+                    ParsePlayer(params.get("Player").to_plain_text());
+                if (pn && IsAutoplay(sys, *pn))
+                  (*autoplay_seen)[static_cast<std::size_t>(*pn)] = true;
+              })
+          .on("Off", [&sys, autoplay_seen](scene::Actor&) {
+            if (!sys.svc.gameplay) return;
+            GiveUpInputs in;
+            in.engine_gave_up = sys.svc.gameplay->gave_up();
+            in.music_seconds = sys.svc.position.music_seconds();
+            const Song* song = sys.svc.selection.current_song();
+            in.song_last_second = song ? song->last_second : 0;
+            in.course = sys.svc.style.is_course_mode();
+            in.course_index = sys.svc.selection.course_entry_index();
+            if (const Trail* trail =
+                    sys.svc.selection.current_trail(sys.svc.players.master_player()))
+              in.trail_entries = static_cast<int>(trail->entries.size());
+            in.workout = sys.functions.call(fn::Workout::On);
+            const bool give_up = IsGiveUp(in);
+            for (PlayerNumber pn : kPlayers)
+              if (sys.svc.players.is_player_enabled(pn) &&
+                  (give_up || (*autoplay_seen)[static_cast<std::size_t>(pn)]))
+                sys.svc.gameplay->fail_player(pn);
+          }));
+}
+
+void WriteWhiteCounts(System& sys) {
+  if (sys.global().GameMode != "ITG" || !sys.svc.gameplay) return;
+  Gameplay& gameplay = *sys.svc.gameplay;
+  for (PlayerNumber pn : kPlayers) {
+    if (!sys.svc.players.is_human_player(pn)) continue;
+    const PlayerStageRecord& record = CurrentStageRecord(sys, pn);
+    const int w0 = record.ex_counts ? record.ex_counts->W0_total : 0;
+    const int whites = sys.svc.stages.current_stage_stats(pn).tap_count("W1") - w0;
+    const std::vector<KeptHighScore> kept = gameplay.high_scores(pn);
+    gameplay.set_play_score(pn, WhiteCountToKeep(whites, gameplay.percent_dance_points(pn),
+                                                 gameplay.profile_persistent(pn), kept));
+  }
+}
+
+}  // namespace qlv

@@ -1,0 +1,52 @@
+#pragma once
+// The host's side of the gameplay screen's services: each player's life meter and health as the
+// gameplay screen keeps them, failing, the play's score, and the per-player graphics the system
+// registers by name for the screen to load into each player's frame.
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "host/listener_list.hpp"
+#include "platform/gameplay.hpp"
+
+namespace qlv::host {
+
+class HostGameState;
+class HostPreferences;
+
+class HostGameplay : public Gameplay {
+ public:
+  HostGameplay(HostGameState& game, const HostPreferences& prefs) : game_(game), prefs_(prefs) {}
+  // The preferences the gameplay screen judges by (the timing windows).
+  const HostPreferences& prefs() const { return prefs_; }
+
+  std::optional<double> life(PlayerNumber pn) const override { return life_[idx(pn)]; }
+  HealthState health(PlayerNumber pn) const override { return health_[idx(pn)]; }
+  std::optional<bool> gave_up() const override { return gave_up_; }
+  void fail_player(PlayerNumber pn) override;
+  void set_play_score(PlayerNumber pn, int score) override;
+  double percent_dance_points(PlayerNumber pn) const override;
+  bool profile_persistent(PlayerNumber pn) const override;
+  std::vector<KeptHighScore> high_scores(PlayerNumber) const override { return {}; }
+  Subscription add_player_graphic(const std::string& name, PlayerGraphicFactory factory) override;
+
+  // What the gameplay screen keeps: a meter per player while it is up, nothing else.
+  void set_life(PlayerNumber pn, std::optional<double> life) { life_[idx(pn)] = life; }
+  void set_health(PlayerNumber pn, HealthState state) { health_[idx(pn)] = state; }
+  void set_gave_up(std::optional<bool> gave_up) { gave_up_ = gave_up; }
+  // The graphic registered last under the name; null when none is.
+  std::shared_ptr<PlayerGraphicFactory> graphic(std::string_view name) const;
+
+ private:
+  static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
+  HostGameState& game_;
+  const HostPreferences& prefs_;
+  std::array<std::optional<double>, 2> life_;
+  std::array<HealthState, 2> health_{HealthState::Alive, HealthState::Alive};
+  std::optional<bool> gave_up_;
+  std::map<std::string, std::unique_ptr<ListenerList<PlayerGraphicFactory>>, std::less<>> graphics_;
+};
+
+}  // namespace qlv::host

@@ -1,0 +1,82 @@
+#pragma once
+// The engine's gameplay screen as the system reads and drives it: each player's life meter and
+// health, whether the players gave up, failing a player, the play's high score, and the engine's
+// judgment messages (the names and parameters below are what the engine broadcasts).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/subscription.hpp"
+#include "platform/types.hpp"
+
+namespace qlv {
+
+namespace scene {
+class Frame;
+}  // namespace scene
+
+// A per-player graphic the engine loads by name into each player's frame ("Player judgment",
+// "Player combo"); null when it draws nothing.
+using PlayerGraphicFactory = std::function<std::unique_ptr<scene::Frame>(PlayerNumber)>;
+
+enum class HealthState { Hot, Alive, Danger, Dead };
+
+// A score the profile already keeps for the song and chart being played.
+struct KeptHighScore {
+  double percent_dp = 0;  // the share of the dance points, 0 to 1
+  int score = 0;          // the Score field (the white count)
+};
+
+class Gameplay {
+ public:
+  virtual ~Gameplay() = default;
+  // The player's life, 0 to 1; nothing when the screen has no life meter for the player.
+  virtual std::optional<double> life(PlayerNumber pn) const = 0;
+  virtual HealthState health(PlayerNumber pn) const = 0;
+  // Whether the players gave up the stage; nothing when the engine does not report it.
+  virtual std::optional<bool> gave_up() const = 0;
+  // Marks the player failed in the stage's statistics.
+  virtual void fail_player(PlayerNumber pn) = 0;
+  // The Score field of this play's high score, and the player's share of the dance points.
+  virtual void set_play_score(PlayerNumber pn, int score) = 0;
+  virtual double percent_dance_points(PlayerNumber pn) const = 0;
+  // Whether the player's profile is kept (not a guest), and its scores for the song and the
+  // player's current chart.
+  virtual bool profile_persistent(PlayerNumber pn) const = 0;
+  virtual std::vector<KeptHighScore> high_scores(PlayerNumber pn) const = 0;
+  // Registers the graphic loaded under that name into each player's frame while the handle
+  // lives (a later registration of the name stands over an earlier one).
+  [[nodiscard]] virtual Subscription add_player_graphic(const std::string& name,
+                                                        PlayerGraphicFactory factory) = 0;
+};
+
+// The names of the per-player graphics.
+namespace PlayerGraphics {
+inline constexpr std::string_view Judgment = "Player judgment";
+inline constexpr std::string_view Combo = "Player combo";
+}  // namespace PlayerGraphics
+
+// The engine's messages during a song.
+namespace GameplayMessages {
+// {Player, TapNoteScore, HoldNoteScore, TapNoteOffset, Early, EarlyTapNoteScore, FirstTrack,
+//  Notes {[column] = {TapNoteType, TapNoteScore, Held}}, IsReplaySeeking}
+inline constexpr std::string_view Judgment = "Judgment";
+// {Player, TapNoteScore, Column (from 0), TapNoteOffset}
+inline constexpr std::string_view EarlyHit = "EarlyHit";
+// {PlayerNumber, HealthState}
+inline constexpr std::string_view HealthStateChanged = "HealthStateChanged";
+// {Player, Life}
+inline constexpr std::string_view LifeChanged = "LifeChanged";
+// The combo command played on each player's combo graphic:
+// {Player, Combo or Misses, FullComboW1..FullComboW4 (true when present)}
+inline constexpr std::string_view Combo = "Combo";
+inline constexpr std::string_view HundredMilestone = "HundredMilestone";
+inline constexpr std::string_view ThousandMilestone = "ThousandMilestone";
+inline constexpr std::string_view ReplayReset = "ReplayReset";
+}  // namespace GameplayMessages
+
+}  // namespace qlv

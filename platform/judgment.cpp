@@ -1,0 +1,154 @@
+#include "platform/judgment.hpp"
+
+namespace qlv {
+namespace {
+
+struct TapName {
+  TapResult result;
+  std::string_view engine;
+};
+constexpr std::array<TapName, 12> kTapNames{{
+    {TapResult::None, "TapNoteScore_None"},
+    {TapResult::W1, "TapNoteScore_W1"},
+    {TapResult::W2, "TapNoteScore_W2"},
+    {TapResult::W3, "TapNoteScore_W3"},
+    {TapResult::W4, "TapNoteScore_W4"},
+    {TapResult::W5, "TapNoteScore_W5"},
+    {TapResult::Miss, "TapNoteScore_Miss"},
+    {TapResult::HitMine, "TapNoteScore_HitMine"},
+    {TapResult::AvoidMine, "TapNoteScore_AvoidMine"},
+    {TapResult::CheckpointHit, "TapNoteScore_CheckpointHit"},
+    {TapResult::CheckpointMiss, "TapNoteScore_CheckpointMiss"},
+    {TapResult::Other, "TapNoteScore_Invalid"},
+}};
+constexpr std::string_view kTapPrefix = "TapNoteScore_";
+
+constexpr std::array<std::string_view, 5> kHoldNames{
+    "HoldNoteScore_None", "HoldNoteScore_Held", "HoldNoteScore_LetGo", "HoldNoteScore_MissedHold",
+    "HoldNoteScore_Invalid"};
+constexpr std::array<std::string_view, 5> kNoteTypes{"TapNoteType_Tap", "TapNoteType_HoldHead",
+                                                     "TapNoteType_Lift", "TapNoteType_Mine",
+                                                     "TapNoteType_Invalid"};
+
+const Value* Field(const Table& t, std::string_view key) {
+  auto it = t.fields.find(key);
+  return it == t.fields.end() ? nullptr : &it->second;
+}
+std::string_view TextOf(const Value* v) {
+  return v && v->is_text() ? std::string_view(v->as_text()) : std::string_view();
+}
+std::optional<double> NumberOf(const Value* v) {
+  if (v && v->is_number()) return v->as_number();
+  return std::nullopt;
+}
+bool TruthOf(const Value* v) {
+  return v && v->truthy();
+}
+
+}  // namespace
+
+std::string_view ShortName(TapResult r) {
+  return EngineName(r).substr(kTapPrefix.size());
+}
+
+std::string_view EngineName(TapResult r) {
+  return kTapNames[static_cast<std::size_t>(r)].engine;
+}
+std::string_view EngineName(HoldResult r) {
+  return kHoldNames[static_cast<std::size_t>(r)];
+}
+std::string_view EngineName(NoteType t) {
+  return kNoteTypes[static_cast<std::size_t>(t)];
+}
+
+TapResult ParseTapResult(std::string_view name) {
+  for (const TapName& n : kTapNames)
+    if (n.engine == name) return n.result;
+  return name.empty() ? TapResult::None : TapResult::Other;
+}
+HoldResult ParseHoldResult(std::string_view name) {
+  for (std::size_t i = 0; i + 1 < kHoldNames.size(); ++i)
+    if (kHoldNames[i] == name) return static_cast<HoldResult>(i);
+  return HoldResult::Other;
+}
+NoteType ParseNoteType(std::string_view name) {
+  for (std::size_t i = 0; i + 1 < kNoteTypes.size(); ++i)
+    if (kNoteTypes[i] == name) return static_cast<NoteType>(i);
+  return NoteType::Other;
+}
+
+int GradeOf(TapResult r) {
+  switch (r) {
+    case TapResult::W1:
+      return 1;
+    case TapResult::W2:
+      return 2;
+    case TapResult::W3:
+      return 3;
+    case TapResult::W4:
+      return 4;
+    case TapResult::W5:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+bool ReadJudgment(const Value& params, JudgmentEvent& out) {
+  out = JudgmentEvent{};
+  if (!params.is_table()) return false;
+  const Table& t = params.as_table();
+  out.player = ParsePlayer(TextOf(Field(t, "Player")));
+  out.tap = ParseTapResult(TextOf(Field(t, "TapNoteScore")));
+  if (const Value* hold = Field(t, "HoldNoteScore"); hold && hold->is_text())
+    out.hold = ParseHoldResult(hold->as_text());
+  out.offset = NumberOf(Field(t, "TapNoteOffset"));
+  out.early = TruthOf(Field(t, "Early"));
+  out.early_result = ParseTapResult(TextOf(Field(t, "EarlyTapNoteScore")));
+  if (std::optional<double> track = NumberOf(Field(t, "FirstTrack")))
+    out.first_track = SaturatingInt(*track);
+  out.seeking = TruthOf(Field(t, "IsReplaySeeking"));
+  if (const Value* notes = Field(t, "Notes"); notes && notes->is_table()) {
+    const Table& by_column = notes->as_table();
+    for (std::size_t i = 0; i < by_column.array.size(); ++i) {
+      const Value& note = by_column.array[i];
+      if (!note.is_table()) continue;
+      const Table& n = note.as_table();
+      out.add_note(
+          JudgedNote{static_cast<int>(i) + 1, ParseNoteType(TextOf(Field(n, "TapNoteType"))),
+                     ParseTapResult(TextOf(Field(n, "TapNoteScore"))), TruthOf(Field(n, "Held"))});
+    }
+  }
+  return true;
+}
+
+Value JudgmentParams(const JudgmentEvent& e) {
+  Value params = Value::table();
+  Table& t = params.as_table();
+  if (e.player) t.set("Player", EngineName(*e.player));
+  t.set("TapNoteScore", EngineName(e.tap));
+  if (e.hold) t.set("HoldNoteScore", EngineName(*e.hold));
+  if (e.offset) t.set("TapNoteOffset", *e.offset);
+  t.set("Early", e.early);
+  if (e.early_result != TapResult::None) t.set("EarlyTapNoteScore", EngineName(e.early_result));
+  if (e.first_track) t.set("FirstTrack", *e.first_track);
+  if (e.seeking) t.set("IsReplaySeeking", true);
+  if (e.note_count > 0) {
+    Value notes = Value::table();
+    int highest = 0;
+    for (std::size_t i = 0; i < e.note_count; ++i) highest = std::max(highest, e.notes[i].column);
+    notes.as_table().array.resize(static_cast<std::size_t>(highest));
+    for (std::size_t i = 0; i < e.note_count; ++i) {
+      const JudgedNote& n = e.notes[i];
+      Value note = Value::table();
+      note.as_table().set("TapNoteType", EngineName(n.type));
+      note.as_table().set("TapNoteScore", EngineName(n.result));
+      note.as_table().set("Held", n.held);
+      notes.as_table().array[static_cast<std::size_t>(n.column - 1)] = note;
+    }
+    t.set("Notes", notes);
+  }
+  return params;
+}
+
+}  // namespace qlv

@@ -1,0 +1,62 @@
+#include "platform/judgment.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qlv {
+namespace {
+
+TEST(Judgment, TheMessageReadsBackAsItWasWritten) {
+  JudgmentEvent e;
+  e.player = PlayerNumber::P2;
+  e.tap = TapResult::W4;
+  e.hold = HoldResult::LetGo;
+  e.offset = -0.12;
+  e.early = true;
+  e.early_result = TapResult::W5;
+  e.first_track = 2;
+  e.add_note({3, NoteType::HoldHead, TapResult::W4, true});
+  e.add_note({4, NoteType::Lift, TapResult::W4, false});
+  const Value params = JudgmentParams(e);
+  EXPECT_EQ(params.get("TapNoteScore").as_text(), "TapNoteScore_W4");
+  EXPECT_EQ(params.get("Player").as_text(), "PlayerNumber_P2");
+
+  JudgmentEvent back;
+  ASSERT_TRUE(ReadJudgment(params, back));
+  EXPECT_EQ(back.player, e.player);
+  EXPECT_EQ(back.tap, e.tap);
+  EXPECT_EQ(back.hold, e.hold);
+  EXPECT_EQ(back.offset, e.offset);
+  EXPECT_TRUE(back.early);
+  EXPECT_EQ(back.early_result, TapResult::W5);
+  EXPECT_EQ(back.first_track, 2);
+  ASSERT_EQ(back.note_count, 2u);  // the empty columns before them are skipped
+  EXPECT_EQ(back.notes[0].column, 3);
+  EXPECT_EQ(back.notes[0].type, NoteType::HoldHead);
+  EXPECT_TRUE(back.notes[0].held);
+  EXPECT_EQ(back.notes[1].type, NoteType::Lift);
+}
+
+TEST(Judgment, NamesBothWays) {
+  for (TapResult r :
+       {TapResult::None, TapResult::W1, TapResult::W5, TapResult::Miss, TapResult::HitMine,
+        TapResult::AvoidMine, TapResult::CheckpointHit, TapResult::CheckpointMiss})
+    EXPECT_EQ(ParseTapResult(EngineName(r)), r);
+  EXPECT_EQ(ShortName(TapResult::W3), "W3");
+  EXPECT_EQ(ParseTapResult("TapNoteScore_Something"), TapResult::Other);
+  EXPECT_EQ(ParseHoldResult("HoldNoteScore_MissedHold"), HoldResult::MissedHold);
+  EXPECT_EQ(ParseNoteType("TapNoteType_Mine"), NoteType::Mine);
+  EXPECT_EQ(GradeOf(TapResult::W5), 5);
+  EXPECT_EQ(GradeOf(TapResult::Miss), 0);
+}
+
+TEST(Judgment, WhatIsNoMessageReadsAsNothing) {
+  JudgmentEvent e;
+  EXPECT_FALSE(ReadJudgment(Value(), e));
+  EXPECT_TRUE(ReadJudgment(Value::table(), e));
+  EXPECT_FALSE(e.player);
+  EXPECT_FALSE(e.hold);
+  EXPECT_EQ(e.note_count, 0u);
+}
+
+}  // namespace
+}  // namespace qlv
