@@ -1,5 +1,7 @@
 #include "core/hud_layout.hpp"
 
+#include <algorithm>
+
 #include "core/system.hpp"
 
 namespace qlv {
@@ -52,12 +54,19 @@ GameplayLayout LayoutForOptions(const ActiveModifiers& o, bool reverse, double c
       top -= 16;
     }
   }
+  const double combo = reverse ? centre_y - kJudgmentOffset : centre_y + kJudgmentOffset;
+  layout.Combo = HudPlacement{reverse ? std::min(combo, top - 20) : std::max(combo, bottom + 20)};
   return layout;
 }
 
 GameplayLayout GetGameplayLayout(const System& sys, PlayerNumber pn, bool reverse) {
-  if (sys.global().GameMode == "Casual") return {};
-  return LayoutForOptions(sys.player(pn).ActiveModifiers, reverse, sys.svc.display.height() / 2);
+  const double centre_y = sys.svc.display.height() / 2;
+  if (sys.global().GameMode == "Casual") {
+    GameplayLayout combo_only;
+    combo_only.Combo = LayoutForOptions(ActiveModifiers{}, reverse, centre_y).Combo;
+    return combo_only;
+  }
+  return LayoutForOptions(sys.player(pn).ActiveModifiers, reverse, centre_y);
 }
 
 }  // namespace qlv

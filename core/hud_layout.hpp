@@ -23,11 +23,14 @@ struct HudPlacement {
   friend bool operator==(const HudPlacement&, const HudPlacement&) = default;
 };
 
-// An entry is missing when its aid is off. Heights are screen y values, growing downwards.
+// An entry is missing when its aid is off; the combo's is always there. Heights are screen y
+// values, growing downwards.
 struct GameplayLayout {
   std::optional<ErrorBarPlacement> ErrorBar;
   std::optional<HudPlacement> MeasureCounter;
   std::optional<HudPlacement> SubtractiveScoring;
+  // 30 below the centre (above it in reverse), pushed clear of the aids.
+  std::optional<HudPlacement> Combo = std::nullopt;
   bool empty() const { return !ErrorBar && !MeasureCounter && !SubtractiveScoring; }
   friend bool operator==(const GameplayLayout&, const GameplayLayout&) = default;
 };
@@ -36,7 +39,7 @@ struct GameplayLayout {
 // judgment below the centre; "up" always means above the judgment on the screen.
 GameplayLayout LayoutForOptions(const ActiveModifiers& options, bool reverse, double centre_y);
 
-// The player's layout: empty in the "Casual" game mode.
+// The player's layout: only the combo in the "Casual" game mode.
 GameplayLayout GetGameplayLayout(const System& sys, PlayerNumber pn, bool reverse);
 
 }  // namespace qlv

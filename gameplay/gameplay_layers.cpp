@@ -6,6 +6,11 @@
 #include "core/neighbours.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "gameplay/combo.hpp"
+#include "gameplay/hud.hpp"
+#include "gameplay/judgment_graphic.hpp"
+#include "gameplay/lane_panel.hpp"
+#include "gameplay/plate.hpp"
 #include "gameplay/stage_seams.hpp"
 #include "gameplay/stage_trackers.hpp"
 
@@ -68,6 +73,16 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   ApplyStartOfStageRules(sys, *flags);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayUnderlay"));
   if (std::unique_ptr<scene::Frame> stage = GameplayStage(sys)) root->add(std::move(stage));
+  Hud::HudState& hud = Hud::State(sys);
+  hud.StepStats.clear();
+  hud.VersusStats.reset();
+  auto add = [&root](std::unique_ptr<scene::Frame> piece) {
+    if (piece) root->add(std::move(piece));
+  };
+  for (PlayerNumber pn : kPlayers)
+    if (HumanPlayer(sys, pn)) add(LanePanel(sys, pn));
+  for (PlayerNumber pn : kPlayers)
+    if (HumanPlayer(sys, pn) && !flags->battle) add(Plate(sys, pn));
   return root;
 }
 
@@ -114,6 +129,26 @@ void InstallGameplayLayers(System& sys) {
                              [&sys] { return EmbedOverlay(sys); }));
   sys.keep(screens.add_layer("ScreenGameplayReplay", ScreenLayer::Overlay,
                              [&sys] { return ReplayOverlay(sys); }));
+  if (Gameplay* gameplay = sys.svc.gameplay) {
+    sys.keep(
+        gameplay->add_player_graphic(std::string(PlayerGraphics::Judgment),
+                                     [&sys](PlayerNumber pn) { return PlayerJudgment(sys, pn); }));
+    sys.keep(
+        gameplay->add_player_graphic(std::string(PlayerGraphics::Combo),
+                                     [&sys](PlayerNumber pn) { return PlayerCombo(sys, pn); }));
+  }
+  // As the screen goes off at the end of its song: the white counts, and the next gameplay
+  // screen is a fresh entrance. A restart backs out instead and keeps the flag.
+  for (const char* screen : {"ScreenGameplay", "ScreenGameplayShared", "ScreenGameplayTutorial",
+                             "ScreenGameplayEmbed"}) {
+    ScreenBehaviour end;
+    end.end = [&sys](bool went_back) {
+      if (went_back) return;
+      WriteWhiteCounts(sys);
+      sys.global().GameplayReloadCheck = false;
+    };
+    sys.keep(screens.add_behaviour(screen, std::move(end)));
+  }
 }
 
 }  // namespace qlv

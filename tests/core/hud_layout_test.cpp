@@ -38,7 +38,9 @@ struct HudLayoutTest : ::testing::Test {
     m.MeasureCounterUp = o.counter_up;
     m.SubtractiveScoring = o.subtractive;
     m.HideLookahead = o.hide_lookahead;
-    return GetGameplayLayout(sys, P1, reverse);
+    GameplayLayout layout = GetGameplayLayout(sys, P1, reverse);
+    layout.Combo.reset();  // its own test below
+    return layout;
   }
 };
 
@@ -84,11 +86,40 @@ TEST_F(HudLayoutTest, AidsStackAroundTheJudgment) {
   for (const Case& c : cases) EXPECT_EQ(Layout(c.options, c.reverse), c.layout) << c.what;
 }
 
+TEST_F(HudLayoutTest, TheComboIsPushedClearOfTheAids) {
+  struct Case {
+    Options options;
+    bool reverse;
+    double combo_y;
+  };
+  const std::vector<Case> cases{
+      {{}, false, 270},
+      {{}, true, 210},
+      // The error bar below the judgment: its foot at 245 leaves the combo at 270.
+      {{"Colorful", false}, false, 270},
+      // Bar and counter below: the judgment's foot goes to 266, the combo to 286.
+      {{"Colorful", false, "Tessa 2x6 (doubleres).png", "16th", false}, false, 286},
+      // In reverse with the counter up over a bar up: the top at 215, the combo at 195.
+      {{"Colorful", true, "Tessa 2x6 (doubleres).png", "16th", true}, true, 195},
+  };
+  for (const Case& c : cases) {
+    ActiveModifiers& m = sys.player(P1).ActiveModifiers;
+    m.ErrorBar = c.options.error_bar;
+    m.ErrorBarUp = c.options.error_bar_up;
+    m.MeasureCounter = c.options.counter;
+    m.MeasureCounterUp = c.options.counter_up;
+    const GameplayLayout layout = GetGameplayLayout(sys, P1, c.reverse);
+    ASSERT_TRUE(layout.Combo);
+    EXPECT_DOUBLE_EQ(layout.Combo->y, c.combo_y) << c.options.error_bar << " " << c.reverse;
+  }
+}
+
 TEST_F(HudLayoutTest, CasualModeHasNoLayout) {
   sys.global().GameMode = "Casual";
   const GameplayLayout layout =
       Layout({"Colorful", false, "Tessa 2x6 (doubleres).png", "16th", false, true, false}, false);
   EXPECT_TRUE(layout.empty());
+  ASSERT_TRUE(GetGameplayLayout(sys, P1, false).Combo);  // the combo keeps its place
 }
 
 TEST_F(HudLayoutTest, FollowsTheScreenHeight) {

@@ -1,0 +1,114 @@
+#include "gameplay/judgment_graphic.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/play_helpers.hpp"
+#include "core/system.hpp"
+#include "core/timing.hpp"
+#include "gameplay/hud.hpp"
+#include "scene/sprite.hpp"
+
+namespace qlv {
+
+std::optional<int> JudgmentFrame(int frames, TapResult result, bool early, bool white) {
+  const bool seven = frames == 7 || frames == 14;
+  const bool two_columns = frames == 12 || frames == 14;
+  int row = 0;
+  switch (result) {
+    case TapResult::W1:
+    case TapResult::CheckpointHit:
+      row = 0;
+      break;
+    case TapResult::Miss:
+    case TapResult::CheckpointMiss:
+      row = 5;
+      break;
+    default:
+      if (GradeOf(result) == 0) return std::nullopt;
+      row = GradeOf(result) - 1;
+  }
+  if (seven) {
+    if (result == TapResult::W1)
+      row = white ? 1 : 0;
+    else if (result != TapResult::CheckpointHit)
+      ++row;
+  }
+  int frame = two_columns ? row * 2 + (early ? 0 : 1) : row;
+  const int last = std::max(1, frames) - 1;
+  return std::min(frame, last);
+}
+
+double JudgmentTilt(double offset, double multiplier) {
+  const double degrees = std::min(std::fabs(offset), 0.050) * 300 * multiplier;
+  return offset < 0 ? -degrees : degrees;
+}
+
+int SheetFrames(const std::string& file) {
+  int across = 0, down = 0;
+  for (std::size_t at = file.find(' '); at != std::string::npos; at = file.find(' ', at + 1))
+    if (std::sscanf(file.c_str() + at, " %dx%d", &across, &down) == 2 && across > 0 && down > 0)
+      return across * down;
+  return 1;
+}
+
+std::string ChosenJudgmentSheet(const System& sys, PlayerNumber pn) {
+  const std::vector<std::string> sheets = GetJudgmentGraphics(sys);
+  const std::string& chosen = sys.player(pn).ActiveModifiers.JudgmentGraphic;
+  if (std::find(sheets.begin(), sheets.end(), chosen) != sheets.end()) return chosen;
+  return sheets.empty() ? "None" : sheets.front();
+}
+
+std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Player Judgment"));
+  const std::string sheet = ChosenJudgmentSheet(sys, pn);
+  const Hud::Spot spot = Hud::JudgmentSpot(
+      sys.svc.options.player_options(pn, ModsLevel::Current).amount("Reverse") != 0);
+  root->xy(spot.x, spot.y).zoom(spot.zoom);
+  if (sheet == "None") return root;  // draws nothing
+  const int frames = SheetFrames(sheet);
+  scene::Sprite& sprite =
+      root->add(scene::Sprite::make(sys.svc.theme.folder_path() + "/Graphics/_judgments/" + sheet)
+                    .name("JudgmentWithOffsets")
+                    .visible(false));
+  sprite.animate(false);
+  scene::Sprite* shown = &sprite;
+  auto event = std::make_shared<JudgmentEvent>();
+  auto show = [&sys, pn, shown, frames](const JudgmentEvent& e, bool early, bool white,
+                                        bool tilt_miss) {
+    const std::optional<int> frame = JudgmentFrame(frames, e.tap, early, white);
+    if (!frame) return;
+    shown->finishtweening().stopeffect().visible(true);
+    shown->setstate(*frame);
+    const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+    if (o.JudgmentTilt)
+      shown->rotationz(tilt_miss && e.tap == TapResult::Miss
+                           ? 0
+                           : JudgmentTilt(e.offset.value_or(0), o.TiltMultiplier));
+    shown->zoom(0.8).decelerate(0.1).zoom(0.75).sleep(0.6).accelerate(0.2).zoom(0);
+  };
+  root->on("Judgment", [&sys, pn, event, show](scene::Actor&, const Value& params) {
+    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, *event)) return;
+    const JudgmentEvent& e = *event;
+    if (e.player != pn || e.tap == TapResult::None || e.hold) return;
+    if (e.early_result != TapResult::None && (e.tap == TapResult::W4 || e.tap == TapResult::W5))
+      return;  // the early hit stood for this note
+    const bool white = e.tap == TapResult::W1 && sys.player(pn).ActiveModifiers.ShowFaPlusWindow &&
+                       !IsW0Judgment(sys, params, pn) && !IsAutoplay(sys, pn);
+    show(e, e.early, white, true);
+  });
+  root->on("EarlyHit", [&sys, pn, event, show](scene::Actor&, const Value& params) {
+    if (ParsePlayer(params.get("Player").to_plain_text()) != pn) return;
+    if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffJudgments) return;
+    JudgmentEvent e;
+    e.player = pn;
+    e.tap = ParseTapResult(params.get("TapNoteScore").to_plain_text());
+    const Value offset = params.get("TapNoteOffset");
+    if (offset.is_number()) e.offset = offset.as_number();
+    show(e, true, false, false);
+  });
+  return root;
+}
+
+}  // namespace qlv

@@ -1,0 +1,34 @@
+#pragma once
+// Each player's judgment graphic: one frame of the player's judgment sheet (a row per result, a
+// left and a right column for early and late where the sheet has them, a row of its own for a
+// Fantastic outside the W0 window where the sheet has one) that pops in, holds and shrinks away,
+// tilted by the offset when the player asks for it.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/judgment.hpp"
+#include "scene/frame.hpp"
+
+namespace qlv {
+
+class System;
+
+// The frame of the sheet for a result: frames is the sheet's frame count (6, 7, 12 or 14; any
+// other reads as 6), white whether a W1 shows the white row. Nothing for a result without a
+// row. A frame the sheet lacks is its last.
+std::optional<int> JudgmentFrame(int frames, TapResult result, bool early, bool white);
+// Degrees of tilt for an offset: min(|offset|, 0.050) x 300 x the multiplier, negative early.
+double JudgmentTilt(double offset, double multiplier);
+// The frames of a sheet named "Name 2x6 (doubleres).png"; 1 without a size.
+int SheetFrames(const std::string& file);
+
+// The sheet the player's option names when the folder holds it, else the list's first ("None"
+// when there is none).
+std::string ChosenJudgmentSheet(const System& sys, PlayerNumber pn);
+
+// "Player judgment" for one player.
+std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn);
+
+}  // namespace qlv

@@ -1,0 +1,43 @@
+#pragma once
+// Each human player's plate across the top of the gameplay screen: a badge, the name, the score
+// with the second score and the Hard EX beside it, and the life as a row of leaning neon
+// segments that turn red and pulse in danger and shimmer when full.
+
+#include <memory>
+#include <optional>
+
+#include "platform/color.hpp"
+#include "platform/types.hpp"
+#include "scene/frame.hpp"
+
+namespace qlv {
+
+class System;
+
+struct PlateGeometry {
+  double left = 0, right = 0, w = 0, h = 52;
+  double badge = 44, slant = 0;
+  std::optional<double> avatar;  // side
+  double content_start = 0;
+  double score_zoom = 0.52;
+  double gauge_h = 10, gauge_w = 0;
+  int segments = 10;
+};
+// From the screen's width, its shape, the players joined, the Back square's right edge (or the
+// engine's own Back button's) and whether the player has an avatar picture.
+PlateGeometry PlateGeometryOf(PlayerNumber pn, double W, bool portrait, int human_players,
+                              double start, bool has_avatar);
+
+struct SegmentPaint {
+  Color color;  // the drawn colour, alpha included
+  double lit = 0;
+};
+// Segment i (from 1 at the outer end) of `count` at life L: `beat_fraction` moves the danger
+// pulse, `t` the full gauge's shimmer. `workout`: never danger.
+SegmentPaint PaintSegment(int i, int count, double life, double t, double beat_fraction,
+                          const Color& player, const Color& far, bool workout);
+
+// "Plate<P1|P2>".
+std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn);
+
+}  // namespace qlv
