@@ -21,6 +21,7 @@
 #include "host/scripting.hpp"
 #include "host/song_library.hpp"
 #include "host/text_util.hpp"
+#include "look/rows_list.hpp"
 
 namespace qlv::app {
 
@@ -242,6 +243,16 @@ const std::map<std::string, Syntax>& Syntaxes() {
           std::string x = NeedCoordinate(a[0]);
           return x.empty() ? NeedCoordinate(a[1]) : x;
         }}},
+      {"drag",
+       {5, 5,
+        [](const auto& a) {
+          for (std::size_t i = 0; i < 4; ++i) {
+            std::string problem = NeedCoordinate(a[i]);
+            if (!problem.empty()) return problem;
+          }
+          return NeedSeconds(a[4]);
+        }}},
+      {"rows", {1, 1, [](const auto& a) { return DumpNameProblem(a[0]); }}},
       {"wait", {1, 1, [](const auto& a) { return NeedSeconds(a[0]); }}},
       {"until screen", {1, 2, [](const auto& a) { return a.size() > 1 ? NeedSeconds(a[1]) : ""; }}},
       {"expect screen", {1, 1, nullptr}},
@@ -364,7 +375,7 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
       if (!JudgeScript(c, scenario.file, problem))
         return ParseError{scenario.file, c.line, problem};
     }
-    if (c.name == "dump state") {
+    if (c.name == "dump state" || c.name == "rows") {
       std::string problem;
       if (!DumpTarget(c.args[0], options.out_dir, options.save_dir_or_default(), problem))
         return ParseError{scenario.file, c.line, problem};
@@ -438,6 +449,16 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     }
   };
 
+  // Writes JSON to the command's file, inside the output folder.
+  auto dump = [&](const Command& c, const nlohmann::json& json) {
+    std::string problem;
+    auto target = DumpTarget(c.args[0], session.out_dir(), session.save_dir(), problem);
+    if (!target)
+      host.log.write_failed(Where(scenario, c) + problem);
+    else
+      session.write_file(target->string(), json.dump(2) + "\n");
+  };
+
   for (const Command& c : scenario.commands) {
     const auto& a = c.args;
     if (!IsSetup(c.name)) ensure_started();
@@ -477,6 +498,14 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       ParseDouble(a[0], x);
       ParseDouble(a[1], y);
       host.input.tap(x, y);
+    } else if (c.name == "drag") {
+      double p[5] = {};
+      for (std::size_t i = 0; i < 5; ++i) ParseDouble(a[i], p[i]);
+      host.input.drag(p[0], p[1], p[2], p[3], p[4]);
+      // The finger is lifted before the next command.
+      while (host.input.dragging() || host.input.queued() > 0) session.frame();
+    } else if (c.name == "rows") {
+      dump(c, ToJson(Look::RowsDump(session.system())));
     } else if (c.name == "wait") {
       double s = 0;
       ParseDouble(a[0], s);
@@ -506,12 +535,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
           seen = true;
       if (!seen) fail(c, "no system message containing: " + a[0]);
     } else if (c.name == "dump state") {
-      std::string problem;
-      auto target = DumpTarget(a[0], session.out_dir(), session.save_dir(), problem);
-      if (!target)
-        host.log.write_failed(Where(scenario, c) + problem);
-      else
-        session.write_file(target->string(), ToJson(session.system().tl()).dump(2) + "\n");
+      dump(c, ToJson(session.system().tl()));
     } else if (c.name == "engine family") {
       host.engine.set_family(a[0]);
     } else if (c.name == "engine version") {

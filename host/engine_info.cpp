@@ -19,3 +19,13 @@ void HostEngineInfo::set_version(std::optional<std::string> version) {
 }
 
 }  // namespace qlv::host
+
+namespace qlv::host {
+
+std::optional<bool> HostEngineInfo::can(const std::string& capability) const {
+  if (!query_offered_) return std::nullopt;
+  auto it = capabilities_.find(capability);
+  return it != capabilities_.end() && it->second;
+}
+
+}  // namespace qlv::host

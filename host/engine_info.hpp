@@ -1,6 +1,7 @@
 #pragma once
 // The engine build facts the host reports; tests change them to play other builds.
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -15,10 +16,17 @@ class HostEngineInfo : public EngineInfo {
   // Nothing plays a build without the function.
   void set_family(std::optional<std::string> family);
   void set_version(std::optional<std::string> version);
+  std::optional<bool> can(const std::string& capability) const override;
+  // What the capability query answers for a name (false for names never set); `offered`
+  // false plays a build without the query.
+  void set_can(const std::string& capability, bool can) { capabilities_[capability] = can; }
+  void offer_capability_query(bool offered) { query_offered_ = offered; }
 
  private:
   std::optional<std::string> family_ = "Quorlavine";
   std::optional<std::string> version_ = "1.3.0";
+  std::map<std::string, bool> capabilities_;
+  bool query_offered_ = true;
 };
 
 }  // namespace qlv::host

@@ -16,11 +16,14 @@ Host::Host(HostOptions options)
       theme(files, log),
       theme_prefs(files, log, messages, theme),
       screens({theme, game, songs, scripting, clock, log, messages, display, gameplay}),
-      input(messages),
+      input(messages, touch),
       loop(clock),
       textures(files, HostThemeResources::kFolderPath),
       options_(std::move(options)) {
-  input_step_ = loop.add(FrameStep::Input, [this](double) { input.deliver(screens); });
+  input_step_ = loop.add(FrameStep::Input, [this](double dt) {
+    touch.advance(dt);
+    input.deliver(screens);
+  });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) { screens.update(dt); });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
@@ -104,7 +107,8 @@ Services Host::services() {
                   &noteskins,
                   &profiles,
                   &option_rows,
-                  &gameplay};
+                  &gameplay,
+                  &touch};
 }
 
 // One message per entry, stamped with the clock's time.

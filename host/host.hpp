@@ -32,6 +32,7 @@
 #include "host/textures.hpp"
 #include "host/theme_prefs.hpp"
 #include "host/theme_resources.hpp"
+#include "host/touch_controls.hpp"
 #include "platform/services.hpp"
 #include "scene/context.hpp"
 
@@ -74,6 +75,7 @@ class Host {
   HostMessageBus messages;
   Scripting scripting;
   HostScreenManager screens;
+  HostTouchControls touch;
   HostInput input;
   FrameLoop loop;
   // What the scene's display objects measure and play with; installed as the scene context for

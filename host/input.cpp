@@ -1,29 +1,126 @@
 #include "host/input.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "host/screen_manager.hpp"
+#include "host/touch_controls.hpp"
 #include "platform/messages.hpp"
 
 namespace qlv::host {
+namespace {
+
+constexpr double kFramesPerSecond = 60;
+// How far the mouse moves with its button down before the click becomes a drag.
+constexpr double kMouseDragDistance = 8;
+
+Value Point(const char* x_key, double x, const char* y_key, double y) {
+  Value params = Value::table(true);
+  params.as_table().set(x_key, x);
+  params.as_table().set(y_key, y);
+  return params;
+}
+
+}  // namespace
+
+void HostInput::queue(const InputEvent& event) {
+  queued_.push_back(event);
+}
 
 void HostInput::press(PlayerNumber pn, const std::string& button) {
   queue(FirstPressOf(pn, button));
 }
 
+void HostInput::drag(double x, double y, double x2, double y2, double seconds) {
+  queued_.emplace_back(std::in_place_type<TouchEvent>,
+                       TouchEvent{TouchEvent::Kind::DragBegin, x, y});
+  const int frames = std::max(
+      1, static_cast<int>(std::lround(std::clamp(seconds, 0.0, 3600.0) * kFramesPerSecond)));
+  drag_ = Drag{x, y, x2, y2, frames};
+}
+
 void HostInput::deliver(HostScreenManager& screens) {
   // Input that a screen causes while it handles an event waits for the next frame.
   std::vector<InputEvent> now = std::exchange(queued_, {});
-  for (const InputEvent& event : now) {
-    screens.input(event);
-    const auto* touch = std::get_if<TouchEvent>(&event);
-    if (touch && touch->kind == TouchEvent::Kind::Tap) {
-      Value params = Value::table(true);
-      params.as_table().set("X", touch->x);
-      params.as_table().set("Y", touch->y);
-      messages_.broadcast("TouchTap", params);
+  const bool drag_began_now = std::any_of(now.begin(), now.end(), [](const InputEvent& e) {
+    const auto* t = std::get_if<TouchEvent>(&e);
+    return t && t->kind == TouchEvent::Kind::DragBegin;
+  });
+  for (const InputEvent& event : now) deliver_one(screens, event);
+  // A scheduled drag moves on one step a frame, from the frame after it began.
+  if (drag_ && !drag_began_now) {
+    Drag& d = *drag_;
+    ++d.done;
+    const double f = static_cast<double>(d.done) / d.frames;
+    deliver_one(screens, TouchEvent{TouchEvent::Kind::DragMove, d.x + (d.x2 - d.x) * f,
+                                    d.y + (d.y2 - d.y) * f});
+    if (d.done >= d.frames) {
+      const TouchEvent end{TouchEvent::Kind::DragEnd, d.x2, d.y2};
+      drag_.reset();
+      deliver_touch(screens, end);
     }
   }
+}
+
+void HostInput::deliver_one(HostScreenManager& screens, const InputEvent& event) {
+  if (const auto* mouse = std::get_if<MouseEvent>(&event); mouse && touch_.MouseActsAsTouch()) {
+    if (std::optional<TouchEvent> finger = mouse_touch(*mouse)) deliver_touch(screens, *finger);
+    return;
+  }
+  if (const auto* touch = std::get_if<TouchEvent>(&event)) broadcast_touch(*touch);
+  screens.input(event);
+}
+
+void HostInput::deliver_touch(HostScreenManager& screens, const TouchEvent& touch) {
+  broadcast_touch(touch);
+  const InputEvent event(std::in_place_type<TouchEvent>, touch);
+  screens.input(event);
+}
+
+void HostInput::broadcast_touch(const TouchEvent& touch) {
+  switch (touch.kind) {
+    case TouchEvent::Kind::Tap:
+      touch_.begin_gesture();
+      messages_.broadcast("TouchTap", Point("X", touch.x, "Y", touch.y));
+      break;
+    case TouchEvent::Kind::DragBegin:
+      touch_.begin_gesture();
+      messages_.broadcast("TouchDragBegin", Point("StartX", touch.x, "StartY", touch.y));
+      break;
+    case TouchEvent::Kind::DragMove:
+      messages_.broadcast("TouchDragMove", Point("X", touch.x, "Y", touch.y));
+      break;
+    case TouchEvent::Kind::DragEnd:
+      messages_.broadcast("TouchDragEnd", Point("X", touch.x, "Y", touch.y));
+      break;
+  }
+}
+
+std::optional<TouchEvent> HostInput::mouse_touch(const MouseEvent& mouse) {
+  switch (mouse.kind) {
+    case MouseEvent::Kind::Press:
+      if (mouse.button != "Mouse_left") return std::nullopt;
+      mouse_down_ = TouchEvent{TouchEvent::Kind::Tap, mouse.x, mouse.y};
+      mouse_dragging_ = false;
+      return std::nullopt;
+    case MouseEvent::Kind::Move:
+      if (!mouse_down_) return std::nullopt;
+      if (mouse_dragging_) return TouchEvent{TouchEvent::Kind::DragMove, mouse.x, mouse.y};
+      if (std::hypot(mouse.x - mouse_down_->x, mouse.y - mouse_down_->y) < kMouseDragDistance)
+        return std::nullopt;
+      mouse_dragging_ = true;
+      return TouchEvent{TouchEvent::Kind::DragBegin, mouse_down_->x, mouse_down_->y};
+    case MouseEvent::Kind::Release: {
+      if (mouse.button != "Mouse_left" || !mouse_down_) return std::nullopt;
+      const TouchEvent down = *std::exchange(mouse_down_, std::nullopt);
+      if (mouse_dragging_) return TouchEvent{TouchEvent::Kind::DragEnd, mouse.x, mouse.y};
+      return down;
+    }
+    case MouseEvent::Kind::Scroll:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qlv::host

@@ -1,8 +1,12 @@
 #pragma once
 // The input that reaches the host between frames, held until the next frame's input step hands
-// it to the top screen in the order it came. A tap is also the touch controls' broadcast
-// "TouchTap" {X, Y}, in screen coordinates.
+// it to the top screen in the order it came. Touches are also the touch controls' broadcasts,
+// in screen coordinates: "TouchTap" {X, Y}, "TouchDragBegin" {StartX, StartY}, "TouchDragMove"
+// {X, Y} and "TouchDragEnd" {X, Y}; each tap and drag begins a gesture of its own, which
+// whoever uses it marks through the touch controls. While the touch controls take the mouse as
+// a finger, a click is a tap and a drag with a button down is a drag.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,24 +19,45 @@ class MessageBus;
 namespace qlv::host {
 
 class HostScreenManager;
+class HostTouchControls;
 
 class HostInput {
  public:
-  explicit HostInput(MessageBus& messages) : messages_(messages) {}
+  HostInput(MessageBus& messages, HostTouchControls& touch) : messages_(messages), touch_(touch) {}
 
-  void queue(InputEvent event) { queued_.push_back(std::move(event)); }
+  void queue(const InputEvent& event);
   // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...) on that
   // player's side.
   void press(PlayerNumber pn, const std::string& button);
   void tap(double x, double y) { queue(TouchEvent{TouchEvent::Kind::Tap, x, y}); }
+  // A finger put down at (x, y) that moves in a straight line to (x2, y2) over that many
+  // seconds, one move a frame, and is lifted there.
+  void drag(double x, double y, double x2, double y2, double seconds);
+  // Whether a drag is still under way.
+  bool dragging() const { return drag_.has_value(); }
 
   // The frame's input step.
   void deliver(HostScreenManager& screens);
   std::size_t queued() const { return queued_.size(); }
 
  private:
+  struct Drag {
+    double x, y, x2, y2;
+    int frames, done = 0;
+  };
+  void deliver_one(HostScreenManager& screens, const InputEvent& event);
+  void deliver_touch(HostScreenManager& screens, const TouchEvent& touch);
+  void broadcast_touch(const TouchEvent& touch);
+  // The mouse taken as a finger: the touch it makes, if any.
+  std::optional<TouchEvent> mouse_touch(const MouseEvent& mouse);
+
   MessageBus& messages_;
+  HostTouchControls& touch_;
   std::vector<InputEvent> queued_;
+  std::optional<Drag> drag_;
+  // The mouse button's way down: where it went down and whether it has become a drag.
+  std::optional<TouchEvent> mouse_down_;
+  bool mouse_dragging_ = false;
 };
 
 }  // namespace qlv::host

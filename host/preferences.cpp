@@ -42,6 +42,10 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"TimingWindowSecondsMine", 0.09},
       {"TimingWindowSecondsRoll", 0.5},
       {"GlobalOffsetSeconds", 0},
+      // The product's touch options: its on-screen menu buttons, and lists scrolled the other
+      // way round from the finger.
+      {"TouchMenuButtons", true},
+      {"TouchReverseScroll", false},
   };
   for (const auto& [name, value] : defaults) prefs_[name] = Pref{value, value};
 }

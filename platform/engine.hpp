@@ -12,6 +12,9 @@ class EngineInfo {
   // Nothing when the build offers no such function.
   virtual std::optional<std::string> family_name() const = 0;
   virtual std::optional<std::string> version_text() const = 0;
+  // The product's capability query: nothing when the build has none, else whether the engine
+  // can do the named thing ("MapControllersTouch", ...).
+  virtual std::optional<bool> can(const std::string& /*capability*/) const { return std::nullopt; }
 };
 
 }  // namespace qlv

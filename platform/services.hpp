@@ -31,6 +31,7 @@
 #include "platform/stages.hpp"
 #include "platform/theme.hpp"
 #include "platform/theme_prefs.hpp"
+#include "platform/touch_controls.hpp"
 
 namespace qlv {
 
@@ -63,7 +64,8 @@ struct Services {
   NoteSkins* noteskins = nullptr;  // null when the build lists no noteskins
   Profiles* profiles = nullptr;    // null when the build keeps no local profiles
   OptionRowService* option_rows = nullptr;  // null when the build has no options screens
-  Gameplay* gameplay = nullptr;  // null on a build without the gameplay screen's services
+  Gameplay* gameplay = nullptr;    // null on a build without the gameplay screen's services
+  TouchControls* touch = nullptr;  // null when the build has no native touch service
 };
 
 }  // namespace qlv

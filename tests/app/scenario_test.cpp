@@ -70,6 +70,10 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
       {"tap 10 middle\n", 1, "screen coordinate"},
       {"tap nan 10\n", 1, "screen coordinate"},
       {"tap 10\n", 1, "number of arguments"},
+      {"drag 10 10 20 20\n", 1, "number of arguments"},
+      {"drag 10 10 x 20 1\n", 1, "screen coordinate"},
+      {"drag 10 10 20 20 -1\n", 1, "seconds"},
+      {"rows ../x.json\n", 1, "inside the output folder"},
       {"snapshot ../x\n", 1, "snapshot name"},
       {"snapshot .hidden\n", 1, "snapshot name"},
       {"snapshot \"a b\"\n", 1, "snapshot name"},
@@ -280,6 +284,16 @@ TEST_F(ProgramTest, ADumpNeverWritesIntoTheSaveFolder) {
   EXPECT_EQ(Read(out / "Save" / "ThemePrefs.ini"), "[Quorlavine]\nAllowFailingOutOfSet=false\n");
   EXPECT_EQ(Run("wait 1\ndump state dumps/early.json\n"), 0) << Stderr();
   EXPECT_NE(Read(out / "dumps" / "early.json").find("\"Global\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, DragsAndTheRowsDump) {
+  EXPECT_EQ(Run("wait 1\nrows Save/x.json\n"), 2);
+  EXPECT_NE(Stderr().find("s.scn:2: dump file must not be in the save folder"), std::string::npos)
+      << Stderr();
+  EXPECT_EQ(Run("wait 1\ndrag 100 300 100 100 0.5\nrows lists.json\n"), 0) << Stderr();
+  // No screen of the session has a rows list.
+  EXPECT_NE(Read(out / "lists.json").find("\"lists\": []"), std::string::npos)
+      << Read(out / "lists.json");
 }
 
 TEST_F(ProgramTest, ThemePreferencesThatCannotBeSavedExitThreeAndShowInTheLog) {

@@ -1,0 +1,62 @@
+#pragma once
+// The host's native touch service: corner buttons that tests and scenarios place and hold, the
+// gesture marking of the touch in progress, the light switch's question and the mouse as a
+// finger. Operations can be withdrawn to play builds that lack them.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/touch_controls.hpp"
+
+namespace qlv::host {
+
+class HostTouchControls : public TouchControls {
+ public:
+  HostTouchControls();
+
+  bool offers(std::string_view operation) const override;
+  std::vector<TouchButton> GetButtons() const override { return buttons_; }
+  void SetThemeDrawsButtons(bool on) override { theme_draws_ = on; }
+  void SetGestureHandled() override { gesture_handled_ = true; }
+  void SetTorchQuestionArea(double left, double top, double right, double bottom) override;
+  void AnswerTorchLights(bool yes) override;
+  bool MouseActsAsTouch() const override { return mouse_as_touch_; }
+
+  // ---- The host's side
+  // Adds the button or replaces the one of the same name.
+  void set_button(const TouchButton& button);
+  void remove_button(const std::string& name);
+  TouchButton* button(const std::string& name);
+  // Holds the button (its `Held` grows with `advance`) or lets it go.
+  void hold(const std::string& name, bool held);
+  // The buttons held grow older by dt seconds.
+  void advance(double dt);
+  void withdraw(const std::string& operation) { withdrawn_.insert(operation); }
+  void set_mouse_as_touch(bool on) { mouse_as_touch_ = on; }
+
+  // A new gesture begins unmarked; whether the one in progress was marked used.
+  void begin_gesture() { gesture_handled_ = false; }
+  bool gesture_handled() const { return gesture_handled_; }
+  bool theme_draws_buttons() const { return theme_draws_; }
+
+  struct Area {
+    double left = 0, top = 0, right = 0, bottom = 0;
+  };
+  const Area& torch_question_area() const { return area_; }
+  // The answers given, in order.
+  const std::vector<bool>& answers() const { return answers_; }
+
+ private:
+  std::vector<TouchButton> buttons_;
+  std::set<std::string, std::less<>> withdrawn_;
+  std::set<std::string, std::less<>> held_;
+  std::vector<bool> answers_;
+  Area area_;
+  bool theme_draws_ = false;
+  bool gesture_handled_ = false;
+  bool mouse_as_touch_ = false;
+};
+
+}  // namespace qlv::host

@@ -1,0 +1,115 @@
+#include "host/touch_controls.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+
+// What the touch controls broadcast, as "name x y".
+struct TouchInput : ::testing::Test {
+  Host host;
+  std::vector<std::string> heard;
+  std::vector<Subscription> subs;
+  void SetUp() override {
+    auto listen = [this](const char* name, const char* xk, const char* yk) {
+      subs.push_back(host.messages.subscribe(name, [this, name, xk, yk](const Value& p) {
+        heard.push_back(std::string(name) + " " + FormatNumber(p.get(xk).as_number()) + " " +
+                        FormatNumber(p.get(yk).as_number()));
+      }));
+    };
+    listen("TouchTap", "X", "Y");
+    listen("TouchDragBegin", "StartX", "StartY");
+    listen("TouchDragMove", "X", "Y");
+    listen("TouchDragEnd", "X", "Y");
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host.frame();
+  }
+  void Mouse(MouseEvent::Kind kind, double x, double y) {
+    host.input.queue(MouseEvent{kind, x, y, "Mouse_left"});
+  }
+};
+
+TEST_F(TouchInput, ADragMovesOnceAFrameAndEndsWhereItWasHeaded) {
+  host.input.drag(100, 300, 100, 240, 3.0 / 60);
+  Frames(5);
+  EXPECT_EQ(heard, (std::vector<std::string>{"TouchDragBegin 100 300", "TouchDragMove 100 280",
+                                             "TouchDragMove 100 260", "TouchDragMove 100 240",
+                                             "TouchDragEnd 100 240"}));
+  EXPECT_FALSE(host.input.dragging());
+}
+
+TEST_F(TouchInput, EveryGestureBeginsUnmarked) {
+  host.touch.SetGestureHandled();
+  host.input.tap(5, 5);
+  Frames(1);
+  EXPECT_FALSE(host.touch.gesture_handled());
+  host.touch.SetGestureHandled();
+  EXPECT_TRUE(host.touch.gesture_handled());
+}
+
+TEST_F(TouchInput, TheMouseActsAsAFingerOnlyWhenTheEngineSaysSo) {
+  Mouse(MouseEvent::Kind::Press, 10, 10);
+  Mouse(MouseEvent::Kind::Release, 10, 10);
+  Frames(1);
+  EXPECT_TRUE(heard.empty());
+  host.touch.set_mouse_as_touch(true);
+  // A click is a tap; a small wobble stays a tap.
+  Mouse(MouseEvent::Kind::Press, 10, 10);
+  Mouse(MouseEvent::Kind::Move, 12, 12);
+  Mouse(MouseEvent::Kind::Release, 12, 12);
+  // Moving with the button down is a drag.
+  Mouse(MouseEvent::Kind::Press, 50, 50);
+  Mouse(MouseEvent::Kind::Move, 50, 70);
+  Mouse(MouseEvent::Kind::Move, 50, 90);
+  Mouse(MouseEvent::Kind::Release, 50, 95);
+  // A move without the button down is nothing.
+  Mouse(MouseEvent::Kind::Move, 1, 1);
+  Frames(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"TouchTap 10 10", "TouchDragBegin 50 50",
+                                             "TouchDragMove 50 90", "TouchDragEnd 50 95"}));
+}
+
+TouchButton Corner(std::string name, double left, double right, double top, double bottom) {
+  TouchButton b;
+  b.Name = std::move(name);
+  b.Left = left;
+  b.Right = right;
+  b.Top = top;
+  b.Bottom = bottom;
+  return b;
+}
+
+TEST(HostTouchControls, ButtonsHeldAndTheLightsQuestion) {
+  HostTouchControls touch;
+  EXPECT_TRUE(touch.offers("GetButtons"));
+  EXPECT_FALSE(touch.offers("Teleport"));
+  touch.withdraw("SetTorchQuestionArea");
+  EXPECT_FALSE(touch.offers("SetTorchQuestionArea"));
+  touch.set_button(Corner("Back", 0, 50, 0, 50));
+  TouchButton torch = Corner("Torch", 800, 850, 0, 50);
+  torch.Asked = true;
+  torch.TakesYes = false;
+  touch.set_button(torch);
+  touch.hold("Back", true);
+  touch.advance(0.5);
+  touch.advance(0.25);
+  EXPECT_DOUBLE_EQ(touch.GetButtons()[0].Held, 0.75);
+  EXPECT_EQ(touch.GetButtons()[1].Held, 0);
+  touch.hold("Back", false);
+  EXPECT_EQ(touch.GetButtons()[0].Held, 0);
+  touch.AnswerTorchLights(true);
+  EXPECT_TRUE(touch.button("Torch")->On);
+  EXPECT_FALSE(touch.button("Torch")->Asked);
+  EXPECT_EQ(touch.answers(), std::vector<bool>{true});
+  touch.remove_button("Torch");
+  EXPECT_EQ(touch.GetButtons().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qlv::host
