@@ -268,6 +268,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"expect message", {1, 1, nullptr}},
       {"dump state", {1, 1, [](const auto& a) { return DumpNameProblem(a[0]); }}},
+      {"dump lamps", {1, 1, [](const auto& a) { return DumpNameProblem(a[0]); }}},
       {"engine family", {1, 1, nullptr}},
       {"engine version", {1, 1, nullptr}},
       {"game", {1, 1, nullptr}},
@@ -304,7 +305,7 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen"}},
         {"expect", {"screen", "state", "message"}},
-        {"dump", {"state"}},
+        {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}}};
     if (auto it = two_word.find(words[0]); it != two_word.end()) {
       bool known = words.size() > 1 &&
@@ -375,7 +376,7 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
       if (!JudgeScript(c, scenario.file, problem))
         return ParseError{scenario.file, c.line, problem};
     }
-    if (c.name == "dump state" || c.name == "rows") {
+    if (c.name == "dump state" || c.name == "dump lamps" || c.name == "rows") {
       std::string problem;
       if (!DumpTarget(c.args[0], options.out_dir, options.save_dir_or_default(), problem))
         return ParseError{scenario.file, c.line, problem};
@@ -450,13 +451,16 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
   };
 
   // Writes JSON to the command's file, inside the output folder.
-  auto dump = [&](const Command& c, const nlohmann::json& json) {
+  auto dump_text = [&](const Command& c, const std::string& text) {
     std::string problem;
     auto target = DumpTarget(c.args[0], session.out_dir(), session.save_dir(), problem);
     if (!target)
       host.log.write_failed(Where(scenario, c) + problem);
     else
-      session.write_file(target->string(), json.dump(2) + "\n");
+      session.write_file(target->string(), text);
+  };
+  auto dump = [&](const Command& c, const nlohmann::json& json) {
+    dump_text(c, json.dump(2) + "\n");
   };
 
   for (const Command& c : scenario.commands) {
@@ -536,6 +540,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (!seen) fail(c, "no system message containing: " + a[0]);
     } else if (c.name == "dump state") {
       dump(c, ToJson(session.system().tl()));
+    } else if (c.name == "dump lamps") {
+      dump_text(c, host.lights.dump());
     } else if (c.name == "engine family") {
       host.engine.set_family(a[0]);
     } else if (c.name == "engine version") {

@@ -108,7 +108,8 @@ Services Host::services() {
                   &profiles,
                   &option_rows,
                   &gameplay,
-                  &touch};
+                  &touch,
+                  &lights};
 }
 
 // One message per entry, stamped with the clock's time.

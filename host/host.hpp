@@ -16,6 +16,7 @@
 #include "host/gameplay.hpp"
 #include "host/ini.hpp"
 #include "host/input.hpp"
+#include "host/lights.hpp"
 #include "host/log.hpp"
 #include "host/message_bus.hpp"
 #include "host/music.hpp"
@@ -90,6 +91,7 @@ class Host {
   HostProfiles profiles{files, game, log};
   HostOptionRowService option_rows;
   HostGameplay gameplay{game, prefs};
+  HostLights lights{clock};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

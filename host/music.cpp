@@ -1,5 +1,8 @@
 #include "host/music.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace qlv::host {
 
 double HostMusic::seconds() const {
@@ -39,6 +42,14 @@ void HostMusic::seek(double seconds) {
     held_ = seconds;
   else
     start_ = clock_.seconds() - seconds;
+}
+
+void HostMusic::hear_kick(double strength) {
+  heard_ = std::max(heard_, strength);
+}
+
+double HostMusic::heard_kick() {
+  return std::exchange(heard_, 0);
 }
 
 }  // namespace qlv::host

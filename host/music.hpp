@@ -15,11 +15,13 @@ class HostMusic : public Music {
  public:
   explicit HostMusic(const Clock& clock) : clock_(clock) {}
 
-  std::string path() const override { return path_; }
+  const std::string& path() const override { return path_; }
   double seconds() const override;
   std::optional<MusicTiming> timing() const override;
   void play(const std::string& path) override;
   void stop() override;
+  bool hearing() const override { return hearing_; }
+  double heard_kick() override;
 
   // The music's clock stands still (loading, a pause) until resumed, where it was.
   void hold();
@@ -31,6 +33,10 @@ class HostMusic : public Music {
   void set_timing(std::function<MusicTiming(double seconds)> timing) {
     timing_ = std::move(timing);
   }
+  // The engine listening to the music: whether it listens, and a kick it has just heard (the
+  // strongest since the last ask is told once).
+  void set_hearing(bool on) { hearing_ = on; }
+  void hear_kick(double strength);
 
  private:
   const Clock& clock_;
@@ -38,6 +44,8 @@ class HostMusic : public Music {
   double start_ = 0;  // the clock's reading at the music's second 0
   std::optional<double> held_;
   std::function<MusicTiming(double)> timing_;
+  bool hearing_ = false;
+  double heard_ = 0;
 };
 
 }  // namespace qlv::host

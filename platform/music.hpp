@@ -16,7 +16,7 @@ class Music {
  public:
   virtual ~Music() = default;
   // The path of the music now playing; empty when nothing plays.
-  virtual std::string path() const = 0;
+  virtual const std::string& path() const = 0;
   // Seconds into the music now playing, on the music's own clock: it stands still while the
   // music is held up (loading, paused) and goes back when the music loops.
   virtual double seconds() const = 0;
@@ -26,6 +26,11 @@ class Music {
   // Plays a music file from its start, in place of whatever played.
   virtual void play(const std::string& path) = 0;
   virtual void stop() = 0;
+  // Whether the engine listens to the music now playing, hearing its kicks as it plays; an
+  // engine that never listens keeps these stock answers.
+  virtual bool hearing() const { return false; }
+  // The strength (0..1) of the kick heard since the last ask, 0 for none.
+  virtual double heard_kick() { return 0; }
 };
 
 }  // namespace qlv

@@ -11,6 +11,7 @@
 #include "platform/fonts.hpp"
 #include "platform/game_options.hpp"
 #include "platform/gameplay.hpp"
+#include "platform/lights.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
 #include "platform/messages.hpp"
@@ -66,6 +67,7 @@ struct Services {
   OptionRowService* option_rows = nullptr;  // null when the build has no options screens
   Gameplay* gameplay = nullptr;    // null on a build without the gameplay screen's services
   TouchControls* touch = nullptr;  // null when the build has no native touch service
+  Lights* lights = nullptr;        // null on a machine without cabinet lamps or a lightbox
 };
 
 }  // namespace qlv

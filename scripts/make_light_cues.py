@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes data/LightCues.txt: the light-cue tracks of the theme's own music.
+"""Writes data/LightCues.txt: the light-cue tracks of the theme's own music, and the timing
+file of the menus' music loop (data/Sounds/Elastic Bass Groove (loop).ke).
 
 Each track is composed from the music's arrangement, bar by bar, on the beat grid of the
 music's timing file (data/Sounds/<name>.ke). The format is described in docs/light-cues.md.
@@ -140,6 +141,36 @@ def intro():
     return t
 
 
+LOOP_BPM = 124
+
+
+def groove_loop():
+    """The menus' music loop, 124 beats a minute: sixteen bars that come round again."""
+    t = Track(16)
+    for bar in range(1, 5):  # the bass and the hats alone
+        b = start(bar)
+        for q in range(4):
+            t.at("hat", b + q + 0.5, 4)
+        t.at("kick", b, 5)
+        t.bar_energy(bar, 3)
+    for bar in range(5, 13):  # the groove, a fill every fourth bar
+        groove_bar(t, bar)
+        t.bar_energy(bar, 5 if bar < 9 else 6)
+        if bar % 4 == 0:
+            for s in (3, 3.25, 3.5, 3.75):
+                t.at("snare", start(bar) + s, 6)
+    for bar in range(13, 17):  # the lift before it comes round
+        loud_bar(t, bar, (bar - 13) % 2)
+        t.bar_energy(bar, 7)
+    return t
+
+
+def write(path, text):
+    with open(path + ".tmp", "w") as f:
+        f.write(text)
+    os.replace(path + ".tmp", path)
+
+
 def main():
     lines = [
         "# Light cues of the theme's music, written by scripts/make_light_cues.py.",
@@ -148,9 +179,11 @@ def main():
         "",
     ]
     lines += intro().lines("Quorlavine Intro")
-    with open(OUT + ".tmp", "w") as f:
-        f.write("\n".join(lines) + "\n")
-    os.replace(OUT + ".tmp", OUT)
+    lines += [""] + groove_loop().lines("Elastic Bass Groove (loop)")
+    write(OUT, "\n".join(lines) + "\n")
+    write(os.path.join(ROOT, "data", "Sounds", "Elastic Bass Groove (loop).ke"),
+          "The menus' music loop: %g beats a minute from its first downbeat, no stops.\n"
+          "#BPMS:0=%g;\n#STOPS:;\n#OFFSET:0;\n" % (LOOP_BPM, LOOP_BPM))
 
 
 if __name__ == "__main__":

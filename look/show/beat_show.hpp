@@ -4,18 +4,15 @@
 // music, kicks from the music's light cues or a plain beat, the kind of each part (calm, groove,
 // loud) and its big moment, and the phrase's colour.
 
-#include <map>
 #include <optional>
 #include <string>
 
 #include "look/show/light_cues.hpp"
 #include "look/show/show.hpp"
+#include "look/show/show_clock.hpp"
 #include "look/show/timing_file.hpp"
 
 namespace qlv::Show {
-
-// The theme's light-cue tracks, in the theme folder.
-inline constexpr const char* kLightCuesFile = "LightCues.txt";
 
 class BeatShow {
  public:
@@ -24,6 +21,7 @@ class BeatShow {
 
   const State& Update();
   void UseMusic(const std::optional<std::string>& path);
+  void UseCues(const std::optional<LightCueTrack>& cues);
 
  private:
   // Plays along with a cue track by name, or the plain beat; counts sixteenths afresh.
@@ -34,18 +32,11 @@ class BeatShow {
   void PlaySixteenth(long long i);
   double Loudness(long long beat) const;
   double LoudnessOver(long long from, int beats) const;
-  const std::optional<TimingRecord>& TimingOf(const std::string& music_path);
-  const LightCues& Cues();
 
   const System& sys_;
   State& state_;
 
-  struct Clock {
-    double beat = 0, bps = 2, base = 0;
-    bool half = false, ready = false;
-    std::optional<double> seconds;  // the music's seconds at the last update
-    double still = 0;               // seconds for which they have not moved
-  } clock_;
+  ShowClock clock_;
   bool on_song_ = false;  // this update's beat is the engine's timing of the music
   std::optional<double> now_;
 
@@ -55,14 +46,12 @@ class BeatShow {
   int mode_ = 1;                      // the kind of part: 0 calm, 1 groove, 2 loud
 
   const LightCueTrack* cue_ = nullptr;
+  std::optional<LightCueTrack> given_;  // a track given whole
   std::optional<std::string> cue_name_;
   std::optional<TimingRecord> music_;
   std::optional<std::string> playing_;
   double given_at_ = 0;  // the game clock's reading when the music was last given
   bool following_ = true;
-
-  std::optional<LightCues> cues_;                               // read on first use
-  std::map<std::string, std::optional<TimingRecord>> timings_;  // by timing file, read once
 };
 
 }  // namespace qlv::Show

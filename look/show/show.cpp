@@ -23,6 +23,10 @@ void UseMusic(const System& sys, const std::optional<std::string>& path) {
   sys.functions.call(fn::Show::UseMusic, path);
 }
 
+void UseCues(const System& sys, const std::optional<LightCueTrack>& cues) {
+  sys.functions.call(fn::Show::UseCues, cues);
+}
+
 const State& state(const System& sys) {
   return Record(sys);
 }
@@ -39,6 +43,8 @@ void DefineLightShow(System& sys) {
                                [show]() -> const State& { return show->Update(); });
   sys.functions.define_default(
       fn::Show::UseMusic, [show](const std::optional<std::string>& path) { show->UseMusic(path); });
+  sys.functions.define_default(
+      fn::Show::UseCues, [show](const std::optional<LightCueTrack>& cues) { show->UseCues(cues); });
 }
 
 }  // namespace qlv::Show

@@ -10,7 +10,18 @@ namespace {
 struct Item {
   double beat = 0;
   double value = 0;
+  int line = 0;  // where the item is written
 };
+
+// The line of the file on which a view into its text starts.
+int LineOf(std::string_view text, std::string_view part) {
+  const auto at = static_cast<std::size_t>(part.data() - text.data());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+void Problem(std::vector<std::string>* problems, int line, const std::string& what) {
+  if (problems) problems->push_back("line " + std::to_string(line) + ": " + what);
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
@@ -40,9 +51,10 @@ std::optional<std::string_view> Tag(std::string_view text, std::string_view tag)
 }
 
 // "beat=value" items separated by commas, sorted by beat (items of one beat keep their order).
-std::vector<Item> Items(std::string_view value, std::string_view tag,
+std::vector<Item> Items(std::string_view text, std::string_view value, std::string_view tag,
                         std::vector<std::string>* problems) {
   std::vector<Item> items;
+  bool ordered = true;
   while (!value.empty()) {
     const auto comma = value.find(',');
     const std::string_view part = Trim(value.substr(0, comma));
@@ -54,10 +66,19 @@ std::vector<Item> Items(std::string_view value, std::string_view tag,
       beat = Number(part.substr(0, eq));
       v = Number(part.substr(eq + 1));
     }
-    if (beat && v)
-      items.push_back({*beat, *v});
-    else if (problems)
-      problems->push_back(std::string(tag) + ": \"" + std::string(part) + "\" is not beat=value");
+    const int line = LineOf(text, part);
+    if (!beat || !v) {
+      Problem(problems, line,
+              std::string(tag) + ": \"" + std::string(part) + "\" is not beat=value");
+      continue;
+    }
+    if (ordered && !items.empty() && *beat < items.back().beat) {
+      ordered = false;
+      Problem(problems, line,
+              std::string(tag) + ": beat " + std::string(Trim(part.substr(0, eq))) +
+                  " comes after a later beat; the items are taken in beat order");
+    }
+    items.push_back({*beat, *v, line});
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const Item& a, const Item& b) { return a.beat < b.beat; });
@@ -83,24 +104,39 @@ std::optional<TimingRecord> ParseTimingFile(std::string_view text,
                                             std::vector<std::string>* problems) {
   const auto bpms_text = Tag(text, "BPMS");
   if (!bpms_text) return std::nullopt;
-  const std::vector<Item> bpms = Items(*bpms_text, "BPMS", problems);
-  if (bpms.empty() || !(bpms.front().value > 0)) return std::nullopt;
-  const std::vector<Item> stops = Items(Tag(text, "STOPS").value_or(""), "STOPS", problems);
+  const std::vector<Item> bpms = Items(text, *bpms_text, "BPMS", problems);
+  if (bpms.empty() || !(bpms.front().value > 0)) {
+    if (!bpms.empty()) Problem(problems, bpms.front().line, "BPMS: the first tempo is not above 0");
+    return std::nullopt;
+  }
+  const auto stops_text = Tag(text, "STOPS");
+  const std::vector<Item> stops =
+      stops_text ? Items(text, *stops_text, "STOPS", problems) : std::vector<Item>{};
   double offset = 0;
   if (auto o = Tag(text, "OFFSET")) {
     if (auto v = Number(*o))
       offset = *v;
-    else if (problems)
-      problems->push_back("OFFSET: \"" + std::string(Trim(*o)) + "\" is not a number");
+    else
+      Problem(problems, LineOf(text, *o),
+              "OFFSET: \"" + std::string(Trim(*o)) + "\" is not a number");
   }
 
   // Tempos that are not above 0 are passed over, negative stops count for nothing, and
   // nothing happens before beat 0: the first tempo holds from there, whatever beat it names.
   std::vector<SongTiming::Change> tempos, pauses;
-  for (const Item& t : bpms)
-    if (t.value > 0) tempos.push_back({std::max(0.0, t.beat), t.value});
-  for (const Item& p : stops)
-    if (p.value > 0) pauses.push_back({std::max(0.0, p.beat), p.value});
+  // A tempo of 0 or less would stand the music still for ever or run it backwards.
+  for (const Item& t : bpms) {
+    if (t.value > 0)
+      tempos.push_back({std::max(0.0, t.beat), t.value});
+    else
+      Problem(problems, t.line, "BPMS: a tempo of 0 or less is passed over");
+  }
+  for (const Item& p : stops) {
+    if (p.value > 0)
+      pauses.push_back({std::max(0.0, p.beat), p.value});
+    else if (p.value < 0)
+      Problem(problems, p.line, "STOPS: a stop of negative length counts as no stop");
+  }
   // Beat 0 falls at minus the offset.
   return TimingRecord{SongTiming(-offset, std::move(tempos), std::move(pauses)), 0};
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace qlv::app {
@@ -294,6 +295,28 @@ TEST_F(ProgramTest, DragsAndTheRowsDump) {
   // No screen of the session has a rows list.
   EXPECT_NE(Read(out / "lists.json").find("\"lists\": []"), std::string::npos)
       << Read(out / "lists.json");
+}
+
+TEST_F(ProgramTest, DumpLampsWritesWhatTheCabinetWasToldEachFrame) {
+  EXPECT_EQ(Run("wait 2\ndump lamps lamps.txt\n"), 0) << Stderr();
+  const std::string text = Read(out / "lamps.txt");
+  EXPECT_EQ(text.rfind("# seconds lamps MarqueeUpLeft MarqueeUpRight MarqueeLrRight MarqueeLrLeft "
+                       "BassLeft BassRight\n",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find(" lightbox #"), std::string::npos) << text;
+  // A line a frame while the menus' stage stands, and some lamp lit within two seconds.
+  std::size_t frames = 0, lit = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find(" lamps ") == std::string::npos || line[0] == '#') continue;
+    ++frames;
+    if (line.find('1', line.find(" lamps ")) != std::string::npos) ++lit;
+  }
+  EXPECT_GT(frames, 60u);
+  EXPECT_GT(lit, 0u);
+  EXPECT_EQ(Run("dump lamps ../lamps.txt\n"), 2);
 }
 
 TEST_F(ProgramTest, ThemePreferencesThatCannotBeSavedExitThreeAndShowInTheLog) {

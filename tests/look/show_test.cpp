@@ -3,76 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
-#include "core/system.hpp"
-#include "host/host.hpp"
-#include "look/load_steps.hpp"
 #include "look/look.hpp"
+#include "tests/look/show_fixture.hpp"
 
 namespace qlv {
 namespace {
-namespace fs = std::filesystem;
+using testing_show::kFrame;
 
-constexpr double kFrame = host::TickClock::kTickSeconds;
-
-// A theme folder of its own: cue tracks "Test Beat" and "Quiet Beat" whose timing files set
-// 120 beats a minute.
-struct ThemeFolder {
-  fs::path dir;
-  ThemeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qlv-show-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    fs::create_directories(dir / "Sounds");
-    Write("LightCues.txt",
-          "[Test Beat]\n"
-          "kick: 9000 0000 5000 0200 | 0000 0000 0000 0000\n"
-          "snare: 0\nhat: 0\n"
-          "energy: 5555 5555 5555 5555\n"
-          "[Quiet Beat]\n"
-          "kick: 3000 0000 4000 0000\nsnare:\nhat:\nenergy: 1111 1111\n");
-    Write("Sounds/Test Beat.ke", "#BPMS:0=120;\n#OFFSET:0;\n");
-    Write("Sounds/Quiet Beat.ke", "#BPMS:0=120;\n");
-  }
-  ~ThemeFolder() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir / name) << text;
-  }
-};
-
-struct ShowTest : ::testing::Test {
-  ThemeFolder theme;
-  host::Host host{Options(theme)};
-  System sys{host.services()};
-
-  static host::HostOptions Options(const ThemeFolder& theme) {
-    host::HostOptions o;
-    o.data_dir = theme.dir.string();
-    return o;
-  }
+// Cue tracks "Test Beat" and "Quiet Beat" whose timing files set 120 beats a minute.
+struct ShowTest : testing_show::ShowFixture {
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    sys.load();
-  }
-
-  const Show::State& Frame() {
-    host.clock.tick();
-    return Show::Update(sys);
-  }
-  // A frame at a time until the clock has moved on by `seconds`.
-  const Show::State& Run(double seconds) {
-    for (auto n = host::TickClock::TicksIn(seconds); n > 0; --n) Frame();
-    return Show::state(sys);
-  }
-  void SaveFile(const std::string& name, const std::string& text) {
-    ASSERT_TRUE(host.files.write("/Save/" + name, text));
-  }
-  static std::string Sound(const std::string& name) {
-    return "/Themes/Quorlavine/Sounds/" + name + ".ogg";
+    theme.Write("LightCues.txt",
+                "[Test Beat]\n"
+                "kick: 9000 0000 5000 0200 | 0000 0000 0000 0000\n"
+                "snare: 0\nhat: 0\n"
+                "energy: 5555 5555 5555 5555\n"
+                "[Quiet Beat]\n"
+                "kick: 3000 0000 4000 0000\nsnare:\nhat:\nenergy: 1111 1111\n");
+    theme.Write("Sounds/Test Beat.ke", "#BPMS:0=120;\n#OFFSET:0;\n");
+    theme.Write("Sounds/Quiet Beat.ke", "#BPMS:0=120;\n");
+    ShowFixture::SetUp();
   }
 };
 

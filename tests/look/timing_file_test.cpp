@@ -54,13 +54,41 @@ TEST(TimingFile, TempoChangeBeforeAStopOfTheSameBeat) {
   EXPECT_DOUBLE_EQ(t->at(3).beat, 6);
 }
 
-TEST(TimingFile, FaultyValuesArePassedOver) {
+TEST(TimingFile, FaultyValuesArePassedOverAndNamedWithTheirLine) {
   std::vector<std::string> problems;
-  auto t = ParseTimingFile("#BPMS:0=120,8=-60,x=5,12=;#STOPS:2=-1,3=abc;#OFFSET:soon;", &problems);
+  auto t =
+      ParseTimingFile("#BPMS:0=120,8=-60,x=5,\n12=;\n#STOPS:2=-1,3=abc;#OFFSET:soon;", &problems);
   ASSERT_TRUE(t);
   // The negative tempo and the negative stop count for nothing.
   EXPECT_DOUBLE_EQ(t->at(8).beat, 16);
-  EXPECT_EQ(problems.size(), 4u);
+  const std::vector<std::string> expected{
+      "line 1: BPMS: \"x=5\" is not beat=value",
+      "line 2: BPMS: \"12=\" is not beat=value",
+      "line 3: STOPS: \"3=abc\" is not beat=value",
+      "line 3: OFFSET: \"soon\" is not a number",
+      "line 1: BPMS: a tempo of 0 or less is passed over",
+      "line 3: STOPS: a stop of negative length counts as no stop",
+  };
+  EXPECT_EQ(problems, expected);
+}
+
+TEST(TimingFile, UnorderedBeatsAreTakenInBeatOrderAndNamed) {
+  std::vector<std::string> problems;
+  auto t = ParseTimingFile("#BPMS:0=60,\n8=240,\n4=120;", &problems);
+  ASSERT_TRUE(t);
+  // 1 a second to beat 4 (4 s), 2 a second to beat 8 (6 s), then 4.
+  EXPECT_DOUBLE_EQ(t->at(6).beat, 8);
+  EXPECT_DOUBLE_EQ(t->at(7).beat, 12);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0],
+            "line 3: BPMS: beat 4 comes after a later beat; the items are taken in beat order");
+}
+
+TEST(TimingFile, AFirstTempoOfZeroIsNamed) {
+  std::vector<std::string> problems;
+  EXPECT_FALSE(ParseTimingFile("\n#BPMS:0=0,4=180;", &problems));
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "line 2: BPMS: the first tempo is not above 0");
 }
 
 TEST(TimingFile, NoUsableFirstTempoIsNoTiming) {

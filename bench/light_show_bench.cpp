@@ -1,0 +1,99 @@
+// The stage's light show a frame at a time: one update with the cabinet's lamps, then a stage's
+// worth of lights aimed from it (twelve moving heads in two rows, sixteen laser beams, two tower
+// sweepers, eight uplights and the strobe), on the intro's song with its light cues and round
+// again. The allocations of a steady-state frame are counted and reported (they must be 0),
+// and a run of 10,000 frames is timed as a whole.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "core/system.hpp"
+#include "host/host.hpp"
+#include "look/load_steps.hpp"
+#include "look/show/show.hpp"
+#include "stage/cabinet_show.hpp"
+#include "stage/light_patterns.hpp"
+#include "stage/load_steps.hpp"
+#include "stage/stage_show.hpp"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+// Kept out of line, so that no call site pairs the malloc and the free it sees.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+  std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+struct StageRig {
+  StageRig() {
+    qlv::RegisterLookLoadSteps(sys);
+    qlv::RegisterStageLoadSteps(sys);
+    sys.load();
+    host.music.play("/Themes/Quorlavine/Sounds/Quorlavine Intro.ogg");
+    for (int i = 0; i < 600; ++i) Frame();  // past every first-time lookup
+  }
+
+  // One frame of a stage: the show's update and every light aimed from it.
+  double Frame() {
+    if (++frames % (72 * 60) == 0) host.music.seek(0);
+    host.clock.tick();
+    const qlv::Show::State& show = qlv::Show::Update(sys);
+    qlv::Stage::LightPatterns& patterns = qlv::Stage::Patterns(sys);
+    double sum = 0;
+    for (int row = 0; row < 2; ++row)
+      for (int k = 1; k <= 6; ++k)
+        sum += patterns.Head(show, -1 + 0.4 * (k - 1), k, 6, 0, head, row == 1).pan;
+    for (int j = 1; j <= 16; ++j)
+      sum += patterns.Laser(show, -1 + (j - 1) / 7.5, j, 16, laser).angle;
+    for (int side : {-1, 1}) sum += patterns.Sweep(show, side, head).pan;
+    for (int k = 1; k <= 8; ++k) sum += patterns.Par(show, k, 8) ? 1 : 0;
+    sum += qlv::Stage::Cabinet(sys).Strobe(show);
+    return sum;
+  }
+
+  qlv::host::Host host;
+  qlv::System sys{host.services()};
+  qlv::Stage::HeadAim head;
+  qlv::Stage::LaserAim laser;
+  long long frames = 0;
+};
+
+void BM_OneStageFrame(benchmark::State& state) {
+  StageRig rig;
+  rig.host.lights.set_showing(true);
+  const long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rig.Frame());
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_OneStageFrame);
+
+void BM_TenThousandFrames(benchmark::State& state) {
+  StageRig rig;
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < 10000; ++i) sum += rig.Frame();
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_TenThousandFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "stage/load_steps.hpp"
+
+#include "core/system.hpp"
+#include "stage/stage_show.hpp"
+
+namespace qlv {
+
+void RegisterStageLoadSteps(System& sys) {
+  sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "StageLightShow",
+                     Stage::DefineStageShow);
+}
+
+}  // namespace qlv

@@ -1,0 +1,18 @@
+#pragma once
+// The show's fixture with the stage's load steps over the look's.
+
+#include "stage/load_steps.hpp"
+#include "tests/look/show_fixture.hpp"
+
+namespace qlv::testing_stage {
+
+using testing_show::kFrame;
+
+struct StageTest : testing_show::ShowFixture {
+  void Register(System& system) override {
+    RegisterLookLoadSteps(system);
+    RegisterStageLoadSteps(system);
+  }
+};
+
+}  // namespace qlv::testing_stage
