@@ -70,6 +70,13 @@ TEST(LightCues, TheThemesTracksRead) {
   for (int i = 0; i < 48; ++i) EXPECT_EQ(LightCueTrack::Digit(intro.kick, i), 0) << i;
   EXPECT_GT(LightCueTrack::Digit(intro.kick, 48), 0);
   EXPECT_GT(LightCueTrack::Digit(intro.energy, 48), 6);
+  // The menus' music loop: sixteen bars, quiet to start, loud before it comes round.
+  ASSERT_EQ(cues.count("Elastic Bass Groove (loop)"), 1u);
+  const LightCueTrack& loop = cues.at("Elastic Bass Groove (loop)");
+  EXPECT_EQ(loop.kick.size(), 16u * 16);
+  EXPECT_EQ(loop.energy.size(), 16u * 4);
+  EXPECT_LT(LightCueTrack::Digit(loop.energy, 0), 4);
+  EXPECT_GT(LightCueTrack::Digit(loop.energy, 60), 6);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Where the song's build-up and bow meet the gameplay screen: a song's start (not a screen
+// reloading) begins the build and sets the show on the plain beat until the song's own cues
+// are heard; the song's end takes the bow, cleared or failed by everyone, and hands the show
+// back to whatever music the engine plays next.
+
+namespace qlv {
+class System;
+}
+
+namespace qlv::Stage {
+
+// Whether every player in the game failed the stage just played (no player: false).
+bool AllFailed(const System& sys);
+
+// The gameplay screens' behaviours for the build-up and the bow.
+void InstallSongSeams(System& sys);
+
+}  // namespace qlv::Stage
