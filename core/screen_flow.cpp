@@ -75,16 +75,6 @@ std::string AfterSelectPlayMode(System& sys) {
   return next;
 }
 
-bool EveryPlayerFailed(const System& sys) {
-  bool any = false;
-  for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_player_enabled(pn)) continue;
-    any = true;
-    if (!sys.svc.stages.current_stage_stats(pn).failed) return false;
-  }
-  return any;
-}
-
 std::string AfterProfileSave(System& sys) {
   if (WorkoutOn(sys)) return sys.functions.call(fn::Workout::AfterResults);
   if (EnginePrefBool(sys, "EventMode")) return SelectMusicOrCourse(sys);
@@ -218,6 +208,16 @@ void InstallScreenFlow(System& sys) {
   });
   b.define("AfterProfileSave", [&sys] { return AfterProfileSave(sys); });
   b.define("AfterProfileSaveSummary", [&sys] { return AfterProfileSaveSummary(sys); });
+}
+
+bool EveryPlayerFailed(const System& sys) {
+  bool any = false;
+  for (PlayerNumber pn : kPlayers) {
+    if (!sys.svc.players.is_player_enabled(pn)) continue;
+    any = true;
+    if (!sys.svc.stages.current_stage_stats(pn).failed) return false;
+  }
+  return any;
 }
 
 std::string SelectMusicOrCourse(System& sys) {

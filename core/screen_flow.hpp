@@ -17,6 +17,8 @@ void InstallScreenFlow(System& sys);
 
 // The song-selection screen for the current modes.
 std::string SelectMusicOrCourse(System& sys);
+// Whether every player in the game failed the stage just played (no player: false).
+bool EveryPlayerFailed(const System& sys);
 // Whether the credits in the machine pay for a continue.
 bool EnoughCreditsToContinue(System& sys);
 // What the current song costs in stages at the current music rate.

@@ -10,9 +10,6 @@ class System;
 
 namespace qlv::Stage {
 
-// Whether every player in the game failed the stage just played (no player: false).
-bool AllFailed(const System& sys);
-
 // The gameplay screens' behaviours for the build-up and the bow.
 void InstallSongSeams(System& sys);
 

@@ -72,11 +72,5 @@ TEST_F(SongSeamsTest, GameplayLeavesTheEnginesMusicAloneAndTheMenusFollowItAgain
   EXPECT_TRUE(*Show::Update(sys).silent);
 }
 
-TEST(SongSeams, NoPlayerIsNoFail) {
-  host::Host host;
-  System sys{host.services()};
-  EXPECT_FALSE(Stage::AllFailed(sys));
-}
-
 }  // namespace
 }  // namespace qlv
