@@ -1,0 +1,173 @@
+#include "stage/title_card.hpp"
+
+#include <algorithm>
+
+#include "core/colors.hpp"
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "look/glass.hpp"
+#include "look/glow_text.hpp"
+#include "look/look.hpp"
+#include "scene/quad.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::Stage {
+namespace {
+
+constexpr double kLogoWidth = 1096, kLogoHeight = 493;
+constexpr double kChartZoom = 0.9;
+
+// "Difficulty_Medium" is known to the language strings as "Medium".
+std::string ShortDifficulty(const std::string& difficulty) {
+  constexpr std::string_view prefix = "Difficulty_";
+  return difficulty.starts_with(prefix) ? difficulty.substr(prefix.size()) : difficulty;
+}
+
+Value TextParams(const std::string& text) {
+  Value params = Value::table(true);
+  params.as_table().set("text", text);
+  return params;
+}
+
+}  // namespace
+
+CardWords ReadCard(const System& sys) {
+  const ThemeResources& theme = sys.svc.theme;
+  const PlayerNumber master = sys.svc.players.master_player();
+  const bool course = sys.svc.style.is_course_mode();
+  CardWords words;
+  words.colour = Look::Colors.Text;
+  if (const Song* song = sys.svc.selection.current_song(); song && !course) {
+    words.title = song->title;
+    words.artist = song->artist;
+  }
+  const std::string stage = theme.get_string("Stage", "Stage");
+  if (course) {
+    const Trail* trail = sys.svc.selection.current_trail(master);
+    words.stage = stage + " 1 / " + std::to_string(trail ? trail->entries.size() : 0);
+  } else if (EnginePrefBool(sys, "EventMode")) {
+    words.stage = theme.get_string("Stage", "Event");
+  } else {
+    words.stage = stage + " " + std::to_string(sys.global().Stages.PlayedThisGame + 1);
+  }
+  words.stage = Look::Capitals(words.stage);
+  if (const Steps* steps = sys.svc.selection.current_steps(master)) {
+    words.chart =
+        Look::Capitals(theme.get_string("Difficulty", ShortDifficulty(steps->difficulty))) + " " +
+        std::to_string(steps->meter);
+    words.colour = sys.functions.call(fn::DifficultyColor, steps->difficulty);
+  }
+  return words;
+}
+
+CardShape ShapeOf(double screen_width, bool portrait) {
+  CardShape s;
+  if (portrait) {
+    s.w = std::min(0.88 * screen_width, 520.0);
+    s.side = 220;
+    s.h = s.side + 190;
+    s.picture_y = -s.h / 2 + 20 + s.side / 2;
+    s.words_y = s.h / 2 - 82;
+    s.words_width = s.w - 48;
+    s.words_align = 0.5;
+  } else {
+    s.w = std::min(0.8 * screen_width, 660.0);
+    s.side = 164;
+    s.h = 210;
+    s.picture_x = -s.w / 2 + 24 + s.side / 2;
+    s.words_x = -s.w / 2 + s.side + 48;
+    s.words_width = s.w - s.side - 72;
+  }
+  return s;
+}
+
+scene::Frame TitleCard(System& sys) {
+  const double screen_w = sys.svc.display.width(), screen_h = sys.svc.display.height();
+  const CardShape shape = ShapeOf(screen_w, IsPortraitScreen(sys));
+  scene::Frame card = scene::Frame::make();
+  card.name("TitleCard").xy(screen_w / 2, screen_h / 2);
+  card.add(Look::Panel(
+      sys, {.w = shape.w, .h = shape.h, .color = Look::Colors.Cyan, .glow = true, .fill = 0.85}));
+  card.add(scene::Quad::make()
+               .name("Square")
+               .xy(shape.picture_x, shape.picture_y)
+               .zoomto(shape.side, shape.side)
+               .diffuse(Color{0, 0, 0, 0.55}));
+  card.add(scene::Sprite::make(Look::Art(sys, "Logo.png"))
+               .name("Logo")
+               .xy(shape.picture_x, shape.picture_y)
+               .zoomto(0.8 * shape.side, 0.8 * shape.side * kLogoHeight / kLogoWidth));
+  card.add(scene::Sprite::make().name("Picture").xy(shape.picture_x, shape.picture_y));
+
+  scene::Frame words = scene::Frame::make();
+  words.name("Words").xy(shape.words_x, shape.words_y);
+  const double align = shape.words_align, room = shape.words_width;
+  // In the words' frame, x 0 is the left edge when aligned left, else the middle.
+  words
+      .add(Look::GlowText({.font = Look::Fonts.Wide16,
+                           .color = Look::Colors.Gold,
+                           .glow = Look::Colors.Gold,
+                           .glow_alpha = 0.5,
+                           .maxwidth = room,
+                           .align = align,
+                           .Name = "Stage"}))
+      .y(-62);
+  words
+      .add(Look::GlowText({.font = Look::Fonts.Display32,
+                           .color = Look::Colors.Text,
+                           .glow = Look::Colors.Cyan,
+                           .maxwidth = room,
+                           .align = align,
+                           .Name = "Title"}))
+      .y(-20);
+  words.add(scene::Text::make(Look::Fonts.Body16)
+                .name("Artist")
+                .halign(align)
+                .maxwidth(room)
+                .diffuse(Look::Colors.Dim)
+                .y(18));
+  words.add(scene::Text::make(Look::Fonts.Wide16)
+                .name("Chart")
+                .halign(align)
+                .zoom(kChartZoom)
+                .maxwidth(room / kChartZoom)
+                .y(56));
+  card.add(std::move(words));
+
+  auto refresh = [&sys](scene::Actor& a) {
+    auto& frame = static_cast<scene::Frame&>(a);
+    const CardWords w = ReadCard(sys);
+    auto* words_frame = frame.child_as<scene::Frame>("Words");
+    if (!words_frame) return;
+    if (auto* stage = words_frame->child("Stage"))
+      stage->playcommand("SetText", TextParams(w.stage));
+    if (auto* title = words_frame->child("Title"))
+      title->playcommand("SetText", TextParams(w.title));
+    if (auto* artist = words_frame->child_as<scene::Text>("Artist")) artist->settext(w.artist);
+    if (auto* chart = words_frame->child_as<scene::Text>("Chart"))
+      chart->settext(w.chart).diffuse(w.colour);
+    // Without a picture the logo stands in the square.
+    if (auto* logo = frame.child("Logo")) logo->visible(!w.picture);
+    if (auto* picture = frame.child("Picture")) picture->visible(w.picture.has_value());
+  };
+  card.on("Refresh", refresh);
+  card.on("Appear", [refresh](scene::Actor& a) {
+    a.stoptweening();
+    refresh(a);
+    a.diffusealpha(0).zoom(0.94).decelerate(0.25).diffusealpha(1).zoom(1);
+  });
+  card.on("Settle", [screen_h, shape](scene::Actor& a) {
+    const double zoom = 0.62;
+    a.stoptweening().decelerate(0.7).y(screen_h - 40 - shape.h * zoom / 2).zoom(zoom);
+  });
+  card.on("Burst", [](scene::Actor& a) {
+    const double zoom = a.state().zoom_x;
+    a.stoptweening().decelerate(0.25).addy(-24).zoom(zoom * 1.16).diffusealpha(0);
+  });
+  refresh(card);
+  return card;
+}
+
+}  // namespace qlv::Stage

@@ -1,0 +1,43 @@
+#pragma once
+// The song's card: it ties the choice of a song to its start on the stage. It comes up in the
+// middle of the darkened screen as the song is chosen, travels with the song, settles at the
+// foot of the screen while the build plays and bursts on the drop. It shows the song's picture
+// (the product's logo without one), which stage this is, the title, the artist and the chart.
+
+#include <optional>
+#include <string>
+
+#include "platform/color.hpp"
+#include "scene/frame.hpp"
+
+namespace qlv {
+class System;
+}
+
+namespace qlv::Stage {
+
+// What the card says, read from the current song, the course in course mode and the master
+// player's chart.
+struct CardWords {
+  std::optional<std::string> picture;  // none: the logo stands in its square
+  std::string title, artist, stage, chart;
+  Color colour;  // the chart line's: its difficulty's colour, or the text colour without a chart
+};
+CardWords ReadCard(const System& sys);
+
+// The card's shape in screen units, landscape or portrait.
+struct CardShape {
+  double w = 0, h = 0;
+  double side = 0;  // the picture's square
+  double picture_x = 0, picture_y = 0;
+  double words_x = 0, words_y = 0;
+  double words_width = 0;
+  double words_align = 0;  // 0 aligned left, 0.5 centred
+};
+CardShape ShapeOf(double screen_width, bool portrait);
+
+// The card, named "TitleCard", centred on the screen, with the commands "Refresh" (read what
+// it says again), "Appear", "Settle" and "Burst".
+scene::Frame TitleCard(System& sys);
+
+}  // namespace qlv::Stage

@@ -1,0 +1,124 @@
+#include "stage/title_card.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/colors.hpp"
+#include "core/system.hpp"
+#include "host/host.hpp"
+#include "look/load_steps.hpp"
+#include "look/look.hpp"
+#include "scene/text.hpp"
+#include "stage/load_steps.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+
+struct TitleCardTest : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  Song song;
+  Steps steps;
+  void SetUp() override {
+    RegisterLookLoadSteps(sys);
+    RegisterStageLoadSteps(sys);
+    sys.load();
+    host.game.join_player(P1);
+    song.title = "Night Drive";
+    song.artist = "The Lamps";
+    steps.difficulty = "Difficulty_Hard";
+    steps.meter = 9;
+    host.game.set_current_song(&song);
+    host.game.set_current_steps(P1, &steps);
+  }
+};
+
+TEST_F(TitleCardTest, TheStageLineByTheFirstCaseThatHolds) {
+  struct Case {
+    bool course, event;
+    int played;
+    std::string stage, title, artist;
+  };
+  for (const Case& c : {Case{false, false, 2, "STAGE 3", "Night Drive", "The Lamps"},
+                        Case{false, true, 2, "EVENT STAGE", "Night Drive", "The Lamps"},
+                        Case{true, false, 0, "STAGE 1 / 5", "", ""}}) {
+    host.game.set_course_mode(c.course);
+    ASSERT_TRUE(host.prefs.set("EventMode", c.event));
+    sys.global().Stages.PlayedThisGame = c.played;
+    Trail trail;
+    trail.entries.resize(5);
+    host.game.set_current_trail(P1, c.course ? std::optional<Trail>(trail) : std::nullopt);
+    const Stage::CardWords w = Stage::ReadCard(sys);
+    EXPECT_EQ(w.stage, c.stage);
+    EXPECT_EQ(w.title, c.title);
+    EXPECT_EQ(w.artist, c.artist);
+  }
+}
+
+TEST_F(TitleCardTest, TheChartLineAndItsColour) {
+  Stage::CardWords w = Stage::ReadCard(sys);
+  EXPECT_EQ(w.chart, "HARD 9");
+  EXPECT_EQ(w.colour, sys.functions.call(fn::DifficultyColor, std::string_view("Difficulty_Hard")));
+  EXPECT_FALSE(w.picture);  // the logo stands in
+  host.game.set_current_steps(P1, nullptr);
+  w = Stage::ReadCard(sys);
+  EXPECT_EQ(w.chart, "");
+  EXPECT_EQ(w.colour, Look::Colors.Text);
+}
+
+TEST(TitleCardShape, LandscapeAndPortrait) {
+  struct Case {
+    double screen_w;
+    bool portrait;
+    double w, h, side, picture_x, picture_y, words_x, words_y, words_width;
+  };
+  for (const Case& c : {
+           Case{854, false, 660, 210, 164, -330 + 24 + 82, 0, -330 + 164 + 48, 0, 660 - 164 - 72},
+           Case{640, false, 512, 210, 164, -256 + 106, 0, -256 + 212, 0, 512 - 236},
+           Case{480, true, 0.88 * 480, 410, 220, 0, -205 + 20 + 110, 0, 205 - 82, 0.88 * 480 - 48},
+           Case{720, true, 520, 410, 220, 0, -75, 0, 123, 472},
+       }) {
+    const Stage::CardShape s = Stage::ShapeOf(c.screen_w, c.portrait);
+    EXPECT_DOUBLE_EQ(s.w, c.w) << c.screen_w;
+    EXPECT_DOUBLE_EQ(s.h, c.h) << c.screen_w;
+    EXPECT_DOUBLE_EQ(s.side, c.side) << c.screen_w;
+    EXPECT_DOUBLE_EQ(s.picture_x, c.picture_x) << c.screen_w;
+    EXPECT_DOUBLE_EQ(s.picture_y, c.picture_y) << c.screen_w;
+    EXPECT_DOUBLE_EQ(s.words_x, c.words_x) << c.screen_w;
+    EXPECT_DOUBLE_EQ(s.words_y, c.words_y) << c.screen_w;
+    EXPECT_DOUBLE_EQ(s.words_width, c.words_width) << c.screen_w;
+    EXPECT_EQ(s.words_align, c.portrait ? 0.5 : 0) << c.screen_w;
+  }
+}
+
+TEST_F(TitleCardTest, TheCardSettlesAtTheFootAndBursts) {
+  scene::Frame card = Stage::TitleCard(sys);
+  EXPECT_EQ(card.name(), "TitleCard");
+  const double h = sys.svc.display.height();
+  card.playcommand("Appear");
+  card.finishtweening();
+  EXPECT_DOUBLE_EQ(card.state().zoom_x, 1);
+  EXPECT_DOUBLE_EQ(card.state().y, h / 2);
+  card.playcommand("Settle");
+  card.finishtweening();
+  EXPECT_DOUBLE_EQ(card.state().zoom_x, 0.62);
+  EXPECT_DOUBLE_EQ(card.state().y, h - 40 - 210 * 0.62 / 2);
+  card.playcommand("Burst");
+  card.finishtweening();
+  EXPECT_DOUBLE_EQ(card.state().zoom_x, 0.62 * 1.16);
+  EXPECT_DOUBLE_EQ(card.state().y, h - 40 - 210 * 0.62 / 2 - 24);
+  // The words follow the song: a new chart after a refresh.
+  steps.meter = 12;
+  card.playcommand("Refresh");
+  auto* words = card.child_as<scene::Frame>("Words");
+  ASSERT_NE(words, nullptr);
+  auto* chart = words->child_as<scene::Text>("Chart");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->text(), "HARD 12");
+  EXPECT_FALSE(card.child("Picture")->state().visible);
+  EXPECT_TRUE(card.child("Logo")->state().visible);
+}
+
+}  // namespace
+}  // namespace qlv
