@@ -42,7 +42,7 @@ class StageMount final : public scene::Frame {
   std::weak_ptr<StageSlot> slot_;
 };
 
-std::unique_ptr<scene::Frame> BuildStage(System& sys) {
+std::unique_ptr<scene::Frame> BuildStage(System& sys, std::weak_ptr<StageSlot> alive) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Shared Stage"));
   root->add(scene::Sprite::make(ArtFor(sys, "Stage"))
@@ -57,9 +57,11 @@ std::unique_ptr<scene::Frame> BuildStage(System& sys) {
   light.zoomto(kLightWidth * w, kLightHeight * h);
   root->add(
       scene::Quad::make().name("Cover").size(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 0}));
-  // The light follows the show: the phrase's colour, brighter on each kick.
+  // The light follows the show: the phrase's colour, brighter on each kick; it stands still
+  // once the system is gone (the host's screens may outlive it).
   scene::Sprite* lit = &light;
-  root->set_update_function([&sys, lit](scene::Actor&, double) {
+  root->set_update_function([&sys, lit, alive](scene::Actor&, double) {
+    if (alive.expired()) return;
     const Show::State& show = Show::Update(sys);
     Color c = show.primary;
     c.a = 0.35 + 0.45 * show.kick;
@@ -79,7 +81,7 @@ std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
     if (scene::Actor* old = slot.mount.get(); old && old->child_count() > 0)
       if (auto* frame = dynamic_cast<scene::Frame*>(old)) stage = frame->remove(*old->child_at(0));
   const bool fresh = !stage;
-  if (fresh) stage = BuildStage(sys);
+  if (fresh) stage = BuildStage(sys, sys.part<SharedStage>().slot);
   auto* frame = static_cast<scene::Frame*>(stage.get());
   const double dim = Transitions::StageDim(sys, sys.svc.screens.top_screen_name());
   if (scene::Actor* cover = frame->child("Cover")) {

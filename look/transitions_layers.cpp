@@ -27,6 +27,22 @@ constexpr double kWaitSeconds = 0.4;
 using Frame = scene::Frame;
 using Actor = scene::Actor;
 
+// Held by the system: the layers' handlers do nothing once the system is gone, as the host's
+// screens may outlive it.
+struct Alive {
+  std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
+};
+
+// A handler that needs the system, called only while the system lives.
+template <typename Fn>
+std::function<void(Actor&)> WithSystem(System& sys, Fn fn) {
+  std::weak_ptr<const bool> alive = sys.part<Alive>().token;
+  System* system = &sys;
+  return [alive, system, fn](Actor& self) {
+    if (!alive.expired()) fn(*system, self);
+  };
+}
+
 std::unique_ptr<Frame> Named(std::string_view name) {
   return std::make_unique<Frame>(Frame::make().name(std::string(name)));
 }
@@ -51,66 +67,67 @@ void FadeBlackAway(Actor& quad) {
 std::unique_ptr<Frame> ScreenIn(System& sys, std::string_view name) {
   auto layer = Named(name);
   Actor* black = &Cover(sys, *layer, Transparent(kBlack), kInCover);
-  layer->on("On", [&sys, black](Actor& self) {
-    const bool under_black = TakeBlack(sys);
-    if (Actor* screen = ScreenOf(&self)) FadeIn(sys, *screen, under_black);
-    if (under_black) FadeBlackAway(*black);
-  });
+  layer->on("On", WithSystem(sys, [black](System& sys, Actor& self) {
+              const bool under_black = TakeBlack(sys);
+              if (Actor* screen = ScreenOf(&self)) FadeIn(sys, *screen, under_black);
+              if (under_black) FadeBlackAway(*black);
+            }));
   return layer;
 }
 
 std::unique_ptr<Frame> PassBlackOn(System& sys, std::string_view name) {
   auto layer = Named(name);
   Actor* black = &Cover(sys, *layer, Transparent(kBlack), kInCover);
-  layer->on("On", [&sys, black](Actor& self) {
-    if (PassBlack(sys)) {
-      black->stoptweening().diffusealpha(1);
-      return;
-    }
-    if (Actor* screen = ScreenOf(&self)) FadeIn(sys, *screen, false);
-  });
+  layer->on("On", WithSystem(sys, [black](System& sys, Actor& self) {
+              if (PassBlack(sys)) {
+                black->stoptweening().diffusealpha(1);
+                return;
+              }
+              if (Actor* screen = ScreenOf(&self)) FadeIn(sys, *screen, false);
+            }));
   return layer;
 }
 
 std::unique_ptr<Frame> ScreenOut(System& sys, std::string_view name) {
   auto layer = Named(name);
-  layer->on("On", [&sys](Actor& self) {
-    Actor* screen = ScreenOf(&self);
-    const bool back = GoingBack(sys, screen);
-    Leaving(sys, screen, back);
-    if (screen) FadeOut(sys, *screen, back);
-    self.sleep(OutSeconds);
-  });
+  layer->on("On", WithSystem(sys, [](System& sys, Actor& self) {
+              Actor* screen = ScreenOf(&self);
+              const bool back = GoingBack(sys, screen);
+              Leaving(sys, screen, back);
+              if (screen) FadeOut(sys, *screen, back);
+              self.sleep(OutSeconds);
+            }));
   // Going back through the out layer.
-  layer->on("Cancel", [&sys](Actor& self) { Leaving(sys, ScreenOf(&self), true); });
+  layer->on("Cancel",
+            WithSystem(sys, [](System& sys, Actor& self) { Leaving(sys, ScreenOf(&self), true); }));
   return layer;
 }
 
 std::unique_ptr<Frame> ScreenCancel(System& sys, std::string_view name) {
   auto layer = Named(name);
-  layer->on("On", [&sys](Actor& self) {
-    Actor* screen = ScreenOf(&self);
-    Leaving(sys, screen, true);
-    if (screen) FadeOut(sys, *screen, true);
-    self.sleep(OutSeconds);
-  });
+  layer->on("On", WithSystem(sys, [](System& sys, Actor& self) {
+              Actor* screen = ScreenOf(&self);
+              Leaving(sys, screen, true);
+              if (screen) FadeOut(sys, *screen, true);
+              self.sleep(OutSeconds);
+            }));
   return layer;
 }
 
 std::unique_ptr<Frame> InParts(System& sys, std::string_view name) {
   auto layer = Named(name);
   Actor* black = &Cover(sys, *layer, Transparent(kBlack));
-  layer->on("On", [&sys, black](Actor&) {
-    if (TakeBlack(sys)) FadeBlackAway(*black);
-  });
+  layer->on("On", WithSystem(sys, [black](System& sys, Actor&) {
+              if (TakeBlack(sys)) FadeBlackAway(*black);
+            }));
   return layer;
 }
 
 std::unique_ptr<Frame> DialogInLayer(System& sys, std::string_view name) {
   auto layer = Named(name);
-  layer->on("On", [&sys](Actor& self) {
-    if (Actor* screen = ScreenOf(&self)) DialogIn(sys, *screen);
-  });
+  layer->on("On", WithSystem(sys, [](System& sys, Actor& self) {
+              if (Actor* screen = ScreenOf(&self)) DialogIn(sys, *screen);
+            }));
   return layer;
 }
 
@@ -121,31 +138,32 @@ void DialogGoes(const System& sys, Actor& self) {
 
 std::unique_ptr<Frame> DialogOutLayer(System& sys, std::string_view name) {
   auto layer = Named(name);
-  layer->on("On", [&sys](Actor& self) { DialogGoes(sys, self); });
+  layer->on("On", WithSystem(sys, [](System& sys, Actor& self) { DialogGoes(sys, self); }));
   return layer;
 }
 
 std::unique_ptr<Frame> PlayLinkOut(System& sys, std::string_view name) {
   auto layer = Named(name);
-  layer->on("On", [&sys](Actor& self) {
-    // The card held on its way to the song: the screen stays dark until the song's own dark.
-    if (PlayLink::Holding(sys))
-      Leaving(sys, ScreenOf(&self), false);
-    else
-      DialogGoes(sys, self);
-  });
+  layer->on("On", WithSystem(sys, [](System& sys, Actor& self) {
+              // The card held on its way to the song: the screen stays dark until the song's own
+              // dark.
+              if (PlayLink::Holding(sys))
+                Leaving(sys, ScreenOf(&self), false);
+              else
+                DialogGoes(sys, self);
+            }));
   return layer;
 }
 
 std::unique_ptr<Frame> FadeOutTo(System& sys, std::string_view name, double wait, double seconds) {
   auto layer = Named(name);
   Actor* black = &Cover(sys, *layer, Transparent(kBlack));
-  layer->on("On", [&sys, black, wait, seconds](Actor&) {
-    LeftBlack(sys);
-    black->stoptweening();
-    if (wait > 0) black->sleep(wait);
-    black->linear(seconds).diffusealpha(1);
-  });
+  layer->on("On", WithSystem(sys, [black, wait, seconds](System& sys, Actor&) {
+              LeftBlack(sys);
+              black->stoptweening();
+              if (wait > 0) black->sleep(wait);
+              black->linear(seconds).diffusealpha(1);
+            }));
   return layer;
 }
 

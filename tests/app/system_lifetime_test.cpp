@@ -50,6 +50,23 @@ TEST(SystemLifetime, ASystemGoneBeforeItsHostLeavesNoListenerBehind) {
   EXPECT_EQ(next.global().Stages.PlayedThisGame, 1);
 }
 
+TEST(SystemLifetime, TheTreesOfAScreenOutlivingItsSystemCallNothingOfIt) {
+  host::Host host;
+  // A screen on the shared stage, with the default transitions.
+  host.theme.set_metric("ScreenLogo", "BackgroundLayer", Value("_shared background"));
+  {
+    System sys(host.services());
+    LoadEverything(sys);
+    host.screens.set_new_screen("ScreenLogo");
+    host.loop.run_for(0.5);
+  }
+  // The stage's per-frame work and the out layer's start find no system and do nothing.
+  host.loop.run_for(0.5);
+  host.screens.press(PlayerNumber::P1, "Start");
+  host.loop.run_for(0.5);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleJoin");
+}
+
 TEST(SystemLifetime, AHostGoneBeforeItsSystemIsNotCalledAsTheSystemGoes) {
   auto host = std::make_unique<host::Host>();
   auto sys = std::make_unique<System>(host->services());
