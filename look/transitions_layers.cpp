@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/system.hpp"
+#include "look/chrome.hpp"
 #include "look/look.hpp"
 #include "look/play_link.hpp"
 #include "look/shared_stage.hpp"
@@ -184,7 +185,7 @@ std::unique_ptr<Frame> Black(System& sys, std::string_view name) {
 
 std::unique_ptr<Frame> DarkBackground(System& sys, std::string_view name) {
   auto layer = Named(name);
-  layer->add(Look::SharedBackground(sys));
+  layer->add(Look::MenuBackground(sys));
   Color dark = kBlack;
   dark.a = kDarkBackground;
   Cover(sys, *layer, dark);

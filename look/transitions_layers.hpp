@@ -19,7 +19,8 @@
 //   "_fade in fast"     in: from opaque white over 0.2 s
 //   "_fade in normal"   in: the same over 0.4 s
 //   "_black"            background: black
-//   "_dark bg"          background: the shared stage under black at 0.65
+//   "_dark bg"          background: the menus' background (the shared stage) under black at
+//                       0.65
 //   "_prompt in instant", "_prompt in normal"
 //                       in: the prompt's sound; the second also waits 0.3 s
 //   "_prompt underlay"  underlay: the night colour to 0.9 as the screen starts, gone as it ends

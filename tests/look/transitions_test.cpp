@@ -279,6 +279,21 @@ TEST_F(TransitionsTest, FadesToAndFromAQuadOverTheWholeScreen) {
   }
 }
 
+TEST_F(TransitionsTest, BackgroundsOfTheirOwn) {
+  // "_dark bg": the menus' background with the shared stage, under black at 0.65.
+  auto dark = Transitions::Layer(sys, "_dark bg");
+  ASSERT_EQ(dark->child_count(), 2u);
+  const auto* menu = dynamic_cast<const scene::Frame*>(dark->child_at(0));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->name(), "ScreenWithMenuElements background");
+  EXPECT_NE(menu->child("_shared background"), nullptr);
+  EXPECT_EQ(dark->child_at(1)->state().corner(scene::Corner::TopLeft), (Color{0, 0, 0, 0.65}));
+  auto black = Transitions::Layer(sys, "_black");
+  ASSERT_EQ(black->child_count(), 1u);
+  EXPECT_EQ(black->child_at(0)->state().corner(scene::Corner::TopLeft), (Color{0, 0, 0, 1}));
+  EXPECT_EQ(black->child_at(0)->state().width, 854);
+}
+
 TEST_F(TransitionsTest, ThePlayLinkOutOnlyRecordsWhileTheCardIsHeld) {
   sys.functions.define(fn::PlayLink::Holding, [] { return true; });
   LayerOnScreen s(sys, "_playlink out");
