@@ -220,9 +220,11 @@ std::unique_ptr<Frame> Wait(System&, std::string_view name) {
   return layer;
 }
 
+// Every screen's defaults are registered under this screen name, the others under their own.
+constexpr std::string_view kEveryScreen = "Screen";
+
 struct LayerEntry {
-  std::string_view screen;  // registered under this screen name
-  std::string_view name;    // the layer's own name
+  std::string_view name;
   ScreenLayer kind;
   std::function<std::unique_ptr<Frame>(System&, std::string_view)> build;
 };
@@ -230,33 +232,32 @@ struct LayerEntry {
 const std::vector<LayerEntry>& Entries() {
   using K = ScreenLayer;
   static const std::vector<LayerEntry> entries{
-      {"Screen", "Screen in", K::In, ScreenIn},
-      {"Screen", "Screen out", K::Out, ScreenOut},
-      {"Screen", "Screen cancel", K::Cancel, ScreenCancel},
-      {"_in parts", "_in parts", K::In, InParts},
-      {"_dialog in", "_dialog in", K::In, DialogInLayer},
-      {"_dialog out", "_dialog out", K::Out, DialogOutLayer},
-      {"_playlink out", "_playlink out", K::Out, PlayLinkOut},
-      {"_fade out fast", "_fade out fast", K::Out,
+      {"Screen in", K::In, ScreenIn},
+      {"Screen out", K::Out, ScreenOut},
+      {"Screen cancel", K::Cancel, ScreenCancel},
+      {"_in parts", K::In, InParts},
+      {"_dialog in", K::In, DialogInLayer},
+      {"_dialog out", K::Out, DialogOutLayer},
+      {"_playlink out", K::Out, PlayLinkOut},
+      {"_fade out fast", K::Out,
        [](System& sys, std::string_view n) { return FadeOutTo(sys, n, 0, kFadeFastSeconds); }},
-      {"_fade out normal", "_fade out normal", K::Out,
+      {"_fade out normal", K::Out,
        [](System& sys, std::string_view n) {
          return FadeOutTo(sys, n, kFadeOutNormalWait, kFadeNormalSeconds);
        }},
-      {"_fade in fast", "_fade in fast", K::In,
+      {"_fade in fast", K::In,
        [](System& sys, std::string_view n) { return FadeInFrom(sys, n, kFadeFastSeconds); }},
-      {"_fade in normal", "_fade in normal", K::In,
+      {"_fade in normal", K::In,
        [](System& sys, std::string_view n) { return FadeInFrom(sys, n, kFadeNormalSeconds); }},
-      {"_black", "_black", K::Background, Black},
-      {"_dark bg", "_dark bg", K::Background, DarkBackground},
-      {"_prompt in instant", "_prompt in instant", K::In,
-       [](System&, std::string_view n) { return PromptIn(n, 0); }},
-      {"_prompt in normal", "_prompt in normal", K::In,
+      {"_black", K::Background, Black},
+      {"_dark bg", K::Background, DarkBackground},
+      {"_prompt in instant", K::In, [](System&, std::string_view n) { return PromptIn(n, 0); }},
+      {"_prompt in normal", K::In,
        [](System&, std::string_view n) { return PromptIn(n, kPromptWait); }},
-      {"_prompt underlay", "_prompt underlay", K::Underlay, PromptUnderlay},
-      {"_wait", "_wait", K::In, Wait},
-      {"_pass black", "_pass black", K::In, PassBlackOn},
-      {"_shared background", "_shared background", K::Background,
+      {"_prompt underlay", K::Underlay, PromptUnderlay},
+      {"_wait", K::In, Wait},
+      {"_pass black", K::In, PassBlackOn},
+      {"_shared background", K::Background,
        [](System& sys, std::string_view) { return Look::SharedBackground(sys); }},
   };
   return entries;
@@ -273,7 +274,8 @@ std::unique_ptr<scene::Frame> Layer(System& sys, const std::string& name) {
 void InstallTransitionLayers(System& sys) {
   for (const LayerEntry& e : Entries()) {
     const LayerEntry* entry = &e;
-    sys.keep(sys.svc.screens.add_layer(std::string(e.screen), e.kind,
+    const bool default_layer = e.name.starts_with(kEveryScreen);
+    sys.keep(sys.svc.screens.add_layer(std::string(default_layer ? kEveryScreen : e.name), e.kind,
                                        [&sys, entry] { return entry->build(sys, entry->name); }));
   }
 }
