@@ -5,9 +5,12 @@ namespace qlv::app {
 std::string_view DemoScenario() {
   return R"(# The built-in demo: start-up, PRESS START, the title menu, one set of three stages
 # (a normal song that costs one stage and a long one that costs two) and the end of the set.
+# Player 1 plays with the local profile "Demo"; its settings file keeps the C450 speed set on
+# the first song selection, and with the same save folder the next run starts with it.
 # Each screen is looked at for half a second, once it has come in, before it is left.
 size 854x480
 date 2026-12-25
+profile P1 Demo
 until screen ScreenPressStart 10
 wait 0.5
 press P1 Start
@@ -23,6 +26,8 @@ select "Quorlavine Demo/Night Drive" Medium
 judge P1 W1 x260, W2 x40, W3 x12, W4 x2, Miss x3, LetGo x1
 press P1 Start
 until screen ScreenSelectMusic 2
+option P1 SpeedMod C450
+expect state /P1/ActiveModifiers/SpeedMod 450
 wait 0.5
 press P1 Start
 until screen ScreenGameplay 1

@@ -4,6 +4,7 @@
 #include "frontend/load_steps.hpp"
 #include "gameplay/load_steps.hpp"
 #include "look/load_steps.hpp"
+#include "players/load_steps.hpp"
 #include "stage/load_steps.hpp"
 
 namespace qlv::app {
@@ -12,6 +13,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterCoreLoadSteps(sys);
   RegisterLookLoadSteps(sys);
   RegisterFrontendLoadSteps(sys);
+  RegisterPlayersLoadSteps(sys);
   RegisterGameplayLoadSteps(sys);
   RegisterStageLoadSteps(sys);
 }

@@ -22,6 +22,7 @@
 #include "host/song_library.hpp"
 #include "host/text_util.hpp"
 #include "look/rows_list.hpp"
+#include "players/option_by_name.hpp"
 
 namespace qlv::app {
 
@@ -282,6 +283,13 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"fail", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"judge", {2, -1, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"profile",
+       {2, 2,
+        [](const auto& a) {
+          const std::string p = NeedPlayer(a[0]);
+          return p.empty() && a[1].empty() ? "a profile needs a name" : p;
+        }}},
+      {"option", {3, 3, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
       {"snapshot", {1, 1, [](const auto& a) { return SnapshotNameProblem(a[0]); }}},
   };
@@ -565,6 +573,14 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
         host.scripting.script_judgments(*ParsePlayer(a[0]), std::move(*script));
       else
         fail(c, problem);
+    } else if (c.name == "profile") {
+      if (auto profile = host.profiles.find_or_create(a[1]))
+        host.profiles.choose(*ParsePlayer(a[0]), std::move(profile));
+      else
+        fail(c, "no profile could be made for " + a[1]);
+    } else if (c.name == "option") {
+      if (auto problem = SetOptionByName(session.system(), *ParsePlayer(a[0]), a[1], a[2]))
+        fail(c, *problem);
     } else if (c.name == "snapshot") {
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {

@@ -132,17 +132,7 @@ std::optional<OptionRowDefinition> StockOptionRow(System& sys, const std::string
   row.Choices = {ChoiceText(sys, "TimingWindowsAll", "All Windows"),
                  ChoiceText(sys, "TimingWindowsNoDecentWayOff", "No Decents/Way Offs")};
   row.LoadSelections = [&sys](const OptionRowDefinition&, Selections list, PlayerNumber pn) {
-    const bool casual = sys.global().GameMode == "Casual";
-    auto& windows = sys.player(pn).ActiveModifiers.TimingWindows;
-    if (casual) {
-      windows = {true, true, true, false, false};
-    } else {
-      windows = {true, true, true, true, true};
-      PlayerOptions options = sys.svc.options.player_options(pn, ModsLevel::Preferred);
-      options.timing_windows = {true, true, true, true, true};
-      sys.svc.options.set_player_options(pn, ModsLevel::Preferred, options);
-    }
-    const std::size_t choice = casual ? 1 : 0;
+    const std::size_t choice = LoadTimingWindows(sys, pn);
     if (list.size() <= choice) list.resize(choice + 1, false);
     list[choice] = true;
     return list;
@@ -151,6 +141,19 @@ std::optional<OptionRowDefinition> StockOptionRow(System& sys, const std::string
 }
 
 }  // namespace
+
+std::size_t LoadTimingWindows(System& sys, PlayerNumber pn) {
+  auto& windows = sys.player(pn).ActiveModifiers.TimingWindows;
+  if (sys.global().GameMode == "Casual") {
+    windows = {true, true, true, false, false};
+    return 1;
+  }
+  windows = {true, true, true, true, true};
+  PlayerOptions options = sys.svc.options.player_options(pn, ModsLevel::Preferred);
+  options.timing_windows = {true, true, true, true, true};
+  sys.svc.options.set_player_options(pn, ModsLevel::Preferred, options);
+  return 0;
+}
 
 void InstallStockOptionRows(System& sys) {
   sys.functions.define_default(

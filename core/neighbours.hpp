@@ -65,6 +65,12 @@ inline constexpr Overridable<std::optional<OptionRowDefinition>(const std::strin
     CustomOptionRow{"CustomOptionRow"};
 }  // namespace fn
 
+// The timing-windows row's load for a player: in the casual game mode the player's windows
+// become {on, on, on, off, off} and entry 2 (index 1) is marked; otherwise every window is on
+// again, in the record and in the engine's options, and entry 1 (index 0) is marked. Answers
+// the index.
+std::size_t LoadTimingWindows(System& sys, PlayerNumber pn);
+
 // Defines the stock option rows.
 void InstallStockOptionRows(System& sys);
 

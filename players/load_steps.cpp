@@ -1,0 +1,24 @@
+#include "players/load_steps.hpp"
+
+#include "core/system.hpp"
+#include "players/neighbours.hpp"
+#include "players/option_rows.hpp"
+#include "players/profile_screens.hpp"
+#include "players/profile_settings.hpp"
+
+namespace qlv {
+
+void RegisterPlayersLoadSteps(System& sys) {
+  constexpr Subsystem players = Subsystem::Players;
+  sys.load_steps.add(players, LoadPhase::Definitions, "PlayersNeighbours",
+                     InstallPlayersNeighbours);
+  sys.load_steps.add(players, LoadPhase::Definitions, "OptionRows", InstallOptionRows);
+  sys.load_steps.add(players, LoadPhase::Definitions, "OptionRowSource", InstallOptionRowSource,
+                     Repeat::Once);
+  sys.load_steps.add(players, LoadPhase::Definitions, "ProfileHooks", InstallProfileHooks,
+                     Repeat::Once);
+  sys.load_steps.add(players, LoadPhase::Screens, "ProfileScreens", InstallProfileScreens,
+                     Repeat::Once);
+}
+
+}  // namespace qlv

@@ -1,0 +1,11 @@
+#pragma once
+// The players' part of the load order.
+
+namespace qlv {
+
+class System;
+
+// The option rows, the neighbours' stock functions, the profile hooks and the profile screens.
+void RegisterPlayersLoadSteps(System& sys);
+
+}  // namespace qlv

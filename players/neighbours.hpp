@@ -1,0 +1,59 @@
+#pragma once
+// What the players' subsystem uses of later subsystems (money matches, playing together, play
+// links, the online account). Each is an overridable function whose stock definition here is
+// that subsystem's absence: no match live, no session, no play link, the account offline. The
+// subsystem that owns it defines it over the stock one when it is built.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/overridable.hpp"
+#include "platform/types.hpp"
+
+namespace qlv {
+
+class System;
+struct ActiveModifiers;
+
+// A player's own options kept while a managed room forces others.
+struct ManagedSnapshot {
+  std::string profile_dir;
+  std::shared_ptr<const ActiveModifiers> mods;
+  std::optional<std::string> options;
+};
+
+namespace fn {
+namespace MoneyMatch {
+inline constexpr Overridable<bool()> Live{"QLV.MoneyMatch.Live"};
+inline constexpr Overridable<bool()> LocalLive{"QLV.MoneyMatch.LocalLive"};
+inline constexpr Overridable<PlayerNumber()> ChartSide{"QLV.MoneyMatch.ChartSide"};
+inline constexpr Overridable<void()> ApplyRules{"QLV.MoneyMatch.ApplyRules"};
+}  // namespace MoneyMatch
+namespace Together {
+// The play-together stage's rate while a stage is on; nothing otherwise.
+inline constexpr Overridable<std::optional<double>()> StageRate{"MultiplayerStageRate"};
+inline constexpr Overridable<bool()> Following{"MultiplayerFollowing"};
+inline constexpr Overridable<bool()> ChartLocked{"MultiplayerChartLocked"};
+}  // namespace Together
+namespace PlayLink {
+inline constexpr Overridable<bool()> Ready{"QLV.PlayLink.Ready"};
+inline constexpr Overridable<bool(const std::string& value)> OptionsNextChosen{
+    "QLV.PlayLink.OptionsNextChosen"};
+}  // namespace PlayLink
+// The side's managed snapshot when it belongs to the profile loaded in that side's slot.
+inline constexpr Overridable<std::optional<ManagedSnapshot>(PlayerNumber)> ManagedOptionsFor{
+    "QLV.ManagedOptionsFor"};
+// Forgets the side's managed snapshot.
+inline constexpr Overridable<void(PlayerNumber)> DropManagedOptions{"QLV.DropManagedOptions"};
+// After a player's profile loaded, and after every profile save, with the profile's folder.
+inline constexpr Overridable<void(PlayerNumber, const std::string& dir)> ProfileLoaded{
+    "QLV.ProfileLoaded"};
+inline constexpr Overridable<void(const std::string& dir)> RemoteProfileSaved{
+    "QLV.RemoteProfileSaved"};
+}  // namespace fn
+
+// Defines every function above as its subsystem's absence.
+void InstallPlayersNeighbours(System& sys);
+
+}  // namespace qlv
