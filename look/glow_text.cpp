@@ -1,5 +1,7 @@
 #include "look/glow_text.hpp"
 
+#include <utility>
+
 #include "scene/text.hpp"
 
 namespace qlv::Look {
@@ -16,6 +18,12 @@ std::string Capitals(std::string_view text) {
   for (char& c : out)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+Value SetTextParams(std::string text) {
+  Value params = Value::table(true);
+  params.as_table().set("text", std::move(text));
+  return params;
 }
 
 std::string ParamText(const Value& params, std::string_view key) {

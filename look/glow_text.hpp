@@ -17,6 +17,8 @@ std::string Capitals(std::string_view text);
 // A command's or message's text parameter: the text (a number as its text), or empty when it is
 // missing or of another kind.
 std::string ParamText(const Value& params, std::string_view key);
+// The parameters of "SetText" {text}.
+Value SetTextParams(std::string text);
 
 struct GlowTextParams {
   std::string_view font{};  // a font with a halo twin

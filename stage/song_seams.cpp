@@ -1,8 +1,8 @@
 #include "stage/song_seams.hpp"
 
-#include "core/screen_flow.hpp"
 #include "core/system.hpp"
 #include "look/show/show.hpp"
+#include "stage/bow_layer.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
 
@@ -18,11 +18,11 @@ void InstallSongSeams(System& sys) {
       if (!sys.global().GameplayReloadCheck) Intro(sys).Begin();
       Show::UseCues(sys, std::nullopt);
     };
-    seams.end = [&sys](bool went_back) {
-      if (!went_back) Intro(sys).End(EveryPlayerFailed(sys));
-      Show::UseMusic(sys, std::nullopt);
-    };
+    // The screen leaves on its song through the bow, and the show follows the engine's music
+    // again from there.
+    seams.end = [&sys](bool) { Show::UseMusic(sys, std::nullopt); };
     sys.keep(sys.svc.screens.add_behaviour(screen, std::move(seams)));
+    sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Out, [&sys] { return BowLayer(sys); }));
   }
 }
 

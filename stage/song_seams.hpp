@@ -1,8 +1,8 @@
 #pragma once
 // Where the song's build-up and bow meet the gameplay screen: a song's start (not a screen
 // reloading) begins the build and sets the show on the plain beat until the song's own cues
-// are heard; the song's end takes the bow, cleared or failed by everyone, and hands the show
-// back to whatever music the engine plays next.
+// are heard; the screen leaves through the bow (its leaving transition), cleared or failed by
+// everyone, and hands the show back to whatever music the engine plays next.
 
 namespace qlv {
 class System;

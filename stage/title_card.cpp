@@ -25,12 +25,6 @@ std::string ShortDifficulty(const std::string& difficulty) {
   return difficulty.starts_with(prefix) ? difficulty.substr(prefix.size()) : difficulty;
 }
 
-Value TextParams(const std::string& text) {
-  Value params = Value::table(true);
-  params.as_table().set("text", text);
-  return params;
-}
-
 }  // namespace
 
 CardWords ReadCard(const System& sys) {
@@ -142,9 +136,9 @@ scene::Frame TitleCard(System& sys) {
     auto* words_frame = frame.child_as<scene::Frame>("Words");
     if (!words_frame) return;
     if (auto* stage = words_frame->child("Stage"))
-      stage->playcommand("SetText", TextParams(w.stage));
+      stage->playcommand("SetText", Look::SetTextParams(w.stage));
     if (auto* title = words_frame->child("Title"))
-      title->playcommand("SetText", TextParams(w.title));
+      title->playcommand("SetText", Look::SetTextParams(w.title));
     if (auto* artist = words_frame->child_as<scene::Text>("Artist")) artist->settext(w.artist);
     if (auto* chart = words_frame->child_as<scene::Text>("Chart"))
       chart->settext(w.chart).diffuse(w.colour);

@@ -6,6 +6,9 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "look/show/show.hpp"
+#include "look/transitions.hpp"
+#include "scene/text.hpp"
+#include "stage/bow_layer.hpp"
 #include "stage/load_steps.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
@@ -29,23 +32,41 @@ struct SongSeamsTest : ::testing::Test {
   }
 };
 
-TEST_F(SongSeamsTest, ASongBeginsWithTheBuildAndEndsWithTheBow) {
+TEST_F(SongSeamsTest, ASongBeginsWithTheBuild) {
+  Show("ScreenGameplay");
+  EXPECT_TRUE(intro().Time());
+  EXPECT_TRUE(intro().Wrapped());
+}
+
+TEST_F(SongSeamsTest, TheBowLayerBowsAsTheScreenStartsLeaving) {
   struct Case {
     bool p1_failed, p2_failed, bow_failed;
+    const char* word;
   };
-  for (const Case& c : {Case{true, true, true}, Case{true, false, false}}) {
+  for (const Case& c : {Case{true, true, true, "FAILED"}, Case{true, false, false, "CLEARED"}}) {
     host.game.join_player(PlayerNumber::P1);
     host.game.join_player(PlayerNumber::P2);
-    Show("ScreenGameplay");
-    EXPECT_TRUE(intro().Time());
-    EXPECT_TRUE(intro().Wrapped());
     host.game.mutable_stage_stats(PlayerNumber::P1).failed = c.p1_failed;
     host.game.mutable_stage_stats(PlayerNumber::P2).failed = c.p2_failed;
-    Show("ScreenEvaluationStage");
-    EXPECT_FALSE(intro().Time());
+    // The screen's tree: its HUD, and the bow as its leaving transition.
+    scene::Frame screen = scene::Frame::make().name("ScreenGameplay");
+    scene::Actor& p1 = screen.add(scene::Frame::make().name("PlayerP1"));
+    scene::Frame& bow = screen.add(std::move(*Stage::BowLayer(sys)));
+    bow.playcommand("On");
     EXPECT_TRUE(intro().BowTime());
     EXPECT_EQ(intro().Failed(), c.bow_failed);
-    EXPECT_TRUE(intro().JustBowed());
+    EXPECT_FALSE(p1.state().visible);
+    EXPECT_TRUE(Transitions::TakeBlack(sys));
+    auto* word = bow.child_as<scene::Frame>("Word");
+    ASSERT_NE(word, nullptr);
+    auto* text = word->child_as<scene::Text>("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), c.word);
+    // The transition lasts the bow, and ends in the dark.
+    scene::Actor* dark = bow.child("Dark");
+    EXPECT_DOUBLE_EQ(dark->state().corners[0].a, 0);
+    dark->finishtweening();
+    EXPECT_DOUBLE_EQ(dark->state().corners[0].a, 1);
     host.clock.tick(600);
   }
 }
@@ -60,6 +81,7 @@ TEST_F(SongSeamsTest, PracticeTakesNoBow) {
   Show("ScreenGameplayPractice");
   Show("ScreenEvaluationStage");
   EXPECT_FALSE(intro().BowTime());
+  EXPECT_FALSE(intro().JustBowed());
   EXPECT_FALSE(intro().Time());
 }
 

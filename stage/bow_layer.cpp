@@ -1,0 +1,68 @@
+#include "stage/bow_layer.hpp"
+
+#include "core/screen_flow.hpp"
+#include "core/system.hpp"
+#include "look/glow_text.hpp"
+#include "look/look.hpp"
+#include "look/transitions.hpp"
+#include "scene/quad.hpp"
+#include "stage/song_intro.hpp"
+#include "stage/stage_show.hpp"
+
+namespace qlv::Stage {
+namespace {
+
+scene::Quad FullScreen(const System& sys, const char* name, Color c) {
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  c.a = 0;
+  return scene::Quad::make().name(name).size(w, h).xy(w / 2, h / 2).diffuse(c);
+}
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> BowLayer(System& sys) {
+  auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Bow"));
+  layer->add(FullScreen(sys, "Flash", Look::Colors.Text).blend(scene::BlendMode::Add));
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  layer
+      ->add(Look::GlowText({.font = Look::Fonts.Display48,
+                            .color = Look::Colors.Text,
+                            .glow = Look::Colors.Cyan,
+                            .glow_alpha = 1,
+                            .Name = "Word"}))
+      .xy(w / 2, h / 2)
+      .diffusealpha(0);
+  layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
+
+  layer->on("On", [&sys](scene::Actor& self) {
+    auto& frame = static_cast<scene::Frame&>(self);
+    const bool failed = EveryPlayerFailed(sys);
+    scene::Actor* screen = Transitions::ScreenOf(&self);
+    Intro(sys).End(failed);
+    HideHud(screen);  // nothing is put back: the screen is ending
+    Transitions::Leaving(sys, screen, false);
+    Transitions::LeftBlack(sys);
+    if (scene::Actor* flash = frame.child("Flash")) {
+      Color c = failed ? Look::Colors.Pink : Look::Colors.Text;
+      c.a = failed ? 0.25 : 0.5;
+      flash->stoptweening().diffuse(c).decelerate(0.45).diffusealpha(0);
+    }
+    if (auto* word = frame.child_as<scene::Frame>("Word")) {
+      const std::string text =
+          sys.svc.theme.get_string("ScreenEvaluation", failed ? "Failed" : "Cleared");
+      word->playcommand("SetText", Look::SetTextParams(Look::Capitals(text)));
+      if (scene::Actor* glow = word->child("Glow"))
+        glow->diffuse(failed ? Look::Colors.Pink : Look::Colors.Cyan);
+      word->stoptweening().zoom(2.3).diffusealpha(0).sleep(0.2);
+      word->decelerate(0.3).zoom(1.8).diffusealpha(1);
+      word->linear(0.7).zoom(1.74);
+      word->accelerate(0.7).zoom(1.6).diffusealpha(0);
+    }
+    if (scene::Actor* dark = frame.child("Dark"))
+      dark->stoptweening().sleep(SongIntro::kBow - 0.7).accelerate(0.7).diffusealpha(1);
+    self.sleep(SongIntro::kBow);
+  });
+  return layer;
+}
+
+}  // namespace qlv::Stage
