@@ -15,6 +15,9 @@ class EngineInfo {
   // The product's capability query: nothing when the build has none, else whether the engine
   // can do the named thing ("MapControllersTouch", ...).
   virtual std::optional<bool> can(const std::string& /*capability*/) const { return std::nullopt; }
+  // Whether the engine offers a display class of that name beyond the stock ones
+  // ("NoteFieldPreview", ...).
+  virtual bool has_display_class(const std::string& /*name*/) const { return false; }
 };
 
 }  // namespace qlv
