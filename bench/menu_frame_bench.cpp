@@ -78,4 +78,15 @@ void BM_MenuWithCardsStandingStill(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuWithCardsStandingStill);
 
+// The same screen through the host's whole frame loop: input, every listener of every step,
+// tweens, effects, messages.
+void BM_MenuWholeHostFrame(benchmark::State& state) {
+  MenuWithCards menu;
+  for (int i = 0; i < 120; ++i) menu.host.loop.run_frame();
+  const long long before = qlv::bench::Allocations();
+  for (auto _ : state) menu.host.loop.run_frame();
+  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+}
+BENCHMARK(BM_MenuWholeHostFrame);
+
 }  // namespace

@@ -33,16 +33,28 @@ class ListenerList {
   // Hands every listener to `visit`, in the order they were added.
   template <typename Visit>
   void each(Visit&& visit) const {
-    for (const auto& [id, fn] : snapshot())
-      if (contains(id)) visit(*fn);
+    any([&](const Fn& fn) {
+      visit(fn);
+      return false;
+    });
   }
   // Hands the listeners to `visit` in the order they were added until it answers true; whether
-  // it did.
+  // it did. The listeners are fixed when the call starts (ids below `limit`); each is looked up
+  // again just before it runs, so one removed meanwhile is passed over. Nothing is allocated:
+  // the entries stay in the order of their ids, and the walk remembers the last id it visited.
   template <typename Visit>
   bool any(Visit&& visit) const {
-    for (const auto& [id, fn] : snapshot())
-      if (contains(id) && visit(*fn)) return true;
-    return false;
+    const std::uint64_t limit = state_->next_id;
+    std::uint64_t after = 0;
+    for (;;) {
+      const std::vector<Entry>& entries = state_->entries;
+      auto it = std::upper_bound(entries.begin(), entries.end(), after,
+                                 [](std::uint64_t id, const Entry& e) { return id < e.id; });
+      if (it == entries.end() || it->id >= limit) return false;
+      after = it->id;
+      std::shared_ptr<Fn> fn = it->fn;  // alive through its own call, even if removed in it
+      if (visit(*fn)) return true;
+    }
   }
 
   // Calls every listener in the order they were added.
@@ -72,18 +84,6 @@ class ListenerList {
     std::vector<Entry> entries;
     std::uint64_t next_id = 1;
   };
-
-  // The listeners are fixed when a call starts; each is checked again just before it runs.
-  std::vector<std::pair<std::uint64_t, std::shared_ptr<Fn>>> snapshot() const {
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<Fn>>> out;
-    out.reserve(state_->entries.size());
-    for (const Entry& e : state_->entries) out.emplace_back(e.id, e.fn);
-    return out;
-  }
-  bool contains(std::uint64_t id) const {
-    return std::any_of(state_->entries.begin(), state_->entries.end(),
-                       [id](const Entry& e) { return e.id == id; });
-  }
 
   std::shared_ptr<State> state_;
 };

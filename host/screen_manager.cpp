@@ -94,7 +94,7 @@ Subscription HostScreenManager::add_behaviour(const std::string& screen,
 
 template <typename Visit>
 bool HostScreenManager::behaviours_of(const std::string& screen, Visit&& visit) const {
-  auto it = behaviours_.find(Lower(screen));
+  auto it = behaviours_.find(screen);
   return it != behaviours_.end() && it->second->any(visit);
 }
 

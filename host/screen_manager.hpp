@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "host/listener_list.hpp"
+#include "host/text_util.hpp"
 #include "platform/game_state.hpp"
 #include "platform/screens.hpp"
 #include "platform/value.hpp"
@@ -179,7 +180,7 @@ class HostScreenManager : public ScreenManager {
   ListenerList<ScreenListener> listeners_;
   ListenerList<ScreenEndListener> end_listeners_;
   // By screen name in lower case.
-  std::map<std::string, std::unique_ptr<ListenerList<ScreenBehaviour>>> behaviours_;
+  std::map<std::string, std::unique_ptr<ListenerList<ScreenBehaviour>>, CaseLess> behaviours_;
   std::map<std::pair<std::string, ScreenLayer>, std::unique_ptr<ListenerList<LayerFactory>>>
       layers_;
   ListenerList<LayerFactory> system_layer_factories_;

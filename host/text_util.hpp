@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 namespace qlv::host {
@@ -12,6 +13,17 @@ inline std::string_view Trim(std::string_view s) {
   auto e = s.find_last_not_of(kBlanks);
   return s.substr(b, e - b + 1);
 }
+
+// Orders texts as their ASCII letters' lower case would, so a map keyed by it finds a name in
+// any case without building a lowered copy.
+struct CaseLess {
+  using is_transparent = void;
+  static char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+  bool operator()(std::string_view a, std::string_view b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Fold(x) < Fold(y); });
+  }
+};
 
 // The lines of a text, one at a time, each without its "\n" or "\r\n" end, counted from 1.
 class LineReader {
