@@ -3,7 +3,7 @@
 namespace qlv::app {
 
 std::string_view DemoScenario() {
-  return R"(# The built-in demo: start-up, PRESS START, the title menu, one set of three stages
+  return R"(# The built-in demo: start-up and the intro played to its end, PRESS START, the title menu, one set of three stages
 # (a normal song that costs one stage and a long one that costs two) and the end of the set.
 # Player 1 plays with the local profile "Demo"; its settings file keeps the C450 speed set on
 # the first song selection, and with the same save folder the next run starts with it.
@@ -11,7 +11,11 @@ std::string_view DemoScenario() {
 size 854x480
 date 2026-12-25
 profile P1 Demo
-until screen ScreenPressStart 10
+until beat 48 40
+snapshot intro-drop
+until beat 113 60
+snapshot intro-steps
+until screen ScreenPressStart 20
 wait 0.5
 press P1 Start
 until screen ScreenTitleMenu 1

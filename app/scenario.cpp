@@ -256,6 +256,13 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"rows", {1, 1, [](const auto& a) { return DumpNameProblem(a[0]); }}},
       {"wait", {1, 1, [](const auto& a) { return NeedSeconds(a[0]); }}},
       {"until screen", {1, 2, [](const auto& a) { return a.size() > 1 ? NeedSeconds(a[1]) : ""; }}},
+      {"until beat",
+       {1, 2,
+        [](const auto& a) {
+          double b;
+          if (!ParseDouble(a[0], b) || !std::isfinite(b)) return "beat must be a number: " + a[0];
+          return a.size() > 1 ? NeedSeconds(a[1]) : std::string();
+        }}},
       {"expect screen", {1, 1, nullptr}},
       {"expect state",
        {2, 2,
@@ -311,7 +318,7 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     Command cmd{line_no, words[0], {}};
     std::size_t first_arg = 1;
     static const std::map<std::string, std::vector<std::string>> two_word{
-        {"until", {"screen"}},
+        {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}}};
@@ -527,6 +534,12 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (a.size() > 1) ParseDouble(a[1], limit);
       if (!session.until_screen(a[0], limit))
         fail(c, "screen " + a[0] + " not reached; on " + host.screens.top_screen_name());
+    } else if (c.name == "until beat") {
+      double beat = 0, limit = 600;
+      ParseDouble(a[0], beat);
+      if (a.size() > 1) ParseDouble(a[1], limit);
+      if (!session.until_beat(beat, limit))
+        fail(c, "beat " + a[0] + " not reached; at " + FormatNumber(session.beat()));
     } else if (c.name == "expect screen") {
       std::string top = host.screens.top_screen_name();
       if (top != a[0]) fail(c, "expected screen " + a[0] + ", found " + top);

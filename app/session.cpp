@@ -7,6 +7,7 @@
 
 #include "app/load_steps.hpp"
 #include "host/atomic_file.hpp"
+#include "look/show/show.hpp"
 
 namespace qlv::app {
 
@@ -91,6 +92,21 @@ bool Session::until_screen(const std::string& screen, double limit) {
     if (i < frames) frame();
   }
   return false;
+}
+
+bool Session::until_beat(double beat, double limit) {
+  start();
+  const std::int64_t frames = host::TickClock::TicksIn(limit);
+  for (std::int64_t i = 0; i <= frames; ++i) {
+    if (this->beat() >= beat) return true;
+    if (i < frames) frame();
+  }
+  return false;
+}
+
+double Session::beat() {
+  start();
+  return Show::state(system()).beat;
 }
 
 bool Session::write_outputs() {

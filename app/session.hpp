@@ -35,6 +35,11 @@ class Session {
   void wait(double seconds);
   // Frames until the named screen is on top, for at most `limit` seconds.
   bool until_screen(const std::string& screen, double limit);
+  // Frames until the music's beat, as the light show counts it, reaches `beat`, for at most
+  // `limit` seconds.
+  bool until_beat(double beat, double limit);
+  // The music's beat as the light show last counted it.
+  double beat();
 
   // Pictures of the whole screen (its trees, the system layer) in <out>/screens/: one
   // "NNN-ScreenName.png" for every screen passed, taken by the screen manager a moment after the

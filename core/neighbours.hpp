@@ -21,6 +21,8 @@ class System;
 struct Qlv {
   // The screen the song-reading screen goes on to.
   std::optional<std::string> ReloadThen;
+  // The intro played to its end; the title screen shows its picture at once and clears it.
+  bool IntroLanded = false;
 };
 
 namespace fn {

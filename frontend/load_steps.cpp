@@ -1,6 +1,8 @@
 #include "frontend/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "frontend/intro/intro.hpp"
+#include "frontend/neighbours.hpp"
 #include "frontend/startup_checks.hpp"
 #include "frontend/title_reset.hpp"
 
@@ -11,6 +13,8 @@ void RegisterFrontendLoadSteps(System& sys) {
   sys.load_steps.add(frontend, LoadPhase::Screens, "StartupChecks", InstallStartupChecks,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "TitleReset", InstallTitleReset, Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Screens, "Intro", Intro::InstallIntro, Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Definitions, "Neighbours", InstallFrontendNeighbours);
 }
 
 }  // namespace qlv

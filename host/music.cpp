@@ -27,6 +27,15 @@ void HostMusic::stop() {
   path_.clear();
 }
 
+void HostMusic::dim(double volume, double seconds) {
+  dim_volume_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+  dim_until_ = clock_.seconds() + seconds;
+}
+
+double HostMusic::volume() const {
+  return clock_.seconds() < dim_until_ ? dim_volume_ : 1;
+}
+
 void HostMusic::hold() {
   if (!held_) held_ = seconds();
 }

@@ -22,6 +22,9 @@ class HostMusic : public Music {
   void stop() override;
   bool hearing() const override { return hearing_; }
   double heard_kick() override;
+  void dim(double volume, double seconds) override;
+  // The volume the music is heard at now: the dim asked last while it holds, else full.
+  double volume() const;
 
   // The music's clock stands still (loading, a pause) until resumed, where it was.
   void hold();
@@ -43,6 +46,8 @@ class HostMusic : public Music {
   std::string path_;
   double start_ = 0;  // the clock's reading at the music's second 0
   std::optional<double> held_;
+  double dim_volume_ = 1;
+  double dim_until_ = 0;  // the clock's reading when the dim ends
   std::function<MusicTiming(double)> timing_;
   bool hearing_ = false;
   double heard_ = 0;

@@ -87,6 +87,11 @@ void HostThemeResources::set_string(const std::string& section, const std::strin
   strings_[section][key] = text;
 }
 
+void HostThemeResources::remove_string(const std::string& section, const std::string& key) {
+  auto s = strings_.find(section);
+  if (s != strings_.end()) s->second.erase(key);
+}
+
 void HostThemeResources::set_metric(const std::string& section, const std::string& key,
                                     const Value& value) {
   if (value.is_nil())

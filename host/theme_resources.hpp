@@ -41,6 +41,8 @@ class HostThemeResources : public ThemeResources {
   // Reads the language strings and the screen configuration.
   void load();
   void set_string(const std::string& section, const std::string& key, const std::string& text);
+  // A language file without that string.
+  void remove_string(const std::string& section, const std::string& key);
   void set_metric(const std::string& section, const std::string& key, const Value& value);
   void set_current_theme(std::string name) { current_theme_ = std::move(name); }
   int reload_count() const { return reload_count_; }

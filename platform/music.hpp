@@ -31,6 +31,9 @@ class Music {
   virtual bool hearing() const { return false; }
   // The strength (0..1) of the kick heard since the last ask, 0 for none.
   virtual double heard_kick() { return 0; }
+  // Dims the music to a volume from 0 (silent) to 1 (full) for that many seconds; then it is
+  // heard in full again. A later dim replaces an earlier one.
+  virtual void dim(double volume, double seconds) = 0;
 };
 
 }  // namespace qlv

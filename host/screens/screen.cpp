@@ -82,7 +82,10 @@ void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(Scre
 
 void HostScreen::build_content(scene::Frame& content, bool over_layers) {
   const double w = manager_.display().width(), h = manager_.display().height();
-  if (!draws_stand_in()) {
+  // "Content=none": the screen is drawn by its layers alone.
+  const Value content_kind = manager_.metric(screen_name_, "Content");
+  const bool layers_only = content_kind.is_text() && content_kind.as_text() == "none";
+  if (!draws_stand_in() || layers_only) {
     build(content, w, h);
     return;
   }

@@ -253,7 +253,7 @@ TEST_F(ProgramTest, MissingScenarioFileOrAFolderExitsTwo) {
 }
 
 TEST_F(ProgramTest, FailedExpectationExitsOne) {
-  EXPECT_EQ(Run("until screen ScreenPressStart 10\nexpect screen ScreenGameOver\n"), 1);
+  EXPECT_EQ(Run("until screen ScreenPressStart 80\nexpect screen ScreenGameOver\n"), 1);
   EXPECT_NE(Stderr().find("found ScreenPressStart"), std::string::npos) << Stderr();
   EXPECT_TRUE(fs::exists(out / "flow.log"));
 }
@@ -379,7 +379,7 @@ TEST_F(ProgramTest, TheDemoKeepsItsProfilesSettingsInTheSaveFolder) {
   EXPECT_NE(settings.find("SpeedMod=450\nSpeedModType=C\n"), std::string::npos) << settings;
   // The second run sets no option: the profile brings the speed back.
   EXPECT_EQ(Run("profile P1 Demo\n"
-                "until screen ScreenPressStart 10\npress P1 Start\n"
+                "press P1 Select\nuntil screen ScreenPressStart 10\npress P1 Start\n"
                 "until screen ScreenTitleMenu 1\npress P1 Start\n"
                 "until screen ScreenSelectStyle 1\npress P1 Start\n"
                 "until screen ScreenSelectPlayMode2 1\npress P1 Start\n"

@@ -43,7 +43,7 @@ TEST(SessionPictures, EveryScreenPassedIsPicturedInTheScreensShapeAndSnapshotsOn
     Session session(options);
     session.host().display.set_size(640, 1138);
     session.start();
-    ASSERT_TRUE(session.until_screen("ScreenPressStart", 10));
+    ASSERT_TRUE(session.until_screen("ScreenPressStart", 80));
     EXPECT_TRUE(session.snapshot("press-start"));
     session.host().input.press(PlayerNumber::P1, "Start");
     ASSERT_TRUE(session.until_screen("ScreenTitleMenu", 1));

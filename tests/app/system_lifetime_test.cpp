@@ -22,7 +22,8 @@ TEST(SystemLifetime, ASystemGoneBeforeItsHostLeavesNoListenerBehind) {
     System sys(host.services());
     LoadEverything(sys);
     host.screens.start();
-    host.loop.run_for(3.5);
+    // The intro plays to its end.
+    host.loop.run_for(72);
     ASSERT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
   }
   // Each of these screens has a piece of the system listening to its begin or end: the
@@ -35,7 +36,8 @@ TEST(SystemLifetime, ASystemGoneBeforeItsHostLeavesNoListenerBehind) {
   }
   EXPECT_TRUE(host.theme_prefs.save());
   // Nothing answers the first screen's next-screen step any more.
-  host.loop.run_for(3.5);
+  host.input.press(PlayerNumber::P1, "Start");
+  host.loop.run_for(1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenInit");
   EXPECT_TRUE(host.log.contains(host::LogLevel::Error, "Branch.AfterInit"));
 
@@ -43,7 +45,8 @@ TEST(SystemLifetime, ASystemGoneBeforeItsHostLeavesNoListenerBehind) {
   System next(host.services());
   LoadEverything(next);
   host.screens.set_new_screen("ScreenInit");
-  host.loop.run_for(3.5);
+  host.input.press(PlayerNumber::P1, "Start");
+  host.loop.run_for(1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
   host.screens.set_new_screen("ScreenEvaluationStage");
   host.screens.set_new_screen("ScreenProfileSave");

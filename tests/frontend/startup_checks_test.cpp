@@ -6,6 +6,7 @@
 #include "core/theme_prefs.hpp"
 #include "frontend/load_steps.hpp"
 #include "host/host.hpp"
+#include "look/load_steps.hpp"
 
 namespace qlv {
 namespace {
@@ -47,6 +48,7 @@ struct Machine {
     host.theme.set_string("ScreenInit", "UnsupportedKEVersion", "engine %s %s < %s");
     host.theme.set_string("ScreenInit", "UnsupportedGame", "game %s");
     host.theme.set_string("ScreenThemeOptions", "ZavurRequiresRenderToTexture", "no rtt");
+    RegisterLookLoadSteps(sys);
     RegisterFrontendLoadSteps(sys);
     sys.load();
     // The product's load step forces the style back at every load: choose it afterwards.
@@ -104,6 +106,7 @@ TEST_F(StartupChecksTest, InstalledOnceAcrossReloads) {
   MachineSetup s;
   s.game = "kickbox";
   Prepare(s);
+  RegisterLookLoadSteps(sys);
   RegisterFrontendLoadSteps(sys);
   sys.reload();
   host.screens.start();
@@ -119,13 +122,13 @@ TEST_F(StartupChecksTest, ChecksAgainEachTimeTheFirstScreenBegins) {
   ASSERT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
   // Leaving the operator page without a fix lands there again.
   host.screens.go_next();
-  host.screens.update(0);
+  host.loop.run_for(1);  // the operator page's leaving
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
   EXPECT_EQ(SystemMessages(host).size(), 2u);
   // A supported game type lets the first screen play on.
   host.game.set_current_game("pump");
   host.screens.go_next();
-  host.screens.update(0);
+  host.loop.run_for(1);  // the operator page's leaving
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenInit");
   EXPECT_EQ(SystemMessages(host).size(), 2u);
 }

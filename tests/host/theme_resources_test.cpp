@@ -78,13 +78,13 @@ TEST(ThemeResources, EveryConfiguredScreenLeadsSomewhere) {
 
 TEST(ThemeResources, ReloadingRereadsTheFileAndDropsTestValues) {
   Host host;
-  host.theme.set_metric("ScreenInit", "AutoNext", Value(1));
+  host.theme.set_metric("ScreenLogo", "AutoNext", Value(1));
   host.theme.set_string("ScreenInit", "Hello", "Hi %s");
-  EXPECT_EQ(host.theme.metric("ScreenInit", "AutoNext"), Value(1));
+  EXPECT_EQ(host.theme.metric("ScreenLogo", "AutoNext"), Value(1));
   EXPECT_EQ(host.theme.get_string("ScreenInit", "Hello"), "Hi %s");
   host.theme.reload_metrics();
   EXPECT_EQ(host.theme.reload_count(), 1);
-  EXPECT_EQ(host.theme.metric("ScreenInit", "AutoNext"), Value(3));
+  EXPECT_EQ(host.theme.metric("ScreenLogo", "AutoNext"), Value(10));
 }
 
 }  // namespace
