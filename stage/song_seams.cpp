@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "look/show/show.hpp"
 #include "stage/bow_layer.hpp"
+#include "stage/build_layer.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
 
@@ -13,15 +14,15 @@ void InstallSongSeams(System& sys) {
   // only fade to black.
   for (const char* screen : {"ScreenGameplay", "ScreenGameplayTutorial", "ScreenGameplayEmbed"}) {
     ScreenBehaviour seams;
-    seams.begin = [&sys] {
-      // A song restarted from the pause menu starts on the plain show.
-      if (!sys.global().GameplayReloadCheck) Intro(sys).Begin();
-      Show::UseCues(sys, std::nullopt);
-    };
+    // The build is the screen's entrance (a song restarted from the pause menu has none);
+    // the show plays the plain beat until the song's own cues are heard.
+    seams.begin = [&sys] { Show::UseCues(sys, std::nullopt); };
     // The screen leaves on its song through the bow, and the show follows the engine's music
     // again from there.
     seams.end = [&sys](bool) { Show::UseMusic(sys, std::nullopt); };
     sys.keep(sys.svc.screens.add_behaviour(screen, std::move(seams)));
+    sys.keep(
+        sys.svc.screens.add_layer(screen, ScreenLayer::In, [&sys] { return BuildLayer(sys); }));
     sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Out, [&sys] { return BowLayer(sys); }));
   }
 }

@@ -12,19 +12,13 @@
 #include "stage/load_steps.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
+#include "tests/stage/stage_fixture.hpp"
 
 namespace qlv {
 namespace {
 
 // The theme's own screens, with the look's and the stage's load steps.
-struct SongSeamsTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterStageLoadSteps(sys);
-    sys.load();
-  }
+struct SongSeamsTest : testing_stage::StageOnTheTheme {
   Stage::SongIntro& intro() { return Stage::Intro(sys); }
   void Show(const char* screen) {
     host.screens.set_new_screen(screen);

@@ -15,4 +15,15 @@ struct StageTest : testing_show::ShowFixture {
   }
 };
 
+// The theme's own data and screens, with the look's and the stage's load steps.
+struct StageOnTheTheme : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  void SetUp() override {
+    RegisterLookLoadSteps(sys);
+    RegisterStageLoadSteps(sys);
+    sys.load();
+  }
+};
+
 }  // namespace qlv::testing_stage

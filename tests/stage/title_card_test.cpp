@@ -9,21 +9,18 @@
 #include "look/look.hpp"
 #include "scene/text.hpp"
 #include "stage/load_steps.hpp"
+#include "tests/stage/stage_fixture.hpp"
 
 namespace qlv {
 namespace {
 
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 
-struct TitleCardTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct TitleCardTest : testing_stage::StageOnTheTheme {
   Song song;
   Steps steps;
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterStageLoadSteps(sys);
-    sys.load();
+    StageOnTheTheme::SetUp();
     host.game.join_player(P1);
     song.title = "Night Drive";
     song.artist = "The Lamps";
