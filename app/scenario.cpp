@@ -502,6 +502,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       }
     } else if (c.name == "coinmode") {
       host.prefs.set("CoinMode", std::string(EngineName(*ParseCoinMode(a[0]))));
+      if (session.started()) host.messages.broadcast("CoinModeChanged");
     } else if (c.name == "premium") {
       host.prefs.set("Premium", a[0] == "off"      ? "Premium_Off"
                                 : a[0] == "double" ? "Premium_DoubleFor1Credit"
@@ -510,6 +511,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       int n = 0;
       ParseInt(a[0], n);
       host.game.insert_coins(n);
+      host.messages.broadcast("CoinsChanged");
     } else if (c.name == "press") {
       host.input.press(*ParsePlayer(a[0]), a[1]);
     } else if (c.name == "tap") {

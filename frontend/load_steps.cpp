@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "frontend/intro/intro.hpp"
 #include "frontend/neighbours.hpp"
+#include "frontend/press_start.hpp"
 #include "frontend/startup_checks.hpp"
 #include "frontend/title_reset.hpp"
 
@@ -14,6 +15,8 @@ void RegisterFrontendLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "TitleReset", InstallTitleReset, Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "Intro", Intro::InstallIntro, Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Screens, "PressStart", PressStart::InstallPressStart,
+                     Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Definitions, "Neighbours", InstallFrontendNeighbours);
 }
 

@@ -21,6 +21,9 @@ inline constexpr Overridable<bool()> ArcadeMode{"QLV.ArcadeMode"};
 // cannot use.
 inline constexpr Overridable<std::string(const std::string& choices)> TitleChoices{
     "QLV.TitleChoices"};
+// The product's brand word for the version line: a native function of the product, which a
+// build may lack (tested for before it is called; nothing defines it here).
+inline constexpr Overridable<std::string()> ProductBrand{"ProductBrand"};
 }  // namespace fn
 
 // The messages of the online account.

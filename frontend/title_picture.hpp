@@ -10,6 +10,9 @@ namespace qlv {
 
 class System;
 
+// The logo art's height over its width.
+inline constexpr double LOGO_ASPECT = 493.0 / 1096.0;
+
 // The prompt's line: on the riser's face (on the floor below the pad on a portrait screen),
 // never lower than 78 above the screen's bottom.
 double PromptY(const System& sys);

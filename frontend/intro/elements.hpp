@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frontend/intro/intro.hpp"
+#include "frontend/title_picture.hpp"
 #include "look/look.hpp"
 #include "scene/frame.hpp"
 

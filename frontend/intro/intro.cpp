@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "frontend/intro/elements.hpp"
 #include "frontend/intro/timeline.hpp"
+#include "frontend/system_alive.hpp"
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
@@ -179,12 +180,18 @@ std::unique_ptr<scene::Frame> BuildIntro(System& sys, const std::shared_ptr<Run>
   AddVignette(mk);
   scene::Frame* frame = root.get();
   Run* r = run.get();
-  root->on("Off", [&sys, r, frame](scene::Actor&) { r->hand_over(sys, *frame); });
-  root->on("Cancel", [&sys, r, frame](scene::Actor&) { r->hand_over(sys, *frame); });
-  root->on("Hush", [&sys, r](scene::Actor&) { r->hush(sys); });
+  const std::weak_ptr<const bool> alive = AliveToken(sys);
+  const auto hand_over = [&sys, r, frame, alive](scene::Actor&) {
+    if (!alive.expired()) r->hand_over(sys, *frame);
+  };
+  root->on("Off", hand_over);
+  root->on("Cancel", hand_over);
+  root->on("Hush", [&sys, r, alive](scene::Actor&) {
+    if (!alive.expired()) r->hush(sys);
+  });
   // One update drives every element; nothing of the picture counts time of its own.
-  root->set_update_function([&sys, run](scene::Actor&, double) {
-    if (!run->quiet()) run->frame(sys);
+  root->set_update_function([&sys, run, alive](scene::Actor&, double) {
+    if (!alive.expired() && !run->quiet()) run->frame(sys);
   });
   return root;
 }
@@ -271,7 +278,8 @@ void InstallIntro(System& sys) {
   for (ScreenLayer kind : {ScreenLayer::Out, ScreenLayer::Cancel})
     sys.keep(sys.svc.screens.add_layer("ScreenInit", kind, [&sys] {
       auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("Intro leaving"));
-      out->on("On", [&sys](scene::Actor& a) {
+      out->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
+        if (alive.expired()) return;
         const std::shared_ptr<Run>& run = sys.part<Current>().run;
         a.sleep(run && run->landed() ? kLandedStop : kSkipFade);
       });

@@ -37,9 +37,6 @@ struct Measures {
 };
 Measures Measure(const System& sys);
 
-// The logo art's height over its width.
-inline constexpr double LOGO_ASPECT = 493.0 / 1096.0;
-
 // What one intro keeps while it plays: its elements' per-frame work and how it is ending.
 class Run {
  public:

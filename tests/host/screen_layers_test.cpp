@@ -296,6 +296,8 @@ TEST_F(ScreenLayers, AStandInsGroundLetsTheScreensOwnBackgroundShowThrough) {
           return ground->state().corner(scene::Corner::TopLeft).a;
     return -1.0;
   };
+  // The attract screen drawn as a stand-in, words and all.
+  host.theme.set_metric("ScreenLogo", "Content", Value("stand-in"));
   host.screens.set_new_screen("ScreenLogo");
   EXPECT_EQ(ground_alpha(), 1.0);
   Subscription bg = host.screens.add_layer("ScreenLogo", ScreenLayer::Background, layer("bg"));
@@ -311,6 +313,8 @@ TEST_F(ScreenLayers, StandInScreensShowTheirNameWhatToDoAndWhatTheyHold) {
     const auto* text = frame ? frame->child_as<scene::Text>(name) : nullptr;
     return text ? text->text() : std::string("(none)");
   };
+  // The join screen drawn as a stand-in, words and all.
+  host.theme.set_metric("ScreenTitleJoin", "Content", Value("stand-in"));
   host.screens.set_new_screen("ScreenTitleJoin");
   EXPECT_EQ(text_of("Title"), "ScreenTitleJoin");
   EXPECT_EQ(text_of("Hint"), "Press START");
