@@ -4,6 +4,7 @@
 #include "host/log.hpp"
 #include "host/screens/make_screen.hpp"
 #include "host/song_library.hpp"
+#include "host/text_util.hpp"
 #include "host/theme_resources.hpp"
 
 namespace qlv::host {
@@ -124,6 +125,28 @@ std::shared_ptr<LayerFactory> HostScreenManager::named_factory(const std::string
   return nullptr;
 }
 
+// The layers a configuration value names, one name or several split by commas: one layer as
+// it is, several in one frame (named after the value), in the order named. Null when none of
+// the names is a layer.
+std::unique_ptr<scene::Frame> HostScreenManager::build_named(const std::string& names,
+                                                             ScreenLayer kind) const {
+  std::vector<std::unique_ptr<scene::Frame>> built;
+  for (std::size_t from = 0; from <= names.size();) {
+    std::size_t comma = names.find(',', from);
+    if (comma == std::string::npos) comma = names.size();
+    const std::string name(Trim(std::string_view(names).substr(from, comma - from)));
+    from = comma + 1;
+    if (name.empty()) continue;
+    if (auto found = named_factory(name, kind))
+      if (std::unique_ptr<scene::Frame> layer = (*found)()) built.push_back(std::move(layer));
+  }
+  if (built.size() == 1) return std::move(built.front());
+  if (built.empty()) return nullptr;
+  auto together = std::make_unique<scene::Frame>(scene::Frame::make().name(names));
+  for (auto& layer : built) together->add(std::move(layer));
+  return together;
+}
+
 // A screen's layer of some kind: the one its configuration names, else the one registered for
 // it; without either, its fallback screen's ("Fallback" in its section), and so on up the
 // chain, which ends with the layers every screen has (registered under "Screen").
@@ -132,10 +155,9 @@ std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& 
   std::string name = screen;
   for (int step = 0; step < kMaxFallbacks && !name.empty(); ++step) {
     const Value named = parts_.theme.metric(name, LayerKey(kind));
-    std::shared_ptr<LayerFactory> found = named.is_text() && !named.as_text().empty()
-                                              ? named_factory(named.as_text(), kind)
-                                              : factory(name, kind);
-    if (found) return (*found)();
+    if (named.is_text() && !named.as_text().empty())
+      if (std::unique_ptr<scene::Frame> layers = build_named(named.as_text(), kind)) return layers;
+    if (auto found = factory(name, kind)) return (*found)();
     Value fallback = parts_.theme.metric(name, "Fallback");
     name = fallback.is_text() ? fallback.as_text() : std::string();
   }

@@ -26,7 +26,8 @@
 // begin and every tree but the transitions gets "On" (the in-transition too). A layer of some
 // kind is the one the screen's configuration names ("InLayer", "OutLayer", "CancelLayer",
 // "BackgroundLayer", "UnderlayLayer", "OverlayLayer", "DecorationsLayer": a layer registered
-// under that name, of that kind or else of any), else the one registered under the screen's
+// under that name, of that kind or else of any; several names split by commas are built into
+// one frame, in that order), else the one registered under the screen's
 // name (without regard to case), else its "Fallback" screen's, and so on; the chain ends with
 // the layers registered under "Screen", every screen's defaults. A factory may give nothing.
 // Everything but the background hangs under the screen's own frame (named after it), which the
@@ -167,6 +168,7 @@ class HostScreenManager : public ScreenManager {
 
   std::shared_ptr<LayerFactory> factory(const std::string& name, ScreenLayer kind) const;
   std::shared_ptr<LayerFactory> named_factory(const std::string& name, ScreenLayer kind) const;
+  std::unique_ptr<scene::Frame> build_named(const std::string& names, ScreenLayer kind) const;
   std::unique_ptr<scene::Frame> build_layer(const std::string& screen, ScreenLayer kind) const;
   void refresh_system_layer();
   void take_picture(HostScreen& screen);

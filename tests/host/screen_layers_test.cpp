@@ -164,6 +164,7 @@ TEST_F(ScreenLayers, TheConfigurationNamesLayersAndEveryScreenHasTheDefaults) {
       {"a layer of another kind",
        {{"BackgroundLayer", "_dark"}},
        {"_dark", "ScreenLogo", "default in", "logo out"}},
+      {"several in one", {{"InLayer", "_wait, _dark"}}, {"ScreenLogo", "_wait, _dark", "logo out"}},
       {"an unknown name: as if none were named",
        {{"InLayer", "_none"}},
        {"ScreenLogo", "default in", "logo out"}},
@@ -182,6 +183,20 @@ TEST_F(ScreenLayers, TheConfigurationNamesLayersAndEveryScreenHasTheDefaults) {
   host.screens.set_new_screen("ScreenGameplayShared");
   EXPECT_EQ(tree_names(),
             (std::vector<std::string>{"ScreenGameplayShared", "play in", "default out"}));
+}
+
+TEST_F(ScreenLayers, SeveralNamedLayersStartTogetherAndLastAsTheLongest) {
+  std::vector<Subscription> handles;
+  handles.push_back(host.screens.add_layer("_sound", ScreenLayer::In, layer("_sound")));
+  handles.push_back(host.screens.add_layer("_pop", ScreenLayer::In, layer("_pop", 0.3)));
+  host.theme.set_metric("ScreenLogo", "InLayer", Value("_sound,_pop"));
+  heard.clear();
+  host.screens.set_new_screen("ScreenLogo");
+  EXPECT_EQ(heard, (std::vector<std::string>{"_sound Init", "_pop Init", "_sound On", "_pop On"}));
+  const scene::Actor* in = host.screens.top()->layer(ScreenLayer::In);
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->name(), "_sound,_pop");
+  EXPECT_DOUBLE_EQ(in->subtree_tween_time_left(), 0.3);
 }
 
 TEST_F(ScreenLayers, EachLayerIsBuiltOnceAndTheBackgroundStandsApart) {
