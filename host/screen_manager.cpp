@@ -147,17 +147,17 @@ std::unique_ptr<scene::Frame> HostScreenManager::build_named(const std::string& 
   return together;
 }
 
-// A screen's layer of some kind: the one its configuration names, else the one registered for
-// it; without either, its fallback screen's ("Fallback" in its section), and so on up the
+// A screen's layer of some kind: the one registered for it, else the one its configuration
+// names; without either, its fallback screen's ("Fallback" in its section), and so on up the
 // chain, which ends with the layers every screen has (registered under "Screen").
 std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& screen,
                                                              ScreenLayer kind) const {
   std::string name = screen;
   for (int step = 0; step < kMaxFallbacks && !name.empty(); ++step) {
+    if (auto found = factory(name, kind)) return (*found)();
     const Value named = parts_.theme.metric(name, LayerKey(kind));
     if (named.is_text() && !named.as_text().empty())
       if (std::unique_ptr<scene::Frame> layers = build_named(named.as_text(), kind)) return layers;
-    if (auto found = factory(name, kind)) return (*found)();
     Value fallback = parts_.theme.metric(name, "Fallback");
     name = fallback.is_text() ? fallback.as_text() : std::string();
   }

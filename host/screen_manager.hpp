@@ -24,11 +24,11 @@
 // A screen is assembled as it begins, after its class's own begin: its layers and its class's
 // content hang on the screen's scene, which makes messages reach them; then its behaviours
 // begin and every tree but the transitions gets "On" (the in-transition too). A layer of some
-// kind is the one the screen's configuration names ("InLayer", "OutLayer", "CancelLayer",
-// "BackgroundLayer", "UnderlayLayer", "OverlayLayer", "DecorationsLayer": a layer registered
-// under that name, of that kind or else of any; several names split by commas are built into
-// one frame, in that order), else the one registered under the screen's
-// name (without regard to case), else its "Fallback" screen's, and so on; the chain ends with
+// kind is the one registered under the screen's name (without regard to case), else the one
+// the screen's configuration names ("InLayer", "OutLayer", "CancelLayer", "BackgroundLayer",
+// "UnderlayLayer", "OverlayLayer", "DecorationsLayer": a layer registered under that name, of
+// that kind or else of any; several names split by commas are built into one frame, in that
+// order), else its "Fallback" screen's, and so on; the chain ends with
 // the layers registered under "Screen", every screen's defaults. A factory may give nothing.
 // Everything but the background hangs under the screen's own frame (named after it), which the
 // whole-screen motions move. Leaving forward plays "Off" on the trees and "On" on the

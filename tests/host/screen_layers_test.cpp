@@ -158,9 +158,9 @@ TEST_F(ScreenLayers, TheConfigurationNamesLayersAndEveryScreenHasTheDefaults) {
   };
   const Case cases[] = {
       {"its own over the defaults", {}, {"ScreenLogo", "default in", "logo out"}},
-      {"named layers",
+      {"named layers, under its own",
        {{"InLayer", "_wait"}, {"OutLayer", "_wait"}},
-       {"ScreenLogo", "_wait", "_wait"}},
+       {"ScreenLogo", "_wait", "logo out"}},
       {"a layer of another kind",
        {{"BackgroundLayer", "_dark"}},
        {"_dark", "ScreenLogo", "default in", "logo out"}},

@@ -27,7 +27,8 @@ struct SongSeamsTest : testing_stage::StageOnTheTheme {
 };
 
 TEST_F(SongSeamsTest, ASongBeginsWithTheBuild) {
-  Show("ScreenGameplay");
+  // Nobody plays here, so the screen goes (through the bow) at its first frame: look at once.
+  host.screens.set_new_screen("ScreenGameplay");
   EXPECT_TRUE(intro().Time());
   EXPECT_TRUE(intro().Wrapped());
 }
