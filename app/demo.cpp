@@ -6,7 +6,9 @@ std::string_view DemoScenario() {
   return R"(# The built-in demo: start-up and the intro played to its end, PRESS START, the title menu, one set of three stages
 # (a normal song that costs one stage and a long one that costs two) and the end of the set.
 # Player 1 plays with the local profile "Demo"; its settings file keeps the C450 speed set on
-# the first song selection, and with the same save folder the next run starts with it.
+# the first song selection, and with the same save folder the next run starts with it. Then a
+# second set for two players. Gameplay is pictured mid-song for one and two players, landscape
+# and portrait (the screen turned between songs).
 # Each screen is looked at for half a second, once it has come in, before it is left.
 size 854x480
 date 2026-12-25
@@ -35,6 +37,8 @@ expect state /P1/ActiveModifiers/SpeedMod 450
 wait 0.5
 press P1 Start
 until screen ScreenGameplay 1
+wait 30
+snapshot gameplay-one-player-landscape
 until screen ScreenEvaluationStage 120
 expect state /Global/Stages/Remaining 3
 wait 0.5
@@ -42,8 +46,13 @@ select "Quorlavine Demo/Long Way Home" Medium
 press P1 Start
 until screen ScreenSelectMusic 2
 expect state /Global/Stages/Remaining 2
+size 640x1138
+reload
 wait 0.5
 press P1 Start
+until screen ScreenGameplay 1
+wait 30
+snapshot gameplay-one-player-portrait
 until screen ScreenEvaluationStage 240
 wait 0.5
 press P1 Start
@@ -57,6 +66,38 @@ press P1 Start
 until screen ScreenGameOver 2
 until screen ScreenPressStart 10
 wait 0.5
+press P1 Start
+until screen ScreenTitleMenu 1
+press P2 Start
+wait 0.5
+press P1 Start
+until screen ScreenSelectStyle 1
+wait 0.5
+press P1 Start
+until screen ScreenSelectPlayMode2 1
+wait 0.5
+select "Quorlavine Demo/Paper Lanterns" Medium
+judge P2 W1 x150, W2 x40, W3 x20, W4 x5, W5 x2, Miss x8, HitMine x1
+press P1 Start
+until screen ScreenSelectMusic 2
+wait 0.5
+press P1 Start
+until screen ScreenGameplay 1
+wait 30
+snapshot gameplay-two-players-portrait
+until screen ScreenEvaluationStage 240
+wait 0.5
+select "Quorlavine Demo/Night Drive" Medium
+press P1 Start
+until screen ScreenSelectMusic 2
+size 854x480
+reload
+wait 0.5
+press P1 Start
+until screen ScreenGameplay 1
+wait 30
+snapshot gameplay-two-players-landscape
+until screen ScreenEvaluationStage 240
 )";
 }
 

@@ -7,6 +7,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/combo.hpp"
+#include "gameplay/entrance.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/judgment_graphic.hpp"
 #include "gameplay/lane_panel.hpp"
@@ -83,6 +84,7 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
     if (HumanPlayer(sys, pn)) add(LanePanel(sys, pn));
   for (PlayerNumber pn : kPlayers)
     if (HumanPlayer(sys, pn) && !flags->battle) add(Plate(sys, pn));
+  KeepUnderlay(sys, root.get());
   return root;
 }
 
@@ -94,6 +96,7 @@ std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
     MakeEmptyStageRecord(sys, pn);
     root->add(StageTrackers(sys, pn, TrackerSet::Gameplay));
   }
+  KeepOverlay(sys, root.get());
   return root;
 }
 
@@ -125,6 +128,10 @@ void InstallGameplayLayers(System& sys) {
                              [&sys] { return GameplayUnderlay(sys); }));
   sys.keep(screens.add_layer("ScreenGameplay", ScreenLayer::Overlay,
                              [&sys] { return GameplayOverlay(sys); }));
+  sys.keep(
+      screens.add_layer("ScreenGameplay", ScreenLayer::In, [&sys] { return GameplayIn(sys); }));
+  sys.keep(
+      screens.add_layer("ScreenGameplay", ScreenLayer::Out, [&sys] { return GameplayOut(sys); }));
   sys.keep(screens.add_layer("ScreenGameplayEmbed", ScreenLayer::Overlay,
                              [&sys] { return EmbedOverlay(sys); }));
   sys.keep(screens.add_layer("ScreenGameplayReplay", ScreenLayer::Overlay,

@@ -99,11 +99,11 @@ std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
     show(e, e.early, white, true);
   });
   root->on("EarlyHit", [&sys, pn, event, show](scene::Actor&, const Value& params) {
-    if (ParsePlayer(params.get("Player").to_plain_text()) != pn) return;
+    if (PlayerField(params) != pn) return;
     if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffJudgments) return;
     JudgmentEvent e;
     e.player = pn;
-    e.tap = ParseTapResult(params.get("TapNoteScore").to_plain_text());
+    e.tap = ParseTapResult(TextField(params, "TapNoteScore"));
     const Value offset = params.get("TapNoteOffset");
     if (offset.is_number()) e.offset = offset.as_number();
     show(e, true, false, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "core/ex_score.hpp"
@@ -9,6 +10,7 @@
 #include "core/system.hpp"
 #include "gameplay/hud.hpp"
 #include "look/look.hpp"
+#include "platform/judgment.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
@@ -128,27 +130,45 @@ std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
                                      .zoom(g.score_zoom)
                                      .diffuse(Look::Colors.Text));
   if (tutorial) score.diffusealpha(0);
+  // The second score stands 10 outside the widest main score.
+  score.settext(o.ShowExScore ? "100.00" : "100.00%");
+  const double widest = score.zoomed_width();
+  score.settext(o.ShowExScore ? "0.00" : "0.00%");
   scene::Text& other =
       root->add(scene::Text::make(Look::Fonts.Count)
                     .name("Other")
                     .settext(o.ShowExScore ? "0.00%" : "EX 0.00")
                     .halign(align)
-                    .xy(inner - dir * (score.zoomed_width() + 10), 0.36 * g.h)
+                    .xy(inner - dir * (widest + 10), 0.36 * g.h)
                     .zoom(0.72 * g.score_zoom)
                     .diffuse(o.ShowExScore ? Look::Colors.Dim : Look::Colors.Cyan));
   if (tutorial || workout || sys.svc.style.play_mode() == PlayMode::Oni) other.visible(false);
   scene::Text* score_text = &score;
   scene::Text* other_text = &other;
-  root->on("ExCountsChanged",
-           [pn, score_text, other_text, ex = o.ShowExScore](scene::Actor&, const Value& params) {
-             if (params.get("Player").to_plain_text() != EngineName(pn)) return;
-             const Value v = params.get("ExScore");
-             const std::string text = FormatPrintf("%.2f", {v.is_number() ? v.as_number() : 0.0});
-             if (ex)
-               score_text->settext(text);
-             else
-               other_text->settext("EX " + text);
-           });
+  // Dance points: redrawn at the text's next update after each judgment of the player's.
+  scene::Text* dp_text = o.ShowExScore ? &other : &score;
+  if (!workout && sys.svc.style.play_mode() != PlayMode::Oni) {
+    dp_text->on("Redraw", [&sys, pn](scene::Actor& a) {
+      const double percent =
+          sys.svc.gameplay ? sys.svc.gameplay->percent_dance_points(pn) * 100 : 0.0;
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f%%", percent);
+      static_cast<scene::Text&>(a).settext(text);
+    });
+    root->on("Judgment", [pn, dp_text](scene::Actor&, const Value& params) {
+      if (PlayerField(params) != pn) return;
+      if (params.get("IsReplaySeeking").truthy()) return;
+      if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
+    });
+  }
+  root->on("ExCountsChanged", [pn, score_text, other_text, ex = o.ShowExScore](
+                                  scene::Actor&, const Value& params) {
+    if (PlayerField(params) != pn) return;
+    const Value v = params.get("ExScore");
+    char text[32];
+    std::snprintf(text, sizeof text, ex ? "%.2f" : "EX %.2f", v.is_number() ? v.as_number() : 0.0);
+    (ex ? score_text : other_text)->settext(text);
+  });
   if (!o.HideLifebar) {
     scene::Frame& life =
         root->add(scene::Frame::make().name("Life").xy(dir * g.content_start, 0.62 * g.h));
@@ -183,7 +203,7 @@ std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
       if (std::optional<double> meter = sys.svc.gameplay->life(pn)) gauge->value = *meter;
     paint(0);
     life.on("LifeChanged", [pn, gauge, workout](scene::Actor&, const Value& params) {
-      if (workout || params.get("Player").to_plain_text() != EngineName(pn)) return;
+      if (workout || PlayerField(params) != pn) return;
       const Value v = params.get("Life");
       if (v.is_number()) gauge->value = v.as_number();
     });

@@ -274,9 +274,11 @@ void AddOffsetTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
   struct State {
     std::vector<SequentialOffset> offsets;
     JudgmentEvent event;
+    bool require_step_on_hold_heads = true;
   };
   auto state = std::make_shared<State>();
   state->offsets.reserve(ChartNoteCount(sys, pn));
+  state->require_step_on_hold_heads = MetricBool(sys, "Player", "RequireStepOnHoldHeads", true);
   root.add(scene::Frame::make()
                .name("JudgmentOffsetTracking")
                .on("Judgment",
@@ -284,8 +286,8 @@ void AddOffsetTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
                      if (!IsEngineJudgment(sys, params)) return;
                      if (!ReadJudgment(params, state->event) || !ForPlayer(state->event, pn))
                        return;
-                     const bool require = MetricBool(sys, "Player", "RequireStepOnHoldHeads", true);
-                     if (auto entry = OffsetEntryOf(state->event, CourseSecond(sys, pn), require))
+                     if (auto entry = OffsetEntryOf(state->event, CourseSecond(sys, pn),
+                                                    state->require_step_on_hold_heads))
                        state->offsets.push_back(*entry);
                    })
                .on("ReplayReset", [state](scene::Actor&) { state->offsets.clear(); })
@@ -327,8 +329,8 @@ void AddFailTimeTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
   root.add(scene::Frame::make()
                .name("TrackFailTime")
                .on("HealthStateChanged", [&sys, pn](scene::Actor&, const Value& params) {
-                 if (params.get("PlayerNumber").to_plain_text() != EngineName(pn)) return;
-                 if (params.get("HealthState").to_plain_text() != "HealthState_Dead") return;
+                 if (PlayerField(params, "PlayerNumber") != pn) return;
+                 if (TextField(params, "HealthState") != "HealthState_Dead") return;
                  FailTimeInputs in;
                  in.rate = sys.global().ActiveModifiers.MusicRate();
                  in.visible_seconds = sys.svc.position.music_seconds();
@@ -404,8 +406,7 @@ std::unique_ptr<scene::Frame> FailOnHoldStart(System& sys) {
           .name("FailOnHoldStart")
           .on("Judgment",
               [&sys, autoplay_seen](scene::Actor&, const Value& params) {
-                const std::optional<PlayerNumber> pn =
-                    ParsePlayer(params.get("Player").to_plain_text());
+                const std::optional<PlayerNumber> pn = PlayerField(params);
                 if (pn && IsAutoplay(sys, *pn))
                   (*autoplay_seen)[static_cast<std::size_t>(*pn)] = true;
               })

@@ -47,6 +47,14 @@ bool TruthOf(const Value* v) {
 
 }  // namespace
 
+std::string_view TextField(const Value& params, std::string_view key) {
+  return params.is_table() ? TextOf(Field(params.as_table(), key)) : std::string_view();
+}
+
+std::optional<PlayerNumber> PlayerField(const Value& params, std::string_view key) {
+  return ParsePlayer(TextField(params, key));
+}
+
 std::string_view ShortName(TapResult r) {
   return EngineName(r).substr(kTapPrefix.size());
 }

@@ -65,6 +65,11 @@ struct JudgmentEvent {
   }
 };
 
+// A message's text field, empty when absent or not a text; the player a field names. Neither
+// copies anything.
+std::string_view TextField(const Value& params, std::string_view key);
+std::optional<PlayerNumber> PlayerField(const Value& params, std::string_view key = "Player");
+
 // Reads the judgment message's parameters; false for a value that is no table.
 bool ReadJudgment(const Value& params, JudgmentEvent& out);
 // The message's parameters for an event.

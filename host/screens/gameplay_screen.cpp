@@ -103,6 +103,7 @@ void GameplayScreen::begin() {
   music_seconds_ = -lead_in_ * rate_;
   game.set_music_seconds(music_seconds_);
   gameplay.set_gave_up(false);
+  gameplay.show_note_fields(true);
   for (PlayerNumber pn : kPlayers) {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
@@ -164,8 +165,9 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
     if (!slot) continue;
     Field& f = *slot;
     const bool p2 = f.pn == PlayerNumber::P2;
+    // Margins of 40 at the edges and 80 between the sides.
     const double room = centre_alone || shared ? w - 80 : w / 2 - 80;
-    const double x = centre_alone || shared ? w / 2 : (p2 ? w * 0.75 - 20 : w * 0.25 + 20);
+    const double x = centre_alone || shared ? w / 2 : (p2 ? w / 2 : 0) + 40 + room / 2;
     const PlayerOptions& o = game.player_options(f.pn, ModsLevel::Current);
     const double zoom = std::min(1.0, room / field_width) * (1 - o.amount("Mini") / 2);
     const bool reverse = o.amount("Reverse") > 0.5;
@@ -280,7 +282,7 @@ void GameplayScreen::judge_row(Field& f, const Judged& j) {
   }
   PlayerStageStats& stats = manager_.game().mutable_stage_stats(f.pn);
   ++stats.tap_note_scores[std::string(ShortName(e.tap))];
-  f.dance_points += DancePoints(e.tap);
+  count_dance_points(f, DancePoints(e.tap));
   count_combo(f, e.tap);
   manager_.messages().broadcast(std::string(GameplayMessages::Judgment), JudgmentParams(e));
   change_life(f, LifeDelta(e.tap));
@@ -301,7 +303,7 @@ void GameplayScreen::judge_hold_end(Field& f, const Judged& j) {
   PlayerStageStats& stats = manager_.game().mutable_stage_stats(f.pn);
   if (*e.hold == HoldResult::Held) {
     (note.type == 3 ? stats.radar_actual_rolls : stats.radar_actual_holds) += 1;
-    f.dance_points += 5;
+    count_dance_points(f, 5);
   }
   manager_.messages().broadcast(std::string(GameplayMessages::Judgment), JudgmentParams(e));
   change_life(f, *e.hold == HoldResult::Held ? 0.008 : -0.08);
@@ -318,12 +320,21 @@ void GameplayScreen::judge_mine(Field& f, const Judged& j) {
   PlayerStageStats& stats = manager_.game().mutable_stage_stats(f.pn);
   if (e.tap == TapResult::HitMine) {
     ++stats.tap_note_scores["HitMine"];
-    f.dance_points += DancePoints(e.tap);
+    count_dance_points(f, DancePoints(e.tap));
   } else {
     stats.radar_actual_mines += 1;
   }
   manager_.messages().broadcast(std::string(GameplayMessages::Judgment), JudgmentParams(e));
   change_life(f, LifeDelta(e.tap));
+}
+
+void GameplayScreen::count_dance_points(Field& f, double points) {
+  f.dance_points += points;
+  const double possible =
+      f.steps ? (f.steps->radar.taps_and_holds + f.steps->radar.holds + f.steps->radar.rolls) * 5
+              : 0;
+  manager_.game().mutable_stage_stats(f.pn).percent_dp =
+      possible > 0 ? std::clamp(f.dance_points / possible, 0.0, 1.0) : 0.0;
 }
 
 void GameplayScreen::change_life(Field& f, double delta) {
@@ -381,6 +392,7 @@ void GameplayScreen::count_combo(Field& f, TapResult r) {
 // ---- Drawing
 
 void GameplayScreen::scroll(Field& f) {
+  if (f.frame) f.frame->visible(manager_.gameplay().note_fields_shown());
   if (!f.frame || !f.steps) return;
   HostGameState& game = manager_.game();
   const PlayerOptions& o = game.player_options(f.pn, ModsLevel::Current);
@@ -438,17 +450,7 @@ void GameplayScreen::scroll(Field& f) {
 }
 
 void GameplayScreen::finish() {
-  HostGameState& game = manager_.game();
-  for (auto& slot : fields_) {
-    if (!slot) continue;
-    PlayerStageStats& stats = game.mutable_stage_stats(slot->pn);
-    const double possible = slot->steps ? (slot->steps->radar.taps_and_holds +
-                                           slot->steps->radar.holds + slot->steps->radar.rolls) *
-                                              5
-                                        : 0;
-    stats.percent_dp = possible > 0 ? std::clamp(slot->dance_points / possible, 0.0, 1.0) : 0.0;
-  }
-  game.end_stage();
+  manager_.game().end_stage();
 }
 
 }  // namespace qlv::host

@@ -67,6 +67,7 @@ class GameplayScreen : public HostScreen {
   void judge_row(Field& f, const Judged& j);
   void judge_hold_end(Field& f, const Judged& j);
   void judge_mine(Field& f, const Judged& j);
+  void count_dance_points(Field& f, double points);
   void change_life(Field& f, double delta);
   void count_combo(Field& f, TapResult result);
   void scroll(Field& f);

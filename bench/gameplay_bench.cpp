@@ -1,0 +1,107 @@
+// The gameplay screen's per-frame work with two players: both note fields, the HUD (plates with
+// their gauges, lane panels) and every tracker hearing a judgment each frame; and a whole
+// two-minute song's 1,500 judgments through one player's trackers. Counts the heap allocations
+// of the measured frames, which must be none in the steady state. The frame's argument picks
+// its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/load_steps.hpp"
+#include "bench/allocation_count.hpp"
+#include "core/system.hpp"
+#include "gameplay/stage_trackers.hpp"
+#include "host/host.hpp"
+#include "platform/judgment.hpp"
+#include "scene/scene.hpp"
+
+namespace {
+
+using namespace qlv;
+
+JudgmentEvent Judged(PlayerNumber pn, TapResult r, double offset, int column) {
+  JudgmentEvent e;
+  e.player = pn;
+  e.tap = r;
+  e.offset = offset;
+  e.first_track = column - 1;
+  e.add_note({column, NoteType::Tap, r, false});
+  return e;
+}
+
+// A song's worth of judgments, made once: mostly Fantastics, some of every other result.
+std::vector<Value> Judgments(PlayerNumber pn, int n) {
+  static constexpr TapResult kResults[] = {TapResult::W1, TapResult::W1,  TapResult::W1,
+                                           TapResult::W2, TapResult::W1,  TapResult::W3,
+                                           TapResult::W1, TapResult::Miss};
+  std::vector<Value> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back(JudgmentParams(Judged(pn, kResults[i % 8], (i % 11 - 5) * 0.004, i % 4 + 1)));
+  return out;
+}
+
+struct GameplayScreen {
+  host::Host host;
+  System sys{host.services()};
+  GameplayScreen() {
+    app::RegisterLoadSteps(sys);
+    sys.load();
+    host.game.join_player(PlayerNumber::P1);
+    host.game.join_player(PlayerNumber::P2);
+    host.game.set_style("versus");
+    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+    host.screens.set_new_screen("ScreenSelectMusic");
+    host.screens.set_new_screen("ScreenGameplay");
+    host.loop.run_for(30);  // past the build, mid-song
+  }
+};
+
+void BM_GameplayFrame(benchmark::State& state) {
+  GameplayScreen screen;
+  const std::string judgment = "Judgment";
+  const std::vector<Value> p1 = Judgments(PlayerNumber::P1, 64);
+  std::size_t next = 0;
+  // Every buffer at its steady size first.
+  for (int i = 0; i < 600; ++i) {
+    screen.host.messages.broadcast(judgment, p1[next++ % p1.size()]);
+    screen.host.screens.update_trees(1.0 / 60);
+  }
+  long long allocations = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    if (state.range(0) & 1) screen.host.messages.broadcast(judgment, p1[next++ % p1.size()]);
+    if (state.range(0) & 2) screen.host.screens.update_trees(1.0 / 60);
+    allocations += bench::Allocations() - before;
+  }
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                          static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3);
+
+void BM_TrackersWholeSong(benchmark::State& state) {
+  host::Host host;
+  System sys{host.services()};
+  sys.load();
+  host.game.join_player(PlayerNumber::P1);
+  host.game.set_style("single");
+  const std::string judgment = "Judgment";
+  const std::vector<Value> song = Judgments(PlayerNumber::P1, 1500);
+  scene::Scene scene(host.messages);
+  for (auto _ : state) {
+    MakeEmptyStageRecord(sys, PlayerNumber::P1);
+    scene::Actor& trackers =
+        scene.attach(StageTrackers(sys, PlayerNumber::P1, TrackerSet::Gameplay));
+    trackers.playcommand("On");
+    for (const Value& v : song) host.messages.broadcast(judgment, v);
+    trackers.playcommand("Off");
+    state.PauseTiming();
+    scene.detach(trackers);
+    state.ResumeTiming();
+  }
+  state.counters["judgments"] = 1500;
+}
+BENCHMARK(BM_TrackersWholeSong)->Unit(benchmark::kMillisecond);
+
+}  // namespace
