@@ -7,6 +7,7 @@
 
 #include "core/chart_stats.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_flow.hpp"
 #include "core/system.hpp"
 #include "look/look.hpp"
 #include "look/transitions.hpp"
@@ -199,14 +200,7 @@ std::unique_ptr<scene::Frame> GameplayIn(System& sys) {
 }
 
 std::unique_ptr<scene::Frame> GameplayOut(System& sys) {
-  // Failed when every human player failed.
-  bool anyone = false, everyone_failed = true;
-  for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
-    anyone = true;
-    everyone_failed = everyone_failed && sys.svc.stages.current_stage_stats(pn).failed;
-  }
-  return sys.functions.call(fn::Intro::Bow, anyone && everyone_failed);
+  return sys.functions.call(fn::Intro::Bow, EveryPlayerFailed(sys));
 }
 
 void DefineIntroFunctions(System& sys) {

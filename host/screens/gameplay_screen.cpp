@@ -205,10 +205,11 @@ void GameplayScreen::update(double dt) {
   if (done_) return;
   music_seconds_ = (elapsed() - lead_in_) * rate_;
   manager_.game().set_music_seconds(music_seconds_);
-  bool anyone_alive = false;
+  bool anyone = false, anyone_alive = false;
   for (auto& slot : fields_) {
     if (!slot) continue;
     Field& f = *slot;
+    anyone = true;
     while (f.next < f.judged.size() && f.judged[f.next].second <= music_seconds_) {
       if (f.health != HealthState::Dead) judge(f, f.judged[f.next]);
       ++f.next;
@@ -216,7 +217,7 @@ void GameplayScreen::update(double dt) {
     anyone_alive = anyone_alive || f.health != HealthState::Dead;
     scroll(f);
   }
-  if (music_seconds_ + 1e-9 < end_second_ && anyone_alive) return;
+  if (music_seconds_ + 1e-9 < end_second_ && (anyone_alive || !anyone)) return;
   done_ = true;
   finish();
   manager_.go_next();
