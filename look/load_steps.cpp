@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "look/chrome.hpp"
+#include "look/custom_sounds.hpp"
 #include "look/neighbours.hpp"
 #include "look/play_link.hpp"
 #include "look/restyle.hpp"
@@ -19,6 +20,8 @@ void RegisterLookLoadSteps(System& sys) {
                      PlayLink::DefinePlayLinkServices);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "LibraryServices",
                      InstallLibraryServices);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "CustomSoundChoices",
+                     ForgetCustomSoundChoices);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Product, "RestyleBaseColors",
                      Look::RestyleBaseColors);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SharedBackground",
