@@ -2,53 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <vector>
+#include <optional>
 
 #include "core/chart_stats.hpp"
 #include "core/play_helpers.hpp"
-#include "core/screen_flow.hpp"
 #include "core/system.hpp"
-#include "look/look.hpp"
-#include "look/transitions.hpp"
-#include "look/transitions_layers.hpp"
-#include "scene/quad.hpp"
-#include "scene/sound.hpp"
 
 namespace qlv {
-
-namespace Intro {
-
-std::array<double, 16> Snares() {
-  std::array<double, 16> t{};
-  for (int i = 0; i < 4; ++i) t[static_cast<std::size_t>(i)] = i * 0.5 * kBeat;
-  for (int i = 0; i < 4; ++i) t[static_cast<std::size_t>(4 + i)] = (2 + i * 0.25) * kBeat;
-  for (int i = 0; i < 8; ++i) t[static_cast<std::size_t>(8 + i)] = (3 + i * 0.125) * kBeat;
-  return t;
-}
-
-double SnareStrength(int i) {
-  return 0.35 + 0.65 * std::pow((i - 1) / 15.0, 1.3);
-}
-
-double SnareFlicker(std::optional<double> t) {
-  if (!t || *t >= kDrop) return 0;
-  static const std::array<double, 16> times = Snares();
-  double strongest = 0;
-  for (std::size_t i = 0; i < times.size() && times[i] <= *t; ++i)
-    strongest = std::max(strongest, 0.13 * SnareStrength(static_cast<int>(i) + 1) *
-                                        std::exp((times[i] - *t) / 0.05));
-  return strongest;
-}
-
-}  // namespace Intro
 
 namespace {
 
 struct EntranceState {
-  std::optional<double> build_began;
   RestartCount restarts;
-  scene::ActorRef underlay, overlay;
+  std::optional<double> building_since;  // the build's start, by the game clock
+  int song_in_course = 0;
+  Subscription song_changes;
 };
 
 EntranceState& State(System& sys) {
@@ -101,125 +69,45 @@ void CountRestart(RestartCount& restarts, const std::string& song) {
   restarts.song = song;
 }
 
-void KeepUnderlay(System& sys, scene::Frame* underlay) {
-  State(sys).underlay = underlay ? underlay->ref() : scene::ActorRef();
+const RestartCount& Restarts(const System& sys) {
+  return sys.part<EntranceState>().restarts;
 }
 
-void KeepOverlay(System& sys, scene::Frame* overlay) {
-  State(sys).overlay = overlay ? overlay->ref() : scene::ActorRef();
-}
-
-std::function<void()> HideHud(System& sys) {
-  EntranceState& state = State(sys);
-  std::vector<std::pair<scene::ActorRef, bool>> hidden;
-  auto hide = [&hidden](scene::Actor& a) {
-    hidden.emplace_back(a.ref(), a.state().visible);
-    a.visible(false);
-  };
-  if (scene::Actor* underlay = state.underlay.get())
-    for (std::size_t i = 0; i < underlay->child_count(); ++i)
-      if (scene::Actor* child = underlay->child_at(i); child && child->name() != "Stage")
-        hide(*child);
-  if (scene::Actor* overlay = state.overlay.get()) hide(*overlay);
-  const bool fields = !sys.svc.gameplay || sys.svc.gameplay->note_fields_shown();
-  if (sys.svc.gameplay) sys.svc.gameplay->show_note_fields(false);
-  return [&sys, hidden, fields] {
-    for (const auto& [ref, was] : hidden)
-      if (scene::Actor* a = ref.get()) a->visible(was);
-    if (sys.svc.gameplay) sys.svc.gameplay->show_note_fields(fields);
-  };
-}
-
-std::unique_ptr<scene::Frame> GameplayIn(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayIn"));
-  PrepareStage(sys, 0);
-  auto song_in_course = std::make_shared<int>(1);
-  root->on("CurrentSongChanged", [&sys, song_in_course](scene::Actor&) {
-    if (!sys.svc.style.is_course_mode()) return;
-    PrepareStage(sys, (*song_in_course)++);
-  });
-
-  auto cover = [w, h](Color c) {
-    return scene::Quad::make().size(w, h).xy(w / 2, h / 2).diffuse(c);
-  };
-  scene::Actor& darkness = root->add(cover(Color{0, 0, 0, 1}));
-  scene::Actor& flicker =
-      root->add(cover(Look::Colors.Text).blend(scene::BlendMode::Add).diffusealpha(0));
-  flicker.set_update_function([&sys](scene::Actor& a, double) {
-    a.diffusealpha(Intro::SnareFlicker(sys.functions.call(fn::Intro::Time)));
-  });
-  scene::Frame* card = nullptr;
-  if (std::unique_ptr<scene::Frame> made = sys.functions.call(fn::Intro::TitleCard))
-    card = &root->add(std::move(made));
-  scene::Actor& flash =
-      root->add(cover(Look::Colors.Text).blend(scene::BlendMode::Add).diffusealpha(0));
-  scene::Sound& sound =
-      root->add(scene::Sound::make().name("Sound").load_theme("", "QLV game start").action(true));
-
-  auto restore = std::make_shared<std::function<void()>>();
-  scene::Actor* self = root.get();
-  root->on("On", [&sys, self, &darkness, card, &flash, &sound, restore](scene::Actor&) {
-    const std::string screen = sys.svc.screens.top_screen_name();
-    const bool playing = IsPlayingScreen(screen);
-    const bool build = playing && !sys.global().GameplayReloadCheck;
-    EntranceState& state = State(sys);
-    const Song* song = sys.svc.selection.current_song();
-    if (!build) {
-      if (playing) CountRestart(state.restarts, song ? song->dir : std::string());
-      self->visible(false);
+void InstallEntrance(System& sys) {
+  for (const char* screen : {"ScreenGameplay", "ScreenGameplayShared", "ScreenGameplayTutorial",
+                             "ScreenGameplayEmbed", "ScreenGameplayReplay"}) {
+    ScreenBehaviour entrance;
+    entrance.begin = [&sys, screen = std::string(screen)] {
+      EntranceState& state = State(sys);
+      PrepareStage(sys, 0);
+      state.song_in_course = 1;
+      state.song_changes = sys.svc.messages.subscribe("CurrentSongChanged", [&sys](const Value&) {
+        if (sys.svc.style.is_course_mode()) PrepareStage(sys, State(sys).song_in_course++);
+      });
+      const bool playing = IsPlayingScreen(screen);
+      state.building_since.reset();
+      if (playing && !sys.global().GameplayReloadCheck) {
+        state.restarts.song.clear();
+        state.building_since = sys.svc.clock.seconds();
+        return;
+      }
+      if (playing) {
+        const Song* song = sys.svc.selection.current_song();
+        CountRestart(state.restarts, song ? song->dir : std::string());
+      }
       sys.global().GameplayReloadCheck = true;
-      return;
-    }
-    state.restarts.song.clear();
-    sys.functions.call(fn::Intro::Begin);
-    *restore = HideHud(sys);
-    sound.play();
-    darkness.sleep(0.15)
-        .decelerate(Intro::kDrop - 0.35)
-        .diffusealpha(0.18)
-        .sleep(0.2)
-        .visible(false);
-    if (card) {
-      if (!Transitions::TakeCard(sys)) card->playcommand("Appear");
-      card->sleep(0.35).queuecommand("Settle");
-    }
-    self->sleep(Intro::kDrop).queuecommand("Drop");
-    self->on("Drop", [&sys, card, &flash, restore](scene::Actor& layer) {
-      if (*restore) (*restore)();
-      if (card) card->playcommand("Burst");
-      flash.stoptweening().diffusealpha(0.6).decelerate(0.5).diffusealpha(0);
-      layer.sleep(0.6).queuecommand("Done");
-    });
-    self->on("Done", [&sys](scene::Actor& layer) {
-      layer.visible(false);
+    };
+    entrance.update = [&sys](double) {
+      EntranceState& state = State(sys);
+      if (!state.building_since ||
+          sys.svc.clock.seconds() - *state.building_since + 1e-9 < kEntranceSeconds)
+        return;
+      state.building_since.reset();
       sys.global().GameplayReloadCheck = true;
-    });
-  });
-  return root;
-}
-
-std::unique_ptr<scene::Frame> GameplayOut(System& sys) {
-  return sys.functions.call(fn::Intro::Bow, EveryPlayerFailed(sys));
-}
-
-void DefineIntroFunctions(System& sys) {
-  sys.functions.define_default(fn::Intro::Begin,
-                               [&sys] { State(sys).build_began = sys.svc.clock.seconds(); });
-  sys.functions.define_default(fn::Intro::Time, [&sys]() -> std::optional<double> {
-    std::optional<double>& began = State(sys).build_began;
-    if (!began) return std::nullopt;
-    const double t = sys.svc.clock.seconds() - *began;
-    if (t > Intro::kMusic) {
-      began.reset();  // over for good
-      return std::nullopt;
-    }
-    return t;
-  });
-  sys.functions.define_default(fn::Intro::TitleCard,
-                               []() -> std::unique_ptr<scene::Frame> { return nullptr; });
-  sys.functions.define_default(
-      fn::Intro::Bow, [&sys](bool) { return Transitions::Layer(sys, "_fade out normal"); });
+    };
+    entrance.end = [&sys](bool) { State(sys).song_changes.reset(); };
+    sys.keep(sys.svc.screens.add_behaviour(screen, std::move(entrance)));
+  }
 }
 
 }  // namespace qlv

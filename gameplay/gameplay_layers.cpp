@@ -84,7 +84,6 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
     if (HumanPlayer(sys, pn)) add(LanePanel(sys, pn));
   for (PlayerNumber pn : kPlayers)
     if (HumanPlayer(sys, pn) && !flags->battle) add(Plate(sys, pn));
-  KeepUnderlay(sys, root.get());
   return root;
 }
 
@@ -96,7 +95,6 @@ std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
     MakeEmptyStageRecord(sys, pn);
     root->add(StageTrackers(sys, pn, TrackerSet::Gameplay));
   }
-  KeepOverlay(sys, root.get());
   return root;
 }
 
@@ -128,10 +126,6 @@ void InstallGameplayLayers(System& sys) {
                              [&sys] { return GameplayUnderlay(sys); }));
   sys.keep(screens.add_layer("ScreenGameplay", ScreenLayer::Overlay,
                              [&sys] { return GameplayOverlay(sys); }));
-  sys.keep(
-      screens.add_layer("ScreenGameplay", ScreenLayer::In, [&sys] { return GameplayIn(sys); }));
-  sys.keep(
-      screens.add_layer("ScreenGameplay", ScreenLayer::Out, [&sys] { return GameplayOut(sys); }));
   sys.keep(screens.add_layer("ScreenGameplayEmbed", ScreenLayer::Overlay,
                              [&sys] { return EmbedOverlay(sys); }));
   sys.keep(screens.add_layer("ScreenGameplayReplay", ScreenLayer::Overlay,
@@ -144,6 +138,7 @@ void InstallGameplayLayers(System& sys) {
         gameplay->add_player_graphic(std::string(PlayerGraphics::Combo),
                                      [&sys](PlayerNumber pn) { return PlayerCombo(sys, pn); }));
   }
+  InstallEntrance(sys);
   // As the screen goes off at the end of its song: the white counts, and the next gameplay
   // screen is a fresh entrance. A restart backs out instead and keeps the flag.
   for (const char* screen : {"ScreenGameplay", "ScreenGameplayShared", "ScreenGameplayTutorial",

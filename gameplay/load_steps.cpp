@@ -1,7 +1,6 @@
 #include "gameplay/load_steps.hpp"
 
 #include "core/system.hpp"
-#include "gameplay/entrance.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "gameplay/stage_seams.hpp"
 
@@ -10,7 +9,6 @@ namespace qlv {
 void RegisterGameplayLoadSteps(System& sys) {
   constexpr Subsystem gameplay = Subsystem::Gameplay;
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "GameplaySeams", DefineGameplaySeams);
-  sys.load_steps.add(gameplay, LoadPhase::Definitions, "IntroFunctions", DefineIntroFunctions);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "GameplayLayers", InstallGameplayLayers,
                      Repeat::Once);
 }

@@ -30,8 +30,6 @@ class HostGameplay : public Gameplay {
   double percent_dance_points(PlayerNumber pn) const override;
   bool profile_persistent(PlayerNumber pn) const override;
   std::vector<KeptHighScore> high_scores(PlayerNumber) const override { return {}; }
-  void show_note_fields(bool shown) override { note_fields_shown_ = shown; }
-  bool note_fields_shown() const override { return note_fields_shown_; }
   Subscription add_player_graphic(const std::string& name, PlayerGraphicFactory factory) override;
 
   // What the gameplay screen keeps: a meter per player while it is up, nothing else.
@@ -48,7 +46,6 @@ class HostGameplay : public Gameplay {
   std::array<std::optional<double>, 2> life_;
   std::array<HealthState, 2> health_{HealthState::Alive, HealthState::Alive};
   std::optional<bool> gave_up_;
-  bool note_fields_shown_ = true;
   std::map<std::string, std::unique_ptr<ListenerList<PlayerGraphicFactory>>, std::less<>> graphics_;
 };
 

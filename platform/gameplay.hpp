@@ -48,9 +48,6 @@ class Gameplay {
   // player's current chart.
   virtual bool profile_persistent(PlayerNumber pn) const = 0;
   virtual std::vector<KeptHighScore> high_scores(PlayerNumber pn) const = 0;
-  // Shows or hides every player's note field (with what is loaded into the player's frame).
-  virtual void show_note_fields(bool shown) = 0;
-  virtual bool note_fields_shown() const = 0;
   // Registers the graphic loaded under that name into each player's frame while the handle
   // lives (a later registration of the name stands over an earlier one).
   [[nodiscard]] virtual Subscription add_player_graphic(const std::string& name,

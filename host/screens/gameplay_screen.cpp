@@ -103,7 +103,6 @@ void GameplayScreen::begin() {
   music_seconds_ = -lead_in_ * rate_;
   game.set_music_seconds(music_seconds_);
   gameplay.set_gave_up(false);
-  gameplay.show_note_fields(true);
   for (PlayerNumber pn : kPlayers) {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
@@ -393,7 +392,6 @@ void GameplayScreen::count_combo(Field& f, TapResult r) {
 // ---- Drawing
 
 void GameplayScreen::scroll(Field& f) {
-  if (f.frame) f.frame->visible(manager_.gameplay().note_fields_shown());
   if (!f.frame || !f.steps) return;
   HostGameState& game = manager_.game();
   const PlayerOptions& o = game.player_options(f.pn, ModsLevel::Current);

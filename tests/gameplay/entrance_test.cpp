@@ -2,30 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "app/load_steps.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
 
 namespace qlv {
 namespace {
-
-TEST(Entrance, TheBuildsTimings) {
-  EXPECT_NEAR(Intro::kDrop, 1.8335, 1e-4);
-  const auto snares = Intro::Snares();
-  EXPECT_DOUBLE_EQ(snares[0], 0);
-  EXPECT_DOUBLE_EQ(snares[4], 2 * Intro::kBeat);
-  EXPECT_DOUBLE_EQ(snares[15], (3 + 7 * 0.125) * Intro::kBeat);
-  EXPECT_DOUBLE_EQ(Intro::SnareStrength(1), 0.35);
-  EXPECT_DOUBLE_EQ(Intro::SnareStrength(16), 1);
-  // Each snare flashes and dies away; nothing before a clock or from the drop on.
-  EXPECT_DOUBLE_EQ(Intro::SnareFlicker(0.0), 0.13 * 0.35);
-  EXPECT_NEAR(Intro::SnareFlicker(0.05), 0.13 * 0.35 * std::exp(-1), 1e-12);
-  EXPECT_EQ(Intro::SnareFlicker(std::nullopt), 0);
-  EXPECT_EQ(Intro::SnareFlicker(Intro::kDrop), 0);
-  EXPECT_GT(Intro::SnareFlicker(snares[15]), 0.129);
-}
 
 TEST(Entrance, PlayingScreensAndRestarts) {
   EXPECT_TRUE(IsPlayingScreen("ScreenGameplay"));
@@ -52,22 +34,29 @@ struct EntranceOnScreen : ::testing::Test {
   }
 };
 
-TEST_F(EntranceOnScreen, TheBuildHidesTheHudUntilTheDropThenMarksTheStage) {
+TEST_F(EntranceOnScreen, AFreshEntranceIsMarkedOnceTheBuildIsOver) {
   sys.global().GameplayReloadCheck = false;
   host.screens.set_new_screen("ScreenGameplay");
-  EXPECT_FALSE(host.gameplay.note_fields_shown());
-  host.loop.run_for(Intro::kDrop + 0.1);
-  EXPECT_TRUE(host.gameplay.note_fields_shown());
+  host.loop.run_for(kEntranceSeconds - 0.1);
   EXPECT_FALSE(sys.global().GameplayReloadCheck);
-  host.loop.run_for(0.6);
+  host.loop.run_for(0.2);
   EXPECT_TRUE(sys.global().GameplayReloadCheck);
+  EXPECT_EQ(Restarts(sys).count, 0);
 }
 
-TEST_F(EntranceOnScreen, ARestartOpensWithoutTheBuild) {
-  sys.global().GameplayReloadCheck = true;
+TEST_F(EntranceOnScreen, ARestartOpensWithoutTheBuildAndIsCounted) {
+  sys.global().GameplayReloadCheck = true;  // as a restart backs the screen out
   host.screens.set_new_screen("ScreenGameplay");
-  EXPECT_TRUE(host.gameplay.note_fields_shown());
   EXPECT_TRUE(sys.global().GameplayReloadCheck);
+  EXPECT_EQ(Restarts(sys).count, 1);
+  EXPECT_EQ(Restarts(sys).song, "Quorlavine Demo/Night Drive");
+}
+
+TEST_F(EntranceOnScreen, TheRoutinesScreenHasNoBuildAndCountsNoRestart) {
+  sys.global().GameplayReloadCheck = false;
+  host.screens.set_new_screen("ScreenGameplayShared");
+  EXPECT_TRUE(sys.global().GameplayReloadCheck);
+  EXPECT_EQ(Restarts(sys).count, 0);
 }
 
 TEST_F(EntranceOnScreen, AMeasureCounterPreparesTheStreams) {
