@@ -270,6 +270,8 @@ void HostScreenManager::begin_one(const std::string& screen) {
   if (queued_ || !top_) return;
   top_->play_on_trees("On");
   if (scene::Actor* in = top_->layer(ScreenLayer::In)) in->playcommand("On");
+  // The engine's word that a screen came on top; the system layer follows the screens by it.
+  parts_.messages.broadcast("ScreenChanged");
 }
 
 void HostScreenManager::go_next() {

@@ -32,6 +32,17 @@ void HostTouchControls::AnswerTorchLights(bool yes) {
   }
 }
 
+TouchButton HostTouchControls::corner(std::string name, double left, double right, double top,
+                                      double bottom) {
+  TouchButton b;
+  b.Name = std::move(name);
+  b.Left = left;
+  b.Right = right;
+  b.Top = top;
+  b.Bottom = bottom;
+  return b;
+}
+
 void HostTouchControls::set_button(const TouchButton& b) {
   if (TouchButton* old = button(b.Name)) {
     *old = b;

@@ -25,6 +25,8 @@ class HostTouchControls : public TouchControls {
   bool MouseActsAsTouch() const override { return mouse_as_touch_; }
 
   // ---- The host's side
+  // A button of that name over that rectangle, neither held nor on.
+  static TouchButton corner(std::string name, double left, double right, double top, double bottom);
   // Adds the button or replaces the one of the same name.
   void set_button(const TouchButton& button);
   void remove_button(const std::string& name);

@@ -8,6 +8,8 @@
 #include "look/restyle.hpp"
 #include "look/shared_stage.hpp"
 #include "look/show/show.hpp"
+#include "look/system_layer.hpp"
+#include "look/touch_buttons.hpp"
 #include "look/transitions_layers.hpp"
 
 namespace qlv {
@@ -30,6 +32,11 @@ void RegisterLookLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "TransitionLayers",
                      Transitions::InstallTransitionLayers, Repeat::Once);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "TouchButtons", [](System& s) {
+    Look::DefineGraphic(s, "_modules/QLV Touch Buttons", Look::TouchButtons);
+  });
+  // Built again at every load of the scripts: the latest layer stands over the earlier ones.
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SystemLayer", Look::InstallSystemLayer);
 }
 
 }  // namespace qlv

@@ -15,6 +15,8 @@ class Display {
   virtual std::string platform_name() const = 0;
   // Whether the display itself stands upright; nothing when the build cannot tell.
   virtual std::optional<bool> is_portrait_display() const = 0;
+  // The display's height in pixels (a build that cannot tell: one pixel a unit).
+  virtual double pixel_height() const { return height(); }
 };
 
 }  // namespace qlv

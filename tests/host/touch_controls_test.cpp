@@ -75,24 +75,14 @@ TEST_F(TouchInput, TheMouseActsAsAFingerOnlyWhenTheEngineSaysSo) {
                                              "TouchDragMove 50 90", "TouchDragEnd 50 95"}));
 }
 
-TouchButton Corner(std::string name, double left, double right, double top, double bottom) {
-  TouchButton b;
-  b.Name = std::move(name);
-  b.Left = left;
-  b.Right = right;
-  b.Top = top;
-  b.Bottom = bottom;
-  return b;
-}
-
 TEST(HostTouchControls, ButtonsHeldAndTheLightsQuestion) {
   HostTouchControls touch;
   EXPECT_TRUE(touch.offers("GetButtons"));
   EXPECT_FALSE(touch.offers("Teleport"));
   touch.withdraw("SetTorchQuestionArea");
   EXPECT_FALSE(touch.offers("SetTorchQuestionArea"));
-  touch.set_button(Corner("Back", 0, 50, 0, 50));
-  TouchButton torch = Corner("Torch", 800, 850, 0, 50);
+  touch.set_button(HostTouchControls::corner("Back", 0, 50, 0, 50));
+  TouchButton torch = HostTouchControls::corner("Torch", 800, 850, 0, 50);
   torch.Asked = true;
   torch.TakesYes = false;
   touch.set_button(torch);

@@ -1,0 +1,308 @@
+#include "look/touch_buttons.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "look/glass.hpp"
+#include "look/look.hpp"
+#include "look/neighbours.hpp"
+#include "scene/frame.hpp"
+#include "scene/mesh.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::Look {
+namespace {
+
+constexpr const char* kStrings = "QLVTouch";
+constexpr const char* kNames[] = {"Back", "MenuButtons", "Torch"};
+
+Color Alpha(Color c, double a) {
+  c.a = a;
+  return c;
+}
+
+Color TintOf(const std::string& name) {
+  if (name == "Back") return Colors.Cyan;
+  if (name == "MenuButtons") return Colors.Violet;
+  return Colors.Gold;
+}
+
+scene::Quad Square(double side, const Color& c) {
+  return scene::Quad::make().size(side, side).diffuse(c);
+}
+
+// The icon, white, at a size of 1.
+void AddIcon(scene::Frame& icon, const std::string& name) {
+  if (name == "Back") {
+    // Two strokes leaving the tip at 45 degrees, up and down to the right.
+    for (double dir : {-1.0, 1.0}) {
+      const double angle = dir * 45, length = 0.3;
+      const double rad = angle * 3.14159265358979323846 / 180;
+      const double tip_x = -0.06, tip_y = dir * 0.026;
+      icon.add(scene::Quad::make()
+                   .size(length, 0.075)
+                   .xy(tip_x + std::cos(rad) * length / 2, tip_y + std::sin(rad) * length / 2)
+                   .rotationz(angle));
+    }
+  } else if (name == "MenuButtons") {
+    icon.add(scene::Quad::make().size(0.5, 0.15));
+    icon.add(scene::Quad::make().size(0.15, 0.5));
+  } else {
+    // A bolt of two four-cornered shapes.
+    const std::array<std::array<double, 8>, 2> shapes{{
+        {0.09, -0.31, -0.2, 0.05, -0.02, 0.05, 0.05, -0.07},
+        {-0.02, 0.05, -0.09, 0.31, 0.2, -0.05, 0.02, -0.05},
+    }};
+    scene::Mesh& bolt = icon.add(scene::Mesh::make(scene::MeshMode::Fan));
+    std::span<scene::Vertex> v = bolt.vertices(8);
+    // Two fans would need two meshes; the shapes are drawn as one list of quads instead.
+    bolt.drawmode(scene::MeshMode::Quads);
+    for (std::size_t s = 0; s < 2; ++s)
+      for (std::size_t i = 0; i < 4; ++i)
+        v[s * 4 + i] = scene::Vertex{shapes[s][2 * i], shapes[s][2 * i + 1], 0, {1, 1, 1, 1}};
+  }
+}
+
+// One drawn button and its parts.
+struct Drawing {
+  scene::Frame* frame = nullptr;
+  scene::Quad* glow = nullptr;
+  scene::Quad* lit = nullptr;
+  scene::Quad* full = nullptr;
+  scene::Frame* icon = nullptr;
+};
+
+Drawing MakeDrawing(scene::Frame& parent, const std::string& name) {
+  const Color tint = TintOf(name);
+  Drawing d;
+  d.frame = &parent.add(scene::Frame::make().name(name).visible(false));
+  d.glow = &d.frame->add(Square(1.34, Alpha(tint, 0.16)).name("Glow").blend(scene::BlendMode::Add));
+  d.frame->add(Square(1, Alpha(Colors.Night, 0.88)).name("Glass"));
+  d.lit = &d.frame->add(Square(0.94, Alpha(tint, 0)).name("Lit").blend(scene::BlendMode::Add));
+  d.full = &d.frame->add(Square(0.95, Alpha(tint, 0)).name("Full"));
+  scene::Frame& rim = d.frame->add(scene::Frame::make().name("Rim"));
+  rim.add(scene::Quad::make().size(1, 0.025).y(-0.49).diffuse(tint));
+  rim.add(scene::Quad::make().size(1, 0.025).y(0.49).diffuse(tint));
+  rim.add(scene::Quad::make().size(0.025, 1).x(-0.49).diffuse(tint));
+  rim.add(scene::Quad::make().size(0.025, 1).x(0.49).diffuse(tint));
+  d.icon = &d.frame->add(scene::Frame::make().name("Icon"));
+  AddIcon(*d.icon, name);
+  return d;
+}
+
+std::string Caps(const System& sys, const std::string& text) {
+  if (const auto* caps = sys.functions.find(fn::MoneyMatch::Caps)) return (*caps)(text);
+  std::string out = text;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string String(const System& sys, const std::string& key) {
+  return sys.svc.theme.get_string(kStrings, key);
+}
+
+// The question's card under the asked switch.
+class Card {
+ public:
+  Card(System& sys, scene::Frame& parent) : sys_(sys) {
+    frame_ = &parent.add(scene::Frame::make().name("Question").visible(false));
+    notch_ = &frame_->add(scene::Mesh::make(scene::MeshMode::Triangles).name("Notch"));
+    std::span<scene::Vertex> v = notch_->vertices(3);
+    v[0] = {0, -7, 0, Colors.Gold};
+    v[1] = {-9, 6, 0, Colors.Gold};
+    v[2] = {9, 6, 0, Colors.Gold};
+    PanelParams p;
+    p.color = Colors.Gold;
+    p.glow = true;
+    p.fill = 0;
+    p.Name = "Panel";
+    panel_ = &frame_->add(Panel(sys, p));
+    body_ = &frame_->add(scene::Quad::make().name("Body").diffuse(Alpha(Colors.Panel, 0.95)));
+    line_ = &frame_->add(scene::Text::make("Common Normal").name("Line").diffuse(Colors.Text));
+    for (int i = 0; i < 2; ++i) {
+      Answer& a = answers_[static_cast<std::size_t>(i)];
+      a.edge = &frame_->add(scene::Quad::make().name(i == 0 ? "YesEdge" : "NoEdge"));
+      a.fill = &frame_->add(scene::Quad::make().name(i == 0 ? "YesFill" : "NoFill"));
+      a.label = &frame_->add(scene::Text::make(Fonts.Wide16).name(i == 0 ? "Yes" : "No"));
+    }
+  }
+
+  bool shown() const { return shown_; }
+  scene::Frame& frame() { return *frame_; }
+
+  void show(const TouchButton& torch) {
+    shown_ = true;
+    place(torch);
+    frame_->finishtweening()
+        .visible(true)
+        .diffusealpha(0)
+        .y(y_ - 8)
+        .decelerate(0.15)
+        .diffusealpha(1)
+        .y(y_);
+  }
+
+  void hide() {
+    shown_ = false;
+    frame_->finishtweening().linear(0.1).diffusealpha(0).visible(false);
+  }
+
+  void light(bool takes_yes) {
+    Answer& yes = answers_[0];
+    Answer& no = answers_[1];
+    no.edge->diffuse(Colors.Dim);
+    no.fill->diffuse(Colors.Panel);
+    no.label->diffuse(Colors.Dim);
+    yes.edge->diffuse(Alpha(Colors.Gold, takes_yes ? 1 : 0.6));
+    yes.fill->diffuse(takes_yes ? Colors.Gold : Colors.Panel);
+    yes.label->diffuse(takes_yes ? Colors.Night : Colors.Gold);
+  }
+
+  // A tap on an answer's edge, while the card is shown.
+  void tap(double x, double y) {
+    if (!shown_) return;
+    TouchControls* touch = sys_.svc.touch;
+    if (!touch || !touch->offers("AnswerTorchLights")) return;
+    for (std::size_t i = 0; i < 2; ++i)
+      if (answers_[i].edge->hit(x, y)) {
+        touch->AnswerTorchLights(i == 0);
+        return;
+      }
+  }
+
+ private:
+  struct Answer {
+    scene::Quad* edge = nullptr;
+    scene::Quad* fill = nullptr;
+    scene::Text* label = nullptr;
+  };
+
+  void place(const TouchButton& torch) {
+    const double W = sys_.svc.display.width();
+    const bool portrait = IsPortraitScreen(sys_);
+    const double k = portrait ? 1.2 : 1;
+    const double bh = std::max(32.0, Fingertip(sys_));
+    const double w = std::min(W - 16, portrait ? 440.0 : 380.0);
+    const double zoom = 0.9 * k;
+    const std::string key = torch.Light == "Lid"       ? "TorchAskLid"
+                            : torch.Light == "Keys"    ? "TorchAskKeys"
+                            : torch.Light == "LidKeys" ? "TorchAskLidKeys"
+                                                       : "TorchAsk";
+    line_->zoom(zoom).wrapwidthpixels((w - 36) / zoom).settext(String(sys_, key));
+    const double th = line_->height() * zoom;
+    const double h = 16 * k + th + 14 * k + bh + 16;
+    const double top = torch.Bottom + 14;
+    const double cx = W - 8 - w / 2;
+    y_ = top + h / 2;
+    frame_->x(cx);
+    TouchControls* touch = sys_.svc.touch;
+    if (touch && touch->offers("SetTorchQuestionArea"))
+      touch->SetTorchQuestionArea(W - 8 - w, top - 12, W - 8, top + h);
+    panel_->playcommand("Resize", Size(w, h));
+    body_->size(w - 8, h - 8);
+    line_->y(-h / 2 + 16 * k + th / 2);
+    notch_->xy((torch.Left + torch.Right) / 2 - cx, -h / 2 - 5);
+    const double line = std::max(
+        1.5, 1.25 * sys_.svc.display.height() / std::max(1.0, sys_.svc.display.pixel_height()));
+    const double aw = (w - 36 - 12) / 2;
+    const double label_zoom = portrait ? 0.96 : 0.8;
+    for (std::size_t i = 0; i < 2; ++i) {
+      Answer& a = answers_[i];
+      const double ax = (i == 0 ? -1 : 1) * (aw / 2 + 6);
+      const double ay = h / 2 - 16 - bh / 2;
+      a.edge->size(aw, bh).xy(ax, ay);
+      a.fill->size(aw - 2 * line, bh - 2 * line).xy(ax, ay);
+      a.label->xy(ax, ay)
+          .zoom(label_zoom)
+          .maxwidth((aw - 16) / label_zoom)
+          .settext(Caps(sys_, String(sys_, i == 0 ? "TorchOn" : "TorchNotNow")));
+    }
+  }
+
+  static Value Size(double w, double h) {
+    Value v = Value::table(true);
+    v.as_table().set("w", w);
+    v.as_table().set("h", h);
+    return v;
+  }
+
+  System& sys_;
+  scene::Frame* frame_ = nullptr;
+  scene::Mesh* notch_ = nullptr;
+  scene::Frame* panel_ = nullptr;
+  scene::Quad* body_ = nullptr;
+  scene::Text* line_ = nullptr;
+  std::array<Answer, 2> answers_;
+  bool shown_ = false;
+  double y_ = 0;
+};
+
+bool GameplayBackUp(const System& sys) {
+  const std::function<bool()>* shown = sys.functions.find(fn::HudBackShown);
+  if (!shown || !(*shown)()) return false;
+  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string cls = top.empty() ? std::string() : sys.svc.screens.screen_class(top);
+  return cls == "gameplay" || cls == "ScreenGameplay";
+}
+
+struct Buttons {
+  Buttons(System& sys, scene::Frame& root) : sys(sys), card(sys, root) {
+    for (const char* name : kNames) drawings.push_back({name, MakeDrawing(root, name)});
+  }
+
+  void update() {
+    const std::vector<TouchButton> reported = sys.svc.touch->GetButtons();
+    const bool hud_back = GameplayBackUp(sys);
+    const TouchButton* asked = nullptr;
+    for (auto& [name, d] : drawings) {
+      const auto it = std::find_if(reported.begin(), reported.end(),
+                                   [&](const TouchButton& b) { return b.Name == name; });
+      if (it == reported.end() || (name == "Back" && hud_back)) {
+        d.frame->visible(false);
+        continue;
+      }
+      const TouchButton& b = *it;
+      const bool full = name == "Torch" && b.On;
+      const double lit = b.Held > 0 ? 0.45 : (b.On && !full ? 0.32 : 0);
+      d.frame->visible(true)
+          .xy((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2)
+          .zoom(std::min(b.Right - b.Left, b.Bottom - b.Top));
+      d.lit->diffusealpha(lit);
+      d.full->diffusealpha(full ? 0.92 : 0);
+      d.icon->diffuse(full ? Colors.Night : Color{1, 1, 1, 1});
+      // Full, the glow beats with the music.
+      d.glow->diffusealpha(full ? 0.3 + 0.5 * Pulse(MusicBeat(sys), 5) : lit > 0 ? 0.32 : 0.16);
+      if (name == "Torch" && b.Asked) asked = &b;
+    }
+    if (asked && !card.shown()) card.show(*asked);
+    if (asked) card.light(asked->TakesYes.value_or(true));
+    if (!asked && card.shown()) card.hide();
+  }
+
+  System& sys;
+  Card card;
+  std::vector<std::pair<std::string, Drawing>> drawings;
+};
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> TouchButtons(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Touch Buttons"));
+  TouchControls* touch = sys.svc.touch;
+  if (!touch || !touch->offers("GetButtons")) return root;
+  if (touch->offers("SetThemeDrawsButtons")) touch->SetThemeDrawsButtons(true);
+  auto buttons = std::make_shared<Buttons>(sys, *root);
+  root->set_update_function([buttons](scene::Actor&, double) { buttons->update(); });
+  root->on("TouchTap", [buttons](scene::Actor&, const Value& p) {
+    const Value x = p.get("X"), y = p.get("Y");
+    if (x.is_number() && y.is_number()) buttons->card.tap(x.as_number(), y.as_number());
+  });
+  return root;
+}
+
+}  // namespace qlv::Look
