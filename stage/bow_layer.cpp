@@ -1,7 +1,7 @@
 #include "stage/bow_layer.hpp"
 
+#include "core/screen_flow.hpp"
 #include "core/system.hpp"
-#include "gameplay/entrance.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/transitions.hpp"
@@ -20,7 +20,7 @@ scene::Quad FullScreen(const System& sys, const char* name, Color c) {
 
 }  // namespace
 
-std::unique_ptr<scene::Frame> BowLayer(System& sys, bool failed) {
+std::unique_ptr<scene::Frame> BowLayer(System& sys) {
   auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Bow"));
   layer->add(FullScreen(sys, "Flash", Look::Colors.Text).blend(scene::BlendMode::Add));
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
@@ -34,11 +34,12 @@ std::unique_ptr<scene::Frame> BowLayer(System& sys, bool failed) {
       .diffusealpha(0);
   layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
 
-  layer->on("On", [&sys, failed](scene::Actor& self) {
+  layer->on("On", [&sys](scene::Actor& self) {
     auto& frame = static_cast<scene::Frame&>(self);
+    const bool failed = EveryPlayerFailed(sys);
     scene::Actor* screen = Transitions::ScreenOf(&self);
     Intro(sys).End(failed);
-    qlv::HideHud(sys);  // nothing is put back: the screen is ending
+    HideHud(screen);  // nothing is put back: the screen is ending
     Transitions::Leaving(sys, screen, false);
     Transitions::LeftBlack(sys);
     if (scene::Actor* flash = frame.child("Flash")) {

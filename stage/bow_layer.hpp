@@ -1,6 +1,6 @@
 #pragma once
 // The stage's bow as the gameplay screen's leaving transition: as it starts the bow begins
-// (cleared, or failed by everyone), the notes and HUD go under a flash, CLEARED or FAILED
+// (failed when every player failed), the notes and HUD go under a flash, CLEARED or FAILED
 // glows up and fades, and the screen goes dark for the results. The transition lasts the bow.
 
 #include <memory>
@@ -13,6 +13,6 @@ class System;
 
 namespace qlv::Stage {
 
-std::unique_ptr<scene::Frame> BowLayer(System& sys, bool failed);
+std::unique_ptr<scene::Frame> BowLayer(System& sys);
 
 }  // namespace qlv::Stage

@@ -9,9 +9,8 @@ namespace qlv {
 void RegisterStageLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "StageLightShow",
                      Stage::DefineStageShow);
-  sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "SongSeams", Stage::DefineSongSeams);
-  sys.load_steps.add(Subsystem::Stage, LoadPhase::Screens, "SongSeamsBehaviours",
-                     Stage::InstallSongSeams, Repeat::Once);
+  sys.load_steps.add(Subsystem::Stage, LoadPhase::Screens, "SongSeams", Stage::InstallSongSeams,
+                     Repeat::Once);
 }
 
 }  // namespace qlv

@@ -2,11 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/system.hpp"
-#include "gameplay/entrance.hpp"
+#include "scene/actor.hpp"
 
 namespace qlv::Stage {
+
+double SongIntro::SnareTime(int i) {
+  // Four eighths from beat 0, four sixteenths from beat 2, eight thirty-seconds from beat 3.
+  double beat = 0;
+  if (i <= 4)
+    beat = 0.5 * (i - 1);
+  else if (i <= 8)
+    beat = 2 + 0.25 * (i - 5);
+  else
+    beat = 3 + 0.125 * (i - 9);
+  return beat * kBeat;
+}
+
+double SongIntro::SnareStrength(int i) {
+  return 0.35 + 0.65 * std::pow((i - 1) / 15.0, 1.3);
+}
 
 double SongIntro::Now() const {
   return sys_.svc.clock.seconds();
@@ -23,7 +40,7 @@ void SongIntro::Begin() {
 std::optional<double> SongIntro::Time() {
   if (!build_) return std::nullopt;
   const double t = Now() - *build_;
-  if (t <= qlv::Intro::kMusic) return t;
+  if (t <= kMusic) return t;
   build_.reset();
   return std::nullopt;
 }
@@ -50,14 +67,13 @@ bool SongIntro::JustBowed() const {
 void SongIntro::LayOver(Show::State& s) {
   if (!wrapped_) return;
   if (auto t = Time()) {
-    const auto snares = qlv::Intro::Snares();
-    while (snares_heard_ < kSnareCount && snares[static_cast<std::size_t>(snares_heard_)] <= *t) {
+    while (snares_heard_ < kSnareCount && SnareTime(snares_heard_ + 1) <= *t) {
       ++snares_heard_;
-      s.snare = std::max(s.snare, qlv::Intro::SnareStrength(snares_heard_));
+      s.snare = std::max(s.snare, SnareStrength(snares_heard_));
     }
-    if (*t < qlv::Intro::kDrop) {
+    if (*t < kDrop) {
       // The energy climbs with the riser.
-      const double climb = *t / qlv::Intro::kDrop;
+      const double climb = *t / kDrop;
       s.energy = 0.2 + 0.8 * std::pow(climb, 1.5);
       s.mode = climb > 0.5 ? 1 : 0;
     } else {
@@ -92,6 +108,33 @@ void SongIntro::LayOver(Show::State& s) {
     return;
   }
   wrapped_ = false;  // nothing left to hear: the plain update from the next call on
+}
+
+std::function<void()> HideHud(scene::Actor* screen) {
+  struct Hidden {
+    scene::ActorRef piece;
+    bool was;
+  };
+  std::vector<Hidden> hidden;
+  auto hide = [&hidden](scene::Actor* piece) {
+    if (!piece) return;
+    hidden.push_back({piece->ref(), piece->state().visible});
+    piece->visible(false);
+  };
+  auto child = [](scene::Actor* parent, std::string_view name) -> scene::Actor* {
+    if (!parent) return nullptr;
+    for (std::size_t i = 0; i < parent->child_count(); ++i)
+      if (parent->child_at(i)->name() == name) return parent->child_at(i);
+    return nullptr;
+  };
+  if (scene::Actor* underlay = child(screen, "Underlay"))
+    for (std::size_t i = 0; i < underlay->child_count(); ++i)
+      if (underlay->child_at(i)->name() != "Stage") hide(underlay->child_at(i));
+  for (const char* name : {"PlayerP1", "PlayerP2", "Overlay"}) hide(child(screen, name));
+  return [hidden = std::move(hidden)]() {
+    for (const Hidden& h : hidden)
+      if (scene::Actor* piece = h.piece.get()) piece->visible(h.was);
+  };
 }
 
 }  // namespace qlv::Stage

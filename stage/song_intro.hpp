@@ -4,21 +4,31 @@
 // FAILED) each have a clock, and while either lasts the light show hears them as if they were
 // music: the stage's `Show::Update` lays them over the state it returns.
 
+#include <array>
+#include <functional>
 #include <optional>
 
 #include "look/show/show.hpp"
 
 namespace qlv {
 class System;
+namespace scene {
+class Actor;
 }
+}  // namespace qlv
 
 namespace qlv::Stage {
 
 class SongIntro {
  public:
-  // The build's timings are the gameplay screen's entrance's (gameplay/entrance.hpp).
-  static constexpr double kBow = 1.9;  // the bow, from the song's end to dark
+  static constexpr double kBeat = 60 / 130.9;  // the build's beat, seconds
+  static constexpr double kDrop = 4 * kBeat;   // from the build's start to the drop
+  static constexpr double kMusic = 3.4;        // from the build's start to the song's music
+  static constexpr double kBow = 1.9;          // the bow, from the song's end to dark
   static constexpr int kSnareCount = 16;
+  // Snare i (1..16): when it hits, seconds into the build, and how hard (0.35 .. 1).
+  static double SnareTime(int i);
+  static double SnareStrength(int i);
 
   explicit SongIntro(const System& sys) : sys_(sys) {}
 
@@ -53,5 +63,10 @@ class SongIntro {
   bool drop_heard_ = false, flare_heard_ = false;
   bool wrapped_ = false;
 };
+
+// Hides the gameplay screen's notes and HUD, remembering each piece's visibility: every child
+// of its "Underlay" but the 3D "Stage", and its "PlayerP1", "PlayerP2" and "Overlay", each where
+// it exists. The function returned gives each hidden piece back the visibility it had.
+std::function<void()> HideHud(scene::Actor* screen);
 
 }  // namespace qlv::Stage

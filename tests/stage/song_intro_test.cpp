@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gameplay/entrance.hpp"
+#include "scene/all.hpp"
 #include "stage/stage_show.hpp"
 #include "tests/stage/stage_fixture.hpp"
 
@@ -17,6 +17,23 @@ struct SongIntroTest : StageTest {
   void Wait(double seconds) { host.clock.tick(host::TickClock::TicksIn(seconds)); }
 };
 
+TEST(SongIntroTimes, SixteenSnaresClimbToTheDrop) {
+  const double beat = 60 / 130.9;
+  struct Case {
+    int i;
+    double beat, strength;
+  };
+  for (const Case& c : {Case{1, 0, 0.35}, Case{4, 1.5, 0.35 + 0.65 * std::pow(3 / 15.0, 1.3)},
+                        Case{5, 2, 0.35 + 0.65 * std::pow(4 / 15.0, 1.3)}, Case{8, 2.75, -1},
+                        Case{9, 3, -1}, Case{16, 3.875, 1}}) {
+    EXPECT_NEAR(SongIntro::SnareTime(c.i), c.beat * beat, 1e-12) << c.i;
+    if (c.strength >= 0) {
+      EXPECT_NEAR(SongIntro::SnareStrength(c.i), c.strength, 1e-12) << c.i;
+    }
+  }
+  EXPECT_NEAR(SongIntro::kDrop, 4 * beat, 1e-12);
+}
+
 TEST_F(SongIntroTest, OneSecondIntoTheBuild) {
   host.music.play("/Save/plain.ogg");
   Show::Update(sys);
@@ -27,10 +44,10 @@ TEST_F(SongIntroTest, OneSecondIntoTheBuild) {
   EXPECT_EQ(intro().SnaresHeard(), 5);
   EXPECT_GT(s.snare, 0.2);
   EXPECT_EQ(s.mode, 1);
-  const double climb = 1 / qlv::Intro::kDrop;
+  const double climb = 1 / SongIntro::kDrop;
   EXPECT_NEAR(s.energy, 0.2 + 0.8 * std::pow(climb, 1.5), 1e-12);
   // The drop: the big moment, loud from there.
-  Run(qlv::Intro::kDrop - 1 + 1.0 / 60);
+  Run(SongIntro::kDrop - 1 + 1.0 / 60);
   EXPECT_EQ(Show::state(sys).mode, 2);
   EXPECT_GE(Show::state(sys).energy, 0.85);
   EXPECT_NEAR(Show::state(sys).hit, 1, 1e-12);
@@ -111,11 +128,36 @@ TEST_F(SongIntroTest, BeginTwiceLaysTheBuildOverOnce) {
   Run(1);
   intro().Begin();
   intro().Begin();
-  Wait(qlv::Intro::kDrop + 1.0 / 60);
+  Wait(SongIntro::kDrop + 1.0 / 60);
   const Show::State& s = Show::Update(sys);
   EXPECT_EQ(s.hit, 1);
   Frame();
   EXPECT_LT(s.hit, 1);  // the drop's big moment lands once
+}
+
+TEST(HideHud, HidesTheNotesAndHudButNotTheStageAndPutsThemBack) {
+  scene::Frame screen;
+  auto& underlay = screen.add(scene::Frame().name("Underlay"));
+  auto& stage = underlay.add(scene::Frame().name("Stage"));
+  auto& plate = underlay.add(scene::Frame().name("Plate"));
+  auto& hidden_before = underlay.add(scene::Frame().name("Aid"));
+  hidden_before.visible(false);
+  auto& p1 = screen.add(scene::Frame().name("PlayerP1"));
+  auto& overlay = screen.add(scene::Frame().name("Overlay"));
+  auto& other = screen.add(scene::Frame().name("Other"));
+  auto restore = Stage::HideHud(&screen);
+  EXPECT_TRUE(stage.state().visible);
+  EXPECT_FALSE(plate.state().visible);
+  EXPECT_FALSE(p1.state().visible);
+  EXPECT_FALSE(overlay.state().visible);
+  EXPECT_TRUE(other.state().visible);
+  restore();
+  EXPECT_TRUE(plate.state().visible);
+  EXPECT_FALSE(hidden_before.state().visible);
+  EXPECT_TRUE(p1.state().visible);
+  EXPECT_TRUE(overlay.state().visible);
+  // A missing screen hides nothing.
+  Stage::HideHud(nullptr)();
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/system.hpp"
-#include "gameplay/entrance.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "look/show/show.hpp"
 #include "look/transitions.hpp"
 #include "scene/text.hpp"
+#include "stage/bow_layer.hpp"
 #include "stage/load_steps.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
@@ -26,26 +26,31 @@ struct SongSeamsTest : testing_stage::StageOnTheTheme {
   }
 };
 
-TEST_F(SongSeamsTest, ASongBeginsWithTheStagesBuildAndCard) {
-  Show("ScreenGameplay");
+TEST_F(SongSeamsTest, ASongBeginsWithTheBuild) {
+  // Nobody plays here, so the screen goes (through the bow) at its first frame: look at once.
+  host.screens.set_new_screen("ScreenGameplay");
   EXPECT_TRUE(intro().Time());
   EXPECT_TRUE(intro().Wrapped());
-  EXPECT_EQ(sys.functions.call(fn::Intro::Time), intro().Time());
-  EXPECT_EQ(sys.functions.call(fn::Intro::TitleCard)->name(), "TitleCard");
 }
 
 TEST_F(SongSeamsTest, TheBowLayerBowsAsTheScreenStartsLeaving) {
   struct Case {
-    bool failed;
+    bool p1_failed, p2_failed, bow_failed;
     const char* word;
   };
-  for (const Case& c : {Case{true, "FAILED"}, Case{false, "CLEARED"}}) {
-    // The gameplay screen's way out asks for the bow.
+  for (const Case& c : {Case{true, true, true, "FAILED"}, Case{true, false, false, "CLEARED"}}) {
+    host.game.join_player(PlayerNumber::P1);
+    host.game.join_player(PlayerNumber::P2);
+    host.game.mutable_stage_stats(PlayerNumber::P1).failed = c.p1_failed;
+    host.game.mutable_stage_stats(PlayerNumber::P2).failed = c.p2_failed;
+    // The screen's tree: its HUD, and the bow as its leaving transition.
     scene::Frame screen = scene::Frame::make().name("ScreenGameplay");
-    scene::Frame& bow = screen.add(std::move(*sys.functions.call(fn::Intro::Bow, c.failed)));
+    scene::Actor& p1 = screen.add(scene::Frame::make().name("PlayerP1"));
+    scene::Frame& bow = screen.add(std::move(*Stage::BowLayer(sys)));
     bow.playcommand("On");
     EXPECT_TRUE(intro().BowTime());
-    EXPECT_EQ(intro().Failed(), c.failed);
+    EXPECT_EQ(intro().Failed(), c.bow_failed);
+    EXPECT_FALSE(p1.state().visible);
     EXPECT_TRUE(Transitions::TakeBlack(sys));
     auto* word = bow.child_as<scene::Frame>("Word");
     ASSERT_NE(word, nullptr);

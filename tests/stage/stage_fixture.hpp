@@ -1,7 +1,6 @@
 #pragma once
 // The show's fixture with the stage's load steps over the look's.
 
-#include "gameplay/load_steps.hpp"
 #include "stage/load_steps.hpp"
 #include "tests/look/show_fixture.hpp"
 
@@ -16,14 +15,12 @@ struct StageTest : testing_show::ShowFixture {
   }
 };
 
-// The theme's own data and screens, with the look's, the gameplay screen's and the stage's load
-// steps.
+// The theme's own data and screens, with the look's and the stage's load steps.
 struct StageOnTheTheme : ::testing::Test {
   host::Host host;
   System sys{host.services()};
   void SetUp() override {
     RegisterLookLoadSteps(sys);
-    RegisterGameplayLoadSteps(sys);
     RegisterStageLoadSteps(sys);
     sys.load();
   }

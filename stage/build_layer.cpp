@@ -1,0 +1,91 @@
+#include "stage/build_layer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "core/system.hpp"
+#include "look/transitions.hpp"
+#include "scene/quad.hpp"
+#include "stage/song_intro.hpp"
+#include "stage/stage_show.hpp"
+#include "stage/title_card.hpp"
+
+namespace qlv::Stage {
+namespace {
+
+scene::Quad FullScreen(const System& sys, const char* name, const Color& c) {
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  return scene::Quad::make().name(name).size(w, h).xy(w / 2, h / 2).diffuse(c);
+}
+
+constexpr double kSettleAt = 0.35;  // the card settles this far into the build
+constexpr double kDarkFrom = 0.15;  // the dark starts to lift
+constexpr double kDarkLeft = 0.18;  // and waits at this until it clears on the drop
+constexpr double kFlashFrom = 0.6;  // the drop's white flash, fading over 0.5 s
+constexpr double kFlickerPeak = 0.13;
+constexpr double kFlickerDecay = 0.05;
+
+}  // namespace
+
+double FlickerAt(double t) {
+  if (t >= SongIntro::kDrop) return 0;
+  double strength = 0;
+  for (int i = 1; i <= SongIntro::kSnareCount && SongIntro::SnareTime(i) <= t; ++i)
+    strength = std::max(strength, kFlickerPeak * SongIntro::SnareStrength(i) *
+                                      std::exp((SongIntro::SnareTime(i) - t) / kFlickerDecay));
+  return strength;
+}
+
+std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
+  auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Build"));
+  scene::Frame& card = layer->add(TitleCard(sys));
+  card.diffusealpha(0);
+  layer->add(FullScreen(sys, "Flicker", {1, 1, 1, 0}).blend(scene::BlendMode::Add));
+  layer->add(FullScreen(sys, "Flash", {1, 1, 1, 0}));
+  scene::Actor& dark = layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
+
+  // What the build still has to put back at the drop.
+  auto restore = std::make_shared<std::function<void()>>();
+  layer->on("On", [&sys, &card, &dark, restore](scene::Actor& self) {
+    if (sys.global().GameplayReloadCheck) {
+      // A restart: no build, no card; the black it was left on fades away.
+      if (Transitions::TakeBlack(sys))
+        dark.stoptweening().linear(Transitions::InSeconds).diffusealpha(0);
+      else
+        dark.stoptweening().diffusealpha(0);
+      return;
+    }
+    Intro(sys).Begin();
+    *restore = HideHud(Transitions::ScreenOf(&self));
+    const double drop = SongIntro::kDrop;
+    if (Transitions::TakeCard(sys)) {
+      card.playcommand("Refresh");
+      card.stoptweening().diffusealpha(1);
+      card.sleep(kSettleAt);
+    } else {
+      card.playcommand("Appear");
+      card.sleep(kSettleAt - 0.25);  // after the 0.25 s of appearing
+    }
+    card.queuecommand("Settle");
+    dark.stoptweening().diffusealpha(1).sleep(kDarkFrom);
+    dark.decelerate(drop - kDarkFrom - 0.2).diffusealpha(kDarkLeft);
+    dark.sleep(0.2).diffusealpha(0);
+  });
+  layer->set_update_function([&sys, &card, restore](scene::Actor& self, double) {
+    auto& frame = static_cast<scene::Frame&>(self);
+    const std::optional<double> t = Intro(sys).Time();
+    if (scene::Actor* flicker = frame.child("Flicker"))
+      flicker->diffusealpha(t ? FlickerAt(*t) : 0);
+    if (!*restore || (t && *t < SongIntro::kDrop)) return;
+    // The drop: the HUD lands, the card bursts, the screen flashes.
+    (*restore)();
+    *restore = nullptr;
+    card.playcommand("Burst");
+    if (scene::Actor* flash = frame.child("Flash"))
+      flash->stoptweening().diffusealpha(kFlashFrom).linear(0.5).diffusealpha(0);
+  });
+  return layer;
+}
+
+}  // namespace qlv::Stage
