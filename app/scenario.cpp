@@ -254,6 +254,16 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return NeedSeconds(a[4]);
         }}},
       {"rows", {1, 1, [](const auto& a) { return DumpNameProblem(a[0]); }}},
+      {"button",
+       {5, 5,
+        [](const auto& a) {
+          for (std::size_t i = 1; i < 5; ++i) {
+            std::string problem = NeedCoordinate(a[i]);
+            if (!problem.empty()) return problem;
+          }
+          return std::string();
+        }}},
+      {"hold", {2, 2, [](const auto& a) { return NeedSeconds(a[1]); }}},
       {"wait", {1, 1, [](const auto& a) { return NeedSeconds(a[0]); }}},
       {"until screen", {1, 2, [](const auto& a) { return a.size() > 1 ? NeedSeconds(a[1]) : ""; }}},
       {"until beat",
@@ -525,6 +535,16 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.input.drag(p[0], p[1], p[2], p[3], p[4]);
       // The finger is lifted before the next command.
       while (host.input.dragging() || host.input.queued() > 0) session.frame();
+    } else if (c.name == "button") {
+      double r[4] = {};
+      for (std::size_t i = 0; i < 4; ++i) ParseDouble(a[i + 1], r[i]);
+      host.touch.set_button(host::HostTouchControls::corner(a[0], r[0], r[2], r[1], r[3]));
+    } else if (c.name == "hold") {
+      double s = 0;
+      ParseDouble(a[1], s);
+      host.touch.hold(a[0], true);
+      session.wait(s);
+      host.touch.hold(a[0], false);
     } else if (c.name == "rows") {
       dump(c, ToJson(Look::RowsDump(session.system())));
     } else if (c.name == "wait") {
