@@ -4,6 +4,7 @@
 #include "frontend/intro/intro.hpp"
 #include "frontend/neighbours.hpp"
 #include "frontend/press_start.hpp"
+#include "frontend/select_color.hpp"
 #include "frontend/startup_checks.hpp"
 #include "frontend/title_reset.hpp"
 
@@ -16,6 +17,8 @@ void RegisterFrontendLoadSteps(System& sys) {
   sys.load_steps.add(frontend, LoadPhase::Screens, "TitleReset", InstallTitleReset, Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "Intro", Intro::InstallIntro, Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "PressStart", PressStart::InstallPressStart,
+                     Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Screens, "SelectColor", SelectColor::InstallSelectColor,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Definitions, "Neighbours", InstallFrontendNeighbours);
 }

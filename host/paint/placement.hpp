@@ -5,6 +5,7 @@
 // with the affine map that fits its corners.
 
 #include <cairo.h>
+#include <cmath>
 
 #include "scene/transform.hpp"
 
@@ -55,10 +56,13 @@ void ForEachCell(cairo_t* cr, const Placement& at, const Rect& clip, Draw&& draw
       const Rect cell{clip.left + clip.width() * i / n, clip.top + clip.height() * j / n,
                       clip.left + clip.width() * (i + 1) / n,
                       clip.top + clip.height() * (j + 1) / n};
+      // A cell flattened to a line or a point shows nothing; drawing through its matrix would
+      // leave the context in error and lose everything drawn after it.
+      const cairo_matrix_t m = at.fit(cell);
+      if (!(std::abs(m.xx * m.yy - m.xy * m.yx) > 1e-12)) continue;
       cairo_save(cr);
       TraceRect(cr, at, cell);
       cairo_clip(cr);
-      const cairo_matrix_t m = at.fit(cell);
       cairo_transform(cr, &m);
       draw();
       cairo_restore(cr);

@@ -451,5 +451,25 @@ TEST_F(PaintTest, HaloFontsGlowAroundTheirGlyphs) {
   EXPECT_GT(lit(paint(halo)), lit(paint(plain)) * 5 / 4);
 }
 
+// An object zoomed to nothing, or flattened to a line, shows nothing and loses nothing drawn
+// after it.
+TEST_F(PaintTest, AnObjectFlattenedToNothingHidesNothingAfterIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Quad&)> flatten;
+  };
+  for (const Case& c :
+       {Case{"zoom 0", [](Quad& q) { q.zoom(0); }}, Case{"zoomx 0", [](Quad& q) { q.zoomx(0); }},
+        Case{"turned edge-on", [](Quad& q) { q.rotationy(90); }}}) {
+    SCOPED_TRACE(c.what);
+    Frame root = Frame::make();
+    c.flatten(root.add(Quad::make().size(40, 40).xy(50, 50).diffuse(kRed)));
+    root.add(Quad::make().size(40, 40).xy(150, 50).diffuse(kBlue));
+    const PaintedImage image = paint(root);
+    EXPECT_TRUE(Near(image.at(150, 50), 0, 0, 255, 3));
+    EXPECT_TRUE(Near(image.at(50, 50), 0, 0, 0, 3));
+  }
+}
+
 }  // namespace
 }  // namespace qlv::host

@@ -1,0 +1,18 @@
+#pragma once
+// A menu screen whose layers are all it shows: the system builds it in working form, so the
+// class draws nothing of its own; Start and Back do what they do on a stand-in unless the
+// screen's own input takes them first.
+
+#include "host/screens/screen.hpp"
+
+namespace qlv::host {
+
+class MenuScreen : public HostScreen {
+ public:
+  using HostScreen::HostScreen;
+
+ protected:
+  bool draws_stand_in() const override { return false; }
+};
+
+}  // namespace qlv::host
