@@ -6,6 +6,7 @@
 #include "frontend/press_start.hpp"
 #include "frontend/select_color.hpp"
 #include "frontend/startup_checks.hpp"
+#include "frontend/title_menu.hpp"
 #include "frontend/title_reset.hpp"
 
 namespace qlv {
@@ -19,6 +20,8 @@ void RegisterFrontendLoadSteps(System& sys) {
   sys.load_steps.add(frontend, LoadPhase::Screens, "PressStart", PressStart::InstallPressStart,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "SelectColor", SelectColor::InstallSelectColor,
+                     Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Screens, "TitleMenu", TitleMenu::InstallTitleMenu,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Definitions, "Neighbours", InstallFrontendNeighbours);
 }

@@ -6,6 +6,7 @@
 #include "core/theme_prefs.hpp"
 #include "frontend/load_steps.hpp"
 #include "host/host.hpp"
+#include "look/load_steps.hpp"
 
 namespace qlv {
 namespace {
@@ -14,6 +15,7 @@ struct TitleResetTest : ::testing::Test {
   host::Host host;
   System sys{host.services()};
   void SetUp() override {
+    RegisterLookLoadSteps(sys);
     RegisterFrontendLoadSteps(sys);
     RegisterFrontendLoadSteps(sys);  // a second registration adds nothing
     sys.load();
