@@ -55,7 +55,10 @@ struct IntroFrameTest : FrontendFixture {
   std::unique_ptr<scene::Frame> root;
   Show::State show;
 
-  void Build() { root = Intro::BuildIntro(sys, run); }
+  void Build() {
+    run = std::make_shared<Intro::Run>();
+    root = Intro::BuildIntro(sys, run);
+  }
   void SetUp() override {
     FrontendFixture::SetUp();
     Build();
