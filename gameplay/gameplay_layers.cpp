@@ -137,6 +137,9 @@ void InstallGameplayLayers(System& sys) {
     sys.keep(
         gameplay->add_player_graphic(std::string(PlayerGraphics::Combo),
                                      [&sys](PlayerNumber pn) { return PlayerCombo(sys, pn); }));
+    sys.keep(gameplay->add_player_graphic(
+        std::string(PlayerGraphics::HoldJudgment),
+        [&sys](PlayerNumber pn) { return HoldJudgmentLabel(sys, pn); }));
   }
   InstallEntrance(sys);
   // As the screen goes off at the end of its song: the white counts, and the next gameplay

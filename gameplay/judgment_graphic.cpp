@@ -60,6 +60,40 @@ std::string ChosenJudgmentSheet(const System& sys, PlayerNumber pn) {
   return sheets.empty() ? "None" : sheets.front();
 }
 
+std::optional<std::string> ChosenHoldJudgment(const System& sys, PlayerNumber pn) {
+  const std::vector<std::string> sheets = GetHoldJudgments(sys);
+  auto installed = [&sheets](const std::string& name) {
+    return std::find(sheets.begin(), sheets.end(), name) != sheets.end();
+  };
+  const std::string& chosen = sys.player(pn).ActiveModifiers.HoldJudgment;
+  if (installed(chosen)) return chosen;
+  const std::string fallback = ActiveModifiers{}.HoldJudgment;
+  if (installed(fallback)) return fallback;
+  if (sheets.empty()) return std::nullopt;
+  return sheets.front();
+}
+
+std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("HoldJudgment"));
+  const std::optional<std::string> sheet = ChosenHoldJudgment(sys, pn);
+  if (!sheet) return root;  // no sheet installed: nothing to show
+  scene::Sprite& sprite = root->add(
+      scene::Sprite::make(sys.svc.theme.folder_path() + "/Graphics/_HoldJudgments/" + *sheet)
+          .visible(false));
+  sprite.animate(false);
+  scene::Sprite* shown = &sprite;
+  auto event = std::make_shared<JudgmentEvent>();
+  root->on("Judgment", [&sys, pn, shown, event](scene::Actor&, const Value& params) {
+    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, *event)) return;
+    if (event->player != pn || !event->hold) return;
+    if (*event->hold == HoldResult::None || *event->hold == HoldResult::Other) return;
+    shown->finishtweening().visible(true).diffusealpha(1);
+    shown->setstate(*event->hold == HoldResult::Held ? 0 : 1);
+    shown->sleep(0.5).linear(0.1).diffusealpha(0);
+  });
+  return root;
+}
+
 std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Player Judgment"));
   const std::string sheet = ChosenJudgmentSheet(sys, pn);

@@ -28,6 +28,14 @@ int SheetFrames(const std::string& file);
 // when there is none).
 std::string ChosenJudgmentSheet(const System& sys, PlayerNumber pn);
 
+// The hold result sheet the player's option names when the folder holds it, else the default
+// family's when installed, else the folder's first; nothing when the folder holds none.
+std::optional<std::string> ChosenHoldJudgment(const System& sys, PlayerNumber pn);
+
+// "HoldJudgment label 1x2" for one player: the top frame for a hold held to its end, the bottom
+// one for a hold let go, shown for each of the player's hold results.
+std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn);
+
 // "Player judgment" for one player.
 std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn);
 

@@ -58,6 +58,7 @@ class Gameplay {
 namespace PlayerGraphics {
 inline constexpr std::string_view Judgment = "Player judgment";
 inline constexpr std::string_view Combo = "Player combo";
+inline constexpr std::string_view HoldJudgment = "HoldJudgment label 1x2";
 }  // namespace PlayerGraphics
 
 // The engine's messages during a song.

@@ -188,7 +188,8 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
       f.bodies.push_back(&notefield.add(scene::Quad::make().visible(false)));
     for (std::size_t i = 0; i < kArrowPool; ++i)
       f.arrows.push_back(&notefield.add(scene::Quad::make().visible(false).rotationz(45)));
-    for (std::string_view name : {PlayerGraphics::Judgment, PlayerGraphics::Combo}) {
+    for (std::string_view name :
+         {PlayerGraphics::Judgment, PlayerGraphics::Combo, PlayerGraphics::HoldJudgment}) {
       const auto factory = manager_.gameplay().graphic(name);
       std::unique_ptr<scene::Frame> graphic = factory ? (*factory)(f.pn) : nullptr;
       if (!graphic) continue;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "core/play_helpers.hpp"
+#include "core/system.hpp"
 #include "gameplay/combo.hpp"
 #include "gameplay/judgment_graphic.hpp"
 #include "gameplay/lane_panel.hpp"
 #include "gameplay/plate.hpp"
+#include "host/host.hpp"
 #include "look/look.hpp"
 
 namespace qlv {
@@ -130,6 +134,43 @@ TEST(Plate, GaugeSegmentsAtChosenLives) {
   // Full shimmers along the gauge as time goes.
   EXPECT_NE(PaintSegment(5, 27, 1, 0, 0, cyan, magenta, false).color.r,
             PaintSegment(5, 27, 1, 0.1, 0, cyan, magenta, false).color.r);
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// Asset names from the player's options are taken only when installed.
+struct InstalledAssets : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  void SetUp() override { sys.load(); }
+};
+
+TEST_F(InstalledAssets, UnknownNamesFallBackBeforeAnyPathIsBuilt) {
+  ActiveModifiers& o = sys.player(PlayerNumber::P1).ActiveModifiers;
+  o.HoldJudgment = "../../../etc/passwd 1x2.png";
+  o.ComboFont = "../../outside";
+  o.JudgmentGraphic = "/abs/olute 2x6.png";
+  const std::vector<std::string> holds = GetHoldJudgments(sys);
+  const std::optional<std::string> hold = ChosenHoldJudgment(sys, PlayerNumber::P1);
+  if (holds.empty())
+    EXPECT_FALSE(hold);
+  else
+    EXPECT_NE(std::find(holds.begin(), holds.end(), *hold), holds.end());
+  const std::vector<std::string> fonts = GetComboFonts(sys);
+  const std::optional<std::string> font = ChosenComboFont(sys, PlayerNumber::P1);
+  if (fonts.empty())
+    EXPECT_FALSE(font);
+  else
+    EXPECT_EQ(*font, fonts.front());
+  const std::vector<std::string> sheets = GetJudgmentGraphics(sys);
+  EXPECT_EQ(ChosenJudgmentSheet(sys, PlayerNumber::P1), sheets.empty() ? "None" : sheets.front());
+  // With nothing installed the pieces draw nothing rather than a made-up path.
+  EXPECT_TRUE(HoldJudgmentLabel(sys, PlayerNumber::P1));
+  EXPECT_TRUE(PlayerCombo(sys, PlayerNumber::P1));
 }
 
 }  // namespace
