@@ -29,6 +29,7 @@ Host::Host(HostOptions options)
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
   screens.set_profiles(&profiles);
+  screens.set_option_rows(&option_rows);
   fonts.set_log(&log);
   log.set_echo(options_.errors_to_stderr);
   std::error_code ec;

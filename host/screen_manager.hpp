@@ -64,6 +64,7 @@ class HostDisplay;
 class HostGameState;
 class HostGameplay;
 class HostProfiles;
+class HostOptionRowService;
 class HostLog;
 class HostSongLibrary;
 class HostThemeResources;
@@ -155,6 +156,9 @@ class HostScreenManager : public ScreenManager {
   // The profiles the profile screens load and save; null until the host sets them.
   HostProfiles* profiles() const { return profiles_; }
   void set_profiles(HostProfiles* profiles) { profiles_ = profiles; }
+  // Where the options screens get their rows; null until the host sets it.
+  HostOptionRowService* option_rows() const { return option_rows_; }
+  void set_option_rows(HostOptionRowService* rows) { option_rows_ = rows; }
 
  private:
   void leave(const char* key);
@@ -196,6 +200,7 @@ class HostScreenManager : public ScreenManager {
   std::optional<std::string> pending_;  // leaving for this screen
   bool in_begin_ = false;
   HostProfiles* profiles_ = nullptr;
+  HostOptionRowService* option_rows_ = nullptr;
   std::optional<std::string> queued_;  // set_new_screen during a begin
   std::vector<std::string> history_;
   int evaluations_ = 0;

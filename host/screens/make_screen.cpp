@@ -3,6 +3,7 @@
 #include "host/screens/gameplay_screen.hpp"
 #include "host/screens/join_screen.hpp"
 #include "host/screens/menu_screen.hpp"
+#include "host/screens/options_screen.hpp"
 #include "host/screens/profile_screen.hpp"
 #include "host/screens/song_select_screen.hpp"
 #include "host/screens/style_select_screen.hpp"
@@ -13,6 +14,7 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
                                        HostScreenManager& manager) {
   if (screen_class == "songselect") return std::make_unique<SongSelectScreen>(screen, manager);
   if (screen_class == "gameplay") return std::make_unique<GameplayScreen>(screen, manager);
+  if (screen_class == "options") return std::make_unique<OptionsScreen>(screen, manager);
   if (screen_class == "profileload")
     return std::make_unique<HostProfileScreen>(screen, manager, HostProfileScreen::Kind::Load);
   if (screen_class == "profilesave")

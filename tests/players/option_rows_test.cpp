@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/display_bpm.hpp"
 #include "core/neighbours.hpp"
 #include "players/game_rows.hpp"
 #include "players/neighbours.hpp"
 #include "players/noteskin_list.hpp"
+#include "players/speed.hpp"
 #include "players_fixture.hpp"
 
 namespace qlv {
@@ -338,6 +341,28 @@ TEST_F(OptionRows, NextScreenRowsLeadWhereTheyShould) {
   const OptionRowDefinition r = row("ScreenAfterPlayerOptions");
   EXPECT_FALSE(r.NotifyOfSelection(r, P1, 4));
   EXPECT_EQ(told, std::vector<std::string>{"Options3"});
+}
+
+TEST_F(OptionRows, AChangeOfKindGoesThroughThePlayersChart) {
+  host.songs.load();
+  const Song* song = host.songs.songs().front();
+  host.game.set_current_song(song);
+  host.game.set_current_steps(P1, &song->steps.front());
+  const auto bpms = GetDisplayBPMs(sys, P1);
+  ASSERT_TRUE(bpms);
+  mods().SpeedModType = "X";
+  mods().SpeedMod = 1.5;
+  SetSpeedModType(sys, P1, "C");
+  EXPECT_EQ(mods().SpeedModType, "C");
+  EXPECT_DOUBLE_EQ(mods().SpeedMod, 5 * std::floor(1.5 * (*bpms)[1] / 5 + 0.5));
+  EXPECT_EQ(CalculateScrollSpeed(sys, P1), FormatNumber(mods().SpeedMod));
+  ChangeSpeedMod(sys, P1, 1);
+  EXPECT_DOUBLE_EQ(mods().SpeedMod, 5 * std::floor(1.5 * (*bpms)[1] / 5 + 0.5) + 5);
+  host.game.set_current_steps(P1, nullptr);
+  host.game.set_current_song(nullptr);
+  SetSpeedModType(sys, P1, "M");  // no chart: the number stays
+  EXPECT_EQ(mods().SpeedModType, "M");
+  EXPECT_EQ(CalculateScrollSpeed(sys, P1), "");
 }
 
 }  // namespace
