@@ -5,6 +5,7 @@
 #include "gameplay/load_steps.hpp"
 #include "look/load_steps.hpp"
 #include "players/load_steps.hpp"
+#include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
 
 namespace qlv::app {
@@ -14,6 +15,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterLookLoadSteps(sys);
   RegisterFrontendLoadSteps(sys);
   RegisterPlayersLoadSteps(sys);
+  RegisterSongselectLoadSteps(sys);
   RegisterGameplayLoadSteps(sys);
   RegisterStageLoadSteps(sys);
 }

@@ -15,7 +15,8 @@ Host::Host(HostOptions options)
       songs(files, log),
       theme(files, log),
       theme_prefs(files, log, messages, theme),
-      screens({theme, game, songs, scripting, clock, log, messages, display, gameplay}),
+      wheel(songs, game, files, random),
+      screens({theme, game, songs, scripting, clock, log, messages, display, gameplay, wheel}),
       input(messages, touch),
       loop(clock),
       textures(files, HostThemeResources::kFolderPath),
@@ -110,7 +111,8 @@ Services Host::services() {
                   &option_rows,
                   &gameplay,
                   &touch,
-                  &lights};
+                  &lights,
+                  &wheel};
 }
 
 // One message per entry, stamped with the clock's time.

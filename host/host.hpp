@@ -27,6 +27,7 @@
 #include "host/profiles.hpp"
 #include "host/random.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/music_wheel.hpp"
 #include "host/scripting.hpp"
 #include "host/song_library.hpp"
 #include "host/sound_player.hpp"
@@ -75,6 +76,7 @@ class Host {
   SeededRandom random;
   HostMessageBus messages;
   Scripting scripting;
+  HostMusicWheel wheel;
   HostScreenManager screens;
   HostTouchControls touch;
   HostInput input;

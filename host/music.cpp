@@ -61,4 +61,14 @@ double HostMusic::heard_kick() {
   return std::exchange(heard_, 0);
 }
 
+void HostMusic::play_part(const MusicPart& part) {
+  last_part_ = part;
+  if (part.path.empty()) {
+    stop();
+    return;
+  }
+  play(part.path);
+  seek(part.start);
+}
+
 }  // namespace qlv::host

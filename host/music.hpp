@@ -25,6 +25,9 @@ class HostMusic : public Music {
   void dim(double volume, double seconds) override;
   // The volume the music is heard at now: the dim asked last while it holds, else full.
   double volume() const;
+  void play_part(const MusicPart& part) override;
+  // The part played last (an empty path after a silence).
+  const std::optional<MusicPart>& last_part() const { return last_part_; }
 
   // The music's clock stands still (loading, a pause) until resumed, where it was.
   void hold();
@@ -51,6 +54,7 @@ class HostMusic : public Music {
   std::function<MusicTiming(double)> timing_;
   bool hearing_ = false;
   double heard_ = 0;
+  std::optional<MusicPart> last_part_;
 };
 
 }  // namespace qlv::host

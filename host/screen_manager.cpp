@@ -306,11 +306,24 @@ void HostScreenManager::leave(const char* key) {
                      ")");
     return;
   }
+  leave_for(name, std::string(key) == "PrevScreen");
+}
+
+void HostScreenManager::go_to(const std::string& screen) {
+  if (!top_ || pending_) return;
+  if (!has_screen(screen)) {
+    parts_.log.error("There is no screen named \"" + screen + "\" to go to from " + top_name_);
+    return;
+  }
+  leave_for(screen, false);
+}
+
+void HostScreenManager::leave_for(const std::string& name, bool back) {
   // A screen that goes before its entrance is over is pictured as it starts to go, before its
   // exit moves it.
   if (!top_->pictured) take_picture(*top_);
   pending_ = name;
-  leaving_back_ = std::string(key) == "PrevScreen";
+  leaving_back_ = back;
   top_->play_on_trees(leaving_back_ ? "Cancel" : "Off");
   if (scene::Actor* transition = leaving_transition()) {
     transition->playcommand("On");

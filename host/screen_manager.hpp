@@ -66,6 +66,7 @@ class HostGameplay;
 class HostProfiles;
 class HostOptionRowService;
 class HostLog;
+class HostMusicWheel;
 class HostSongLibrary;
 class HostThemeResources;
 class Scripting;
@@ -85,6 +86,7 @@ class HostScreenManager : public ScreenManager {
     MessageBus& messages;
     HostDisplay& display;
     HostGameplay& gameplay;
+    HostMusicWheel& wheel;
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
@@ -97,6 +99,7 @@ class HostScreenManager : public ScreenManager {
   void go_back() override;
   std::string previous_screen_name() const override;
   std::string next_screen_name() const override;
+  void go_to(const std::string& screen) override;
   [[nodiscard]] Subscription set_step_resolver(StepResolver resolver) override;
   [[nodiscard]] Subscription add_screen_begin_listener(ScreenListener listener) override;
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
@@ -146,6 +149,7 @@ class HostScreenManager : public ScreenManager {
   // For the stand-in screens.
   HostGameState& game() { return parts_.game; }
   HostSongLibrary& songs() { return parts_.songs; }
+  HostMusicWheel& wheel() { return parts_.wheel; }
   Scripting& scripting() { return parts_.scripting; }
   const TickClock& clock() const { return parts_.clock; }
   HostLog& log() { return parts_.log; }
@@ -162,6 +166,7 @@ class HostScreenManager : public ScreenManager {
 
  private:
   void leave(const char* key);
+  void leave_for(const std::string& name, bool back);
   void switch_to(const std::string& screen);
   void begin_one(const std::string& screen);
   // Whether that screen is no longer on top or is leaving.

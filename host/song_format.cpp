@@ -263,8 +263,20 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
       if (in == In::Song) {
         if (key == "Title") {
           song.title = std::string(value);
+        } else if (key == "Subtitle") {
+          song.subtitle = std::string(value);
+        } else if (key == "TitleTranslit") {
+          song.title_translit = std::string(value);
+        } else if (key == "SubtitleTranslit") {
+          song.subtitle_translit = std::string(value);
         } else if (key == "Artist") {
           song.artist = std::string(value);
+        } else if (key == "Music") {
+          song.music = std::string(value);
+        } else if (key == "SampleStart" || key == "SampleLength") {
+          auto n = Number(value);
+          if (!n || *n < 0) throw Fail{line_no, std::string(key) + " must be seconds, 0 or more"};
+          (key == "SampleStart" ? song.sample_start : song.sample_length) = *n;
         } else if (key == "MusicLength") {
           music_length = Number(value);
           if (!music_length || *music_length <= 0)

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qlv {
@@ -19,5 +20,17 @@ class FileSystem {
   virtual bool write(const std::string& path, const std::string& data) = 0;
   virtual bool remove(const std::string& path) = 0;
 };
+
+// The non-empty lines of a text, each without its end: CR, LF and CR LF all end a line.
+inline std::vector<std::string_view> NonEmptyLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+    if (i > start) lines.push_back(text.substr(start, i - start));
+    start = i + 1;
+  }
+  return lines;
+}
 
 }  // namespace qlv

@@ -12,6 +12,15 @@ struct MusicTiming {
   double beats_per_second = 2;
 };
 
+// A part of a song's music, as song selection's preview plays it.
+struct MusicPart {
+  std::string path;  // empty: silence, which ends whatever played
+  double start = 0, length = 0;
+  double fade_in = 0, fade_out = 0;
+  bool loop = false;
+  double rate = 1;
+};
+
 class Music {
  public:
   virtual ~Music() = default;
@@ -34,6 +43,13 @@ class Music {
   // Dims the music to a volume from 0 (silent) to 1 (full) for that many seconds; then it is
   // heard in full again. A later dim replaces an earlier one.
   virtual void dim(double volume, double seconds) = 0;
+  // Plays part of a music file in place of whatever played; an empty path only stops.
+  virtual void play_part(const MusicPart& part) {
+    if (part.path.empty())
+      stop();
+    else
+      play(part.path);
+  }
 };
 
 }  // namespace qlv

@@ -18,4 +18,9 @@ class PlayStyle {
   virtual bool is_course_mode() const = 0;
 };
 
+// "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.
+std::string StepsTypeOf(const std::string& game, const Style& style);
+// The steps type of the current style; empty without a game or a style.
+std::string CurrentStepsType(const PlayStyle& style);
+
 }  // namespace qlv

@@ -67,6 +67,9 @@ class ScreenManager {
   virtual std::string previous_screen_name() const { return {}; }
   // The screen the top screen is leaving for; empty while it is not leaving.
   virtual std::string next_screen_name() const { return {}; }
+  // Leaves the top screen forward, as go_next() does, for the named screen in place of its
+  // configured next screen (this visit only).
+  virtual void go_to(const std::string& screen) = 0;
   // The resolver set last is asked; when its handle goes, the one before it is asked again.
   [[nodiscard]] virtual Subscription set_step_resolver(StepResolver resolver) = 0;
   // Called as each screen begins, before its own start.

@@ -16,6 +16,7 @@
 #include "platform/machine.hpp"
 #include "platform/messages.hpp"
 #include "platform/music.hpp"
+#include "platform/music_wheel.hpp"
 #include "platform/noteskins.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/packages.hpp"
@@ -68,6 +69,7 @@ struct Services {
   Gameplay* gameplay = nullptr;    // null on a build without the gameplay screen's services
   TouchControls* touch = nullptr;  // null when the build has no native touch service
   Lights* lights = nullptr;        // null on a machine without cabinet lamps or a lightbox
+  MusicWheel* wheel = nullptr;     // null when the build has no music wheel
 };
 
 }  // namespace qlv

@@ -59,13 +59,32 @@ struct Song {
   std::string dir;  // "Group/Title", relative to the songs folder
   std::string group;
   std::string title;
+  std::string subtitle;
+  // The titles in Latin letters, for a song titled in another script; empty when the same.
+  std::string title_translit, subtitle_translit;
   std::string artist;
+  std::string music;  // the music file's path; empty when the song has none
+  std::optional<double> sample_start, sample_length;  // the preview's part of the music
+  // Listed from the online library: the files download when the song is played.
+  bool remote = false;
   double music_length = 0;  // seconds of music
   double first_second = 0;
   double last_second = 0;  // the time of the last note
   double display_bpm_low = 0, display_bpm_high = 0;
   bool locked_disabled = false;
   std::vector<Steps> steps;
+
+  // The title and subtitle as shown, one blank between them when there is a subtitle.
+  std::string display_full_title() const { return Joined(title, subtitle); }
+  std::string translit_full_title() const {
+    return Joined(title_translit.empty() ? title : title_translit,
+                  subtitle_translit.empty() ? subtitle : subtitle_translit);
+  }
+
+ private:
+  static std::string Joined(const std::string& a, const std::string& b) {
+    return b.empty() ? a : a + " " + b;
+  }
 };
 
 struct TrailEntry {
@@ -92,6 +111,9 @@ class SongLibrary {
   // The second of song time at which a beat falls by the chart's timing; a chart without timing
   // of its own (or none given) follows its song's. Beat 0 may fall before or after second 0.
   virtual double second_of_beat(const Song& song, const Steps* steps, double beat) const = 0;
+  // The sync offset of a song group (its pack's), in seconds; the usual offset without one.
+  virtual double group_sync_offset(const std::string& /*group*/) const { return kUsualGroupOffset; }
+  static constexpr double kUsualGroupOffset = -0.009;
 };
 
 }  // namespace qlv

@@ -83,6 +83,10 @@ int SaturatingInt(double v);
 // a + b, held to the int range.
 int SaturatingAdd(int a, int b);
 
+// The text with its ASCII letters lower-cased (upper-cased); every other byte stays as it is.
+std::string AsciiLower(std::string_view s);
+std::string AsciiUpper(std::string_view s);
+
 struct Date {
   int year = 2026, month = 1, day = 1;
   int as_number() const { return year * 10000 + month * 100 + day; }

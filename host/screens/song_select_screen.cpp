@@ -8,6 +8,7 @@
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/music_wheel.hpp"
 #include "host/scripting.hpp"
 #include "host/song_library.hpp"
 
@@ -18,21 +19,17 @@ bool SameDifficulty(const std::string& chart, const std::string& wanted) {
   return chart == wanted || chart == "Difficulty_" + wanted;
 }
 
-std::string Capitalized(std::string s) {
-  if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-  return s;
-}
-
 }  // namespace
 
-std::string StepsTypeOf(const std::string& game, const Style& style) {
-  std::string s = style.name == "versus" ? "single" : style.name;
-  if (game.empty() || s.empty()) return {};
-  return "StepsType_" + Capitalized(game) + "_" + Capitalized(s);
+SongSelectScreen::SongSelectScreen(std::string name, HostScreenManager& manager)
+    : HostScreen(std::move(name), manager), view_(manager.wheel(), manager.game()) {}
+
+SongSelectScreen::~SongSelectScreen() {
+  manager_.wheel().forget(this);
 }
 
 void SongSelectScreen::begin() {
-  HostGameState& game = manager_.game();
+  HostMusicWheel& wheel = manager_.wheel();
   const auto& songs = manager_.songs().songs();
   const Song* song = nullptr;
   std::optional<std::string> difficulty;
@@ -41,28 +38,70 @@ void SongSelectScreen::begin() {
     difficulty = pre->difficulty;
     if (!song) manager_.log().error("No song \"" + pre->song_dir + "\" to preselect");
   }
-  if (!song && !songs.empty())
+  if (!wheel.preferred_song() && !song && !songs.empty())
     song = songs[static_cast<std::size_t>(manager_.scripting().next_round_robin()) % songs.size()];
-  game.set_current_song(song);
+  wheel.forget(this);
+  wheel.rebuild(song);
+  // A scripted song the wheel does not list (no chart of the style) is still the one played.
+  if (wheel.chosen_song() || !song) song = wheel.chosen_song();
+  manager_.game().set_current_song(song);
+  take_chosen_song(difficulty);
+  wheel.on_change(this, [this] {
+    if (manager_.wheel().chosen_song())
+      manager_.game().set_current_song(manager_.wheel().chosen_song());
+    take_chosen_song();
+    view_.refresh();
+  });
+}
+
+void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
+  HostGameState& game = manager_.game();
+  const Song* song = game.current_song();
   if (!song) return;
   // Charts of the current style first; any chart when the song has none of that type.
   std::vector<const Steps*> charts;
-  std::string type = game.current_style() && game.current_game()
-                         ? StepsTypeOf(*game.current_game(), *game.current_style())
-                         : std::string();
+  const std::string type = CurrentStepsType(game);
   for (const Steps& st : song->steps)
     if (st.steps_type == type) charts.push_back(&st);
   if (charts.empty())
     for (const Steps& st : song->steps) charts.push_back(&st);
-  const Steps* chosen = charts.empty() ? nullptr : charts.front();
-  if (difficulty) {
-    auto it = std::find_if(charts.begin(), charts.end(), [&](const Steps* st) {
-      return SameDifficulty(st->difficulty, *difficulty);
-    });
-    if (it != charts.end()) chosen = *it;
+  for (PlayerNumber pn : kPlayers) {
+    if (!game.is_player_enabled(pn)) continue;
+    std::optional<std::string> wanted = difficulty;
+    if (!wanted && game.current_steps(pn)) wanted = game.current_steps(pn)->difficulty;
+    const Steps* chosen = charts.empty() ? nullptr : charts.front();
+    if (wanted) {
+      auto it = std::find_if(charts.begin(), charts.end(), [&](const Steps* st) {
+        return SameDifficulty(st->difficulty, *wanted);
+      });
+      if (it != charts.end()) chosen = *it;
+    }
+    game.set_current_steps(pn, chosen);
   }
-  for (PlayerNumber pn : kPlayers)
-    if (game.is_player_enabled(pn)) game.set_current_steps(pn, chosen);
+}
+
+void SongSelectScreen::build(scene::Frame& content, double w, double h) {
+  // The stand-in's texts keep to the left, out of the wheel's way.
+  for (const char* name : {"Title", "Hint", "Details"})
+    if (scene::Actor* text = content.child(name)) text->x(w * 0.25).zoom(0.55);
+  view_.build(content, w, h);
+}
+
+void SongSelectScreen::update(double dt) {
+  HostMusicWheel& wheel = manager_.wheel();
+  const bool spinning = wheel.is_locked() && wheel.chosen_song() && !manager_.is_leaving();
+  wheel.update(dt);
+  if (spinning && !wheel.is_locked()) choose();  // the roulette came to rest
+  HostScreen::update(dt);
+}
+
+void SongSelectScreen::choose() {
+  HostMusicWheel& wheel = manager_.wheel();
+  if (wheel.rows().empty() || wheel.choose()) {
+    if (wheel.chosen_song()) wheel.record_play(wheel.chosen_song());
+    manager_.go_next();
+  }
+  view_.refresh();
 }
 
 std::vector<std::string> SongSelectScreen::details() const {
@@ -94,6 +133,11 @@ void SongSelectScreen::press(PlayerNumber pn, const std::string& button) {
     return;
   }
   if (button == "Start" && select_held_) going_to_options_ = true;
+  if (button == "MenuLeft" || button == "MenuUp" || button == "MenuRight" || button == "MenuDown") {
+    manager_.wheel().move(button == "MenuLeft" || button == "MenuUp" ? -1 : 1);
+    return;
+  }
+  if (button == "Start") return choose();
   HostScreen::press(pn, button);
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// A made-up song library for tests and benchmarks, in memory: N songs in packs of 50, with
+// titles from a word list (ASCII and not; non-Latin titles carry a transliteration), some
+// subtitles, tempos from 60 to 400 (some songs with a changing tempo), and charts of dance
+// single at five difficulties (some songs with an edit, some of dance double only). The same
+// seed makes the same library.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/songs.hpp"
+
+namespace qlv::host {
+
+class GeneratedSongLibrary : public SongLibrary {
+ public:
+  explicit GeneratedSongLibrary(std::size_t count, std::uint32_t seed = 1);
+
+  const std::vector<const Song*>& songs() const override { return list_; }
+  const Song* find(const std::string& dir) const override;
+  const ChartAnalysis* analysis(const Steps&) const override { return nullptr; }
+  std::vector<ColumnCue> column_cues(const Steps&, double) const override { return {}; }
+  // One steady tempo: the song's lower display tempo from second 0.
+  double second_of_beat(const Song& song, const Steps* steps, double beat) const override;
+
+ private:
+  std::vector<std::unique_ptr<Song>> owned_;
+  std::vector<const Song*> list_;
+  std::unordered_map<std::string, const Song*> by_dir_;
+};
+
+}  // namespace qlv::host

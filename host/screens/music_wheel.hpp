@@ -1,0 +1,130 @@
+#pragma once
+// The host's music wheel: the songs of the current style in the sort's order, cut into
+// sections, with the open section's songs under its row and the Random, Portal and Roulette
+// rows after them (or, while the sort menu is up, one row per sort).
+//
+// Orders: the group sort lists the groups by name and their songs by title; the title sort
+// cuts by first letter ("0-9", "A".."Z", "Other"); the BPM sort by tempo bands of 20; the level
+// sort by the highest meter of a chart that is not an edit; popularity lists the songs played
+// most first (no sections), recent the songs played last first; the preferred sort lists the
+// preferred-songs file's sections with their installed songs. Titles compare without regard to
+// ASCII case. A sort that would hold no songs is refused.
+//
+// Choosing: a song or course row locks the wheel (the screen is leaving); a section row opens
+// or closes it; Random chooses a random song and locks; Roulette spins (locked) and lands on a
+// random song; Portal jumps to a random song and leaves the wheel free; a sort row changes the
+// sort.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/listener_list.hpp"
+#include "platform/files.hpp"
+#include "platform/music_wheel.hpp"
+#include "platform/play_style.hpp"
+#include "platform/random.hpp"
+
+namespace qlv::host {
+
+class HostMusicWheel : public MusicWheel {
+ public:
+  HostMusicWheel(const SongLibrary& songs, const PlayStyle& style, const FileSystem& files,
+                 Random& random);
+
+  WheelSort sort() const override { return sort_; }
+  bool change_sort(WheelSort sort) override;
+  const std::vector<WheelRow>& rows() const override { return rows_; }
+  std::size_t chosen_index() const override { return chosen_; }
+  void move(int rows) override;
+  void toggle_section(const std::string& name) override;
+  std::optional<std::string> open_section() const override { return open_; }
+  void set_preferred_song(const Song* song) override { preferred_ = song; }
+  const Song* preferred_song() const override { return preferred_; }
+  bool set_preferred_songs_file(const std::string& path) override;
+  bool has_preferred_songs() const override;
+  bool is_locked() const override { return locked_ || spin_left_ > 0; }
+  [[nodiscard]] Subscription set_graphic(const std::string& name,
+                                         WheelGraphicFactory factory) override;
+  [[nodiscard]] Subscription set_text_banner_hook(TextBannerHook hook) override;
+  [[nodiscard]] Subscription set_placement(std::function<WheelPlacement()> placement) override;
+
+  // ---- What song selection does with it
+  // Builds the rows afresh for the current style, opening on the preferred song (taken: it
+  // serves once), else on `fallback`, else on the first row. Unlocks.
+  void rebuild(const Song* fallback = nullptr);
+  // Start on the chosen row; true when a song was chosen (the screen goes on).
+  bool choose();
+  // The roulette's spin runs down.
+  void update(double dt);
+  // The rows of the sort menu in place of the songs; a second call puts the songs back.
+  void toggle_sort_menu();
+  bool showing_sort_menu() const { return sort_menu_; }
+  const Song* chosen_song() const;
+  // Moves the choice to the song's row, opening its section; false when the wheel lacks it.
+  bool select_song(const Song* song);
+
+  // ---- Played songs (popularity, recent) and high scores, as the profiles keep them
+  void record_play(const Song* song);
+  void set_high_scores(PlayerNumber pn, const Steps* steps, std::vector<WheelHighScore> scores);
+  const std::vector<WheelHighScore>* high_scores(PlayerNumber pn, const Steps* steps) const;
+  void set_group_color(const std::string& group, Color color) { group_colors_[group] = color; }
+
+  // ---- For the screen's items
+  WheelGraphicFactory graphic(const std::string& name) const;
+  const TextBannerHook* text_banner_hook() const;
+  std::optional<WheelPlacement> placement() const;
+  // Called each time the chosen row changes, until its owner forgets it.
+  void on_change(const void* owner, std::function<void()> fn) {
+    change_owner_ = owner;
+    changed_ = std::move(fn);
+  }
+  void forget(const void* owner) {
+    if (owner == change_owner_) on_change(nullptr, nullptr);
+  }
+
+ private:
+  struct Section {
+    std::string name;
+    std::vector<const Song*> songs;
+    std::string parent;
+  };
+  std::vector<const Song*> playable() const;
+  std::vector<Section> sections_for(WheelSort sort) const;
+  void flatten();
+  void choose_row(std::size_t index);
+  const Song* random_song();
+  bool has_style_chart(const Song& song) const;
+
+  const SongLibrary& songs_;
+  const PlayStyle& style_;
+  const FileSystem& files_;
+  Random& random_;
+  WheelSort sort_ = WheelSort::Group;
+  std::vector<Section> sections_;
+  std::optional<std::string> open_;
+  std::vector<WheelRow> rows_;
+  std::size_t chosen_ = 0;
+  bool sort_menu_ = false;
+  bool locked_ = false;
+  double spin_left_ = 0;
+  const Song* preferred_ = nullptr;
+  struct PreferredSection {
+    std::string name;
+    std::vector<std::string> keys;
+  };
+  std::vector<PreferredSection> preferred_file_;
+  std::unordered_map<const Song*, int> plays_;
+  std::vector<const Song*> recent_;  // last played first
+  std::map<std::pair<PlayerNumber, const Steps*>, std::vector<WheelHighScore>> scores_;
+  std::map<std::string, Color> group_colors_;
+  std::map<std::string, ListenerList<WheelGraphicFactory>, std::less<>> graphics_;
+  ListenerList<TextBannerHook> hooks_;
+  ListenerList<std::function<WheelPlacement()>> placements_;
+  std::function<void()> changed_;
+  const void* change_owner_ = nullptr;
+};
+
+}  // namespace qlv::host

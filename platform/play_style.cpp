@@ -1,0 +1,26 @@
+#include "platform/play_style.hpp"
+
+#include <cctype>
+
+namespace qlv {
+namespace {
+
+std::string Capitalized(std::string s) {
+  if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+  return s;
+}
+
+}  // namespace
+
+std::string StepsTypeOf(const std::string& game, const Style& style) {
+  std::string s = style.name == "versus" ? "single" : style.name;
+  if (game.empty() || s.empty()) return {};
+  return "StepsType_" + Capitalized(game) + "_" + Capitalized(s);
+}
+
+std::string CurrentStepsType(const PlayStyle& style) {
+  if (!style.current_game() || !style.current_style()) return {};
+  return StepsTypeOf(*style.current_game(), *style.current_style());
+}
+
+}  // namespace qlv

@@ -1,0 +1,177 @@
+#include "songselect/header.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/notefield.hpp"
+#include "core/screen_flow.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "look/look.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr double kHeaderHeight = 32;
+constexpr double kMiddleY = 18;
+
+std::string StageWord(const System& sys) {
+  return sys.svc.theme.get_string("Stage", "Stage");
+}
+
+// A value for 640 units of width and for 854, on the line between, held within the two.
+double ByWidth(const System& sys, double a, double b) {
+  return TL_WideScale(sys, a, b);
+}
+
+// The header's pad for a side: nine panels, the game's four lit for a joined player.
+class Pad {
+ public:
+  Pad(scene::Frame& parent, PlayerNumber pn, double x, double y) : pn_(pn) {
+    frame_ = &parent.add(scene::Frame::make()
+                             .name(std::string("Pad") + std::string(ShortName(pn)))
+                             .xy(x, y)
+                             .zoom(0.24));
+    for (int i = 0; i < 9; ++i)
+      panels_[static_cast<std::size_t>(i)] =
+          &frame_->add(scene::Quad::make().size(30, 30).xy((i % 3 - 1) * 32, (i / 3 - 1) * 32));
+  }
+  void set(const System& sys) {
+    const bool joined = sys.svc.players.is_side_joined(pn_);
+    const Style* style = sys.svc.style.current_style();
+    const bool doubles = style && style->type == StyleType::OnePlayerTwoSides;
+    for (int i = 0; i < 9; ++i) {
+      const bool arrow = i == 1 || i == 3 || i == 5 || i == 7;
+      const bool lit = arrow && (joined || doubles);
+      panels_[static_cast<std::size_t>(i)]->diffuse(lit ? Look::PlayerColor(pn_)
+                                                        : Color{0.2, 0.24, 0.4, 1});
+    }
+  }
+
+ private:
+  PlayerNumber pn_;
+  scene::Frame* frame_ = nullptr;
+  std::array<scene::Quad*, 9> panels_{};
+};
+
+}  // namespace
+
+std::string SSM_Header_StageText(System& sys) {
+  const int played = sys.global().Stages.PlayedThisGame;
+  const std::string stage = StageWord(sys);
+  auto numbered = [&](int n) { return stage + " " + std::to_string(n); };
+  if (ThemePrefNumber(sys, "NumberOfContinuesAllowed") > 0) return numbered(played + 1);
+  const std::string top = sys.svc.screens.top_screen_name();
+  if (top == "ScreenEvaluationStage" || top == "ScreenEvaluationEmbed") {
+    const Song* song = sys.svc.selection.current_song();
+    double rate = sys.global().ActiveModifiers.MusicRate();
+    if (!(rate > 0) || !std::isfinite(rate)) rate = 1;
+    const double length = song ? song->last_second / rate : 0;
+    const int cost = StageCostForLength(length, EnginePrefNumber(sys, "LongVerSongSeconds", 150),
+                                        EnginePrefNumber(sys, "MarathonVerSongSeconds", 300));
+    if (played + cost >= EnginePrefNumber(sys, "SongsPerPlay", 3))
+      return sys.svc.theme.get_string("Stage", "Final");
+    return numbered(played + cost);
+  }
+  if (top == "ScreenEvaluationNonstop")
+    return sys.svc.theme.get_string("ScreenSelectPlayMode", "Marathon");
+  return numbered(played + 1);
+}
+
+std::string SessionClockText(double seconds) {
+  const long long s =
+      seconds > 0 && std::isfinite(seconds) ? static_cast<long long>(std::min(seconds, 1e12)) : 0;
+  char buf[48];
+  const long long h = s / 3600, m = s / 60 % 60, sec = s % 60;
+  if (s < 3600)
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", m, sec);
+  else if (s < 36000)
+    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", h, m, sec);
+  else
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld:%02lld", h, m, sec);
+  return buf;
+}
+
+std::unique_ptr<scene::Frame> SongSelectHeader(System& sys, const std::string& screen_title) {
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Header"));
+  // The generic header bar: the dark bar with the screen's name at its left.
+  root->add(scene::Quad::make()
+                .name("Bar")
+                .align(0, 0)
+                .size(w, kHeaderHeight)
+                .diffuse(Look::Colors.Night));
+  root->add(
+      scene::Quad::make()
+          .name("Edge")
+          .align(0, 0)
+          .y(kHeaderHeight - 1)
+          .size(w, 1)
+          .diffuse(Color{Look::Colors.Cyan.r, Look::Colors.Cyan.g, Look::Colors.Cyan.b, 0.5}));
+  root->add(scene::Text::make(Look::Fonts.Display22)
+                .name("ScreenName")
+                .settext(AsciiUpper(screen_title))
+                .halign(0)
+                .xy(12, kHeaderHeight / 2)
+                .zoom(0.7)
+                .diffuse(Look::Colors.Text));
+
+  const bool event = sys.svc.machine.is_event_mode();
+  scene::Text* middle = nullptr;
+  if (event) {
+    if (!sys.global().TimeAtSessionStart) sys.global().TimeAtSessionStart = sys.svc.clock.seconds();
+    middle = &root->add(scene::Text::make(Look::Fonts.Numbers)
+                            .name("Session Timer")
+                            .zoom(0.38)
+                            .xy(w / 2, kMiddleY)
+                            .diffuse(Look::Colors.Text));
+    root->set_update_function([&sys, middle](scene::Actor&, double) {
+      const std::optional<double> start = sys.global().TimeAtSessionStart;
+      middle->settext(SessionClockText(start ? sys.svc.clock.seconds() - *start : 0));
+    });
+    middle->settext(SessionClockText(0));
+  } else {
+    middle = &root->add(scene::Text::make(Look::Fonts.Display22)
+                            .name("Stage Number")
+                            .settext(AsciiUpper(SSM_Header_StageText(sys)))
+                            .xy(w / 2, kMiddleY)
+                            .diffuse(Look::Colors.Gold));
+  }
+  middle->diffusealpha(0);
+  middle->on("On", [&sys, event](scene::Actor& a) {
+    const bool live = event && sys.functions.find(fn::MoneyMatch::Live) &&
+                      sys.functions.call(fn::MoneyMatch::Live);
+    a.visible(!live);
+    a.sleep(0.1).decelerate(0.33).diffusealpha(1);
+  });
+
+  double x1 = 0, x2 = 0;
+  if (Look::TouchFirst(sys)) {
+    const double e = w - 98 * std::min(w, h) / 480;
+    x1 = e - 36;
+    x2 = e - 16;
+  } else if (EnginePrefBool(sys, "MenuTimer")) {
+    x1 = w - ByWidth(sys, 90, 105);
+    x2 = w - ByWidth(sys, 70, 81);
+  } else {
+    x1 = w - ByWidth(sys, 35, 41);
+    x2 = w - ByWidth(sys, 15, 17);
+  }
+  const double pad_y = ByWidth(sys, 22, 23.5);
+  auto pads = std::make_shared<std::array<std::unique_ptr<Pad>, 2>>();
+  (*pads)[0] = std::make_unique<Pad>(*root, PlayerNumber::P1, x1, pad_y);
+  (*pads)[1] = std::make_unique<Pad>(*root, PlayerNumber::P2, x2, pad_y);
+  for (auto& pad : *pads) pad->set(sys);
+  // A player joining while the header is up lights that side's pad at once.
+  root->on("PlayerJoined", [&sys, pads](scene::Actor&) {
+    for (auto& pad : *pads) pad->set(sys);
+  });
+  root->on("Off", [](scene::Actor& a) { a.linear(0.1).diffusealpha(0); });
+  return root;
+}
+
+}  // namespace qlv

@@ -1,0 +1,34 @@
+#pragma once
+// Song selection's header: the screen's name at the left, in the middle the stage about to be
+// played or, in event mode, the session's clock, and at the right a small pad per side that
+// lights for a joined player. The stage results' header is the same graphic.
+
+#include <memory>
+#include <string>
+
+#include "core/overridable.hpp"
+
+namespace qlv {
+
+class System;
+namespace scene {
+class Frame;
+}
+
+namespace fn::MoneyMatch {
+// Whether a money match is live (its pick then has the only clock); false while nothing
+// defines it.
+inline constexpr Overridable<bool()> Live{"QLV.MoneyMatch.Live"};
+}  // namespace fn::MoneyMatch
+
+// The wording of the stage about to be played or just played: "<Stage> <n>", the "Final"
+// string on a song's results when its cost ends the set, "Marathon" on a course's results.
+std::string SSM_Header_StageText(System& sys);
+
+// The session clock: "MM:SS" under an hour, "H:MM:SS" under ten hours, then "HH:MM:SS".
+std::string SessionClockText(double seconds);
+
+// The header graphic; it sets the session clock's start in event mode.
+std::unique_ptr<scene::Frame> SongSelectHeader(System& sys, const std::string& screen_title);
+
+}  // namespace qlv

@@ -1,0 +1,50 @@
+#include "songselect/load_steps.hpp"
+
+#include "core/system.hpp"
+#include "scene/frame.hpp"
+#include "songselect/favorites.hpp"
+#include "songselect/header.hpp"
+#include "songselect/wheel_rows.hpp"
+
+namespace qlv {
+namespace {
+
+// The standard song selection's screens (the casual one has wheels of its own).
+constexpr const char* kWheelScreens[] = {"ScreenSelectMusic", "ScreenSelectCourse"};
+
+void InstallSongSelectScreens(System& sys) {
+  for (const char* screen : kWheelScreens) {
+    sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Decorations, [&sys, screen] {
+      return SongSelectHeader(sys, sys.svc.theme.get_string(screen, "HeaderText"));
+    }));
+    ScreenBehaviour b;
+    b.begin = [&sys] { generateFavoritesForMusicWheel(sys); };
+    // The options' next-screen rows read whether the wheel is locked.
+    b.update = [&sys](double) {
+      sys.global().MusicWheelLocked = sys.svc.wheel && sys.svc.wheel->is_locked();
+    };
+    sys.keep(sys.svc.screens.add_behaviour(screen, std::move(b)));
+  }
+  // The pass-through screen song selection reloads by: one update, then on to its next screen.
+  ScreenBehaviour reload;
+  auto gone = std::make_shared<bool>(false);
+  reload.begin = [gone] { *gone = false; };
+  reload.update = [&sys, gone](double) {
+    if (*gone) return;
+    *gone = true;
+    sys.svc.screens.go_next();
+  };
+  sys.keep(sys.svc.screens.add_behaviour("ScreenReloadSSM", std::move(reload)));
+}
+
+}  // namespace
+
+void RegisterSongselectLoadSteps(System& sys) {
+  constexpr Subsystem songselect = Subsystem::SongSelect;
+  sys.load_steps.add(songselect, LoadPhase::Screens, "WheelGraphics", InstallWheelGraphics,
+                     Repeat::Once);
+  sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectScreens", InstallSongSelectScreens,
+                     Repeat::Once);
+}
+
+}  // namespace qlv

@@ -1,0 +1,243 @@
+#include "songselect/song_search.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "core/system.hpp"
+#include "host/generated_library.hpp"
+#include "host/host.hpp"
+#include "songselect/load_steps.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr const char* kSingle = "StepsType_Dance_Single";
+constexpr const char* kDouble = "StepsType_Dance_Double";
+
+Steps Chart(const char* type, const char* difficulty, int meter) {
+  Steps st;
+  st.steps_type = type;
+  st.difficulty = difficulty;
+  st.meter = meter;
+  return st;
+}
+
+Song MakeSong(std::string group, std::string title, double low, double high,
+              std::vector<Steps> steps, std::string translit = {}) {
+  Song s;
+  s.group = std::move(group);
+  s.title = std::move(title);
+  s.title_translit = std::move(translit);
+  s.dir = s.group + "/" + s.title;
+  s.display_bpm_low = low;
+  s.display_bpm_high = high;
+  s.steps = std::move(steps);
+  return s;
+}
+
+struct SearchTest : ::testing::Test {
+  std::vector<Song> songs{
+      MakeSong("ITG Pack", "Summer Rain", 180, 180,
+               {Chart(kSingle, "Difficulty_Hard", 12), Chart(kSingle, "Difficulty_Edit", 9)}),
+      MakeSong("ITG Pack", "Rainbow Road", 120, 190, {Chart(kSingle, "Difficulty_Easy", 5)}),
+      MakeSong("Other Pack", "rain dance", 189.4, 189.4, {Chart(kSingle, "Difficulty_Medium", 35)}),
+      MakeSong("Other Pack", "Doubles Only Rain", 180, 180,
+               {Chart(kDouble, "Difficulty_Hard", 12)}),
+      MakeSong("Pack Two", "夜の雨", 29.5, 29.5, {Chart(kSingle, "Difficulty_Hard", 9)},
+               "Yoru no Ame"),
+      MakeSong("Pack", "Title", 39.4, 39.4, {Chart(kSingle, "Difficulty_Hard", 9)}),
+      MakeSong("Pack", "Ärger", 150, 150, {Chart(kSingle, "Difficulty_Hard", 9)}),
+      MakeSong("Pack", "[1.5] and []", 150, 150, {Chart(kSingle, "Difficulty_Hard", 9)}),
+  };
+  std::vector<const Song*> list() const {
+    std::vector<const Song*> out;
+    for (const Song& s : songs) out.push_back(&s);
+    return out;
+  }
+  std::vector<std::string> titles(const std::optional<std::vector<const Song*>>& found) const {
+    std::vector<std::string> out;
+    if (found)
+      for (const Song* s : *found) out.push_back(s->title);
+    return out;
+  }
+};
+
+TEST_F(SearchTest, TheIndexHoldsTheSongsOfTheStepsTypeInOrder) {
+  SongSearchIndex index(list(), kSingle);
+  EXPECT_EQ(index.size(), 7u);
+  EXPECT_EQ(index.steps_type(), kSingle);
+  EXPECT_EQ(SongSearchIndex(list(), kDouble).size(), 1u);
+}
+
+TEST_F(SearchTest, TextsFindTheirSongs) {
+  SongSearchIndex index(list(), kSingle);
+  struct Case {
+    const char* input;
+    std::optional<std::vector<std::string>> expected;  // nothing: nothing to search for
+  };
+  using V = std::vector<std::string>;
+  const Case cases[] = {
+      {"rain", V{"Summer Rain", "Rainbow Road", "rain dance"}},
+      {"RAIN", V{"Summer Rain", "Rainbow Road", "rain dance"}},  // case does not matter
+      {"  rain  ", V{"Summer Rain", "Rainbow Road", "rain dance"}},
+      {"[12]", V{"Summer Rain"}},  // an edit's meter does not count: 9 finds no Summer Rain
+      {"[9]", V{"夜の雨", "Title", "Ärger", "[1.5] and []"}},
+      {"[35]", V{"rain dance"}},       // still a level
+      {"[36]", V{"夜の雨", "Title"}},  // tier 30: from 29.5 up to 39.5
+      {"[180] rain", V{"Summer Rain", "Rainbow Road", "rain dance"}},  // 189.4 is tier 180
+      {"[5][12]", V{"Summer Rain"}},  // a later level replaces an earlier
+      {"itg/", V{"Summer Rain", "Rainbow Road"}},
+      {"/rain", V{"Summer Rain", "Rainbow Road", "rain dance"}},
+      {"other/rain", V{"rain dance"}},  // the doubles-only song is never found
+      {"itg pack / rain", V{}},         // the blanks round the slash stay
+      {"yoru", V{"夜の雨"}},            // the transliteration is searched too
+      {"夜の", V{"夜の雨"}},
+      {"ärger", V{}},  // letters beyond ASCII match only in the same case
+      {"Ärger", V{"Ärger"}},
+      {"[1.5]", V{"[1.5] and []"}},  // no bracketed number: title text
+      {"[]", V{"[1.5] and []"}},
+      {"/", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"zzz", V{}},
+  };
+  for (const Case& c : cases) {
+    auto found = SearchSongs(c.input, index);
+    EXPECT_EQ(found.has_value(), c.expected.has_value()) << c.input;
+    if (c.expected && found) {
+      EXPECT_EQ(titles(found), *c.expected) << c.input;
+    }
+  }
+}
+
+TEST_F(SearchTest, TiersMeetTheTempoRange) {
+  EXPECT_EQ(BpmTier(179.5), 180);
+  EXPECT_EQ(BpmTier(189.4), 180);
+  EXPECT_EQ(BpmTier(189.5), 190);
+  EXPECT_EQ(BpmTier(29.5), 30);
+  EXPECT_EQ(BpmTier(39.4), 30);
+  EXPECT_EQ(BpmTier(0), 0);
+}
+
+TEST_F(SearchTest, ParsingReadsLevelsTiersPacksAndTitles) {
+  struct Case {
+    const char* input;
+    std::optional<int> level, tier;
+    std::optional<std::string> pack, title;
+  };
+  const Case cases[] = {
+      {"[12]", 12, {}, {}, {}},
+      {"[0]", 0, {}, {}, {}},
+      {"[36]", {}, 30, {}, {}},
+      {"[180] Rain", {}, 180, {}, "rain"},
+      {"[180][12] x", 12, 180, {}, "x"},
+      {"[150][180]", {}, 180, {}, {}},
+      {"[007]", 7, {}, {}, {}},
+      {"[99999999999999999999]", {}, std::numeric_limits<int>::max(), {}, {}},
+      {"Pack / Title", {}, {}, "pack ", " title"},
+      {"a/b/c", {}, {}, "a", "b/c"},
+      {"[1.5]", {}, {}, {}, "[1.5]"},
+      {"[ 5]", {}, {}, {}, "[ 5]"},
+  };
+  for (const Case& c : cases) {
+    auto q = ParseSongSearch(c.input);
+    ASSERT_TRUE(q) << c.input;
+    EXPECT_EQ(q->level, c.level) << c.input;
+    EXPECT_EQ(q->bpm_tier, c.tier) << c.input;
+    EXPECT_EQ(q->pack, c.pack) << c.input;
+    EXPECT_EQ(q->title, c.title) << c.input;
+  }
+}
+
+TEST_F(SearchTest, TheLimitStopsTheSearch) {
+  SongSearchIndex index(list(), kSingle);
+  EXPECT_EQ(titles(SearchSongs("rain", index, 2)),
+            (std::vector<std::string>{"Summer Rain", "Rainbow Road"}));
+  EXPECT_EQ(titles(SearchSongs("[9]", index, 1)), (std::vector<std::string>{"夜の雨"}));
+  EXPECT_TRUE(SearchSongs("rain", index, 0)->empty());
+}
+
+TEST(SearchGenerated, ATitleSearchAgreesWithATestOfEverySong) {
+  host::GeneratedSongLibrary library(5000, 7);
+  SongSearchIndex index(library.songs(), kSingle);
+  for (const char* text : {"rain", "ember 12", "yozora", "ночь", "(extended", "/storm", "[10]"}) {
+    auto q = ParseSongSearch(text);
+    ASSERT_TRUE(q);
+    std::vector<const Song*> expected;
+    for (const Song* s : library.songs()) {
+      if (std::none_of(s->steps.begin(), s->steps.end(),
+                       [](const Steps& st) { return st.steps_type == kSingle; }))
+        continue;
+      auto lower = [](const std::string& t) { return AsciiLower(t); };
+      if (q->title && lower(s->display_full_title()).find(*q->title) == std::string::npos &&
+          lower(s->translit_full_title()).find(*q->title) == std::string::npos)
+        continue;
+      if (q->level && std::none_of(s->steps.begin(), s->steps.end(), [&](const Steps& st) {
+            return st.steps_type == kSingle && st.difficulty != "Difficulty_Edit" &&
+                   st.meter == *q->level;
+          }))
+        continue;
+      expected.push_back(s);
+    }
+    EXPECT_EQ(*SearchSongs(text, index), expected) << text;
+    EXPECT_FALSE(expected.empty()) << text;
+  }
+}
+
+// ---- The jump
+
+struct JumpTest : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  void SetUp() override {
+    RegisterSongselectLoadSteps(sys);
+    sys.load();
+    host.game.set_current_game("dance");
+    host.game.join_player(PlayerNumber::P1);
+    ASSERT_TRUE(host.game.set_style("single"));
+    host.screens.set_new_screen("ScreenSelectMusic");
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host.frame();
+  }
+};
+
+TEST_F(JumpTest, EachSortReloadsSongSelectionOnTheSong) {
+  const Song* night = host.songs.find("Quorlavine Demo/Night Drive");
+  ASSERT_NE(night, nullptr);
+  host.wheel.record_play(host.songs.find("Quorlavine Demo/Paper Lanterns"));
+  struct Case {
+    WheelSort from, after;
+  };
+  for (const Case& c :
+       {Case{WheelSort::Group, WheelSort::Group}, Case{WheelSort::Title, WheelSort::Title},
+        Case{WheelSort::Bpm, WheelSort::Bpm}, Case{WheelSort::Level, WheelSort::Level},
+        Case{WheelSort::Popularity, WheelSort::Group}, Case{WheelSort::Recent, WheelSort::Group}}) {
+    ASSERT_TRUE(host.wheel.change_sort(c.from)) << EngineName(c.from);
+    JumpToSong(sys, *night);
+    EXPECT_EQ(host.screens.leaving_for(), "ScreenReloadSSM");
+    Frames(90);
+    ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic") << EngineName(c.from);
+    EXPECT_EQ(host.wheel.sort(), c.after) << EngineName(c.from);
+    EXPECT_EQ(host.wheel.chosen_song(), night) << EngineName(c.from);
+    EXPECT_EQ(host.game.current_song(), night);
+  }
+  const auto& history = host.screens.history();
+  EXPECT_EQ(std::count(history.begin(), history.end(), "ScreenReloadSSM"), 6);
+}
+
+TEST_F(JumpTest, ThePreferredSortGivesWayToTheGroupSort) {
+  ASSERT_TRUE(host.files.write("/Save/list.txt", "---Mine\nQuorlavine Demo/Paper Lanterns\n"));
+  ASSERT_TRUE(host.wheel.set_preferred_songs_file("/Save/list.txt"));
+  ASSERT_TRUE(host.wheel.change_sort(WheelSort::Preferred));
+  const Song* night = host.songs.find("Quorlavine Demo/Night Drive");
+  JumpToSong(sys, *night);
+  Frames(90);
+  EXPECT_EQ(host.wheel.sort(), WheelSort::Group);
+  EXPECT_EQ(host.wheel.chosen_song(), night);
+}
+
+}  // namespace
+}  // namespace qlv
