@@ -8,6 +8,7 @@
 #include "core/screen_flow.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "look/chrome.hpp"
 #include "look/look.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
@@ -16,7 +17,6 @@
 namespace qlv {
 namespace {
 
-constexpr double kHeaderHeight = 32;
 constexpr double kMiddleY = 18;
 
 std::string StageWord(const System& sys) {
@@ -96,29 +96,12 @@ std::string SessionClockText(double seconds) {
   return buf;
 }
 
-std::unique_ptr<scene::Frame> SongSelectHeader(System& sys, const std::string& screen_title) {
+std::unique_ptr<scene::Frame> SongSelectHeader(System& sys) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Header"));
   // The generic header bar: the dark bar with the screen's name at its left.
-  root->add(scene::Quad::make()
-                .name("Bar")
-                .align(0, 0)
-                .size(w, kHeaderHeight)
-                .diffuse(Look::Colors.Night));
-  root->add(
-      scene::Quad::make()
-          .name("Edge")
-          .align(0, 0)
-          .y(kHeaderHeight - 1)
-          .size(w, 1)
-          .diffuse(Color{Look::Colors.Cyan.r, Look::Colors.Cyan.g, Look::Colors.Cyan.b, 0.5}));
-  root->add(scene::Text::make(Look::Fonts.Display22)
-                .name("ScreenName")
-                .settext(AsciiUpper(screen_title))
-                .halign(0)
-                .xy(12, kHeaderHeight / 2)
-                .zoom(0.7)
-                .diffuse(Look::Colors.Text));
+  if (std::unique_ptr<scene::Actor> bar = Look::LoadGraphic(sys, "", "_header"))
+    root->add(std::move(bar));
 
   const bool event = sys.svc.machine.is_event_mode();
   scene::Text* middle = nullptr;

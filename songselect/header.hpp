@@ -28,7 +28,8 @@ std::string SSM_Header_StageText(System& sys);
 // The session clock: "MM:SS" under an hour, "H:MM:SS" under ten hours, then "HH:MM:SS".
 std::string SessionClockText(double seconds);
 
-// The header graphic; it sets the session clock's start in event mode.
-std::unique_ptr<scene::Frame> SongSelectHeader(System& sys, const std::string& screen_title);
+// The header graphic ("ScreenSelectMusic Header"): the generic header bar, the middle text and
+// the pads. In event mode it sets the session clock's start.
+std::unique_ptr<scene::Frame> SongSelectHeader(System& sys);
 
 }  // namespace qlv

@@ -1,6 +1,7 @@
 #include "songselect/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "look/chrome.hpp"
 #include "scene/frame.hpp"
 #include "songselect/favorites.hpp"
 #include "songselect/header.hpp"
@@ -13,10 +14,11 @@ namespace {
 constexpr const char* kWheelScreens[] = {"ScreenSelectMusic", "ScreenSelectCourse"};
 
 void InstallSongSelectScreens(System& sys) {
+  // The menu decorations place it; the course selection falls back on it.
+  Look::DefineGraphic(
+      sys, "ScreenSelectMusic Header",
+      [](System& s) -> std::unique_ptr<scene::Actor> { return SongSelectHeader(s); });
   for (const char* screen : kWheelScreens) {
-    sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Decorations, [&sys, screen] {
-      return SongSelectHeader(sys, sys.svc.theme.get_string(screen, "HeaderText"));
-    }));
     ScreenBehaviour b;
     b.begin = [&sys] { generateFavoritesForMusicWheel(sys); };
     // The options' next-screen rows read whether the wheel is locked.
