@@ -46,7 +46,7 @@ GeneratedSongLibrary::GeneratedSongLibrary(std::size_t count, std::uint32_t seed
   by_dir_.reserve(count);
   char buf[64];
   for (std::size_t i = 0; i < count; ++i) {
-    auto song = std::make_unique<Song>();
+    Song* song = &owned_.emplace_back();
     const std::size_t pack = i / 50;
     std::snprintf(buf, sizeof buf, "%s Pack %zu", pack % 7 == 3 ? "Ünïcode" : "Generated", pack);
     song->group = buf;
@@ -91,9 +91,8 @@ GeneratedSongLibrary::GeneratedSongLibrary(std::size_t count, std::uint32_t seed
       edit.meter = 1 + rng.below(30);
       song->steps.push_back(std::move(edit));
     }
-    list_.push_back(song.get());
-    by_dir_.emplace(song->dir, song.get());
-    owned_.push_back(std::move(song));
+    list_.push_back(song);
+    by_dir_.emplace(song->dir, song);
   }
 }
 

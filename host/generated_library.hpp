@@ -6,7 +6,6 @@
 // seed makes the same library.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +26,7 @@ class GeneratedSongLibrary : public SongLibrary {
   double second_of_beat(const Song& song, const Steps* steps, double beat) const override;
 
  private:
-  std::vector<std::unique_ptr<Song>> owned_;
+  std::vector<Song> owned_;  // reserved once: the songs never move
   std::vector<const Song*> list_;
   std::unordered_map<std::string, const Song*> by_dir_;
 };

@@ -86,6 +86,8 @@ int SaturatingAdd(int a, int b);
 // The text with its ASCII letters lower-cased (upper-cased); every other byte stays as it is.
 std::string AsciiLower(std::string_view s);
 std::string AsciiUpper(std::string_view s);
+// Appends the text with its ASCII letters lower-cased.
+void AppendAsciiLower(std::string& out, std::string_view s);
 
 struct Date {
   int year = 2026, month = 1, day = 1;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 #include <limits>
 
 #include "core/system.hpp"
@@ -11,6 +11,17 @@ namespace qlv {
 namespace {
 
 constexpr int kMostLevel = 35;
+
+// "<title> <subtitle>" (the title alone without a subtitle) lower-cased, then a NUL: the
+// displayed full title as the index holds it.
+void AppendTitle(std::string& out, std::string_view title, std::string_view subtitle) {
+  AppendAsciiLower(out, title);
+  if (!subtitle.empty()) {
+    out += ' ';
+    AppendAsciiLower(out, subtitle);
+  }
+  out += '\0';
+}
 
 std::string Trimmed(std::string_view s) {
   const auto b = s.find_first_not_of(' ');
@@ -45,10 +56,11 @@ SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
     if (!playable) continue;
     e.song = song;
     e.text_begin = text_.size();
-    text_ += AsciiLower(song->display_full_title());
-    text_ += '\0';
-    text_ += AsciiLower(song->translit_full_title());
-    text_ += '\0';
+    AppendTitle(text_, song->title, song->subtitle);
+    // A song titled in Latin letters has its title once: the transliteration is the same.
+    if (!song->title_translit.empty() || !song->subtitle_translit.empty())
+      AppendTitle(text_, song->title_translit.empty() ? song->title : song->title_translit,
+                  song->subtitle_translit.empty() ? song->subtitle : song->subtitle_translit);
     // Songs of a pack stand together in the list: a new pack name only when it changes.
     if (packs_.empty() || song->group != last_group) {
       last_group = song->group;
@@ -91,12 +103,14 @@ std::vector<const Song*> SongSearchIndex::search(const Query& q,
   if (q.title->find('\0') != std::string::npos) return found;  // no title holds one
   // One scan of the titles' text; each hit names its entry, which is then tested on the rest.
   const std::string& needle = *q.title;
-  const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-  auto from = text_.begin();
-  while (from != text_.end()) {
-    auto hit = std::search(from, text_.end(), searcher);
-    if (hit == text_.end()) break;
-    const auto at = static_cast<std::size_t>(hit - text_.begin());
+  const char* const begin = text_.data();
+  const char* const end = begin + text_.size();
+  const char* from = begin;
+  while (from < end) {
+    const void* hit =
+        memmem(from, static_cast<std::size_t>(end - from), needle.data(), needle.size());
+    if (!hit) break;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
     auto next =
         std::upper_bound(entries_.begin(), entries_.end(), at,
                          [](std::size_t pos, const Entry& e) { return pos < e.text_begin; });
@@ -105,8 +119,7 @@ std::vector<const Song*> SongSearchIndex::search(const Query& q,
       found.push_back(e.song);
       if (found.size() >= most) break;
     }
-    from = next == entries_.end() ? text_.end()
-                                  : text_.begin() + static_cast<std::ptrdiff_t>(next->text_begin);
+    from = next == entries_.end() ? end : begin + next->text_begin;
   }
   return found;
 }

@@ -5,8 +5,8 @@
 // the song found.
 //
 // The index keeps every entry's lower-cased displayed and transliterated titles in one block
-// of text, so a title search is one substring scan over it; packs are matched once per pack,
-// levels by a mask per entry and tempos by each entry's tiers.
+// of text, so a title search is one substring scan over it (the C library's memmem); packs are
+// matched once per pack, levels by a mask per entry and tempos by each entry's tiers.
 
 #include <cstdint>
 #include <optional>
@@ -39,9 +39,10 @@ class SongSearchIndex {
  private:
   struct Entry {
     const Song* song = nullptr;
-    std::size_t text_begin = 0;  // the titles' place in text_: "<title>\0<translit>\0"
-    std::uint32_t pack = 0;      // into packs_
-    std::uint64_t levels = 0;    // bit n: a chart of meter n that is not an edit
+    // The titles' place in text_: "<title>\0", then "<translit>\0" when it differs.
+    std::size_t text_begin = 0;
+    std::uint32_t pack = 0;    // into packs_
+    std::uint64_t levels = 0;  // bit n: a chart of meter n that is not an edit
     int tier_low = 0, tier_high = 0;
   };
   bool passes(const Entry& e, const Query& q, const std::vector<char>& packs) const;

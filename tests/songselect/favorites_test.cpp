@@ -27,12 +27,33 @@ class ReadOnlyFiles : public FileSystem {
   FileSystem& files_;
 };
 
-Services WithFiles(Services s, FileSystem& files) {
-  return Services{s.prefs,       s.players,  s.machine,     s.style,    s.stages,   s.selection,
-                  s.options,     s.position, s.env,         s.songs,    s.engine,   s.theme,
-                  s.theme_prefs, files,      s.display,     s.clock,    s.calendar, s.random,
-                  s.messages,    s.screens,  s.fonts,       s.log,      s.packages, s.music,
-                  s.noteskins,   s.profiles, s.option_rows, s.gameplay, s.touch,    s.wheel};
+// The same services over other files; the optional services left out are absent.
+Services WithFiles(const Services& s, FileSystem& files) {
+  Services out{.prefs = s.prefs,
+               .players = s.players,
+               .machine = s.machine,
+               .style = s.style,
+               .stages = s.stages,
+               .selection = s.selection,
+               .options = s.options,
+               .position = s.position,
+               .env = s.env,
+               .songs = s.songs,
+               .engine = s.engine,
+               .theme = s.theme,
+               .theme_prefs = s.theme_prefs,
+               .files = files,
+               .display = s.display,
+               .clock = s.clock,
+               .calendar = s.calendar,
+               .random = s.random,
+               .messages = s.messages,
+               .screens = s.screens,
+               .fonts = s.fonts,
+               .log = s.log,
+               .packages = s.packages};
+  out.wheel = s.wheel;
+  return out;
 }
 
 struct FavoritesTest : ::testing::Test {

@@ -1,0 +1,103 @@
+// Song selection over a big library (20,000 and 200,000 generated songs): building the search
+// index, one search of a text no title holds (so nothing stops it early), and one move of the
+// wheel that gives every item its row again (row, grade and text banner events).
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+#include "core/system.hpp"
+#include "host/generated_library.hpp"
+#include "host/host.hpp"
+#include "host/screens/music_wheel.hpp"
+#include "host/screens/wheel_view.hpp"
+#include "scene/frame.hpp"
+#include "songselect/load_steps.hpp"
+#include "songselect/song_search.hpp"
+
+namespace {
+
+constexpr const char* kSingle = "StepsType_Dance_Single";
+
+const qlv::host::GeneratedSongLibrary& Library(std::int64_t songs) {
+  static std::map<std::int64_t, std::unique_ptr<qlv::host::GeneratedSongLibrary>> made;
+  auto& lib = made[songs];
+  if (!lib)
+    lib = std::make_unique<qlv::host::GeneratedSongLibrary>(static_cast<std::size_t>(songs));
+  return *lib;
+}
+
+void BM_BuildSearchIndex(benchmark::State& state) {
+  const auto& library = Library(state.range(0));
+  for (auto _ : state) {
+    qlv::SongSearchIndex index(library.songs(), kSingle);
+    benchmark::DoNotOptimize(index.size());
+  }
+}
+BENCHMARK(BM_BuildSearchIndex)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_SearchRareText(benchmark::State& state) {
+  const qlv::SongSearchIndex index(Library(state.range(0)).songs(), kSingle);
+  for (auto _ : state) {
+    auto found = qlv::SearchSongs("no title holds this", index);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_SearchRareText)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+void BM_SearchRareTextInAPackAtALevel(benchmark::State& state) {
+  const qlv::SongSearchIndex index(Library(state.range(0)).songs(), kSingle);
+  for (auto _ : state) {
+    auto found = qlv::SearchSongs("[12] ünïcode/zz", index);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_SearchRareTextInAPackAtALevel)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+// The wheel over the generated library, drawn with the system's graphics, an open section.
+struct WheelRig {
+  explicit WheelRig(const qlv::SongLibrary& songs)
+      : wheel(songs, host.game, host.files, host.random), view(wheel, host.game) {
+    host.game.set_current_game("dance");
+    host.game.join_player(qlv::PlayerNumber::P1);
+    host.game.set_style("single");
+    qlv::Services services = host.services();
+    services.wheel = &wheel;
+    sys = std::make_unique<qlv::System>(services);
+    qlv::RegisterSongselectLoadSteps(*sys);
+    sys->load();
+    wheel.rebuild(songs.songs()[songs.songs().size() / 2]);
+    view.build(content, host.display.width(), host.display.height());
+  }
+  qlv::host::Host host;
+  qlv::host::HostMusicWheel wheel;
+  qlv::host::WheelView view;
+  std::unique_ptr<qlv::System> sys;
+  qlv::scene::Frame content = qlv::scene::Frame::make();
+};
+
+void BM_WheelMove(benchmark::State& state) {
+  WheelRig rig(Library(state.range(0)));
+  int step = 1;
+  for (auto _ : state) {
+    rig.wheel.move(step);
+    rig.view.refresh();
+    step = -step;
+  }
+}
+BENCHMARK(BM_WheelMove)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+void BM_WheelMoveInTheTitleSort(benchmark::State& state) {
+  WheelRig rig(Library(state.range(0)));
+  rig.wheel.change_sort(qlv::WheelSort::Title);
+  int step = 1;
+  for (auto _ : state) {
+    rig.wheel.move(step);
+    rig.view.refresh();
+    step = -step;
+  }
+}
+BENCHMARK(BM_WheelMoveInTheTitleSort)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
