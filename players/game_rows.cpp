@@ -24,11 +24,6 @@ std::vector<std::string> RateChoices(System& sys) {
   return MusicRateTexts();
 }
 
-std::string Capitalized(std::string s) {
-  if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
-  return s;
-}
-
 // The current song's charts of the current style's steps type, by position in the song.
 std::vector<Value> PlayableCharts(const System& sys) {
   std::vector<Value> out;
@@ -77,11 +72,6 @@ std::vector<std::string> MusicRateTexts() {
   for (int hundredths = 5; hundredths <= 300; ++hundredths)
     out.push_back(FormatG(hundredths / 100.0));
   return out;
-}
-
-std::string StepsTypeOf(const std::string& game, const Style& style) {
-  const std::string kind = style.name == "versus" ? "single" : style.name;
-  return "StepsType_" + Capitalized(game) + "_" + Capitalized(kind);
 }
 
 std::string ChartChoiceText(const System& sys, const Steps& steps) {

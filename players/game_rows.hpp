@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/play_style.hpp"  // StepsTypeOf
 #include "platform/songs.hpp"
 #include "platform/types.hpp"
 
@@ -13,8 +14,6 @@ class System;
 
 // The 296 music rates 0.05 to 3 by 0.01, each written "%g" ("1" for 1.00x).
 std::vector<std::string> MusicRateTexts();
-// The steps type a style of a game plays: "StepsType_Dance_Single" for dance single and versus.
-std::string StepsTypeOf(const std::string& game, const Style& style);
 // A chart as the Stepchart row shows it: "single", a line break, its difficulty's name (an
 // edit's own description) and its meter.
 std::string ChartChoiceText(const System& sys, const Steps& steps);

@@ -10,6 +10,7 @@
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
 #include "look/look.hpp"
+#include "look/neighbours.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
@@ -127,7 +128,7 @@ std::unique_ptr<scene::Frame> SongSelectHeader(System& sys) {
   middle->diffusealpha(0);
   middle->on("On", [&sys, event](scene::Actor& a) {
     const bool live = event && sys.functions.find(fn::MoneyMatch::Live) &&
-                      sys.functions.call(fn::MoneyMatch::Live);
+                      sys.functions.call(fn::MoneyMatch::Live);  // the match's pick has the clock
     a.visible(!live);
     a.sleep(0.1).decelerate(0.33).diffusealpha(1);
   });

@@ -6,20 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "core/overridable.hpp"
-
 namespace qlv {
 
 class System;
 namespace scene {
 class Frame;
 }
-
-namespace fn::MoneyMatch {
-// Whether a money match is live (its pick then has the only clock); false while nothing
-// defines it.
-inline constexpr Overridable<bool()> Live{"QLV.MoneyMatch.Live"};
-}  // namespace fn::MoneyMatch
 
 // The wording of the stage about to be played or just played: "<Stage> <n>", the "Final"
 // string on a song's results when its cost ends the set, "Marathon" on a course's results.

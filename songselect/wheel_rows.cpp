@@ -8,6 +8,7 @@
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
@@ -267,40 +268,19 @@ class HighlightGraphic : public Graphic {
 }  // namespace
 
 RowGeometry WheelRowGeometry(const System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const bool portrait = IsPortraitScreen(sys);
-  RowGeometry g;
-  g.height = portrait ? 38 : h / 15;
-  // 28 at 640 units wide to 33 at 854, on the same line beyond.
-  g.left = 28 + (w - 640) * 5 / 214;
-  g.width = portrait ? w - 48 : w / 2.125;
-  return g;
+  return RowGeometry{SSMLayout::ItemWidth(sys), SSMLayout::ItemHeight(sys),
+                     SSMLayout::ItemLeft(sys)};
 }
 
-WheelPlacement SongWheelPlacement(const System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const RowGeometry g = WheelRowGeometry(sys);
+WheelPlacement SongWheelPlacement(System& sys) {
   WheelPlacement p;
-  p.item_height = g.height;
-  p.item_left = g.left;
-  p.title_x = 75 + (w - 640) * 36 / 214;
-  p.title_width = g.left + g.width - 36 - p.title_x;
-  if (IsPortraitScreen(sys)) {
-    // The info column across the top at its zoom, the search row, then the wheel with its
-    // chosen row third.
-    const double zoom = std::max(1.0, std::min({1.6, (w - 16) / 320, (0.52 * h - 32) / 416}));
-    const double search = std::max(30.0, std::min(56.0, 0.8 * Look::Fingertip(sys)));
-    const double top = 32 + 416 * zoom + 6 + search + 6;
-    p.x = 24 - g.left;
-    p.y = top + 2.5 * g.height;
-    const int below =
-        std::max(2, static_cast<int>(std::floor((h - 32 - p.y - g.height / 2) / g.height)));
-    p.items = 2 * std::max(2, below) + 3;
-  } else {
-    p.x = w / 2;
-    p.y = h / 2;
-    p.items = 17;
-  }
+  p.x = SSMLayout::WheelX(sys);
+  p.y = SSMLayout::WheelY(sys);
+  p.item_height = SSMLayout::ItemHeight(sys);
+  p.items = SSMLayout::NumItems(sys);
+  p.item_left = SSMLayout::ItemLeft(sys);
+  p.title_x = SSMLayout::TitleX(sys);
+  p.title_width = SSMLayout::TitleWidth(sys);
   return p;
 }
 

@@ -16,13 +16,14 @@ namespace qlv {
 
 class System;
 
-// A wheel row's size and the items' left edge from the wheel's x.
+// A wheel row's size and the items' left edge from the wheel's x, from the song-selection
+// layout.
 struct RowGeometry {
   double width = 0, height = 0, left = 0;
 };
 RowGeometry WheelRowGeometry(const System& sys);
 // Where the wheel stands, for the engine's wheel to place its items.
-WheelPlacement SongWheelPlacement(const System& sys);
+WheelPlacement SongWheelPlacement(System& sys);
 
 // ---- The rules, on plain inputs
 // Whether a group's sync offset, to the nearest 0.001 (halves upward), is the usual -0.009.
