@@ -16,6 +16,7 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"EventMode", false},
       {"LongVerSongSeconds", 150},
       {"MarathonVerSongSeconds", 300},
+      {"SoundVolume", 1},
       {"TimingWindowScale", 1},
       {"TimingWindowAdd", 0},
       {"MemoryCards", false},

@@ -140,7 +140,8 @@ TEST_F(HeaderTest, PreviewsPlayThePartAndStopWithoutOne) {
   song.music = "/Songs/Test/music.ogg";
   song.sample_start = 30;
   song.sample_length = 12;
-  host.music.set_volume(0.2);
+  host.music.dim(0.2, 60);
+  host.prefs.set("SoundVolume", 0.8);
   play_sample_music(sys);
   ASSERT_TRUE(host.music.last_part());
   EXPECT_EQ(host.music.last_part()->path, song.music);
@@ -149,7 +150,8 @@ TEST_F(HeaderTest, PreviewsPlayThePartAndStopWithoutOne) {
   EXPECT_EQ(host.music.last_part()->fade_in, 0.5);
   EXPECT_EQ(host.music.last_part()->fade_out, 1.5);
   EXPECT_TRUE(host.music.last_part()->loop);
-  EXPECT_EQ(host.music.volume(), 1);  // the dimming undone
+  host.frame();
+  EXPECT_EQ(host.music.volume(), 0.8);  // the dimming undone, at the preference's volume
   // Without a sample length: silence.
   song.sample_length.reset();
   play_sample_music(sys);
