@@ -1,4 +1,5 @@
 #include "app/scenario.hpp"
+#include "tests/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +118,8 @@ TEST(ScenarioParse, SongNamesAreNormalised) {
 }
 
 TEST(ScenarioDump, StaysInTheOutputFolderAndOutOfTheSaveFolder) {
-  const fs::path dir = fs::temp_directory_path() / "qlv-dump-target";
-  fs::remove_all(dir);
+  const tests::TempFolder folder("qlv-dump-target");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "out" / "Save");
   fs::create_directories(dir / "elsewhere");
   fs::create_directory_symlink(dir / "elsewhere", dir / "out" / "link");
@@ -158,7 +159,6 @@ TEST(ScenarioDump, StaysInTheOutputFolderAndOutOfTheSaveFolder) {
       EXPECT_NE(problem.find(c.problem_part), std::string::npos) << problem;
     }
   }
-  fs::remove_all(dir);
 }
 
 TEST(ScenarioParse, DemoScenarioParses) {

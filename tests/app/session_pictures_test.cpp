@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/session.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::app {
 namespace {
@@ -33,8 +34,8 @@ std::vector<std::string> Pictures(const fs::path& folder) {
 }
 
 TEST(SessionPictures, EveryScreenPassedIsPicturedInTheScreensShapeAndSnapshotsOnDemand) {
-  const fs::path out = fs::temp_directory_path() / "qlv-session-pictures";
-  fs::remove_all(out);
+  const tests::TempFolder folder("qlv-session-pictures");
+  const fs::path& out = folder.path();
   fs::create_directories(out / "screens");
   std::ofstream(out / "screens" / "007-ScreenOld.png") << "from an earlier session";
   {
@@ -54,7 +55,6 @@ TEST(SessionPictures, EveryScreenPassedIsPicturedInTheScreensShapeAndSnapshotsOn
                                       "003-ScreenTitleMenu.png", "press-start.png"}));
   EXPECT_EQ(PngSize(out / "screens" / "001-ScreenInit.png"), std::make_pair(640, 1138));
   EXPECT_EQ(PngSize(out / "screens" / "press-start.png"), std::make_pair(640, 1138));
-  fs::remove_all(out);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv {
 namespace {
@@ -23,19 +24,12 @@ constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // A real folder for the test's files, removed at the end.
 struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qlv-helpers-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+  tests::TempFolder folder{"qlv-helpers"};
+  const fs::path& path = folder.path();
   void file(const std::string& relative) const {
     fs::create_directories((path / relative).parent_path());
     std::ofstream(path / relative) << "x";
   }
-  fs::path path;
 };
 
 struct PlayHelpers : ::testing::Test {

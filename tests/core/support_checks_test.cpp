@@ -7,6 +7,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv {
 namespace {
@@ -111,19 +112,16 @@ TEST_F(SupportChecksTest, ThemeVersionAndAuthorFromTheInstalledFile) {
 }
 
 TEST(ThemeInfo, MissingFileGivesNothing) {
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "qlv-theme-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const tests::TempFolder folder("qlv-theme");
   {
     host::HostOptions options;
-    options.data_dir = pattern;
+    options.data_dir = folder.string();
     host::Host host(options);
     System sys(host.services());
     sys.load();
     EXPECT_EQ(GetThemeVersion(sys), std::nullopt);
     EXPECT_EQ(GetAuthor(sys), std::nullopt);
   }
-  fs::remove_all(pattern);
 }
 
 TEST(ThemeInfo, ValuesOfItsSection) {

@@ -3,14 +3,15 @@
 #include <filesystem>
 
 #include "host/host.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
 namespace fs = std::filesystem;
 
 TEST(GraphicPath, ExactNameOrAnotherPictureExtension) {
-  std::string pattern = (fs::temp_directory_path() / "qlv-graphics-XXXXXX").string();
-  const fs::path dir = mkdtemp(pattern.data());
+  const tests::TempFolder folder("qlv-graphics");
+  const fs::path& dir = folder.path();
   {
     HostOptions options;
     options.data_dir = dir.string();
@@ -27,7 +28,6 @@ TEST(GraphicPath, ExactNameOrAnotherPictureExtension) {
                           Case{"_Test/a", "_Test/a"}})
       EXPECT_EQ(host.theme.graphic_path(c.name), graphics + c.path) << c.name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "host/host.hpp"
+#include "tests/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ TEST(Host, TemporarySaveFolderIsPrivateAndRemoved) {
 }
 
 TEST(Host, SystemMessagesGoToTheMessagesLog) {
-  auto out = std::filesystem::temp_directory_path() / "qlv-host-test-out";
-  std::filesystem::remove_all(out);
+  const tests::TempFolder folder("qlv-host-test-out");
+  const std::filesystem::path& out = folder.path();
   {
     HostOptions options;
     options.out_dir = out.string();
@@ -51,12 +52,11 @@ TEST(Host, SystemMessagesGoToTheMessagesLog) {
   std::ifstream in(out / "messages.log");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "1.500 Saved.\n1.750 First line\n    second line\n");
-  std::filesystem::remove_all(out);
 }
 
 TEST(Host, WarningsAndErrorsGoToTheLogFileWithTheirTime) {
-  auto out = std::filesystem::temp_directory_path() / "qlv-host-test-log";
-  std::filesystem::remove_all(out);
+  const tests::TempFolder folder("qlv-host-test-log");
+  const std::filesystem::path& out = folder.path();
   {
     HostOptions options;
     options.out_dir = out.string();
@@ -78,7 +78,6 @@ TEST(Host, WarningsAndErrorsGoToTheLogFileWithTheirTime) {
             "2.500 error: Two lines\n    of trouble\n"
             "2.500 error: Could not write /Save/../escape.txt: outside every folder it may write "
             "to\n");
-  std::filesystem::remove_all(out);
 }
 
 TEST(Host, ALogFileThatCannotBeWrittenIsAWriteFailure) {

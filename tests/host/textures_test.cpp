@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/sound_player.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
@@ -65,8 +66,8 @@ TEST(PictureSize, ReadsTheHeaderOfEachFormat) {
 
 TEST(HostTextures, PathsUnderTheThemeOrVirtualFolders) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "qlv-textures-test";
-  fs::remove_all(dir);
+  const tests::TempFolder folder("qlv-textures-test");
+  const fs::path& dir = folder.path();
   fs::create_directories(dir / "theme/Graphics");
   fs::create_directories(dir / "appearance");
   std::ofstream(dir / "theme/Graphics/a 4x2.png", std::ios::binary) << Png(400, 100);
@@ -84,7 +85,6 @@ TEST(HostTextures, PathsUnderTheThemeOrVirtualFolders) {
   // Read once: a picture changed on disk keeps its first size while the host runs.
   std::ofstream(dir / "appearance/b.gif", std::ios::binary) << Gif(99, 99);
   EXPECT_EQ(textures.size("/Appearance/b.gif")->image_height, 20);
-  fs::remove_all(dir);
 }
 
 TEST(RecordingSoundPlayer, RecordsWhatIsPlayedAndMutesActions) {

@@ -12,6 +12,7 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "look/show/show.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::testing_show {
 
@@ -19,16 +20,9 @@ namespace fs = std::filesystem;
 inline constexpr double kFrame = host::TickClock::kTickSeconds;
 
 struct ThemeFolder {
-  fs::path dir;
-  ThemeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qlv-show-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    fs::create_directories(dir / "Sounds");
-  }
-  ~ThemeFolder() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  tests::TempFolder folder{"qlv-show"};
+  const fs::path& dir = folder.path();
+  ThemeFolder() { fs::create_directories(dir / "Sounds"); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(dir / name) << text;
   }
