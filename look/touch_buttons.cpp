@@ -261,7 +261,7 @@ struct Buttons {
     const TouchButton* asked = nullptr;
     for (auto& [name, d] : drawings) {
       const auto it = std::find_if(reported.begin(), reported.end(),
-                                   [&](const TouchButton& b) { return b.Name == name; });
+                                   [&key = name](const TouchButton& b) { return b.Name == key; });
       if (it == reported.end() || (name == "Back" && hud_back)) {
         d.frame->visible(false);
         continue;

@@ -108,7 +108,9 @@ void GameplayScreen::begin() {
     gameplay.set_health(pn, HealthState::Alive);
     if (!game.is_side_joined(pn)) continue;
     add_child("Player" + std::string(ShortName(pn))).add_child("NoteField");
-    Field& f = fields_[static_cast<std::size_t>(pn)].emplace();
+    std::optional<Field>& slot = fields_[static_cast<std::size_t>(pn)];
+    slot = Field{};
+    Field& f = *slot;
     f.pn = pn;
     f.steps = game.current_steps(pn);
     if (auto script = manager_.scripting().take_judgments(pn)) f.script = std::move(*script);
