@@ -21,7 +21,7 @@ struct Keys {
   std::string title, line;
 };
 
-struct CalloutSpec {
+struct CalloutPlan {
   const char* icon;
   Keys keys;
   Color tint;
@@ -41,7 +41,7 @@ Value TextParam(const std::string& text) {
   return v;
 }
 
-void Callout(Maker& mk, CalloutSpec spec) {
+void Callout(Maker& mk, CalloutPlan plan) {
   const Measures& m = mk.m;
   const double i = m.short_side * (m.portrait ? 0.15 : 0.16);
   scene::Frame& f = mk.root.add(scene::Frame::make().name("Callout").visible(false));
@@ -57,22 +57,22 @@ void Callout(Maker& mk, CalloutSpec spec) {
                                   .name("Halo")
                                   .y(-0.95 * i)
                                   .blend(scene::BlendMode::Add)
-                                  .diffuse(spec.tint));
+                                  .diffuse(plan.tint));
   halo.zoomto(2.4 * i, 2.4 * i);
   scene::Sprite& icon =
-      f.add(scene::Sprite::make(Look::Art(mk.sys, std::string("modes/") + spec.icon + ".png"))
+      f.add(scene::Sprite::make(Look::Art(mk.sys, std::string("modes/") + plan.icon + ".png"))
                 .name("Icon")
                 .y(-0.95 * i)
-                .diffuse(spec.tint));
+                .diffuse(plan.tint));
   scene::Frame& title = f.add(Look::GlowText({.font = Look::Fonts.Display48,
-                                              .text = mk.Words(spec.keys.title),
+                                              .text = mk.Words(plan.keys.title),
                                               .color = Look::Colors.Text,
-                                              .glow = spec.tint,
+                                              .glow = plan.tint,
                                               .zoom = m.portrait ? 0.78 : 0.95,
                                               .maxwidth = 0.92 * m.W,
                                               .Name = "Title"}));
   scene::Frame& line = f.add(Look::GlowText({.font = Look::Fonts.Wide16,
-                                             .text = Line(mk, spec.keys.line),
+                                             .text = Line(mk, plan.keys.line),
                                              .color = Look::Colors.Text,
                                              .glow = Look::Colors.Violet,
                                              .glow_alpha = 0.5,
@@ -86,15 +86,15 @@ void Callout(Maker& mk, CalloutSpec spec) {
   const Parts parts{&f, &title, &line, &halo, &icon};
   System* sys = &mk.sys;
   mk.run.every_frame(
-      [parts, spec, i, m, sys, shown = false](const Show::State& show, double beat) mutable {
-        if (beat < spec.from || beat >= spec.to) {
+      [parts, plan, i, m, sys, shown = false](const Show::State& show, double beat) mutable {
+        if (beat < plan.from || beat >= plan.to) {
           parts.frame->visible(false);
           return;
         }
         if (!shown) {
           shown = true;
-          if (spec.choose) {
-            const Keys keys = spec.choose();
+          if (plan.choose) {
+            const Keys keys = plan.choose();
             parts.title->playcommand(
                 "SetText", TextParam(sys->svc.theme.get_string("ScreenInit", keys.title)));
             const bool has_line = sys->svc.theme.has_string("ScreenInit", keys.line);
@@ -103,14 +103,14 @@ void Callout(Maker& mk, CalloutSpec spec) {
                 TextParam(has_line ? sys->svc.theme.get_string("ScreenInit", keys.line) : ""));
           }
         }
-        const double exit = Clamp((beat - (spec.to - 0.5)) / 0.5);
-        parts.frame->visible(true).xy(m.cx - 50 * Out(exit), spec.y).diffusealpha(1 - exit);
-        const double size = i * Pop((beat - spec.from) / 0.5) * (1 + 0.08 * show.kick);
+        const double exit = Clamp((beat - (plan.to - 0.5)) / 0.5);
+        parts.frame->visible(true).xy(m.cx - 50 * Out(exit), plan.y).diffusealpha(1 - exit);
+        const double size = i * Pop((beat - plan.from) / 0.5) * (1 + 0.08 * show.kick);
         parts.icon->zoomto(size, size);
         parts.halo->diffusealpha(0.35 + 0.5 * show.kick);
-        parts.title->x(40 * (1 - Out((beat - spec.from) / 0.5)))
-            .diffusealpha(Clamp(4 * (beat - spec.from)));
-        parts.line->diffusealpha(Clamp(2 * (beat - spec.from - 1)));
+        parts.title->x(40 * (1 - Out((beat - plan.from) / 0.5)))
+            .diffusealpha(Clamp(4 * (beat - plan.from)));
+        parts.line->diffusealpha(Clamp(2 * (beat - plan.from - 1)));
       });
 }
 
