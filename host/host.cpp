@@ -112,7 +112,8 @@ Services Host::services() {
                   &gameplay,
                   &touch,
                   &lights,
-                  &wheel};
+                  &wheel,
+                  &cards};
 }
 
 // One message per entry, stamped with the clock's time.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/calendar.hpp"
+#include "host/card_readers.hpp"
 #include "host/clock.hpp"
 #include "host/display.hpp"
 #include "host/engine_info.hpp"
@@ -94,6 +95,7 @@ class Host {
   HostOptionRowService option_rows;
   HostGameplay gameplay{game, prefs};
   HostLights lights{clock};
+  HostCardReaders cards;
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

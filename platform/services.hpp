@@ -3,6 +3,7 @@
 // null pointers on a build without them.
 
 #include "platform/calendar.hpp"
+#include "platform/card_readers.hpp"
 #include "platform/clock.hpp"
 #include "platform/display.hpp"
 #include "platform/engine.hpp"
@@ -70,6 +71,7 @@ struct Services {
   TouchControls* touch = nullptr;  // null when the build has no native touch service
   Lights* lights = nullptr;        // null on a machine without cabinet lamps or a lightbox
   MusicWheel* wheel = nullptr;     // null when the build has no music wheel
+  CardReaders* cards = nullptr;    // null on a machine without card readers
 };
 
 }  // namespace qlv

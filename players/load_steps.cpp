@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "players/neighbours.hpp"
+#include "players/online_client.hpp"
 #include "players/option_rows.hpp"
 #include "players/profile_screens.hpp"
 #include "players/profile_settings.hpp"
@@ -12,6 +13,10 @@ void RegisterPlayersLoadSteps(System& sys) {
   constexpr Subsystem players = Subsystem::Players;
   sys.load_steps.add(players, LoadPhase::Definitions, "PlayersNeighbours",
                      InstallPlayersNeighbours);
+  // The client is made at once, so that it hears a card presented before anyone asks it.
+  sys.load_steps.add(
+      players, LoadPhase::Definitions, "OnlineClient", [](System& s) { Quorlavine(s); },
+      Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Definitions, "OptionRows", InstallOptionRows);
   sys.load_steps.add(players, LoadPhase::Definitions, "OptionRowSource", InstallOptionRowSource,
                      Repeat::Once);
