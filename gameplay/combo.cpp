@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/colors.hpp"
+#include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/hud.hpp"
 #include "look/look.hpp"
+#include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
 namespace qlv {
@@ -60,6 +63,81 @@ std::optional<std::string> ChosenComboFont(const System& sys, PlayerNumber pn) {
   return fonts.front();
 }
 
+namespace {
+
+std::string StyleArt(const System& sys, const std::string& name) {
+  return sys.svc.theme.graphic_path("_VisualStyles/" + ThemePrefText(sys, "VisualStyle") + "/" +
+                                    name);
+}
+
+// The hundred burst: two turning explosions, the splode and the minisplode in the current
+// colour, each restarting on the hundred-milestone command.
+scene::Frame HundredBurst(const System& sys, const Color& current) {
+  scene::Frame burst = scene::Frame::make();
+  burst.name("OneHundredMilestone").visible(false);
+  burst.on("HundredMilestone",
+           [](scene::Actor& a) { a.stoptweening().visible(true).sleep(0.6).visible(false); });
+  burst.on("ThousandMilestone", [](scene::Actor& a) {
+    a.stoptweening();
+    a.playcommand("HundredMilestone");
+  });
+  const std::string explosion = sys.svc.theme.graphic_path("Combo 100milestone/explosion.png");
+  for (const double turn : {90.0, -90.0})
+    burst.add(scene::Sprite::make(explosion)
+                  .blend(scene::BlendMode::Add)
+                  .diffusealpha(0)
+                  .on("HundredMilestone", [turn](scene::Actor& a) {
+                    a.stoptweening().rotationz(0).zoom(2).diffusealpha(0.5);
+                    a.linear(0.5).rotationz(turn).zoom(1).diffusealpha(0);
+                  }));
+  burst.add(scene::Sprite::make(StyleArt(sys, "Combo 100milestone splode.png"))
+                .blend(scene::BlendMode::Add)
+                .diffuse(current)
+                .diffusealpha(0)
+                .on("HundredMilestone", [](scene::Actor& a) {
+                  a.stoptweening().rotationz(10).zoom(0.25).diffusealpha(0.6);
+                  a.decelerate(0.6).rotationz(0).zoom(2).diffusealpha(0);
+                }));
+  burst.add(scene::Sprite::make(StyleArt(sys, "Combo 100milestone minisplode.png"))
+                .blend(scene::BlendMode::Add)
+                .diffuse(current)
+                .diffusealpha(0)
+                .on("HundredMilestone", [](scene::Actor& a) {
+                  a.stoptweening().rotationz(10).zoom(0.25).diffusealpha(1);
+                  a.linear(0.4).rotationz(0).zoom(1.8).diffusealpha(0);
+                }));
+  return burst;
+}
+
+// The thousand burst: a copy of the hundred burst and two swooshes flying apart.
+scene::Frame ThousandBurst(const System& sys, const Color& current) {
+  scene::Frame burst = scene::Frame::make();
+  burst.name("OneThousandMilestone").visible(false);
+  burst.on("ThousandMilestone",
+           [](scene::Actor& a) { a.stoptweening().visible(true).sleep(0.7).visible(false); });
+  burst.add(HundredBurst(sys, current));
+  for (const double side : {1.0, -1.0})
+    burst.add(scene::Sprite::make(StyleArt(sys, "Combo 1000milestone swoosh.png"))
+                  .blend(scene::BlendMode::Add)
+                  .diffuse(current)
+                  .diffusealpha(0)
+                  .rotationy(side > 0 ? 0 : 180)
+                  .on("ThousandMilestone", [side](scene::Actor& a) {
+                    a.stoptweening().zoom(0.25).diffusealpha(0.7).x(0);
+                    a.linear(0.7).zoom(3).diffusealpha(0).x(100 * side);
+                  }));
+  return burst;
+}
+
+}  // namespace
+
+CursedStep CursedComboStep(const Value& params) {
+  if (params.get("FullComboW3").truthy()) return CursedStep::Rainbow;
+  if (CountOf(params, "Combo")) return CursedStep::Plain;
+  if (CountOf(params, "Misses")) return CursedStep::Growing;
+  return CursedStep::None;
+}
+
 std::unique_ptr<scene::Frame> PlayerCombo(System& sys, PlayerNumber pn) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Player Combo"));
   const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
@@ -75,17 +153,10 @@ std::unique_ptr<scene::Frame> PlayerCombo(System& sys, PlayerNumber pn) {
   std::optional<Color> routine_white;
   if (routine) routine_white = pn == PlayerNumber::P1 ? Look::Rgb(0xADD8E6) : Look::Rgb(0xFFC0CB);
   if (!o.HideComboExplosions) {
-    for (const char* burst : {"OneHundredMilestone", "OneThousandMilestone"}) {
-      const double lasts = burst[3] == 'H' ? 0.6 : 0.7;
-      root->add(scene::Frame::make()
-                    .name(burst)
-                    .blend(scene::BlendMode::Add)
-                    .visible(false)
-                    .on(burst[3] == 'H' ? "HundredMilestone" : "ThousandMilestone",
-                        [lasts](scene::Actor& a) {
-                          a.stoptweening().visible(true).sleep(lasts).visible(false);
-                        }));
-    }
+    const auto* current_color = sys.functions.find(fn::GetCurrentColor);
+    const Color current = current_color ? (*current_color)() : Look::Colors.Blue;
+    root->add(HundredBurst(sys, current));
+    root->add(ThousandBurst(sys, current));
   }
   scene::Text& number = root->add(scene::Text::make(font_path).name("Number").zoom(0.75));
   number.shadowlength(1);
@@ -93,22 +164,51 @@ std::unique_ptr<scene::Frame> PlayerCombo(System& sys, PlayerNumber pn) {
   scene::Text* shown = &number;
   const double show_at = MetricNumber(sys, "Combo", "ShowComboAt", 4);
   const std::string font_name = *font;
-  root->on("Combo",
-           [shown, show_at, font_name, routine_white](scene::Actor& self, const Value& params) {
-             const std::optional<int> misses = CountOf(params, "Misses");
-             const int count = misses ? *misses : CountOf(params, "Combo").value_or(0);
-             self.visible(count >= show_at && (misses || CountOf(params, "Combo")));
-             shown->settext(ComboText(params, font_name).value_or(""));
-             const ComboLook look = ComboColors(params, routine_white);
-             if (look.shift) {
-               shown->diffuseshift()
-                   .effectperiod(kShiftPeriod)
-                   .effectcolor1(look.color1)
-                   .effectcolor2(look.color2);
-             } else {
-               shown->stopeffect().diffuse(look.color1);
-             }
-           });
+  const bool cursed = font_name == "Darid (Cursed)";
+  const Value field_width = GetNotefieldWidth(sys);
+  const double room = field_width.is_number() ? field_width.as_number() : 0;
+  root->on("Combo", [&sys, pn, shown, show_at, font_name, cursed, room, routine_white](
+                        scene::Actor& self, const Value& params) {
+    const std::optional<int> misses = CountOf(params, "Misses");
+    const int count = misses ? *misses : CountOf(params, "Combo").value_or(0);
+    self.visible(count >= show_at && (misses || CountOf(params, "Combo")));
+    shown->settext(ComboText(params, font_name).value_or(""));
+    if (cursed) {
+      switch (CursedComboStep(params)) {
+        case CursedStep::Rainbow:
+          shown->rainbow();
+          break;
+        case CursedStep::Plain:
+          shown->stopeffect().zoom(0.75).halign(0.5).x(0).diffuse(Color{1, 1, 1, 1});
+          break;
+        case CursedStep::Growing: {
+          shown->stopeffect().diffuse(Look::Rgb(0xed1c24));
+          shown->zoom(shown->state().zoom_x * 1.001);
+          const bool two = sys.svc.players.is_side_joined(PlayerNumber::P1) &&
+                           sys.svc.players.is_side_joined(PlayerNumber::P2);
+          if (two && room > 0 && shown->width() * shown->state().zoom_x > room) {
+            if (pn == PlayerNumber::P1)
+              shown->halign(1).x(shown->width());
+            else
+              shown->halign(0).x(-shown->width());
+          }
+          break;
+        }
+        case CursedStep::None:
+          break;
+      }
+      return;
+    }
+    const ComboLook look = ComboColors(params, routine_white);
+    if (look.shift) {
+      shown->diffuseshift()
+          .effectperiod(kShiftPeriod)
+          .effectcolor1(look.color1)
+          .effectcolor2(look.color2);
+    } else {
+      shown->stopeffect().diffuse(look.color1);
+    }
+  });
   return root;
 }
 

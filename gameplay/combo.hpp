@@ -28,6 +28,11 @@ ComboLook ComboColors(const Value& params, std::optional<Color> routine_white = 
 // The number shown: the combo, else the miss count; lower-case hexadecimal for "Source Code".
 std::optional<std::string> ComboText(const Value& params, const std::string& font);
 
+// The colour step of the font "Darid (Cursed)": the rainbow while nothing worse than W3 came,
+// else plain white for a combo (back to its zoom), else red and growing for misses.
+enum class CursedStep { None, Rainbow, Plain, Growing };
+CursedStep CursedComboStep(const Value& params);
+
 // The player's font when it is one of the installed ones, else the first installed one;
 // nothing when none is installed.
 std::optional<std::string> ChosenComboFont(const System& sys, PlayerNumber pn);

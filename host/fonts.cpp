@@ -89,6 +89,23 @@ std::optional<FontEntry> HostFonts::resolve(std::string_view font) const {
   return table_.resolve(font, log_);
 }
 
+const SheetFont* HostFonts::sheet_font(std::string_view font) const {
+  if (!files_ || !font.starts_with('/')) return nullptr;
+  auto it = sheet_fonts_.find(font);
+  if (it == sheet_fonts_.end()) {
+    std::optional<SheetFont> sheet;
+    const std::string description = std::string(font) + ".ini";
+    if (const std::optional<std::string> text = files_->read(description)) {
+      std::string error;
+      const std::size_t slash = font.find_last_of('/');
+      sheet = ParseSheetFont(*text, std::string(font.substr(0, slash)), error);
+      if (!sheet && log_) log_->error("The font description " + description + ": " + error);
+    }
+    it = sheet_fonts_.emplace(std::string(font), std::move(sheet)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
 void HostFonts::set_fixed_advance(double advance, double line_height) {
   if (advance > 0)
     fixed_ = scene::FixedAdvanceFonts(advance, line_height).metrics({});
@@ -108,12 +125,18 @@ std::shared_ptr<HostFonts::Face> HostFonts::face(const std::string& file) {
 }
 
 bool HostFonts::font_loaded(std::string_view font) {
+  if (sheet_font(font)) return true;
   const std::optional<FontEntry> entry = resolve(font);
   return entry && face(entry->file);
 }
 
 std::shared_ptr<const FontMetrics> HostFonts::metrics(std::string_view font) {
   if (fixed_) return fixed_;
+  if (const SheetFont* sheet = sheet_font(font)) {
+    auto& m = metrics_[{std::string(font), 0}];
+    if (!m) m = scene::FixedAdvanceFonts(sheet->advance, sheet->line_height).metrics({});
+    return m;
+  }
   const std::optional<FontEntry> entry = resolve(font);
   const std::string file = entry ? entry->file : std::string();
   const int px = entry ? entry->pixels : kStandInPixels;

@@ -3,7 +3,9 @@
 // file at a pixel size, measured with FreeType (unhinted advances, so widths do not depend on
 // hinting settings). A fixed-advance mode (every character the same width) gives exact numbers
 // for tests. A font file that cannot be read is measured as a fixed-advance stand-in of the same
-// size, still deterministic, with one error in the log.
+// size, still deterministic, with one error in the log. A font named by a path whose
+// description "<path>.ini" the file system holds is drawn from a sheet of glyphs
+// (host/sheet_fonts.hpp).
 
 #include <map>
 #include <memory>
@@ -12,6 +14,8 @@
 #include <utility>
 
 #include "host/font_table.hpp"
+#include "host/sheet_fonts.hpp"
+#include "platform/files.hpp"
 #include "platform/fonts.hpp"
 #include "platform/log.hpp"
 
@@ -27,6 +31,12 @@ class HostFonts : public Fonts {
   void set_log(Log* log) { log_ = log; }
   void set_table(FontTable table) { table_ = std::move(table); }
   const FontTable& table() const { return table_; }
+  // Where fonts named by a path find their descriptions; none: no sheet fonts.
+  void set_files(const FileSystem* files) { files_ = files; }
+
+  // The sheet font a name is, read once; null when the name is not a path to a readable
+  // description (a description that does not parse is an error in the log, once).
+  const SheetFont* sheet_font(std::string_view font) const;
 
   std::shared_ptr<const FontMetrics> metrics(std::string_view font) override;
   // What a font name is drawn with (the painter uses the same): the fallback font for an
@@ -45,7 +55,9 @@ class HostFonts : public Fonts {
   std::shared_ptr<Face> face(const std::string& file);
 
   Log* log_ = nullptr;
+  const FileSystem* files_ = nullptr;
   FontTable table_;
+  mutable std::map<std::string, std::optional<SheetFont>, std::less<>> sheet_fonts_;
   std::shared_ptr<Library> library_;
   std::map<std::string, std::shared_ptr<Face>> faces_;  // null: the file could not be read
   std::map<std::pair<std::string, int>, std::shared_ptr<const FontMetrics>> metrics_;

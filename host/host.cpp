@@ -32,6 +32,7 @@ Host::Host(HostOptions options)
   screens.set_profiles(&profiles);
   screens.set_option_rows(&option_rows);
   fonts.set_log(&log);
+  fonts.set_files(&files);
   log.set_echo(options_.errors_to_stderr);
   std::error_code ec;
   if (!options_.out_dir.empty()) {

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           libutfcpp-dev libfreetype-dev fonts-dejavu-core fonts-league-spartan fonts-inter
           fonts-jetbrains-mono libcairo2-dev libjpeg-dev pkg-config
-          clang clang-format libclang-rt-14-dev libfuzzer-14-dev)
+          clang clang-format libclang-rt-14-dev libfuzzer-14-dev python3-pil)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

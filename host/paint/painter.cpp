@@ -136,6 +136,9 @@ struct Painter::Impl {
                    const Color& tint, const Placement& at);
   void draw_text(cairo_t* cr, const scene::Text& t, const scene::ActorState& d, const Color& tint,
                  const Placement& at);
+  // Text in a font drawn from a sheet of glyphs: each character's frame centred on its advance.
+  void draw_sheet_text(cairo_t* cr, const scene::Text& t, const SheetFont& font,
+                       const scene::ActorState& d, const Color& tint, const Placement& at);
   void draw_mesh(cairo_t* cr, const scene::Mesh& m, const scene::ActorState& d, const Color& tint,
                  const Placement& at);
   void draw_missing(cairo_t* cr, const std::string& path, const scene::ActorState& d,
@@ -407,6 +410,10 @@ const FontFace* Painter::Impl::font_face(const std::string& font, double& pixels
 void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::ActorState& d,
                               const Color& tint, const Placement& at) {
   if (t.line_count() == 0) return;
+  if (const SheetFont* sheet = fonts.sheet_font(t.font())) {
+    draw_sheet_text(cr, t, *sheet, d, tint, at);
+    return;
+  }
   double pixels = 0;
   bool halo = false;
   const FontFace* face = font_face(t.font(), pixels, halo);
@@ -499,6 +506,73 @@ void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::Ac
       cairo_set_source_rgba(cr, g.r, g.g, g.b, g.a * mean.a);
       show(glyphs);
     }
+  });
+}
+
+void Painter::Impl::draw_sheet_text(cairo_t* cr, const scene::Text& t, const SheetFont& font,
+                                    const scene::ActorState& d, const Color& tint,
+                                    const Placement& at) {
+  bool missing = false;
+  cairo_surface_t* pic = picture(font.sheet, missing);
+  if (!pic) {
+    if (missing && missing_logged.insert(font.sheet).second)
+      log.warn("picture cannot be drawn: " + font.sheet);
+    return;
+  }
+  const double sw = cairo_image_surface_get_width(pic), sh = cairo_image_surface_get_height(pic);
+  const double frame_w = sw / font.columns, frame_h = sh / font.rows;
+  const double density = scene::ParseSheetHint(font.sheet).double_resolution ? 2 : 1;
+  const double glyph_w = frame_w / density, glyph_h = frame_h / density;
+  const Rect box = Box(d, t.width(), t.height());
+  Rect clip = Cropped(box, d);
+  // Glyphs reach past their advances: only crops cut them.
+  if (d.crop_left <= 0) clip.left -= glyph_w;
+  if (d.crop_right <= 0) clip.right += glyph_w;
+  if (d.crop_top <= 0) clip.top -= glyph_h;
+  if (d.crop_bottom <= 0) clip.bottom += glyph_h;
+  if (clip.empty()) return;
+  struct Glyph {
+    double left, top;
+    int frame;
+  };
+  std::vector<Glyph> glyphs;
+  for (std::size_t i = 0; i < t.line_count(); ++i) {
+    const scene::TextLine line = t.line(i);
+    double x = t.line_left(i);
+    const double middle = t.line_top(i) + t.line_height() / 2;
+    for (const char32_t c : line.characters) {
+      const double advance = t.metrics().advance(c);
+      if (const std::optional<int> frame = font.frame(c))
+        glyphs.push_back({x + advance / 2 - glyph_w / 2, middle - glyph_h / 2, *frame});
+      x += advance;
+    }
+  }
+  if (glyphs.empty()) return;
+  const Color mean = ShadingOf(d, tint).mean();
+  const auto draw = [&](cairo_surface_t* surface, double alpha, double shift) {
+    for (const Glyph& g : glyphs) {
+      const double left = g.left + shift, top = g.top + shift;
+      Pattern p(cairo_pattern_create_for_surface(surface));
+      cairo_matrix_t to_picture;
+      cairo_matrix_init(&to_picture, density, 0, 0, density,
+                        (g.frame % font.columns) * frame_w - density * left,
+                        (g.frame / font.columns) * frame_h - density * top);
+      cairo_pattern_set_matrix(p.get(), &to_picture);
+      cairo_pattern_set_filter(p.get(), CAIRO_FILTER_GOOD);
+      cairo_save(cr);
+      cairo_rectangle(cr, left, top, glyph_w, glyph_h);
+      cairo_clip(cr);
+      cairo_set_source(cr, p.get());
+      cairo_paint_with_alpha(cr, alpha);
+      cairo_restore(cr);
+    }
+  };
+  ForEachCell(cr, at, clip, [&] {
+    if (t.shadow_length() != 0) {
+      const Color sc = Clamped(t.shadow_color() * tint);
+      draw(pictures.tinted(pic, sc.r, sc.g, sc.b), sc.a * mean.a, t.shadow_length());
+    }
+    draw(pictures.tinted(pic, mean.r, mean.g, mean.b), mean.a, 0);
   });
 }
 

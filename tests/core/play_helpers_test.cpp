@@ -79,8 +79,9 @@ TEST(SpriteHints, TessaSheetsLeadTheJudgmentList) {
 }
 
 TEST_F(PlayHelpers, JudgmentAndHoldGraphicsComeFromTheThemesFolders) {
-  EXPECT_EQ(GetJudgmentGraphics(sys), std::vector<std::string>{"None"});  // no folder
-  EXPECT_TRUE(GetHoldJudgments(sys).empty());
+  // The theme's own sheets until the folders are mounted over.
+  EXPECT_EQ(GetJudgmentGraphics(sys).front(), "Tessa 2x6 (doubleres).png");
+  EXPECT_EQ(GetJudgmentGraphics(sys).back(), "None");
   TempDir judgments, holds;
   for (const char* f : {"Alpha 2x6.png", "Readme.txt", "Tessa 2x6 (doubleres).png", "Zed 2x6.png"})
     judgments.file(f);

@@ -173,5 +173,37 @@ TEST_F(InstalledAssets, UnknownNamesFallBackBeforeAnyPathIsBuilt) {
   EXPECT_TRUE(PlayerCombo(sys, PlayerNumber::P1));
 }
 
+TEST(CursedCombo, StepsByStanding) {
+  struct Case {
+    Value params;
+    CursedStep step;
+  };
+  const std::vector<Case> cases{
+      {ComboParams(40, std::nullopt, 1), CursedStep::Rainbow},
+      {ComboParams(40, std::nullopt, 3), CursedStep::Rainbow},
+      {ComboParams(40, std::nullopt, 4), CursedStep::Plain},  // W4 standing: no rainbow
+      {ComboParams(40, std::nullopt), CursedStep::Plain},
+      {ComboParams(std::nullopt, 9), CursedStep::Growing},
+      {ComboParams(std::nullopt, std::nullopt), CursedStep::None},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(CursedComboStep(cases[i].params), cases[i].step) << i;
+}
+
+TEST_F(InstalledAssets, ACursedMissRunKeepsGrowingAndAComboSnapsItBack) {
+  sys.player(PlayerNumber::P1).ActiveModifiers.ComboFont = "Darid (Cursed)";
+  std::unique_ptr<scene::Frame> combo = PlayerCombo(sys, PlayerNumber::P1);
+  scene::Actor* number = combo->child("Number");
+  ASSERT_NE(number, nullptr);
+  double zoom = number->state().zoom_x;
+  for (int misses = 4; misses < 8; ++misses) {
+    combo->playcommand("Combo", ComboParams(std::nullopt, misses));
+    EXPECT_GT(number->state().zoom_x, zoom);
+    zoom = number->state().zoom_x;
+  }
+  combo->playcommand("Combo", ComboParams(5, std::nullopt));
+  EXPECT_DOUBLE_EQ(number->state().zoom_x, 0.75);
+}
+
 }  // namespace
 }  // namespace qlv
