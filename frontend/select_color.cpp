@@ -6,6 +6,7 @@
 
 #include "core/colors.hpp"
 #include "core/event_style.hpp"
+#include "core/menu_timer_poll.hpp"
 #include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
@@ -220,8 +221,19 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   run->start = &root->add(scene::Sound::make().load_theme("common", "start").action(true));
   if (!run->colors.empty())
     run->wheel->fill(static_cast<int>(run->colors.size()), sys.global().ActiveColorIndex() - 1);
-  // The run lives as long as its tree.
+  // The run lives as long as its tree. As the screen starts, the menu timer running out
+  // finishes it as Start does, once.
+  std::weak_ptr<Run> weak = run;
   root->on("Init", [run](scene::Actor&) {});
+  root->on("On", [&sys, weak, alive = AliveToken(sys)](scene::Actor& a) {
+    if (alive.expired()) return;
+    WatchMenuTimer(sys, a, 0.25, [&sys, weak, alive] {
+      const std::shared_ptr<Run> r = weak.lock();
+      if (alive.expired() || !r || r->finishing) return;
+      r->finishing = true;
+      Finish(sys, *r);
+    });
+  });
   return root;
 }
 

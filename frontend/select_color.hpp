@@ -2,7 +2,7 @@
 // The theme colour screen: a wheel of hearts in the decorative colours (the event style's own
 // under "ZUDI10") turning past the middle of the screen. MenuLeft and MenuRight move one colour
 // and every move is stored, saved and announced ("ColorSelected") at once; Start goes on, Back
-// goes back, keeping the colour last moved to.
+// goes back, keeping the colour last moved to. The menu timer running out goes on as Start does.
 
 #include <memory>
 #include <string>

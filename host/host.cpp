@@ -26,7 +26,10 @@ Host::Host(HostOptions options)
     input.deliver(screens);
   });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
-  screens_step_ = loop.add(FrameStep::Screens, [this](double dt) { screens.update(dt); });
+  screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
+    menu_timer.advance();
+    screens.update(dt);
+  });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
   screens.set_profiles(&profiles);
@@ -114,7 +117,8 @@ Services Host::services() {
                   &touch,
                   &lights,
                   &wheel,
-                  &cards};
+                  &cards,
+                  &menu_timer};
 }
 
 // One message per entry, stamped with the clock's time.

@@ -19,6 +19,7 @@
 #include "host/input.hpp"
 #include "host/lights.hpp"
 #include "host/log.hpp"
+#include "host/menu_timer.hpp"
 #include "host/message_bus.hpp"
 #include "host/music.hpp"
 #include "host/noteskins.hpp"
@@ -96,6 +97,7 @@ class Host {
   HostGameplay gameplay{game, prefs};
   HostLights lights{clock};
   HostCardReaders cards;
+  HostMenuTimer menu_timer{screens, prefs, clock, messages};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

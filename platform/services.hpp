@@ -15,6 +15,7 @@
 #include "platform/lights.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
+#include "platform/menu_timer.hpp"
 #include "platform/messages.hpp"
 #include "platform/music.hpp"
 #include "platform/music_wheel.hpp"
@@ -67,11 +68,12 @@ struct Services {
   NoteSkins* noteskins = nullptr;  // null when the build lists no noteskins
   Profiles* profiles = nullptr;    // null when the build keeps no local profiles
   OptionRowService* option_rows = nullptr;  // null when the build has no options screens
-  Gameplay* gameplay = nullptr;    // null on a build without the gameplay screen's services
-  TouchControls* touch = nullptr;  // null when the build has no native touch service
-  Lights* lights = nullptr;        // null on a machine without cabinet lamps or a lightbox
-  MusicWheel* wheel = nullptr;     // null when the build has no music wheel
-  CardReaders* cards = nullptr;    // null on a machine without card readers
+  Gameplay* gameplay = nullptr;     // null on a build without the gameplay screen's services
+  TouchControls* touch = nullptr;   // null when the build has no native touch service
+  Lights* lights = nullptr;         // null on a machine without cabinet lamps or a lightbox
+  MusicWheel* wheel = nullptr;      // null when the build has no music wheel
+  CardReaders* cards = nullptr;     // null on a machine without card readers
+  MenuTimer* menu_timer = nullptr;  // null when the build has no menu timer
 };
 
 }  // namespace qlv

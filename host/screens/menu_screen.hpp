@@ -1,7 +1,7 @@
 #pragma once
 // A menu screen whose layers are all it shows: the system builds it in working form, so the
 // class draws nothing of its own; Start and Back do what they do on a stand-in unless the
-// screen's own input takes them first.
+// screen's own input takes them first. Its menu timer running out does nothing by itself.
 
 #include "host/screens/screen.hpp"
 
@@ -10,6 +10,8 @@ namespace qlv::host {
 class MenuScreen : public HostScreen {
  public:
   using HostScreen::HostScreen;
+  // The layers watch the timer themselves and leave when its time is up.
+  void timer_ran_out() override {}
 
  protected:
   bool draws_stand_in() const override { return false; }

@@ -50,6 +50,10 @@ void HostScreen::press(PlayerNumber, const std::string& button) {
     manager_.go_back();
 }
 
+void HostScreen::timer_ran_out() {
+  manager_.go_next();
+}
+
 std::string HostScreen::hint() const {
   const bool back = manager_.metric(screen_name_, "PrevScreen").is_text();
   const bool automatic = manager_.metric(screen_name_, "AutoNext").is_number();

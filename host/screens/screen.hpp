@@ -41,6 +41,8 @@ class HostScreen : public FrameActor {
   virtual void begin() {}
   virtual void update(double dt);
   virtual void press(PlayerNumber pn, const std::string& button);
+  // The screen's menu timer ran out: a stand-in goes on, as when Start is pressed.
+  virtual void timer_ran_out();
 
   // ---- Trees
   // Builds the content and hangs every tree on the screen's scene, bottom to top: the

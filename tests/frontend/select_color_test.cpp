@@ -181,3 +181,52 @@ TEST_F(SelectColorTest, PaintsTheCentreHeartInTheActiveColour) {
 
 }  // namespace
 }  // namespace qlv
+
+namespace qlv {
+namespace {
+
+struct SelectColorTimerTest : SelectColorTest {
+  void OpenTimed(bool timers_on, const Value& seconds) {
+    host.prefs.set("MenuTimer", timers_on);
+    host.theme.set_metric("ScreenSelectColor", "TimerSeconds", seconds);
+    Open(640, 480, 3);
+  }
+  int Starts() const {
+    const std::vector<std::string> sounds = host.sounds.played_names();
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), "common/start"));
+  }
+};
+
+TEST_F(SelectColorTimerTest, TheTimerRunningOutFinishesLikeStart) {
+  OpenTimed(true, Value(1));
+  Press("MenuRight");
+  for (int i = 0; i < 50; ++i) host.frame();
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+  EXPECT_EQ(Starts(), 0);
+  for (int i = 0; i < 30; ++i) host.frame();
+  EXPECT_EQ(Starts(), 1);
+  for (int i = 0; i < 60; ++i) host.frame();
+  EXPECT_NE(host.screens.top_screen_name(), "ScreenSelectColor");
+  EXPECT_EQ(Starts(), 1);
+  EXPECT_EQ(Active(), 4);
+}
+
+TEST_F(SelectColorTimerTest, StartAtTheTimersEndFinishesOnce) {
+  OpenTimed(true, Value(1));
+  for (int i = 0; i < 56; ++i) host.frame();
+  Press("Start");
+  for (int i = 0; i < 120; ++i) host.frame();
+  EXPECT_EQ(Starts(), 1);
+}
+
+TEST_F(SelectColorTimerTest, WithoutTimersOrATimerTheScreenWaits) {
+  for (const bool on : {false, true}) {
+    OpenTimed(on, on ? Value() : Value(1));
+    for (int i = 0; i < 300; ++i) host.frame();
+    EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectColor") << on;
+    EXPECT_EQ(Starts(), 0) << on;
+  }
+}
+
+}  // namespace
+}  // namespace qlv

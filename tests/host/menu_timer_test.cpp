@@ -1,0 +1,116 @@
+// The host's menu timer: set up from a screen's configured seconds as it begins, counted while
+// it is on top, and running out once.
+
+#include "host/menu_timer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/host.hpp"
+#include "host/screens/screen.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::host {
+namespace {
+
+struct MenuTimerTest : ::testing::Test {
+  Host host;
+  int expired = 0;
+  std::string expired_screen;
+  Subscription heard = host.messages.subscribe("MenuTimerExpired", [this](const Value& p) {
+    ++expired;
+    expired_screen = p.get("Screen").to_plain_text();
+  });
+
+  // "ScreenLogo" is a stand-in whose next screen is "ScreenTitleJoin".
+  void Open(const Value& seconds, bool timers_on = true) {
+    host.prefs.set("MenuTimer", timers_on);
+    host.theme.set_metric("ScreenLogo", "TimerSeconds", seconds);
+    host.screens.set_new_screen("ScreenLogo");
+    host.frame();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host.frame();
+  }
+  const scene::Text* Shown() const {
+    const scene::Frame* root = host.screens.top() ? host.screens.top()->root() : nullptr;
+    for (std::size_t i = 0; root && i < root->child_count(); ++i)
+      if (root->child_at(i)->name() == "Timer")
+        return dynamic_cast<const scene::Text*>(root->child_at(i));
+    return nullptr;
+  }
+};
+
+TEST_F(MenuTimerTest, AScreenWithoutSecondsOrWithTimersOffHasNone) {
+  struct Case {
+    Value seconds;
+    bool on;
+  };
+  for (const Case& c : {Case{Value(), true}, Case{Value(0), true}, Case{Value(-3), true},
+                        Case{Value("ten"), true}, Case{Value(10), false}}) {
+    Open(c.seconds, c.on);
+    EXPECT_FALSE(host.menu_timer.active());
+    EXPECT_EQ(host.menu_timer.seconds_left(), 0);
+    EXPECT_EQ(Shown(), nullptr);
+  }
+}
+
+TEST_F(MenuTimerTest, CountsDownAndRunsOutOnceThenTheStandInGoesOn) {
+  Open(Value(2));
+  EXPECT_TRUE(host.menu_timer.active());
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->text(), "2");
+  Frames(59);  // one second after the screen began
+  EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), 1.0);
+  EXPECT_EQ(Shown()->text(), "1");
+  EXPECT_EQ(expired, 0);
+  Frames(60);
+  EXPECT_EQ(expired, 1);
+  EXPECT_EQ(expired_screen, "ScreenLogo");
+  Frames(30);
+  EXPECT_EQ(expired, 1);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleJoin");
+  // The next screen has no timer of its own.
+  EXPECT_FALSE(host.menu_timer.active());
+}
+
+TEST_F(MenuTimerTest, APausedOrStoppedTimerHoldsItsSeconds) {
+  Open(Value(1));
+  host.menu_timer.pause();
+  Frames(120);
+  EXPECT_EQ(expired, 0);
+  EXPECT_TRUE(host.menu_timer.paused());
+  const double held = host.menu_timer.seconds_left();
+  EXPECT_GT(held, 0.9);
+  host.menu_timer.resume();
+  host.menu_timer.stop();
+  Frames(120);
+  EXPECT_EQ(expired, 0);
+  EXPECT_FALSE(host.menu_timer.active());
+  EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), held);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenLogo");
+}
+
+TEST_F(MenuTimerTest, SetSecondsAndHiding) {
+  Open(Value(100));
+  host.menu_timer.set_seconds(0.5);
+  host.menu_timer.set_hidden(true);
+  host.frame();
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_FALSE(Shown()->state().visible);
+  Frames(28);  // half a second is 30 frames
+  EXPECT_EQ(expired, 0);
+  Frames(2);
+  EXPECT_EQ(expired, 1);
+  // Below 0 counts as 0; nothing runs out while the screen is leaving.
+  Open(Value(100));
+  host.menu_timer.set_seconds(-4);
+  EXPECT_EQ(host.menu_timer.seconds_left(), 0);
+  host.screens.go_next();
+  host.frame();
+  EXPECT_EQ(expired, 1);
+}
+
+}  // namespace
+}  // namespace qlv::host
