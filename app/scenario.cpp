@@ -308,6 +308,12 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"option", {3, 3, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
+      {"card",
+       {2, 2,
+        [](const auto& a) {
+          const std::string p = NeedPlayer(a[0]);
+          return p.empty() && a[1].empty() ? "a card needs a code" : p;
+        }}},
       {"snapshot", {1, 1, [](const auto& a) { return SnapshotNameProblem(a[0]); }}},
   };
   return syntaxes;
@@ -524,6 +530,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.messages.broadcast("CoinsChanged");
     } else if (c.name == "press") {
       host.input.press(*ParsePlayer(a[0]), a[1]);
+    } else if (c.name == "card") {
+      host.cards.present(*ParsePlayer(a[0]), a[1]);
     } else if (c.name == "tap") {
       double x = 0, y = 0;
       ParseDouble(a[0], x);

@@ -1,6 +1,8 @@
 #include "frontend/neighbours.hpp"
 
+#include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/system.hpp"
@@ -36,7 +38,81 @@ std::string Trimmed(const std::string& s) {
   return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
+// A device sign-in without the service: it fails as the ticker next comes by.
+class OfflineAttempt final : public SignInAttempt {
+ public:
+  using SignInAttempt::SignInAttempt;
+  bool tick() {
+    if (cancelled() || reported_) return false;
+    reported_ = true;
+    failed(kOfflineSignIn);
+    return true;
+  }
+
+ private:
+  bool reported_ = false;
+};
+
+struct OfflineAttempts {
+  std::vector<std::weak_ptr<OfflineAttempt>> live;
+};
+
+void OfflineTick(System& sys) {
+  // Handlers may start new attempts: those hear the next tick.
+  std::vector<std::weak_ptr<OfflineAttempt>> now = std::move(sys.part<OfflineAttempts>().live);
+  sys.part<OfflineAttempts>().live.clear();
+  for (const std::weak_ptr<OfflineAttempt>& weak : now)
+    if (std::shared_ptr<OfflineAttempt> attempt = weak.lock()) attempt->tick();
+}
+
 }  // namespace
+
+void SignInAttempt::Cancel() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  on_cancel();
+}
+
+void SignInAttempt::shown(const SignInLink& link) const {
+  if (!cancelled_ && handlers_.shown) handlers_.shown(link);
+}
+
+void SignInAttempt::approved(const OnlineAccount& account) const {
+  if (!cancelled_ && handlers_.approved) handlers_.approved(account);
+}
+
+void SignInAttempt::failed(const std::string& message) const {
+  if (!cancelled_ && handlers_.failed) handlers_.failed(message);
+}
+
+std::optional<std::string> AccountName(const OnlineAccount* account) {
+  if (!account) return std::nullopt;
+  if (!account->display_name.empty()) return account->display_name;
+  if (!account->username.empty()) return account->username;
+  return std::nullopt;
+}
+
+std::vector<scene::Vertex> QRVertices(const std::vector<std::string>& rows, double size) {
+  std::vector<scene::Vertex> out;
+  const double module = size / (static_cast<double>(rows.size()) + 6);
+  const double left = -size / 2 + 3 * module, top = -size / 2 + 3 * module;
+  const Color dark{0, 0, 0, 1};
+  for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      if (rows[r][c] != '1') continue;
+      const double x0 = left + static_cast<double>(c) * module;
+      const double y0 = top + static_cast<double>(r) * module;
+      for (auto [x, y] : {std::pair{x0, y0}, std::pair{x0, y0 + module},
+                          std::pair{x0 + module, y0 + module}, std::pair{x0 + module, y0}}) {
+        scene::Vertex v;
+        v.x = x;
+        v.y = y;
+        v.color = dark;
+        out.push_back(v);
+      }
+    }
+  return out;
+}
 
 std::string StockTitleChoices(const System& sys, const std::string& choices) {
   const std::string platform = sys.svc.display.platform_name();
@@ -64,6 +140,20 @@ std::string StockTitleChoices(const System& sys, const std::string& choices) {
 void InstallFrontendNeighbours(System& sys) {
   sys.functions.define_default(fn::Online, [] { return false; });
   sys.functions.define_default(fn::ArcadeMode, [] { return false; });
+  sys.functions.define_default(fn::CreditMode, [] { return false; });
+  sys.functions.define_default(fn::Sync, [] {});
+  sys.functions.define_default(fn::StartSignIn, [&sys](SignInTarget, SignInHandlers handlers) {
+    auto attempt = std::make_shared<OfflineAttempt>(std::move(handlers));
+    sys.part<OfflineAttempts>().live.push_back(attempt);
+    return std::shared_ptr<SignInAttempt>(attempt);
+  });
+  // Without a token nothing can be brought.
+  sys.functions.define_default(
+      fn::PrepareRemoteProfile,
+      [](PlayerNumber, const OnlineAccount&, bool, PrepareProgress, PrepareDone done) {
+        if (done) done(false, "Sign in first.", std::nullopt, std::nullopt);
+      });
+  sys.functions.define_default(fn::OnlineTick, [&sys] { OfflineTick(sys); });
   sys.functions.define_default(fn::TitleChoices, [&sys](const std::string& choices) {
     return StockTitleChoices(sys, choices);
   });

@@ -4,9 +4,15 @@
 // machine is paired with an arcade, and the title menu's choices lose only what this machine
 // itself cannot offer.
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/overridable.hpp"
+#include "platform/types.hpp"
+#include "scene/mesh.hpp"
 
 namespace qlv {
 
@@ -21,10 +27,95 @@ inline constexpr Overridable<bool()> ArcadeMode{"QLV.ArcadeMode"};
 // cannot use.
 inline constexpr Overridable<std::string(const std::string& choices)> TitleChoices{
     "QLV.TitleChoices"};
+// Coin-operated play, where each sign-in lasts for the current credit.
+inline constexpr Overridable<bool()> CreditMode{"QLV.CreditMode"};
+// Rebuilds the account tables from the online-service client.
+inline constexpr Overridable<void()> Sync{"QLV.Sync"};
 // The product's brand word for the version line: a native function of the product, which a
 // build may lack (tested for before it is called; nothing defines it here).
 inline constexpr Overridable<std::string()> ProductBrand{"ProductBrand"};
 }  // namespace fn
+
+// ---- Signing a side in on the online service
+
+// An account as the online account keeps it.
+struct OnlineAccount {
+  std::string display_name;
+  std::string username;
+};
+// Its display name, else its user name, else nothing (also for no account).
+std::optional<std::string> AccountName(const OnlineAccount* account);
+
+// The code a side types on the service's link page, with its approval page and QR code.
+struct SignInLink {
+  std::string code;
+  std::optional<std::string> verify_url;
+  std::vector<std::string> qr;  // rows of "1" (dark) and "0", first row on top
+};
+
+struct SignInTarget {
+  PlayerNumber pn = PlayerNumber::P1;
+  bool keep = false;  // a sign-in the device may keep; false: for this game only
+};
+
+// Called from the online-service ticker: shown once the code is there, approved once the side
+// is signed in, failed with the text to show.
+struct SignInHandlers {
+  std::function<void(const SignInLink& link)> shown;
+  std::function<void(const OnlineAccount& account)> approved;
+  std::function<void(const std::string& message)> failed;
+};
+
+// One side's device sign-in under way. A cancelled attempt calls no handler again.
+class SignInAttempt {
+ public:
+  explicit SignInAttempt(SignInHandlers handlers) : handlers_(std::move(handlers)) {}
+  virtual ~SignInAttempt() = default;
+  // Ends the attempt once; later calls do nothing.
+  void Cancel();
+  bool cancelled() const { return cancelled_; }
+
+ protected:
+  virtual void on_cancel() {}
+  void shown(const SignInLink& link) const;
+  void approved(const OnlineAccount& account) const;
+  void failed(const std::string& message) const;
+
+ private:
+  SignInHandlers handlers_;
+  bool cancelled_ = false;
+};
+
+// Where a freshly signed-in account already had a profile on this machine.
+struct PreparedHere {
+  std::string id;
+  bool kept = false;
+  bool linked = false;
+};
+using PrepareProgress = std::function<void(const std::string& text)>;
+using PrepareDone = std::function<void(bool ok, const std::string& message,
+                                       const std::optional<std::string>& profile_id,
+                                       const std::optional<PreparedHere>& here)>;
+
+namespace fn {
+// Starts the side's device sign-in.
+inline constexpr Overridable<std::shared_ptr<SignInAttempt>(SignInTarget, SignInHandlers)>
+    StartSignIn{"QLV.StartSignIn"};
+// Brings a freshly signed-in side's account profile to this machine.
+inline constexpr Overridable<void(PlayerNumber, const OnlineAccount&, bool keep, PrepareProgress,
+                                  PrepareDone)>
+    PrepareRemoteProfile{"QLV.PrepareRemoteProfile"};
+// The online-service ticker's work, every 0.25 s: sign-in attempts hear how they went.
+inline constexpr Overridable<void()> OnlineTick{"QLV.OnlineTick"};
+}  // namespace fn
+
+inline constexpr double kOnlineTickSeconds = 0.25;
+// What the offline client says of a device sign-in.
+inline constexpr const char* kOfflineSignIn = "The online service can't be reached.";
+
+// A QR code as quads, one per dark module, black, `size` wide and centred on the origin, with
+// a light margin of 3 modules about it: a module is size / (rows + 6).
+std::vector<scene::Vertex> QRVertices(const std::vector<std::string>& rows, double size);
 
 // The messages of the online account.
 inline constexpr const char* kQuorlavineChanged = "QuorlavineChanged";

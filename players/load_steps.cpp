@@ -6,6 +6,7 @@
 #include "players/option_rows.hpp"
 #include "players/profile_screens.hpp"
 #include "players/profile_settings.hpp"
+#include "players/sign_in.hpp"
 
 namespace qlv {
 
@@ -23,6 +24,8 @@ void RegisterPlayersLoadSteps(System& sys) {
   sys.load_steps.add(players, LoadPhase::Definitions, "ProfileHooks", InstallProfileHooks,
                      Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Screens, "ProfileScreens", InstallProfileScreens,
+                     Repeat::Once);
+  sys.load_steps.add(players, LoadPhase::Screens, "SignIn", ProfileSignIn::InstallSignIn,
                      Repeat::Once);
 }
 
