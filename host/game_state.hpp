@@ -34,6 +34,7 @@ class HostGameState : public Players,
                       public GameEnvironment {
  public:
   HostGameState(HostPreferences& prefs, HostSongLibrary& songs);
+  HostPreferences& prefs() { return prefs_; }
 
   // Players and sides. A joined side is enabled and human unless its controller says otherwise;
   // a side a CPU controls is enabled without being joined.
@@ -65,6 +66,7 @@ class HostGameState : public Players,
   void set_temporary_event_mode(bool on) override { temporary_event_mode_ = on; }
   // The coins stay from 0 to the largest int.
   void insert_coins(int n) { coins_ = std::max(0, SaturatingAdd(coins_, n)); }
+  void InsertCoin(int coins) override { insert_coins(coins); }
   void set_coins(int n) { coins_ = std::max(0, n); }
 
   // Game, style and modes.

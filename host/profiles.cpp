@@ -1,6 +1,7 @@
 #include "host/profiles.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,26 @@ bool IsProfileId(const std::string& name) {
   return true;
 }
 
+// A profile's own unique code, made once as the profile is made: 16 hexadecimal digits of a
+// hash of its folder and name (deterministic, as the host is).
+std::string MakeGuid(const std::string& id, const std::string& display_name) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (char c : id + "/" + display_name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  char out[17];
+  std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+  return out;
+}
+
+std::string IniText(const RawIniSections& ini, const char* section, const char* key) {
+  auto s = ini.find(section);
+  if (s == ini.end()) return {};
+  auto k = s->second.find(key);
+  return k == s->second.end() ? std::string() : k->second;
+}
+
 bool UsableDisplayName(const std::string& name) {
   return !name.empty() && name.find_first_of("\r\n") == std::string::npos;
 }
@@ -40,11 +61,17 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
     ProfileInfo info;
     info.persistent = true;
     info.dir = dir;
+    info.id = id;
     if (auto text = files_.read(dir + "Editable.ini")) {
       const RawIniSections ini = ParseRawIni(*text);
-      if (auto section = ini.find("Editable"); section != ini.end())
-        if (auto name = section->second.find("DisplayName"); name != section->second.end())
-          info.display_name = name->second;
+      info.display_name = IniText(ini, "Editable", "DisplayName");
+      info.guid = IniText(ini, "Editable", "Guid");
+    }
+    if (auto text = files_.read(dir + "Stats.ini")) {
+      const std::string songs = IniText(ParseRawIni(*text), "General", "TotalSongsPlayed");
+      if (!songs.empty() && songs.find_first_not_of("0123456789") == std::string::npos &&
+          songs.size() < 10)
+        info.total_songs = std::stoi(songs);
     }
     out.push_back(std::move(info));
   }
@@ -86,8 +113,11 @@ std::optional<ProfileInfo> HostProfiles::find_or_create(const std::string& displ
   info.persistent = true;
   info.dir = std::string(kLocalProfiles) + folder + "/";
   info.display_name = display_name;
+  info.id = folder;
+  info.guid = MakeGuid(info.id, display_name);
   IniSections ini;
   ini["Editable"]["DisplayName"] = Value(display_name);
+  ini["Editable"]["Guid"] = Value(info.guid);
   if (!files_.write(info.dir + "Editable.ini", WriteIni(ini))) {
     log_.error("The profile " + display_name + " could not be made in " + info.dir);
     return std::nullopt;

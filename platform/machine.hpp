@@ -15,6 +15,8 @@ class Machine {
   virtual Premium premium() const = 0;
   virtual bool is_event_mode() const = 0;  // the preference or the temporary event mode
   virtual void set_temporary_event_mode(bool on) = 0;
+  // Adds coins (a negative number takes them); the coins never fall below 0.
+  virtual void InsertCoin(int coins) = 0;
 };
 
 // The coins one credit takes, from the "CoinsPerCredit" preference: below 1 (or missing) it

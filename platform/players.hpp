@@ -13,6 +13,9 @@ struct ProfileInfo {
   std::string dir;  // virtual folder of the profile
   std::string display_name;
   bool ignore_step_count_calories = false;
+  std::string id;       // a local profile's ID, the last folder name of `dir`; empty otherwise
+  std::string guid;     // the profile's own unique code; empty when it has none
+  int total_songs = 0;  // songs played with the profile
 };
 
 class Players {

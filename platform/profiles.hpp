@@ -9,6 +9,7 @@
 
 #include "platform/players.hpp"
 #include "platform/subscription.hpp"
+#include "platform/value.hpp"
 
 namespace qlv {
 
@@ -39,6 +40,31 @@ class ProfileScreen {
  public:
   virtual ~ProfileScreen() = default;
   virtual void Continue() = 0;
+};
+
+// The engine's profile codes a profile-selection screen takes for a side.
+namespace ProfileCode {
+inline constexpr int Card = 0;     // the profile on the memory card in the side's slot
+inline constexpr int Join = -1;    // joins the side (the engine plays the theme's start sound)
+inline constexpr int Unjoin = -2;  // unjoins the side, unlocks and unmounts its memory card
+inline constexpr int None = -3;    // plays without a profile, neither a card's nor a local one
+}  // namespace ProfileCode
+
+// The engine's profile-selection screen. A code of 1 or more names the local profile at that
+// position of `Profiles::local_profiles()` (1 is the first).
+class ProfileSelection {
+ public:
+  virtual ~ProfileSelection() = default;
+  // The join and unjoin codes take effect at once; the others are kept for the finish.
+  virtual void SetProfileIndex(PlayerNumber pn, int code) = 0;
+  // Each joined side takes the profile its last code names, and the screen is left.
+  virtual void Finish() = 0;
+  // Back to the previous screen.
+  virtual void Cancel() = 0;
+  // The seconds the screen's menu timer shows; nothing when it runs no timer.
+  virtual std::optional<double> MenuTimerSeconds() const = 0;
+  // Plays a command on the whole screen: every tree of it ("Off", "Update" {player}).
+  virtual void PlayCommandOnScreen(const std::string& command, const Value& params) = 0;
 };
 
 }  // namespace qlv

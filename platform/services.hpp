@@ -5,6 +5,7 @@
 #include "platform/calendar.hpp"
 #include "platform/card_readers.hpp"
 #include "platform/clock.hpp"
+#include "platform/controllers.hpp"
 #include "platform/display.hpp"
 #include "platform/engine.hpp"
 #include "platform/environment.hpp"
@@ -15,6 +16,7 @@
 #include "platform/lights.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
+#include "platform/memory_cards.hpp"
 #include "platform/menu_timer.hpp"
 #include "platform/messages.hpp"
 #include "platform/music.hpp"
@@ -68,12 +70,14 @@ struct Services {
   NoteSkins* noteskins = nullptr;  // null when the build lists no noteskins
   Profiles* profiles = nullptr;    // null when the build keeps no local profiles
   OptionRowService* option_rows = nullptr;  // null when the build has no options screens
-  Gameplay* gameplay = nullptr;     // null on a build without the gameplay screen's services
-  TouchControls* touch = nullptr;   // null when the build has no native touch service
-  Lights* lights = nullptr;         // null on a machine without cabinet lamps or a lightbox
-  MusicWheel* wheel = nullptr;      // null when the build has no music wheel
-  CardReaders* cards = nullptr;     // null on a machine without card readers
-  MenuTimer* menu_timer = nullptr;  // null when the build has no menu timer
+  Gameplay* gameplay = nullptr;         // null on a build without the gameplay screen's services
+  TouchControls* touch = nullptr;       // null when the build has no native touch service
+  Lights* lights = nullptr;             // null on a machine without cabinet lamps or a lightbox
+  MusicWheel* wheel = nullptr;          // null when the build has no music wheel
+  CardReaders* cards = nullptr;         // null on a machine without card readers
+  MenuTimer* menu_timer = nullptr;      // null when the build has no menu timer
+  Controllers* controllers = nullptr;   // null when the input service lists no controllers
+  MemoryCards* memory_cards = nullptr;  // null when the build reads no memory cards
 };
 
 }  // namespace qlv

@@ -4,6 +4,17 @@
 
 namespace qlv {
 
+namespace {
+
+constexpr const char* kRemoteProfilesOnFile = "/Save/Quorlavine/remote-profiles-on.txt";
+
+// What the offline service remembers of the remote-profiles switch, read once.
+struct RememberedRemoteProfiles {
+  std::optional<bool> on;
+};
+
+}  // namespace
+
 void InstallPlayersNeighbours(System& sys) {
   FunctionRegistry& f = sys.functions;
   f.define_default(fn::MoneyMatch::Live, [] { return false; });
@@ -23,6 +34,18 @@ void InstallPlayersNeighbours(System& sys) {
     sys.svc.messages.broadcast("QuorlavineChanged");
   });
   f.define_default(fn::RemoteProfileSaved, [](const std::string&) {});
+  f.define_default(fn::RemoteProfilesOn, [&sys] {
+    std::optional<bool>& remembered = sys.part<RememberedRemoteProfiles>().on;
+    if (!remembered) {
+      const std::optional<std::string> text = sys.svc.files.read(kRemoteProfilesOnFile);
+      remembered = text && text->substr(0, 1) == "1";
+    }
+    return *remembered;
+  });
+  f.define_default(fn::LinkedName, [](const std::string&) { return std::optional<std::string>(); });
+  f.define_default(fn::QueueRemoteSignIn,
+                   [&sys](PlayerNumber pn) { sys.part<RemoteSignInQueue>().sides.push_back(pn); });
+  f.define_default(fn::DropPrepared, [](PlayerNumber) {});
 }
 
 }  // namespace qlv

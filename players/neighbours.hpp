@@ -4,9 +4,11 @@
 // that subsystem's absence: no match live, no session, no play link, the account offline. The
 // subsystem that owns it defines it over the stock one when it is built.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/overridable.hpp"
 #include "platform/types.hpp"
@@ -51,9 +53,30 @@ inline constexpr Overridable<void(PlayerNumber, const std::string& dir)> Profile
     "QLV.ProfileLoaded"};
 inline constexpr Overridable<void(const std::string& dir)> RemoteProfileSaved{
     "QLV.RemoteProfileSaved"};
+// Whether players may sign in with an account instead of picking a local profile.
+inline constexpr Overridable<bool()> RemoteProfilesOn{"QLV.RemoteProfilesOn"};
+// The name of the account a local profile folder signs in as; nothing when not linked.
+inline constexpr Overridable<std::optional<std::string>(const std::string& dir)> LinkedName{
+    "QLV.LinkedName"};
+// Queues the side to sign in after profile selection.
+inline constexpr Overridable<void(PlayerNumber)> QueueRemoteSignIn{"QLV.QueueRemoteSignIn"};
+// Forgets what a side that signed in on profile selection brings (`QLV.Prepared[pn] = nil`).
+inline constexpr Overridable<void(PlayerNumber)> DropPrepared{"QLV.DropPrepared"};
+// Brings a local profile kept for an account up to date, then calls done(ok, message); an
+// addition of the online account, tested for before use (the stock functions leave it out).
+using RefreshDone = std::function<void(bool ok, const std::string& message)>;
+using RefreshProgress = std::function<void(const std::string& text)>;
+inline constexpr Overridable<void(const std::string& dir, RefreshProgress, RefreshDone)>
+    RefreshKeptProfile{"QLV.RefreshKeptProfile"};
 }  // namespace fn
 
-// Defines every function above as its subsystem's absence.
+// The sides queued to sign in after profile selection, first first.
+struct RemoteSignInQueue {
+  std::vector<PlayerNumber> sides;
+};
+
+// Defines every function above as its subsystem's absence (offline: remote profiles on only as
+// "/Save/Quorlavine/remote-profiles-on.txt" remembers, read once; no profile linked).
 void InstallPlayersNeighbours(System& sys);
 
 }  // namespace qlv

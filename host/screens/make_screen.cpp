@@ -5,6 +5,7 @@
 #include "host/screens/menu_screen.hpp"
 #include "host/screens/options_screen.hpp"
 #include "host/screens/profile_screen.hpp"
+#include "host/screens/profile_select_screen.hpp"
 #include "host/screens/song_select_screen.hpp"
 #include "host/screens/style_select_screen.hpp"
 
@@ -19,6 +20,8 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
     return std::make_unique<HostProfileScreen>(screen, manager, HostProfileScreen::Kind::Load);
   if (screen_class == "profilesave")
     return std::make_unique<HostProfileScreen>(screen, manager, HostProfileScreen::Kind::Save);
+  if (screen_class == "profileselect")
+    return std::make_unique<ProfileSelectScreen>(screen, manager);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, manager);
   if (screen_class == "styleselect") return std::make_unique<StyleSelectScreen>(screen, manager);
   if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")

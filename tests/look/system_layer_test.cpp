@@ -209,7 +209,7 @@ TEST_F(SystemLayerTest, TheCorners) {
   EXPECT_EQ(CornerCredit(sys, PlayerNumber::P1), "GUEST");  // memory cards off
   host.prefs.set("MemoryCards", true);
   EXPECT_EQ(CornerCredit(sys, PlayerNumber::P1), "INSERT CARD");
-  host.game.set_profile(PlayerNumber::P1, ProfileInfo{true, "/Save/P", "Ada", false});
+  host.game.set_profile(PlayerNumber::P1, ProfileInfo{true, "/Save/P", "Ada", false, "", "", 0});
   EXPECT_EQ(CornerCredit(sys, PlayerNumber::P1), "Ada");
   sys.functions.define(fn::MoneyMatch::FooterName, [](PlayerNumber pn) {
     return pn == PlayerNumber::P1 ? std::optional<std::string>("Ada (match)") : std::nullopt;
