@@ -617,9 +617,12 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       else
         fail(c, problem);
     } else if (c.name == "profile") {
-      if (auto profile = host.profiles.find_or_create(a[1]))
+      if (auto profile = host.profiles.find_or_create(a[1])) {
+        // The side's default local profile too: profile selection opens on it.
+        host.prefs.set("DefaultLocalProfileID" + std::string(ShortName(*ParsePlayer(a[0]))),
+                       Value(profile->id));
         host.profiles.choose(*ParsePlayer(a[0]), std::move(profile));
-      else
+      } else
         fail(c, "no profile could be made for " + a[1]);
     } else if (c.name == "option") {
       if (auto problem = SetOptionByName(session.system(), *ParsePlayer(a[0]), a[1], a[2]))

@@ -5,6 +5,7 @@
 #include "players/online_client.hpp"
 #include "players/option_rows.hpp"
 #include "players/profile_screens.hpp"
+#include "players/profile_select.hpp"
 #include "players/profile_settings.hpp"
 #include "players/sign_in.hpp"
 
@@ -27,6 +28,8 @@ void RegisterPlayersLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Screens, "SignIn", ProfileSignIn::InstallSignIn,
                      Repeat::Once);
+  sys.load_steps.add(players, LoadPhase::Screens, "SelectProfile",
+                     SelectProfile::InstallSelectProfile, Repeat::Once);
 }
 
 }  // namespace qlv

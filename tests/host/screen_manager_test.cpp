@@ -106,18 +106,18 @@ TEST_F(ScreenManagerTest, EndListenersHearEachScreenThatEndsAndWhetherItWentBack
 }
 
 TEST_F(ScreenManagerTest, NoAnswerOrAnUnknownScreenIsAnErrorAndTheScreenStays) {
-  screens_.set_new_screen("ScreenSelectProfile");  // Branch.AfterSelectProfile: no answer
+  screens_.set_new_screen("ScreenSelectStyle");  // Branch.AllowScreenSelectPlayMode: no answer
   screens_.press(PlayerNumber::P1, "Start");
   run(0.1);
-  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectProfile");
-  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "Branch.AfterSelectProfile"));
-  answers_["Branch.AfterSelectProfile"] = "ScreenNoSuchThing";
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectStyle");
+  EXPECT_TRUE(host_.log.contains(LogLevel::Error, "Branch.AllowScreenSelectPlayMode"));
+  answers_["Branch.AllowScreenSelectPlayMode"] = "ScreenNoSuchThing";
   screens_.press(PlayerNumber::P1, "Start");
   run(0.1);
-  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectProfile");
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectStyle");
   EXPECT_TRUE(host_.log.contains(LogLevel::Error, "ScreenNoSuchThing"));
   screens_.set_new_screen("ScreenNoSuchThing");
-  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectProfile");
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectStyle");
   EXPECT_EQ(screens_.screen_class("ScreenGameplay"), "gameplay");
   EXPECT_EQ(screens_.screen_class("ScreenNoSuchThing"), "");
 }

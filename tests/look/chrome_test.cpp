@@ -75,7 +75,7 @@ TEST_F(ChromeTest, HeaderAndFooterInBothShapes) {
     SCOPED_TRACE(c.platform + " " + std::to_string(c.w));
     host.display.set_platform(c.platform);
     host.display.set_size(c.w, c.h);
-    host.screens.set_new_screen("ScreenSelectProfile");
+    host.screens.set_new_screen("ScreenSelectPlayMode2");
     Run(1);
     scene::Frame* header = HeaderBar();
     EXPECT_EQ(header->state().x, 0);
@@ -105,7 +105,7 @@ TEST_F(ChromeTest, HeaderAndFooterInBothShapes) {
     EXPECT_EQ(text->font(), "QLV Display 22");
     EXPECT_EQ(text->state().halign, 0);
     EXPECT_DOUBLE_EQ(text->max_width(), 0.42 * c.w);
-    EXPECT_EQ(text->text(), "PROFILES");
+    EXPECT_EQ(text->text(), "PLAY MODE");
 
     const scene::Actor* footer = Decorations()->child("Footer");
     EXPECT_EQ(footer->state().x, c.w / 2);
@@ -118,7 +118,7 @@ TEST_F(ChromeTest, HeaderAndFooterInBothShapes) {
 }
 
 TEST_F(ChromeTest, TheTitleFadesInAfterTheBarAndOutAsTheScreenEnds) {
-  host.screens.set_new_screen("ScreenSelectProfile");
+  host.screens.set_new_screen("ScreenSelectPlayMode2");
   scene::Frame* header = HeaderBar();
   scene::Frame* title = HeaderTitle();
   struct Step {
