@@ -51,7 +51,8 @@ inline constexpr int None = -3;    // plays without a profile, neither a card's 
 }  // namespace ProfileCode
 
 // The engine's profile-selection screen. A code of 1 or more names the local profile at that
-// position of `Profiles::local_profiles()` (1 is the first).
+// position of `Profiles::local_profiles()` (1 is the first). Its menu timer is the engine's
+// (platform/menu_timer.hpp); running out does nothing by itself here.
 class ProfileSelection {
  public:
   virtual ~ProfileSelection() = default;
@@ -61,8 +62,6 @@ class ProfileSelection {
   virtual void Finish() = 0;
   // Back to the previous screen.
   virtual void Cancel() = 0;
-  // The seconds the screen's menu timer shows; nothing when it runs no timer.
-  virtual std::optional<double> MenuTimerSeconds() const = 0;
   // Plays a command on the whole screen: every tree of it ("Off", "Update" {player}).
   virtual void PlayCommandOnScreen(const std::string& command, const Value& params) = 0;
 };

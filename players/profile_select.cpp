@@ -55,19 +55,18 @@ void StartInput(const std::shared_ptr<Screen>& screen) {
     if (s.sys.svc.players.is_side_joined(pn)) s.input->SignInFirst(pn);
 }
 
-void TimerCheck(Screen& screen, scene::Actor& underlay) {
+void TimerCheck(Screen& screen, scene::Actor& timer) {
   if (screen.leaving) return;
-  const ProfileSelection* engine = EngineScreen(screen.sys);
-  const std::optional<double> left = engine ? engine->MenuTimerSeconds() : std::nullopt;
-  if (!left) return;
-  if (*left > 0) {
-    underlay.sleep(0.5).queuecommand("TimerCheck");
+  const MenuTimer* menu_timer = screen.sys.svc.menu_timer;
+  if (!menu_timer || !menu_timer->active()) return;
+  if (menu_timer->seconds_left() > 0) {
+    timer.sleep(0.5).queuecommand("TimerCheck");
     return;
   }
   if (PartSidesOnOneProfile(screen))
-    underlay.sleep(0.3).queuecommand("Off");
+    timer.sleep(0.3).queuecommand("Off");
   else
-    underlay.queuecommand("Off");
+    timer.queuecommand("Off");
 }
 
 void Egg(Screen& screen) {
@@ -305,14 +304,20 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   // The screen lives as long as its tree.
   root->on("Init", [screen](scene::Actor& a) { a.queuecommand("Stall"); });
   root->on("Stall", [](scene::Actor& a) { a.sleep(0.5).queuecommand("StartInput"); });
-  root->on("StartInput", [weak](scene::Actor& a) {
+  // The timer check loops on a piece of its own, so that it never holds up the screen's end.
+  scene::Frame& timer = root->add(scene::Frame::make().name("TimerCheck"));
+  timer.on("TimerCheck", [weak](scene::Actor& a) {
+    if (const std::shared_ptr<Screen> live = weak.lock()) TimerCheck(*live, a);
+  });
+  // The timer's end sends Off to the underlay only: input stays open until the finish.
+  timer.on("Off", [weak](scene::Actor&) {
+    if (const std::shared_ptr<Screen> live = weak.lock()) Off(*live);
+  });
+  root->on("StartInput", [weak, &timer](scene::Actor&) {
     const std::shared_ptr<Screen> live = weak.lock();
     if (!live || live->input) return;
     StartInput(live);
-    if (EnginePrefBool(live->sys, "MenuTimer", false)) TimerCheck(*live, a);
-  });
-  root->on("TimerCheck", [weak](scene::Actor& a) {
-    if (const std::shared_ptr<Screen> live = weak.lock()) TimerCheck(*live, a);
+    if (EnginePrefBool(live->sys, "MenuTimer", false)) TimerCheck(*live, timer);
   });
   root->on("On", [weak](scene::Actor&) {
     if (const std::shared_ptr<Screen> live = weak.lock()) {

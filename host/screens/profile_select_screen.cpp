@@ -1,7 +1,5 @@
 #include "host/screens/profile_select_screen.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "host/game_state.hpp"
@@ -73,33 +71,8 @@ void ProfileSelectScreen::Cancel() {
   manager_.go_back();
 }
 
-std::optional<double> ProfileSelectScreen::MenuTimerSeconds() const {
-  const Value on = manager_.game().prefs().get("MenuTimer");
-  const Value seconds = manager_.metric(screen_name(), "TimerSeconds");
-  if (!on.truthy() || !seconds.is_number() || seconds.as_number() <= 0) return std::nullopt;
-  return std::max(0.0, seconds.as_number() - elapsed());
-}
-
 void ProfileSelectScreen::PlayCommandOnScreen(const std::string& command, const Value& params) {
   if (scene::Frame* frame = root()) frame->playcommand(scene::CommandName(command), params);
-}
-
-void ProfileSelectScreen::build(scene::Frame& content, double w, double) {
-  timer_ = &content.add(scene::Text::make("Common Normal")
-                            .name("MenuTimer")
-                            .xy(w - 40, 20)
-                            .zoom(0.9)
-                            .diffuse(Color{0.93, 0.96, 1, 1}));
-}
-
-void ProfileSelectScreen::update(double dt) {
-  HostScreen::update(dt);
-  if (!timer_) return;
-  const std::optional<double> left = MenuTimerSeconds();
-  const int shown = left ? static_cast<int>(std::ceil(*left)) : -1;
-  if (shown == shown_seconds_) return;
-  shown_seconds_ = shown;
-  timer_->settext(left ? std::to_string(shown) : std::string());
 }
 
 }  // namespace qlv::host
