@@ -8,6 +8,7 @@
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "platform/value.hpp"
+#include "players/profile_list.hpp"
 #include "scene/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"
@@ -102,11 +103,7 @@ Settings ReadSettings(System& sys) {
 }
 
 std::optional<int> LocalIndexOf(const System& sys, const std::string& id) {
-  if (!sys.svc.profiles || id.empty()) return std::nullopt;
-  const std::vector<ProfileInfo> profiles = sys.svc.profiles->local_profiles();
-  for (std::size_t i = 0; i < profiles.size(); ++i)
-    if (IdOfDir(profiles[i].dir) == id) return static_cast<int>(i) + 1;
-  return std::nullopt;
+  return SelectProfile::LocalIndexOf(sys, id);
 }
 
 // ---- One side's panel
