@@ -12,6 +12,8 @@
 #include "frontend/neighbours.hpp"
 #include "host/host.hpp"
 #include "host/screens/profile_select_screen.hpp"
+#include "frontend/load_steps.hpp"
+#include "look/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "players/neighbours.hpp"
 #include "players/profile_select_input.hpp"
@@ -87,6 +89,8 @@ struct SelectProfileTest : ::testing::Test {
   ProfileInfo ana, bo;
 
   void SetUp() override {
+    RegisterLookLoadSteps(sys);
+    RegisterFrontendLoadSteps(sys);
     RegisterPlayersLoadSteps(sys);
     sys.load();
     ana = make_at("00000004", "Ana");
