@@ -5,13 +5,15 @@ namespace qlv::app {
 std::string_view DemoScenario() {
   return R"(# The built-in demo: start-up and the intro played to its end, PRESS START, the title menu, one set of three stages
 # (a normal song that costs one stage and a long one that costs two) and the end of the set.
-# Player 1 plays with the local profile "Demo"; its settings file keeps the C450 speed set on
+# Player 1 picks the local profile "Demo" on profile selection (its list opens on it); player 2
+# joins the second set there as a guest. Demo's settings file keeps the C450 speed set on
 # the first song selection, and with the same save folder the next run starts with it. Then a
 # second set for two players. Gameplay is pictured mid-song for one and two players, landscape
 # and portrait (the screen turned between songs).
 # Each screen is looked at for half a second, once it has come in, before it is left.
 size 854x480
 date 2026-12-25
+themepref AllowScreenSelectProfile true
 profile P1 Demo
 until beat 48 40
 snapshot intro-drop
@@ -23,7 +25,10 @@ press P1 Start
 until screen ScreenTitleMenu 1
 wait 0.5
 press P1 Start
-until screen ScreenSelectStyle 1
+until screen ScreenSelectProfile 1
+wait 1
+press P1 Start
+until screen ScreenSelectStyle 2
 wait 0.5
 press P1 Start
 until screen ScreenSelectPlayMode2 1
@@ -71,7 +76,11 @@ until screen ScreenTitleMenu 1
 press P2 Start
 wait 0.5
 press P1 Start
-until screen ScreenSelectStyle 1
+until screen ScreenSelectProfile 1
+wait 1
+press P2 Start
+press P1 Start
+until screen ScreenSelectStyle 2
 wait 0.5
 press P1 Start
 until screen ScreenSelectPlayMode2 1

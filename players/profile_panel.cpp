@@ -333,8 +333,8 @@ void ProfilePanel::build_strip() {
   Color line = mine;
   line.a = 0.7;
   texts.add(scene::Quad::make().name("Line").size(kStripWidth - 10, 1).y(6).diffuse(line));
-  noteskin_ = &texts.add(scene::Proxy::make().name("NoteSkin").xy(-24, 34).zoom(0.5));
-  judgment_ = &texts.add(scene::Proxy::make().name("Judgment").xy(20, 34).zoom(0.2));
+  noteskin_ = &texts.add(scene::Proxy::make().name("NoteSkin").xy(-26, 34).zoom(0.5));
+  judgment_ = &texts.add(scene::Proxy::make().name("Judgment").xy(18, 34).zoom(0.16));
   mods_ = &texts.add(scene::Text::make(Look::Fonts.Body12)
                          .name("Mods")
                          .valign(0)
