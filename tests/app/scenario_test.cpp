@@ -387,7 +387,9 @@ TEST_F(ProgramTest, TheDemoKeepsItsProfilesSettingsInTheSaveFolder) {
   EXPECT_EQ(Run("profile P1 Demo\n"
                 "press P1 Select\nuntil screen ScreenPressStart 10\npress P1 Start\n"
                 "until screen ScreenTitleMenu 1\npress P1 Start\n"
-                "until screen ScreenSelectStyle 1\npress P1 Start\n"
+                // The demo turned profile selection on; the list opens on Demo.
+                "until screen ScreenSelectProfile 1\nwait 1\npress P1 Start\n"
+                "until screen ScreenSelectStyle 2\npress P1 Start\n"
                 "until screen ScreenSelectPlayMode2 1\npress P1 Start\n"
                 "until screen ScreenSelectMusic 2\n"
                 "expect state /P1/ActiveModifiers/SpeedMod 450\n"
