@@ -160,8 +160,12 @@ void Input::Choose(PlayerNumber pn) {
     if (const auto* refresh = sys.functions.find(fn::RefreshKeptProfile)) {
       if (busy(pn)) return;
       busy_[Index(pn)] = true;
+      std::weak_ptr<bool> alive = alive_;
       (*refresh)(
-          row->dir, [](const std::string&) {}, [this, pn](bool, const std::string&) { Ready(pn); });
+          row->dir, [](const std::string&) {},
+          [this, pn, alive](bool, const std::string&) {
+            if (!alive.expired()) Ready(pn);  // played whatever the refresh reports
+          });
       return;
     }
   }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,8 @@ class Input {
   void OpenSignIn(PlayerNumber pn);
 
   Screen& screen_;
+  // Callbacks that come later (a kept profile's refresh) do nothing once the input is gone.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::array<bool, 2> ready_{true, true};
   std::array<bool, 2> busy_{false, false};
   bool finished_ = false;

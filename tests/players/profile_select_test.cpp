@@ -9,10 +9,10 @@
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "frontend/load_steps.hpp"
 #include "frontend/neighbours.hpp"
 #include "host/host.hpp"
 #include "host/screens/profile_select_screen.hpp"
-#include "frontend/load_steps.hpp"
 #include "look/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "players/neighbours.hpp"
@@ -477,6 +477,114 @@ TEST_F(SelectProfileTest, OnlyTheMastersPanelIsBuiltForOneSidePreferred) {
   EXPECT_FALSE(screen()->panel(P2));
   press(P2, "Start");  // the other side's buttons do nothing
   EXPECT_FALSE(host.game.is_side_joined(P2));
+}
+
+}  // namespace
+}  // namespace qlv::SelectProfile
+
+namespace qlv::SelectProfile {
+namespace {
+
+struct SelectProfileMoreTest : SelectProfileTest {
+  void tap(double x, double y) {
+    Value p = Value::table(true);
+    p.as_table().set("X", x);
+    p.as_table().set("Y", y);
+    host.messages.broadcast("TouchTap", p);
+    host.frame();
+  }
+  void code(const std::string& name, PlayerNumber pn) {
+    Value p = Value::table(true);
+    p.as_table().set("Name", name);
+    p.as_table().set("PlayerNumber", EngineName(pn));
+    host.messages.broadcast("Code", p);
+    host.frame();
+  }
+};
+
+TEST_F(SelectProfileMoreTest, ATapOnAJoinPanelJoinsThatSide) {
+  open({});
+  const PanelPlace p2 = PlacePanel(854, 480, P2);
+  tap(p2.x + 100, p2.y - 100);  // inside the panel, near its corner
+  EXPECT_TRUE(host.game.is_side_joined(P2));
+  EXPECT_FALSE(host.game.is_side_joined(P1));
+  tap(5, 5);  // on no panel
+  EXPECT_FALSE(host.game.is_side_joined(P1));
+}
+
+TEST_F(SelectProfileMoreTest, ATapOnSignInJoinsTheSideAndOpensItsSignIn) {
+  with_sign_in();
+  host.prefs.set("DefaultLocalProfileIDP1", Value(ana.id));
+  open({P2});
+  sign_in->Close(P2);
+  const PanelPlace p1 = PlacePanel(854, 480, P1);
+  // The SIGN IN button stands above the panel's top left corner.
+  tap(p1.x + (-kPanelWidth / 2 + 46) * p1.zoom, p1.y + (-kPanelHeight / 2 - 20) * p1.zoom);
+  EXPECT_TRUE(host.game.is_side_joined(P1));
+  EXPECT_TRUE(sign_in->IsOpen(P1));
+  // Open, the button (PROFILES) goes back to the list.
+  tap(p1.x + (-kPanelWidth / 2 + 46) * p1.zoom, p1.y + (-kPanelHeight / 2 - 20) * p1.zoom);
+  EXPECT_FALSE(sign_in->IsOpen(P1));
+}
+
+TEST_F(SelectProfileMoreTest, TheSelectCodeCancelsWithNobodyJoinedAndNeverInPayMode) {
+  host.prefs.set("CoinMode", Value("CoinMode_Pay"));
+  open({});
+  code("Select", P1);
+  run(0.5);
+  EXPECT_TRUE(on_screen());
+  host.prefs.set("CoinMode", Value("CoinMode_Home"));
+  code("Select", P1);
+  run(0.5);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
+}
+
+TEST_F(SelectProfileMoreTest, AFastSwitchChargesNothingAndEndsItsFlag) {
+  host.prefs.set("CoinMode", Value("CoinMode_Pay"));
+  host.game.insert_coins(1);
+  sys.global().FastProfileSwitchInProgress = true;
+  open({P1});
+  EXPECT_TRUE(screen()->underlay->child("Dim"));
+  press(P2, "Start");
+  EXPECT_TRUE(host.game.is_side_joined(P2));
+  EXPECT_EQ(host.game.coins(), 1);
+  host.messages.clear_history();
+  press(P1, "Start");
+  press(P2, "Start");
+  finish();
+  EXPECT_FALSE(sys.global().FastProfileSwitchInProgress);
+  EXPECT_EQ(host.messages.count("ReloadScreenForMemoryCards"), 0);
+}
+
+TEST_F(SelectProfileMoreTest, AFastSwitchWithACardInReloadsSongSelection) {
+  cards.cards[P1] = "CardKid";
+  sys.global().FastProfileSwitchInProgress = true;
+  open({P1});
+  press(P1, "Start");
+  finish();
+  EXPECT_EQ(host.messages.count("ReloadScreenForMemoryCards"), 1);
+  EXPECT_FALSE(sys.global().FastProfileSwitchInProgress);
+}
+
+TEST_F(SelectProfileMoreTest, AKeptProfileIsBroughtUpToDateBeforeTheSideIsReady) {
+  fn::RefreshDone later;
+  std::string refreshed;
+  sys.functions.define(fn::RefreshKeptProfile,
+                       [&](const std::string& dir, fn::RefreshProgress, fn::RefreshDone done) {
+                         refreshed = dir;
+                         later = std::move(done);
+                       });
+  host.prefs.set("DefaultLocalProfileIDP1", Value(ana.id));
+  open({P1, P2});
+  press(P1, "Start");
+  EXPECT_EQ(refreshed, ana.dir);
+  EXPECT_TRUE(input().busy(P1));
+  EXPECT_FALSE(input().ready(P1));
+  press(P1, "MenuDown");  // a busy side's input is ignored
+  EXPECT_EQ(screen()->focused_index(P1), 1);
+  later(false, "offline");  // played whatever the refresh reports
+  EXPECT_TRUE(input().ready(P1));
+  EXPECT_FALSE(input().busy(P1));
 }
 
 }  // namespace
