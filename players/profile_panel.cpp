@@ -327,18 +327,21 @@ void ProfilePanel::build_strip() {
   avatar_ = &texts.add(scene::Sprite::make().name("Avatar").y(kAvatarY).visible(false));
   songs_ = &texts.add(scene::Text::make(Look::Fonts.Body12)
                           .name("Songs")
-                          .y(-14)
-                          .maxwidth(kStripWidth)
+                          .valign(0)
+                          .y(-26)
+                          .zoom(0.85)
+                          .wrapwidthpixels(kStripWidth / 0.85)
+                          .maxheight(32 / 0.85)
                           .diffuse(Look::Colors.Text));
   Color line = mine;
   line.a = 0.7;
-  texts.add(scene::Quad::make().name("Line").size(kStripWidth - 10, 1).y(6).diffuse(line));
-  noteskin_ = &texts.add(scene::Proxy::make().name("NoteSkin").xy(-26, 34).zoom(0.5));
-  judgment_ = &texts.add(scene::Proxy::make().name("Judgment").xy(18, 34).zoom(0.16));
+  texts.add(scene::Quad::make().name("Line").size(kStripWidth - 10, 1).y(10).diffuse(line));
+  noteskin_ = &texts.add(scene::Proxy::make().name("NoteSkin").xy(-26, 36).zoom(0.5));
+  judgment_ = &texts.add(scene::Proxy::make().name("Judgment").xy(18, 36).zoom(0.16));
   mods_ = &texts.add(scene::Text::make(Look::Fonts.Body12)
                          .name("Mods")
                          .valign(0)
-                         .y(58)
+                         .y(62)
                          .zoom(0.8)
                          .wrapwidthpixels(kStripWidth / 0.8)
                          .diffuse(Look::Colors.Dim)

@@ -101,7 +101,7 @@ TEST_F(ProfilePanelTest, TheStripShowsGuestSignInAndLocalProfiles) {
   const StripLook remote = StripFor(sys, &sign_in, {}, &previews);
   EXPECT_TRUE(remote.placeholder);
   EXPECT_EQ(remote.placeholder_text, "No avatar");
-  EXPECT_EQ(remote.songs, "Use your Quorlavine account on this machine.");
+  EXPECT_EQ(remote.songs, "Play with your Quorlavine account.");
   EXPECT_EQ(remote.mods, "");  // shown, empty
   EXPECT_EQ(remote.judgment_piece, "JudgmentGraphic_None");
 
