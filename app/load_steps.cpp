@@ -5,6 +5,7 @@
 #include "gameplay/load_steps.hpp"
 #include "look/load_steps.hpp"
 #include "players/load_steps.hpp"
+#include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
 
@@ -17,6 +18,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterPlayersLoadSteps(sys);
   RegisterSongselectLoadSteps(sys);
   RegisterGameplayLoadSteps(sys);
+  RegisterResultsLoadSteps(sys);
   RegisterStageLoadSteps(sys);
 }
 

@@ -83,21 +83,6 @@ bool SafeFileName(std::string_view name) {
 
 }  // namespace
 
-void InstallStageResultsBookkeeping(System& sys) {
-  for (const char* screen : {"ScreenEvaluationStage", "ScreenEvaluationNonstop"}) {
-    ScreenBehaviour bookkeeping;
-    bookkeeping.end = [&sys](bool went_back) {
-      if (went_back) return;
-      auto& stages = sys.global().Stages;
-      GlobalStageRecord& record = stages.Stats[stages.PlayedThisGame + 1];
-      if (const Song* song = sys.svc.selection.current_song()) record.song = song->dir;
-      record.MusicRate = sys.global().ActiveModifiers.MusicRate();
-      ++stages.PlayedThisGame;
-    };
-    sys.keep(sys.svc.screens.add_behaviour(screen, std::move(bookkeeping)));
-  }
-}
-
 void InstallPlayModeServices(System& sys) {
   FunctionRegistry& f = sys.functions;
   f.define_default(fn::Tutorial::On, [&sys] { return ModeIs(sys, "Tutorial"); });

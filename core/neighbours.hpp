@@ -55,11 +55,6 @@ inline constexpr Overridable<std::optional<std::string>(const std::string& choic
 // Defines the stock tutorial, workout, late-join and play-mode functions.
 void InstallPlayModeServices(System& sys);
 
-// The results' bookkeeping the flow relies on: as a stage's results screen is left, the
-// stage's song and music rate are stored at index PlayedThisGame + 1 and PlayedThisGame
-// advances by one. A listener on the screen manager: a load step that runs once.
-void InstallStageResultsBookkeeping(System& sys);
-
 namespace fn {
 // The player option row of that name; the players' subsystem defines every row over the stock
 // definition, which knows the timing-windows row alone.

@@ -159,6 +159,8 @@ struct SequentialOffset {
 Json ToJson(const SequentialOffset& o);
 void FromJson(const Json& j, SequentialOffset& out, const std::string& path);
 
+struct Steps;
+
 // The per-stage player record. Gameplay fills the first fields during the song; the results
 // complete it. Fields of later subsystems that have no typed home yet live in `extra`, whose
 // keys the dump writes beside the typed fields.
@@ -172,6 +174,20 @@ struct PlayerStageRecord {
   std::optional<std::string> GraphLabel;
   Value DeathMeasures;
   std::optional<double> duration;
+  // Completed by the results screen.
+  std::optional<std::string> profile;  // the display name, or "[GUEST]"
+  std::optional<std::string> grade;    // the engine's grade name
+  std::optional<double> score;         // the share of the dance points, 0 to 1
+  std::optional<double> exscore;
+  std::optional<std::map<std::string, int>> judgments;  // "W1".."W5", "Miss", with "W0" split off
+  std::optional<bool> showex;
+  const Steps* steps = nullptr;  // the chart played (not in the dump)
+  std::optional<std::string> difficulty;
+  std::optional<int> meter;
+  std::optional<std::string> stepartist;
+  std::optional<std::array<bool, 5>> timingwindows;
+  // The places the score took in the machine's and the player's high-score lists (from 0).
+  std::optional<int> machine_place, personal_place;
   Value extra = Value::table(true);
   static constexpr auto fields() {
     using R = PlayerStageRecord;
@@ -184,6 +200,18 @@ struct PlayerStageRecord {
                       field("GraphLabel", &R::GraphLabel),
                       field("DeathMeasures", &R::DeathMeasures),
                       field("duration", &R::duration),
+                      field("profile", &R::profile, FieldFlags::OmitWhenAbsent),
+                      field("grade", &R::grade, FieldFlags::OmitWhenAbsent),
+                      field("score", &R::score, FieldFlags::OmitWhenAbsent),
+                      field("exscore", &R::exscore, FieldFlags::OmitWhenAbsent),
+                      field("judgments", &R::judgments, FieldFlags::OmitWhenAbsent),
+                      field("showex", &R::showex, FieldFlags::OmitWhenAbsent),
+                      field("difficulty", &R::difficulty, FieldFlags::OmitWhenAbsent),
+                      field("meter", &R::meter, FieldFlags::OmitWhenAbsent),
+                      field("stepartist", &R::stepartist, FieldFlags::OmitWhenAbsent),
+                      field("timingwindows", &R::timingwindows, FieldFlags::OmitWhenAbsent),
+                      field("machine_place", &R::machine_place, FieldFlags::OmitWhenAbsent),
+                      field("personal_place", &R::personal_place, FieldFlags::OmitWhenAbsent),
                       field("extra", &R::extra, FieldFlags::ExtraKeys)};
   }
 };

@@ -77,8 +77,6 @@ void RegisterCoreLoadSteps(System& sys) {
   steps.add(core, LoadPhase::Definitions, "PlayModeServices", InstallPlayModeServices);
   steps.add(core, LoadPhase::Definitions, "StockOptionRows", InstallStockOptionRows);
   steps.add(core, LoadPhase::Definitions, "MarginFunctions", DefineMarginFunctions);
-  steps.add(core, LoadPhase::Definitions, "StageResultsBookkeeping", InstallStageResultsBookkeeping,
-            Repeat::Once);
   // "TL_RODI6".
   steps.add(core, LoadPhase::Tables, "ZUDI10", InstallZudi10);
   // The product's scripts.

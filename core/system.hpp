@@ -78,8 +78,7 @@ class System {
 };
 
 // The core's load steps: theme preferences, the stock and theme screen-flow steps, the play-mode
-// services and margin functions, the results' bookkeeping, the event style's table and the
-// product's forced settings.
+// services and margin functions, the event style's table and the product's forced settings.
 void RegisterCoreLoadSteps(System& sys);
 
 // Resets both player records and the global record, at the start of every game cycle.

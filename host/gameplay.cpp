@@ -1,6 +1,7 @@
 #include "host/gameplay.hpp"
 
 #include "host/game_state.hpp"
+#include "host/high_scores.hpp"
 
 namespace qlv::host {
 
@@ -18,6 +19,16 @@ double HostGameplay::percent_dance_points(PlayerNumber pn) const {
 
 bool HostGameplay::profile_persistent(PlayerNumber pn) const {
   return game_.profile(pn).has_value();
+}
+
+std::vector<KeptHighScore> HostGameplay::high_scores(PlayerNumber pn) const {
+  std::vector<KeptHighScore> kept;
+  const Song* song = game_.current_song();
+  const Steps* steps = game_.current_steps(pn);
+  if (!high_scores_ || !song || !steps) return kept;
+  for (const HighScore& s : high_scores_->profile_scores(pn, *song, *steps))
+    kept.push_back({s.percent_dp, s.score});
+  return kept;
 }
 
 Subscription HostGameplay::add_player_graphic(const std::string& name,

@@ -14,11 +14,14 @@
 namespace qlv::host {
 
 class HostGameState;
+class HostHighScores;
 class HostPreferences;
 
 class HostGameplay : public Gameplay {
  public:
-  HostGameplay(HostGameState& game, const HostPreferences& prefs) : game_(game), prefs_(prefs) {}
+  HostGameplay(HostGameState& game, const HostPreferences& prefs,
+               HostHighScores* high_scores = nullptr)
+      : game_(game), prefs_(prefs), high_scores_(high_scores) {}
   // The preferences the gameplay screen judges by (the timing windows).
   const HostPreferences& prefs() const { return prefs_; }
 
@@ -29,13 +32,15 @@ class HostGameplay : public Gameplay {
   void set_play_score(PlayerNumber pn, int score) override;
   double percent_dance_points(PlayerNumber pn) const override;
   bool profile_persistent(PlayerNumber pn) const override;
-  std::vector<KeptHighScore> high_scores(PlayerNumber) const override { return {}; }
+  std::vector<KeptHighScore> high_scores(PlayerNumber pn) const override;
   Subscription add_player_graphic(const std::string& name, PlayerGraphicFactory factory) override;
 
   // What the gameplay screen keeps: a meter per player while it is up, nothing else.
   void set_life(PlayerNumber pn, std::optional<double> life) { life_[idx(pn)] = life; }
   void set_health(PlayerNumber pn, HealthState state) { health_[idx(pn)] = state; }
   void set_gave_up(std::optional<bool> gave_up) { gave_up_ = gave_up; }
+  // Where the stage's scores go as it ends; null keeps none.
+  HostHighScores* score_lists() const { return high_scores_; }
   // The graphic registered last under the name; null when none is.
   std::shared_ptr<PlayerGraphicFactory> graphic(std::string_view name) const;
 
@@ -43,6 +48,7 @@ class HostGameplay : public Gameplay {
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
   HostGameState& game_;
   const HostPreferences& prefs_;
+  HostHighScores* high_scores_;
   std::array<std::optional<double>, 2> life_;
   std::array<HealthState, 2> health_{HealthState::Alive, HealthState::Alive};
   std::optional<bool> gave_up_;

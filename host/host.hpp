@@ -15,6 +15,7 @@
 #include "host/frame_loop.hpp"
 #include "host/game_state.hpp"
 #include "host/gameplay.hpp"
+#include "host/high_scores.hpp"
 #include "host/ini.hpp"
 #include "host/input.hpp"
 #include "host/lights.hpp"
@@ -94,7 +95,8 @@ class Host {
   HostNoteSkins noteskins;
   HostProfiles profiles{files, game, log};
   HostOptionRowService option_rows;
-  HostGameplay gameplay{game, prefs};
+  HostHighScores high_scores{game, calendar};
+  HostGameplay gameplay{game, prefs, &high_scores};
   HostLights lights{clock};
   HostCardReaders cards;
   HostMenuTimer menu_timer{screens, prefs, clock, messages};

@@ -13,6 +13,7 @@
 #include "platform/fonts.hpp"
 #include "platform/game_options.hpp"
 #include "platform/gameplay.hpp"
+#include "platform/high_scores.hpp"
 #include "platform/lights.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
@@ -78,6 +79,7 @@ struct Services {
   MenuTimer* menu_timer = nullptr;      // null when the build has no menu timer
   Controllers* controllers = nullptr;   // null when the input service lists no controllers
   MemoryCards* memory_cards = nullptr;  // null when the build reads no memory cards
+  HighScores* high_scores = nullptr;    // null when the build keeps no high scores
 };
 
 }  // namespace qlv

@@ -19,6 +19,17 @@ struct PlayerStageStats {
   bool failed = false;
   double percent_dp = 0;  // the share of the dance points earned, 0 to 1
   int score = 0;          // the Score field of the play's high score
+  // The grade the engine gave the stage as it ended: "Grade_Tier01" .. "Grade_Tier17" or
+  // "Grade_Failed"; empty before then.
+  std::string grade;
+  // The chart's totals the radar values are counted against.
+  double radar_possible_holds = 0, radar_possible_rolls = 0, radar_possible_mines = 0;
+  double radar_actual_hands = 0, radar_possible_hands = 0;
+  int max_combo = 0;
+  // The place (from 0) this stage's score took in the machine's and in the player's own
+  // high-score list of the chart; -1 for none, and always in event mode.
+  int machine_high_score_index = -1;
+  int personal_high_score_index = -1;
   int tap_count(std::string_view judgment) const {
     auto it = tap_note_scores.find(judgment);
     return it == tap_note_scores.end() ? 0 : it->second;

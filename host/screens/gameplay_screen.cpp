@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "host/display.hpp"
 #include "host/game_state.hpp"
 #include "host/gameplay.hpp"
+#include "host/high_scores.hpp"
 #include "host/preferences.hpp"
 #include "host/screen_manager.hpp"
 #include "host/song_library.hpp"
@@ -115,9 +117,13 @@ void GameplayScreen::begin() {
     f.steps = game.current_steps(pn);
     if (auto script = manager_.scripting().take_judgments(pn)) f.script = std::move(*script);
     f.fail_midway = manager_.scripting().take_fail(pn);
-    game.mutable_stage_stats(pn) = PlayerStageStats{};
+    PlayerStageStats& stats = game.mutable_stage_stats(pn);
+    stats = PlayerStageStats{};
     gameplay.set_life(pn, f.life);
     if (!f.steps) continue;
+    stats.radar_possible_holds = f.steps->radar.holds;
+    stats.radar_possible_rolls = f.steps->radar.rolls;
+    stats.radar_possible_mines = f.steps->radar.mines;
     const std::vector<Steps::Note>& notes = f.steps->notes;
     f.head_results.assign(notes.size(), TapResult::None);
     std::size_t current_row = static_cast<std::size_t>(-1);
@@ -376,6 +382,8 @@ void GameplayScreen::count_combo(Field& f, TapResult r) {
     f.misses = 0;
   }
   if (grade == 0 || grade > 3) f.combo_broken = true;
+  int& longest = manager_.game().mutable_stage_stats(f.pn).max_combo;
+  longest = std::max(longest, f.combo);
   f.worst = std::max(f.worst, grade);
   if (!f.combo_graphic) return;
   Value params = Value::table();
@@ -452,6 +460,16 @@ void GameplayScreen::scroll(Field& f) {
 }
 
 void GameplayScreen::finish() {
+  if (HostHighScores* scores = manager_.gameplay().score_lists()) {
+    // The tiers' lowest shares from the screen configuration, else the engine's own.
+    std::vector<double> tiers = StockGradeTiers();
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+      const std::string key =
+          (i < 9 ? "GradePercentTier0" : "GradePercentTier") + std::to_string(i + 1);
+      tiers[i] = NumberOr(manager_.metric("Common", key), tiers[i]);
+    }
+    scores->record_stage(tiers);
+  }
   manager_.game().end_stage();
 }
 

@@ -6,6 +6,7 @@
 #include "host/screens/options_screen.hpp"
 #include "host/screens/profile_screen.hpp"
 #include "host/screens/profile_select_screen.hpp"
+#include "host/screens/results_screen.hpp"
 #include "host/screens/song_select_screen.hpp"
 #include "host/screens/style_select_screen.hpp"
 
@@ -22,6 +23,7 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
     return std::make_unique<HostProfileScreen>(screen, manager, HostProfileScreen::Kind::Save);
   if (screen_class == "profileselect")
     return std::make_unique<ProfileSelectScreen>(screen, manager);
+  if (screen_class == "results") return std::make_unique<ResultsScreen>(screen, manager);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, manager);
   if (screen_class == "styleselect") return std::make_unique<StyleSelectScreen>(screen, manager);
   if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")

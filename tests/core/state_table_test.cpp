@@ -155,7 +155,7 @@ TEST_F(StateTableTest, TheDumpReadsBackIntoTheSameTable) {
   stage.ex_counts->W010 = 7;
   stage.sequential_offsets = {{3, -0.01, false}, {4, std::nullopt, false}};
   stage.column_judgments = Value::list({1, "two"});
-  stage.extra.as_table().set("score", 0.9876);
+  stage.extra.as_table().set("note", 0.9876);
   p1.PlayerOptionsString = "1.5x, Mini";
   p1.Favorites = {"Pack/Song"};
   GlobalRecord& g = sys.global();
@@ -170,7 +170,7 @@ TEST_F(StateTableTest, TheDumpReadsBackIntoTheSameTable) {
   other.load();
   FromJson(dumped, other.tl());
   EXPECT_EQ(ToJson(other.tl()), dumped);
-  EXPECT_EQ(other.player(PlayerNumber::P1).Stages.Stats.at(1).extra.get("score"), Value(0.9876));
+  EXPECT_EQ(other.player(PlayerNumber::P1).Stages.Stats.at(1).extra.get("note"), Value(0.9876));
   EXPECT_EQ(other.global().ActiveColorIndex(), 9);
 }
 

@@ -1,0 +1,220 @@
+#include "results/results_screen.hpp"
+
+#include <map>
+
+#include "core/ex_score.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "look/chrome.hpp"
+#include "look/glow_text.hpp"
+#include "look/transitions.hpp"
+#include "results/neighbours.hpp"
+#include "results/panes.hpp"
+#include "scene/all.hpp"
+
+namespace qlv::Results {
+namespace {
+
+constexpr const char* kStageScreen = "ScreenEvaluationStage";
+constexpr const char* kCourseScreen = "ScreenEvaluationNonstop";
+
+struct PieceRegistry {
+  std::map<Piece, PieceFactory> pieces;
+};
+
+// What the screen holds while it stands: the pane input and the keyboard exits. Given back as
+// the screen ends, however it ends.
+struct StandingScreen {
+  std::vector<Subscription> held;
+};
+
+void AddPiece(System& sys, scene::Frame& root, Piece piece, std::optional<PlayerNumber> pn) {
+  const auto& pieces = sys.part<PieceRegistry>().pieces;
+  auto it = pieces.find(piece);
+  if (it == pieces.end() || !it->second) return;
+  if (std::unique_ptr<scene::Frame> built = it->second(pn)) root.add(std::move(built));
+}
+
+// ---- The records
+
+void StoreGlobalRecord(System& sys) {
+  GlobalStageRecord& record = sys.global().Stages.Stats[StageIndex(sys)];
+  record.song.clear();
+  if (const Song* song = sys.svc.selection.current_song()) record.song = song->dir;
+  record.MusicRate = sys.global().ActiveModifiers.MusicRate();
+}
+
+}  // namespace
+
+void StorePlayerRecord(System& sys, PlayerNumber pn) {
+  PlayerStageRecord& record = sys.player(pn).Stages.Stats[StageIndex(sys)];
+  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
+  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+  record.profile = profile && profile->persistent ? profile->display_name : "[GUEST]";
+  record.grade = stats.grade;
+  record.score = stats.percent_dp;
+  record.exscore = Casual(sys) ? 0.0 : CalculateExScore(sys, pn).score;
+  std::map<std::string, int> judgments;
+  for (const char* j : {"W1", "W2", "W3", "W4", "W5", "Miss"}) judgments[j] = stats.tap_count(j);
+  const bool split = (mods.ShowFaPlusWindow && mods.ShowFaPlusPane) || mods.ShowExScore;
+  if (split) {
+    const ExJudgmentCounts counts = GetExJudgmentCounts(sys, pn);
+    if (counts.W0 && counts.W1) {
+      judgments["W0"] = *counts.W0;
+      judgments["W1"] = *counts.W1;
+    }
+  }
+  record.judgments = std::move(judgments);
+  record.showex = split && mods.ShowExScore;
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  if (sys.svc.style.is_course_mode()) {
+    const Trail* trail = sys.svc.selection.current_trail(pn);
+    steps = trail && !trail->entries.empty() ? trail->entries.front().steps : nullptr;
+  }
+  record.steps = steps;
+  record.difficulty = steps ? std::optional(steps->difficulty) : std::nullopt;
+  record.meter = steps ? std::optional(steps->meter) : std::nullopt;
+  record.stepartist = steps ? std::optional(steps->author_credit) : std::nullopt;
+  record.timingwindows = mods.TimingWindows;
+  record.machine_place = stats.machine_high_score_index;
+  record.personal_place = stats.personal_high_score_index;
+}
+
+std::vector<PlayerNumber> HumanPlayers(const System& sys) {
+  std::vector<PlayerNumber> humans;
+  for (PlayerNumber pn : kPlayers)
+    if (sys.svc.players.is_human_player(pn)) humans.push_back(pn);
+  return humans;
+}
+
+bool Casual(const System& sys) {
+  return sys.global().GameMode == "Casual";
+}
+
+bool PerPlayer(Piece piece) {
+  return piece == Piece::Storage || piece == Piece::Upper || piece == Piece::Lower ||
+         piece == Piece::ResultLine;
+}
+
+void DefinePiece(System& sys, Piece piece, PieceFactory factory) {
+  sys.part<PieceRegistry>().pieces[piece] = std::move(factory);
+}
+
+int PaneCount(const System& sys) {
+  return Casual(sys) ? 1 : 7;
+}
+
+int StageIndex(const System& sys) {
+  return sys.global().Stages.PlayedThisGame + 1;
+}
+
+bool EveryoneFailed(const System& sys) {
+  const std::vector<PlayerNumber> humans = HumanPlayers(sys);
+  if (humans.empty()) return false;
+  for (PlayerNumber pn : humans)
+    if (!sys.svc.stages.current_stage_stats(pn).failed) return false;
+  return true;
+}
+
+std::unique_ptr<scene::Frame> ResultsContent(System& sys) {
+  const int pane_count = PaneCount(sys);
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ScreenEval Common"));
+  root->on("On", [&sys, pane_count](scene::Actor& self) {
+    if (!Casual(sys)) {
+      if (auto input = MakePaneInput(sys, static_cast<scene::Frame&>(self), pane_count))
+        sys.part<StandingScreen>().held.push_back(
+            sys.svc.screens.add_input_callback(std::move(*input)));
+    }
+    if (sys.svc.profiles) sys.svc.profiles->save_machine_profile();
+  });
+  for (Piece p : {Piece::ScreenshotHandler, Piece::ExitHandler, Piece::TitleAndBanner,
+                  Piece::SongFeatures, Piece::GlobalStorage, Piece::CasualHelpText})
+    AddPiece(sys, *root, p, std::nullopt);
+  for (PlayerNumber pn : HumanPlayers(sys))
+    for (Piece p : {Piece::Storage, Piece::Upper, Piece::Lower, Piece::ResultLine})
+      AddPiece(sys, *root, p, pn);
+  root->add(MakePanes(sys, pane_count));
+  for (Piece p : {Piece::ModeResult, Piece::OnlineCards, Piece::CustomSounds})
+    AddPiece(sys, *root, p, std::nullopt);
+  return root;
+}
+
+namespace {
+
+std::unique_ptr<scene::Frame> Overlay(System& sys) {
+  auto overlay = std::make_unique<scene::Frame>(scene::Frame::make().name("ResultsOverlay"));
+  // No money match is ever live here: no match's calls and no standing box.
+  overlay->add(ResultsContent(sys));
+  return overlay;
+}
+
+// The black cover and, unless the stage has just bowed, CLEARED or FAILED.
+std::unique_ptr<scene::Frame> Entrance(System& sys) {
+  const bool failed = EveryoneFailed(sys);
+  const bool bowed = sys.functions.call(fn::Intro::JustBowed);
+  Transitions::TakeBlack(sys);  // this entrance begins on black either way
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ResultsIn"));
+  const double wait = bowed ? 0.05 : 0.2;
+  root->add(scene::Quad::make()
+                .name("Black")
+                .size(w, h)
+                .xy(w / 2, h / 2)
+                .diffuse(Color{0, 0, 0, 1})
+                .on("On", [wait](scene::Actor& a) { a.sleep(wait).linear(0.5).diffusealpha(0); }));
+  if (bowed) return root;
+  const ThemeResources& theme = sys.svc.theme;
+  const char* key = failed ? "Failed" : "Cleared";
+  const std::string text =
+      theme.has_string("ScreenEvaluation", key) ? theme.get_string("ScreenEvaluation", key) : key;
+  Look::GlowTextParams p;
+  p.font = Look::Fonts.Display48;
+  p.text = Look::Capitals(text);
+  p.glow = failed ? Look::Colors.Pink : Look::Colors.Cyan;
+  p.glow_alpha = 1;
+  p.Name = "CallOut";
+  scene::Frame& call = root->add(Look::GlowText(p));
+  call.xy(w / 2, h / 2).zoom(1.6).diffusealpha(0).on("On", [](scene::Actor& a) {
+    a.accelerate(0.4).zoom(1.9).diffusealpha(1).sleep(0.6).decelerate(0.4).diffusealpha(0);
+  });
+  return root;
+}
+
+std::unique_ptr<scene::Actor> Empty(System&) {
+  return std::make_unique<scene::Frame>(Look::Nothing());
+}
+
+}  // namespace
+
+void InstallResultsScreen(System& sys) {
+  DefinePiece(sys, Piece::GlobalStorage, [&sys](std::optional<PlayerNumber>) {
+    auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("GlobalStorage"));
+    piece->on("On", [&sys](scene::Actor&) { StoreGlobalRecord(sys); });
+    return piece;
+  });
+  DefinePiece(sys, Piece::Storage, [&sys](std::optional<PlayerNumber> pn) {
+    auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("Storage"));
+    const PlayerNumber player = pn.value_or(PlayerNumber::P1);
+    piece->on("On", [&sys, player](scene::Actor&) { StorePlayerRecord(sys, player); });
+    return piece;
+  });
+  // Both engine graphics stay empty: the standings and the online lines live elsewhere.
+  Look::DefineGraphic(sys, "ScreenEvaluation Multiplayer", Empty);
+  Look::DefineGraphic(sys, "ScreenEvaluation Quorlavine", Empty);
+
+  ScreenManager& screens = sys.svc.screens;
+  sys.keep(screens.add_layer(kStageScreen, ScreenLayer::Overlay, [&sys] { return Overlay(sys); }));
+  sys.keep(screens.add_layer(kStageScreen, ScreenLayer::In, [&sys] { return Entrance(sys); }));
+  for (const char* screen : {kStageScreen, kCourseScreen}) {
+    ScreenBehaviour behaviour;
+    behaviour.end = [&sys](bool went_back) {
+      // The pane input and the keyboard exits go back first, whatever ended the screen.
+      sys.part<StandingScreen>().held.clear();
+      if (!went_back) ++sys.global().Stages.PlayedThisGame;
+    };
+    sys.keep(screens.add_behaviour(screen, std::move(behaviour)));
+  }
+}
+
+}  // namespace qlv::Results

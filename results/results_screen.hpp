@@ -1,0 +1,89 @@
+#pragma once
+// The results of a stage: the screens "ScreenEvaluationStage" and "ScreenEvaluationNonstop"
+// (which takes the stage screen's layers), put together from pieces.
+//
+// The content is the frame "ScreenEval Common" in the overlay. It holds, in this order (later
+// pieces draw over earlier ones), every piece that was defined and builds something:
+//   the shared pieces ScreenshotHandler, ExitHandler, TitleAndBanner, SongFeatures,
+//   GlobalStorage, CasualHelpText;
+//   for each human player (player 1 first): Storage, Upper, Lower, ResultLine;
+//   the panes frame "Panes" (results/panes.hpp);
+//   the shared pieces ModeResult, OnlineCards, CustomSounds.
+// A piece is defined once per system with `DefinePiece` (a later definition stands over an
+// earlier one); its factory is asked as the screen is built, with the player for the
+// per-player pieces and nothing for the shared ones, and may answer null.
+//
+// The stage index is n = PlayedThisGame + 1 for as long as the screen stands: as the content
+// comes on, GlobalStorage writes the global record of stage n (song or course, music rate) and
+// each player's Storage completes that player's record of stage n (profile, grade, score, EX
+// score, judgments, chart, timing windows, high-score places). The count advances by one when
+// the screen is left forward, however it is left, and only then, so a screen built again for the
+// same stage writes the same records again.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/types.hpp"
+
+namespace qlv {
+class System;
+namespace scene {
+class Frame;
+}
+}  // namespace qlv
+
+namespace qlv::Results {
+
+enum class Piece {
+  // Shared, before the players' pieces.
+  ScreenshotHandler,
+  ExitHandler,
+  TitleAndBanner,
+  SongFeatures,
+  GlobalStorage,
+  CasualHelpText,
+  // Per human player.
+  Storage,
+  Upper,
+  Lower,
+  ResultLine,
+  // Shared, after the panes.
+  ModeResult,
+  OnlineCards,
+  CustomSounds,
+};
+
+// Whether the pieces of that kind are built once for each human player.
+bool PerPlayer(Piece piece);
+
+// Builds a piece: the player for per-player pieces, nothing for shared ones; null leaves the
+// piece out.
+using PieceFactory = std::function<std::unique_ptr<scene::Frame>(std::optional<PlayerNumber>)>;
+void DefinePiece(System& sys, Piece piece, PieceFactory factory);
+
+// The human players in the engine's order (player 1 first).
+std::vector<PlayerNumber> HumanPlayers(const System& sys);
+// Whether the game mode is "Casual".
+bool Casual(const System& sys);
+
+// The pane count: 1 in the casual game mode, else 7 (no play-together session on this machine).
+int PaneCount(const System& sys);
+
+// The results content as the screen is built.
+std::unique_ptr<scene::Frame> ResultsContent(System& sys);
+
+// The stage whose results stand: PlayedThisGame + 1.
+int StageIndex(const System& sys);
+
+// Completes the player's record of the stage from the engine's statistics and the options.
+void StorePlayerRecord(System& sys, PlayerNumber pn);
+
+// Whether every human player failed the stage.
+bool EveryoneFailed(const System& sys);
+
+// The results screens' layers, behaviours and the stock pieces of this folder.
+void InstallResultsScreen(System& sys);
+
+}  // namespace qlv::Results
