@@ -45,6 +45,8 @@ until screen ScreenGameplay 1
 wait 30
 snapshot gameplay-one-player-landscape
 until screen ScreenEvaluationStage 120
+wait 1.6
+snapshot results-one-player-landscape
 expect state /Global/Stages/Remaining 3
 wait 0.5
 select "Quorlavine Demo/Long Way Home" Medium
@@ -59,6 +61,8 @@ until screen ScreenGameplay 1
 wait 30
 snapshot gameplay-one-player-portrait
 until screen ScreenEvaluationStage 240
+wait 1.6
+snapshot results-one-player-portrait
 wait 0.5
 press P1 Start
 until screen ScreenEvaluationSummary 2
@@ -95,6 +99,8 @@ until screen ScreenGameplay 1
 wait 30
 snapshot gameplay-two-players-portrait
 until screen ScreenEvaluationStage 240
+wait 1.6
+snapshot results-two-players-portrait
 wait 0.5
 select "Quorlavine Demo/Night Drive" Medium
 press P1 Start
@@ -107,6 +113,8 @@ until screen ScreenGameplay 1
 wait 30
 snapshot gameplay-two-players-landscape
 until screen ScreenEvaluationStage 240
+wait 1.6
+snapshot results-two-players-landscape
 )";
 }
 

@@ -1,12 +1,37 @@
 #include "results/neighbours.hpp"
 
+#include <cmath>
+#include <cstdio>
+
 #include "core/system.hpp"
 
 namespace qlv {
 
+std::string WorkoutClock(double seconds) {
+  const double whole = std::isfinite(seconds) ? std::max(0.0, std::floor(seconds)) : 0.0;
+  const long long s = static_cast<long long>(std::min(whole, 1e15));
+  char text[40];
+  if (s >= 3600)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+  return text;
+}
+
 void DefineResultsNeighbours(System& sys) {
+  FunctionRegistry& f = sys.functions;
   // Without a stage show there is no bow: the results call the play out themselves.
-  sys.functions.define_default(fn::Intro::JustBowed, [] { return false; });
+  f.define_default(fn::Intro::JustBowed, [] { return false; });
+  // Without the workout mode nobody has a goal and nothing is counted.
+  f.define_default(fn::Workout::Progress, [](PlayerNumber) { return std::optional<double>(); });
+  f.define_default(fn::Workout::StageCalories, [](PlayerNumber) { return 0.0; });
+  f.define_default(fn::Workout::SessionCalories, [](PlayerNumber, bool) { return 0.0; });
+  f.define_default(fn::Workout::SessionSeconds, [](bool) { return 0.0; });
+  f.define_default(fn::Workout::GoalText, [&sys](PlayerNumber) {
+    const ThemeResources& theme = sys.svc.theme;
+    return theme.has_string("QLVWorkout", "NoGoal") ? theme.get_string("QLVWorkout", "NoGoal")
+                                                    : std::string("No goal");
+  });
 }
 
 }  // namespace qlv

@@ -2,15 +2,37 @@
 // What the results ask of later subsystems, as overridable functions defined here as their
 // absence; the subsystem that owns each defines it over this.
 
+#include <optional>
+#include <string>
+
 #include "core/overridable.hpp"
+#include "platform/types.hpp"
 
 namespace qlv::fn::Intro {
 // Whether the gameplay stage has just taken its bow (it called out CLEARED or FAILED itself).
 inline constexpr Overridable<bool()> JustBowed{"QLV.Intro.JustBowed"};
 }  // namespace qlv::fn::Intro
 
+namespace qlv::fn::Workout {
+// The goal's progress, 0 to 1 or past 1 once passed; nothing without a goal.
+inline constexpr Overridable<std::optional<double>(PlayerNumber)> Progress{"QLV.Workout.Progress"};
+// The calories of the stage just played.
+inline constexpr Overridable<double(PlayerNumber)> StageCalories{"QLV.Workout.StageCalories"};
+// The calories and seconds of the stages played since the workout began, with the current
+// stage's when `playing`.
+inline constexpr Overridable<double(PlayerNumber, bool playing)> SessionCalories{
+    "QLV.Workout.SessionCalories"};
+inline constexpr Overridable<double(bool playing)> SessionSeconds{"QLV.Workout.SessionSeconds"};
+// The goal in words ("%d Cal", "%d Min" or the "NoGoal" string).
+inline constexpr Overridable<std::string(PlayerNumber)> GoalText{"QLV.Workout.GoalText"};
+}  // namespace qlv::fn::Workout
+
 namespace qlv {
 class System;
+
+// max(0, floor(seconds)) as "%d:%02d:%02d" from an hour on, else "%d:%02d".
+std::string WorkoutClock(double seconds);
+
 // Defines the stock answers.
 void DefineResultsNeighbours(System& sys);
 }  // namespace qlv

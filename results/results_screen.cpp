@@ -10,6 +10,7 @@
 #include "look/transitions.hpp"
 #include "results/neighbours.hpp"
 #include "results/panes.hpp"
+#include "results/score_pane.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::Results {
@@ -188,6 +189,7 @@ std::unique_ptr<scene::Actor> Empty(System&) {
 }  // namespace
 
 void InstallResultsScreen(System& sys) {
+  DefineScorePane(sys);
   DefinePiece(sys, Piece::GlobalStorage, [&sys](std::optional<PlayerNumber>) {
     auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("GlobalStorage"));
     piece->on("On", [&sys](scene::Actor&) { StoreGlobalRecord(sys); });

@@ -1,0 +1,94 @@
+#pragma once
+// Results pane 1: the score as a percent of the dance points with the EX score (and, when the
+// player asked for it, the Hard EX score) under it, the count of each tap judgment from W1 to
+// Miss, and the hands, holds, mines and rolls achieved out of those possible; during a workout
+// the workout's calories, time played and goal instead.
+//
+// The copy for side P1 has its score box at the pane's left end and the judgment column at its
+// right end; the copy for side P2 mirrors it. Horizontal places are from the side frame's centre
+// line, vertical ones from the screen's centre.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/color.hpp"
+#include "platform/types.hpp"
+#include "results/panes.hpp"
+
+namespace qlv {
+class System;
+namespace scene {
+class Frame;
+}
+}  // namespace qlv
+
+namespace qlv::Results {
+
+// A rolling number's look: how it is written, how long it counts, and how its leading zeros
+// are drawn.
+struct RollingGroup {
+  const char* name;
+  int digits;              // written with at least this many digits, leading zeros dimmed
+  double seconds;          // counting up from 0
+  Color leading_zeros;     // the colour the leading zeros take
+  bool dim_whole = false;  // the whole figure in the leading zeros' colour
+};
+// "RollingNumbersEvaluationA" (judgment counts), "RollingNumbersEvaluationB" (radar values) and
+// "RollingNumbersEvaluationNoDecentsWayOffs" (the counts of windows that are off).
+const RollingGroup& RollingNumbers(std::string_view group);
+
+// The number as the group writes it, and how many of its first characters are leading zeros.
+struct RolledText {
+  std::string text;
+  int leading = 0;
+};
+RolledText RollText(const RollingGroup& group, int value);
+
+// A text in the count font that counts up to `value` over the group's time once it is On.
+std::unique_ptr<scene::Frame> RollingNumber(const RollingGroup& group, int value, Color color);
+
+// The percent text of a share of the dance points: floored to two decimals, without the "%".
+std::string PercentText(double percent_dp);
+
+// "/%03d" of the possible value held to 0..999, and how many of its first characters are dimmed
+// (the slash and the leading zeros).
+RolledText PossibleText(double possible);
+
+// Counts past four digits move the labels left and shrink them.
+struct LabelFit {
+  double shift = 0;  // units to the left
+  double zoom = 0.833;
+};
+LabelFit FitLabels(int largest_count);
+
+// What a copy of the pane shows, worked out from the player's statistics and options.
+struct ScorePaneNumbers {
+  std::string percent;
+  std::string ex;       // "EX %.2f"
+  std::string hard_ex;  // "H.EX %.2f"
+  bool show_hard_ex = false;
+  struct Judgment {
+    std::string key;  // "W1" .. "W5", "Miss"
+    int count = 0;
+    bool window_on = true;  // Miss always
+    Color color;
+  };
+  std::array<Judgment, 6> judgments;
+  LabelFit labels;
+  struct Radar {
+    std::string key;  // "Hands", "Holds", "Mines", "Rolls"
+    int achieved = 0;
+    double possible = 0;
+  };
+  std::array<Radar, 4> radar;
+};
+ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player);
+
+// The pane, or its workout variant.
+std::unique_ptr<scene::Frame> ScorePane(System& sys, const PaneArgs& args);
+
+// Defines the pane as pane 1.
+void DefineScorePane(System& sys);
+
+}  // namespace qlv::Results

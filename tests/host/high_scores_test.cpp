@@ -1,0 +1,97 @@
+#include "host/high_scores.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/host.hpp"
+
+namespace qlv::host {
+namespace {
+
+TEST(Grades, EachTierBeginsAtItsLowestShare) {
+  struct Case {
+    double share;
+    bool failed;
+    const char* grade;
+  };
+  const std::vector<double>& tiers = StockGradeTiers();
+  for (const Case& c : {Case{1.0, false, "Grade_Tier01"}, Case{0.99999, false, "Grade_Tier02"},
+                        Case{0.99, false, "Grade_Tier02"}, Case{0.9899, false, "Grade_Tier03"},
+                        Case{0.96, false, "Grade_Tier04"}, Case{0.9599, false, "Grade_Tier05"},
+                        Case{0.80, false, "Grade_Tier10"}, Case{0.55, false, "Grade_Tier16"},
+                        Case{0.5499, false, "Grade_Tier17"}, Case{0, false, "Grade_Tier17"},
+                        Case{1.0, true, "Grade_Failed"}, Case{96.0 / 100, false, "Grade_Tier04"},
+                        // A share from whole dance points a hair under its edge.
+                        Case{0.94 - 1e-12, false, "Grade_Tier05"}})
+    EXPECT_EQ(GradeFor(c.share, c.failed, tiers), c.grade) << c.share;
+}
+
+struct StagesEnding : ::testing::Test {
+  Host host;
+  const Song* song = nullptr;
+  const Steps* steps = nullptr;
+  void SetUp() override {
+    host.game.join_player(PlayerNumber::P1);
+    ASSERT_TRUE(host.game.set_style("single"));
+    song = host.songs.find("Quorlavine Demo/Night Drive");
+    ASSERT_NE(song, nullptr);
+    steps = &song->steps.front();
+    host.game.set_current_song(song);
+    host.game.set_current_steps(PlayerNumber::P1, steps);
+    ProfileInfo ada;
+    ada.persistent = true;
+    ada.dir = "/Save/LocalProfiles/00000000/";
+    ada.display_name = "Ada";
+    host.game.set_profile(PlayerNumber::P1, ada);
+  }
+  void End(double share) {
+    host.game.mutable_stage_stats(PlayerNumber::P1) = PlayerStageStats{};
+    host.game.mutable_stage_stats(PlayerNumber::P1).percent_dp = share;
+    host.high_scores.record_stage(StockGradeTiers());
+  }
+  int Place() const {
+    return host.game.current_stage_stats(PlayerNumber::P1).machine_high_score_index;
+  }
+};
+
+TEST_F(StagesEnding, AScoreTakesItsPlaceInTheMachinesAndTheProfilesLists) {
+  End(0.90);
+  EXPECT_EQ(Place(), 0);
+  End(0.95);
+  EXPECT_EQ(Place(), 0);
+  End(0.92);
+  EXPECT_EQ(Place(), 1);
+  EXPECT_EQ(host.game.current_stage_stats(PlayerNumber::P1).personal_high_score_index, 1);
+  EXPECT_EQ(host.game.current_stage_stats(PlayerNumber::P1).grade, "Grade_Tier06");
+  const std::vector<HighScore> list = host.high_scores.machine_scores(*song, *steps);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_DOUBLE_EQ(list[0].percent_dp, 0.95);
+  EXPECT_DOUBLE_EQ(list[2].percent_dp, 0.90);
+  EXPECT_EQ(list[0].name, "Ada");
+  EXPECT_EQ(host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps).size(), 3u);
+  // The gameplay screen's kept scores are the profile's.
+  EXPECT_EQ(host.gameplay.high_scores(PlayerNumber::P1).size(), 3u);
+}
+
+TEST_F(StagesEnding, AnEqualScoreGoesAboveAndTheListKeepsTen) {
+  for (int i = 0; i < 10; ++i) End(0.5);
+  End(0.5);
+  EXPECT_EQ(Place(), 0);
+  EXPECT_EQ(host.high_scores.machine_scores(*song, *steps).size(), 10u);
+  End(0.4);  // below ten scores: no place
+  EXPECT_EQ(Place(), -1);
+}
+
+TEST_F(StagesEnding, AGuestKeepsNoListAndEventModeReportsNoPlace) {
+  host.game.set_profile(PlayerNumber::P1, std::nullopt);
+  End(0.7);
+  EXPECT_EQ(Place(), 0);
+  EXPECT_EQ(host.game.current_stage_stats(PlayerNumber::P1).personal_high_score_index, -1);
+  EXPECT_TRUE(host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps).empty());
+  host.game.set_temporary_event_mode(true);
+  End(0.99);
+  EXPECT_EQ(Place(), -1);
+  EXPECT_EQ(host.high_scores.machine_scores(*song, *steps).size(), 2u);  // kept all the same
+}
+
+}  // namespace
+}  // namespace qlv::host
