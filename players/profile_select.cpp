@@ -64,9 +64,9 @@ void TimerCheck(Screen& screen, scene::Actor& timer) {
     return;
   }
   if (PartSidesOnOneProfile(screen))
-    timer.sleep(0.3).queuecommand("Off");
+    timer.sleep(0.3).queuecommand("TimerOff");
   else
-    timer.queuecommand("Off");
+    timer.queuecommand("TimerOff");
 }
 
 void Egg(Screen& screen) {
@@ -309,9 +309,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   timer.on("TimerCheck", [weak](scene::Actor& a) {
     if (const std::shared_ptr<Screen> live = weak.lock()) TimerCheck(*live, a);
   });
-  // The timer's end sends Off to the underlay only: input stays open until the finish.
-  timer.on("Off", [weak](scene::Actor&) {
-    if (const std::shared_ptr<Screen> live = weak.lock()) Off(*live);
+  // The timer's end sends Off to the underlay only (its panels leave): input stays open until
+  // the finish.
+  timer.on("TimerOff", [weak](scene::Actor&) {
+    if (const std::shared_ptr<Screen> live = weak.lock()) live->underlay->playcommand("Off");
   });
   root->on("StartInput", [weak, &timer](scene::Actor&) {
     const std::shared_ptr<Screen> live = weak.lock();
