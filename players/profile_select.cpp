@@ -5,6 +5,7 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
+#include "look/glow_text.hpp"
 #include "look/titles.hpp"
 #include "players/neighbours.hpp"
 #include "players/profile_select_input.hpp"
@@ -39,8 +40,7 @@ std::string HintKey(const System& sys) {
 void ChooseHint(Screen& screen) {
   if (!screen.hints_frame) return;
   const std::string text = screen.sys.svc.theme.get_string("QLVScreens", HintKey(screen.sys));
-  for (std::size_t i = 0; i < screen.hints_frame->child_count(); ++i)
-    if (auto* t = dynamic_cast<scene::Text*>(screen.hints_frame->child_at(i))) t->settext(text);
+  screen.hints_frame->playcommand("SetText", Look::SetTextParams(text));
 }
 
 void StartInput(const std::shared_ptr<Screen>& screen) {

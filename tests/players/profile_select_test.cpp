@@ -479,12 +479,6 @@ TEST_F(SelectProfileTest, OnlyTheMastersPanelIsBuiltForOneSidePreferred) {
   EXPECT_FALSE(host.game.is_side_joined(P2));
 }
 
-}  // namespace
-}  // namespace qlv::SelectProfile
-
-namespace qlv::SelectProfile {
-namespace {
-
 struct SelectProfileMoreTest : SelectProfileTest {
   void tap(double x, double y) {
     Value p = Value::table(true);
@@ -585,6 +579,18 @@ TEST_F(SelectProfileMoreTest, AKeptProfileIsBroughtUpToDateBeforeTheSideIsReady)
   later(false, "offline");  // played whatever the refresh reports
   EXPECT_TRUE(input().ready(P1));
   EXPECT_FALSE(input().busy(P1));
+}
+
+TEST_F(SelectProfileTest, TheHintLineNamesControllersWhenSomeAreConnected) {
+  const auto hint = [this] {
+    const auto* text = dynamic_cast<const scene::Text*>(screen()->hints_frame->child("Text"));
+    return text ? text->text() : std::string("?");
+  };
+  open({P1});
+  EXPECT_EQ(hint(), "UP/DOWN: choose · START: play · BACK: leave");
+  controllers.list = {{1, "Pad", P1}};
+  host.messages.broadcast("ControllerSidesChanged");
+  EXPECT_NE(hint().find("LEFT/RIGHT before joining"), std::string::npos) << hint();
 }
 
 }  // namespace
