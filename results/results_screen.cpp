@@ -8,6 +8,7 @@
 #include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
+#include "results/grades.hpp"
 #include "results/neighbours.hpp"
 #include "results/panes.hpp"
 #include "results/score_pane.hpp"
@@ -190,6 +191,7 @@ std::unique_ptr<scene::Actor> Empty(System&) {
 
 void InstallResultsScreen(System& sys) {
   DefineScorePane(sys);
+  DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::GlobalStorage, [&sys](std::optional<PlayerNumber>) {
     auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("GlobalStorage"));
     piece->on("On", [&sys](scene::Actor&) { StoreGlobalRecord(sys); });

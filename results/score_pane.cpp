@@ -153,12 +153,11 @@ std::unique_ptr<scene::Frame> RollingNumber(const RollingGroup& group, int value
   scene::Text& text = frame->add(scene::Text::make(Look::Fonts.Count)
                                      .halign(1)
                                      .diffuse(group.dim_whole ? group.leading_zeros : color));
-  auto show = [&group, color](scene::Text& t, int shown) {
+  auto show = [&group](scene::Text& t, int shown) {
     const RolledText rolled = RollText(group, shown);
     t.settext(rolled.text).clear_attributes();
     if (rolled.leading > 0 && !group.dim_whole)
       t.add_attribute({0, rolled.leading, group.leading_zeros});
-    (void)color;
   };
   show(text, 0);
   // Counts from 0 once the screen is on: the time since On, over the group's seconds.

@@ -4,6 +4,7 @@
 
 #include "core/system.hpp"
 #include "look/show/show.hpp"
+#include "results/neighbours.hpp"
 #include "stage/cabinet_show.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/light_show.hpp"
@@ -58,6 +59,8 @@ void DefineStageShow(System& sys) {
   sys.functions.define(fn::Show::UseMusic, [pieces](const std::optional<std::string>& path) {
     pieces->show.UseMusic(path);
   });
+  // The results' entrance calls the play out only when the stage has not just bowed.
+  sys.functions.define(fn::Intro::JustBowed, [pieces] { return pieces->intro.JustBowed(); });
   sys.functions.define(fn::Show::UseCues, [pieces](const std::optional<Show::LightCueTrack>& cues) {
     pieces->show.UseCues(cues);
   });
