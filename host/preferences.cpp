@@ -26,6 +26,7 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"EasterEggs", true},
       {"Theme", "Quorlavine"},
       {"OnlyDedicatedMenuButtons", false},
+      {"ShowNativeLanguage", true},
       {"MenuTimer", true},
       {"MuteActions", false},
       {"DefaultLocalProfileIDP1", ""},

@@ -5,6 +5,7 @@
 #include "core/ex_score.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "core/utilities.hpp"
 #include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
@@ -94,6 +95,10 @@ bool Casual(const System& sys) {
   return sys.global().GameMode == "Casual";
 }
 
+void HoldWhileStanding(System& sys, Subscription registration) {
+  sys.part<StandingScreen>().held.push_back(std::move(registration));
+}
+
 bool PerPlayer(Piece piece) {
   return piece == Piece::Storage || piece == Piece::Upper || piece == Piece::Lower ||
          piece == Piece::ResultLine;
@@ -125,8 +130,7 @@ std::unique_ptr<scene::Frame> ResultsContent(System& sys) {
   root->on("On", [&sys, pane_count](scene::Actor& self) {
     if (!Casual(sys)) {
       if (auto input = MakePaneInput(sys, static_cast<scene::Frame&>(self), pane_count))
-        sys.part<StandingScreen>().held.push_back(
-            sys.svc.screens.add_input_callback(std::move(*input)));
+        HoldWhileStanding(sys, sys.svc.screens.add_input_callback(std::move(*input)));
     }
     if (sys.svc.profiles) sys.svc.profiles->save_machine_profile();
   });
@@ -183,6 +187,39 @@ std::unique_ptr<scene::Frame> Entrance(System& sys) {
   return root;
 }
 
+// Event mode's keyboard exits: with the left Control key held, R plays the song again and P
+// opens practice mode (where the build has it); either leaves through the ordinary way out.
+std::unique_ptr<scene::Frame> KeyboardExits(System& sys) {
+  auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("ExitHandler"));
+  piece->on("On", [&sys](scene::Actor&) {
+    if (!ThemePrefBool(sys, "KeyboardFeatures") || !sys.svc.machine.is_event_mode() ||
+        sys.svc.style.is_course_mode())
+      return;
+    auto control = std::make_shared<bool>(false);
+    HoldWhileStanding(sys, sys.svc.screens.add_input_callback([&sys, control](const InputEvent& e) {
+      const auto* key = std::get_if<KeyEvent>(&e);
+      if (!key || key->type == PressType::Repeat) return false;
+      if (key->key == "Key_left ctrl") {
+        *control = key->type == PressType::FirstPress;
+        return false;
+      }
+      if (!*control || key->type != PressType::FirstPress) return false;
+      if (key->key == "Key_r") {
+        SM(sys, Value("Replaying Song"));
+        sys.svc.screens.go_to(sys.branch.ask("GameplayScreen"));
+        return true;
+      }
+      if (key->key == "Key_p" && !sys.svc.screens.screen_class("ScreenPractice").empty()) {
+        SM(sys, Value("Entering Practice Mode"));
+        sys.svc.screens.go_to("ScreenPractice");
+        return true;
+      }
+      return false;
+    }));
+  });
+  return piece;
+}
+
 std::unique_ptr<scene::Actor> Empty(System&) {
   return std::make_unique<scene::Frame>(Look::Nothing());
 }
@@ -192,6 +229,8 @@ std::unique_ptr<scene::Actor> Empty(System&) {
 void InstallResultsScreen(System& sys) {
   DefineScorePane(sys);
   DefineGradeGraphics(sys);
+  DefinePiece(sys, Piece::ExitHandler,
+              [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });
   DefinePiece(sys, Piece::GlobalStorage, [&sys](std::optional<PlayerNumber>) {
     auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("GlobalStorage"));
     piece->on("On", [&sys](scene::Actor&) { StoreGlobalRecord(sys); });
@@ -210,15 +249,24 @@ void InstallResultsScreen(System& sys) {
   ScreenManager& screens = sys.svc.screens;
   sys.keep(screens.add_layer(kStageScreen, ScreenLayer::Overlay, [&sys] { return Overlay(sys); }));
   sys.keep(screens.add_layer(kStageScreen, ScreenLayer::In, [&sys] { return Entrance(sys); }));
+  // The count advances once the results are left for another screen: a results screen built
+  // again for the same stage (a switch to itself) counts nothing.
+  auto leaving = std::make_shared<bool>(false);
   for (const char* screen : {kStageScreen, kCourseScreen}) {
     ScreenBehaviour behaviour;
-    behaviour.end = [&sys](bool went_back) {
+    behaviour.begin = [&sys] { sys.part<StandingScreen>().held.clear(); };
+    behaviour.end = [&sys, leaving](bool went_back) {
       // The pane input and the keyboard exits go back first, whatever ended the screen.
       sys.part<StandingScreen>().held.clear();
-      if (!went_back) ++sys.global().Stages.PlayedThisGame;
+      *leaving = !went_back;
     };
     sys.keep(screens.add_behaviour(screen, std::move(behaviour)));
   }
+  sys.keep(screens.add_screen_begin_listener([&sys, leaving](const std::string& screen) {
+    if (!*leaving) return;
+    *leaving = false;
+    if (screen != kStageScreen && screen != kCourseScreen) ++sys.global().Stages.PlayedThisGame;
+  }));
 }
 
 }  // namespace qlv::Results

@@ -25,6 +25,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/subscription.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
@@ -82,6 +83,11 @@ void StorePlayerRecord(System& sys, PlayerNumber pn);
 
 // Whether every human player failed the stage.
 bool EveryoneFailed(const System& sys);
+
+// Holds a registration for as long as the results screen stands (an input callback, a player's
+// input redirected to a pane or a card): it is given back as the screen ends, however it ends
+// (going on, going back, a jump to another screen, a switch), and as the next results begin.
+void HoldWhileStanding(System& sys, Subscription registration);
 
 // The results screens' layers, behaviours and the stock pieces of this folder.
 void InstallResultsScreen(System& sys);

@@ -1,0 +1,25 @@
+#include "results/native_language.hpp"
+
+#include "core/system.hpp"
+
+namespace qlv::Results {
+
+ScopedEnginePreference::ScopedEnginePreference(EnginePreferences& prefs, std::string name,
+                                               const Value& value)
+    : prefs_(prefs), name_(std::move(name)) {
+  if (!prefs_.exists(name_)) return;
+  before_ = prefs_.get(name_);
+  prefs_.set(name_, value);
+}
+
+ScopedEnginePreference::~ScopedEnginePreference() {
+  if (before_) prefs_.set(name_, *before_);
+}
+
+NativeTexts NativeSongTexts(System& sys, const Song& song) {
+  return WithNativeLanguage(sys.svc.prefs, [&song] {
+    return NativeTexts{song.subtitle, song.artist, song.display_full_title()};
+  });
+}
+
+}  // namespace qlv::Results

@@ -1,0 +1,193 @@
+#include "results/results_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/load_steps.hpp"
+#include "core/system.hpp"
+#include "host/host.hpp"
+#include "host/screens/screen.hpp"
+#include "look/glow_text.hpp"
+#include "results/native_language.hpp"
+#include "results/neighbours.hpp"
+#include "scene/frame.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::Results {
+namespace {
+
+struct ResultsScreen : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  void SetUp() override {
+    app::RegisterLoadSteps(sys);
+    sys.load();
+  }
+  void Join(std::initializer_list<PlayerNumber> players) {
+    for (PlayerNumber pn : players) host.game.join_player(pn);
+    ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
+    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+    host.screens.set_new_screen("ScreenSelectMusic");
+  }
+  void Open() {
+    host.screens.set_new_screen("ScreenEvaluationStage");
+    host.frame();
+  }
+  void LeaveByStart() {
+    host.input.press(PlayerNumber::P1, "Start");
+    host.loop.run_for(1);
+  }
+  const scene::Actor* InLayer(std::string_view name) const {
+    const scene::Actor* in = host.screens.top()->layer(ScreenLayer::In);
+    std::vector<const scene::Actor*> stack{in};
+    while (!stack.empty()) {
+      const scene::Actor* a = stack.back();
+      stack.pop_back();
+      if (!a) continue;
+      if (a->name() == name) return a;
+      for (std::size_t i = 0; i < a->child_count(); ++i) stack.push_back(a->child_at(i));
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(ResultsScreen, BothPlayersRecordsAndTheStagesShareOneIndexAndTheNextStageTheNext) {
+  Join({PlayerNumber::P1, PlayerNumber::P2});
+  sys.global().ActiveModifiers.SetMusicRate(1.5);
+  host.game.mutable_stage_stats(PlayerNumber::P1).percent_dp = 0.75;
+  host.game.mutable_stage_stats(PlayerNumber::P2).grade = "Grade_Tier03";
+  Open();
+  ASSERT_EQ(sys.global().Stages.PlayedThisGame, 0);
+  const GlobalStageRecord& stage = sys.global().Stages.Stats.at(1);
+  EXPECT_EQ(stage.song, "Quorlavine Demo/Night Drive");
+  EXPECT_DOUBLE_EQ(stage.MusicRate, 1.5);
+  const PlayerStageRecord& p1 = sys.player(PlayerNumber::P1).Stages.Stats.at(1);
+  const PlayerStageRecord& p2 = sys.player(PlayerNumber::P2).Stages.Stats.at(1);
+  EXPECT_EQ(p1.profile, "[GUEST]");
+  EXPECT_DOUBLE_EQ(*p1.score, 0.75);
+  EXPECT_EQ(p2.grade, "Grade_Tier03");
+  EXPECT_EQ(p1.difficulty, "Difficulty_Medium");
+  ASSERT_TRUE(p1.timingwindows);
+  EXPECT_TRUE((*p1.timingwindows)[4]);
+  // Built and shown again for the same stage: the same records, no count.
+  Open();
+  EXPECT_EQ(sys.global().Stages.PlayedThisGame, 0);
+  EXPECT_EQ(sys.global().Stages.Stats.size(), 1u);
+  LeaveByStart();
+  EXPECT_EQ(sys.global().Stages.PlayedThisGame, 1);
+  Open();
+  EXPECT_TRUE(sys.global().Stages.Stats.count(2));
+  EXPECT_TRUE(sys.player(PlayerNumber::P2).Stages.Stats.count(2));
+}
+
+TEST_F(ResultsScreen, TheEntranceCallsOutTheClearOrTheFail) {
+  Join({PlayerNumber::P1, PlayerNumber::P2});
+  struct Case {
+    bool p1_failed, p2_failed;
+    const char* text;
+    Color glow;
+  };
+  for (const Case& c : {Case{true, false, "CLEARED", Look::Colors.Cyan},
+                        Case{false, false, "CLEARED", Look::Colors.Cyan},
+                        Case{true, true, "FAILED", Look::Colors.Pink}}) {
+    host.game.mutable_stage_stats(PlayerNumber::P1).failed = c.p1_failed;
+    host.game.mutable_stage_stats(PlayerNumber::P2).failed = c.p2_failed;
+    Open();
+    const auto* text = dynamic_cast<const scene::Text*>(InLayer("Text"));
+    const auto* glow = dynamic_cast<const scene::Text*>(InLayer("Glow"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(text->text(), c.text);
+    const Color g = glow->state().corners[0];
+    EXPECT_EQ((Color{g.r, g.g, g.b, 1}), c.glow);
+  }
+}
+
+TEST_F(ResultsScreen, RightAfterTheBowTheBlackLiftsSoonerAndNothingIsCalledOut) {
+  Join({PlayerNumber::P1});
+  sys.functions.define(fn::Intro::JustBowed, [] { return true; });
+  Open();
+  EXPECT_EQ(InLayer("CallOut"), nullptr);
+  const scene::Actor* black = InLayer("Black");
+  ASSERT_NE(black, nullptr);
+  host.loop.run_for(0.1);
+  EXPECT_LT(black->state().corners[0].a, 1);  // fading after 0.05 s
+  sys.functions.define(fn::Intro::JustBowed, {});
+  Open();
+  EXPECT_NE(InLayer("CallOut"), nullptr);
+  host.loop.run_for(0.15);
+  EXPECT_DOUBLE_EQ(InLayer("Black")->state().corners[0].a, 1);  // still waiting its 0.2 s
+}
+
+TEST_F(ResultsScreen, WhatTheScreenHoldsIsGivenBackHoweverItEnds) {
+  Join({PlayerNumber::P1});
+  int heard = 0;
+  // A piece that takes player 1's input and listens while the results stand.
+  DefinePiece(sys, Piece::OnlineCards, [this, &heard](std::optional<PlayerNumber>) {
+    auto piece = std::make_unique<scene::Frame>();
+    piece->on("On", [this, &heard](scene::Actor&) {
+      HoldWhileStanding(sys, sys.svc.screens.redirect_input(PlayerNumber::P1));
+      HoldWhileStanding(sys,
+                        sys.svc.messages.subscribe("Probe", [&heard](const Value&) { ++heard; }));
+    });
+    return piece;
+  });
+  const std::function<void()> endings[] = {
+      [this] { host.screens.go_next(); },
+      [this] { host.screens.set_new_screen("ScreenSelectMusic"); },
+      [this] { host.screens.go_to("ScreenSelectMusic"); },
+      [this] {
+        host.theme.set_metric("ScreenEvaluationStage", "PrevScreen", Value("ScreenSelectMusic"));
+        host.screens.go_back();
+      },
+  };
+  for (std::size_t i = 0; i < std::size(endings); ++i) {
+    Open();
+    heard = 0;
+    host.messages.broadcast("Probe");
+    EXPECT_EQ(heard, 1) << i;
+    // Player 1's Start does not leave while the input is taken.
+    host.input.press(PlayerNumber::P1, "Start");
+    host.frame();
+    EXPECT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage") << i;
+    endings[i]();
+    host.loop.run_for(1);
+    host.messages.broadcast("Probe");
+    EXPECT_EQ(heard, 1) << i;
+  }
+}
+
+TEST_F(ResultsScreen, ControlAndRReplaysTheSongInEventModeAsANewStage) {
+  Join({PlayerNumber::P1});
+  host.game.set_temporary_event_mode(true);
+  ASSERT_TRUE(host.theme_prefs.set("KeyboardFeatures", Value(true)));
+  Open();
+  host.input.queue(KeyEvent{PressType::FirstPress, "Key_r", "r"});  // without Control: nothing
+  host.frame();
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
+  host.input.queue(KeyEvent{PressType::FirstPress, "Key_left ctrl", ""});
+  host.input.queue(KeyEvent{PressType::FirstPress, "Key_r", "r"});
+  host.loop.run_for(1);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenGameplay");
+  EXPECT_EQ(sys.global().Stages.PlayedThisGame, 1);
+}
+
+TEST(NativeLanguage, TheSwitchIsSetBackOnEveryPath) {
+  host::Host host;
+  ASSERT_TRUE(host.prefs.set("ShowNativeLanguage", Value(false)));
+  const bool during = WithNativeLanguage(
+      host.prefs, [&host] { return host.prefs.get("ShowNativeLanguage").as_bool(); });
+  EXPECT_TRUE(during);
+  EXPECT_EQ(host.prefs.get("ShowNativeLanguage"), Value(false));
+  EXPECT_THROW(
+      WithNativeLanguage(host.prefs, []() -> int { throw std::runtime_error("unreadable"); }),
+      std::runtime_error);
+  EXPECT_EQ(host.prefs.get("ShowNativeLanguage"), Value(false));
+  // A preference the engine lacks is left alone.
+  { ScopedEnginePreference none(host.prefs, "NoSuchPreference", Value(1)); }
+  EXPECT_FALSE(host.prefs.exists("NoSuchPreference"));
+}
+
+}  // namespace
+}  // namespace qlv::Results
