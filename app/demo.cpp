@@ -10,7 +10,8 @@ std::string_view DemoScenario() {
 # the first song selection, and with the same save folder the next run starts with it. Then a
 # second set for two players. Gameplay is pictured mid-song for one and two players, landscape
 # and portrait (the screen turned between songs).
-# Each screen is looked at for half a second, once it has come in, before it is left.
+# Each screen is looked at for half a second, once it has come in, before it is left. On the
+# first song selection player 1 moves the wheel and the chart away and back before choosing.
 size 854x480
 date 2026-12-25
 themepref AllowScreenSelectProfile true
@@ -40,6 +41,14 @@ until screen ScreenSelectMusic 2
 option P1 SpeedMod C450
 expect state /P1/ActiveModifiers/SpeedMod 450
 wait 0.5
+press P1 MenuRight
+wait 0.3
+press P1 MenuLeft
+wait 0.2
+press P1 MenuDown
+wait 0.3
+press P1 MenuUp
+wait 0.5
 press P1 Start
 until screen ScreenGameplay 1
 wait 30
@@ -50,11 +59,11 @@ snapshot results-one-player-landscape
 expect state /Global/Stages/Remaining 3
 wait 0.5
 select "Quorlavine Demo/Long Way Home" Medium
+size 640x1138
+reload
 press P1 Start
 until screen ScreenSelectMusic 2
 expect state /Global/Stages/Remaining 2
-size 640x1138
-reload
 wait 0.5
 press P1 Start
 until screen ScreenGameplay 1
@@ -103,10 +112,10 @@ wait 1.6
 snapshot results-two-players-portrait
 wait 0.5
 select "Quorlavine Demo/Night Drive" Medium
-press P1 Start
-until screen ScreenSelectMusic 2
 size 854x480
 reload
+press P1 Start
+until screen ScreenSelectMusic 2
 wait 0.5
 press P1 Start
 until screen ScreenGameplay 1

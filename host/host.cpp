@@ -120,6 +120,7 @@ Services Host::services() {
                     &cards,
                     &menu_timer};
   services.high_scores = &high_scores;
+  services.notefield_previews = &notefield_previews;
   return services;
 }
 

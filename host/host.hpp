@@ -31,6 +31,7 @@
 #include "host/random.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/music_wheel.hpp"
+#include "host/screens/notefield_preview.hpp"
 #include "host/scripting.hpp"
 #include "host/song_library.hpp"
 #include "host/sound_player.hpp"
@@ -98,6 +99,8 @@ class Host {
   HostHighScores high_scores{game, calendar};
   HostGameplay gameplay{game, prefs, &high_scores};
   HostLights lights{clock};
+  // The engine offers them as a display class once `engine` says so.
+  HostNoteFieldPreviews notefield_previews{game};
   HostCardReaders cards;
   HostMenuTimer menu_timer{screens, prefs, clock, messages};
 

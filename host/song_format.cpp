@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -171,6 +173,25 @@ int UnpackNotes(const ChartText& c, int columns, const SongTiming& timing, Steps
 
 }  // namespace
 
+std::string ChartHash(const Steps& steps) {
+  // FNV-1a over the steps type and each note's beat (in 1/192 beats), column and type.
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= (v >> (8 * i)) & 0xff;
+      h *= 1099511628211ull;
+    }
+  };
+  for (char c : steps.steps_type) mix(static_cast<unsigned char>(c));
+  for (const Steps::Note& n : steps.notes) {
+    mix(static_cast<std::uint64_t>(std::llround(n.beat * 192)));
+    mix(static_cast<std::uint64_t>(n.column) << 8 | static_cast<std::uint64_t>(n.type));
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
 std::string EngineStepsType(std::string_view file_type) {
   std::string out = "StepsType";
   std::size_t pos = 0;
@@ -273,6 +294,12 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
           song.artist = std::string(value);
         } else if (key == "Music") {
           song.music = std::string(value);
+        } else if (key == "Banner" || key == "CDTitle") {
+          // A picture beside song.ini: a bare file name, never a way out of the folder.
+          if (value.empty() || value.find_first_of("/\\") != std::string_view::npos ||
+              value == "." || value == "..")
+            throw Fail{line_no, std::string(key) + " must name a file in the song's folder"};
+          (key == "Banner" ? song.banner : song.cd_title) = std::string(value);
         } else if (key == "SampleStart" || key == "SampleLength") {
           auto n = Number(value);
           if (!n || *n < 0) throw Fail{line_no, std::string(key) + " must be seconds, 0 or more"};
@@ -378,11 +405,19 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
       int measures = UnpackNotes(c, ColumnsOf(c.steps_type), out.timing, st);
       // Taps and hold heads count by row: a jump is one step, judged once.
       std::optional<double> last_row;
+      int in_row = 0;
+      auto end_row = [&st, &in_row] {
+        if (in_row >= 2) st.radar.jumps += 1;
+        if (in_row >= 3) st.radar.hands += 1;
+        in_row = 0;
+      };
       for (const auto& n : st.notes) {
         if ((n.type == 1 || n.type == 2 || n.type == 3) && last_row != n.second) {
+          end_row();
           st.radar.taps_and_holds += 1;
           last_row = n.second;
         }
+        if (n.type == 1 || n.type == 2 || n.type == 3) ++in_row;
         if (n.type == 2) st.radar.holds += 1;
         if (n.type == 3) st.radar.rolls += 1;
         if (n.type == 4) st.radar.mines += 1;
@@ -394,6 +429,8 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
         song.first_second = std::min(song.first_second, n.second);
         song.last_second = std::max(song.last_second, n.end_second);
       }
+      end_row();
+      st.hash = ChartHash(st);
       song.steps.push_back(std::move(st));
       out.measures.push_back(measures);
     }

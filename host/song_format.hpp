@@ -32,6 +32,9 @@ std::string EngineStepsType(std::string_view file_type);
 // The columns of a steps type ("StepsType_Dance_Single" 4); 0 when unknown.
 int ColumnsOf(std::string_view steps_type);
 
+// The chart's hash as the online boards know it: 16 hex digits of its steps type and notes.
+std::string ChartHash(const Steps& steps);
+
 // The per-measure density and the step-technique counts of a chart. `measures` is how many
 // measures the chart spans (0: up to the measure of its last note).
 ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int measures = 0);

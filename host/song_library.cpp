@@ -103,7 +103,15 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
         before.erase(kept);
         continue;
       }
-      if (auto entry = parse(*text, group, folder, path)) list(std::move(entry));
+      if (auto entry = parse(*text, group, folder, path)) {
+        // The cache names a picture only when its file is there.
+        for (std::string* picture : {&entry->song->banner, &entry->song->cd_title}) {
+          if (picture->empty()) continue;
+          const std::string at = group_dir + "/" + folder + "/" + *picture;
+          *picture = files_.exists(at) ? at : std::string();
+        }
+        list(std::move(entry));
+      }
     }
   }
   for (auto& [dir, e] : before) retired_.push_back(std::move(e));

@@ -10,11 +10,18 @@
 
 namespace qlv {
 
+namespace scene {
+class Actor;
+}  // namespace scene
+
 class Actor {
  public:
   virtual ~Actor() = default;
   virtual std::string_view name() const = 0;
   virtual std::vector<Actor*> children() const = 0;
+  // The display object the engine draws for this part, when it is one (a screen's banner);
+  // null otherwise.
+  virtual scene::Actor* display_object() const { return nullptr; }
   Actor* child(std::string_view child_name) const {
     for (Actor* c : children())
       if (c->name() == child_name) return c;

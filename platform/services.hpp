@@ -22,6 +22,7 @@
 #include "platform/messages.hpp"
 #include "platform/music.hpp"
 #include "platform/music_wheel.hpp"
+#include "platform/notefield_preview.hpp"
 #include "platform/noteskins.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/packages.hpp"
@@ -80,6 +81,7 @@ struct Services {
   Controllers* controllers = nullptr;   // null when the input service lists no controllers
   MemoryCards* memory_cards = nullptr;  // null when the build reads no memory cards
   HighScores* high_scores = nullptr;    // null when the build keeps no high scores
+  NoteFieldPreviews* notefield_previews = nullptr;  // null when the build has no note-field preview
 };
 
 }  // namespace qlv

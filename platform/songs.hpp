@@ -13,6 +13,8 @@ struct RadarValues {
   double holds = 0;
   double rolls = 0;
   double mines = 0;
+  double jumps = 0;  // rows of two notes or more
+  double hands = 0;  // rows of three notes or more
 };
 
 // The engine's cached analysis of one chart.
@@ -53,6 +55,8 @@ struct Steps {
     double end_second = 0;
   };
   std::vector<Note> notes;
+  // The chart's hash as the online boards know it: hex digits of the steps type and the notes.
+  std::string hash;
 };
 
 struct Song {
@@ -72,6 +76,8 @@ struct Song {
   double last_second = 0;  // the time of the last note
   double display_bpm_low = 0, display_bpm_high = 0;
   bool locked_disabled = false;
+  // The song cache's paths of the banner and the CD title, each only when its file is there.
+  std::string banner, cd_title;
   std::vector<Steps> steps;
 
   // The title and subtitle as shown, one blank between them when there is a subtitle.

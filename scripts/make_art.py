@@ -449,6 +449,20 @@ LETTERS = {
 }
 
 
+def pad_arrows(pic, cx0, cy, spacing, s, strength, halo, halo_width):
+    """Four glowing arrows in a row, as on a dance pad: left, down, up, right."""
+    for k, (turn, color) in enumerate(((-90, CYAN), (180, BLUE), (0, VIOLET), (90, MAGENTA))):
+        cx = cx0 + (k - 1.5) * spacing
+        a = math.radians(turn)
+        pts = []
+        for px, py in arrow_points(s):
+            dx, dy = px - s / 2, py - s / 2
+            pts.append((cx + dx * math.cos(a) - dy * math.sin(a), cy + dx * math.sin(a) + dy * math.cos(a)))
+        pic.paint((cx - s, cy - s, cx + s, cy + s),
+                  lambda x, y, pts=pts: strength * coverage(polygon_distance(x, y, pts)) +
+                  halo * math.exp(-(max(polygon_distance(x, y, pts), 0) / halo_width) ** 2), color, "add")
+
+
 def logo():
     """The wordmark in neon tubes over a row of arrows, 1096 x 493."""
     w, h = 1096, 493
@@ -468,16 +482,7 @@ def logo():
             polyline_light(pic, pts, TEXT, 2, 1.5, strength=0.35, halo_strength=0.15)
         x += width
     # Four arrows above the word, as on a dance pad: left, down, up, right.
-    for k, (turn, color) in enumerate(((-90, CYAN), (180, BLUE), (0, VIOLET), (90, MAGENTA))):
-        cx, cy, s = w / 2 + (k - 1.5) * 112, 118, 84
-        a = math.radians(turn)
-        pts = []
-        for px, py in arrow_points(s):
-            dx, dy = px - s / 2, py - s / 2
-            pts.append((cx + dx * math.cos(a) - dy * math.sin(a), cy + dx * math.sin(a) + dy * math.cos(a)))
-        pic.paint((cx - s, cy - s, cx + s, cy + s),
-                  lambda x, y, pts=pts: 0.85 * coverage(polygon_distance(x, y, pts)) +
-                  0.5 * math.exp(-(max(polygon_distance(x, y, pts), 0) / 10.0) ** 2), color, "add")
+    pad_arrows(pic, w / 2, 118, 112, 84, 0.85, 0.5, 10.0)
     # An underline of light.
     polyline_light(pic, [(150, 380), (w - 150, 380)], VIOLET, 3, 10, strength=0.7, halo_strength=0.4)
     polyline_light(pic, [(330, 410), (w - 330, 410)], CYAN, 2, 6, strength=0.5, halo_strength=0.3)
@@ -490,6 +495,20 @@ def logo():
         if a > 0:
             for k in range(3):
                 px[i + k] = clamp(px[i + k] / max(a, 1e-6) * 0.9 + 0.1 * px[i + k])
+    return pic
+
+
+def fallback_banner():
+    """The banner of a song or pack without one, 836 x 328 (shown at half size): a night-blue
+    ground with a glow, a row of arrows as on a dance pad and a neon frame."""
+    w, h = 836, 328
+    pic = Picture(w, h, NIGHT, 1.0)
+    radial_light(pic, w / 2, h / 2, w * 0.55, h * 0.7, VIOLET, 0.35)
+    radial_light(pic, w / 2, h * 0.55, w * 0.3, h * 0.35, BLUE, 0.3)
+    pad_arrows(pic, w / 2, h / 2, 120, 88, 0.8, 0.45, 12.0)
+    inset = 10
+    polyline_light(pic, [(inset, inset), (w - inset, inset), (w - inset, h - inset), (inset, h - inset),
+                         (inset, inset)], CYAN, 3, 8, strength=0.8, halo_strength=0.4)
     return pic
 
 
@@ -700,6 +719,7 @@ def main():
     for name, make in pieces.items():
         make().save(os.path.join(ui, name))
     logo().save(os.path.join(OUT, "Logo.png"))
+    fallback_banner().save(os.path.join(OUT, "Banner (doubleres).png"), opaque=True)
     kb7().save(os.path.join(ui, "kb7.png"))
     select_color_icon().save(os.path.join(os.path.dirname(OUT), "_VisualStyles", "Rarovovaz",
                                           "SelectColor.png"))

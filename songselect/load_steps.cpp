@@ -3,8 +3,8 @@
 #include "core/system.hpp"
 #include "look/chrome.hpp"
 #include "scene/frame.hpp"
-#include "songselect/favorites.hpp"
 #include "songselect/header.hpp"
+#include "songselect/overlay.hpp"
 #include "songselect/wheel_rows.hpp"
 
 namespace qlv {
@@ -20,7 +20,6 @@ void InstallSongSelectScreens(System& sys) {
       [](System& s) -> std::unique_ptr<scene::Actor> { return SongSelectHeader(s); });
   for (const char* screen : kWheelScreens) {
     ScreenBehaviour b;
-    b.begin = [&sys] { generateFavoritesForMusicWheel(sys); };
     // The options' next-screen rows read whether the wheel is locked.
     b.update = [&sys](double) {
       sys.global().MusicWheelLocked = sys.svc.wheel && sys.svc.wheel->is_locked();
@@ -46,6 +45,8 @@ void RegisterSongselectLoadSteps(System& sys) {
   sys.load_steps.add(songselect, LoadPhase::Screens, "WheelGraphics", InstallWheelGraphics,
                      Repeat::Once);
   sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectScreens", InstallSongSelectScreens,
+                     Repeat::Once);
+  sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectOverlay", InstallSongSelectOverlay,
                      Repeat::Once);
 }
 

@@ -12,20 +12,24 @@ namespace qlv::host {
 
 class FrameActor : public Actor {
  public:
-  explicit FrameActor(std::string name) : name_(std::move(name)) {}
+  explicit FrameActor(std::string name, scene::Actor* drawn = nullptr)
+      : name_(std::move(name)), drawn_(drawn) {}
   std::string_view name() const override { return name_; }
+  scene::Actor* display_object() const override { return drawn_; }
   std::vector<Actor*> children() const override {
     std::vector<Actor*> out;
     for (const auto& c : children_) out.push_back(c.get());
     return out;
   }
-  FrameActor& add_child(std::string name) {
-    children_.push_back(std::make_unique<FrameActor>(std::move(name)));
+  // A part by name; `drawn`, when given, is the display object it is drawn as.
+  FrameActor& add_child(std::string name, scene::Actor* drawn = nullptr) {
+    children_.push_back(std::make_unique<FrameActor>(std::move(name), drawn));
     return *children_.back();
   }
 
  private:
   std::string name_;
+  scene::Actor* drawn_ = nullptr;
   std::vector<std::unique_ptr<FrameActor>> children_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -11,9 +12,24 @@
 #include "host/screens/music_wheel.hpp"
 #include "host/scripting.hpp"
 #include "host/song_library.hpp"
+#include "host/text_util.hpp"
 
 namespace qlv::host {
 namespace {
+
+constexpr double kSampleDelay = 0.25;  // the wheel's rest before the sample starts
+
+std::vector<std::string> SplitList(std::string_view text) {
+  std::vector<std::string> out;
+  while (!text.empty()) {
+    const auto comma = text.find(',');
+    const std::string_view part = Trim(text.substr(0, comma));
+    if (!part.empty()) out.emplace_back(part);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return out;
+}
 
 bool SameDifficulty(const std::string& chart, const std::string& wanted) {
   return chart == wanted || chart == "Difficulty_" + wanted;
@@ -29,6 +45,7 @@ SongSelectScreen::~SongSelectScreen() {
 }
 
 void SongSelectScreen::begin() {
+  read_codes();
   HostMusicWheel& wheel = manager_.wheel();
   const auto& songs = manager_.songs().songs();
   const Song* song = nullptr;
@@ -47,24 +64,33 @@ void SongSelectScreen::begin() {
   manager_.game().set_current_song(song);
   take_chosen_song(difficulty);
   wheel.on_change(this, [this] {
-    if (manager_.wheel().chosen_song())
-      manager_.game().set_current_song(manager_.wheel().chosen_song());
+    // On a group's row or another kind there is no current song.
+    manager_.game().set_current_song(manager_.wheel().chosen_song());
     take_chosen_song();
     view_.refresh();
+    announce();
   });
+  announce();
+}
+
+std::vector<const Steps*> StyleCharts(const HostGameState& game, const Song& song) {
+  std::vector<const Steps*> charts;
+  const std::string type = CurrentStepsType(game);
+  for (const Steps& st : song.steps)
+    if (st.steps_type == type) charts.push_back(&st);
+  if (charts.empty())
+    for (const Steps& st : song.steps) charts.push_back(&st);
+  return charts;
 }
 
 void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
   HostGameState& game = manager_.game();
   const Song* song = game.current_song();
-  if (!song) return;
-  // Charts of the current style first; any chart when the song has none of that type.
-  std::vector<const Steps*> charts;
-  const std::string type = CurrentStepsType(game);
-  for (const Steps& st : song->steps)
-    if (st.steps_type == type) charts.push_back(&st);
-  if (charts.empty())
-    for (const Steps& st : song->steps) charts.push_back(&st);
+  if (!song) {
+    for (PlayerNumber pn : kPlayers) game.set_current_steps(pn, nullptr);
+    return;
+  }
+  const std::vector<const Steps*> charts = StyleCharts(game, *song);
   for (PlayerNumber pn : kPlayers) {
     if (!game.is_player_enabled(pn)) continue;
     std::optional<std::string> wanted = difficulty;
@@ -80,10 +106,46 @@ void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
   }
 }
 
+void SongSelectScreen::move_chart(PlayerNumber pn, int by) {
+  HostGameState& game = manager_.game();
+  const Song* song = game.current_song();
+  if (!song || !game.is_player_enabled(pn) || manager_.wheel().is_locked()) return;
+  const std::vector<const Steps*> charts = StyleCharts(game, *song);
+  const auto it = std::find(charts.begin(), charts.end(), game.current_steps(pn));
+  const long long at = it == charts.end() ? 0 : it - charts.begin();
+  const long long to = std::clamp<long long>(at + by, 0, static_cast<long long>(charts.size()) - 1);
+  if (charts.empty() || charts[static_cast<std::size_t>(to)] == game.current_steps(pn)) return;
+  game.set_current_steps(pn, charts[static_cast<std::size_t>(to)]);
+  view_.refresh();
+  announce();
+}
+
+void SongSelectScreen::announce() {
+  HostGameState& game = manager_.game();
+  MessageBus& bus = manager_.messages();
+  const Song* song = game.current_song();
+  if (!announced_once_ || song != announced_song_) {
+    announced_song_ = song;
+    rest_ = 0;
+    sample_.reset();
+    if (banner_) banner_->load(song ? song->banner : std::string());
+    bus.broadcast("CurrentSongChanged");
+  }
+  for (PlayerNumber pn : kPlayers) {
+    const auto p = static_cast<std::size_t>(pn);
+    const Steps* steps = game.current_steps(pn);
+    if (announced_once_ && steps == announced_steps_[p]) continue;
+    announced_steps_[p] = steps;
+    bus.broadcast(pn == PlayerNumber::P1 ? "CurrentStepsP1Changed" : "CurrentStepsP2Changed");
+  }
+  announced_once_ = true;
+}
+
 void SongSelectScreen::build(scene::Frame& content, double w, double h) {
-  // The stand-in's texts keep to the left, out of the wheel's way.
-  for (const char* name : {"Title", "Hint", "Details"})
-    if (scene::Actor* text = content.child(name)) text->x(w * 0.25).zoom(0.55);
+  banner_ = &content.add(scene::Sprite::make().name("Banner").visible(false));
+  banner_->zoomto(418, 164);
+  add_child("Banner", banner_);
+  if (const Song* song = manager_.game().current_song()) banner_->load(song->banner);
   view_.build(content, w, h);
 }
 
@@ -92,6 +154,19 @@ void SongSelectScreen::update(double dt) {
   const bool spinning = wheel.is_locked() && wheel.chosen_song() && !manager_.is_leaving();
   wheel.update(dt);
   if (spinning && !wheel.is_locked()) choose();  // the roulette came to rest
+  // The sample starts once the wheel has rested on the song, and loops through its part.
+  if (const Song* song = manager_.game().current_song(); song && !manager_.is_leaving()) {
+    rest_ += dt;
+    const double start = song->sample_start.value_or(std::max(0.0, song->first_second - 1));
+    const double length = song->sample_length.value_or(15);
+    if (!sample_ && rest_ >= kSampleDelay)
+      sample_ = start;
+    else if (sample_)
+      *sample_ += dt;
+    if (sample_ && length > 0 && *sample_ >= start + length)
+      *sample_ = start + std::fmod(*sample_ - start, length);
+    if (sample_) manager_.game().set_music_seconds(*sample_);
+  }
   HostScreen::update(dt);
 }
 
@@ -104,39 +179,47 @@ void SongSelectScreen::choose() {
   view_.refresh();
 }
 
-std::vector<std::string> SongSelectScreen::details() const {
-  HostGameState& game = manager_.game();
-  const Song* song = game.current_song();
-  if (!song) return {"No songs"};
-  std::vector<std::string> lines{song->title, song->artist.empty() ? song->group : song->artist};
-  for (std::string& line : ChartLines(game)) lines.push_back(std::move(line));
-  if (going_to_options_) lines.push_back("Player options next");
-  return lines;
+void SongSelectScreen::read_codes() {
+  codes_.clear();
+  const Value names = manager_.metric(screen_name(), "CodeNames");
+  if (!names.is_text()) return;
+  for (const std::string& name : SplitList(names.as_text())) {
+    const Value buttons = manager_.metric(screen_name(), "Code" + name);
+    if (buttons.is_text()) codes_[name] = SplitList(buttons.as_text());
+  }
 }
 
-std::vector<std::string> ChartLines(HostGameState& game) {
-  std::vector<std::string> lines;
-  for (PlayerNumber pn : kPlayers) {
-    const Steps* steps = game.current_steps(pn);
-    if (!steps || !game.is_player_enabled(pn)) continue;
-    std::string difficulty = steps->difficulty;
-    if (difficulty.starts_with("Difficulty_")) difficulty.erase(0, 11);
-    lines.push_back(std::string(ShortName(pn)) + ": " + difficulty + " " +
-                    std::to_string(steps->meter));
+void SongSelectScreen::match_codes(PlayerNumber pn, const std::string& button) {
+  std::vector<std::string>& pressed = pressed_[static_cast<std::size_t>(pn)];
+  pressed.push_back(button);
+  if (pressed.size() > 16) pressed.erase(pressed.begin());
+  for (const auto& [name, buttons] : codes_) {
+    if (buttons.empty() || buttons.size() > pressed.size()) continue;
+    if (!std::equal(buttons.rbegin(), buttons.rend(), pressed.rbegin())) continue;
+    pressed.clear();
+    Value params = Value::table();
+    params.as_table().set("Name", Value(name));
+    params.as_table().set("PlayerNumber", Value(EngineName(pn)));
+    manager_.messages().broadcast("Code", params);
+    return;
   }
-  return lines;
 }
 
 void SongSelectScreen::press(PlayerNumber pn, const std::string& button) {
+  match_codes(pn, button);
+  // Select asks for the options only when Start follows it at once.
+  if (button != "Select" && button != "Start") select_held_ = false;
   if (button == "Select") {
     select_held_ = true;
     return;
   }
   if (button == "Start" && select_held_) going_to_options_ = true;
-  if (button == "MenuLeft" || button == "MenuUp" || button == "MenuRight" || button == "MenuDown") {
-    manager_.wheel().move(button == "MenuLeft" || button == "MenuUp" ? -1 : 1);
+  if (button == "MenuLeft" || button == "MenuRight") {
+    manager_.wheel().move(button == "MenuLeft" ? -1 : 1);
     return;
   }
+  if (button == "MenuUp" || button == "MenuDown")
+    return move_chart(pn, button == "MenuUp" ? -1 : 1);
   if (button == "Start") return choose();
   HostScreen::press(pn, button);
 }

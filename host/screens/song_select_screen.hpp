@@ -1,15 +1,23 @@
 #pragma once
 // Song selection: the music wheel, opening on the preferred song, else the scripted one, else
-// the library's songs in turn, with a chart for every enabled player. Left and right (or up
-// and down) move the wheel, Start chooses its row, Select then Start asks for the player
-// options.
+// the library's songs in turn, with a chart for every enabled player. Left and right move the
+// wheel; up and down move the pressing player's chart through the song's charts of the style;
+// Start chooses the wheel's row; Select then Start asks for the player options. The song's
+// sample plays on the game clock (silently: the song position runs through the sample, looping)
+// once the wheel rests on it. Button sequences the screen configuration names as codes
+// ("CodeNames", each "Code<Name>" a comma-separated list of buttons) broadcast "Code"
+// {Name, PlayerNumber}. The current song's banner is the screen's child "Banner", hidden, for
+// the system to draw where it wants it.
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "host/screens/screen.hpp"
 #include "host/screens/wheel_view.hpp"
 #include "platform/game_state.hpp"
+#include "scene/sprite.hpp"
 
 namespace qlv::host {
 
@@ -24,25 +32,40 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
 
+  // The sample's place in the music while it plays; nothing before the wheel rested.
+  std::optional<double> sample_seconds() const { return sample_; }
+
  protected:
-  std::string hint() const override {
-    return "LEFT, RIGHT: move · START: choose · SELECT, START: options · BACK: back";
-  }
-  std::vector<std::string> details() const override;
   void build(scene::Frame& content, double w, double h) override;
+  bool draws_stand_in() const override { return false; }
 
  private:
   // The wheel's chosen song becomes the current song, with a chart for every enabled player
   // (the scripted difficulty, else the difficulty each had, else the first).
   void take_chosen_song(std::optional<std::string> difficulty = std::nullopt);
+  // Moves the player's chart by that many places among the song's charts of the style.
+  void move_chart(PlayerNumber pn, int by);
+  // Tells the system what changed since the last call.
+  void announce();
   void choose();
+  void read_codes();
+  void match_codes(PlayerNumber pn, const std::string& button);
 
   WheelView view_;
+  scene::Sprite* banner_ = nullptr;
   bool select_held_ = false;
   bool going_to_options_ = false;
+  const Song* announced_song_ = nullptr;
+  std::array<const Steps*, 2> announced_steps_{nullptr, nullptr};
+  bool announced_once_ = false;
+  double rest_ = 0;  // seconds the wheel has rested on the song
+  std::optional<double> sample_;
+  std::map<std::string, std::vector<std::string>> codes_;
+  std::array<std::vector<std::string>, 2> pressed_;
 };
 
-// A line for each enabled player's chart: "P1: Medium 6".
-std::vector<std::string> ChartLines(HostGameState& game);
+// The song's charts of the current style, in the song's order; every chart when it has none of
+// that style.
+std::vector<const Steps*> StyleCharts(const HostGameState& game, const Song& song);
 
 }  // namespace qlv::host

@@ -341,10 +341,14 @@ TEST_F(ScreenLayers, StandInScreensShowTheirNameWhatToDoAndWhatTheyHold) {
   ASSERT_TRUE(host.game.set_style("single"));
   host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
   host.screens.set_new_screen("ScreenSelectMusic");
-  const Song* song = host.game.current_song();
-  ASSERT_NE(song, nullptr);
-  EXPECT_NE(text_of("Details").find(song->title), std::string::npos);
-  EXPECT_NE(text_of("Details").find("P1: Medium"), std::string::npos);
+  ASSERT_NE(host.game.current_song(), nullptr);
+  ASSERT_NE(host.game.current_steps(P1), nullptr);
+  EXPECT_EQ(host.game.current_steps(P1)->difficulty, "Difficulty_Medium");
+  // Song selection in working form draws its wheel and keeps the song's banner, no stand-in.
+  ASSERT_NE(content(), nullptr);
+  EXPECT_NE(content()->child("MusicWheel"), nullptr);
+  EXPECT_NE(content()->child("Banner"), nullptr);
+  EXPECT_EQ(content()->child("Details"), nullptr);
 
   // Gameplay in working form draws the note fields, not a stand-in.
   host.screens.set_new_screen("ScreenGameplay");

@@ -1,0 +1,136 @@
+#include "host/screens/song_select_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host.hpp"
+#include "host/screens/notefield_preview.hpp"
+
+namespace qlv::host {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+constexpr PlayerNumber P2 = PlayerNumber::P2;
+
+struct SongSelectTest : ::testing::Test {
+  Host host;
+  std::vector<std::string> heard;
+  std::vector<Value> codes;
+  std::vector<Subscription> subs;
+  void SetUp() override {
+    for (const char* m : {"CurrentSongChanged", "CurrentStepsP1Changed", "CurrentStepsP2Changed"})
+      subs.push_back(host.messages.subscribe(m, [this, m](const Value&) { heard.push_back(m); }));
+    subs.push_back(host.messages.subscribe("Code", [this](const Value& v) { codes.push_back(v); }));
+    host.game.join_player(P1);
+    host.game.join_player(P2);
+    ASSERT_TRUE(host.game.set_style("versus"));
+    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+    host.screens.set_new_screen("ScreenSelectMusic");
+    Frames(30);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host.frame();
+  }
+  void Press(PlayerNumber pn, const std::string& button) {
+    host.input.press(pn, button);
+    Frames(1);
+  }
+  auto* Screen() { return dynamic_cast<SongSelectScreen*>(host.screens.top()); }
+};
+
+TEST_F(SongSelectTest, UpAndDownMoveOnlyThePressingPlayersChart) {
+  const Song* song = host.game.current_song();
+  ASSERT_NE(song, nullptr);
+  const std::vector<const Steps*> charts = StyleCharts(host.game, *song);
+  ASSERT_GE(charts.size(), 3u);
+  const Steps* medium = host.game.current_steps(P1);
+  const auto at = std::find(charts.begin(), charts.end(), medium) - charts.begin();
+  heard.clear();
+  Press(P1, "MenuUp");
+  EXPECT_EQ(host.game.current_steps(P1), charts[static_cast<std::size_t>(at - 1)]);
+  EXPECT_EQ(host.game.current_steps(P2), medium);
+  EXPECT_EQ(heard, std::vector<std::string>{"CurrentStepsP1Changed"});
+  Press(P1, "MenuDown");
+  EXPECT_EQ(host.game.current_steps(P1), medium);
+  // Past the ends nothing moves and nothing is told.
+  for (int i = 0; i < 10; ++i) Press(P2, "MenuUp");
+  EXPECT_EQ(host.game.current_steps(P2), charts.front());
+  heard.clear();
+  Press(P2, "MenuUp");
+  for (int i = 0; i < 10; ++i) Press(P1, "MenuDown");
+  EXPECT_EQ(host.game.current_steps(P1), charts.back());
+  heard.clear();
+  Press(P1, "MenuDown");
+  EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(SongSelectTest, LeftAndRightMoveTheWheelAndTellTheSong) {
+  const Song* before = host.game.current_song();
+  heard.clear();
+  Press(P1, "MenuRight");
+  EXPECT_NE(host.game.current_song(), before);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), "CurrentSongChanged");
+  Press(P1, "MenuLeft");
+  EXPECT_EQ(host.game.current_song(), before);
+}
+
+TEST_F(SongSelectTest, TheSampleRunsOnceTheWheelRests) {
+  ASSERT_NE(Screen(), nullptr);
+  Press(P1, "MenuRight");
+  EXPECT_FALSE(Screen()->sample_seconds().has_value());
+  Frames(30);
+  ASSERT_TRUE(Screen()->sample_seconds().has_value());
+  const double first = *Screen()->sample_seconds();
+  Frames(60);
+  EXPECT_NEAR(*Screen()->sample_seconds() - first, 1.0, 0.05);
+  EXPECT_DOUBLE_EQ(host.game.music_seconds(), *Screen()->sample_seconds());
+}
+
+TEST_F(SongSelectTest, CodesAreBroadcastWithTheirPlayer) {
+  Press(P2, "Select");
+  Press(P2, "MenuUp");
+  ASSERT_EQ(codes.size(), 1u);
+  EXPECT_EQ(codes[0].get("Name").to_plain_text(), "Favorite1");
+  EXPECT_EQ(codes[0].get("PlayerNumber").to_plain_text(), "PlayerNumber_P2");
+  // A Select that something else followed no longer asks for the options.
+  Press(P2, "Start");
+  EXPECT_FALSE(Screen() && Screen()->going_to_options());
+}
+
+TEST(NoteFieldPreview, DrawsTheChartsNotesAtTheBeat) {
+  Host host;
+  host.game.join_player(P1);
+  ASSERT_TRUE(host.game.set_style("single"));
+  const Song* song = host.songs.find("Quorlavine Demo/Night Drive");
+  ASSERT_NE(song, nullptr);
+  host.game.set_current_song(song);
+  HostNoteFieldPreviews previews(host.game);
+  MadeNoteFieldPreview made = previews.make();
+  ASSERT_TRUE(made.object && made.preview);
+  auto& field = static_cast<HostNoteFieldPreview&>(*made.object);
+  made.preview->SetPlayer(P1);
+  made.preview->SetDrawDistance(40, 600);
+  EXPECT_EQ(field.shown_notes(), 0u);
+  made.preview->LoadSteps(&song->steps.front());
+  host.game.set_music_seconds(0);
+  field.update(1.0 / 60);
+  const std::size_t at_start = field.shown_notes();
+  EXPECT_GT(at_start, 0u);
+  // A shorter reach shows fewer notes; past the song's end none are left.
+  made.preview->SetDrawDistance(40, 100);
+  field.update(1.0 / 60);
+  EXPECT_LT(field.shown_notes(), at_start);
+  host.game.set_music_seconds(song->last_second + 10);
+  field.update(1.0 / 60);
+  EXPECT_EQ(field.shown_notes(), 0u);
+  made.preview->LoadSteps(nullptr);
+  host.game.set_music_seconds(0);
+  field.update(1.0 / 60);
+  EXPECT_EQ(field.shown_notes(), 0u);
+}
+
+}  // namespace
+}  // namespace qlv::host
