@@ -10,10 +10,7 @@
 #include "core/typed_reads.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
-#if __has_include("platform/high_scores.hpp")
 #include "platform/high_scores.hpp"
-#define QLV_HAVE_HIGH_SCORES 1
-#endif
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "songselect/chart_tabs.hpp"
@@ -54,7 +51,6 @@ Pair PairOf(const System& sys, PlayerNumber pn) {
   return p;
 }
 
-#ifdef QLV_HAVE_HIGH_SCORES
 std::optional<HighScore> First(std::vector<HighScore> list) {
   if (list.empty()) return std::nullopt;
   return std::move(list.front());
@@ -71,18 +67,6 @@ std::optional<HighScore> PlayerBest(const System& sys, PlayerNumber pn, const Pa
     return std::nullopt;
   return First(sys.svc.high_scores->profile_scores(pn, *p.song, *p.chart));
 }
-#else
-struct HighScore {
-  std::string name;
-  double percent_dp = 0;
-};
-std::optional<HighScore> MachineBest(const System&, const Pair&) {
-  return std::nullopt;
-}
-std::optional<HighScore> PlayerBest(const System&, PlayerNumber, const Pair&) {
-  return std::nullopt;
-}
-#endif
 
 struct Pane {
   System* sys = nullptr;

@@ -1,0 +1,155 @@
+#include "songselect/overlay.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_mode.hpp"
+#include "core/system.hpp"
+#include "host/host.hpp"
+#include "host/screens/screen.hpp"
+#include "look/load_steps.hpp"
+#include "players/load_steps.hpp"
+#include "scene/text.hpp"
+#include "songselect/load_steps.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+constexpr PlayerNumber P2 = PlayerNumber::P2;
+
+struct OverlayTest : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  void SetUp() override {
+    RegisterLookLoadSteps(sys);
+    RegisterPlayersLoadSteps(sys);
+    RegisterSongselectLoadSteps(sys);
+    sys.load();
+    host.game.set_current_game("dance");
+    host.game.join_player(P1);
+    ASSERT_TRUE(host.game.set_style("single"));
+  }
+  void Open(const char* song = "Quorlavine Demo/Night Drive") {
+    host.scripting.preselect(song, "Medium");
+    host.screens.set_new_screen("ScreenSelectMusic");
+    Frames(40);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host.frame();
+  }
+  scene::Frame* Overlay() {
+    return dynamic_cast<scene::Frame*>(host.screens.top()->layer(ScreenLayer::Overlay));
+  }
+  scene::Frame* Find(std::initializer_list<const char*> path) {
+    scene::Frame* f = Overlay();
+    for (const char* name : path) f = f ? f->child_as<scene::Frame>(name) : nullptr;
+    return f;
+  }
+  std::vector<std::string> Names(const scene::Frame& f) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < f.child_count(); ++i) out.push_back(f.child_at(i)->name());
+    return out;
+  }
+};
+
+TEST_F(OverlayTest, PiecesInTheirDrawingOrder) {
+  Open();
+  scene::Frame* column = Find({"InfoColumn"});
+  ASSERT_NE(column, nullptr);
+  EXPECT_EQ(Names(*column),
+            (std::vector<std::string>{"InfoFrame", "PaneDisplayMaster", "PerPlayer",
+                                      "StepsDisplayList", "SongDescription", "banner"}));
+  // Without the engine's note-field preview no column is drawn; landscape has no search band.
+  EXPECT_EQ(Overlay()->child("ChartPreviewP1"), nullptr);
+  EXPECT_EQ(Overlay()->child("SearchBand"), nullptr);
+}
+
+TEST_F(OverlayTest, PortraitDrawsTheSearchBandAndPreviewsTheirColumns) {
+  host.display.set_size(640, 1138);
+  host.engine.offer_display_class("NoteFieldPreview", true);
+  Open();
+  ASSERT_NE(Overlay()->child("SearchBand"), nullptr);
+  EXPECT_EQ(Overlay()->child("SearchBand")->state().width, 640);
+  scene::Frame* p1 = Find({"ChartPreviewP1"});
+  ASSERT_NE(p1, nullptr);
+  EXPECT_TRUE(p1->state().visible);
+  EXPECT_FALSE(Find({"ChartPreviewP2"})->state().visible);
+  ASSERT_NE(p1->child("Field"), nullptr);
+}
+
+TEST_F(OverlayTest, TheGridShowsTheSongsCharts) {
+  Open();
+  scene::Frame* grid = Find({"InfoColumn", "StepsDisplayList", "Grid"});
+  ASSERT_NE(grid, nullptr);
+  const Song* song = host.game.current_song();
+  ASSERT_NE(song, nullptr);
+  std::vector<std::string> rows;
+  for (int n = 1; n <= 5; ++n)
+    rows.push_back(grid->child_as<scene::Text>("Meter_" + std::to_string(n))->text());
+  // Each chart of the song stands in its difficulty's row; the others are empty.
+  for (const Steps& chart : song->steps) {
+    const auto it = std::find(rows.begin(), rows.end(), std::to_string(chart.meter));
+    EXPECT_NE(it, rows.end()) << chart.difficulty;
+  }
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), ""), 5 - static_cast<long>(song->steps.size()));
+}
+
+TEST_F(OverlayTest, ThePeakIsShownAtTheMusicRate) {
+  sys.global().ActiveModifiers.SetMusicRate(1.5);
+  Open();
+  auto* peak = Find({"InfoColumn", "PerPlayer", "DensityGraphP1", "ChartParser"})
+                   ->child_as<scene::Text>("NPS");
+  ASSERT_NE(peak, nullptr);
+  const double at_rate = sys.player(P1).Streams.PeakNPS * 1.5;
+  ASSERT_GT(at_rate, 0);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.1f", at_rate);
+  EXPECT_NE(peak->text().find(expected), std::string::npos) << peak->text();
+  EXPECT_TRUE(peak->state().visible);
+  // The banner's strip says the rate.
+  EXPECT_NE(Find({"InfoColumn", "banner", "MusicRate"}), nullptr);
+}
+
+TEST_F(OverlayTest, StoredOptionsComeBackWithTheDefaultFailType) {
+  host.game.set_player_options_text(P1, ModsLevel::Preferred, "1.5x");
+  sys.player(P1).PlayerOptionsString = "2x, Overhead";
+  Open();
+  EXPECT_NE(host.game.player_options_text(P1, ModsLevel::Preferred).find("2x"), std::string::npos);
+  EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).fail_type, GetDefaultFailType(sys));
+}
+
+TEST_F(OverlayTest, AJoinRebuildsTheScreenOnlyWithPreviews) {
+  Open();
+  host.game.join_player(P2);
+  Value params = Value::table();
+  params.as_table().set("Player", Value("PlayerNumber_P2"));
+  host.messages.broadcast("PlayerJoined", params);
+  Frames(12);
+  EXPECT_FALSE(host.screens.is_leaving());
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic");
+
+  host.engine.offer_display_class("NoteFieldPreview", true);
+  host.game.unjoin_player(P2);
+  Open();
+  host.game.join_player(P2);
+  host.messages.broadcast("PlayerJoined", params);
+  Frames(3);
+  EXPECT_FALSE(host.screens.is_leaving());
+  Frames(6);
+  EXPECT_EQ(host.screens.next_screen_name(), "ScreenReloadSSM");
+}
+
+TEST_F(OverlayTest, TheEscapeCodeLeavesTheScreen) {
+  Open();
+  Value params = Value::table();
+  params.as_table().set("Name", Value("EscapeFromEventMode"));
+  params.as_table().set("PlayerNumber", Value("PlayerNumber_P1"));
+  host.messages.broadcast("Code", params);
+  EXPECT_TRUE(host.screens.is_leaving());
+}
+
+}  // namespace
+}  // namespace qlv
