@@ -1,5 +1,7 @@
 #include "look/shared_stage.hpp"
 
+#include <optional>
+
 #include "core/system.hpp"
 #include "look/look.hpp"
 #include "look/show/show.hpp"
@@ -19,6 +21,8 @@ constexpr double kLightWidth = 1.1, kLightHeight = 0.6;
 struct StageSlot {
   std::unique_ptr<scene::Actor> stage;
   scene::ActorRef mount;
+  // The screen size the stage was laid out for.
+  double width = 0, height = 0;
 };
 
 // What the system keeps: the slot, shared with the frames that hold the stage, which may
@@ -81,11 +85,25 @@ std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
     if (scene::Actor* old = slot.mount.get(); old && old->child_count() > 0)
       if (auto* frame = dynamic_cast<scene::Frame*>(old)) stage = frame->remove(*old->child_at(0));
   const bool fresh = !stage;
-  if (fresh) stage = BuildStage(sys, sys.part<SharedStage>().slot);
+  // A screen turned since the stage was laid out gets a stage laid out anew, its cover eased on
+  // from where the old one stood.
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  std::optional<double> carried;
+  if (!fresh && (w != slot.width || h != slot.height)) {
+    if (const scene::Actor* old = static_cast<scene::Frame*>(stage.get())->child("Cover"))
+      carried = old->state().corner(scene::Corner::TopLeft).a;
+    stage.reset();
+  }
+  if (!stage) {
+    stage = BuildStage(sys, sys.part<SharedStage>().slot);
+    slot.width = w;
+    slot.height = h;
+  }
   auto* frame = static_cast<scene::Frame*>(stage.get());
   const double dim = Transitions::StageDim(sys, sys.svc.screens.top_screen_name());
   if (scene::Actor* cover = frame->child("Cover")) {
     cover->stoptweening();
+    if (carried) cover->diffusealpha(*carried);
     if (!fresh) cover->decelerate(StageDimSeconds);
     cover->diffusealpha(dim);
   }

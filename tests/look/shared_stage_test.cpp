@@ -84,6 +84,26 @@ TEST_F(SharedStageTest, OneStageCarriesOnFromScreenToScreen) {
   EXPECT_EQ(Stage(), stage);
 }
 
+TEST_F(SharedStageTest, ATurnedScreenGetsAStageLaidOutForItsShape) {
+  host.screens.set_new_screen("ScreenTitleJoin");
+  host.display.set_size(480, 854);
+  host.screens.set_new_screen("ScreenTitleMenu");
+  const auto* picture = Stage()->child_as<scene::Sprite>("Stage");
+  const auto* cover = Stage()->child_as<scene::Quad>("Cover");
+  EXPECT_EQ(picture->state().x, 240);
+  EXPECT_EQ(picture->state().y, 427);
+  EXPECT_DOUBLE_EQ(picture->state().zoom_x, Look::StageZoom(sys));
+  EXPECT_EQ(cover->state().y, 427);
+  // The cover eases on from the old stage's darkness, as on any screen change.
+  EXPECT_DOUBLE_EQ(CoverAlpha(), 0.85);
+  host.loop.run_for(0.5);
+  EXPECT_NEAR(CoverAlpha(), 0.05, 1e-9);
+  // Kept from then on while the shape stays.
+  const scene::Frame* stage = Stage();
+  host.screens.set_new_screen("ScreenInit");
+  EXPECT_EQ(Stage(), stage);
+}
+
 TEST_F(SharedStageTest, TheCoverIsSetAtOnceAsTheStageStartsAndEasesAtEveryScreenChange) {
   host.screens.set_new_screen("ScreenTitleJoin");
   EXPECT_DOUBLE_EQ(CoverAlpha(), 0.85);
