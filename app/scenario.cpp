@@ -238,6 +238,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return ParseInt(a[0], n) && n >= 0 ? "" : "coins must be a whole number: " + a[0];
         }}},
       {"press", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"key",
+       {2, 2,
+        [](const auto& a) {
+          return a[0] == "down" || a[0] == "up" ? "" : "key needs down or up: " + a[0];
+        }}},
       {"tap",
        {2, 2,
         [](const auto& a) {
@@ -532,6 +537,11 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.input.press(*ParsePlayer(a[0]), a[1]);
     } else if (c.name == "card") {
       host.cards.present(*ParsePlayer(a[0]), a[1]);
+    } else if (c.name == "key") {
+      KeyEvent key;
+      key.type = a[0] == "down" ? PressType::FirstPress : PressType::Release;
+      key.key = "Key_" + a[1];
+      host.input.queue(key);
     } else if (c.name == "tap") {
       double x = 0, y = 0;
       ParseDouble(a[0], x);

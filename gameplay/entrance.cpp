@@ -7,6 +7,7 @@
 #include "core/chart_stats.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
+#include "look/custom_sounds.hpp"
 
 namespace qlv {
 
@@ -94,6 +95,7 @@ void InstallEntrance(System& sys) {
       if (playing) {
         const Song* song = sys.svc.selection.current_song();
         CountRestart(state.restarts, song ? song->dir : std::string());
+        PlayRestartSound(sys, sys.svc.players.master_player(), state.restarts.count);
       }
       sys.global().GameplayReloadCheck = true;
     };

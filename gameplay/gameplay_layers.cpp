@@ -10,10 +10,13 @@
 #include "gameplay/entrance.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/judgment_graphic.hpp"
+#include "gameplay/keyboard_restart.hpp"
 #include "gameplay/lane_panel.hpp"
 #include "gameplay/plate.hpp"
+#include "gameplay/speed_mods.hpp"
 #include "gameplay/stage_seams.hpp"
 #include "gameplay/stage_trackers.hpp"
+#include "gameplay/tournament_mode.hpp"
 
 namespace qlv {
 namespace {
@@ -32,10 +35,9 @@ void ApplyRoutineSpeed(System& sys) {
   double mini = 0;
   std::sscanf(mods.Mini.c_str(), "%lf", &mini);
   for (PlayerNumber pn : {PlayerNumber::P2, PlayerNumber::P1}) {
+    ApplySpeed(sys, pn, song.speed_type, mods.SpeedMod, {ModsLevel::Song, ModsLevel::Current});
     for (ModsLevel level : {ModsLevel::Song, ModsLevel::Current}) {
       PlayerOptions o = sys.svc.options.player_options(pn, level);
-      o.speed_type = song.speed_type;
-      o.speed = mods.SpeedMod;
       o.set("Mini", mini / 100);
       sys.svc.options.set_player_options(pn, level, o);
     }
@@ -45,14 +47,7 @@ void ApplyRoutineSpeed(System& sys) {
 }  // namespace
 
 std::string RoutineSpeedCommand(char speed_type, double speed, const std::string& mini) {
-  char text[48];
-  if (speed_type == 'C')
-    std::snprintf(text, sizeof text, "mod,c%d", SaturatingInt(speed));
-  else if (speed_type == 'M')
-    std::snprintf(text, sizeof text, "mod,m%d", SaturatingInt(speed));
-  else
-    std::snprintf(text, sizeof text, "mod,%.2fx", speed);
-  return std::string(text) + ";mod," + mini + " mini";
+  return SpeedCommand(speed_type, speed) + ";mod," + mini + " mini";
 }
 
 void ApplyStartOfStageRules(System& sys, GameplayFlags& flags) {
@@ -82,8 +77,16 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   };
   for (PlayerNumber pn : kPlayers)
     if (HumanPlayer(sys, pn)) add(LanePanel(sys, pn));
-  for (PlayerNumber pn : kPlayers)
-    if (HumanPlayer(sys, pn) && !flags->battle) add(Plate(sys, pn));
+  for (PlayerNumber pn : kPlayers) {
+    if (!HumanPlayer(sys, pn)) continue;
+    // First among the player's pieces: it changes the speed as the screen starts, before the
+    // pieces after it start.
+    add(TournamentMode(sys, pn));
+    if (!flags->battle) add(Plate(sys, pn));
+  }
+  root->on("On", [&sys, flags](scene::Actor&) {
+    flags->keyboard_restart = AddKeyboardRestart(sys, *flags);
+  });
   return root;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/subscription.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
 
@@ -22,6 +23,7 @@ struct GameplayFlags {
   bool money_match = false;
   bool step_stats_built = false;
   bool left_ctrl_held = false;
+  Subscription keyboard_restart;  // the restart's input handler, from the screen's start
 };
 
 // The rules that must hold as a stage starts, before the engine copies the players' options

@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "core/timing.hpp"
 #include "gameplay/hud.hpp"
+#include "platform/gameplay.hpp"
 #include "scene/sprite.hpp"
 
 namespace qlv {
@@ -94,53 +95,120 @@ std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn) {
   return root;
 }
 
+void AskExplosion(System& sys, PlayerNumber pn, int column, TapResult result, bool bright) {
+  Actor* frame = GetPlayerAF(sys, pn);
+  Actor* field = frame ? frame->child("NoteField") : nullptr;
+  if (!field) return;
+  Value params = Value::table();
+  params.as_table().set("Column", column);
+  params.as_table().set("TapNoteScore", std::string(EngineName(result)));
+  params.as_table().set("Bright", bright);
+  field->run_command(NoteFieldCommands::Explosion, params);
+}
+
+namespace {
+
+// Whether a W1 is a Fantastic outside the W0 window that the player asked to see apart.
+bool WhiteFantastic(const System& sys, const Value& params, const JudgmentEvent& e,
+                    PlayerNumber pn) {
+  return e.tap == TapResult::W1 && sys.player(pn).ActiveModifiers.ShowFaPlusWindow &&
+         !IsW0Judgment(sys, params, pn) && !IsAutoplay(sys, pn);
+}
+
+// The bright W1 explosion on every column of the row whose note is a tap, a hold head or a lift.
+void WhiteExplosions(System& sys, PlayerNumber pn, const JudgmentEvent& e) {
+  for (std::size_t i = 0; i < e.note_count; ++i) {
+    const JudgedNote& note = e.notes[i];
+    if (note.type == NoteType::Tap || note.type == NoteType::HoldHead ||
+        note.type == NoteType::Lift)
+      AskExplosion(sys, pn, note.column, TapResult::W1, true);
+  }
+}
+
+// An early hit's event read: its result, column (from 0) and offset.
+struct EarlyHit {
+  TapResult result = TapResult::None;
+  std::optional<int> column;
+  std::optional<double> offset;
+};
+EarlyHit ReadEarlyHit(const Value& params) {
+  EarlyHit hit;
+  hit.result = ParseTapResult(TextField(params, "TapNoteScore"));
+  if (const Value column = params.get("Column"); column.is_number())
+    hit.column = SaturatingInt(column.as_number());
+  if (const Value offset = params.get("TapNoteOffset"); offset.is_number())
+    hit.offset = offset.as_number();
+  return hit;
+}
+
+// The early hit's dim explosion on its column, unless the player hides that flash.
+void EarlyExplosion(System& sys, PlayerNumber pn, const EarlyHit& hit) {
+  if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffFlash || !hit.column) return;
+  if (!JudgmentFrame(6, hit.result, true, false)) return;  // a result without a row
+  AskExplosion(sys, pn, *hit.column + 1, hit.result, false);
+}
+
+}  // namespace
+
 std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Player Judgment"));
   const std::string sheet = ChosenJudgmentSheet(sys, pn);
   const Hud::Spot spot = Hud::JudgmentSpot(
       sys.svc.options.player_options(pn, ModsLevel::Current).amount("Reverse") != 0);
   root->xy(spot.x, spot.y).zoom(spot.zoom);
-  if (sheet == "None") return root;  // draws nothing
+  auto event = std::make_shared<JudgmentEvent>();
+  if (sheet == "None") {
+    // Draws nothing; only asks for the explosions.
+    root->on("Judgment", [&sys, pn, event](scene::Actor&, const Value& params) {
+      if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, *event)) return;
+      if (event->player != pn || event->hold) return;
+      if (WhiteFantastic(sys, params, *event, pn)) WhiteExplosions(sys, pn, *event);
+    });
+    root->on("EarlyHit", [&sys, pn](scene::Actor&, const Value& params) {
+      if (PlayerField(params) == pn) EarlyExplosion(sys, pn, ReadEarlyHit(params));
+    });
+    return root;
+  }
   const int frames = SheetFrames(sheet);
+  const bool white_row = frames == 7 || frames == 14;
   scene::Sprite& sprite =
       root->add(scene::Sprite::make(sys.svc.theme.folder_path() + "/Graphics/_judgments/" + sheet)
                     .name("JudgmentWithOffsets")
                     .visible(false));
   sprite.animate(false);
   scene::Sprite* shown = &sprite;
-  auto event = std::make_shared<JudgmentEvent>();
-  auto show = [&sys, pn, shown, frames](const JudgmentEvent& e, bool early, bool white,
-                                        bool tilt_miss) {
-    const std::optional<int> frame = JudgmentFrame(frames, e.tap, early, white);
+  auto show = [&sys, pn, shown, frames](TapResult result, std::optional<double> offset, bool early,
+                                        bool white, bool tilt_miss) {
+    const std::optional<int> frame = JudgmentFrame(frames, result, early, white);
     if (!frame) return;
     shown->finishtweening().stopeffect().visible(true);
     shown->setstate(*frame);
     const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
     if (o.JudgmentTilt)
-      shown->rotationz(tilt_miss && e.tap == TapResult::Miss
+      shown->rotationz(tilt_miss && result == TapResult::Miss
                            ? 0
-                           : JudgmentTilt(e.offset.value_or(0), o.TiltMultiplier));
+                           : JudgmentTilt(offset.value_or(0), o.TiltMultiplier));
     shown->zoom(0.8).decelerate(0.1).zoom(0.75).sleep(0.6).accelerate(0.2).zoom(0);
   };
-  root->on("Judgment", [&sys, pn, event, show](scene::Actor&, const Value& params) {
+  root->on("Judgment", [&sys, pn, event, show, white_row](scene::Actor&, const Value& params) {
     if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, *event)) return;
     const JudgmentEvent& e = *event;
     if (e.player != pn || e.tap == TapResult::None || e.hold) return;
     if (e.early_result != TapResult::None && (e.tap == TapResult::W4 || e.tap == TapResult::W5))
       return;  // the early hit stood for this note
-    const bool white = e.tap == TapResult::W1 && sys.player(pn).ActiveModifiers.ShowFaPlusWindow &&
-                       !IsW0Judgment(sys, params, pn) && !IsAutoplay(sys, pn);
-    show(e, e.early, white, true);
+    const bool white = white_row && WhiteFantastic(sys, params, e, pn);
+    if (white) WhiteExplosions(sys, pn, e);
+    show(e.tap, e.offset, e.early, white, true);
   });
-  root->on("EarlyHit", [&sys, pn, event, show](scene::Actor&, const Value& params) {
+  root->on("EarlyHit", [&sys, pn, show, white_row](scene::Actor&, const Value& params) {
     if (PlayerField(params) != pn) return;
+    const EarlyHit hit = ReadEarlyHit(params);
+    EarlyExplosion(sys, pn, hit);
     if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffJudgments) return;
-    JudgmentEvent e;
-    e.player = pn;
-    e.tap = ParseTapResult(TextField(params, "TapNoteScore"));
-    const Value offset = params.get("TapNoteOffset");
-    if (offset.is_number()) e.offset = offset.as_number();
-    show(e, true, false, false);
+    // The white row's rule holds here too (an early hit is never a W1, so it keeps its row).
+    const bool white = white_row && hit.result == TapResult::W1 &&
+                       sys.player(pn).ActiveModifiers.ShowFaPlusWindow && !IsAutoplay(sys, pn);
+    show(hit.result, hit.offset, true, white, false);
   });
   return root;
 }

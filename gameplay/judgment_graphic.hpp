@@ -36,7 +36,13 @@ std::optional<std::string> ChosenHoldJudgment(const System& sys, PlayerNumber pn
 // one for a hold let go, shown for each of the player's hold results.
 std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn);
 
-// "Player judgment" for one player.
+// Asks the player's note field for a column's hit explosion (column from 1); nothing when the
+// player's frame or its note field is not there.
+void AskExplosion(System& sys, PlayerNumber pn, int column, TapResult result, bool bright);
+
+// "Player judgment" for one player. It also asks the note field for a bright W1 explosion on
+// each column of a white Fantastic (with a sheet that shows them apart, or with none) and for
+// the dim explosion of an early hit.
 std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn);
 
 }  // namespace qlv

@@ -10,6 +10,7 @@
 
 #include "host/listener_list.hpp"
 #include "platform/gameplay.hpp"
+#include "platform/judgment.hpp"
 
 namespace qlv::host {
 
@@ -41,6 +42,18 @@ class HostGameplay : public Gameplay {
   void set_gave_up(std::optional<bool> gave_up) { gave_up_ = gave_up; }
   // Where the stage's scores go as it ends; null keeps none.
   HostHighScores* score_lists() const { return high_scores_; }
+  // An explosion the system asked a player's note field for.
+  struct Explosion {
+    PlayerNumber pn = PlayerNumber::P1;
+    int column = 1;
+    TapResult result = TapResult::None;
+    bool bright = false;
+    friend bool operator==(const Explosion&, const Explosion&) = default;
+  };
+  void record_explosion(const Explosion& e) { explosions_.push_back(e); }
+  const std::vector<Explosion>& explosions() const { return explosions_; }
+  void forget_explosions() { explosions_.clear(); }
+
   // The graphic registered last under the name; null when none is.
   std::shared_ptr<PlayerGraphicFactory> graphic(std::string_view name) const;
 
@@ -52,6 +65,7 @@ class HostGameplay : public Gameplay {
   std::array<std::optional<double>, 2> life_;
   std::array<HealthState, 2> health_{HealthState::Alive, HealthState::Alive};
   std::optional<bool> gave_up_;
+  std::vector<Explosion> explosions_;
   std::map<std::string, std::unique_ptr<ListenerList<PlayerGraphicFactory>>, std::less<>> graphics_;
 };
 

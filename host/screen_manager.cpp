@@ -318,6 +318,15 @@ void HostScreenManager::go_to(const std::string& screen) {
   leave_for(screen, false);
 }
 
+void HostScreenManager::go_back_to(const std::string& screen) {
+  if (!top_ || pending_) return;
+  if (!has_screen(screen)) {
+    parts_.log.error("There is no screen named \"" + screen + "\" to go back to from " + top_name_);
+    return;
+  }
+  leave_for(screen, true);
+}
+
 void HostScreenManager::leave_for(const std::string& name, bool back) {
   // A screen that goes before its entrance is over is pictured as it starts to go, before its
   // exit moves it.

@@ -100,6 +100,7 @@ class HostScreenManager : public ScreenManager {
   std::string previous_screen_name() const override;
   std::string next_screen_name() const override;
   void go_to(const std::string& screen) override;
+  void go_back_to(const std::string& screen) override;
   [[nodiscard]] Subscription set_step_resolver(StepResolver resolver) override;
   [[nodiscard]] Subscription add_screen_begin_listener(ScreenListener listener) override;
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;

@@ -61,6 +61,13 @@ inline constexpr std::string_view Combo = "Player combo";
 inline constexpr std::string_view HoldJudgment = "HoldJudgment label 1x2";
 }  // namespace PlayerGraphics
 
+// The command a player's note field (the child "NoteField" of the player's frame) takes to play
+// a column's hit explosion, as the noteskin draws it: {Column (from 1), TapNoteScore, Bright}.
+// The field takes it through `Actor::run_command`.
+namespace NoteFieldCommands {
+inline constexpr std::string_view Explosion = "Explosion";
+}  // namespace NoteFieldCommands
+
 // The engine's messages during a song.
 namespace GameplayMessages {
 // {Player, TapNoteScore, HoldNoteScore, TapNoteOffset, Early, EarlyTapNoteScore, FirstTrack,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/color.hpp"
+#include "platform/value.hpp"
 
 namespace qlv {
 
@@ -22,6 +23,13 @@ class Actor {
   // The display object the engine draws for this part, when it is one (a screen's banner);
   // null otherwise.
   virtual scene::Actor* display_object() const { return nullptr; }
+  // Runs the object's own handler of a command (a note field's explosion, platform/gameplay.hpp);
+  // false when it has none.
+  virtual bool run_command(std::string_view command, const Value& params) {
+    static_cast<void>(command);
+    static_cast<void>(params);
+    return false;
+  }
   Actor* child(std::string_view child_name) const {
     for (Actor* c : children())
       if (c->name() == child_name) return c;

@@ -70,6 +70,9 @@ class ScreenManager {
   // Leaves the top screen forward, as go_next() does, for the named screen in place of its
   // configured next screen (this visit only).
   virtual void go_to(const std::string& screen) = 0;
+  // Leaves the top screen backward (its cancel way) for the named screen, which stands as both
+  // its previous and its next screen this visit: a stage restarted into itself.
+  virtual void go_back_to(const std::string& screen) = 0;
   // The resolver set last is asked; when its handle goes, the one before it is asked again.
   [[nodiscard]] virtual Subscription set_step_resolver(StepResolver resolver) = 0;
   // Called as each screen begins, before its own start.

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "core/system.hpp"
+#include "look/custom_sounds.hpp"
 #include "look/transitions.hpp"
 #include "scene/quad.hpp"
+#include "scene/sound.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
 #include "stage/title_card.hpp"
@@ -44,10 +46,13 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
   layer->add(FullScreen(sys, "Flicker", {1, 1, 1, 0}).blend(scene::BlendMode::Add));
   layer->add(FullScreen(sys, "Flash", {1, 1, 1, 0}));
   scene::Actor& dark = layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
+  // A bar of snares over a riser, then the drop, timed as the build is.
+  scene::Sound& sound =
+      layer->add(scene::Sound::make().name("Sound").load_theme("", kBuildSound).action(true));
 
   // What the build still has to put back at the drop.
   auto restore = std::make_shared<std::function<void()>>();
-  layer->on("On", [&sys, &card, &dark, restore](scene::Actor& self) {
+  layer->on("On", [&sys, &card, &dark, &sound, restore](scene::Actor& self) {
     if (sys.global().GameplayReloadCheck) {
       // A restart: no build, no card; the black it was left on fades away.
       if (Transitions::TakeBlack(sys))
@@ -57,6 +62,8 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
       return;
     }
     Intro(sys).Begin();
+    // The master player's own song start sound plays in place of the build's.
+    if (!PlayCustomSound(sys, kSongStartSounds, sys.svc.players.master_player())) sound.play();
     *restore = HideHud(Transitions::ScreenOf(&self));
     const double drop = SongIntro::kDrop;
     if (Transitions::TakeCard(sys)) {

@@ -15,6 +15,9 @@ class System;
 
 namespace qlv::Stage {
 
+// The theme sound the build plays unless the master player's own song start sound plays.
+inline constexpr const char* kBuildSound = "QLV game start";
+
 std::unique_ptr<scene::Frame> BuildLayer(System& sys);
 
 // The flicker's strength t seconds into the build: the largest of 0.13 x a snare's strength,

@@ -2,6 +2,7 @@
 // A named actor with children: what the host's screens expose of their parts by name
 // ("PlayerP1", ...).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,12 @@ class FrameActor : public Actor {
     for (const auto& c : children_) out.push_back(c.get());
     return out;
   }
+  // The handler of the commands run on this object.
+  using CommandHandler = std::function<bool(std::string_view command, const Value& params)>;
+  void on_command(CommandHandler handler) { handler_ = std::move(handler); }
+  bool run_command(std::string_view command, const Value& params) override {
+    return handler_ && handler_(command, params);
+  }
   // A part by name; `drawn`, when given, is the display object it is drawn as.
   FrameActor& add_child(std::string name, scene::Actor* drawn = nullptr) {
     children_.push_back(std::make_unique<FrameActor>(std::move(name), drawn));
@@ -30,6 +37,7 @@ class FrameActor : public Actor {
  private:
   std::string name_;
   scene::Actor* drawn_ = nullptr;
+  CommandHandler handler_;
   std::vector<std::unique_ptr<FrameActor>> children_;
 };
 

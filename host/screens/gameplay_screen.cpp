@@ -109,10 +109,12 @@ void GameplayScreen::begin() {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
     if (!game.is_side_joined(pn)) continue;
-    add_child("Player" + std::string(ShortName(pn))).add_child("NoteField");
+    FrameActor& field_actor =
+        add_child("Player" + std::string(ShortName(pn))).add_child("NoteField");
     std::optional<Field>& slot = fields_[static_cast<std::size_t>(pn)];
     slot = Field{};
     Field& f = *slot;
+    f.field_actor = &field_actor;
     f.pn = pn;
     f.steps = game.current_steps(pn);
     if (auto script = manager_.scripting().take_judgments(pn)) f.script = std::move(*script);
@@ -196,6 +198,27 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
       f.bodies.push_back(&notefield.add(scene::Quad::make().visible(false)));
     for (std::size_t i = 0; i < kArrowPool; ++i)
       f.arrows.push_back(&notefield.add(scene::Quad::make().visible(false).rotationz(45)));
+    // The explosions over the receptors, in front of the notes.
+    for (int c = 0; c < columns; ++c)
+      f.explosions.push_back(
+          &notefield.add(scene::Quad::make()
+                             .size(lane * 0.8, lane * 0.8)
+                             .xy(f.receptors[static_cast<std::size_t>(c)]->state().x, receptor_y)
+                             .rotationz(45)
+                             .blend(scene::BlendMode::Add)
+                             .diffusealpha(0)));
+    Field* field = &f;
+    HostGameplay* gameplay = &manager_.gameplay();
+    f.field_actor->on_command([field, gameplay](std::string_view command, const Value& params) {
+      const Value column = params.get("Column");
+      if (command != NoteFieldCommands::Explosion || !column.is_number()) return false;
+      const HostGameplay::Explosion e{field->pn, SaturatingInt(column.as_number()),
+                                      ParseTapResult(TextField(params, "TapNoteScore")),
+                                      params.get("Bright").truthy()};
+      gameplay->record_explosion(e);
+      explode(*field, e.column, e.result, e.bright);
+      return true;
+    });
     for (std::string_view name :
          {PlayerGraphics::Judgment, PlayerGraphics::Combo, PlayerGraphics::HoldJudgment}) {
       const auto factory = manager_.gameplay().graphic(name);
@@ -293,8 +316,26 @@ void GameplayScreen::judge_row(Field& f, const Judged& j) {
   ++stats.tap_note_scores[std::string(ShortName(e.tap))];
   count_dance_points(f, DancePoints(e.tap));
   count_combo(f, e.tap);
+  // The noteskin's explosion on every column hit.
+  if (GradeOf(e.tap) > 0)
+    for (std::size_t i = 0; i < e.note_count; ++i) explode(f, e.notes[i].column, e.tap, false);
   manager_.messages().broadcast(std::string(GameplayMessages::Judgment), JudgmentParams(e));
   change_life(f, LifeDelta(e.tap));
+}
+
+void GameplayScreen::explode(Field& f, int column, TapResult result, bool bright) {
+  if (column < 1 || static_cast<std::size_t>(column) > f.explosions.size()) return;
+  static constexpr std::array<Color, 5> kColours{{{0.13, 0.8, 0.91, 1},
+                                                  {0.89, 0.61, 0.09, 1},
+                                                  {0.4, 0.79, 0.33, 1},
+                                                  {0.71, 0.36, 1, 1},
+                                                  {0.79, 0.52, 0.37, 1}}};
+  const int grade = GradeOf(result);
+  Color c = grade > 0 ? kColours[static_cast<std::size_t>(grade - 1)] : Color{1, 1, 1, 1};
+  if (bright) c = Color{0.5 + c.r / 2, 0.5 + c.g / 2, 0.5 + c.b / 2, 1};
+  scene::Actor& e = *f.explosions[static_cast<std::size_t>(column - 1)];
+  e.stoptweening().diffuse(c).diffusealpha(bright ? 1 : 0.7).zoom(bright ? 1.1 : 0.9);
+  e.decelerate(0.25).zoom(bright ? 1.5 : 1.2).diffusealpha(0);
 }
 
 void GameplayScreen::judge_hold_end(Field& f, const Judged& j) {

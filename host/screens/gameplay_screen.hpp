@@ -59,7 +59,8 @@ class GameplayScreen : public HostScreen {
     // Drawing.
     scene::Frame* frame = nullptr;
     scene::Actor* combo_graphic = nullptr;
-    std::vector<scene::Actor*> receptors, arrows, bodies;
+    std::vector<scene::Actor*> receptors, explosions, arrows, bodies;
+    FrameActor* field_actor = nullptr;  // "NoteField" as the system finds it
     std::size_t first_visible = 0;
   };
 
@@ -71,6 +72,8 @@ class GameplayScreen : public HostScreen {
   void change_life(Field& f, double delta);
   void count_combo(Field& f, TapResult result);
   void scroll(Field& f);
+  // Flashes a column's hit explosion (from 1): dim in the result's colour, bright near white.
+  static void explode(Field& f, int column, TapResult result, bool bright);
   void finish();
 
   std::array<std::optional<Field>, 2> fields_;

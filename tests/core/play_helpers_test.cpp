@@ -242,6 +242,7 @@ struct OneScreen : ScreenManager {
   void go_next() override {}
   void go_back() override {}
   void go_to(const std::string&) override {}
+  void go_back_to(const std::string&) override {}
   Subscription set_step_resolver(StepResolver) override { return {}; }
   Subscription add_screen_begin_listener(ScreenListener) override { return {}; }
   Subscription add_screen_end_listener(ScreenEndListener) override { return {}; }

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/load_steps.hpp"
 #include "core/system.hpp"
-#include "host/host.hpp"
+#include "tests/gameplay/gameplay_fixture.hpp"
 
 namespace qlv {
 namespace {
@@ -21,18 +20,7 @@ TEST(Entrance, PlayingScreensAndRestarts) {
   EXPECT_EQ(r.count, 1);
 }
 
-struct EntranceOnScreen : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
-    host.game.join_player(PlayerNumber::P1);
-    ASSERT_TRUE(host.game.set_style("single"));
-    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-    host.screens.set_new_screen("ScreenSelectMusic");
-  }
-};
+using EntranceOnScreen = tests::OnSongSelection;
 
 TEST_F(EntranceOnScreen, AFreshEntranceIsMarkedOnceTheBuildIsOver) {
   sys.global().GameplayReloadCheck = false;
