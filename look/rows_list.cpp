@@ -9,6 +9,7 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sound.hpp"
+#include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
 namespace qlv::Look {
@@ -62,8 +63,14 @@ RowsMeasures MeasureRows(const System& sys, const RowsArgs& args) {
   m.value_zoom = 0.8 * m.text_zoom;
   m.tag_width = std::floor(74 * m.text_zoom);
   m.tag_zoom = 0.68 * m.text_zoom;
-  // Without the library's banner service there is no banner column: the plain left edge.
-  m.label_left = -m.width / 2 + 16;
+  if (args.banners) {
+    // A pack banner's shape, 256 by 80.
+    m.banner_h = m.row_height - 8;
+    m.banner_w = std::floor(m.banner_h * 256 / 80);
+    m.label_left = -m.width / 2 + 12 + m.banner_w + 8;
+  } else {
+    m.label_left = -m.width / 2 + 16;
+  }
   m.value_right = m.width / 2 - 16;
   return m;
 }
@@ -79,8 +86,16 @@ struct RowsList::Slot {
   scene::Text* tag_text = nullptr;
   scene::Text* label = nullptr;
   scene::Text* value = nullptr;
-  int row = 0;  // the row it shows, from 1; 0 when hidden
+  scene::Sprite* banner = nullptr;  // in banner mode
+  std::string banner_address;       // the address it shows
+  int row = 0;                      // the row it shows, from 1; 0 when hidden
 };
+
+std::optional<std::string> BannerPicture(const System& sys, const std::string& address) {
+  if (address.empty() || address.front() != '/' || !sys.svc.files.exists(address))
+    return std::nullopt;
+  return address;
+}
 
 RowsList::RowsList(System& sys, RowsArgs args)
     : sys_(sys), args_(std::move(args)), m_(MeasureRows(sys, args_)) {
@@ -148,6 +163,23 @@ void RowsList::build_objects(scene::Frame& root) {
         scene::Text::make(kTextFont).name("Label").halign(0).zoom(m_.label_zoom).x(m_.label_left));
     slot->value = &f.add(
         scene::Text::make(kTextFont).name("Value").halign(1).zoom(m_.value_zoom).x(m_.value_right));
+    if (args_.banners) {
+      Slot* const s = slot.get();
+      slot->banner = &f.add(scene::Sprite::make()
+                                .name("Banner")
+                                .halign(0)
+                                .x(-m_.width / 2 + 12)
+                                .visible(false)
+                                .on("SetBanner", [this, s](scene::Actor& a) {
+                                  auto& sprite = static_cast<scene::Sprite&>(a);
+                                  const std::optional<std::string> picture =
+                                      BannerPicture(sys_, s->banner_address);
+                                  sprite.visible(picture.has_value());
+                                  if (!picture) return;
+                                  sprite.load(*picture);
+                                  sprite.cropto(m_.banner_w, m_.banner_h);
+                                }));
+    }
     slots_.push_back(std::move(slot));
   }
   auto sound = [&root](const char* name) {
@@ -252,6 +284,10 @@ void RowsList::draw_slot(Slot& slot, const ListRow* row, bool focused) {
     left += m_.tag_width + 10;
   } else {
     slot.tag->visible(false);
+  }
+  if (slot.banner && row->banner != slot.banner_address) {
+    slot.banner_address = row->banner;
+    slot.banner->playcommand("SetBanner");
   }
   slot.label->x(left).diffuse(label_color).maxwidth(0).settext(row->text);
   slot.value->diffuse(value_color).maxwidth(0).settext(ShownValue(*row, row->value));

@@ -54,7 +54,11 @@ struct RowsArgs {
   std::function<std::optional<PlayerNumber>()> player;
   // The row under the cursor, on every redraw (nothing while the list is empty).
   std::function<void(const ListRow&)> on_focus;
-  bool banners = false;  // a banner column at the left of every row
+  // A banner column at the left of every row: each slot shows its row's `banner`, a picture in
+  // the game's own files ("/..."), scaled and cropped to fill the column; one that cannot be
+  // found, or a web address (which waits for the library's downloads), stays blank and keeps
+  // its space.
+  bool banners = false;
 };
 
 // The list's measures, worked out once as it is built.
@@ -65,12 +69,17 @@ struct RowsMeasures {
   double x = 0, top = 0, width = 0;
   double label_zoom = 0.9, value_zoom = 0.8;
   double tag_width = 74, tag_zoom = 0.68;
-  double label_left = 0;   // from the list's centre, untagged
+  double label_left = 0;  // from the list's centre, untagged
+  // In banner mode: the banner column's picture, left-aligned 12 in from the row's left edge.
+  double banner_w = 0, banner_h = 0;
   double value_right = 0;  // from the list's centre
   // The room for label and value together, tagged or not.
   double room(bool tagged) const;
 };
 RowsMeasures MeasureRows(const System& sys, const RowsArgs& args);
+// The banner a slot shows for an address: a picture in the game's own files that is there, else
+// nothing.
+std::optional<std::string> BannerPicture(const System& sys, const std::string& address);
 // How many slots a list has: the count asked for (11 when none), but never more rows than fit
 // above the hint line and the footer, though 4 always count as fitting.
 int RowSlots(double screen_height, double top, double row_height, int count);

@@ -11,6 +11,7 @@
 #include "look/look.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
+#include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
 namespace qlv::Look {
@@ -131,6 +132,56 @@ TEST_F(RowsListTest, MeasuresFromTheFingertip) {
     EXPECT_DOUBLE_EQ(m.room(false), m.width - 48);
     EXPECT_DOUBLE_EQ(m.room(true), m.width - 48 - std::floor(74 * m.text_zoom) - 10);
   }
+}
+
+TEST_F(RowsListTest, ABannerColumnMovesTheLabelsAlong) {
+  const RowsMeasures plain = MeasureRows(sys, RowsArgs{});
+  RowsArgs with;
+  with.banners = true;
+  const RowsMeasures m = MeasureRows(sys, with);
+  EXPECT_DOUBLE_EQ(m.banner_h, 22);
+  EXPECT_DOUBLE_EQ(m.banner_w, 70);  // floor(22 x 256 / 80)
+  EXPECT_DOUBLE_EQ(m.label_left, -m.width / 2 + 12 + 70 + 8);
+  EXPECT_DOUBLE_EQ(plain.banner_w, 0);
+}
+
+TEST_F(RowsListTest, EachSlotShowsItsRowsBannerOrStaysBlank) {
+  const std::string picture = Art(sys, "modes/account.png");
+  ASSERT_TRUE(BannerPicture(sys, picture));
+  struct Case {
+    std::string banner;
+    bool shows;
+  };
+  const Case cases[] = {{picture, true},
+                        {"/Songs/Nowhere/banner.png", false},
+                        {"https://example.invalid/pack.png", false},
+                        {"", false},
+                        {"modes/account.png", false}};
+  screen.rows.clear();
+  for (const Case& c : cases) {
+    screen.rows.push_back(Choice("Pack"));
+    screen.rows.back().banner = c.banner;
+  }
+  for (int i = 0; i < 12; ++i) screen.rows.push_back(Choice("Filler"));
+  RowsList& list = Show([](RowsArgs& a) { a.banners = true; });
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].banner);
+    scene::Frame& slot = *list.slot(static_cast<int>(i) + 1);
+    const auto* banner = slot.child_as<scene::Sprite>("Banner");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->state().visible, cases[i].shows);
+    if (cases[i].shows) {
+      EXPECT_EQ(banner->texture_path(), picture);
+      EXPECT_DOUBLE_EQ(banner->state().width, list.measures().banner_w);
+      EXPECT_DOUBLE_EQ(banner->state().height, list.measures().banner_h);
+    }
+    // The column keeps its space, banner or not.
+    EXPECT_DOUBLE_EQ(slot.child("Label")->state().x, list.measures().label_left);
+  }
+  // Scrolled on, slot 1 shows another row's banner: none.
+  for (int i = 0; i < 14; ++i) Press("MenuDown");
+  ASSERT_GT(list.first_shown(), 1);
+  EXPECT_FALSE(list.slot(1)->child("Banner")->state().visible);
 }
 
 TEST_F(RowsListTest, AShortListOnALongStrip) {
