@@ -313,6 +313,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"option", {3, 3, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
+      {"type", {1, 1, nullptr}},
       {"card",
        {2, 2,
         [](const auto& a) {
@@ -535,6 +536,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.messages.broadcast("CoinsChanged");
     } else if (c.name == "press") {
       host.input.press(*ParsePlayer(a[0]), a[1]);
+    } else if (c.name == "type") {
+      host.input.type(a[0]);
     } else if (c.name == "card") {
       host.cards.present(*ParsePlayer(a[0]), a[1]);
     } else if (c.name == "key") {

@@ -34,6 +34,7 @@ Host::Host(HostOptions options)
   files.set_log(&log);
   screens.set_profiles(&profiles);
   screens.set_option_rows(&option_rows);
+  screens.set_modal(&dialogs);
   fonts.set_log(&log);
   fonts.set_files(&files);
   log.set_echo(options_.errors_to_stderr);
@@ -79,6 +80,7 @@ Host::Host(HostOptions options)
 
 Host::~Host() {
   system_messages_.reset();
+  screens.set_modal(nullptr);  // the dialogs go before the screen manager
   if (owns_save_dir_) {
     std::error_code ec;
     fs::remove_all(options_.save_dir, ec);
@@ -121,6 +123,7 @@ Services Host::services() {
                     &menu_timer};
   services.high_scores = &high_scores;
   services.notefield_previews = &notefield_previews;
+  services.dialogs = &dialogs;
   return services;
 }
 

@@ -30,6 +30,7 @@
 #include "host/profiles.hpp"
 #include "host/random.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/dialogs.hpp"
 #include "host/screens/music_wheel.hpp"
 #include "host/screens/notefield_preview.hpp"
 #include "host/scripting.hpp"
@@ -102,6 +103,7 @@ class Host {
   // The engine offers them as a display class once `engine` says so.
   HostNoteFieldPreviews notefield_previews{game};
   HostCardReaders cards;
+  HostDialogs dialogs{messages, display};
   HostMenuTimer menu_timer{screens, prefs, clock, messages};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.

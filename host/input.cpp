@@ -32,6 +32,16 @@ void HostInput::press(PlayerNumber pn, const std::string& button) {
   queue(FirstPressOf(pn, button));
 }
 
+void HostInput::type(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80) ++n;
+    const std::string character = text.substr(i, n);
+    queue(KeyEvent{PressType::FirstPress, "Key_" + character, character});
+    i += n;
+  }
+}
+
 void HostInput::drag(double x, double y, double x2, double y2, double seconds) {
   queued_.emplace_back(std::in_place_type<TouchEvent>,
                        TouchEvent{TouchEvent::Kind::DragBegin, x, y});
@@ -68,7 +78,9 @@ void HostInput::deliver_one(HostScreenManager& screens, const InputEvent& event)
     if (std::optional<TouchEvent> finger = mouse_touch(*mouse)) deliver_touch(screens, *finger);
     return;
   }
-  if (const auto* touch = std::get_if<TouchEvent>(&event)) broadcast_touch(*touch);
+  // Under an open dialog the screen's objects hear no touches.
+  if (const auto* touch = std::get_if<TouchEvent>(&event); touch && !screens.modal_open())
+    broadcast_touch(*touch);
   screens.input(event);
 }
 

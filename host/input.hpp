@@ -30,6 +30,8 @@ class HostInput {
   // player's side.
   void press(PlayerNumber pn, const std::string& button);
   void tap(double x, double y) { queue(TouchEvent{TouchEvent::Kind::Tap, x, y}); }
+  // The keys that type that text, one key a character (UTF-8), each with the character it types.
+  void type(const std::string& text);
   // A finger put down at (x, y) that moves in a straight line to (x2, y2) over that many
   // seconds, one move a frame, and is lifted there.
   void drag(double x, double y, double x2, double y2, double seconds);

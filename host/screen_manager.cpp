@@ -2,6 +2,7 @@
 
 #include "host/game_state.hpp"
 #include "host/log.hpp"
+#include "host/screens/dialogs.hpp"
 #include "host/screens/make_screen.hpp"
 #include "host/song_library.hpp"
 #include "host/text_util.hpp"
@@ -243,6 +244,7 @@ void HostScreenManager::begin_one(const std::string& screen) {
       if (b.end) b.end(went_back);
       return false;
     });
+    if (modal_) modal_->screen_ended();
     end_listeners_.call(top_name_, went_back);
     top_->take_trees_off();
     retired_.push_back(std::move(top_));
@@ -393,16 +395,22 @@ void HostScreenManager::update(double dt) {
 void HostScreenManager::update_trees(double dt) {
   refresh_system_layer();
   if (top_) top_->update_trees(dt);
+  if (modal_) modal_->update(dt);
   if (system_layer_) system_layer_->update(dt);
 }
 
 std::vector<const scene::Actor*> HostScreenManager::picture_trees() const {
   std::vector<const scene::Actor*> out;
   if (top_) out = top_->roots();
+  if (modal_ && modal_->tree()) out.push_back(modal_->tree());
   if (system_layer_)
     for (std::size_t i = 0; i < system_layer_->tree_count(); ++i)
       out.push_back(&system_layer_->tree(i));
   return out;
+}
+
+bool HostScreenManager::modal_open() const {
+  return modal_ && modal_->tree();
 }
 
 void HostScreenManager::take_due_picture() {
@@ -426,6 +434,7 @@ bool HostScreenManager::input(const InputEvent& event) {
   if (!top_ || pending_ || in_begin_) return false;
   // A screen that is switched away from stays alive until the next update, so its parts may
   // finish handling the event; once the screen leaves, the event goes no further.
+  if (modal_ && modal_->take(event)) return true;
   HostScreen* const screen = top_.get();
   if (screen->offer_to_callbacks(event) || moved_on(screen)) return true;
   const bool taken = behaviours_of(top_name_, [&](const ScreenBehaviour& b) {

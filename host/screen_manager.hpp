@@ -60,6 +60,8 @@
 
 namespace qlv::host {
 
+class ModalLayer;
+
 class HostDisplay;
 class HostGameState;
 class HostGameplay;
@@ -164,6 +166,10 @@ class HostScreenManager : public ScreenManager {
   // Where the options screens get their rows; null until the host sets it.
   HostOptionRowService* option_rows() const { return option_rows_; }
   void set_option_rows(HostOptionRowService* rows) { option_rows_ = rows; }
+  // A layer over the top screen (the open dialog) that takes input first, updates with the
+  // screen's trees, is pictured over them and hears the screen end; null for none.
+  void set_modal(ModalLayer* modal) { modal_ = modal; }
+  bool modal_open() const;
 
  private:
   void leave(const char* key);
@@ -199,6 +205,7 @@ class HostScreenManager : public ScreenManager {
   std::shared_ptr<LayerFactory> system_layer_factory_;  // the one system_layer_ was built from
   std::unique_ptr<scene::Scene> system_layer_;
   std::function<void(const std::string&)> picture_taker_;
+  ModalLayer* modal_ = nullptr;
   bool leaving_back_ = false;
   std::unique_ptr<HostScreen> top_;
   std::string top_name_;

@@ -4,6 +4,7 @@
 #include "look/chrome.hpp"
 #include "look/custom_sounds.hpp"
 #include "look/neighbours.hpp"
+#include "look/option_style.hpp"
 #include "look/play_link.hpp"
 #include "look/restyle.hpp"
 #include "look/shared_stage.hpp"
@@ -35,6 +36,8 @@ void RegisterLookLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "TouchButtons", [](System& s) {
     Look::DefineGraphic(s, "_modules/QLV Touch Buttons", Look::TouchButtons);
   });
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "DialogPieces",
+                     Options::InstallDialogPieces, Repeat::Once);
   // Built again at every load of the scripts: the latest layer stands over the earlier ones.
   sys.load_steps.add(Subsystem::Look, LoadPhase::Screens, "SystemLayer", Look::InstallSystemLayer);
 }

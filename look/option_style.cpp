@@ -9,6 +9,7 @@
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/dialogs.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
@@ -389,6 +390,45 @@ scene::Frame PromptCursor(const System& sys) {
   edges.add(scene::Quad::make().size(2, 42).x(-75).diffuse(Look::Colors.Cyan));
   edges.add(scene::Quad::make().size(2, 42).x(75).diffuse(Look::Colors.Cyan));
   return root;
+}
+
+bool NumPadEntry(System& sys, NumPad pad, const std::string& initial, std::size_t max_digits,
+                 std::function<void(std::optional<std::string>)> done) {
+  if (!sys.svc.dialogs) return false;
+  const bool own_cursor = pad.has_cursor, own_key = pad.has_key, own_prompt = pad.has_prompt;
+  const NumPadFill fill = FillNumPad(std::move(pad));
+  NumPadRequest r;
+  for (const NumPadKey& k : fill.pad.keys) r.keys.push_back({k.x, k.y});
+  r.columns = fill.pad.columns.value_or(3);
+  const NumPadKey value = fill.pad.value_pos.value_or(NumPadKey{0, -80});
+  const NumPadKey prompt = fill.pad.prompt_pos.value_or(NumPadKey{0, -72});
+  r.value_place = {value.x, value.y};
+  r.prompt_place = {prompt.x, prompt.y};
+  r.initial = initial;
+  r.max_digits = max_digits;
+  // Pieces the caller brought itself are the stock dialog's own plain ones here.
+  auto frame_of = [](auto piece) {
+    auto f = std::make_unique<scene::Frame>(scene::Frame::make());
+    f->add(std::move(piece));
+    return f;
+  };
+  if (!own_cursor) r.cursor = [fill, frame_of] { return frame_of(NumPadCursor(fill)); };
+  if (!own_key) r.key = [fill, frame_of] { return frame_of(NumPadKeyText(fill)); };
+  if (!own_prompt) r.prompt = [fill, frame_of] { return frame_of(NumPadPrompt(fill)); };
+  r.done = std::move(done);
+  sys.svc.dialogs->numpad(std::move(r));
+  return true;
+}
+
+void InstallDialogPieces(System& sys) {
+  Dialogs* dialogs = sys.svc.dialogs;
+  if (!dialogs) return;
+  sys.keep(dialogs->set_piece(DialogPiece::TextEntryUnderlay, [&sys] {
+    return std::make_unique<scene::Frame>(TextEntryUnderlay(sys));
+  }));
+  sys.keep(dialogs->set_piece(DialogPiece::PromptCursor, [&sys] {
+    return std::make_unique<scene::Frame>(PromptCursor(sys));
+  }));
 }
 
 }  // namespace qlv::Options

@@ -114,4 +114,12 @@ scene::Frame TextEntryUnderlay(System& sys);
 // The answer with the cursor on the engine's question dialog.
 scene::Frame PromptCursor(const System& sys);
 
+// Opens the engine's number pad with the pad filled in (FillNumPad and its pieces), starting
+// from `initial`, at most `max_digits` digits (0: no limit); done(value), or done(nothing) when
+// the player backs out. False when the build has no stock dialogs: nothing opens.
+bool NumPadEntry(System& sys, NumPad pad, const std::string& initial, std::size_t max_digits,
+                 std::function<void(std::optional<std::string>)> done);
+// Hands the engine's dialogs the text entry's underlay and the prompt's cursor (a load step).
+void InstallDialogPieces(System& sys);
+
 }  // namespace qlv::Options

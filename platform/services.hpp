@@ -6,6 +6,7 @@
 #include "platform/card_readers.hpp"
 #include "platform/clock.hpp"
 #include "platform/controllers.hpp"
+#include "platform/dialogs.hpp"
 #include "platform/display.hpp"
 #include "platform/engine.hpp"
 #include "platform/environment.hpp"
@@ -82,6 +83,7 @@ struct Services {
   MemoryCards* memory_cards = nullptr;  // null when the build reads no memory cards
   HighScores* high_scores = nullptr;    // null when the build keeps no high scores
   NoteFieldPreviews* notefield_previews = nullptr;  // null when the build has no note-field preview
+  Dialogs* dialogs = nullptr;                       // null when the build has no stock dialogs
 };
 
 }  // namespace qlv
