@@ -437,7 +437,7 @@ TEST_F(CardPanelTest, TheOtherSidesCardAndAClosedPanelLeaveTheStatusAlone) {
   EXPECT_EQ(status(P1), shown);
   EXPECT_EQ(status(P2), "");
   EXPECT_EQ(text(P1, "Hints"),
-            "START: open the page · LEFT/RIGHT: keep me signed in · BACK: profiles");
+            "Scan the code with your phone · LEFT/RIGHT: keep me signed in · BACK: profiles");
 }
 
 TEST_F(CardPanelTest, OfflineAPresentedCardCannotBeChecked) {
