@@ -572,6 +572,8 @@ void SignInPanels::toggle_keep(PlayerNumber pn) {
 void SignInPanels::open_here(PlayerNumber pn) {
   const Side& s = side(pn);
   if (!s.link || !s.link->verify_url) return;
+  // Only the service's own secure page is opened in the browser, never another kind of address.
+  if (!s.link->verify_url->starts_with("https://")) return;
   const auto* open = sys_.functions.find(fn::OpenUrl);
   if (open && (*open)(*s.link->verify_url))
     set_status(pn, {"Approve it in your browser, then come back here.", Tone::Quiet});

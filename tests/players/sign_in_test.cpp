@@ -311,6 +311,11 @@ TEST_F(SignInTest, OpeningOnTheDeviceWhenTheBrowserOpens) {
   EXPECT_TRUE(panels->Tap(P1, 200, 240 + button.state().y));
   EXPECT_EQ(status(), "Approve it in your browser, then come back here.");
   EXPECT_EQ(opened, (std::vector<std::string>{"https://x/link?c=1", "https://x/link?c=1"}));
+  // An address of another kind is never handed to the browser.
+  panels->Begin(P1);
+  attempt().show(Link("file:///etc/passwd"));
+  panels->Input(Press(P1, "Start"));
+  EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST_F(SignInTest, TappingTheKeepBoxTicksIt) {
