@@ -90,6 +90,8 @@ struct WheelPlacement {
   double title_x = 75;  // the title's start from the items' left edge
   double title_width = 200;
   double item_left = 28;  // the items' left edge from x
+  // How many rows show above and below the chosen one; every item when not given.
+  std::optional<int> rows_above, rows_below;
 };
 
 class MusicWheel {

@@ -281,6 +281,8 @@ WheelPlacement SongWheelPlacement(System& sys) {
   p.item_left = SSMLayout::ItemLeft(sys);
   p.title_x = SSMLayout::TitleX(sys);
   p.title_width = SSMLayout::TitleWidth(sys);
+  p.rows_above = SSMLayout::RowsAbove(sys);
+  p.rows_below = SSMLayout::RowsBelow(sys);
   return p;
 }
 

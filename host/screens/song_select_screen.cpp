@@ -179,6 +179,16 @@ void SongSelectScreen::choose() {
   view_.refresh();
 }
 
+void SongSelectScreen::timer_ran_out() {
+  HostMusicWheel& wheel = manager_.wheel();
+  if (manager_.is_leaving() || wheel.is_locked()) return;
+  if (!wheel.chosen_song()) {
+    for (const WheelRow& row : wheel.rows())
+      if (row.song && wheel.select_song(row.song)) break;
+  }
+  if (wheel.chosen_song()) choose();
+}
+
 void SongSelectScreen::read_codes() {
   codes_.clear();
   const Value names = manager_.metric(screen_name(), "CodeNames");

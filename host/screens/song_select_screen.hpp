@@ -6,8 +6,8 @@
 // sample plays on the game clock (silently: the song position runs through the sample, looping)
 // once the wheel rests on it. Button sequences the screen configuration names as codes
 // ("CodeNames", each "Code<Name>" a comma-separated list of buttons) broadcast "Code"
-// {Name, PlayerNumber}. The current song's banner is the screen's child "Banner", hidden, for
-// the system to draw where it wants it.
+// {Name, PlayerNumber}. When the menu timer runs out the wheel's song is chosen. The current song's
+// banner is the screen's child "Banner", hidden, for the system to draw where it wants it.
 
 #include <array>
 #include <map>
@@ -31,6 +31,8 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
+  // Time is up: the song the wheel is on is chosen (on any other row, the first song's).
+  void timer_ran_out() override;
 
   // The sample's place in the music while it plays; nothing before the wheel rested.
   std::optional<double> sample_seconds() const { return sample_; }

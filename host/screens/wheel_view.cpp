@@ -52,6 +52,8 @@ const Steps* ChartFor(const Song& song, const Steps* chosen) {
 
 void WheelView::build(scene::Frame& content, double w, double h) {
   const WheelPlacement at = wheel_.placement().value_or(DefaultPlacement(w, h));
+  rows_above_ = at.rows_above.value_or(at.items);
+  rows_below_ = at.rows_below.value_or(at.items);
   root_ = &content.add(scene::Frame::make().name("MusicWheel").xy(at.x, at.y));
   const int count = std::max(1, at.items | 1);
   items_.clear();
@@ -106,7 +108,8 @@ void WheelView::refresh() {
     Item& item = items_[i];
     const long long offset = static_cast<long long>(i) - middle;
     // A short list shows each row once.
-    const bool shown = n > 0 && offset >= -(n - 1) / 2 && offset <= n / 2;
+    const bool shown = n > 0 && offset >= -(n - 1) / 2 && offset <= n / 2 &&
+                       offset >= -rows_above_ && offset <= rows_below_;
     item.frame->visible(shown);
     if (!shown) continue;
     long long at = (static_cast<long long>(wheel_.chosen_index()) + offset) % n;

@@ -43,6 +43,7 @@ class WheelView {
   HostMusicWheel& wheel_;
   HostGameState& game_;
   scene::Frame* root_ = nullptr;
+  long long rows_above_ = 0, rows_below_ = 0;  // rows shown each side of the chosen one
   std::vector<Item> items_;
   std::unique_ptr<WheelGraphic> highlight_;
 };

@@ -100,6 +100,18 @@ TEST_F(SongSelectTest, CodesAreBroadcastWithTheirPlayer) {
   EXPECT_FALSE(Screen() && Screen()->going_to_options());
 }
 
+TEST_F(SongSelectTest, WhenTimeIsUpTheWheelsSongIsChosen) {
+  const Song* song = host.game.current_song();
+  ASSERT_NE(song, nullptr);
+  ASSERT_TRUE(host.menu_timer.active());
+  host.menu_timer.set_seconds(0.05);
+  EXPECT_FALSE(host.wheel.is_locked());
+  Frames(10);
+  // Chosen: the wheel locks on the song (the screen leaves for what the flow names next).
+  EXPECT_TRUE(host.wheel.is_locked());
+  EXPECT_EQ(host.game.current_song(), song);
+}
+
 TEST(NoteFieldPreview, DrawsTheChartsNotesAtTheBeat) {
   Host host;
   host.game.join_player(P1);
