@@ -124,6 +124,7 @@ Services Host::services() {
   services.high_scores = &high_scores;
   services.notefield_previews = &notefield_previews;
   services.dialogs = &dialogs;
+  services.screenshots = &screenshots;
   return services;
 }
 

@@ -33,6 +33,7 @@
 #include "host/screens/dialogs.hpp"
 #include "host/screens/music_wheel.hpp"
 #include "host/screens/notefield_preview.hpp"
+#include "host/screenshots.hpp"
 #include "host/scripting.hpp"
 #include "host/song_library.hpp"
 #include "host/sound_player.hpp"
@@ -105,6 +106,8 @@ class Host {
   HostCardReaders cards;
   HostDialogs dialogs{messages, display};
   HostMenuTimer menu_timer{screens, prefs, clock, messages};
+  HostScreenshots screenshots{
+      {files, game, screens, display, calendar, clock, fonts, textures, log}};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

@@ -1,5 +1,6 @@
 #include "host/screen_manager.hpp"
 
+#include "host/codes.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screens/dialogs.hpp"
@@ -436,6 +437,8 @@ bool HostScreenManager::input(const InputEvent& event) {
   // finish handling the event; once the screen leaves, the event goes no further.
   if (modal_ && modal_->take(event)) return true;
   HostScreen* const screen = top_.get();
+  broadcast_codes(event);
+  if (moved_on(screen)) return true;
   if (screen->offer_to_callbacks(event) || moved_on(screen)) return true;
   const bool taken = behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
     return moved_on(screen) || (b.input && b.input(event));
@@ -445,6 +448,20 @@ bool HostScreenManager::input(const InputEvent& event) {
   if (!press || !press->PlayerNumber || screen->redirected(*press->PlayerNumber)) return false;
   screen->press(*press->PlayerNumber, press->GameButton);
   return true;
+}
+
+void HostScreenManager::broadcast_codes(const InputEvent& event) {
+  const ButtonEvent* press = FirstPress(event);
+  if (!press || !press->PlayerNumber) return;
+  const std::string screen = top_name_;
+  const std::vector<std::string> codes =
+      CodesEntered([&](const std::string& key) { return metric(screen, key); }, press->GameButton);
+  for (const std::string& code : codes) {
+    Value params = Value::table(true);
+    params.as_table().set("Name", code);
+    params.as_table().set("PlayerNumber", std::string(EngineName(*press->PlayerNumber)));
+    parts_.messages.broadcast(std::string(kCodeMessage), params);
+  }
 }
 
 void HostScreenManager::press(PlayerNumber pn, const std::string& button) {

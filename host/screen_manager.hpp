@@ -19,7 +19,9 @@
 // A screen's behaviours (registered by screen name, without regard to case) run after its
 // class's own begin and update and before it ends; input goes to the top screen's input
 // callbacks, then its behaviours, then, unless one took it or its player's input is redirected,
-// to the class's own handling of first presses. Input reaches no screen that is leaving.
+// to the class's own handling of first presses. Input reaches no screen that is leaving. Before
+// all of them, a first press that enters one of the screen's codes (host/codes.hpp) is
+// broadcast as "CodeMessage" {Name, PlayerNumber}; the press then goes on as any other.
 //
 // A screen is assembled as it begins, after its class's own begin: its layers and its class's
 // content hang on the screen's scene, which makes messages reach them; then its behaviours
@@ -178,6 +180,8 @@ class HostScreenManager : public ScreenManager {
   void begin_one(const std::string& screen);
   // Whether that screen is no longer on top or is leaving.
   bool moved_on(const HostScreen* screen) const;
+  // The top screen's codes a first press enters, each broadcast as "CodeMessage".
+  void broadcast_codes(const InputEvent& event);
   // The behaviours of that screen, in the order added.
   template <typename Visit>
   bool behaviours_of(const std::string& screen, Visit&& visit) const;

@@ -34,6 +34,7 @@
 #include "platform/random.hpp"
 #include "platform/scene.hpp"
 #include "platform/screens.hpp"
+#include "platform/screenshots.hpp"
 #include "platform/song_position.hpp"
 #include "platform/song_selection.hpp"
 #include "platform/songs.hpp"
@@ -84,6 +85,9 @@ struct Services {
   HighScores* high_scores = nullptr;    // null when the build keeps no high scores
   NoteFieldPreviews* notefield_previews = nullptr;  // null when the build has no note-field preview
   Dialogs* dialogs = nullptr;                       // null when the build has no stock dialogs
+
+  // Null when the build takes no screenshots.
+  Screenshots* screenshots = nullptr;
 };
 
 }  // namespace qlv

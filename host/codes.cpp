@@ -1,0 +1,42 @@
+#include "host/codes.hpp"
+
+#include <algorithm>
+
+namespace qlv::host {
+namespace {
+
+std::vector<std::string_view> Split(std::string_view text, char by) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(by, start), text.size());
+    std::string_view part = text.substr(start, end - start);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (!part.empty()) parts.push_back(part);
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::vector<std::string> CodesEntered(const std::function<Value(const std::string& key)>& metric,
+                                      std::string_view button) {
+  std::vector<std::string> entered;
+  const Value codes = metric("Codes");
+  if (!codes.is_text()) return entered;
+  const std::string names = codes.as_text();
+  for (std::string_view name : Split(names, ',')) {
+    const Value buttons = metric("Code" + std::string(name));
+    const std::string listed = buttons.is_text() ? buttons.as_text() : std::string(name);
+    for (std::string_view b : Split(listed, '|'))
+      if (b == button) {
+        entered.emplace_back(name);
+        break;
+      }
+  }
+  return entered;
+}
+
+}  // namespace qlv::host

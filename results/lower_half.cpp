@@ -1,0 +1,279 @@
+#include "results/lower_half.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/colors.hpp"
+#include "core/density_graph.hpp"
+#include "core/nps_histogram.hpp"
+#include "core/play_helpers.hpp"
+#include "core/system.hpp"
+#include "core/text_fitting.hpp"
+#include "core/typed_reads.hpp"
+#include "look/layouts.hpp"
+#include "look/look.hpp"
+#include "results/song_block.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::Results {
+namespace {
+
+constexpr double kSideX = 155;
+constexpr double kSideWidth = 300;
+constexpr double kOnePlayerWidth = 610;  // two panes and the gap between them
+constexpr double kOnePlayerShift = 0.2541;
+constexpr double kDefaultGraphHeight = 64;
+constexpr double kPointSize = 1.5;
+constexpr double kPointAlpha = 0.666;
+constexpr Color kMissBar{1, 0, 0, 0x77 / 255.0};
+constexpr Color kDeathRed{1, 0, 0, 1};
+
+void AddQuad(std::vector<scene::Vertex>& batch, double x, double y, double w, double h,
+             const Color& c) {
+  batch.push_back({x, y, 0, c});
+  batch.push_back({x + w, y, 0, c});
+  batch.push_back({x + w, y + h, 0, c});
+  batch.push_back({x, y + h, 0, c});
+}
+
+int HumanCount(const System& sys) {
+  int n = 0;
+  for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2})
+    if (sys.svc.players.is_human_player(pn)) ++n;
+  return n;
+}
+
+bool Casual(const System& sys) {
+  return sys.global().GameMode == "Casual";
+}
+
+// One player outside the stacked layout: the side's pieces span both panes.
+bool Wide(const System& sys) {
+  return HumanCount(sys) == 1 && !Casual(sys) && !EvalLayout::Stacked(sys);
+}
+
+const PlayerStageRecord* StageRecord(const System& sys, PlayerNumber pn) {
+  const auto& stats = sys.player(pn).Stages.Stats;
+  auto it = stats.find(sys.global().Stages.PlayedThisGame + 1);
+  return it == stats.end() ? nullptr : &it->second;
+}
+
+// The graph's time axis: the chart's first second (never after 0) to the song's last, or the
+// whole course's.
+std::pair<double, double> GraphSeconds(const System& sys, PlayerNumber pn) {
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  double first = 0, last = song ? song->last_second : 0;
+  if (song) first = SongGraphSpan(sys, *song, steps).first;
+  if (sys.svc.style.is_course_mode()) {
+    if (const Trail* trail = sys.svc.selection.current_trail(pn)) {
+      last = 0;
+      for (const TrailEntry& e : trail->entries)
+        if (e.song) last += e.song->last_second;
+    }
+  }
+  return {first, last};
+}
+
+std::unique_ptr<scene::Frame> DeathMarker(const PlayerStageRecord& r, double width, double height,
+                                          double place) {
+  const double left = *r.TotalSeconds - *r.DeathSecond;
+  std::string text = FeaturesLengthText(left);
+  const bool measures = r.DeathMeasures.is_text();
+  if (measures) text += "\n" + r.DeathMeasures.as_text();
+  const int lines = measures ? 2 : 1;
+  auto marker = std::make_unique<scene::Frame>(scene::Frame::make()
+                                                   .name("DeathMarker")
+                                                   .xy(-width / 2 + width * place, height - 10)
+                                                   .zoom(1.25));
+  scene::Text label = scene::Text::make("Common Normal").zoom(0.5).diffuse(kDeathRed);
+  label.settext(text);
+  const double w = 0.65 * label.width();
+  const double shift = std::max(0.8 * w, 10.0);
+  const double up = measures ? -10 : 0;
+  marker->add(scene::Quad::make()
+                  .name("Edge")
+                  .zoomto(w + 1, 10 * lines + 1)
+                  .xy(shift, up)
+                  .diffuse(kDeathRed));
+  marker->add(scene::Quad::make()
+                  .name("Box")
+                  .zoomto(w, 10 * lines)
+                  .xy(shift, up)
+                  .diffuse(Color{0, 0, 0, 1}));
+  marker->add(std::move(label).name("TimeLeft").xy(shift, up));
+  return marker;
+}
+
+}  // namespace
+
+std::array<Color, 5> WindowColors(const std::array<std::string, 6>& mode_colors,
+                                  const std::array<bool, 5>& windows_on) {
+  std::array<Color, 5> colors{};
+  Color worse = ColorFromHex(mode_colors[5]);
+  for (int w = 5; w >= 1; --w) {
+    const auto i = static_cast<std::size_t>(w - 1);
+    colors[i] = windows_on[i] ? ColorFromHex(mode_colors[i]) : worse;
+    worse = colors[i];
+  }
+  return colors;
+}
+
+std::vector<std::vector<scene::Vertex>> ScatterBatches(const ScatterInput& in) {
+  std::vector<std::vector<scene::Vertex>> batches;
+  const int worst = std::clamp(in.worst, 2, kNumJudgmentWindows);
+  const double ww = in.windows[static_cast<std::size_t>(worst - 1)];
+  const double span = in.last_second + 0.05 - in.first_second;
+  if (!(span > 0) || !(ww > 0)) return batches;
+  const std::size_t total = in.offsets.size();
+  for (std::size_t start = 0; start < total; start += kScatterBatch) {
+    std::vector<scene::Vertex>& batch = batches.emplace_back();
+    const std::size_t end = std::min(total, start + kScatterBatch);
+    batch.reserve((end - start) * 4);
+    for (std::size_t i = start; i < end; ++i) {
+      const SequentialOffset& o = in.offsets[i];
+      if (!o.offset) {
+        const double x = in.width * (o.second - ww - in.first_second) / span;
+        AddQuad(batch, x, 0, 1, in.height, kMissBar);
+        continue;
+      }
+      const double offset = *o.offset;
+      const double x = in.width * (o.second - offset - in.first_second) / span;
+      const double y = in.height * (ww - offset) / (2 * ww);
+      Color c = in.colors[static_cast<std::size_t>(ClassifyOffset(in.windows, offset) - 1)];
+      if (in.fa_plus && std::abs(offset) > in.fa_plus->first &&
+          std::abs(offset) <= in.fa_plus->second)
+        c = {1, 1, 1, 1};
+      c.a = kPointAlpha;
+      AddQuad(batch, x, y, kPointSize, kPointSize, c);
+    }
+  }
+  return batches;
+}
+
+std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double width,
+                                          double height) {
+  auto plot = std::make_unique<scene::Frame>(scene::Frame::make().name("ScatterPlot"));
+  const PlayerStageRecord* record = StageRecord(sys, pn);
+  if (!record || record->sequential_offsets.empty()) return plot;
+  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  const TL& tl = sys.tl();
+  auto colors_of = tl.JudgmentColors.find(sys.global().GameMode);
+  if (colors_of == tl.JudgmentColors.end()) colors_of = tl.JudgmentColors.find("ITG");
+  if (colors_of == tl.JudgmentColors.end()) return plot;
+
+  ScatterInput in;
+  in.offsets = record->sequential_offsets;
+  in.windows = CurrentTimingWindows(sys);
+  in.worst = std::max(2, GetWorstJudgment(sys, record->sequential_offsets));
+  in.colors = WindowColors(colors_of->second, mods.TimingWindows);
+  if (mods.ShowFaPlusWindow && mods.ShowFaPlusPane)
+    in.fa_plus = std::pair{GetTimingWindow(sys, 1, "FA+"), GetTimingWindow(sys, 2, "FA+")};
+  in.width = width;
+  in.height = height;
+  std::tie(in.first_second, in.last_second) = GraphSeconds(sys, pn);
+  // Built at once, in one pass; each batch is handed its vertices as the plot comes on.
+  auto batches = std::make_shared<std::vector<std::vector<scene::Vertex>>>(ScatterBatches(in));
+  for (std::size_t i = 0; i < batches->size(); ++i) {
+    plot->add(scene::Mesh::make(scene::MeshMode::Quads)
+                  .name("Points" + std::to_string(i + 1))
+                  .on("On", [batches, i](scene::Actor& a) {
+                    auto& mesh = static_cast<scene::Mesh&>(a);
+                    mesh.set_vertices((*batches)[i]);
+                    (*batches)[i] = {};
+                  }));
+  }
+  return plot;
+}
+
+std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const double cy = h / 2;
+  const bool casual = Casual(sys);
+  const bool stacked = EvalLayout::Stacked(sys);
+  const bool wide = Wide(sys);
+  const double below = EvalLayout::BelowPanes(sys);
+  auto side = std::make_unique<scene::Frame>(
+      scene::Frame::make().name(std::string(ShortName(pn)) + "_AF_Lower"));
+  if (stacked) {
+    EvalLayout::Place(sys, *side);
+    side->on("QLVStackedSideMoved", [&sys](scene::Actor& a) { EvalLayout::PlaceAgain(sys, a); });
+  } else {
+    const bool left = HumanCount(sys) == 1 && !casual ? true : pn == PlayerNumber::P1;
+    side->x(w / 2 + (left ? -kSideX : kSideX));
+  }
+
+  const double backing = wide ? kOnePlayerWidth : kSideWidth;
+  side->add(scene::Quad::make()
+                .name("LowerQuad")
+                .halign(0)
+                .zoomto(backing, EvalLayout::PaneHeight + below)
+                .xy(-kSideWidth / 2, cy + 34 + below / 2)
+                .diffuse(Look::Colors.Panel)
+                .diffusealpha(0.75));
+  if (casual) return side;
+
+  const double gw = backing;
+  const double gh = MetricNumber(sys, "GraphDisplay", "BodyHeight", kDefaultGraphHeight);
+  const double shift = wide ? kOnePlayerShift * gw : 0;
+  scene::Frame& graph =
+      side->add(scene::Frame::make().name("JudgeGraph").xy(shift, cy + 124 + below));
+  graph.add(scene::Quad::make()
+                .name("Backing")
+                .valign(0)
+                .zoomto(gw, gh)
+                .diffuse(Look::Colors.Night)
+                .diffusealpha(0.75));
+  if (sys.svc.style.is_course_mode()) {
+    graph.add(NPS_Histogram_Static_Course(sys, pn, gw, gh, 0.5)
+                  .name("Density")
+                  .xy(-gw / 2, gh)
+                  .diffusealpha(0.65));
+  } else {
+    graph.add(NPS_Histogram(sys, pn, gw, gh, 0.5)
+                  .name("Density")
+                  .xy(-gw / 2, gh)
+                  .diffusealpha(0.5)
+                  .on("On", [](scene::Actor& a) { a.playcommand("Redraw"); }));
+  }
+  std::unique_ptr<scene::Frame> plot = ScatterPlot(sys, pn, gw, gh);
+  plot->x(-gw / 2);
+  graph.add(std::move(plot));
+  graph.add(scene::Quad::make()
+                .name("ZeroLine")
+                .zoomto(gw, 1)
+                .y(gh / 2)
+                .diffuse(Color{1, 1, 1, 1})
+                .diffusealpha(0.1));
+  const PlayerStageRecord* record = StageRecord(sys, pn);
+  if (record && record->DeathSecond && record->TotalSeconds) {
+    double place = record->GraphPercentage.value_or(0);
+    if (sys.svc.style.is_course_mode()) {
+      const double total = TotalCourseLength(sys, pn);
+      if (total > 0) place = place * TotalCourseLengthPlayed(sys, pn) / total;
+    }
+    graph.add(DeathMarker(*record, gw, gh, std::clamp(place, 0.0, 1.0)));
+  }
+
+  const double strip_y = cy + 200.5 + below;
+  side->add(scene::Quad::make()
+                .name("ModifiersBar")
+                .zoomto(gw, 26)
+                .xy(shift, strip_y)
+                .diffuse(Look::Colors.Panel)
+                .diffusealpha(0.75));
+  scene::Text& mods = side->add(scene::Text::make("Common Normal")
+                                    .name("Modifiers")
+                                    .align(0, 0)
+                                    .xy(-140, strip_y - 5)
+                                    .zoom(0.7)
+                                    .diffuse(Look::Colors.Text));
+  mods.vertspacing(-6);
+  mods.settext(GetPlayerOptionsString(sys, pn));
+  _wrapwidthpixels(mods, (gw - 10) / 0.7);
+  return side;
+}
+
+}  // namespace qlv::Results

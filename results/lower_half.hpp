@@ -1,0 +1,64 @@
+#pragma once
+// The lower half of a side's column on the stage results: the backing of the side's panes, and
+// under the panes the judge graph (the chart's density, every judged tap placed by its timing
+// error, a line at zero and, for a player whose life ran out, where it did with the time that
+// was left), the strip of the player's modifiers and, for a play the engine disqualified from
+// ranking, a notice. In the casual game mode only the backing.
+//
+// The graph's one time axis runs from the chart's first second (beat 0, or 0 when that comes
+// later) at its left edge to the song's last second (a course: all its songs') at its right.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/state_table.hpp"
+#include "core/timing.hpp"
+#include "platform/color.hpp"
+#include "platform/types.hpp"
+#include "scene/mesh.hpp"
+
+namespace qlv {
+class System;
+namespace scene {
+class Frame;
+}
+}  // namespace qlv
+
+namespace qlv::Results {
+
+// The most points one batch of the scatter plot holds (four vertices each).
+inline constexpr std::size_t kScatterBatch = 16000;
+
+struct ScatterInput {
+  std::span<const SequentialOffset> offsets;
+  TimingWindowTable windows{};  // the game mode's five windows
+  int worst = 2;                // the window the plot's height spans (at least 2)
+  // The colour of each window 1..5 (index 0..4) as the player's timing windows give it.
+  std::array<Color, 5> colors{};
+  // Fantastics outside the FA+ window are white (both FA+ options on): its W1 and W2 edges.
+  std::optional<std::pair<double, double>> fa_plus;
+  double width = 0, height = 0;
+  double first_second = 0, last_second = 0;
+};
+
+// The scatter plot's quads: a 1.5 x 1.5 point per hit (its top left at the hit's place, 0.666
+// opaque), a 1-unit bar over the whole height per miss, one worst window before it was judged;
+// in batches of at most kScatterBatch quads.
+std::vector<std::vector<scene::Vertex>> ScatterBatches(const ScatterInput& in);
+
+// Window colours 1..5 from the game mode's six judgment colours: a window the player switched
+// off takes the next worse window's colour, the worst the Miss colour.
+std::array<Color, 5> WindowColors(const std::array<std::string, 6>& mode_colors,
+                                  const std::array<bool, 5>& windows_on);
+
+// The scatter plot of the player's stage (its points handed to their batches as it comes on).
+std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double width,
+                                          double height);
+
+// The piece Lower for the player: the side frame "<pn>_AF_Lower".
+std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn);
+
+}  // namespace qlv::Results

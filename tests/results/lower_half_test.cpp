@@ -1,0 +1,228 @@
+#include "results/lower_half.hpp"
+
+#include <gtest/gtest.h>
+
+#include "core/colors.hpp"
+#include "core/system.hpp"
+#include "host/host.hpp"
+#include "look/load_steps.hpp"
+#include "scene/frame.hpp"
+#include "scene/mesh.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
+
+namespace qlv {
+namespace {
+
+using Results::ScatterBatches;
+using Results::ScatterInput;
+using Results::WindowColors;
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+constexpr PlayerNumber P2 = PlayerNumber::P2;
+
+const std::array<std::string, 6> kItg{"#21CCE8", "#e29c18", "#66c955",
+                                      "#b45cff", "#c9855e", "#ff3030"};
+constexpr TimingWindowTable kWindows{0.0230, 0.0460, 0.1040, 0.1640, 0.1840};
+
+SequentialOffset Hit(double second, double offset) {
+  return {second, offset, false};
+}
+SequentialOffset Miss(double second) {
+  return {second, std::nullopt, false};
+}
+
+TEST(ScatterPlotColors, WindowsSwitchedOffTakeTheNextWorseColour) {
+  const auto all = WindowColors(kItg, {true, true, true, true, true});
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(all[i], ColorFromHex(kItg[i]));
+  const auto no45 = WindowColors(kItg, {true, true, true, false, false});
+  EXPECT_EQ(no45[4], ColorFromHex(kItg[5]));  // Way Off: the Miss colour
+  EXPECT_EQ(no45[3], ColorFromHex(kItg[5]));  // Decent: the colour chosen for Way Off
+  EXPECT_EQ(no45[2], ColorFromHex(kItg[2]));
+  const auto no2 = WindowColors(kItg, {true, false, true, true, true});
+  EXPECT_EQ(no2[1], ColorFromHex(kItg[2]));
+}
+
+ScatterInput Input(std::span<const SequentialOffset> offsets, int worst) {
+  ScatterInput in;
+  in.offsets = offsets;
+  in.windows = kWindows;
+  in.worst = worst;
+  in.colors = WindowColors(kItg, {true, true, true, true, true});
+  in.width = 300;
+  in.height = 64;
+  in.first_second = 0;
+  in.last_second = 99.95;  // with the padding, 100 s across 300 units
+  return in;
+}
+
+TEST(ScatterPlot, PointsByTimingErrorAndMissesAsBars) {
+  const std::vector<SequentialOffset> offsets{Hit(50, 0), Hit(10.046, 0.046), Hit(20, -0.023),
+                                              Miss(30)};
+  const auto batches = ScatterBatches(Input(offsets, 2));
+  ASSERT_EQ(batches.size(), 1u);
+  const auto& v = batches[0];
+  ASSERT_EQ(v.size(), 16u);
+  // A perfect hit on the middle line, at its note's time.
+  EXPECT_NEAR(v[0].x, 150, 1e-9);
+  EXPECT_NEAR(v[0].y, 32, 1e-9);
+  EXPECT_NEAR(v[2].x - v[0].x, 1.5, 1e-9);
+  EXPECT_NEAR(v[0].color.a, 0.666, 1e-9);
+  EXPECT_EQ(Color({v[0].color.r, v[0].color.g, v[0].color.b, 1}), ColorFromHex(kItg[0]));
+  // Late by the whole range: at the top, at its note's time (judged 46 ms later).
+  EXPECT_NEAR(v[4].x, 30, 1e-9);
+  EXPECT_NEAR(v[4].y, 0, 1e-9);
+  // Early: below the middle.
+  EXPECT_NEAR(v[8].y, 64.0 * (0.046 + 0.023) / 0.092, 1e-9);
+  // A miss: a bar over the whole height one worst window before it was judged.
+  EXPECT_NEAR(v[12].x, 3 * (30 - 0.046), 1e-9);
+  EXPECT_NEAR(v[12].y, 0, 1e-9);
+  EXPECT_NEAR(v[14].y, 64, 1e-9);
+  EXPECT_NEAR(v[14].x - v[12].x, 1, 1e-9);
+  EXPECT_NEAR(v[12].color.a, 0x77 / 255.0, 1e-9);
+}
+
+TEST(ScatterPlot, FantasticsOutsideTheFaPlusWindowAreWhiteOnlyWhenAsked) {
+  const std::vector<SequentialOffset> offsets{Hit(1, 0.010), Hit(2, 0.020)};
+  ScatterInput in = Input(offsets, 2);
+  auto v = ScatterBatches(in)[0];
+  EXPECT_NE(v[4].color.r, 1.0);
+  in.fa_plus = std::pair{0.015, 0.023};
+  v = ScatterBatches(in)[0];
+  EXPECT_EQ(v[0].color.g, ColorFromHex(kItg[0]).g);  // inside the FA+ window
+  EXPECT_EQ(v[4].color.r, 1.0);
+  EXPECT_EQ(v[4].color.g, 1.0);
+  EXPECT_EQ(v[4].color.b, 1.0);
+}
+
+TEST(ScatterPlot, BatchesOfSixteenThousandHoldEveryPoint) {
+  std::vector<SequentialOffset> offsets;
+  for (int i = 0; i < 16001; ++i) offsets.push_back(Hit(i * 0.005, 0.001));
+  const auto batches = ScatterBatches(Input(offsets, 2));
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(batches[0].size(), 64000u);
+  EXPECT_EQ(batches[1].size(), 4u);
+}
+
+TEST(ScatterPlot, NothingForAGraphWithoutTime) {
+  const std::vector<SequentialOffset> offsets{Hit(1, 0)};
+  ScatterInput in = Input(offsets, 2);
+  in.first_second = 10;
+  in.last_second = 5;
+  EXPECT_TRUE(ScatterBatches(in).empty());
+}
+
+struct LowerHalfTest : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  void SetUp() override {
+    RegisterLookLoadSteps(sys);
+    sys.load();
+    host.game.set_current_game("dance");
+    Song s;
+    s.dir = "Test/Song";
+    s.group = "Test";
+    s.title = "Song";
+    s.music_length = 100;
+    s.last_second = 100;
+    s.steps.push_back(Steps{});
+    song = &host.songs.add_song(std::move(s));
+    host.game.set_current_song(song);
+  }
+  void Join(std::initializer_list<PlayerNumber> players) {
+    for (PlayerNumber pn : players) {
+      host.game.join_player(pn);
+      host.game.set_current_steps(pn, &song->steps[0]);
+    }
+    ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
+  }
+  PlayerStageRecord& Record(PlayerNumber pn) {
+    return sys.player(pn).Stages.Stats[sys.global().Stages.PlayedThisGame + 1];
+  }
+  static double Width(const scene::Actor* a) { return a ? a->state().zoom_x : -1; }
+  const Song* song = nullptr;
+};
+
+TEST_F(LowerHalfTest, OnePlayerSpansBothPanesInLandscape) {
+  Join({P2});
+  Record(P2).sequential_offsets = {Hit(10, 0.01), Miss(20)};
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P2);
+  EXPECT_EQ(side->name(), "P2_AF_Lower");
+  EXPECT_DOUBLE_EQ(side->state().x, 427 - 155);  // whichever side plays
+  scene::Actor* backing = side->child("LowerQuad");
+  ASSERT_TRUE(backing);
+  EXPECT_DOUBLE_EQ(backing->state().x, -150);
+  EXPECT_DOUBLE_EQ(backing->state().y, 240 + 34);
+  auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
+  ASSERT_TRUE(graph);
+  EXPECT_NEAR(graph->state().x, 0.2541 * 610, 1e-9);
+  EXPECT_DOUBLE_EQ(graph->state().y, 240 + 124);
+  EXPECT_NEAR(side->child("ModifiersBar")->state().x, 0.2541 * 610, 1e-9);
+  // The strip's text keeps its place from the side's origin.
+  EXPECT_DOUBLE_EQ(side->child("Modifiers")->state().x, -140);
+  auto* plot = dynamic_cast<scene::Frame*>(graph->child("ScatterPlot"));
+  ASSERT_TRUE(plot);
+  auto* points = dynamic_cast<scene::Mesh*>(plot->child("Points1"));
+  ASSERT_TRUE(points);
+  EXPECT_TRUE(points->vertices().empty());  // handed over as the screen comes on
+  side->playcommand("On");
+  EXPECT_EQ(points->vertices().size(), 8u);
+  EXPECT_EQ(graph->child("DeathMarker"), nullptr);
+}
+
+TEST_F(LowerHalfTest, TwoPlayersEachOnTheirOwnHalf) {
+  Join({P1, P2});
+  for (PlayerNumber pn : {P1, P2}) {
+    std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, pn);
+    EXPECT_DOUBLE_EQ(side->state().x, pn == P1 ? 427 - 155 : 427 + 155);
+    EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().x, 0);
+  }
+}
+
+TEST_F(LowerHalfTest, StackedInPortraitBacksBothPanes) {
+  host.display.set_size(640, 1138);
+  Join({P1});
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P1);
+  EXPECT_DOUBLE_EQ(side->state().x, 320);
+  EXPECT_GT(side->state().zoom_x, 1.0);
+  scene::Actor* backing = side->child("LowerQuad");
+  EXPECT_DOUBLE_EQ(backing->state().y, 569 + 34 + 95);
+  EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().x, 0);
+  EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().y, 569 + 124 + 190);
+}
+
+TEST_F(LowerHalfTest, CasualDrawsOnlyTheBacking) {
+  Join({P1});
+  sys.global().GameMode = "Casual";
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P1);
+  EXPECT_EQ(side->child_count(), 1u);
+  EXPECT_NE(side->child("LowerQuad"), nullptr);
+}
+
+TEST_F(LowerHalfTest, DeathMarkerTellsTheTimeLeft) {
+  Join({P1, P2});
+  PlayerStageRecord& r = Record(P1);
+  r.TotalSeconds = 100;
+  r.DeathSecond = 40;
+  r.GraphPercentage = 0.4;
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P1);
+  auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
+  auto* marker = dynamic_cast<scene::Frame*>(graph->child("DeathMarker"));
+  ASSERT_TRUE(marker);
+  EXPECT_NEAR(marker->state().x, -150 + 300 * 0.4, 1e-9);
+  auto* text = dynamic_cast<scene::Text*>(marker->child("TimeLeft"));
+  EXPECT_EQ(text->text(), "1:00");
+  const double one_line = marker->child("Box")->state().height;
+
+  r.DeathMeasures = Value(std::string("3/12"));
+  side = Results::LowerHalf(sys, P1);
+  graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
+  marker = dynamic_cast<scene::Frame*>(graph->child("DeathMarker"));
+  text = dynamic_cast<scene::Text*>(marker->child("TimeLeft"));
+  EXPECT_EQ(text->text(), "1:00\n3/12");
+  EXPECT_DOUBLE_EQ(marker->child("Box")->state().height, 2 * one_line);
+  EXPECT_DOUBLE_EQ(text->state().y, -10);
+}
+
+}  // namespace
+}  // namespace qlv
