@@ -95,14 +95,11 @@ std::unique_ptr<scene::Frame> DeathMarker(const PlayerStageRecord& r, double wid
   const double up = measures ? -10 : 0;
   marker->add(scene::Quad::make()
                   .name("Edge")
-                  .zoomto(w + 1, 10 * lines + 1)
+                  .size(w + 1, 10 * lines + 1)
                   .xy(shift, up)
                   .diffuse(kDeathRed));
-  marker->add(scene::Quad::make()
-                  .name("Box")
-                  .zoomto(w, 10 * lines)
-                  .xy(shift, up)
-                  .diffuse(Color{0, 0, 0, 1}));
+  marker->add(
+      scene::Quad::make().name("Box").size(w, 10 * lines).xy(shift, up).diffuse(Color{0, 0, 0, 1}));
   marker->add(std::move(label).name("TimeLeft").xy(shift, up));
   return marker;
 }
@@ -209,7 +206,7 @@ std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
   side->add(scene::Quad::make()
                 .name("LowerQuad")
                 .halign(0)
-                .zoomto(backing, EvalLayout::PaneHeight + below)
+                .size(backing, EvalLayout::PaneHeight + below)
                 .xy(-kSideWidth / 2, cy + 34 + below / 2)
                 .diffuse(Look::Colors.Panel)
                 .diffusealpha(0.75));
@@ -223,7 +220,7 @@ std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
   graph.add(scene::Quad::make()
                 .name("Backing")
                 .valign(0)
-                .zoomto(gw, gh)
+                .size(gw, gh)
                 .diffuse(Look::Colors.Night)
                 .diffusealpha(0.75));
   if (sys.svc.style.is_course_mode()) {
@@ -243,7 +240,7 @@ std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
   graph.add(std::move(plot));
   graph.add(scene::Quad::make()
                 .name("ZeroLine")
-                .zoomto(gw, 1)
+                .size(gw, 1)
                 .y(gh / 2)
                 .diffuse(Color{1, 1, 1, 1})
                 .diffusealpha(0.1));
@@ -260,7 +257,7 @@ std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
   const double strip_y = cy + 200.5 + below;
   side->add(scene::Quad::make()
                 .name("ModifiersBar")
-                .zoomto(gw, 26)
+                .size(gw, 26)
                 .xy(shift, strip_y)
                 .diffuse(Look::Colors.Panel)
                 .diffusealpha(0.75));

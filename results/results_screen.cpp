@@ -10,9 +10,12 @@
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
 #include "results/grades.hpp"
+#include "results/lower_half.hpp"
 #include "results/neighbours.hpp"
 #include "results/panes.hpp"
 #include "results/score_pane.hpp"
+#include "results/screenshot.hpp"
+#include "results/song_block.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::Results {
@@ -241,6 +244,17 @@ void InstallResultsScreen(System& sys) {
     const PlayerNumber player = pn.value_or(PlayerNumber::P1);
     piece->on("On", [&sys, player](scene::Actor&) { StorePlayerRecord(sys, player); });
     return piece;
+  });
+  DefinePiece(sys, Piece::ScreenshotHandler,
+              [&sys](std::optional<PlayerNumber>) { return ScreenshotHandler(sys); });
+  DefinePiece(sys, Piece::TitleAndBanner,
+              [&sys](std::optional<PlayerNumber>) { return TitleAndBanner(sys); });
+  DefinePiece(sys, Piece::SongFeatures,
+              [&sys](std::optional<PlayerNumber>) { return SongFeatures(sys); });
+  DefinePiece(sys, Piece::CasualHelpText,
+              [&sys](std::optional<PlayerNumber>) { return CasualHelpText(sys); });
+  DefinePiece(sys, Piece::Lower, [&sys](std::optional<PlayerNumber> pn) {
+    return LowerHalf(sys, pn.value_or(PlayerNumber::P1));
   });
   // Both engine graphics stay empty: the standings and the online lines live elsewhere.
   Look::DefineGraphic(sys, "ScreenEvaluation Multiplayer", Empty);

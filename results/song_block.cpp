@@ -31,7 +31,7 @@ double BarAlpha(const System& sys) {
 
 scene::Quad Bar(const System& sys, double height) {
   return scene::Quad::make()
-      .zoomto(SongBlock::Width * SongBlock::Zoom, height * SongBlock::Zoom)
+      .size(SongBlock::Width * SongBlock::Zoom, height * SongBlock::Zoom)
       .diffuse(Look::Colors.Panel)
       .diffusealpha(BarAlpha(sys));
 }
@@ -71,7 +71,7 @@ std::string FeaturesLengthText(double seconds) {
 }
 
 std::string BannerPath(System& sys) {
-  return sys.svc.theme.graphic_path(sys.functions.call(fn::GetFallbackBanner));
+  return sys.functions.call(fn::GetFallbackBanner);
 }
 
 std::unique_ptr<scene::Frame> TitleAndBanner(System& sys) {

@@ -153,6 +153,8 @@ TEST_F(LowerHalfTest, OnePlayerSpansBothPanesInLandscape) {
   ASSERT_TRUE(backing);
   EXPECT_DOUBLE_EQ(backing->state().x, -150);
   EXPECT_DOUBLE_EQ(backing->state().y, 240 + 34);
+  EXPECT_DOUBLE_EQ(backing->state().width, 610);
+  EXPECT_DOUBLE_EQ(backing->state().height, 180);
   auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
   ASSERT_TRUE(graph);
   EXPECT_NEAR(graph->state().x, 0.2541 * 610, 1e-9);
@@ -187,6 +189,8 @@ TEST_F(LowerHalfTest, StackedInPortraitBacksBothPanes) {
   EXPECT_GT(side->state().zoom_x, 1.0);
   scene::Actor* backing = side->child("LowerQuad");
   EXPECT_DOUBLE_EQ(backing->state().y, 569 + 34 + 95);
+  EXPECT_DOUBLE_EQ(backing->state().width, 300);
+  EXPECT_DOUBLE_EQ(backing->state().height, 370);
   EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().x, 0);
   EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().y, 569 + 124 + 190);
 }
@@ -213,6 +217,7 @@ TEST_F(LowerHalfTest, DeathMarkerTellsTheTimeLeft) {
   auto* text = dynamic_cast<scene::Text*>(marker->child("TimeLeft"));
   EXPECT_EQ(text->text(), "1:00");
   const double one_line = marker->child("Box")->state().height;
+  EXPECT_GT(one_line, 0);
 
   r.DeathMeasures = Value(std::string("3/12"));
   side = Results::LowerHalf(sys, P1);
