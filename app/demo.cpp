@@ -9,7 +9,9 @@ std::string_view DemoScenario() {
 # joins the second set there as a guest. Demo's settings file keeps the C450 speed set on
 # the first song selection, and with the same save folder the next run starts with it. Then a
 # second set for two players. Gameplay is pictured mid-song for one and two players, landscape
-# and portrait (the screen turned between songs).
+# and portrait (the screen turned between songs). Player 1 takes a screenshot of the second set's
+# last results (into Demo's Screenshots folder); its set summary is pictured in landscape, the
+# first set's in portrait.
 # Each screen is looked at for half a second, once it has come in, before it is left. On the
 # first song selection player 1 moves the wheel and the chart away and back before choosing.
 size 854x480
@@ -124,6 +126,21 @@ snapshot gameplay-two-players-landscape
 until screen ScreenEvaluationStage 240
 wait 1.6
 snapshot results-two-players-landscape
+press P1 Select
+select "Quorlavine Demo/Paper Lanterns" Medium
+press P1 Start
+until screen ScreenSelectMusic 2
+wait 0.5
+press P1 Start
+until screen ScreenGameplay 1
+until screen ScreenEvaluationStage 240
+wait 0.5
+press P1 Start
+until screen ScreenEvaluationSummary 2
+wait 1
+snapshot summary-two-players-landscape
+press P1 Start
+until screen ScreenNameEntryTraditional 1
 )";
 }
 

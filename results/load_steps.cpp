@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "results/neighbours.hpp"
 #include "results/results_screen.hpp"
+#include "results/set_summary.hpp"
 
 namespace qlv {
 
@@ -11,6 +12,8 @@ void RegisterResultsLoadSteps(System& sys) {
                      DefineResultsNeighbours);
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "ResultsScreen",
                      Results::InstallResultsScreen, Repeat::Once);
+  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "SetSummary",
+                     Results::InstallSetSummary, Repeat::Once);
 }
 
 }  // namespace qlv

@@ -16,6 +16,7 @@
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
+#include "results/upper_half.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::Results {
@@ -253,6 +254,9 @@ void InstallResultsScreen(System& sys) {
               [&sys](std::optional<PlayerNumber>) { return SongFeatures(sys); });
   DefinePiece(sys, Piece::CasualHelpText,
               [&sys](std::optional<PlayerNumber>) { return CasualHelpText(sys); });
+  DefinePiece(sys, Piece::Upper, [&sys](std::optional<PlayerNumber> pn) {
+    return UpperHalf(sys, pn.value_or(PlayerNumber::P1));
+  });
   DefinePiece(sys, Piece::Lower, [&sys](std::optional<PlayerNumber> pn) {
     return LowerHalf(sys, pn.value_or(PlayerNumber::P1));
   });

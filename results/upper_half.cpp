@@ -1,0 +1,335 @@
+#include "results/upper_half.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "core/chart_stats.hpp"
+#include "core/colors.hpp"
+#include "core/ex_score.hpp"
+#include "core/play_helpers.hpp"
+#include "core/system.hpp"
+#include "core/text_fitting.hpp"
+#include "core/typed_reads.hpp"
+#include "look/layouts.hpp"
+#include "look/look.hpp"
+#include "results/grades.hpp"
+#include "scene/context.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::Results {
+namespace {
+
+constexpr double kSideX = 155;
+constexpr double kBreakdownWidth = 155;
+constexpr double kTextZoom = 0.7;
+constexpr double kNiceSoundSeconds = 1.3;
+// Pack names of the artists the wrench easter egg looks for.
+constexpr std::string_view kWrenchArtists[] = {"zavrin", "orodel"};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool Has69(std::string_view text) {
+  return text.find("69") != std::string_view::npos;
+}
+
+std::string NumberText(double v) {
+  return std::isfinite(v) ? std::to_string(static_cast<long long>(std::llround(v))) : "";
+}
+
+std::string Capitalised(std::string word) {
+  if (!word.empty()) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+  return word;
+}
+
+std::string TodayText(const System& sys) {
+  const Date d = sys.svc.calendar.today();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+void PlaySound(const System& sys, const std::string& name) {
+  if (SoundPlayer* player = scene::CurrentSounds()) {
+    SoundRequest request;
+    request.file = sys.svc.theme.folder_path() + "/Sounds/" + name;
+    player->play(request);
+  }
+}
+
+RecordFacts RecordFactsOf(const System& sys, PlayerNumber pn, const PlayerStageStats& stats) {
+  RecordFacts f;
+  f.event_mode = sys.svc.machine.is_event_mode();
+  f.percent = stats.percent_dp;
+  f.machine_index = stats.machine_high_score_index;
+  f.personal_index = stats.personal_high_score_index;
+  f.max_kept = static_cast<int>(EnginePrefNumber(sys, "MaxHighScoresPerListForMachine", 10));
+  f.play_score = stats.score;
+  f.play_date = TodayText(sys);
+  int humans = 0;
+  for (PlayerNumber p : {PlayerNumber::P1, PlayerNumber::P2})
+    if (sys.svc.players.is_human_player(p)) ++humans;
+  f.one_human = humans == 1;
+  if (sys.svc.players.is_human_player(OtherPlayer(pn)))
+    f.other_side_score = sys.svc.stages.current_stage_stats(OtherPlayer(pn)).score;
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  if (f.event_mode && sys.svc.high_scores && song && steps)
+    f.machine_list = sys.svc.high_scores->machine_scores(*song, *steps);
+  return f;
+}
+
+}  // namespace
+
+std::string DisplayedPercent(double share) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", std::isfinite(share) ? share * 100 : 0.0);
+  std::string text = buf;
+  std::erase(text, ' ');
+  return text;
+}
+
+std::string DifficultyKey(std::string_view difficulty) {
+  constexpr std::string_view prefix = "Difficulty_";
+  if (difficulty.substr(0, prefix.size()) == prefix) difficulty.remove_prefix(prefix.size());
+  return std::string(difficulty);
+}
+
+std::string UpperGradeName(std::string_view engine_grade, std::string_view title, double ex_score) {
+  std::string grade(engine_grade);
+  if (title == "D") grade = "Grade_Tier99";
+  if (ex_score == 100) grade = "Grade_Tier00";
+  return grade;
+}
+
+int EventMachineIndex(const RecordFacts& f) {
+  for (std::size_t i = 0; i < f.machine_list.size(); ++i) {
+    const HighScore& e = f.machine_list[i];
+    if (e.score != f.play_score || e.date != f.play_date) continue;
+    const bool own_name = f.last_used_name && f.play_name == *f.last_used_name;
+    const bool event_name = f.one_human && f.play_name == "EVNT";
+    const bool not_the_other = !f.other_side_score || e.score != *f.other_side_score;
+    if (own_name || event_name || not_the_other) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+RecordOutcome DecideRecords(const RecordFacts& f) {
+  RecordOutcome out;
+  out.personal_index = f.personal_index;
+  if (f.event_mode) {
+    out.machine_index = EventMachineIndex(f);
+    bool earned = false;
+    if (f.percent > 0.01) {
+      if (f.machine_list.empty()) {
+        earned = true;
+      } else {
+        const std::size_t worst =
+            std::min(f.machine_list.size(), static_cast<std::size_t>(std::max(1, f.max_kept)));
+        earned = f.percent >= f.machine_list[worst - 1].percent_dp;
+      }
+    }
+    out.machine = earned || (out.machine_index != -1 && f.percent >= 0.01);
+  } else {
+    out.machine_index = f.machine_index;
+    out.machine = f.machine_index != -1 && f.percent >= 0.01;
+  }
+  out.personal = f.personal_index != -1 && f.percent >= 0.01;
+  return out;
+}
+
+bool IsNice(const NiceFacts& f) {
+  if (Has69(f.percent) || Has69(std::to_string(f.meter)) || Has69(f.title)) return true;
+  for (int c : f.counts)
+    if (Has69(std::to_string(c))) return true;
+  for (double v : f.radar)
+    if (Has69(NumberText(v))) return true;
+  return false;
+}
+
+bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::string_view group,
+               bool course) {
+  if (failed || !(shown_percent > 0) || shown_percent > 77.41) return false;
+  if (Lower(title).find("wrench") != std::string::npos) return true;
+  if (course) return false;
+  const std::string pack = Lower(group);
+  for (std::string_view artist : kWrenchArtists)
+    if (pack.find(artist) != std::string::npos) return true;
+  return false;
+}
+
+int BreakdownLevel(const std::array<double, 4>& natural_widths, double fits) {
+  for (int level = 0; level < 3; ++level)
+    if (natural_widths[static_cast<std::size_t>(level)] <= fits) return level;
+  return 3;
+}
+
+std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const double cy = h / 2;
+  const double s = pn == PlayerNumber::P1 ? -1 : 1;      // player 1's x mirrored
+  const double inward = pn == PlayerNumber::P1 ? 0 : 1;  // texts run toward the centre
+  const bool course = sys.svc.style.is_course_mode();
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
+  const std::string title = song ? song->display_full_title() : std::string();
+
+  auto side = std::make_unique<scene::Frame>(
+      scene::Frame::make().name(std::string(ShortName(pn)) + "_AF_Upper"));
+  if (EvalLayout::Stacked(sys)) {
+    EvalLayout::Place(sys, *side);
+    side->on("QLVStackedSideMoved", [&sys](scene::Actor& a) { EvalLayout::PlaceAgain(sys, a); });
+  } else {
+    side->x(w / 2 + s * kSideX);
+  }
+
+  // Letter grade.
+  const std::string grade = UpperGradeName(stats.grade, title, CalculateExScore(sys, pn).score);
+  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(sys, grade, &stats)) {
+    graphic->name("LetterGrade").xy(s * 70, cy - 134).zoom(0.4);
+    side->add(std::move(graphic));
+  }
+
+  // Nice.
+  const double nice = ThemePrefNumber(sys, "nice");
+  const std::string percent = DisplayedPercent(stats.percent_dp);
+  NiceFacts facts;
+  facts.percent = percent;
+  const char* keys[] = {"W1", "W2", "W3", "W4", "W5", "Miss"};
+  for (std::size_t i = 0; i < 6; ++i) facts.counts[i] = stats.tap_count(keys[i]);
+  facts.radar = {stats.radar_actual_holds,   stats.radar_possible_holds, stats.radar_actual_mines,
+                 stats.radar_possible_mines, stats.radar_actual_hands,   stats.radar_possible_hands,
+                 stats.radar_actual_rolls,   stats.radar_possible_rolls};
+  facts.meter = steps ? steps->meter : 0;
+  facts.title = title;
+  if (nice > 0 && IsNice(facts)) {
+    scene::Sprite& pic = side->add(scene::Sprite::make(sys.svc.theme.graphic_path("nice.png"))
+                                       .name("Nice")
+                                       .xy(s * 70, cy - 94)
+                                       .zoom(0.4));
+    if (nice == 2)
+      pic.on("On", [&sys](scene::Actor&) {
+        PlaySound(sys, "nice.ogg");
+        if (sys.svc.music)
+          sys.svc.music->dim(EnginePrefNumber(sys, "SoundVolume", 1), kNiceSoundSeconds);
+      });
+  }
+  if (EnginePrefBool(sys, "EasterEggs") &&
+      WrenchEgg(stats.failed, std::atof(percent.c_str()), title, song ? song->group : "", course))
+    side->add(scene::Frame::make()
+                  .name("Wrenches")
+                  .on("On", [&sys](scene::Actor& a) { a.sleep(0.5).queuecommand("Play"); })
+                  .on("Play", [&sys](scene::Actor&) { PlaySound(sys, "wrenches.ogg"); }));
+
+  // Step artist.
+  std::vector<std::string> credits;
+  if (!course) {
+    credits = GetStepsCredit(sys, pn);
+  }
+  scene::Text& artist = side->add(scene::Text::make("Common Normal")
+                                      .name("StepArtist")
+                                      .xy(s * 115, cy - 80)
+                                      .zoom(kTextZoom)
+                                      .halign(inward)
+                                      .diffuse(Look::Colors.Text));
+  if (!credits.empty()) {
+    artist.settext(credits.front());
+    DiffuseEmojis(artist);
+    if (credits.size() > 1) {
+      auto index = std::make_shared<std::size_t>(0);
+      artist.on("On", [](scene::Actor& a) { a.sleep(2).queuecommand("NextCredit"); });
+      artist.on("NextCredit", [credits, index](scene::Actor& a) {
+        *index = (*index + 1) % credits.size();
+        auto& t = static_cast<scene::Text&>(a);
+        t.settext(credits[*index]);
+        DiffuseEmojis(t);
+        t.sleep(2).queuecommand("NextCredit");
+      });
+      artist.on("Off", [](scene::Actor& a) { a.stoptweening(); });
+    }
+  }
+
+  // Stream breakdown (not for a course).
+  if (!course) {
+    scene::Text& breakdown = side->add(scene::Text::make("Common Normal")
+                                           .name("StreamBreakdown")
+                                           .xy(s * 150, cy - 95)
+                                           .zoom(kTextZoom)
+                                           .halign(inward)
+                                           .maxwidth(kBreakdownWidth / kTextZoom)
+                                           .diffuse(Look::Colors.Text));
+    std::array<std::string, 4> texts;
+    std::array<double, 4> widths{};
+    for (int level = 0; level < 4; ++level) {
+      texts[static_cast<std::size_t>(level)] = GenerateBreakdownText(sys, pn, level);
+      breakdown.settext(texts[static_cast<std::size_t>(level)]);
+      widths[static_cast<std::size_t>(level)] = breakdown.width();
+    }
+    breakdown.settext(
+        texts[static_cast<std::size_t>(BreakdownLevel(widths, kBreakdownWidth / kTextZoom))]);
+  }
+
+  // Difficulty line, square and meter.
+  const Style* style = sys.svc.style.current_style();
+  std::string style_name = style ? style->name : std::string();
+  if (style_name == "versus") style_name = "single";
+  const std::string difficulty = steps ? DifficultyKey(steps->difficulty) : std::string();
+  side->add(scene::Text::make("Common Normal")
+                .name("DifficultyLine")
+                .xy(s * 115, cy - 64)
+                .zoom(kTextZoom)
+                .halign(inward)
+                .diffuse(Look::Colors.Text)
+                .settext(sys.svc.theme.get_string("ScreenSelectMusic", Capitalised(style_name)) +
+                         " / " +
+                         (steps ? sys.svc.theme.get_string("Difficulty", difficulty) : "")));
+  scene::Quad& square =
+      side->add(scene::Quad::make().name("DifficultySquare").size(30, 30).xy(s * 134.5, cy - 71));
+  if (steps) square.diffuse(sys.functions.call(fn::DifficultyColor, steps->difficulty));
+  side->add(scene::Text::make("Common Bold")
+                .name("Meter")
+                .xy(s * 134.5, cy - 71)
+                .zoom(0.4)
+                .diffuse(Color{0, 0, 0, 1})
+                .settext(steps ? std::to_string(steps->meter) : std::string()));
+
+  // Record lines (not in the casual game mode).
+  if (sys.global().GameMode != "Casual") {
+    const RecordOutcome records = DecideRecords(RecordFactsOf(sys, pn, stats));
+    if (records.machine || records.personal) sys.player(pn).HighScores.EnteringName = true;
+    const std::string top = sys.svc.screens.top_screen_name();
+    const std::string section =
+        top.rfind("ScreenEvaluation", 0) == 0 ? top : std::string("ScreenEvaluationStage");
+    auto line = [&](bool earned, int index, const char* key) {
+      if (!earned || index + 1 <= 0) return std::string();
+      return FormatPrintf(sys.svc.theme.get_string(section, key), {Value(index + 1)});
+    };
+    const Color color = sys.functions.call(fn::PlayerColor, pn);
+    scene::Frame& lines = side->add(scene::Frame::make()
+                                        .name("RecordTexts")
+                                        .xy(pn == PlayerNumber::P1 ? -45 : 95, 54)
+                                        .zoom(0.225));
+    lines.add(scene::Text::make("Common Bold")
+                  .name("MachineRecord")
+                  .xy(-110, -18)
+                  .diffuse(color)
+                  .settext(line(records.machine, records.machine_index, "MachineRecord")));
+    lines.add(scene::Text::make("Common Bold")
+                  .name("PersonalRecord")
+                  .xy(-110, 24)
+                  .diffuse(color)
+                  .settext(line(records.personal, records.personal_index, "PersonalRecord")));
+  }
+  return side;
+}
+
+}  // namespace qlv::Results
