@@ -227,7 +227,7 @@ class SummaryRow {
     }
     frame_->stoptweening().visible(true).diffusealpha(0);
     frame_->sleep(place_ * 0.05).linear(0.15).diffusealpha(1);
-    banner_->load(BannerPath(sys_));
+    banner_->load(BannerPath(sys_, song));
     banner_->zoomto(kBannerWidth / 3, kBannerHeight / 3);
     title_->settext(song->display_full_title());
     bool anyone = false;

@@ -70,7 +70,8 @@ std::string FeaturesLengthText(double seconds) {
   return buf;
 }
 
-std::string BannerPath(System& sys) {
+std::string BannerPath(System& sys, const Song* song) {
+  if (song && !song->banner.empty()) return song->banner;
   return sys.functions.call(fn::GetFallbackBanner);
 }
 
@@ -80,7 +81,7 @@ std::unique_ptr<scene::Frame> TitleAndBanner(System& sys) {
   const Song* song = sys.svc.selection.current_song();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TitleAndBanner"));
   root->add(
-      scene::Sprite::make(BannerPath(sys))
+      scene::Sprite::make(BannerPath(sys, song))
           .name("Banner")
           .xy(cx, y + SongBlock::BannerGap)
           .zoomto(SongBlock::Width * SongBlock::Zoom, SongBlock::BannerHeight * SongBlock::Zoom));

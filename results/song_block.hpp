@@ -10,6 +10,7 @@
 
 namespace qlv {
 class System;
+struct Song;
 namespace scene {
 class Frame;
 }
@@ -47,7 +48,7 @@ std::unique_ptr<scene::Frame> TitleAndBanner(System& sys);
 std::unique_ptr<scene::Frame> SongFeatures(System& sys);
 std::unique_ptr<scene::Frame> CasualHelpText(System& sys);
 
-// The song's banner, or the look's own for a song without one.
-std::string BannerPath(System& sys);
+// The song's banner, or the look's own for a song without one (or no song).
+std::string BannerPath(System& sys, const Song* song);
 
 }  // namespace qlv::Results
