@@ -8,10 +8,11 @@ std::string_view DemoScenario() {
 # Player 1 picks the local profile "Demo" on profile selection (its list opens on it); player 2
 # joins the second set there as a guest. Demo's settings file keeps the C450 speed set on
 # the first song selection, and with the same save folder the next run starts with it. Then a
-# second set for two players. Gameplay is pictured mid-song for one and two players, landscape
-# and portrait (the screen turned between songs). Player 1 takes a screenshot of the second set's
-# last results (into Demo's Screenshots folder); its set summary is pictured in landscape, the
-# first set's in portrait.
+# second set for two players. Style selection and the player options are visited in both
+# screen shapes, with one player and with two. Gameplay is pictured mid-song for one and two
+# players, landscape and portrait (the screen turned between songs). Player 1 takes a screenshot
+# of the second set's last results (into Demo's Screenshots folder); its set summary is pictured
+# in landscape, the first set's in portrait.
 # Each screen is looked at for half a second, once it has come in, before it is left. On the
 # first song selection player 1 moves the wheel and the chart away and back before choosing.
 size 854x480
@@ -33,6 +34,10 @@ wait 1
 press P1 Start
 until screen ScreenSelectStyle 2
 wait 0.5
+press P1 MenuRight
+wait 0.2
+press P1 MenuLeft
+wait 0.2
 press P1 Start
 until screen ScreenSelectPlayMode2 1
 wait 0.5
@@ -51,8 +56,26 @@ press P1 MenuDown
 wait 0.3
 press P1 MenuUp
 wait 0.5
+press P1 Select
 press P1 Start
-until screen ScreenGameplay 1
+until screen ScreenPlayerOptions 2
+wait 0.2
+press P1 MenuDown
+press P1 MenuRight
+wait 0.1
+press P1 MenuRight
+wait 0.1
+expect state /P1/ActiveModifiers/SpeedMod 460
+press P1 MenuLeft
+wait 0.1
+press P1 MenuLeft
+wait 0.1
+expect state /P1/ActiveModifiers/SpeedMod 450
+wait 0.5
+press P1 MenuUp
+press P1 MenuUp
+press P1 Start
+until screen ScreenGameplay 2
 wait 30
 snapshot gameplay-one-player-landscape
 until screen ScreenEvaluationStage 120
@@ -105,8 +128,15 @@ judge P2 W1 x150, W2 x40, W3 x20, W4 x5, W5 x2, Miss x8, HitMine x1
 press P1 Start
 until screen ScreenSelectMusic 2
 wait 0.5
+press P2 Select
+press P2 Start
+until screen ScreenPlayerOptions 2
+press P2 MenuDown
+press P2 MenuRight
+wait 0.5
+press P1 MenuUp
 press P1 Start
-until screen ScreenGameplay 1
+until screen ScreenGameplay 2
 wait 30
 snapshot gameplay-two-players-portrait
 until screen ScreenEvaluationStage 240
@@ -119,8 +149,16 @@ reload
 press P1 Start
 until screen ScreenSelectMusic 2
 wait 0.5
+press P1 Select
 press P1 Start
-until screen ScreenGameplay 1
+until screen ScreenPlayerOptions 2
+press P1 MenuDown
+press P2 MenuDown
+wait 0.5
+press P2 MenuUp
+press P2 MenuUp
+press P2 Start
+until screen ScreenGameplay 2
 wait 30
 snapshot gameplay-two-players-landscape
 until screen ScreenEvaluationStage 240

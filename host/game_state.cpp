@@ -127,7 +127,18 @@ const std::vector<Style>& HostGameState::styles_of(const std::string& game) {
         {"halfdouble", T::OnePlayerTwoSides, 6, 300},
         {"double", T::OnePlayerTwoSides, 10, 500},
         {"routine", T::TwoPlayersSharedSides, 10, 500}}},
-      {"kb7", {{"single", T::OnePlayerOneSide, 7, 448}}},
+      {"kb7", {{"single", T::OnePlayerOneSide, 7, 448}, {"versus", T::TwoPlayersTwoSides, 7, 448}}},
+      {"para",
+       {{"single", T::OnePlayerOneSide, 5, 320}, {"versus", T::TwoPlayersTwoSides, 5, 320}}},
+      {"techno",
+       {{"single8", T::OnePlayerOneSide, 8, 512},
+        {"versus8", T::TwoPlayersTwoSides, 8, 512},
+        {"double8", T::OnePlayerTwoSides, 16, 1024}}},
+      {"vpx",
+       {{"single", T::OnePlayerOneSide, 5, 320},
+        {"versus", T::TwoPlayersTwoSides, 5, 320},
+        {"double6", T::OnePlayerTwoSides, 6, 384},
+        {"double10", T::OnePlayerTwoSides, 10, 640}}},
   };
   static const std::vector<Style> none;
   auto it = table.find(game);

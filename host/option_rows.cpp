@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scene/frame.hpp"
+
 namespace qlv::host {
 
 Subscription HostOptionRowService::set_row_source(OptionRowSource source) {
@@ -14,10 +16,23 @@ std::optional<OptionRowDefinition> HostOptionRowService::row(const std::string& 
   return (*source)(name);
 }
 
+Subscription HostOptionRowService::set_row_graphics(RowGraphicSource source) {
+  return graphics_.add(std::move(source));
+}
+
+std::unique_ptr<scene::Frame> HostOptionRowService::graphic(const std::string& name) const {
+  const auto source = graphics_.last();
+  if (!source || !*source) return nullptr;
+  return (*source)(name);
+}
+
 HostOptionRow::HostOptionRow(OptionRowDefinition definition, MessageBus& messages)
     : definition_(std::move(definition)), messages_(messages) {
   for (const std::string& message : definition_.ReloadRowMessages)
-    reloads_.push_back(messages_.subscribe(message, [this](const Value&) { load(); }));
+    reloads_.push_back(messages_.subscribe(message, [this](const Value&) {
+      load();
+      if (on_reload) on_reload();
+    }));
   load();
 }
 

@@ -3,6 +3,8 @@
 // screens get their rows, and one row as a screen holds it, with each player's selection.
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +20,13 @@ class HostOptionRowService : public OptionRowService {
   [[nodiscard]] Subscription set_row_source(OptionRowSource source) override;
   // The row of that name from the source set last; nothing without a source or such a row.
   std::optional<OptionRowDefinition> row(const std::string& name) const;
+  [[nodiscard]] Subscription set_row_graphics(RowGraphicSource source) override;
+  // The graphic of that name from the source set last; null without one.
+  std::unique_ptr<scene::Frame> graphic(const std::string& name) const;
 
  private:
   ListenerList<OptionRowSource> sources_;
+  ListenerList<RowGraphicSource> graphics_;
 };
 
 // One row on an options screen. Built, it loads every player's selection; it loads again on
@@ -44,6 +50,8 @@ class HostOptionRow {
   void choose(PlayerNumber pn, std::size_t entry);
   // Saves a player's selection (as the screen is left by Start).
   void save(PlayerNumber pn);
+  // Told after the row loaded again on one of its reload messages.
+  std::function<void()> on_reload;
 
  private:
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }

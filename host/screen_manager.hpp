@@ -153,6 +153,7 @@ class HostScreenManager : public ScreenManager {
 
   // For the stand-in screens.
   HostGameState& game() { return parts_.game; }
+  const HostThemeResources& theme() const { return parts_.theme; }
   HostSongLibrary& songs() { return parts_.songs; }
   HostMusicWheel& wheel() { return parts_.wheel; }
   Scripting& scripting() { return parts_.scripting; }

@@ -10,6 +10,7 @@
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "platform/dialogs.hpp"
+#include "platform/option_rows.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
@@ -55,6 +56,19 @@ struct Container {
 std::optional<Container> TopContainer(const System& sys) {
   const Actor* screen = sys.svc.screens.top_screen();
   if (!screen) return std::nullopt;
+  // An options screen of the engine hands its row container over itself.
+  if (const auto* list = dynamic_cast<const OptionListScreen*>(screen))
+    if (const scene::Frame* frame = list->container()) {
+      Container c;
+      for (std::size_t i = 0; i < frame->child_count(); ++i)
+        if (frame->child_at(i)->state().visible &&
+            frame->child_at(i)->name().rfind("Cursor", 0) != 0)
+          ++c.rows;
+      c.zoom = frame->state().zoom_x;
+      c.x = frame->state().x;
+      c.y = frame->state().y;
+      return c;
+    }
   const Actor* container = screen->child("Container");
   if (!container) return std::nullopt;
   Container c;

@@ -13,9 +13,19 @@
 //   Back saves nothing;
 // - only the players of `EnabledForPlayers` change the row;
 // - after a player's left or right press has reached the row under the cursor, the screen
-//   broadcasts "MenuLeftP1" / "MenuRightP1" (or P2).
+//   broadcasts "MenuLeftP1" / "MenuRightP1" (or P2);
+// - each time a row gains a player's cursor it broadcasts "OptionRowChanged" {Title: the row's
+//   title text, Name: the row's name, Player};
+// - its rows stand in its row container "Container", one frame per row named after the row (the
+// exit
+//   row "Exit"), holding the row's graphic "Frame", its "Title" text and one text per player
+//   ("ItemP1", "ItemP2") showing the player's choice, written as the row is built and whenever
+//   the player's selection moves to another entry (so a text the system writes over a row of
+//   one choice stays);
+// - it loads the graphics of its rows and cursors by name from the graphics source.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +35,10 @@
 #include "platform/value.hpp"
 
 namespace qlv {
+
+namespace scene {
+class Frame;
+}  // namespace scene
 
 enum class RowLayout { ShowAllInRow, ShowOneInRow };
 enum class RowSelect { SelectOne, SelectMultiple };
@@ -67,12 +81,43 @@ struct OptionRowDefinition {
 // The row of that name; nothing when no row has it.
 using OptionRowSource = std::function<std::optional<OptionRowDefinition>(const std::string&)>;
 
+// A graphic of the options screens by name ("OptionRow Frame", "OptionRowExit Frame",
+// "OptionsCursorP1 Left", ...); null when there is none.
+using RowGraphicSource = std::function<std::unique_ptr<scene::Frame>(const std::string& name)>;
+
 // Where the engine's options screens get their rows.
 class OptionRowService {
  public:
   virtual ~OptionRowService() = default;
   // The source set last is asked; when its handle goes, the one before it is asked again.
   [[nodiscard]] virtual Subscription set_row_source(OptionRowSource source) = 0;
+  // The same for the rows' graphics.
+  [[nodiscard]] virtual Subscription set_row_graphics(RowGraphicSource source) = 0;
+};
+
+// An options screen as the system reaches it on top (test for it on the top screen).
+class OptionListScreen {
+ public:
+  virtual ~OptionListScreen() = default;
+  // The rows, the exit row not counted.
+  virtual std::size_t row_count() const = 0;
+  virtual std::string row_name(std::size_t i) const = 0;
+  // The row under the player's cursor, from 0; row_count() on the exit row.
+  virtual std::size_t current_row(PlayerNumber pn) const = 0;
+  // Lays the rows and cursors out again (a row hidden while nobody may change it, a row shown
+  // again), keeping every text.
+  virtual void redraw() = 0;
+  // Where the rows stand in the container: the left edge, the width, the first row's middle,
+  // the spacing and how many rows are shown at once.
+  struct RowPlace {
+    double left = 0, width = 0, top = 0, spacing = 0;
+    int shown = 10;
+  };
+  virtual void place_rows(const RowPlace& place) = 0;
+  // The row container (its rows as described above), and the screen's overlay layer; null
+  // when the screen has none.
+  virtual scene::Frame* container() const = 0;
+  virtual scene::Frame* overlay() const = 0;
 };
 
 }  // namespace qlv

@@ -13,7 +13,9 @@ std::string Capitalized(std::string s) {
 }  // namespace
 
 std::string StepsTypeOf(const std::string& game, const Style& style) {
-  std::string s = style.name == "versus" ? "single" : style.name;
+  // Versus plays the single charts on each side ("versus8" the "single8" ones).
+  std::string s = style.name;
+  if (s.rfind("versus", 0) == 0) s = "single" + s.substr(6);
   if (game.empty() || s.empty()) return {};
   return "StepsType_" + Capitalized(game) + "_" + Capitalized(s);
 }

@@ -112,6 +112,15 @@ class SongSelectionScreen {
   virtual bool going_to_options() const = 0;
 };
 
+// A screen whose menu a remote party can read (an addition of some builds: test for it on the
+// top screen before use). The reader answers the menu's state as JSON text whenever the remote
+// party asks; a later reader replaces the earlier one.
+class RemoteMenuScreen {
+ public:
+  virtual ~RemoteMenuScreen() = default;
+  virtual void SetRemoteMenuReader(std::function<std::string()> reader) = 0;
+};
+
 // Whether the top screen is a song selection whose players asked for the player options.
 inline bool TopScreenGoesToOptions(const ScreenManager& screens) {
   const auto* selection = dynamic_cast<const SongSelectionScreen*>(screens.top_screen());

@@ -4,10 +4,14 @@
 #include "players/neighbours.hpp"
 #include "players/online_client.hpp"
 #include "players/option_rows.hpp"
+#include "players/options_screen.hpp"
+#include "players/pad_icon.hpp"
 #include "players/profile_screens.hpp"
 #include "players/profile_select.hpp"
 #include "players/profile_settings.hpp"
 #include "players/sign_in.hpp"
+#include "players/row_previews.hpp"
+#include "players/style_select.hpp"
 
 namespace qlv {
 
@@ -22,6 +26,8 @@ void RegisterPlayersLoadSteps(System& sys) {
   sys.load_steps.add(players, LoadPhase::Definitions, "OptionRows", InstallOptionRows);
   sys.load_steps.add(players, LoadPhase::Definitions, "OptionRowSource", InstallOptionRowSource,
                      Repeat::Once);
+  sys.load_steps.add(players, LoadPhase::Definitions, "RowGraphics",
+                     RowPreviews::InstallRowGraphics, Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Definitions, "ProfileHooks", InstallProfileHooks,
                      Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Screens, "ProfileScreens", InstallProfileScreens,
@@ -30,6 +36,11 @@ void RegisterPlayersLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Screens, "SelectProfile",
                      SelectProfile::InstallSelectProfile, Repeat::Once);
+  sys.load_steps.add(players, LoadPhase::Definitions, "PadIcon", PadIcon::InstallPadIcon);
+  sys.load_steps.add(players, LoadPhase::Screens, "PlayerOptionsScreen",
+                     PlayerOptionsScreen::InstallPlayerOptionsScreen, Repeat::Once);
+  sys.load_steps.add(players, LoadPhase::Screens, "StyleSelect", StyleSelect::InstallStyleSelect,
+                     Repeat::Once);
 }
 
 }  // namespace qlv

@@ -42,6 +42,11 @@ namespace PlayLink {
 inline constexpr Overridable<bool()> Ready{"QLV.PlayLink.Ready"};
 inline constexpr Overridable<bool(const std::string& value)> OptionsNextChosen{
     "QLV.PlayLink.OptionsNextChosen"};
+// The player options opened: the way on starts as the song. Defined only by play links.
+inline constexpr Overridable<void()> OptionsOpened{"QLV.PlayLink.OptionsOpened"};
+// Writes the link's words on the top options screen's last row and explanations, changing only
+// what differs. Defined only by play links.
+inline constexpr Overridable<void()> OptionsWords{"QLV.PlayLink.OptionsWords"};
 }  // namespace PlayLink
 // The side's managed snapshot when it belongs to the profile loaded in that side's slot.
 inline constexpr Overridable<std::optional<ManagedSnapshot>(PlayerNumber)> ManagedOptionsFor{

@@ -294,6 +294,19 @@ def pad_panel():
     return pic
 
 
+def rounded_square():
+    """The pad icon's panel: a white rounded square that the icon tints."""
+    s = 64
+    pic = Picture(s, s, WHITE)
+    c = s / 2
+
+    def shape(x, y):
+        return coverage(rounded_box_distance(x, y, c, c, c - 3, c - 3, 10))
+
+    pic.paint(pic.everywhere(), shape, WHITE, "max")
+    return pic
+
+
 def pad_arrow():
     s = 128
     pic = Picture(s, s, WHITE)
@@ -712,6 +725,7 @@ def main():
     pieces = {
         "frame.png": frame, "frame glow.png": frame_glow, "flare.png": flare,
         "chevron.png": chevron, "pad panel.png": pad_panel, "pad arrow.png": pad_arrow,
+        "rounded-square.png": rounded_square,
         "glow arrow.png": glow_arrow, "shade.png": shade, "lens.png": lens, "led.png": led,
         "vignette.png": vignette, "streak.png": streak, "star.png": star,
         "diamond.png": diamond, "beam.png": beam,

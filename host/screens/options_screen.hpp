@@ -1,11 +1,18 @@
 #pragma once
-// An options screen (class "options"): the rows its "LineNames" configuration value lists
-// (comma-separated), each built from the row source as the screen begins. Per human player:
-// Up and Down move the player's cursor over the rows; Left and Right move a one-choice row's
-// selection, or the cursor over a many-choice row's entries, and then broadcast
-// "MenuLeftP1"/"MenuRightP1" (or P2); Select turns the entry under the cursor of a many-choice
-// row on or off. Start saves every row for every human player and goes on; Back goes back and
-// saves nothing (rows that export on change were saved as they changed).
+// An options screen (class "options") in working form: the rows its "LineNames" configuration
+// value lists (comma-separated), each built from the row source as the screen begins, and an
+// exit row after them, drawn in the child "Container" (platform/option_rows.hpp gives the
+// tree). Each human player has a cursor of their own, and both players act at once:
+// - Up and Down move the player's cursor over the rows shown, wrapping through the exit row;
+// - Left and Right move a one-choice row's selection, or the cursor over a many-choice row's
+//   entries, and then broadcast "MenuLeftP1"/"MenuRightP1" (or P2);
+// - Select, or Start on a many-choice row, turns the entry under the cursor on or off; Start on
+//   a one-choice row moves the cursor down;
+// - Start on the exit row saves every row for every human player and goes on; Back goes back
+//   and saves nothing (rows that export on change were saved as they changed).
+// The explanation of the first player's row ("OptionExplanations" by the row's name) stands at
+// the foot of the screen.
+// A row that hides on disable is left out of the list while no player may change it.
 
 #include <array>
 #include <memory>
@@ -14,30 +21,63 @@
 
 #include "host/option_rows.hpp"
 #include "host/screens/screen.hpp"
+#include "platform/option_rows.hpp"
+
+namespace qlv::scene {
+class Text;
+}
 
 namespace qlv::host {
 
-class OptionsScreen : public HostScreen {
+class OptionsScreen : public HostScreen, public OptionListScreen {
  public:
   using HostScreen::HostScreen;
   void begin() override;
+  void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
 
   const std::vector<std::unique_ptr<HostOptionRow>>& rows() const { return rows_; }
   std::size_t cursor(PlayerNumber pn) const { return cursor_[idx(pn)]; }
 
+  std::size_t row_count() const override { return rows_.size(); }
+  std::string row_name(std::size_t i) const override;
+  std::size_t current_row(PlayerNumber pn) const override { return cursor(pn); }
+  void redraw() override;
+  void place_rows(const RowPlace& place) override;
+  scene::Frame* container() const override { return container_; }
+  scene::Frame* overlay() const override;
+
  protected:
-  std::string hint() const override {
-    return "UP/DOWN: row · LEFT/RIGHT: choice · SELECT: toggle · START: save · BACK: back";
-  }
-  std::vector<std::string> details() const override;
+  bool draws_stand_in() const override { return false; }
+  void build(scene::Frame& content, double w, double h) override;
 
  private:
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
+  // What a row draws.
+  struct Drawn {
+    scene::Frame* frame = nullptr;
+    scene::Text* title = nullptr;
+    std::array<scene::Text*, 2> items{nullptr, nullptr};
+    std::array<std::string, 2> shown;  // what the screen last wrote in each text
+  };
+  bool shown(std::size_t row) const;
+  void move(PlayerNumber pn, int direction);
+  void write_item(std::size_t row, PlayerNumber pn, bool always);
+  void write_items(std::size_t row, bool always);
+  void gained(PlayerNumber pn);
+  void layout();
+  std::vector<PlayerNumber> humans() const;
 
   std::vector<std::unique_ptr<HostOptionRow>> rows_;
+  std::vector<Drawn> drawn_;  // one per row, then the exit row
   std::array<std::size_t, 2> cursor_{0, 0};
   std::array<std::size_t, 2> entry_{0, 0};  // within a many-choice row
+  std::array<scene::Frame*, 2> cursors_{nullptr, nullptr};
+  scene::Frame* container_ = nullptr;
+  scene::Text* explanation_ = nullptr;
+  RowPlace place_{};
+  std::string hidden_;  // which rows were hidden at the last layout
+  bool told_ = false;
 };
 
 }  // namespace qlv::host

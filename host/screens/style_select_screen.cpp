@@ -3,33 +3,42 @@
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
-#include "host/screens/join_screen.hpp"
 #include "host/scripting.hpp"
 
 namespace qlv::host {
 
+bool StyleSelectScreen::apply(const std::string& style) {
+  HostGameState& game = manager_.game();
+  if (!game.set_style(style)) {
+    manager_.log().error("Style selection: the game has no style named " + style);
+    return false;
+  }
+  if (const Style* s = game.current_style(); s && (s->type == StyleType::TwoPlayersTwoSides ||
+                                                   s->type == StyleType::TwoPlayersSharedSides)) {
+    game.join_player(PlayerNumber::P1);
+    game.join_player(PlayerNumber::P2);
+  }
+  return true;
+}
+
+void StyleSelectScreen::begin() {
+  // The scripted style stands over the chosen one as the screen goes on.
+  ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
+    if (screen != screen_name() || went_back || scripted_) return;
+    scripted_ = true;
+    if (const auto style = manager_.scripting().take_style()) apply(*style);
+  });
+}
+
 void StyleSelectScreen::press(PlayerNumber pn, const std::string& button) {
   if (button == "Start") {
     HostGameState& game = manager_.game();
-    bool both = game.is_side_joined(PlayerNumber::P1) && game.is_side_joined(PlayerNumber::P2);
-    std::string style = manager_.scripting().take_style().value_or(both ? "versus" : "single");
-    if (!game.set_style(style)) {
-      manager_.log().error("Style selection: the game has no style named " + style);
-      return;
-    }
-    if (style == "versus" || style == "routine" || style == "couple") {
-      game.join_player(PlayerNumber::P1);
-      game.join_player(PlayerNumber::P2);
-    }
+    const bool both =
+        game.is_side_joined(PlayerNumber::P1) && game.is_side_joined(PlayerNumber::P2);
+    scripted_ = true;
+    if (!apply(manager_.scripting().take_style().value_or(both ? "versus" : "single"))) return;
   }
   HostScreen::press(pn, button);
-}
-
-std::vector<std::string> StyleSelectScreen::details() const {
-  std::vector<std::string> lines = JoinedPlayersLines(manager_.game());
-  if (const Style* style = manager_.game().current_style())
-    lines.push_back("Style: " + style->name);
-  return lines;
 }
 
 }  // namespace qlv::host

@@ -1,0 +1,234 @@
+#include "players/options_screen.hpp"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/system.hpp"
+#include "frontend/system_alive.hpp"
+#include "look/chrome.hpp"
+#include "look/glass.hpp"
+#include "look/layouts.hpp"
+#include "look/look.hpp"
+#include "look/option_style.hpp"
+#include "look/transitions.hpp"
+#include "platform/option_rows.hpp"
+#include "players/neighbours.hpp"
+#include "players/row_previews.hpp"
+#include "players/speed_display.hpp"
+#include "scene/all.hpp"
+
+namespace qlv::PlayerOptionsScreen {
+
+namespace {
+
+constexpr const char* kScreen = "ScreenPlayerOptions";
+constexpr const char* kCommon = "ScreenPlayerOptions common";
+constexpr double kToSongSeconds = 0.55;
+constexpr double kWordsEvery = 0.25;
+
+OptionListScreen* TopList(const System& sys) {
+  return dynamic_cast<OptionListScreen*>(sys.svc.screens.top_screen());
+}
+
+template <typename Sig>
+bool Defined(const System& sys, Overridable<Sig> f) {
+  return sys.functions.find(f) != nullptr;
+}
+
+// Every title back to the text colour, then the tint of the title that gained a cursor.
+void TintTitles(System& sys, const std::string& name) {
+  OptionListScreen* list = TopList(sys);
+  scene::Frame* container = list ? list->container() : nullptr;
+  if (!container) return;
+  std::array<std::optional<std::size_t>, 2> rows;
+  for (PlayerNumber pn : kPlayers)
+    if (sys.svc.players.is_player_enabled(pn))
+      rows[static_cast<std::size_t>(pn)] = list->current_row(pn);
+  for (std::size_t i = 0; i <= list->row_count(); ++i) {
+    const std::string row = i < list->row_count() ? list->row_name(i) : std::string("Exit");
+    auto* frame = container->child_as<scene::Frame>(row);
+    auto* title = frame ? frame->child_as<scene::Text>("Title") : nullptr;
+    if (!title) continue;
+    title->stopeffect();
+    if (row != name) {
+      // Titles that lost the cursor stay in the text colour.
+      bool held = false;
+      for (const auto& r : rows) held = held || (r && *r == i);
+      if (!held) title->diffuse(Look::Colors.Text);
+      continue;
+    }
+    for (PlayerNumber pn : kPlayers)
+      if (rows[static_cast<std::size_t>(pn)] == i) title->diffuse(Look::PlayerColor(pn));
+    if (rows[0] && rows[1] && *rows[0] == *rows[1])
+      title->diffuseshift()
+          .effectcolor1(Look::PlayerColor(PlayerNumber::P1))
+          .effectcolor2(Look::PlayerColor(PlayerNumber::P2))
+          .effectperiod(1.2);
+  }
+}
+
+// The play link's words on the last row and the explanations, where a play link is ready.
+scene::Frame PlayLinkWatcher(System& sys) {
+  scene::Frame watcher = scene::Frame::make().name("PlayLinkWatcher");
+  if (const auto* opened = sys.functions.find(fn::PlayLink::OptionsOpened)) (*opened)();
+  struct Watch {
+    Subscription input;
+    double since = 0;
+    bool on = false;
+  };
+  auto watch = std::make_shared<Watch>();
+  auto alive = AliveToken(sys);
+  auto write = [&sys, alive] {
+    if (alive.expired()) return;
+    if (const auto* words = sys.functions.find(fn::PlayLink::OptionsWords)) (*words)();
+  };
+  watcher.on("On", [&sys, watch, write](scene::Actor&) {
+    const auto* ready = sys.functions.find(fn::PlayLink::Ready);
+    if (!ready || !(*ready)()) return;
+    watch->on = true;
+    watch->input = sys.svc.screens.add_input_callback([write](const InputEvent& event) {
+      const auto* button = std::get_if<ButtonEvent>(&event);
+      if (!button || button->type != PressType::Release) write();
+      return false;
+    });
+    write();
+  });
+  watcher.on("Off", [watch](scene::Actor&) { watch->input = {}; });
+  watcher.on("ChangeRow", [write](scene::Actor&) { write(); });
+  for (const char* m : {"PlayLinkOptionsNext", "CancelAllP1", "CancelAllP2"})
+    watcher.on(m, [](scene::Actor& a) { a.queuecommand("Words"); });
+  watcher.on("Words", [write](scene::Actor&) { write(); });
+  watcher.set_update_function([watch, write](scene::Actor&, double dt) {
+    if (!watch->on) return;
+    watch->since += dt;
+    if (watch->since < kWordsEvery) return;
+    watch->since = 0;
+    write();
+  });
+  return watcher;
+}
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> Common(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Common"));
+  auto alive = AliveToken(sys);
+  scene::Frame& tint = root->add(scene::Frame::make().name("TitleTint"));
+  tint.on("OptionRowChanged", [&sys, alive](scene::Actor&, const Value& params) {
+    if (alive.expired()) return;
+    const Value name = params.get("Name");
+    if (name.is_text()) TintTitles(sys, name.as_text());
+  });
+  // Outside a live money match the match's piece is empty.
+  root->add(scene::Frame::make().name("MoneyMatch"));
+  root->add(PlayLinkWatcher(sys));
+  return root;
+}
+
+std::unique_ptr<scene::Frame> Overlay(System& sys) {
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("Overlay").xy(sys.svc.display.width() / 2, 0));
+  RowPreviews::AddPreviews(sys, *root);
+  root->add(Common(sys));
+  SpeedDisplay::AddSpeedDisplay(sys, *root);
+  root->on("On", [](scene::Actor& a) { a.stoptweening().diffusealpha(1).queuecommand("Capture"); });
+  // Every proxy shows its player's value from the start.
+  root->add(scene::Frame::make().name("ProxyValues").on("Capture", [&sys](scene::Actor&) {
+    RowPreviews::TellProxies(sys);
+  }));
+  root->on("Off", [](scene::Actor& a) { a.stoptweening().linear(0.2).diffusealpha(0); });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> Decorations(System& sys) {
+  std::unique_ptr<scene::Frame> root = Look::MenuDecorations(sys);
+  if (!root) root = std::make_unique<scene::Frame>(scene::Frame::make());
+  // The speed texts stand in the header: drawn here, over the header bar, through proxies.
+  auto alive = AliveToken(sys);
+  for (PlayerNumber pn : kPlayers) {
+    const std::string name = std::string(ShortName(pn)) + "SpeedModHelper";
+    scene::Proxy& proxy =
+        root->add(scene::Proxy::make().name("Header" + name).x(sys.svc.display.width() / 2));
+    proxy.on("On", [&sys, name, alive](scene::Actor& a) {
+      if (alive.expired()) return;
+      OptionListScreen* list = TopList(sys);
+      scene::Frame* overlay = list ? list->overlay() : nullptr;
+      scene::Actor* helper = overlay ? overlay->child(name) : nullptr;
+      // A speed text the style does not show (the routine style's other player) stays hidden.
+      if (!helper || !helper->state().visible) return;
+      static_cast<scene::Proxy&>(a).settarget(helper);
+      helper->visible(false);
+    });
+  }
+  return root;
+}
+
+std::unique_ptr<scene::Frame> Underlay(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("OptionsUnderlay"));
+  root->add(Options::ListPanel(sys, [&sys] { return OptionsLayout::PlayerList(sys); }));
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  Look::PanelParams params;
+  params.w = w - 40;
+  params.h = 52;
+  params.color = Look::Colors.Violet;
+  params.glow = true;
+  params.Name = "ExplanationBackground";
+  scene::Frame& panel = root->add(Look::Panel(sys, params));
+  panel.xy(w / 2, h - 40).diffusealpha(0);
+  panel.on("On", [](scene::Actor& a) {
+    a.stoptweening().addy(24).sleep(0.12).decelerate(0.3).addy(-24).diffusealpha(1);
+  });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> Out(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayerOptions out"));
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  scene::Quad& black = root->add(
+      scene::Quad::make().name("Black").xy(w / 2, h / 2).size(w, h).diffuse(Color{0, 0, 0, 0}));
+  auto alive = AliveToken(sys);
+  root->on("On", [&sys, &black, alive](scene::Actor& self) {
+    if (alive.expired()) return;
+    scene::Actor* screen = Transitions::ScreenOf(&self);
+    const std::string next = sys.svc.screens.next_screen_name();
+    if (Transitions::ToSong(next)) {
+      Transitions::Leaving(sys, screen, false);
+      Transitions::LeftBlack(sys);
+      black.stoptweening().sleep(0.1).linear(0.3).diffusealpha(1);
+      self.sleep(kToSongSeconds);
+      return;
+    }
+    const bool back = Transitions::GoingBack(sys, screen);
+    Transitions::Leaving(sys, screen, back);
+    if (screen) Transitions::FadeOut(sys, *screen, back);
+    self.sleep(Transitions::OutSeconds);
+  });
+  root->on("Cancel", [&sys, alive](scene::Actor& self) {
+    if (!alive.expired()) Transitions::Leaving(sys, Transitions::ScreenOf(&self), true);
+  });
+  return root;
+}
+
+void InstallPlayerOptionsScreen(System& sys) {
+  ScreenManager& screens = sys.svc.screens;
+  sys.keep(screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] { return Overlay(sys); }));
+  sys.keep(screens.add_layer(kCommon, ScreenLayer::Overlay, [&sys] { return Common(sys); }));
+  sys.keep(screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
+  sys.keep(
+      screens.add_layer(kScreen, ScreenLayer::Decorations, [&sys] { return Decorations(sys); }));
+  sys.keep(screens.add_layer(kScreen, ScreenLayer::Out, [&sys] { return Out(sys); }));
+  ScreenBehaviour place;
+  place.begin = [&sys, alive = AliveToken(sys)] {
+    if (alive.expired()) return;
+    OptionListScreen* list = TopList(sys);
+    if (!list) return;
+    const int shown = OptionsLayout::SettlePlayerRows(sys);
+    const OptionsLayout::Place p = OptionsLayout::PlayerList(sys);
+    list->place_rows({p.left, p.width, p.top, p.spacing, p.shown.value_or(shown)});
+  };
+  sys.keep(screens.add_behaviour(kScreen, std::move(place)));
+}
+
+}  // namespace qlv::PlayerOptionsScreen
