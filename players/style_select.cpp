@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "core/menu_timer_poll.hpp"
 #include "core/notefield.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr const char* kScreen = "ScreenSelectStyle";
 constexpr double kLeavingSeconds = 0.45;
+constexpr double kTimerPoll = 0.25;
 
 Color Alpha(Color c, double a) {
   c.a = a;
@@ -64,7 +66,7 @@ Money MoneyNow(const System& sys) {
   m.coin_mode = sys.svc.machine.coin_mode();
   m.premium = sys.svc.machine.premium();
   for (PlayerNumber pn : kPlayers) m.joined += sys.svc.players.is_side_joined(pn) ? 1 : 0;
-  m.enough_to_join = m.joined < 2 && EnoughCreditsToJoin(sys);
+  m.enough_to_join = m.joined < 2 && SelectProfile::EnoughCreditsToJoin(sys);
   m.pref_pay = EnginePrefText(sys, "CoinMode", "") == EngineName(CoinMode::Pay);
   return m;
 }
@@ -130,7 +132,7 @@ bool Press(System& sys, Run& run, const InputEvent& event) {
   if (m.coin_mode == CoinMode::Pay && m.premium != Premium::TwoPlayersFor1Credit &&
       m.enough_to_join && !sys.svc.players.is_side_joined(pn)) {
     if (b == "Start") {
-      const int coins = CoinsNeededToJoin(sys);
+      const int coins = SelectProfile::CoinsNeededToJoin(sys);
       sys.svc.players.join_player(pn);
       sys.svc.machine.InsertCoin(-coins);
       if (run.start) run.start->play();
@@ -337,6 +339,13 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   });
   // The run lives as long as its tree.
   root->on("Init", [run](scene::Actor&) {});
+  // When the timer runs out the focused card is chosen for the players.
+  root->on("On", [&sys, r, alive](scene::Actor& a) {
+    if (alive.expired()) return;
+    WatchMenuTimer(sys, a, kTimerPoll, [&sys, r, alive] {
+      if (!alive.expired()) Choose(sys, *r, std::nullopt);
+    });
+  });
   return root;
 }
 

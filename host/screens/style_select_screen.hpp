@@ -17,6 +17,8 @@ class StyleSelectScreen : public HostScreen, public RemoteMenuScreen {
  public:
   using HostScreen::HostScreen;
   void begin() override;
+  // The system's layer watches the timer and chooses for the players.
+  void timer_ran_out() override {}
   void press(PlayerNumber pn, const std::string& button) override;
 
   void SetRemoteMenuReader(std::function<std::string()> reader) override {

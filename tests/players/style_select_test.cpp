@@ -308,6 +308,20 @@ TEST_F(StyleScreenTest, ATapFocusesACardAndASecondTapChoosesIt) {
   EXPECT_EQ(style(), "double");
 }
 
+TEST_F(StyleScreenTest, TheTimerChoosesTheFocusedCardForTheMasterPlayer) {
+  host.prefs.set("MenuTimer", true);
+  host.theme.set_metric("ScreenSelectStyle", "TimerSeconds", Value(1));
+  host.game.join_player(P1);
+  host.game.join_player(P2);
+  open();
+  press(P2, "MenuRight");  // double
+  EXPECT_EQ(style(), "");
+  for (int i = 0; i < 90; ++i) host.frame();
+  EXPECT_EQ(style(), "double");
+  EXPECT_TRUE(host.game.is_side_joined(P1));
+  EXPECT_FALSE(host.game.is_side_joined(P2));
+}
+
 TEST_F(StyleScreenTest, BackSetsNoStyleAndMovesNoCredits) {
   pay("Premium_Off", 2);
   host.game.join_player(P1);
