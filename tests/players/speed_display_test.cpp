@@ -193,6 +193,25 @@ TEST_F(PlayerOptionsTest, TwoPlayersOnChartsOfDifferentTemposSplitTheTitle) {
   EXPECT_EQ(text("SpeedMod", "ItemP1")->text(), "1.50x");
 }
 
+TEST_F(PlayerOptionsTest, TheRoutineStyleSharesOneSpeedThatTheMasterWrites) {
+  host.game.unjoin_player(P1);
+  host.game.join_player(P2);  // the master
+  host.game.join_player(P1);
+  host.game.set_style("routine");
+  sys.player(P1).ActiveModifiers.SpeedMod = 3;
+  open(1.5, "X");
+  sys.player(P1).ActiveModifiers.SpeedMod = 3;  // copied from the master as the screen comes on
+  host.screens.set_new_screen("ScreenPlayerOptions");
+  for (int i = 0; i < 3; ++i) host.frame();
+  EXPECT_DOUBLE_EQ(sys.player(P1).ActiveModifiers.SpeedMod, 1.5);
+  EXPECT_EQ(text("SpeedMod", "ItemP2")->text(), "1.50x");
+  press(P1, "MenuDown");
+  press(P1, "MenuRight");
+  EXPECT_DOUBLE_EQ(sys.player(P1).ActiveModifiers.SpeedMod, 1.55);
+  EXPECT_DOUBLE_EQ(sys.player(P2).ActiveModifiers.SpeedMod, 1.55);
+  EXPECT_EQ(text("SpeedMod", "ItemP2")->text(), "1.55x");
+}
+
 TEST_F(PlayerOptionsTest, TheNoteSkinRowsProxiesShowEachPlayersNoteSkin) {
   host.game.join_player(P2);
   host.game.set_style("versus");
