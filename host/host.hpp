@@ -78,7 +78,7 @@ class Host {
   HostFileSystem files;
   HostDisplay display;
   TickClock clock;
-  FixedCalendar calendar;
+  FixedCalendar calendar{&clock};
   SeededRandom random;
   HostMessageBus messages;
   Scripting scripting;

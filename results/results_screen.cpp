@@ -1,8 +1,10 @@
 #include "results/results_screen.hpp"
 
+#include <cstdio>
 #include <map>
 
 #include "core/ex_score.hpp"
+#include "core/play_helpers.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
@@ -97,6 +99,13 @@ std::vector<PlayerNumber> HumanPlayers(const System& sys) {
 
 bool Casual(const System& sys) {
   return sys.global().GameMode == "Casual";
+}
+
+std::string DateTimeText(const Date& date, const TimeOfDay& time) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", date.year % 100000, date.month % 100,
+                date.day % 100, time.hour % 100, time.minute % 100);
+  return text;
 }
 
 void HoldWhileStanding(System& sys, Subscription registration) {
@@ -224,6 +233,28 @@ std::unique_ptr<scene::Frame> KeyboardExits(System& sys) {
   return piece;
 }
 
+// The menu decorations and, over them, the date and time, refreshed every frame.
+std::unique_ptr<scene::Frame> Decorations(System& sys, bool summary) {
+  std::unique_ptr<scene::Frame> root = Look::MenuDecorations(sys);
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  scene::Frame& line =
+      root->add(scene::Frame::make().name("DateTimeAF").xy(w / 2, h - (summary ? 20 : 17)));
+  const bool black = ThemePrefBool(sys, "RainbowMode") && !HolidayCheer(sys);
+  scene::Text& text = line.add(scene::Text::make(Look::Fonts.Numbers)
+                                   .name("DateTime")
+                                   .zoom(0.18)
+                                   .diffuse(black ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1}));
+  auto write = [&sys](scene::Actor& a) {
+    const std::string now = DateTimeText(sys.svc.calendar.today(), sys.svc.calendar.time_of_day());
+    auto& t = static_cast<scene::Text&>(a);
+    if (t.text() != now) t.settext(now);
+  };
+  write(text);
+  text.on("On", write);
+  text.set_update_function([write](scene::Actor& a, double) { write(a); });
+  return root;
+}
+
 std::unique_ptr<scene::Actor> Empty(System&) {
   return std::make_unique<scene::Frame>(Look::Nothing());
 }
@@ -260,6 +291,14 @@ void InstallResultsScreen(System& sys) {
   DefinePiece(sys, Piece::Lower, [&sys](std::optional<PlayerNumber> pn) {
     return LowerHalf(sys, pn.value_or(PlayerNumber::P1));
   });
+  // The results' header is song selection's (the stage, or the time played in event mode, and
+  // the joined pads); it does not fade as it leaves.
+  Look::DefineGraphic(
+      sys, "ScreenEvaluationStage Header", [](System& s) -> std::unique_ptr<scene::Actor> {
+        std::unique_ptr<scene::Actor> header = Look::LoadGraphic(s, "ScreenSelectMusic", "Header");
+        if (header) header->on("Off", [](scene::Actor&) {});
+        return header;
+      });
   // Both engine graphics stay empty: the standings and the online lines live elsewhere.
   Look::DefineGraphic(sys, "ScreenEvaluation Multiplayer", Empty);
   Look::DefineGraphic(sys, "ScreenEvaluation Quorlavine", Empty);
@@ -267,6 +306,11 @@ void InstallResultsScreen(System& sys) {
   ScreenManager& screens = sys.svc.screens;
   sys.keep(screens.add_layer(kStageScreen, ScreenLayer::Overlay, [&sys] { return Overlay(sys); }));
   sys.keep(screens.add_layer(kStageScreen, ScreenLayer::In, [&sys] { return Entrance(sys); }));
+  for (const char* screen : {kStageScreen, kCourseScreen, "ScreenEvaluationSummary"}) {
+    const bool summary = std::string_view(screen) == "ScreenEvaluationSummary";
+    sys.keep(screens.add_layer(screen, ScreenLayer::Decorations,
+                               [&sys, summary] { return Decorations(sys, summary); }));
+  }
   // The count advances once the results are left for another screen: a results screen built
   // again for the same stage (a switch to itself) counts nothing.
   auto leaving = std::make_shared<bool>(false);

@@ -23,8 +23,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/calendar.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
 
@@ -83,6 +85,9 @@ void StorePlayerRecord(System& sys, PlayerNumber pn);
 
 // Whether every human player failed the stage.
 bool EveryoneFailed(const System& sys);
+
+// "%04d/%02d/%02d %02d:%02d": the date line of the results' decorations.
+std::string DateTimeText(const Date& date, const TimeOfDay& time);
 
 // Holds a registration for as long as the results screen stands (an input callback, a player's
 // input redirected to a pane or a card): it is given back as the screen ends, however it ends

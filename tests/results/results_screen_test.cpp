@@ -38,8 +38,8 @@ struct ResultsScreen : ::testing::Test {
     host.input.press(PlayerNumber::P1, "Start");
     host.loop.run_for(1);
   }
-  const scene::Actor* InLayer(std::string_view name) const {
-    const scene::Actor* in = host.screens.top()->layer(ScreenLayer::In);
+  const scene::Actor* InLayer(std::string_view name, ScreenLayer layer = ScreenLayer::In) const {
+    const scene::Actor* in = host.screens.top()->layer(layer);
     std::vector<const scene::Actor*> stack{in};
     while (!stack.empty()) {
       const scene::Actor* a = stack.back();
@@ -171,6 +171,23 @@ TEST_F(ResultsScreen, ControlAndRReplaysTheSongInEventModeAsANewStage) {
   host.loop.run_for(1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenGameplay");
   EXPECT_EQ(sys.global().Stages.PlayedThisGame, 1);
+}
+
+TEST_F(ResultsScreen, TheDateLineGoesOnIntoTheNextDayWhileTheScreenStands) {
+  Join({PlayerNumber::P1});
+  host.calendar.set(Date{2026, 12, 31});
+  host.calendar.set_time({23, 59, 0});
+  Open();
+  const auto* line =
+      dynamic_cast<const scene::Text*>(InLayer("DateTime", ScreenLayer::Decorations));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text(), "2026/12/31 23:59");
+  host.loop.run_for(60.5);
+  EXPECT_EQ(line->text(), "2027/01/01 00:00");
+  const double h = host.display.height();
+  EXPECT_DOUBLE_EQ(InLayer("DateTimeAF", ScreenLayer::Decorations)->state().y, h - 17);
+  host.screens.set_new_screen("ScreenEvaluationSummary");
+  EXPECT_DOUBLE_EQ(InLayer("DateTimeAF", ScreenLayer::Decorations)->state().y, h - 20);
 }
 
 TEST(NativeLanguage, TheSwitchIsSetBackOnEveryPath) {
