@@ -12,7 +12,10 @@
 - the combo milestones' bursts: "Graphics/Combo 100milestone/explosion.png" and the visual
   style's splode, minisplode and swoosh under Graphics/_VisualStyles/Rarovovaz/;
 - the dancers' sheet of the intro's break, "Graphics/_Quorlavine/dancers/Shuffle 8x4.png":
-  32 frames of a shuffle, 4 beats, a white figure the screen tints.
+  32 frames of a shuffle, 4 beats, a white figure the screen tints;
+- the banners of two demo songs (songs/Quorlavine Demo/): "Night Drive" (a square picture) and
+  "Long Way Home" ("Paper Lanterns" and "Marathon Lights" have none, so the song's card shows
+  the logo).
 
 Glyphs and burst pieces are white where the screens tint them; the judgment words carry their
 own colours. Needs Debian's Pillow (python3-pil, which scripts/setup.sh installs) and the fonts
@@ -291,6 +294,49 @@ def dancer(frame, frames=32, beats=4, size=(160, 256)):
     return white(img.filter(ImageFilter.GaussianBlur(0.7)))
 
 
+# --- Demo songs' pictures ------------------------------------------------------------------
+
+
+def night_drive_banner():
+    """A road running to a neon sun under a violet night."""
+    w = h = 256
+    img = Image.new("RGB", (w, h))
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        t = y / h
+        d.line([(0, y), (w, y)], fill=(int(20 + 60 * t), int(8 + 10 * t), int(60 + 50 * (1 - t))))
+    d.ellipse([78, 58, 178, 158], fill=rgb(0xFF5CA8))
+    for k, y in enumerate(range(96, 158, 9)):
+        d.rectangle([70, y, 186, y + 3 + k // 2], fill=(40 + 10 * k, 14, 80))
+    d.rectangle([0, 150, w, h], fill=(10, 6, 30))
+    d.polygon([(118, 150), (138, 150), (236, h), (20, h)], fill=(24, 22, 52))
+    for k in range(6):
+        y0 = 156 + k * k * 3
+        d.line([(128, y0), (128, y0 + 4 + k * 2)], fill=rgb(0xFFC83A), width=2 + k // 2)
+    for x in range(-400, 656, 48):
+        d.line([(128, 150), (x, h)], fill=rgb(0x8F4DFF), width=1)
+    return img
+
+
+def long_way_home_banner():
+    """Hills at dusk with the song's name."""
+    w, h = 418, 164
+    img = Image.new("RGB", (w, h))
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        t = y / h
+        d.line([(0, y), (w, y)], fill=(int(255 - 120 * t), int(140 - 90 * t), int(90 + 40 * t)))
+    for k, (base, colour) in enumerate([(110, (70, 40, 90)), (128, (40, 24, 60)),
+                                        (146, (18, 12, 34))]):
+        points = [(x, base - 18 * math.sin(x / (60 + 20 * k) + k)) for x in range(0, w + 8, 8)]
+        d.polygon(points + [(w, h), (0, h)], fill=colour)
+    font = ImageFont.truetype(SPARTAN_BOLD, 40)
+    img.paste(glowing_word((w, h), "LONG WAY HOME", font, rgb(0xFFC83A), glow_radius=6),
+              (0, -20), glowing_word((w, h), "LONG WAY HOME", font, rgb(0xFFC83A),
+                                     glow_radius=6))
+    return img
+
+
 def main():
     judgments = os.path.join(GRAPHICS, "_judgments")
     save(judgment_sheet(RESULTS, 2, 2), os.path.join(judgments, "Tessa 2x6 (doubleres).png"))
@@ -312,6 +358,10 @@ def main():
     save(radial((256, 256), splode), os.path.join(style, "Combo 100milestone splode.png"))
     save(radial((192, 192), minisplode), os.path.join(style, "Combo 100milestone minisplode.png"))
     save(swoosh(), os.path.join(style, "Combo 1000milestone swoosh.png"))
+
+    demo = os.path.join(DATA, "songs", "Quorlavine Demo")
+    save(night_drive_banner(), os.path.join(demo, "Night Drive", "banner.png"))
+    save(long_way_home_banner(), os.path.join(demo, "Long Way Home", "banner.png"))
 
     frames = [dancer(i) for i in range(32)]
     save(sheet(frames, 8, 4, (160, 256)),

@@ -27,13 +27,22 @@ std::string ShortDifficulty(const std::string& difficulty) {
 
 }  // namespace
 
+std::optional<std::string> PictureOf(const Song& song) {
+  // The songs carry their banner as their picture (the library names it only when its file is
+  // there).
+  if (song.banner.empty()) return std::nullopt;
+  return song.banner;
+}
+
 CardWords ReadCard(const System& sys) {
   const ThemeResources& theme = sys.svc.theme;
   const PlayerNumber master = sys.svc.players.master_player();
   const bool course = sys.svc.style.is_course_mode();
   CardWords words;
   words.colour = Look::Colors.Text;
-  if (const Song* song = sys.svc.selection.current_song(); song && !course) {
+  const Song* song = sys.svc.selection.current_song();
+  if (song) words.picture = PictureOf(*song);
+  if (song && !course) {
     words.title = song->title;
     words.artist = song->artist;
   }
@@ -130,7 +139,10 @@ scene::Frame TitleCard(System& sys) {
                 .y(56));
   card.add(std::move(words));
 
-  auto refresh = [&sys](scene::Actor& a) {
+  // The picture loaded last: the same picture is not loaded again.
+  auto loaded = std::make_shared<std::string>();
+  const double side = shape.side;
+  auto refresh = [&sys, loaded, side](scene::Actor& a) {
     auto& frame = static_cast<scene::Frame&>(a);
     const CardWords w = ReadCard(sys);
     auto* words_frame = frame.child_as<scene::Frame>("Words");
@@ -144,7 +156,14 @@ scene::Frame TitleCard(System& sys) {
       chart->settext(w.chart).diffuse(w.colour);
     // Without a picture the logo stands in the square.
     if (auto* logo = frame.child("Logo")) logo->visible(!w.picture);
-    if (auto* picture = frame.child("Picture")) picture->visible(w.picture.has_value());
+    auto* picture = frame.child_as<scene::Sprite>("Picture");
+    if (!picture) return;
+    picture->visible(w.picture.has_value());
+    if (w.picture && *w.picture != *loaded) {
+      *loaded = *w.picture;
+      // Filling the square, cropped to it, never squeezed.
+      picture->load(*w.picture).cropto(side, side);
+    }
   };
   card.on("Refresh", refresh);
   card.on("Appear", [refresh](scene::Actor& a) {

@@ -2,12 +2,14 @@
 // The song's card: it ties the choice of a song to its start on the stage. It comes up in the
 // middle of the darkened screen as the song is chosen, travels with the song, settles at the
 // foot of the screen while the build plays and bursts on the drop. It shows the song's picture
-// (the product's logo without one), which stage this is, the title, the artist and the chart.
+// (its banner, cropped to a square; the product's logo without one),
+// which stage this is, the title, the artist and the chart.
 
 #include <optional>
 #include <string>
 
 #include "platform/color.hpp"
+#include "platform/songs.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {
@@ -24,6 +26,9 @@ struct CardWords {
   Color colour;  // the chart line's: its difficulty's colour, or the text colour without a chart
 };
 CardWords ReadCard(const System& sys);
+
+// The card's picture of a song: its banner; nothing without one.
+std::optional<std::string> PictureOf(const Song& song);
 
 // The card's shape in screen units, landscape or portrait.
 struct CardShape {

@@ -7,6 +7,7 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "look/look.hpp"
+#include "scene/sprite.hpp"
 #include "scene/text.hpp"
 #include "stage/load_steps.hpp"
 #include "tests/stage/stage_fixture.hpp"
@@ -113,6 +114,38 @@ TEST_F(TitleCardTest, TheCardSettlesAtTheFootAndBursts) {
   auto* chart = words->child_as<scene::Text>("Chart");
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->text(), "HARD 12");
+  EXPECT_FALSE(card.child("Picture")->state().visible);
+  EXPECT_TRUE(card.child("Logo")->state().visible);
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
+  scene::Frame without = Stage::TitleCard(sys);
+  EXPECT_TRUE(without.child("Logo")->state().visible);
+  EXPECT_FALSE(without.child("Picture")->state().visible);
+  // A wide banner of the theme's art, cropped to the square rather than squeezed.
+  song.banner = sys.svc.theme.graphic_path("_Quorlavine/Logo.png");
+  EXPECT_EQ(Stage::ReadCard(sys).picture, song.banner);
+  scene::Frame card = Stage::TitleCard(sys);
+  const auto* picture = card.child_as<scene::Sprite>("Picture");
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(picture->has_texture());
+  EXPECT_TRUE(picture->state().visible);
+  EXPECT_FALSE(card.child("Logo")->state().visible);
+  const double side = Stage::ShapeOf(sys.svc.display.width(), false).side;
+  EXPECT_DOUBLE_EQ(picture->state().width * picture->state().zoom_x, side);
+  EXPECT_DOUBLE_EQ(picture->state().height * picture->state().zoom_y, side);
+  const scene::TextureRect shown = picture->texture_rect();
+  EXPECT_GT(shown.left, 0.2);  // the sides of the wide picture are cut
+  EXPECT_NEAR(shown.top, 0, 1e-9);
+  // A song without one shows the logo again on the next refresh.
+  song.banner.clear();
+  card.playcommand("Refresh");
   EXPECT_FALSE(card.child("Picture")->state().visible);
   EXPECT_TRUE(card.child("Logo")->state().visible);
 }
