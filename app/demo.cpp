@@ -28,6 +28,13 @@ wait 0.5
 press P1 Start
 until screen ScreenTitleMenu 1
 wait 0.5
+press P1 MenuRight
+press P1 MenuRight
+wait 0.5
+snapshot title-menu-options
+press P1 MenuLeft
+press P1 MenuLeft
+wait 0.5
 press P1 Start
 until screen ScreenSelectProfile 1
 wait 1

@@ -15,6 +15,7 @@
 #include "look/show/show.hpp"
 #include "look/titles.hpp"
 #include "look/transitions.hpp"
+#include "platform/choice_screen.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -82,22 +83,33 @@ void AskOtherGames(System& sys, Menu& menu) {
   sys.functions.call(fn::OtherGames::AskOnMenu);
 }
 
-void BuildCards(System& sys, scene::Frame& root) {
-  scene::Frame& cards = root.add(
-      scene::Frame::make().name("Cards").xy(sys.svc.display.width() / 2, Modes::Layout(sys).y));
-  Modes::SetupScroller(sys, cards);
-  const std::vector<std::string> names = Split(Choices(sys));
-  const auto play = std::find(names.begin(), names.end(), "1");
-  const int focus = play == names.end() ? 0 : static_cast<int>(play - names.begin());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = names[i];
-    Modes::ModeCardSpec spec{.info = Modes::Info(sys, name)};
-    if (name == "9") spec.again = [&sys] { return Modes::Info(sys, "9"); };
-    if (name == "1") spec.chosen = [&sys] { sys.svc.messages.broadcast("TitleMenuToGameplay"); };
-    scene::Frame& card = cards.add(Modes::Card(sys, std::move(spec)));
-    Modes::Place(sys, card, static_cast<double>(static_cast<int>(i) - focus));
-    card.playcommand(static_cast<int>(i) == focus ? "GainFocus" : "LoseFocus");
-  }
+// The scroll graphic of a choice: its mode card.
+std::unique_ptr<scene::Frame> Card(System& sys, const std::string& name) {
+  Modes::ModeCardSpec spec{.info = Modes::Info(sys, name)};
+  if (name == "9") spec.again = [&sys] { return Modes::Info(sys, "9"); };
+  if (name == "1") spec.chosen = [&sys] { sys.svc.messages.broadcast("TitleMenuToGameplay"); };
+  return std::make_unique<scene::Frame>(Modes::Card(sys, std::move(spec)));
+}
+
+// Where PLAY and EDIT lead while the device has no songs; nothing for the configured target.
+std::optional<std::string> Target(System& sys, const std::string& name) {
+  if (name == "1") return sys.functions.call(fn::AddSongs::PlayScreen);
+  if (name == "2") return sys.functions.call(fn::AddSongs::EditScreen);
+  return std::nullopt;
+}
+
+// What the other subsystems hear as their choice is made, so their screens come back here.
+void Chosen(System& sys, const std::string& name) {
+  if (name == "1") sys.functions.call(fn::AddSongs::FromPlay);
+  if (name == "2") sys.functions.call(fn::AddSongs::FromEdit);
+  if (name == "7") sys.functions.call(fn::LibraryFromTitle);
+  if (name == "9") sys.functions.call(fn::MoneyMatch::FromTitle);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& name : names) out += (out.empty() ? "" : ",") + name;
+  return out;
 }
 
 }  // namespace
@@ -193,8 +205,6 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   hints.xy(w / 2, layout.hints_y).diffusealpha(0);
   menu->hints = &hints;
 
-  BuildCards(sys, *root);
-
   // Coming in.
   root->on("On", [&sys, menu, alive, header, heading_y](scene::Actor&) {
     if (alive.expired()) return;
@@ -285,6 +295,20 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
 }
 
 void InstallTitleMenu(System& sys) {
+  // The fan of cards: the host's choice screen turns it, the cards place themselves in it.
+  ChoiceScroller cards;
+  cards.choices = [&sys](const std::vector<std::string>& configured) {
+    return Split(sys.functions.call(fn::TitleChoices, Joined(configured)));
+  };
+  cards.item = [&sys](const std::string& name) { return Card(sys, name); };
+  cards.transform = [&sys](scene::Actor& card, double offset) { Modes::Place(sys, card, offset); };
+  cards.setup = [&sys](scene::Frame& scroller) {
+    scroller.xy(sys.svc.display.width() / 2, Modes::Layout(sys).y);
+    Modes::SetupScroller(sys, scroller);
+  };
+  cards.target = [&sys](const std::string& name) { return Target(sys, name); };
+  cards.chosen = [&sys](const std::string& name) { Chosen(sys, name); };
+  sys.keep(sys.svc.screens.add_choice_scroller(kScreen, std::move(cards)));
   sys.keep(
       sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
   // Leaving for a mode: a flash of white while the chosen card lifts away.

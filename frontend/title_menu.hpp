@@ -34,11 +34,14 @@ int TitleLayoutComputations(const System& sys);
 // The menu's choice names: the configured "ChoiceNames" through `TitleChoices` of QLV.
 std::string Choices(const System& sys);
 
-// The underlay: every part but the cards' own motions; the cards' fan in its "Cards" frame.
+// The underlay: every part but the cards, which are the items of the screen's choice scroller.
 std::unique_ptr<scene::Frame> Underlay(System& sys);
 
-// Hangs the underlay and the out and cancel layers on "ScreenTitleMenu". A load step of the
-// front end's, run once.
+// Hangs the underlay and the out and cancel layers on "ScreenTitleMenu" and gives its choice
+// screen the fan of cards: a card per choice through `TitleChoices`, placed by the fan, PLAY and
+// EDIT leading to the song-adding screen while the device has no songs, and the hooks that let
+// the song-adding, library and money-match screens come back here. A load step of the front
+// end's, run once.
 void InstallTitleMenu(System& sys);
 
 }  // namespace qlv::TitleMenu

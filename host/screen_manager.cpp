@@ -167,6 +167,19 @@ std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& 
   return nullptr;
 }
 
+Subscription HostScreenManager::add_choice_scroller(const std::string& screen,
+                                                    ChoiceScroller scroller) {
+  auto& list = scrollers_[screen];
+  if (!list) list = std::make_unique<ListenerList<ChoiceScroller>>();
+  return list->add(std::move(scroller));
+}
+
+std::shared_ptr<ChoiceScroller> HostScreenManager::choice_scroller(
+    const std::string& screen) const {
+  auto it = scrollers_.find(screen);
+  return it == scrollers_.end() ? nullptr : it->second->last();
+}
+
 Subscription HostScreenManager::set_system_layer(LayerFactory factory) {
   Subscription handle = system_layer_factories_.add(std::move(factory));
   refresh_system_layer();
@@ -278,19 +291,18 @@ void HostScreenManager::begin_one(const std::string& screen) {
 }
 
 void HostScreenManager::go_next() {
-  leave("NextScreen");
+  go_by("NextScreen");
 }
 
 void HostScreenManager::go_back() {
-  leave("PrevScreen");
+  go_by("PrevScreen");
 }
 
-void HostScreenManager::leave(const char* key) {
+void HostScreenManager::go_by(const std::string& key) {
   if (!top_ || pending_) return;
   Value target = parts_.theme.metric(top_name_, key);
   if (!target.is_text() || target.as_text().empty()) {
-    if (std::string(key) == "NextScreen")
-      parts_.log.error("Screen " + top_name_ + " has no NextScreen");
+    if (key == "NextScreen") parts_.log.error("Screen " + top_name_ + " has no NextScreen");
     return;
   }
   std::string name = target.as_text();
@@ -299,7 +311,7 @@ void HostScreenManager::leave(const char* key) {
     std::optional<std::string> resolved;
     if (auto resolver = resolvers_.last()) resolved = (*resolver)(name);
     if (!resolved) {
-      parts_.log.error(std::string(key) + " of " + top_name_ + " (" + name + ") gave no screen");
+      parts_.log.error(key + " of " + top_name_ + " (" + name + ") gave no screen");
       return;
     }
     name = *resolved;
@@ -309,7 +321,7 @@ void HostScreenManager::leave(const char* key) {
                      ")");
     return;
   }
-  leave_for(name, std::string(key) == "PrevScreen");
+  leave_for(name, key == "PrevScreen");
 }
 
 void HostScreenManager::go_to(const std::string& screen) {
@@ -444,6 +456,8 @@ bool HostScreenManager::input(const InputEvent& event) {
     return moved_on(screen) || (b.input && b.input(event));
   });
   if (taken || moved_on(screen)) return true;
+  if (const auto* touch = std::get_if<TouchEvent>(&event))
+    return touch->kind == TouchEvent::Kind::Tap && screen->tap(touch->x, touch->y);
   const ButtonEvent* press = FirstPress(event);
   if (!press || !press->PlayerNumber || screen->redirected(*press->PlayerNumber)) return false;
   screen->press(*press->PlayerNumber, press->GameButton);

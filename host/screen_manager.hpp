@@ -54,6 +54,7 @@
 
 #include "host/listener_list.hpp"
 #include "host/text_util.hpp"
+#include "platform/choice_screen.hpp"
 #include "platform/game_state.hpp"
 #include "platform/screens.hpp"
 #include "platform/value.hpp"
@@ -113,6 +114,15 @@ class HostScreenManager : public ScreenManager {
   [[nodiscard]] Subscription add_layer(const std::string& screen, ScreenLayer layer,
                                        LayerFactory factory) override;
   [[nodiscard]] Subscription set_system_layer(LayerFactory factory) override;
+  [[nodiscard]] Subscription add_choice_scroller(const std::string& screen,
+                                                 ChoiceScroller scroller) override;
+  // The choice scroller of that screen; null when the system gives none.
+  std::shared_ptr<ChoiceScroller> choice_scroller(const std::string& screen) const;
+  // Leaves the top screen for the screen its configuration value `key` names (a screen name or
+  // an expression, evaluated once), as go_next() does for "NextScreen"; going back for
+  // "PrevScreen". An absent value, an expression without an answer or an unknown screen is
+  // logged as an error and the screen stays.
+  void go_by(const std::string& key);
   [[nodiscard]] Subscription add_input_callback(InputCallback callback) override;
   [[nodiscard]] Subscription redirect_input(PlayerNumber pn) override;
 
@@ -175,7 +185,6 @@ class HostScreenManager : public ScreenManager {
   bool modal_open() const;
 
  private:
-  void leave(const char* key);
   void leave_for(const std::string& name, bool back);
   void switch_to(const std::string& screen);
   void begin_one(const std::string& screen);
@@ -206,6 +215,7 @@ class HostScreenManager : public ScreenManager {
   std::map<std::string, std::unique_ptr<ListenerList<ScreenBehaviour>>, CaseLess> behaviours_;
   std::map<std::pair<std::string, ScreenLayer>, std::unique_ptr<ListenerList<LayerFactory>>>
       layers_;
+  std::map<std::string, std::unique_ptr<ListenerList<ChoiceScroller>>, CaseLess> scrollers_;
   ListenerList<LayerFactory> system_layer_factories_;
   std::shared_ptr<LayerFactory> system_layer_factory_;  // the one system_layer_ was built from
   std::unique_ptr<scene::Scene> system_layer_;

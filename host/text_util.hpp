@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace qlv::host {
 
@@ -12,6 +14,20 @@ inline std::string_view Trim(std::string_view s) {
   if (b == std::string_view::npos) return {};
   auto e = s.find_last_not_of(kBlanks);
   return s.substr(b, e - b + 1);
+}
+
+// The names of a comma-separated list, each trimmed, empty ones left out ("a, b,,c": a, b, c).
+inline std::vector<std::string> SplitNames(std::string_view list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    const std::string_view name =
+        Trim(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    if (!name.empty()) names.emplace_back(name);
+    if (comma == std::string_view::npos) return names;
+    start = comma + 1;
+  }
 }
 
 // Orders texts as their ASCII letters' lower case would, so a map keyed by it finds a name in

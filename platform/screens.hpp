@@ -18,6 +18,8 @@ namespace scene {
 class Frame;
 }  // namespace scene
 
+struct ChoiceScroller;  // platform/choice_screen.hpp
+
 // The layers of a screen, drawn in this order (the screen class's own content sits between the
 // underlay and the overlay; the transitions above everything of the screen).
 enum class ScreenLayer { Background, Underlay, Overlay, Decorations, In, Out, Cancel };
@@ -92,6 +94,11 @@ class ScreenManager {
   // The always-present system layer, above every screen; built at once (or as the first
   // screen begins) and kept across screens. Its objects get Init, never On.
   [[nodiscard]] virtual Subscription set_system_layer(LayerFactory factory) = 0;
+  // What the choice screens of that name (matched without regard to case) show and where their
+  // choices lead (platform/choice_screen.hpp); the one added last stands while its handle
+  // lives. A build without choice screens keeps nothing.
+  [[nodiscard]] virtual Subscription add_choice_scroller(const std::string& screen,
+                                                         ChoiceScroller scroller);
 
   // Answers whether it took the event.
   using InputCallback = std::function<bool(const InputEvent& event)>;

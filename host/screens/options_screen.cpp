@@ -10,6 +10,7 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "host/text_util.hpp"
 
 namespace qlv::host {
 
@@ -19,20 +20,7 @@ constexpr double kTitleColumn = 115;
 constexpr const char* kItemFont = "QLV Body 16";
 
 std::vector<std::string> RowNames(const Value& line_names) {
-  std::vector<std::string> names;
-  if (!line_names.is_text()) return names;
-  const std::string& text = line_names.as_text();
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    std::string name = text.substr(start, comma - start);
-    name.erase(0, name.find_first_not_of(' '));
-    name.erase(name.find_last_not_of(' ') + 1);
-    if (!name.empty()) names.push_back(name);
-    start = comma + 1;
-  }
-  return names;
+  return line_names.is_text() ? SplitNames(line_names.as_text()) : std::vector<std::string>{};
 }
 
 std::string Joined(const std::vector<std::string>& parts, const char* between) {

@@ -41,6 +41,8 @@ class HostScreen : public FrameActor {
   virtual void begin() {}
   virtual void update(double dt);
   virtual void press(PlayerNumber pn, const std::string& button);
+  // A tap on the screen that nothing before the class took; whether the class took it.
+  virtual bool tap(double /*x*/, double /*y*/) { return false; }
   // The screen's menu timer ran out: a stand-in goes on, as when Start is pressed.
   virtual void timer_ran_out();
 

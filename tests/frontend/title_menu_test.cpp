@@ -10,6 +10,7 @@
 #include "look/neighbours.hpp"
 #include "look/titles.hpp"
 #include "look/transitions.hpp"
+#include "platform/choice_screen.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {
@@ -98,7 +99,7 @@ TEST_F(TitleMenuTest, BuildingTheMenuResetsTheGameCycle) {
   sys.tl().Global->Stages.Remaining = 99;
   host.screens.set_new_screen("ScreenTitleMenu");
   EXPECT_NE(sys.tl().Global->Stages.Remaining, 99);
-  const scene::Actor* cards = Part("Cards");
+  const scene::Actor* cards = Part("Scroller");
   ASSERT_NE(cards, nullptr);
   EXPECT_EQ(cards->child_count(), 7u);  // Play Together and money matches are not here
 }
@@ -194,6 +195,77 @@ TEST_F(TitleMenuTest, BackGlidesTheLogoHomeToPressStart) {
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
   // PRESS START takes the logo over in place.
   EXPECT_DOUBLE_EQ(Alpha(*Part("Logo")), 1);
+}
+
+TEST_F(TitleMenuTest, TheFocusMovesBetweenTheCardsAndStartOpensTheFocusedOne) {
+  host.screens.set_new_screen("ScreenTitleMenu");
+  host.loop.run_for(0.6);
+  const auto* screen = TopChoiceScreen(host.screens);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->choices(), (std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8"}));
+  EXPECT_EQ(screen->focus(), 0);
+  // The focused card stands in the middle of the fan, at full colour.
+  const scene::Actor* play = Part("Choice1");
+  const scene::Actor* options = Part("Choice3");
+  ASSERT_NE(play, nullptr);
+  ASSERT_NE(options, nullptr);
+  EXPECT_DOUBLE_EQ(play->state().x, 0);
+  host.input.press(PlayerNumber::P1, "MenuRight");
+  host.input.press(PlayerNumber::P1, "MenuRight");
+  host.loop.run_for(0.6);
+  EXPECT_EQ(screen->focus(), 2);
+  EXPECT_DOUBLE_EQ(options->state().x, 0);
+  EXPECT_LT(play->state().x, 0);
+  EXPECT_DOUBLE_EQ(options->child_at(0)->state().corner(scene::Corner::TopLeft).r, 1);
+  EXPECT_LT(play->child_at(0)->state().corner(scene::Corner::TopLeft).r, 1);
+  host.input.press(PlayerNumber::P1, "Start");
+  host.loop.run_for(1);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenOptionsService");
+}
+
+TEST_F(TitleMenuTest, EachChoiceLeadsWhereItsCardSaysAndCallsItsHook) {
+  struct Case {
+    int rights;
+    bool no_songs;
+    std::string screen;
+    std::string hook;
+  };
+  // PLAY goes through profile selection's step, which leads to the style here.
+  for (const Case& c :
+       {Case{0, false, "ScreenSelectStyle", "FromPlay"},
+        Case{0, true, "ScreenQuorlavineAddSongs", "FromPlay"},
+        Case{1, false, "ScreenEditMenu", "FromEdit"},
+        Case{1, true, "ScreenQuorlavineAddSongs", "FromEdit"}, Case{3, false, "ScreenExit", ""},
+        Case{5, false, "ScreenQuorlavineLibrary", "LibraryFromTitle"},
+        Case{6, false, "ScreenQuorlavineRankings", ""}}) {
+    SCOPED_TRACE(c.screen + " " + std::to_string(c.rights));
+    std::vector<std::string> hooks;
+    sys.functions.define(fn::AddSongs::None, [&c] { return c.no_songs; });
+    sys.functions.define(fn::AddSongs::FromPlay, [&hooks] { hooks.push_back("FromPlay"); });
+    sys.functions.define(fn::AddSongs::FromEdit, [&hooks] { hooks.push_back("FromEdit"); });
+    sys.functions.define(fn::LibraryFromTitle, [&hooks] { hooks.push_back("LibraryFromTitle"); });
+    host.screens.set_new_screen("ScreenTitleMenu");
+    host.loop.run_for(0.6);
+    for (int i = 0; i < c.rights; ++i) host.input.press(PlayerNumber::P1, "MenuRight");
+    host.input.press(PlayerNumber::P1, "Start");
+    host.loop.run_for(1);
+    EXPECT_EQ(host.screens.top_screen_name(), c.screen);
+    EXPECT_EQ(hooks,
+              c.hook.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hook});
+  }
+}
+
+TEST_F(TitleMenuTest, MoneyMatchesOpenedFromTheMenuComeBackToIt) {
+  int from_title = 0;
+  sys.functions.define(fn::TitleChoices, [](const std::string&) { return std::string("1,9"); });
+  sys.functions.define(fn::MoneyMatch::FromTitle, [&from_title] { ++from_title; });
+  host.screens.set_new_screen("ScreenTitleMenu");
+  host.loop.run_for(0.6);
+  host.input.press(PlayerNumber::P1, "MenuRight");
+  host.input.press(PlayerNumber::P1, "Start");
+  host.loop.run_for(1);
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineMoneyMatches");
+  EXPECT_EQ(from_title, 1);
 }
 
 }  // namespace
