@@ -1,6 +1,7 @@
 #include "frontend/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "frontend/attract.hpp"
 #include "frontend/intro/intro.hpp"
 #include "frontend/neighbours.hpp"
 #include "frontend/press_start.hpp"
@@ -22,6 +23,8 @@ void RegisterFrontendLoadSteps(System& sys) {
   sys.load_steps.add(frontend, LoadPhase::Screens, "SelectColor", SelectColor::InstallSelectColor,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "TitleMenu", TitleMenu::InstallTitleMenu,
+                     Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Screens, "Attract", Attract::InstallAttract,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Definitions, "Neighbours", InstallFrontendNeighbours);
 }

@@ -35,6 +35,7 @@ Host::Host(HostOptions options)
   screens.set_profiles(&profiles);
   screens.set_option_rows(&option_rows);
   screens.set_modal(&dialogs);
+  screens.set_music(&music);
   fonts.set_log(&log);
   fonts.set_files(&files);
   log.set_echo(options_.errors_to_stderr);

@@ -249,6 +249,14 @@ void HostScreenManager::switch_to(const std::string& screen) {
   }
 }
 
+void HostScreenManager::play_screen_music(const std::string& screen) {
+  if (!music_) return;
+  const Value named = metric(screen, "MusicName");
+  const std::string name = named.is_text() ? named.as_text() : screen + " music";
+  const std::optional<std::string> path = parts_.theme.sound_path(name);
+  if (path && music_->path() != *path) music_->play(*path);
+}
+
 void HostScreenManager::begin_one(const std::string& screen) {
   if (top_) {
     // A screen switched away from before its entrance is over is pictured as it goes.
@@ -273,6 +281,7 @@ void HostScreenManager::begin_one(const std::string& screen) {
   history_.push_back(screen);
   // The listeners hear of the screen before it exists: the top screen name is empty meanwhile.
   listeners_.call(screen);
+  play_screen_music(screen);
   refresh_system_layer();
   top_ = MakeScreen(screen_class(screen), screen, *this);
   top_name_ = screen;

@@ -56,6 +56,7 @@
 #include "host/text_util.hpp"
 #include "platform/choice_screen.hpp"
 #include "platform/game_state.hpp"
+#include "platform/music.hpp"
 #include "platform/screens.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
@@ -183,11 +184,17 @@ class HostScreenManager : public ScreenManager {
   // screen's trees, is pictured over them and hears the screen end; null for none.
   void set_modal(ModalLayer* modal) { modal_ = modal; }
   bool modal_open() const;
+  // What plays each screen's music as it begins; none until the host sets it.
+  void set_music(Music* music) { music_ = music; }
 
  private:
   void leave_for(const std::string& name, bool back);
   void switch_to(const std::string& screen);
   void begin_one(const std::string& screen);
+  // As a screen begins, the engine asks the theme for its music: the sound its "MusicName"
+  // names, else "<screen> music"; an answer that is not playing already starts playing, and
+  // without an answer the music goes on as it was.
+  void play_screen_music(const std::string& screen);
   // Whether that screen is no longer on top or is leaving.
   bool moved_on(const HostScreen* screen) const;
   // The top screen's codes a first press enters, each broadcast as "CodeMessage".
@@ -229,6 +236,7 @@ class HostScreenManager : public ScreenManager {
   bool in_begin_ = false;
   HostProfiles* profiles_ = nullptr;
   HostOptionRowService* option_rows_ = nullptr;
+  Music* music_ = nullptr;
   std::optional<std::string> queued_;  // set_new_screen during a begin
   std::vector<std::string> history_;
   int evaluations_ = 0;

@@ -65,6 +65,21 @@ Subscription HostThemeResources::set_value_resolver(ValueResolver resolver) {
   return resolvers_.add(std::move(resolver));
 }
 
+std::optional<std::string> HostThemeResources::sound_path(const std::string& name) const {
+  if (auto resolver = sound_resolvers_.last())
+    if (std::optional<std::string> answer = (*resolver)(name)) return answer;
+  // A sound name never leaves the sounds folder.
+  if (name.empty() || name.find("..") != std::string::npos) return std::nullopt;
+  const std::string base = std::string(kFolderPath) + "/Sounds/" + name;
+  for (const char* ext : {"", ".ogg", ".oga", ".mp3", ".wav"})
+    if (files_.exists(base + ext) && !files_.is_dir(base + ext)) return base + ext;
+  return std::nullopt;
+}
+
+Subscription HostThemeResources::set_sound_resolver(SoundResolver resolver) {
+  return sound_resolvers_.add(std::move(resolver));
+}
+
 std::string HostThemeResources::graphic_path(const std::string& name) const {
   const std::string path = std::string(kFolderPath) + "/Graphics/" + name;
   if (files_.exists(path)) return path;

@@ -30,6 +30,8 @@ class HostThemeResources : public ThemeResources {
   // Reads the screen configuration again; values set by set_metric are dropped.
   void reload_metrics() override;
   [[nodiscard]] Subscription set_value_resolver(ValueResolver resolver) override;
+  std::optional<std::string> sound_path(const std::string& name) const override;
+  [[nodiscard]] Subscription set_sound_resolver(SoundResolver resolver) override;
   std::string folder_name() const override { return kFolderName; }
   std::string display_name() const override { return kFolderName; }
   std::string current_theme() const override { return current_theme_; }
@@ -57,6 +59,7 @@ class HostThemeResources : public ThemeResources {
   IniSections metrics_;
   std::string current_theme_ = kFolderName;
   ListenerList<ValueResolver> resolvers_;
+  ListenerList<SoundResolver> sound_resolvers_;
   int reload_count_ = 0;
 };
 

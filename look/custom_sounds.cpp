@@ -149,6 +149,11 @@ bool PlayRestartSound(System& sys, std::optional<PlayerNumber> player, int resta
   return true;
 }
 
+void InstallScreenMusic(System& sys) {
+  sys.keep(sys.svc.theme.set_sound_resolver(
+      [&sys](const std::string& name) { return ScreenMusic(sys, name); }));
+}
+
 std::optional<std::string> ScreenMusic(const System& sys, const std::string& music) {
   if (music == "ScreenEvaluationSummary music")
     return ThemeSound(sys, HolidayCheer(sys) ? "jinglebells.ogg" : "_silent");

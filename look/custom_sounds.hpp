@@ -52,6 +52,10 @@ std::optional<std::string> RestartSound(System& sys, std::optional<PlayerNumber>
 // "ScreenGameOver music", "_common menu music"); nothing for other names.
 std::optional<std::string> ScreenMusic(const System& sys, const std::string& music);
 
+// Answers the engine's question for a sound by name with ScreenMusic (a load step of the
+// look's, run once).
+void InstallScreenMusic(System& sys);
+
 // Forgets the files chosen last; the look's load runs it, so the memory lasts one load.
 void ForgetCustomSoundChoices(System& sys);
 

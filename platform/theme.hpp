@@ -15,6 +15,9 @@ class ThemeResources {
   // Answers a configuration value that is an expression of the system's
   // ("ThemePref.PreferredStyle == auto"); nothing when the text is not one of its.
   using ValueResolver = std::function<std::optional<Value>(const std::string& expression)>;
+  // Answers a theme sound's name ("ScreenGameOver music") with the path of the sound to play;
+  // nothing when the scripts have no answer for that name.
+  using SoundResolver = std::function<std::optional<std::string>(const std::string& name)>;
 
   virtual ~ThemeResources() = default;
   virtual bool has_string(const std::string& section, const std::string& key) const = 0;
@@ -35,6 +38,14 @@ class ThemeResources {
   // The path of a theme graphic, a name under the theme's graphics folder
   // ("_Quorlavine/ui/frame.png"); the path of the name itself when no such graphic exists.
   virtual std::string graphic_path(const std::string& name) const = 0;
+  // The path of a theme sound by name: the sound resolver's answer, else a file of that name in
+  // the theme's sounds folder; nothing when neither has one. A build without the scripts'
+  // answers has only the files.
+  virtual std::optional<std::string> sound_path(const std::string& /*name*/) const {
+    return std::nullopt;
+  }
+  // The resolver set last is asked; when its handle goes, the one before it is asked again.
+  [[nodiscard]] virtual Subscription set_sound_resolver(SoundResolver /*resolver*/) { return {}; }
 };
 
 }  // namespace qlv

@@ -720,6 +720,13 @@ def select_color_icon():
     return pic
 
 
+def usb_icon():
+    """The memory-card notice's picture: a USB stick in outline, white."""
+    return icon([closed([(40, 46), (88, 46), (88, 112), (40, 112)]),
+                 closed([(50, 16), (78, 16), (78, 46), (50, 46)]),
+                 [(58, 26), (58, 32)], [(70, 26), (70, 32)]])
+
+
 def main():
     ui = os.path.join(OUT, "ui")
     pieces = {
@@ -737,6 +744,7 @@ def main():
     kb7().save(os.path.join(ui, "kb7.png"))
     select_color_icon().save(os.path.join(os.path.dirname(OUT), "_VisualStyles", "Rarovovaz",
                                           "SelectColor.png"))
+    usb_icon().save(os.path.join(os.path.dirname(OUT), "usbicon.png"))
     for name, make in MODE_ICONS.items():
         make().save(os.path.join(OUT, "modes", name + ".png"))
     stage(1280, 720, 0.58, random.Random(7)).save(os.path.join(OUT, "Stage.png"), opaque=True)

@@ -8,9 +8,18 @@
 #include "frontend/load_steps.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "scene/actor.hpp"
 #include "scene/context.hpp"
 
 namespace qlv {
+
+// The first object of that name in a tree, depth first; null when there is none.
+inline const scene::Actor* Find(const scene::Actor& a, std::string_view name) {
+  if (a.name() == name) return &a;
+  for (std::size_t i = 0; i < a.child_count(); ++i)
+    if (const scene::Actor* found = Find(*a.child_at(i), name)) return found;
+  return nullptr;
+}
 
 struct FrontendFixture : ::testing::Test {
   host::Host host;

@@ -16,13 +16,6 @@
 namespace qlv {
 namespace {
 
-const scene::Actor* Find(const scene::Actor& a, std::string_view name) {
-  if (a.name() == name) return &a;
-  for (std::size_t i = 0; i < a.child_count(); ++i)
-    if (const scene::Actor* found = Find(*a.child_at(i), name)) return found;
-  return nullptr;
-}
-
 double Alpha(const scene::Actor& a) {
   return a.state().corner(scene::Corner::TopLeft).a;
 }

@@ -209,5 +209,31 @@ TEST_F(CustomSoundsTest, ScreenMusicFollowsTheCalendarAndEasterEggs) {
   EXPECT_EQ(ScreenMusic(sys, "ScreenTitleMenu music"), std::nullopt);
 }
 
+// The engine asks for a screen's music as the screen begins; the answers play, a screen without
+// one leaves the music as it was.
+TEST_F(CustomSoundsTest, EachScreenAsksForItsMusicAsItBegins) {
+  const std::string sounds = host.theme.folder_path() + "/Sounds/";
+  host.calendar.set({2026, 12, 20});
+  host.prefs.set("EasterEggs", true);
+  host.theme.set_metric("ScreenExit", "MusicName", Value("_common menu music"));
+  struct Step {
+    std::string screen, playing;
+  };
+  for (const Step& s : {Step{"ScreenEvaluationSummary", sounds + "jinglebells.ogg"},
+                        Step{"ScreenGameOver", sounds + "ScreenCredits music"},
+                        Step{"ScreenExit", sounds + "_common menu music/HolidayCheer"},
+                        // No answer for this one: the menu song goes on.
+                        Step{"ScreenEditMenu", sounds + "_common menu music/HolidayCheer"}}) {
+    host.screens.set_new_screen(s.screen);
+    host.frame();
+    EXPECT_EQ(host.music.path(), s.playing) << s.screen;
+  }
+  // The same song is not started again: its position runs on.
+  host.music.play(sounds + "_common menu music/HolidayCheer");
+  host.loop.run_for(1);
+  host.screens.set_new_screen("ScreenExit");
+  EXPECT_GT(host.music.seconds(), 0.9);
+}
+
 }  // namespace
 }  // namespace qlv

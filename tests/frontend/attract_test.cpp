@@ -1,0 +1,167 @@
+// The attract loop's screens reached directly, as the loop reaches them outside home coin mode.
+
+#include "frontend/attract.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/system.hpp"
+#include "frontend/load_steps.hpp"
+#include "host/host.hpp"
+#include "intro_fixture.hpp"
+#include "look/load_steps.hpp"
+#include "scene/all.hpp"
+
+namespace qlv {
+namespace {
+
+// The machine's scores by chart, as the engine keeps them.
+struct FakeScores : HighScores {
+  std::map<const Steps*, std::vector<HighScore>> lists;
+  int list_size() const override { return 10; }
+  std::vector<HighScore> machine_scores(const Song&, const Steps& steps) const override {
+    auto it = lists.find(&steps);
+    return it == lists.end() ? std::vector<HighScore>{} : it->second;
+  }
+  std::vector<HighScore> profile_scores(PlayerNumber, const Song&, const Steps&) const override {
+    return {};
+  }
+};
+
+double Alpha(const scene::Actor& a) {
+  return a.state().corner(scene::Corner::TopLeft).a;
+}
+
+struct AttractTest : ::testing::Test {
+  host::Host host;
+  FakeScores scores;
+  System sys{[this] {
+    Services svc = host.services();
+    svc.high_scores = &scores;
+    return svc;
+  }()};
+  Song song;
+  void SetUp() override {
+    RegisterLookLoadSteps(sys);
+    RegisterFrontendLoadSteps(sys);
+    sys.load();
+    host.theme.set_metric("ScreenRankingSingle", "NumColumns", Value(3));
+    host.theme.set_metric("ScreenRankingSingle", "ColumnDifficulty1", Value("Easy"));
+    host.theme.set_metric("ScreenRankingSingle", "ColumnDifficulty2", Value("Medium"));
+    host.theme.set_metric("ScreenRankingSingle", "ColumnDifficulty3", Value("Hard"));
+    song.title = "Night Drive";
+    for (const char* d : {"Difficulty_Easy", "Difficulty_Medium", "Difficulty_Challenge"}) {
+      Steps steps;
+      steps.difficulty = d;
+      song.steps.push_back(steps);
+    }
+  }
+  const scene::Actor* Part(std::string_view name) const {
+    for (const scene::Actor* tree : host.screens.picture_trees())
+      if (const scene::Actor* found = Find(*tree, name)) return found;
+    return nullptr;
+  }
+};
+
+TEST(AttractPlaces, RowsFollowTheScreensWidth) {
+  struct Case {
+    double w;
+    Attract::RowPlaces want;
+  };
+  for (const Case& c :
+       {Case{640, {140, -280, -220}}, Case{854, {40, -320, -280}}, Case{747, {90, -300, -250}}}) {
+    const Attract::RowPlaces p = Attract::RowPlacesFor(c.w);
+    EXPECT_DOUBLE_EQ(p.column_x, c.want.column_x) << c.w;
+    EXPECT_DOUBLE_EQ(p.banner_x, c.want.banner_x) << c.w;
+    EXPECT_DOUBLE_EQ(p.title_x, c.want.title_x) << c.w;
+  }
+}
+
+TEST_F(AttractTest, ColumnsComeFromTheSingleScreensConfiguration) {
+  EXPECT_EQ(Attract::RankingColumns(sys), (std::vector<std::string>{"Easy", "Medium", "Hard"}));
+  const std::vector<const Steps*> entries =
+      Attract::RankingEntries(sys, song, "StepsType_Dance_Single");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0], &song.steps[0]);
+  EXPECT_EQ(entries[1], &song.steps[1]);
+  EXPECT_EQ(entries[2], nullptr);  // no Hard chart
+  EXPECT_EQ(Attract::RankingEntries(sys, song, "StepsType_Dance_Double"),
+            (std::vector<const Steps*>{nullptr, nullptr, nullptr}));
+}
+
+TEST_F(AttractTest, AColumnShowsTheBestMachineScoreOrNothing) {
+  HighScore best;
+  best.name = "ACE";
+  best.percent_dp = 0.9876;
+  HighScore second;
+  second.name = "BOB";
+  second.percent_dp = 0.5;
+  scores.lists[&song.steps[0]] = {best, second};
+  host.display.set_size(854, 480);
+  std::unique_ptr<scene::Frame> row = Attract::RankingRow(sys);
+  Attract::SetRankingRow(sys, *row, &song,
+                         Attract::RankingEntries(sys, song, "StepsType_Dance_Single"));
+  const auto* easy = dynamic_cast<const scene::Text*>(Find(*row, "HighScore_Easy"));
+  const auto* medium = dynamic_cast<const scene::Text*>(Find(*row, "HighScore_Medium"));
+  const auto* hard = dynamic_cast<const scene::Text*>(Find(*row, "HighScore_Hard"));
+  ASSERT_TRUE(easy && medium && hard);
+  EXPECT_EQ(easy->text(), "ACE\n98.76%");
+  EXPECT_TRUE(easy->is_drawn());
+  // A chart without a score and a column without a chart draw nothing while the screen shows.
+  EXPECT_FALSE(medium->is_drawn());
+  EXPECT_FALSE(hard->is_drawn());
+  EXPECT_DOUBLE_EQ(easy->state().x, 40);
+  EXPECT_DOUBLE_EQ(hard->state().x, 240);
+  EXPECT_EQ(dynamic_cast<const scene::Text*>(Find(*row, "Title"))->text(), "Night Drive");
+  EXPECT_DOUBLE_EQ(Find(*row, "Banner")->state().x, -320);
+  // A row set without a song keeps what it showed.
+  Attract::SetRankingRow(sys, *row, nullptr, {});
+  EXPECT_EQ(easy->text(), "ACE\n98.76%");
+}
+
+TEST_F(AttractTest, TheTwoRankingScreensFollowEachOtherWithoutAFadeBetween) {
+  host.screens.set_new_screen("ScreenRankingSingle");
+  const scene::Actor* single = Part("RankingUnderlay");
+  ASSERT_NE(single, nullptr);
+  EXPECT_DOUBLE_EQ(Alpha(*single), 0);
+  host.loop.run_for(0.5);
+  EXPECT_DOUBLE_EQ(Alpha(*single), 1);
+  host.screens.go_next();
+  host.loop.run_for(0.1);
+  EXPECT_DOUBLE_EQ(Alpha(*single), 1);  // the single screen's layer does not fade out
+  host.loop.run_for(1);
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenRankingDouble");
+  const scene::Actor* twin = Part("RankingUnderlay");
+  ASSERT_NE(twin, nullptr);
+  EXPECT_DOUBLE_EQ(Alpha(*twin), 1);  // nor does the double screen's fade in
+  host.screens.go_next();
+  host.loop.run_for(0.2);
+  EXPECT_LT(Alpha(*twin), 1);
+  EXPECT_GT(Alpha(*twin), 0);
+}
+
+TEST_F(AttractTest, TheMemoryCardNoticeComesInPartByPartAndEndsAtOnce) {
+  host.screens.set_new_screen("ScreenMemoryCard");
+  const scene::Actor* icon = Part("Icon");
+  const scene::Actor* top = Part("Top");
+  const scene::Actor* bottom = Part("Bottom");
+  ASSERT_TRUE(icon && top && bottom);
+  struct Moment {
+    double at, icon, top, bottom;
+  };
+  double now = 0;
+  for (const Moment& m : {Moment{0.9, 0, 0, 0}, Moment{3.0, 1, 1, 0}, Moment{4.05, 1, 1, 1},
+                          Moment{8.95, 1, 1, 1}, Moment{9.8, 0, 0, 0}}) {
+    host.loop.run_for(m.at - now);
+    now = m.at;
+    EXPECT_NEAR(Alpha(*icon), m.icon, 1e-9) << m.at;
+    EXPECT_NEAR(Alpha(*top), m.top, 1e-9) << m.at;
+    EXPECT_NEAR(Alpha(*bottom), m.bottom, 1e-9) << m.at;
+  }
+}
+
+}  // namespace
+}  // namespace qlv
