@@ -9,8 +9,8 @@
 #include "players/profile_screens.hpp"
 #include "players/profile_select.hpp"
 #include "players/profile_settings.hpp"
-#include "players/sign_in.hpp"
 #include "players/row_previews.hpp"
+#include "players/sign_in.hpp"
 #include "players/style_select.hpp"
 
 namespace qlv {

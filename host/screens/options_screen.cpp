@@ -6,11 +6,11 @@
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
+#include "host/text_util.hpp"
 #include "host/theme_resources.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
-#include "host/text_util.hpp"
 
 namespace qlv::host {
 
