@@ -6,6 +6,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
+#include "look/transitions.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sound.hpp"
@@ -503,7 +504,8 @@ std::unique_ptr<scene::Frame> MakeRowsList(System& sys, RowsArgs args) {
   list->build_objects(*root);
   // The frame keeps the list alive; the registry only knows of it.
   root->on("On", [list](scene::Actor&) { list->start(); });
-  root->on("Off", [list](scene::Actor&) { list->end(false); });
+  // A screen left forward to its previous screen (a Back row) is going back too.
+  root->on("Off", [list, &sys](scene::Actor&) { list->end(Transitions::TopGoingBack(sys)); });
   root->on("Cancel", [list](scene::Actor&) { list->end(true); });
   root->on("Refresh", [list](scene::Actor&) { list->refresh(); });
   root->on("Focus", [list](scene::Actor&, const Value& p) {

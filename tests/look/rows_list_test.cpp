@@ -448,6 +448,22 @@ TEST_F(RowsListTest, LeavingStopsInputAndSlidesTheRowsOut) {
   EXPECT_DOUBLE_EQ(list.slot(1)->final_state().corner(scene::Corner::TopLeft).a, 0);
 }
 
+TEST_F(RowsListTest, RowsSlideOutTowardsWhereTheScreenGoes) {
+  host.theme.set_metric(kScreen, "PrevScreen", Value("ScreenTitleMenu"));
+  struct Case {
+    const char* next;
+    double dx;
+  };
+  for (const Case& c : {Case{"ScreenTitleMenu", -20}, Case{"ScreenSelectMusic", 20}}) {
+    Rows(3);
+    RowsList& list = Show();
+    host.screens.go_to(c.next);
+    ASSERT_TRUE(list.leaving()) << c.next;
+    EXPECT_DOUBLE_EQ(list.slot(1)->final_state().x, list.measures().x + c.dx) << c.next;
+    layers.clear();
+  }
+}
+
 TEST_F(RowsListTest, TheDumpTellsRowsWindowAndCursor) {
   Rows(3);
   screen.rows[1].info = true;
