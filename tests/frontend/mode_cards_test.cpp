@@ -33,6 +33,13 @@ struct ModeCardsTest : LookFixture {
   const scene::Text& Line(scene::Frame& card) {
     return static_cast<const scene::Text&>(Piece(card, "Line"));
   }
+  // Takes away the installed card texts, so a test sets only the ones it reads.
+  void ForgetCardTexts() {
+    for (int n = 1; n <= 9; ++n)
+      for (const char* what : {"Title", "Tagline"})
+        for (const char* variant : {"", " NoSongs", " NoLibrary", " NoLibrary CantAdd", " Needs"})
+          host.theme.remove_string("QLVModes", std::to_string(n) + " " + what + variant);
+  }
 };
 
 TEST_F(ModeCardsTest, TitleMenuCardsByChoice) {
@@ -54,6 +61,7 @@ TEST_F(ModeCardsTest, TitleMenuCardsByChoice) {
 }
 
 TEST_F(ModeCardsTest, TitleMenuTextsTakeTheirVariant) {
+  ForgetCardTexts();
   for (const char* key : {"1 Title", "1 Tagline", "2 Title", "7 Title", "7 Tagline", "9 Title",
                           "9 Tagline", "3 Title"})
     host.theme.set_string("QLVModes", key, key);
@@ -417,6 +425,7 @@ TEST_F(ModeCardsTest, ARefusedModeShakesTheFocusedCardOnly) {
 }
 
 TEST_F(ModeCardsTest, AMoneyMatchCardChangesItsLineWhenTheMatchesDo) {
+  ForgetCardTexts();
   host.theme.set_string("QLVModes", "9 Title", "MATCHES");
   host.theme.set_string("QLVModes", "9 Tagline Needs", "A match needs you");
   int needs = 0;
