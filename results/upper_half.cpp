@@ -227,7 +227,7 @@ std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
       WrenchEgg(stats.failed, std::atof(percent.c_str()), title, song ? song->group : "", course))
     side->add(scene::Frame::make()
                   .name("Wrenches")
-                  .on("On", [&sys](scene::Actor& a) { a.sleep(0.5).queuecommand("Play"); })
+                  .on("On", [](scene::Actor& a) { a.sleep(0.5).queuecommand("Play"); })
                   .on("Play", [&sys](scene::Actor&) { PlaySound(sys, "wrenches.ogg"); }));
 
   // Step artist.

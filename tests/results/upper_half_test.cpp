@@ -20,9 +20,6 @@ using Results::RecordFacts;
 using Results::UpperGradeName;
 using Results::WrenchEgg;
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
-
 TEST(UpperGrade, TitleDAndTheQuint) {
   EXPECT_EQ(UpperGradeName("Grade_Tier03", "Song", 90), "Grade_Tier03");
   EXPECT_EQ(UpperGradeName("Grade_Failed", "D", 12), "Grade_Tier99");
