@@ -7,6 +7,7 @@
 #include "core/system.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/look.hpp"
+#include "look/transitions_layers.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::Attract {
@@ -225,9 +226,7 @@ void InstallAttract(System& sys) {
   sys.keep(sys.svc.screens.add_layer("ScreenMemoryCard", ScreenLayer::Overlay,
                                      [&sys] { return MemoryCardOverlay(sys); }));
   sys.keep(sys.svc.screens.add_layer("ScreenRainbow", ScreenLayer::Out, [] {
-    auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("Rainbow out"));
-    out->on("On", [](scene::Actor& a) { a.sleep(kRainbowOutSeconds); });
-    return out;
+    return Transitions::Hold("Rainbow out", kRainbowOutSeconds);
   }));
 }
 

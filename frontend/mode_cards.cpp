@@ -85,7 +85,7 @@ constexpr Color kUnfocusedTint{0.72, 0.72, 0.8, 1};
 // Everything a card keeps while its screen lives.
 struct CardState {
   System* sys = nullptr;
-  ModeCardSpec spec;
+  ModeCardArgs args;
   ModeLayout layout{};
   bool focused = false;
   double level = 0;
@@ -119,7 +119,7 @@ void SetTitleLayers(scene::Frame& title, const std::string& text, double spacing
 // A title of several words that would be squeezed below nine tenths goes onto two lines.
 void SplitLongTitle(CardState& s) {
   const auto* text = s.title->child_as<scene::Text>("Text");
-  const std::string& words = s.spec.info.title;
+  const std::string& words = s.args.info.title;
   const std::size_t blank = words.find(' ');
   if (!text || blank == std::string::npos) return;
   if (text->width() * kTwoLineTitle <= s.layout.w - kTitleInset) return;
@@ -141,7 +141,7 @@ void GoOn(CardState& s) {
     s.deal->accelerate(0.2).zoom(0.94).diffusealpha(0);
     return;
   }
-  if (s.spec.chosen) s.spec.chosen();
+  if (s.args.chosen) s.args.chosen();
   s.deal->linear(0.06).zoom(1.06).glow(Color{1, 1, 1, 0.6});
   s.deal->decelerate(0.28).zoom(1.12).glow(Color{1, 1, 1, 0}).diffusealpha(0);
 }
@@ -157,11 +157,11 @@ void ShakeHead(CardState& s) {
 }
 
 void Refresh(CardState& s) {
-  if (!s.spec.again) return;
-  ModeCardInfo info = s.spec.again();
+  if (!s.args.again) return;
+  ModeCardInfo info = s.args.again();
   if (info.tagline == s.line->text()) return;
-  s.spec.info.tagline = info.tagline;
-  s.spec.info.needs = info.needs;
+  s.args.info.tagline = info.tagline;
+  s.args.info.needs = info.needs;
   s.line->settext(info.tagline).diffuse(LineColor(info));
   s.down = info.tagline.empty() ? s.layout.plain : 0;
   s.icon->y(s.icon_y());
@@ -255,13 +255,13 @@ void SetupScroller(const System& sys, scene::Frame& scroller) {
       .vanishpoint(sys.svc.display.width() / 2, Layout(sys).y);
 }
 
-scene::Frame Card(System& sys, ModeCardSpec spec) {
+scene::Frame Card(System& sys, ModeCardArgs args) {
   auto s = std::make_shared<CardState>();
   s->sys = &sys;
-  s->spec = std::move(spec);
+  s->args = std::move(args);
   s->layout = Layout(sys);
   const ModeLayout& l = s->layout;
-  const ModeCardInfo& info = s->spec.info;
+  const ModeCardInfo& info = s->args.info;
   s->down = info.tagline.empty() ? l.plain : 0;
 
   scene::Frame root = scene::Frame::make();

@@ -34,7 +34,7 @@ struct ModeCardInfo {
   std::optional<std::string> unavailable{};  // play-mode cards: why it cannot be played here
 };
 
-struct ModeCardSpec {
+struct ModeCardArgs {
   ModeCardInfo info{};
   std::function<void()> chosen{};         // called as the screen leaves with this card focused
   std::function<ModeCardInfo()> again{};  // the card's info anew, for a line that may change
@@ -74,7 +74,7 @@ void SetupScroller(const System& sys, scene::Frame& scroller);
 
 // One card's tree: a frame holding "Card" (the focus tint), which holds "Deal" (the coming and
 // going) with "Panel", "Icon" (its "Tint" and "Core"), "Title", "Line" and "Glint".
-scene::Frame Card(System& sys, ModeCardSpec spec);
+scene::Frame Card(System& sys, ModeCardArgs args);
 
 // The play-mode screens' scroll graphic for a choice.
 scene::Frame PlayModeScroll(System& sys, const std::string& choice);

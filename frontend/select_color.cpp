@@ -14,6 +14,7 @@
 #include "core/typed_reads.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/list_wheel.hpp"
+#include "look/transitions_layers.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::SelectColor {
@@ -241,9 +242,7 @@ void InstallSelectColor(System& sys) {
   sys.keep(
       sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
   sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out, [] {
-    auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("SelectColor leaving"));
-    out->on("On", [](scene::Actor& a) { a.sleep(kLeavingSeconds); });
-    return out;
+    return Transitions::Hold("SelectColor leaving", kLeavingSeconds);
   }));
   ScreenBehaviour take_input;
   take_input.begin = [&sys, alive = AliveToken(sys)] {

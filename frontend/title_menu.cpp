@@ -85,10 +85,10 @@ void AskOtherGames(System& sys, Menu& menu) {
 
 // The scroll graphic of a choice: its mode card.
 std::unique_ptr<scene::Frame> Card(System& sys, const std::string& name) {
-  Modes::ModeCardSpec spec{.info = Modes::Info(sys, name)};
-  if (name == "9") spec.again = [&sys] { return Modes::Info(sys, "9"); };
-  if (name == "1") spec.chosen = [&sys] { sys.svc.messages.broadcast("TitleMenuToGameplay"); };
-  return std::make_unique<scene::Frame>(Modes::Card(sys, std::move(spec)));
+  Modes::ModeCardArgs args{.info = Modes::Info(sys, name)};
+  if (name == "9") args.again = [&sys] { return Modes::Info(sys, "9"); };
+  if (name == "1") args.chosen = [&sys] { sys.svc.messages.broadcast("TitleMenuToGameplay"); };
+  return std::make_unique<scene::Frame>(Modes::Card(sys, std::move(args)));
 }
 
 // Where PLAY and EDIT lead while the device has no songs; nothing for the configured target.

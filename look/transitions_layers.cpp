@@ -215,9 +215,7 @@ std::unique_ptr<Frame> PromptUnderlay(System& sys, std::string_view name) {
 }
 
 std::unique_ptr<Frame> Wait(System&, std::string_view name) {
-  auto layer = Named(name);
-  layer->on("On", [](Actor& self) { self.sleep(kWaitSeconds); });
-  return layer;
+  return Hold(std::string(name), kWaitSeconds);
 }
 
 // Every screen's defaults are registered under this screen name, the others under their own.
@@ -278,6 +276,12 @@ void InstallTransitionLayers(System& sys) {
     sys.keep(sys.svc.screens.add_layer(std::string(default_layer ? kEveryScreen : e.name), e.kind,
                                        [&sys, entry] { return entry->build(sys, entry->name); }));
   }
+}
+
+std::unique_ptr<scene::Frame> Hold(const std::string& name, double seconds) {
+  auto layer = Named(name);
+  layer->on("On", [seconds](Actor& self) { self.sleep(seconds); });
+  return layer;
 }
 
 }  // namespace qlv::Transitions

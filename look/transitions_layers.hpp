@@ -44,6 +44,9 @@ namespace qlv::Transitions {
 // The layer of that name; null for a name that is none of the above.
 std::unique_ptr<scene::Frame> Layer(System& sys, const std::string& name);
 
+// A layer that holds its screen for `seconds` as it comes on, and shows nothing.
+std::unique_ptr<scene::Frame> Hold(const std::string& name, double seconds);
+
 // Registers every layer above on the screen manager.
 void InstallTransitionLayers(System& sys);
 

@@ -13,6 +13,7 @@
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/titles.hpp"
+#include "look/transitions_layers.hpp"
 #include "platform/json.hpp"
 #include "players/profile_panel.hpp"
 #include "scene/all.hpp"
@@ -467,9 +468,7 @@ void InstallStyleSelect(System& sys) {
   sys.keep(
       sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
   sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out, [] {
-    auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("SelectStyle leaving"));
-    out->on("On", [](scene::Actor& a) { a.sleep(kLeavingSeconds); });
-    return out;
+    return Transitions::Hold("SelectStyle leaving", kLeavingSeconds);
   }));
   ScreenBehaviour take_input;
   take_input.begin = [&sys, alive = AliveToken(sys)] {
