@@ -11,6 +11,7 @@
 
 #include "app/load_steps.hpp"
 #include "bench/allocation_count.hpp"
+#include "bench/two_player_song.hpp"
 #include "core/system.hpp"
 #include "gameplay/stage_trackers.hpp"
 #include "host/host.hpp"
@@ -42,17 +43,8 @@ std::vector<Value> Judgments(PlayerNumber pn, int n) {
   return out;
 }
 
-struct GameplayScreen {
-  host::Host host;
-  System sys{host.services()};
+struct GameplayScreen : qlv::bench::TwoPlayerSong {
   GameplayScreen() {
-    app::RegisterLoadSteps(sys);
-    sys.load();
-    host.game.join_player(PlayerNumber::P1);
-    host.game.join_player(PlayerNumber::P2);
-    host.game.set_style("versus");
-    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-    host.screens.set_new_screen("ScreenSelectMusic");
     host.screens.set_new_screen("ScreenGameplay");
     host.loop.run_for(30);  // past the build, mid-song
   }

@@ -7,6 +7,7 @@
 
 #include "app/load_steps.hpp"
 #include "bench/allocation_count.hpp"
+#include "bench/two_player_song.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
 
@@ -16,17 +17,8 @@ using namespace qlv;
 
 constexpr int kTaps = 20000;
 
-struct ResultsOfALongStage {
-  host::Host host;
-  System sys{host.services()};
+struct ResultsOfALongStage : qlv::bench::TwoPlayerSong {
   ResultsOfALongStage() {
-    app::RegisterLoadSteps(sys);
-    sys.load();
-    host.game.join_player(PlayerNumber::P1);
-    host.game.join_player(PlayerNumber::P2);
-    host.game.set_style("versus");
-    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-    host.screens.set_new_screen("ScreenSelectMusic");
     for (PlayerNumber pn : kPlayers) {
       PlayerStageStats& stats = host.game.mutable_stage_stats(pn);
       stats.tap_note_scores = {{"W1", 17000}, {"W2", 2000}, {"W3", 600},
