@@ -67,7 +67,7 @@ void ApplyStartOfStageRules(System& sys, GameplayFlags& flags) {
 std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   auto flags = std::make_shared<GameplayFlags>();
   ApplyStartOfStageRules(sys, *flags);
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayUnderlay"));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(kGameplayUnderlay));
   if (std::unique_ptr<scene::Frame> stage = GameplayStage(sys)) root->add(std::move(stage));
   Hud::HudState& hud = Hud::State(sys);
   hud.StepStats.clear();
@@ -91,7 +91,7 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
 }
 
 std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayOverlay"));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(kGameplayOverlay));
   root->add(FailOnHoldStart(sys));
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
@@ -104,7 +104,7 @@ std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
 namespace {
 
 std::unique_ptr<scene::Frame> RecordsOverlay(System& sys, TrackerSet set) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("GameplayOverlay"));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(kGameplayOverlay));
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
     MakeEmptyStageRecord(sys, pn);

@@ -34,6 +34,10 @@ void ApplyStartOfStageRules(System& sys, GameplayFlags& flags);
 // The routine's game command for the master player's options: "mod,1.50x;mod,25% mini".
 std::string RoutineSpeedCommand(char speed_type, double speed, const std::string& mini);
 
+// The names of the underlay's and overlay's trees.
+inline constexpr const char* kGameplayUnderlay = "GameplayUnderlay";
+inline constexpr const char* kGameplayOverlay = "GameplayOverlay";
+
 std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys);
 std::unique_ptr<scene::Frame> GameplayOverlay(System& sys);
 std::unique_ptr<scene::Frame> EmbedOverlay(System& sys);

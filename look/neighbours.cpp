@@ -71,6 +71,14 @@ void InstallMoneyMatchServices(System& sys) {
   f.define_default(fn::MoneyMatch::FooterName,
                    [](PlayerNumber) { return std::optional<std::string>(); });
   f.define_default(fn::MoneyMatch::Caps, MatchCaps);
+  f.define_default(fn::MoneyMatch::Current, [] { return std::optional<MoneyMatch::Match>(); });
+  f.define_default(fn::MoneyMatch::SongNumber,
+                   [](const MoneyMatch::Match&) { return MoneyMatch::SongCount{}; });
+  f.define_default(fn::MoneyMatch::PickerName,
+                   [](const MoneyMatch::Match&) { return std::optional<std::string>(); });
+  f.define_default(fn::MoneyMatch::PickedSide, [] { return std::optional<PlayerNumber>(); });
+  f.define_default(fn::MoneyMatch::OnSide,
+                   [](PlayerNumber) { return std::optional<std::string>(); });
   Look::DefineGraphic(sys, "_modules/QLV MoneyMatch Notice",
                       [](System&) { return HiddenModule("QLV MoneyMatch Notice"); });
 }

@@ -3,16 +3,17 @@
 // least stock behaviour (`QLV.MoneyMatch.Live` is `fn::MoneyMatch::Live`). The subsystem that owns
 // each defines it over the stock one when it is built.
 //
-// Money matches: until that subsystem exists no match is ever live or due, none needs anyone,
-// and the corners keep their usual texts. The library: until it exists no online library is
-// open, the player's own songs cannot be added, no other game's songs wait to be read, and the
-// title menu's hooks change nothing.
+// Money matches: until that subsystem exists no match is ever live or due, none is current,
+// none needs anyone, nobody picked a song, and the corners keep their usual texts. The library:
+// until it exists no online library is open, the player's own songs cannot be added, no other
+// game's songs wait to be read, and the title menu's hooks change nothing.
 
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "core/overridable.hpp"
+#include "look/money_words.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
@@ -49,6 +50,20 @@ inline constexpr Overridable<std::optional<std::string>(PlayerNumber)> FooterNam
 // The text for the all-capitals fonts: upper case, every middle dot a bullet.
 inline constexpr Overridable<std::string(const std::optional<std::string>&)> Caps{
     "QLV.MoneyMatch.Caps"};
+// The match played here, when there is one.
+inline constexpr Overridable<std::optional<qlv::MoneyMatch::Match>()> Current{
+    "QLV.MoneyMatch.Current"};
+// The song of the match being played or next, never above its count of songs.
+inline constexpr Overridable<qlv::MoneyMatch::SongCount(const qlv::MoneyMatch::Match&)> SongNumber{
+    "QLV.MoneyMatch.SongNumber"};
+// Who picked the song of an online match, in words (the server's word when the server picked).
+inline constexpr Overridable<std::optional<std::string>(const qlv::MoneyMatch::Match&)> PickerName{
+    "QLV.MoneyMatch.PickerName"};
+// The side whose player picked the song being played in a match side by side.
+inline constexpr Overridable<std::optional<PlayerNumber>()> PickedSide{"QLV.MoneyMatch.PickedSide"};
+// The name of the player joined on a side, when someone is.
+inline constexpr Overridable<std::optional<std::string>(PlayerNumber)> OnSide{
+    "QLV.MoneyMatch.OnSide"};
 }  // namespace fn::MoneyMatch
 
 namespace fn::Banners {

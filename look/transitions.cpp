@@ -106,6 +106,14 @@ void FadeOut(const System& sys, scene::Actor& screen, bool back) {
   SizeScreen(sys, screen, back ? 1 - Depth : 1 + Depth);
 }
 
+void GoOut(System& sys, scene::Actor& layer) {
+  scene::Actor* screen = ScreenOf(&layer);
+  const bool back = GoingBack(sys, screen);
+  Leaving(sys, screen, back);
+  if (screen) FadeOut(sys, *screen, back);
+  layer.sleep(OutSeconds);
+}
+
 double OptionRowDelay(const scene::Actor& row) {
   const auto* frame = dynamic_cast<const scene::Frame*>(&row);
   const scene::Actor* inner = frame ? frame->unnamed_child(0) : nullptr;

@@ -87,6 +87,11 @@ void FadeIn(System& sys, scene::Actor& screen, bool under_black);
 // OutSeconds, accelerating.
 void FadeOut(const System& sys, scene::Actor& screen, bool back);
 
+// The ordinary exit, played by the out layer `layer` of a screen: records the screen as leaving
+// (back when it goes to its previous screen), fades the whole screen out and holds the layer
+// for OutSeconds.
+void GoOut(System& sys, scene::Actor& layer);
+
 // An option row's motions: dealt in one after another from the top, and out.
 void OptionRowOn(scene::Actor& row);
 void OptionRowOff(const System& sys, scene::Actor& row);

@@ -91,13 +91,7 @@ std::unique_ptr<Frame> PassBlackOn(System& sys, std::string_view name) {
 
 std::unique_ptr<Frame> ScreenOut(System& sys, std::string_view name) {
   auto layer = Named(name);
-  layer->on("On", WithSystem(sys, [](System& sys, Actor& self) {
-              Actor* screen = ScreenOf(&self);
-              const bool back = GoingBack(sys, screen);
-              Leaving(sys, screen, back);
-              if (screen) FadeOut(sys, *screen, back);
-              self.sleep(OutSeconds);
-            }));
+  layer->on("On", WithSystem(sys, [](System& sys, Actor& self) { GoOut(sys, self); }));
   // Going back through the out layer.
   layer->on("Cancel",
             WithSystem(sys, [](System& sys, Actor& self) { Leaving(sys, ScreenOf(&self), true); }));

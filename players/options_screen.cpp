@@ -12,7 +12,9 @@
 #include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "look/option_style.hpp"
+#include "look/song_card.hpp"
 #include "look/transitions.hpp"
+#include "look/transitions_layers.hpp"
 #include "platform/option_rows.hpp"
 #include "players/neighbours.hpp"
 #include "players/row_previews.hpp"
@@ -26,6 +28,10 @@ namespace {
 constexpr const char* kScreen = "ScreenPlayerOptions";
 constexpr const char* kCommon = "ScreenPlayerOptions common";
 constexpr double kToSongSeconds = 0.55;
+// The song's card: lifted away by the entrance, dropped back into the middle on the way out.
+constexpr double kCardLiftAfter = 0.05, kCardLiftSeconds = 0.35, kCardLift = 0.55;
+constexpr double kCardLiftZoom = 0.86;
+constexpr double kCardDropAfter = 0.15, kCardDropSeconds = 0.35;
 constexpr double kWordsEvery = 0.25;
 
 OptionListScreen* TopList(const System& sys) {
@@ -183,27 +189,48 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   return root;
 }
 
+// The ordinary entrance, and the song's card lifted away when song selection left it up.
+std::unique_ptr<scene::Frame> In(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayerOptions in"));
+  if (std::unique_ptr<scene::Frame> ordinary = Transitions::Layer(sys, "Screen in"))
+    root->add(std::move(*ordinary));
+  scene::Frame* card = Look::AddSongCard(sys, *root);
+  auto alive = AliveToken(sys);
+  root->on("On", [&sys, card, alive](scene::Actor&) {
+    if (alive.expired() || !Transitions::TakeCard(sys) || !card) return;
+    const double h = sys.svc.display.height();
+    card->stoptweening().diffusealpha(1).sleep(kCardLiftAfter);
+    card->accelerate(kCardLiftSeconds).addy(-kCardLift * h).zoom(kCardLiftZoom).diffusealpha(0);
+  });
+  return root;
+}
+
 std::unique_ptr<scene::Frame> Out(System& sys) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayerOptions out"));
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   scene::Quad& black = root->add(
       scene::Quad::make().name("Black").xy(w / 2, h / 2).size(w, h).diffuse(Color{0, 0, 0, 0}));
+  scene::Frame* card = Look::AddSongCard(sys, *root);
   auto alive = AliveToken(sys);
-  root->on("On", [&sys, &black, alive](scene::Actor& self) {
+  root->on("On", [&sys, &black, card, h, alive](scene::Actor& self) {
     if (alive.expired()) return;
     scene::Actor* screen = Transitions::ScreenOf(&self);
     const std::string next = sys.svc.screens.next_screen_name();
-    if (Transitions::ToSong(next)) {
-      Transitions::Leaving(sys, screen, false);
-      Transitions::LeftBlack(sys);
-      black.stoptweening().sleep(0.1).linear(0.3).diffusealpha(1);
-      self.sleep(kToSongSeconds);
+    if (!Transitions::ToSong(next)) {
+      Transitions::GoOut(sys, self);
       return;
     }
-    const bool back = Transitions::GoingBack(sys, screen);
-    Transitions::Leaving(sys, screen, back);
-    if (screen) Transitions::FadeOut(sys, *screen, back);
-    self.sleep(Transitions::OutSeconds);
+    Transitions::Leaving(sys, screen, false);
+    Transitions::LeftBlack(sys);
+    black.stoptweening().sleep(0.1).linear(0.3).diffusealpha(1);
+    if (card) {
+      // The chart may have changed: the card reads it again and drops back into the middle.
+      Transitions::LeftCard(sys, screen);
+      card->playcommand("Refresh");
+      card->stoptweening().diffusealpha(0).y(0).sleep(kCardDropAfter);
+      card->decelerate(kCardDropSeconds).y(h / 2).diffusealpha(1);
+    }
+    self.sleep(kToSongSeconds);
   });
   root->on("Cancel", [&sys, alive](scene::Actor& self) {
     if (!alive.expired()) Transitions::Leaving(sys, Transitions::ScreenOf(&self), true);
@@ -218,6 +245,7 @@ void InstallPlayerOptionsScreen(System& sys) {
   sys.keep(screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
   sys.keep(
       screens.add_layer(kScreen, ScreenLayer::Decorations, [&sys] { return Decorations(sys); }));
+  sys.keep(screens.add_layer(kScreen, ScreenLayer::In, [&sys] { return In(sys); }));
   sys.keep(screens.add_layer(kScreen, ScreenLayer::Out, [&sys] { return Out(sys); }));
   ScreenBehaviour place;
   place.begin = [&sys, alive = AliveToken(sys)] {

@@ -4,6 +4,7 @@
 #include "look/chrome.hpp"
 #include "scene/frame.hpp"
 #include "songselect/header.hpp"
+#include "songselect/leaving.hpp"
 #include "songselect/overlay.hpp"
 #include "songselect/wheel_rows.hpp"
 
@@ -48,6 +49,8 @@ void RegisterSongselectLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectOverlay", InstallSongSelectOverlay,
                      Repeat::Once);
+  sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectLeaving",
+                     SongSelectLeaving::Install, Repeat::Once);
 }
 
 }  // namespace qlv

@@ -41,11 +41,12 @@ double FlickerAt(double t) {
 
 std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
   auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Build"));
+  // The card stands up in the dark, under the snares' flicker and the drop's flash.
+  scene::Actor& dark = layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
   scene::Frame& card = layer->add(TitleCard(sys));
   card.diffusealpha(0);
   layer->add(FullScreen(sys, "Flicker", {1, 1, 1, 0}).blend(scene::BlendMode::Add));
   layer->add(FullScreen(sys, "Flash", {1, 1, 1, 0}));
-  scene::Actor& dark = layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
   // A bar of snares over a riser, then the drop, timed as the build is.
   scene::Sound& sound =
       layer->add(scene::Sound::make().name("Sound").load_theme("", kBuildSound).action(true));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/system.hpp"
+#include "gameplay/gameplay_layers.hpp"
 #include "scene/actor.hpp"
 
 namespace qlv::Stage {
@@ -127,10 +128,21 @@ std::function<void()> HideHud(scene::Actor* screen) {
       if (parent->child_at(i)->name() == name) return parent->child_at(i);
     return nullptr;
   };
-  if (scene::Actor* underlay = child(screen, "Underlay"))
+  // The gameplay screen's layers by their names, the players' frames on the screen itself or
+  // in the screen class's own content (a frame named after the screen).
+  auto layer = [&child](scene::Actor* parent, std::string_view name, std::string_view ours) {
+    scene::Actor* found = child(parent, name);
+    return found ? found : child(parent, ours);
+  };
+  if (scene::Actor* underlay = layer(screen, "Underlay", kGameplayUnderlay))
     for (std::size_t i = 0; i < underlay->child_count(); ++i)
       if (underlay->child_at(i)->name() != "Stage") hide(underlay->child_at(i));
-  for (const char* name : {"PlayerP1", "PlayerP2", "Overlay"}) hide(child(screen, name));
+  scene::Actor* content = screen ? child(screen, screen->name()) : nullptr;
+  for (const char* name : {"PlayerP1", "PlayerP2"}) {
+    scene::Actor* player = child(screen, name);
+    hide(player ? player : child(content, name));
+  }
+  hide(layer(screen, "Overlay", kGameplayOverlay));
   return [hidden = std::move(hidden)]() {
     for (const Hidden& h : hidden)
       if (scene::Actor* piece = h.piece.get()) piece->visible(h.was);

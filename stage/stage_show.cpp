@@ -4,11 +4,13 @@
 
 #include "core/system.hpp"
 #include "look/show/show.hpp"
+#include "look/song_card.hpp"
 #include "results/neighbours.hpp"
 #include "stage/cabinet_show.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/light_show.hpp"
 #include "stage/song_intro.hpp"
+#include "stage/title_card.hpp"
 
 namespace qlv::Stage {
 namespace {
@@ -61,6 +63,9 @@ void DefineStageShow(System& sys) {
   });
   // The results' entrance calls the play out only when the stage has not just bowed.
   sys.functions.define(fn::Intro::JustBowed, [pieces] { return pieces->intro.JustBowed(); });
+  // The song's card, for the screens before the stage that carry it.
+  sys.functions.define(fn::Intro::TitleCard,
+                       [&sys] { return std::make_unique<scene::Frame>(TitleCard(sys)); });
   sys.functions.define(fn::Show::UseCues, [pieces](const std::optional<Show::LightCueTrack>& cues) {
     pieces->show.UseCues(cues);
   });

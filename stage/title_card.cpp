@@ -9,6 +9,8 @@
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "look/money_words.hpp"
+#include "look/neighbours.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
@@ -18,6 +20,7 @@ namespace {
 
 constexpr double kLogoWidth = 1096, kLogoHeight = 493;
 constexpr double kChartZoom = 0.9;
+constexpr const char* kMatchSection = "QLVMoneyMatch";
 
 // "Difficulty_Medium" is known to the language strings as "Medium".
 std::string ShortDifficulty(const std::string& difficulty) {
@@ -25,7 +28,54 @@ std::string ShortDifficulty(const std::string& difficulty) {
   return difficulty.starts_with(prefix) ? difficulty.substr(prefix.size()) : difficulty;
 }
 
+// Two lines of a card line keep this far apart, about the height of the one line.
+constexpr double kLinePitch = 16;
+constexpr double kStageY = -62, kStageTwoLinesY = -66;
+
+std::string Filled(const System& sys, const char* key, const std::vector<Value>& values) {
+  return FormatPrintf(sys.svc.theme.get_string(kMatchSection, key), values);
+}
+
+// The money match's stage line: its song of how many and the stake.
+std::string MatchStage(const System& sys, const MoneyMatch::Match& match) {
+  const FunctionRegistry& f = sys.functions;
+  const MoneyMatch::SongCount songs = f.call(fn::MoneyMatch::SongNumber, match);
+  const std::string stake = MoneyMatch::Money(match.stake_minor, match.currency);
+  const std::string line =
+      songs.count > 1
+          ? Filled(sys, "CardStage", {Value(songs.number), Value(songs.count), Value(stake)})
+          : Filled(sys, "CardStageOne", {Value(stake)});
+  return f.call(fn::MoneyMatch::Caps, std::optional<std::string>(line));
+}
+
+// Who picked the song of the match, when someone is named.
+std::optional<std::string> Picker(const System& sys, const MoneyMatch::Match& match) {
+  const FunctionRegistry& f = sys.functions;
+  if (match.mode == "online") return f.call(fn::MoneyMatch::PickerName, match);
+  const std::optional<PlayerNumber> side = f.call(fn::MoneyMatch::PickedSide);
+  return side ? f.call(fn::MoneyMatch::OnSide, *side) : std::nullopt;
+}
+
+// The live match played here, if any.
+std::optional<MoneyMatch::Match> LiveMatch(const System& sys) {
+  if (!sys.functions.call(fn::MoneyMatch::Live)) return std::nullopt;
+  return sys.functions.call(fn::MoneyMatch::Current);
+}
+
+// A line's drawn width in its font at its zoom.
+std::function<double(std::string_view)> Measurer(std::string_view font, double zoom) {
+  auto text = std::make_shared<scene::Text>(scene::Text::make(font));
+  return [text, zoom](std::string_view piece) { return text->settext(piece).width() * zoom; };
+}
+
 }  // namespace
+
+std::string TwoLines(const std::string& text, double room,
+                     const std::function<double(std::string_view)>& measure) {
+  constexpr std::string_view bullet = "\u2022";
+  if (text.find(bullet) == std::string::npos || measure(text) * 0.8 <= room) return text;
+  return MoneyMatch::TwoLines(text, room, measure, room / 0.8);
+}
 
 std::optional<std::string> PictureOf(const Song& song) {
   // The songs carry their banner as their picture (the library names it only when its file is
@@ -47,7 +97,10 @@ CardWords ReadCard(const System& sys) {
     words.artist = song->artist;
   }
   const std::string stage = theme.get_string("Stage", "Stage");
-  if (course) {
+  const std::optional<MoneyMatch::Match> match = LiveMatch(sys);
+  if (match) {
+    words.stage = MatchStage(sys, *match);
+  } else if (course) {
     const Trail* trail = sys.svc.selection.current_trail(master);
     words.stage = stage + " 1 / " + std::to_string(trail ? trail->entries.size() : 0);
   } else if (EnginePrefBool(sys, "EventMode")) {
@@ -55,12 +108,16 @@ CardWords ReadCard(const System& sys) {
   } else {
     words.stage = stage + " " + std::to_string(sys.global().Stages.PlayedThisGame + 1);
   }
-  words.stage = Look::Capitals(words.stage);
+  if (!match) words.stage = Look::Capitals(words.stage);
   if (const Steps* steps = sys.svc.selection.current_steps(master)) {
     words.chart =
         Look::Capitals(theme.get_string("Difficulty", ShortDifficulty(steps->difficulty))) + " " +
         std::to_string(steps->meter);
     words.colour = sys.functions.call(fn::DifficultyColor, steps->difficulty);
+    if (const std::optional<std::string> picker = match ? Picker(sys, *match) : std::nullopt)
+      words.chart = sys.functions.call(
+          fn::MoneyMatch::Caps, std::optional<std::string>(Filled(
+                                    sys, "CardPickedBy", {Value(words.chart), Value(*picker)})));
   }
   return words;
 }
@@ -116,7 +173,7 @@ scene::Frame TitleCard(System& sys) {
                            .maxwidth = room,
                            .align = align,
                            .Name = "Stage"}))
-      .y(-62);
+      .y(kStageY);
   words
       .add(Look::GlowText({.font = Look::Fonts.Display32,
                            .color = Look::Colors.Text,
@@ -137,23 +194,36 @@ scene::Frame TitleCard(System& sys) {
                 .zoom(kChartZoom)
                 .maxwidth(room / kChartZoom)
                 .y(56));
+  // A line on two lines keeps them kLinePitch apart on screen.
+  if (auto* stage = words.child_as<scene::Frame>("Stage"))
+    for (const char* layer : {"Glow", "Text"})
+      if (auto* text = stage->child_as<scene::Text>(layer))
+        text->vertspacing(kLinePitch - text->line_height());
+  if (auto* chart = words.child_as<scene::Text>("Chart"))
+    chart->vertspacing(kLinePitch / kChartZoom - chart->line_height());
   card.add(std::move(words));
 
   // The picture loaded last: the same picture is not loaded again.
   auto loaded = std::make_shared<std::string>();
   const double side = shape.side;
-  auto refresh = [&sys, loaded, side](scene::Actor& a) {
+  const auto stage_width = Measurer(Look::Fonts.Wide16, 1);
+  const auto chart_width = Measurer(Look::Fonts.Wide16, kChartZoom);
+  auto refresh = [&sys, loaded, side, room, stage_width, chart_width](scene::Actor& a) {
     auto& frame = static_cast<scene::Frame&>(a);
     const CardWords w = ReadCard(sys);
     auto* words_frame = frame.child_as<scene::Frame>("Words");
     if (!words_frame) return;
-    if (auto* stage = words_frame->child("Stage"))
-      stage->playcommand("SetText", Look::SetTextParams(w.stage));
+    if (auto* stage = words_frame->child("Stage")) {
+      const std::string line = TwoLines(w.stage, room, stage_width);
+      stage->playcommand("SetText", Look::SetTextParams(line));
+      // On two lines its first line stands level with the picture's top, clear of the title.
+      stage->y(line.find('\n') == std::string::npos ? kStageY : kStageTwoLinesY);
+    }
     if (auto* title = words_frame->child("Title"))
       title->playcommand("SetText", Look::SetTextParams(w.title));
     if (auto* artist = words_frame->child_as<scene::Text>("Artist")) artist->settext(w.artist);
     if (auto* chart = words_frame->child_as<scene::Text>("Chart"))
-      chart->settext(w.chart).diffuse(w.colour);
+      chart->settext(TwoLines(w.chart, room, chart_width)).diffuse(w.colour);
     // Without a picture the logo stands in the square.
     if (auto* logo = frame.child("Logo")) logo->visible(!w.picture);
     auto* picture = frame.child_as<scene::Sprite>("Picture");

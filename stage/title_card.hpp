@@ -5,8 +5,10 @@
 // (its banner, cropped to a square; the product's logo without one),
 // which stage this is, the title, the artist and the chart.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/color.hpp"
 #include "platform/songs.hpp"
@@ -19,7 +21,8 @@ class System;
 namespace qlv::Stage {
 
 // What the card says, read from the current song, the course in course mode and the master
-// player's chart.
+// player's chart; during a live money match the stage line tells the match's song and stake and
+// the chart line who picked the song.
 struct CardWords {
   std::optional<std::string> picture;  // none: the logo stands in its square
   std::string title, artist, stage, chart;
@@ -40,6 +43,12 @@ struct CardShape {
   double words_align = 0;  // 0 aligned left, 0.5 centred
 };
 CardShape ShapeOf(double screen_width, bool portrait);
+
+// A card line that holds a bullet and would be squeezed below eight tenths of its width
+// (measure(text) x 0.8 > room) broken in two at the bullet that leaves the lines most even;
+// any other line unchanged.
+std::string TwoLines(const std::string& text, double room,
+                     const std::function<double(std::string_view)>& measure);
 
 // The card, named "TitleCard", centred on the screen, with the commands "Refresh" (read what
 // it says again), "Appear", "Settle" and "Burst".

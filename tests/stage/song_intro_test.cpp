@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/gameplay_layers.hpp"
 #include "scene/all.hpp"
 #include "stage/stage_show.hpp"
 #include "tests/stage/stage_fixture.hpp"
@@ -158,6 +159,26 @@ TEST(HideHud, HidesTheNotesAndHudButNotTheStageAndPutsThemBack) {
   EXPECT_TRUE(overlay.state().visible);
   // A missing screen hides nothing.
   Stage::HideHud(nullptr)();
+}
+
+TEST(HideHud, FindsTheGameplayLayersAndThePlayersInTheScreensOwnContent) {
+  // The screen's layers by their own names; the players in the content frame named after it.
+  scene::Frame screen = scene::Frame().name("ScreenGameplay");
+  auto& underlay = screen.add(scene::Frame().name(kGameplayUnderlay));
+  auto& stage = underlay.add(scene::Frame().name("Stage"));
+  auto& plate = underlay.add(scene::Frame().name("Plate"));
+  auto& content = screen.add(scene::Frame().name("ScreenGameplay"));
+  auto& p1 = content.add(scene::Frame().name("PlayerP1"));
+  auto& p2 = content.add(scene::Frame().name("PlayerP2"));
+  auto& overlay = screen.add(scene::Frame().name(kGameplayOverlay));
+  auto restore = Stage::HideHud(&screen);
+  EXPECT_TRUE(stage.state().visible);
+  EXPECT_TRUE(content.state().visible);
+  for (const scene::Actor* hidden : {&plate, &p1, &p2, &overlay})
+    EXPECT_FALSE(hidden->state().visible) << hidden->name();
+  restore();
+  for (const scene::Actor* back : {&plate, &p1, &p2, &overlay})
+    EXPECT_TRUE(back->state().visible) << back->name();
 }
 
 }  // namespace

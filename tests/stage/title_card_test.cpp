@@ -7,6 +7,8 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "look/look.hpp"
+#include "look/neighbours.hpp"
+#include "look/song_card.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
 #include "stage/load_steps.hpp"
@@ -148,6 +150,126 @@ TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
   card.playcommand("Refresh");
   EXPECT_FALSE(card.child("Picture")->state().visible);
   EXPECT_TRUE(card.child("Logo")->state().visible);
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// A money match played here, as the money matches would report it.
+struct LiveMatchCardTest : TitleCardTest {
+  bool live = true;
+  MoneyMatch::Match match{"online", 500, {"$", "USD"}};
+  MoneyMatch::SongCount songs{2, 3};
+  std::optional<std::string> picker_name;
+  std::optional<PlayerNumber> picked_side;
+  void SetUp() override {
+    TitleCardTest::SetUp();
+    FunctionRegistry& f = sys.functions;
+    f.define(fn::MoneyMatch::Live, [this] { return live; });
+    f.define(fn::MoneyMatch::Current, [this] { return std::optional<MoneyMatch::Match>(match); });
+    f.define(fn::MoneyMatch::SongNumber, [this](const MoneyMatch::Match&) { return songs; });
+    f.define(fn::MoneyMatch::PickerName, [this](const MoneyMatch::Match&) { return picker_name; });
+    f.define(fn::MoneyMatch::PickedSide, [this] { return picked_side; });
+    f.define(fn::MoneyMatch::OnSide, [](PlayerNumber pn) {
+      return std::optional<std::string>(pn == PlayerNumber::P2 ? "Vela" : "Oren");
+    });
+  }
+};
+
+TEST_F(LiveMatchCardTest, TheStageLineTellsTheSongAndTheStake) {
+  struct Case {
+    bool live;
+    MoneyMatch::SongCount songs;
+    std::string stage;
+  };
+  for (const Case& c :
+       {Case{true, {2, 3}, "SONG 2 OF 3 \u2022 $5.00 AT STAKE"},
+        Case{true, {1, 1}, "ONE SONG \u2022 $5.00 AT STAKE"}, Case{false, {2, 3}, "STAGE 1"}}) {
+    live = c.live;
+    songs = c.songs;
+    EXPECT_EQ(Stage::ReadCard(sys).stage, c.stage);
+  }
+}
+
+TEST_F(LiveMatchCardTest, TheChartLineNamesWhoPickedTheSong) {
+  struct Case {
+    std::string mode;
+    std::optional<std::string> picker_name;
+    std::optional<PlayerNumber> picked_side;
+    std::string chart;
+  };
+  for (const Case& c : {
+           Case{"online", "the server", std::nullopt, "HARD 9 \u2022 PICKED BY THE SERVER"},
+           Case{"online", "Mira\u00b7K", PlayerNumber::P2, "HARD 9 \u2022 PICKED BY MIRA\u2022K"},
+           Case{"online", std::nullopt, PlayerNumber::P2, "HARD 9"},
+           Case{"local", std::nullopt, PlayerNumber::P2, "HARD 9 \u2022 PICKED BY VELA"},
+           Case{"local", "the server", std::nullopt, "HARD 9"},
+       }) {
+    match.mode = c.mode;
+    picker_name = c.picker_name;
+    picked_side = c.picked_side;
+    EXPECT_EQ(Stage::ReadCard(sys).chart, c.chart) << c.mode;
+  }
+  live = false;
+  picker_name = "the server";
+  EXPECT_EQ(Stage::ReadCard(sys).chart, "HARD 9");
+}
+
+// Every character ten units wide.
+double TenEach(std::string_view s) {
+  double n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) n += 10;
+  return n;
+}
+
+TEST(TitleCardLines, OnlyASqueezedLineWithABulletTakesTwoLines) {
+  struct Case {
+    std::string text;
+    double room;
+    std::string lines;
+  };
+  for (const Case& c : {
+           // 130 wide: squeezed below eight tenths of its width in 100.
+           Case{"ABCDE \u2022 FGHIJ", 100, "ABCDE\nFGHIJ"},
+           // 130 x 0.8 = 104 fits 110: only squeezed.
+           Case{"ABCDE \u2022 FGHIJ", 110, "ABCDE \u2022 FGHIJ"},
+           // Without a bullet a line is only squeezed.
+           Case{"ABCDE FGHIJ KLMNO", 50, "ABCDE FGHIJ KLMNO"},
+       }) {
+    EXPECT_EQ(Stage::TwoLines(c.text, c.room, TenEach), c.lines) << c.room;
+  }
+}
+
+TEST_F(LiveMatchCardTest, AStageLineOnTwoLinesMovesUp) {
+  scene::Frame card = Stage::TitleCard(sys);
+  auto* stage = card.child_as<scene::Frame>("Words")->child_as<scene::Frame>("Stage");
+  ASSERT_NE(stage, nullptr);
+  EXPECT_DOUBLE_EQ(stage->state().y, -62);
+  // A stake long enough to squeeze the line far below its width.
+  match.stake_minor = 123456789012345;
+  match.currency = {"", "SOMEVERYLONGCURRENCYCODE"};
+  card.playcommand("Refresh");
+  EXPECT_DOUBLE_EQ(stage->state().y, -66);
+  const auto* text = stage->child_as<scene::Text>("Text");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->line_count(), 2u);
+  // Its two lines stand 16 apart.
+  EXPECT_NEAR(text->line_top(1) - text->line_top(0), 16, 1e-9);
+}
+
+TEST_F(TitleCardTest, TheScreensBeforeTheStageGetTheCardThroughTheLook) {
+  std::unique_ptr<scene::Frame> card = Look::SongCard(sys);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->name(), "TitleCard");
+  host::Host bare;
+  System look_only{bare.services()};
+  RegisterLookLoadSteps(look_only);
+  look_only.load();
+  EXPECT_EQ(Look::SongCard(look_only), nullptr);
 }
 
 }  // namespace
