@@ -18,6 +18,9 @@ scene::Quad FullScreen(const System& sys, const char* name, Color c) {
   return scene::Quad::make().name(name).size(w, h).xy(w / 2, h / 2).diffuse(c);
 }
 
+// The screens without a bow: the black waits, then fades in.
+constexpr double kFadeAfter = 0.5, kFadeSeconds = 1;
+
 }  // namespace
 
 std::unique_ptr<scene::Frame> BowLayer(System& sys) {
@@ -36,8 +39,17 @@ std::unique_ptr<scene::Frame> BowLayer(System& sys) {
 
   layer->on("On", [&sys](scene::Actor& self) {
     auto& frame = static_cast<scene::Frame&>(self);
-    const bool failed = EveryPlayerFailed(sys);
     scene::Actor* screen = Transitions::ScreenOf(&self);
+    scene::Actor* dark = frame.child("Dark");
+    if (!TakesABow(screen)) {
+      // No bow here: only a fade to black.
+      Transitions::Leaving(sys, screen, false);
+      Transitions::LeftBlack(sys);
+      if (dark) dark->stoptweening().sleep(kFadeAfter).linear(kFadeSeconds).diffusealpha(1);
+      self.sleep(kFadeAfter + kFadeSeconds);
+      return;
+    }
+    const bool failed = EveryPlayerFailed(sys);
     Intro(sys).End(failed);
     HideHud(screen);  // nothing is put back: the screen is ending
     Transitions::Leaving(sys, screen, false);
@@ -58,8 +70,7 @@ std::unique_ptr<scene::Frame> BowLayer(System& sys) {
       word->linear(0.7).zoom(1.74);
       word->accelerate(0.7).zoom(1.6).diffusealpha(0);
     }
-    if (scene::Actor* dark = frame.child("Dark"))
-      dark->stoptweening().sleep(SongIntro::kBow - 0.7).accelerate(0.7).diffusealpha(1);
+    if (dark) dark->stoptweening().sleep(SongIntro::kBow - 0.7).accelerate(0.7).diffusealpha(1);
     self.sleep(SongIntro::kBow);
   });
   return layer;

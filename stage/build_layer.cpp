@@ -54,8 +54,9 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
   // What the build still has to put back at the drop.
   auto restore = std::make_shared<std::function<void()>>();
   layer->on("On", [&sys, &card, &dark, &sound, restore](scene::Actor& self) {
-    if (sys.global().GameplayReloadCheck) {
-      // A restart: no build, no card; the black it was left on fades away.
+    if (sys.global().GameplayReloadCheck || !TakesABow(Transitions::ScreenOf(&self))) {
+      // A restart, or a screen without the build: no card; the black it was left on fades
+      // away.
       if (Transitions::TakeBlack(sys))
         dark.stoptweening().linear(Transitions::InSeconds).diffusealpha(0);
       else

@@ -111,6 +111,11 @@ void SongIntro::LayOver(Show::State& s) {
   wrapped_ = false;  // nothing left to hear: the plain update from the next call on
 }
 
+bool TakesABow(const scene::Actor* screen) {
+  return screen && std::any_of(kBowingScreens.begin(), kBowingScreens.end(),
+                               [screen](const char* name) { return screen->name() == name; });
+}
+
 std::function<void()> HideHud(scene::Actor* screen) {
   struct Hidden {
     scene::ActorRef piece;

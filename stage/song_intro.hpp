@@ -64,6 +64,13 @@ class SongIntro {
   bool wrapped_ = false;
 };
 
+// The screens a song begins on with the build and ends on with the bow; the other gameplay
+// screens (the sync machine, practice, the attract's demonstration, the routine's) only fade.
+inline constexpr std::array<const char*, 3> kBowingScreens{
+    "ScreenGameplay", "ScreenGameplayTutorial", "ScreenGameplayEmbed"};
+// Whether the screen of that object is one of them.
+bool TakesABow(const scene::Actor* screen);
+
 // Hides the gameplay screen's notes and HUD, remembering each piece's visibility: every child
 // of its "Underlay" but the 3D "Stage", and its "PlayerP1", "PlayerP2" and "Overlay", each where
 // it exists. The function returned gives each hidden piece back the visibility it had.

@@ -12,7 +12,7 @@ namespace qlv::Stage {
 void InstallSongSeams(System& sys) {
   // The screens that take a bow; the sync machine, practice and the attract's demonstration
   // only fade to black.
-  for (const char* screen : {"ScreenGameplay", "ScreenGameplayTutorial", "ScreenGameplayEmbed"}) {
+  for (const char* screen : kBowingScreens) {
     ScreenBehaviour seams;
     // The build is the screen's entrance (a song restarted from the pause menu has none);
     // the show plays the plain beat until the song's own cues are heard.

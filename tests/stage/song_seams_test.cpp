@@ -80,6 +80,27 @@ TEST_F(SongSeamsTest, PracticeTakesNoBow) {
   EXPECT_FALSE(intro().Time());
 }
 
+TEST_F(SongSeamsTest, TheScreensWithoutABowOnlyFadeToBlack) {
+  for (const char* name : {"ScreenGameplayPractice", "ScreenGameplaySyncMachine",
+                           "ScreenDemonstration", "ScreenGameplayShared"}) {
+    scene::Frame screen = scene::Frame::make().name(name);
+    scene::Actor& p1 = screen.add(scene::Frame::make().name("PlayerP1"));
+    scene::Frame& bow = screen.add(std::move(*Stage::BowLayer(sys)));
+    bow.playcommand("On");
+    EXPECT_FALSE(intro().BowTime()) << name;
+    EXPECT_TRUE(p1.state().visible) << name;
+    EXPECT_TRUE(Transitions::TakeBlack(sys)) << name;
+    // The black waits 0.5 s, then fades in over 1 s.
+    scene::Actor* dark = bow.child("Dark");
+    dark->update(0.5);
+    EXPECT_DOUBLE_EQ(dark->state().corners[0].a, 0) << name;
+    dark->update(0.5);
+    EXPECT_NEAR(dark->state().corners[0].a, 0.5, 1e-9) << name;
+    dark->update(0.5);
+    EXPECT_DOUBLE_EQ(dark->state().corners[0].a, 1) << name;
+  }
+}
+
 TEST_F(SongSeamsTest, GameplayLeavesTheEnginesMusicAloneAndTheMenusFollowItAgain) {
   // No music plays: the show following the engine's music hears the theme's silence.
   EXPECT_TRUE(*Show::Update(sys).silent);
