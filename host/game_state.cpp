@@ -185,6 +185,10 @@ int HostGameState::stage_cost(const Song& song) const {
   return 1;
 }
 
+const PlayerStageStats* HostGameState::routine_stage_stats() const {
+  return style_ && style_->type == StyleType::TwoPlayersSharedSides ? &routine_stats_ : nullptr;
+}
+
 void HostGameState::end_stage() {
   ++stages_played_;
   if (is_event_mode()) return;
@@ -291,6 +295,19 @@ std::optional<double> NumberOf(const std::string& s) {
   return v;
 }
 
+// Each part of the text between the separators, trimmed; empty parts are left out.
+template <typename Fn>
+void ForEachPart(std::string_view text, char separator, Fn&& fn) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string part = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    if (!part.empty()) fn(part);
+  }
+}
+
 bool IsModName(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '-';
@@ -305,29 +322,23 @@ void HostGameState::ReadOptionsWords(const std::string& text, PlayerOptions& o) 
       {"FailImmediateContinue", "FailType_ImmediateContinue"},
       {"FailAtEnd", "FailType_EndOfSong"},
       {"FailOff", "FailType_Off"}};
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    const std::string word = Trimmed(std::string_view(text).substr(start, comma - start));
-    start = comma + 1;
-    if (word.empty()) continue;
+  ForEachPart(text, ',', [&o](const std::string& word) {
     if (auto fail = kFailTypes.find(word); fail != kFailTypes.end()) {
       o.fail_type = fail->second;
-      continue;
+      return;
     }
     if ((word[0] == 'C' || word[0] == 'M') && word.size() > 1) {
       if (auto n = NumberOf(word.substr(1)); n && *n > 0) {
         o.speed_type = word[0];
         o.speed = *n;
-        continue;
+        return;
       }
     }
     if (word.back() == 'x') {
       if (auto n = NumberOf(word.substr(0, word.size() - 1)); n && *n > 0) {
         o.speed_type = 'X';
         o.speed = *n;
-        continue;
+        return;
       }
     }
     // "50% Mini": an amount in percent, then the modifier's name.
@@ -335,12 +346,12 @@ void HostGameState::ReadOptionsWords(const std::string& text, PlayerOptions& o) 
       const auto amount = NumberOf(word.substr(0, percent));
       const std::string name = Trimmed(std::string_view(word).substr(percent + 2));
       if (amount && IsModName(name)) o.set(name, *amount / 100);
-      continue;
+      return;
     }
     if (word.rfind("no ", 0) == 0) {
       const std::string name = Trimmed(std::string_view(word).substr(3));
       if (IsModName(name)) o.set(name, 0);
-      continue;
+      return;
     }
     // A noteskin is named in lower case; a modifier begins with a capital.
     if (IsModName(word)) {
@@ -349,7 +360,7 @@ void HostGameState::ReadOptionsWords(const std::string& text, PlayerOptions& o) 
       else
         o.set(word, 1);
     }
-  }
+  });
 }
 
 void HostGameState::set_player_options_text(PlayerNumber pn, ModsLevel level,
@@ -357,6 +368,43 @@ void HostGameState::set_player_options_text(PlayerNumber pn, ModsLevel level,
   PlayerOptions o = player_options(pn, level);
   ReadOptionsWords(text, o);
   set_player_options(pn, level, o);
+}
+
+namespace {
+
+// A word of a game command as the options words read it: "m450" and "c450" as "M450" and
+// "C450", "25% mini" as "25% Mini".
+std::string CommandWord(std::string word) {
+  auto upper = [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  };
+  if (word.size() > 1 && (word[0] == 'm' || word[0] == 'c') && NumberOf(word.substr(1)))
+    word[0] = upper(word[0]);
+  if (const auto percent = word.find("% "); percent != std::string::npos) {
+    std::size_t name = word.find_first_not_of(' ', percent + 1);
+    if (name != std::string::npos) word[name] = upper(word[name]);
+  }
+  return word;
+}
+
+}  // namespace
+
+void HostGameState::apply_game_command(PlayerNumber pn, const std::string& command) {
+  std::string words;
+  ForEachPart(command, ';', [&words](const std::string& part) {
+    if (part.compare(0, 4, "mod,") != 0) return;
+    ForEachPart(std::string_view(part).substr(4), ',', [&words](const std::string& word) {
+      if (!words.empty()) words += ',';
+      words += CommandWord(word);
+    });
+  });
+  for (ModsLevel level : {ModsLevel::Song, ModsLevel::Current}) {
+    PlayerOptions o = player_options(pn, level);
+    ReadOptionsWords(words, o);
+    set_player_options(pn, level, o);
+  }
+  if (applied_commands_.size() >= 64) applied_commands_.erase(applied_commands_.begin());
+  applied_commands_.push_back({pn, command});
 }
 
 void HostGameState::reset_player_options(PlayerNumber pn) {

@@ -106,6 +106,10 @@ class HostGameState : public Players,
   }
   void set_stages_left(PlayerNumber pn, int n) { stages_left_[idx(pn)] = n; }
   PlayerStageStats& mutable_stage_stats(PlayerNumber pn) { return stage_stats_[idx(pn)]; }
+  // The routine's statistics, while the current style is the routine (two players sharing the
+  // sides); whatever plays the stage keeps them.
+  const PlayerStageStats* routine_stage_stats() const override;
+  PlayerStageStats& mutable_routine_stage_stats() { return routine_stats_; }
   // Ends the stage just played: every joined player's stages left drop by the current song's
   // cost (1 without a song), and all drop to 0 when every joined player failed. Event mode
   // takes no stages. Counts the stage.
@@ -122,6 +126,13 @@ class HostGameState : public Players,
   void set_player_options_text(PlayerNumber pn, ModsLevel level, const std::string& text) override;
   // The machine's defaults are the engine preference "DefaultModifiers" read as options words.
   void reset_player_options(PlayerNumber pn) override;
+  void apply_game_command(PlayerNumber pn, const std::string& command) override;
+  // The game commands carried out, oldest first (the latest 64).
+  struct AppliedCommand {
+    PlayerNumber pn = PlayerNumber::P1;
+    std::string command;
+  };
+  const std::vector<AppliedCommand>& applied_commands() const { return applied_commands_; }
   // Reads a comma-separated text of options words over `o`.
   static void ReadOptionsWords(const std::string& text, PlayerOptions& o);
   // Setting the Preferred level also sets Stage, Song and Current; the music rate plays at the
@@ -161,6 +172,8 @@ class HostGameState : public Players,
   int course_entry_ = 0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;
+  PlayerStageStats routine_stats_;
+  std::vector<AppliedCommand> applied_commands_;
   int stages_played_ = 0;
   std::array<std::array<PlayerOptions, 4>, 2> options_;
   std::array<SongOptions, 4> song_options_;

@@ -13,12 +13,17 @@ void HostGameplay::set_play_score(PlayerNumber pn, int score) {
   game_.mutable_stage_stats(pn).score = score;
 }
 
+void HostGameplay::set_routine_score(int score) {
+  game_.mutable_routine_stage_stats().score = score;
+}
+
 double HostGameplay::percent_dance_points(PlayerNumber pn) const {
   return game_.current_stage_stats(pn).percent_dp;
 }
 
 bool HostGameplay::profile_persistent(PlayerNumber pn) const {
-  return game_.profile(pn).has_value();
+  const std::optional<ProfileInfo> profile = game_.profile(pn);
+  return profile && profile->persistent;
 }
 
 std::vector<KeptHighScore> HostGameplay::high_scores(PlayerNumber pn) const {

@@ -32,6 +32,7 @@ class HostGameplay : public Gameplay {
   void fail_player(PlayerNumber pn) override;
   void set_play_score(PlayerNumber pn, int score) override;
   double percent_dance_points(PlayerNumber pn) const override;
+  void set_routine_score(int score) override;
   bool profile_persistent(PlayerNumber pn) const override;
   std::vector<KeptHighScore> high_scores(PlayerNumber pn) const override;
   Subscription add_player_graphic(const std::string& name, PlayerGraphicFactory factory) override;

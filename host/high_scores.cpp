@@ -88,6 +88,11 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     stats.machine_high_score_index = machine;
     stats.personal_high_score_index = personal;
   }
+  // The routine's statistics are graded as one play.
+  if (game_.routine_stage_stats()) {
+    PlayerStageStats& routine = game_.mutable_routine_stage_stats();
+    routine.grade = GradeFor(routine.percent_dp, routine.failed, tiers);
+  }
 }
 
 }  // namespace qlv::host

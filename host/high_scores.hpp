@@ -1,7 +1,8 @@
 #pragma once
 // The host's high scores: for each chart the machine's list and each profile's own (by profile
 // folder, so a profile keeps its scores whichever side it joins on), ten scores each, best
-// first. As a stage ends the gameplay screen grades each joined player's play and adds it to
+// first. As a stage's screen goes off (after the system has written the play's Score) the
+// gameplay screen grades each joined player's play and adds it to
 // both lists; a new score goes above an equal one already kept. The places it took are written
 // into the stage's statistics, and in event mode they stay -1. Kept for the host's lifetime.
 
@@ -35,7 +36,8 @@ class HostHighScores : public HighScores {
   std::vector<HighScore> profile_scores(PlayerNumber pn, const Song& song,
                                         const Steps& steps) const override;
 
-  // Grades each joined player's stage by the tiers and adds it to the chart's lists.
+  // Grades each joined player's stage by the tiers and adds it to the chart's lists; grades the
+  // routine's statistics too in the routine style.
   void record_stage(const std::vector<double>& tiers);
 
   static constexpr int kListSize = 10;

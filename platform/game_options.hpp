@@ -30,6 +30,10 @@ class GameOptions {
   virtual std::string player_options_text(PlayerNumber pn, ModsLevel level) const = 0;
   virtual void set_player_options_text(PlayerNumber pn, ModsLevel level,
                                        const std::string& text) = 0;
+  // Carries out a game command for one player: parts joined by ";", each "mod," and options
+  // in words as the engine reads them in any case ("mod,m450;mod,25% mini"); the options reach
+  // the player's song and current levels. Parts of another kind are left out.
+  virtual void apply_game_command(PlayerNumber pn, const std::string& command) = 0;
   // The player's options at every level back to the machine's defaults.
   virtual void reset_player_options(PlayerNumber pn) = 0;
   virtual const SongOptions& song_options(ModsLevel level) const = 0;

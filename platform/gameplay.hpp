@@ -44,6 +44,8 @@ class Gameplay {
   // The Score field of this play's high score, and the player's share of the dance points.
   virtual void set_play_score(PlayerNumber pn, int score) = 0;
   virtual double percent_dance_points(PlayerNumber pn) const = 0;
+  // The Score field of the routine's high score (the routine style's stage statistics).
+  virtual void set_routine_score(int score) = 0;
   // Whether the player's profile is kept (not a guest), and its scores for the song and the
   // player's current chart.
   virtual bool profile_persistent(PlayerNumber pn) const = 0;

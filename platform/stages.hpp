@@ -42,6 +42,10 @@ class Stages {
   virtual int stages_left(PlayerNumber pn) const = 0;  // as the engine counts them
   virtual void add_stage_to_player(PlayerNumber pn) = 0;
   virtual const PlayerStageStats& current_stage_stats(PlayerNumber pn) const = 0;
+  // The routine's own statistics of the stage, kept for the two players together on their
+  // shared note field: both players' counts, the share of both players' dance points, whether
+  // both failed, the routine's Score and grade. Null outside the routine style.
+  virtual const PlayerStageStats* routine_stage_stats() const = 0;
 };
 
 }  // namespace qlv

@@ -10,6 +10,7 @@
 #include "host/high_scores.hpp"
 #include "host/preferences.hpp"
 #include "host/screen_manager.hpp"
+#include "host/screens/routine_play.hpp"
 #include "host/song_library.hpp"
 #include "scene/quad.hpp"
 
@@ -105,6 +106,25 @@ void GameplayScreen::begin() {
   music_seconds_ = -lead_in_ * rate_;
   game.set_music_seconds(music_seconds_);
   gameplay.set_gave_up(false);
+  const Style* style = game.current_style();
+  const int columns = style ? std::max(1, style->columns_per_player) : 4;
+  routine_ = style && style->type == StyleType::TwoPlayersSharedSides;
+  if (routine_) game.mutable_routine_stage_stats() = PlayerStageStats{};
+  // The stage's scores join the charts' lists once the system has had the screen's end (and
+  // written the white counts into them).
+  ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
+    if (screen != screen_name() || went_back || !done_) return;
+    if (HostHighScores* scores = manager_.gameplay().score_lists()) {
+      // The tiers' lowest shares from the screen configuration, else the engine's own.
+      std::vector<double> tiers = StockGradeTiers();
+      for (std::size_t i = 0; i < tiers.size(); ++i) {
+        const std::string key =
+            (i < 9 ? "GradePercentTier0" : "GradePercentTier") + std::to_string(i + 1);
+        tiers[i] = NumberOr(manager_.metric("Common", key), tiers[i]);
+      }
+      scores->record_stage(tiers);
+    }
+  });
   for (PlayerNumber pn : kPlayers) {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
@@ -128,9 +148,11 @@ void GameplayScreen::begin() {
     stats.radar_possible_mines = f.steps->radar.mines;
     const std::vector<Steps::Note>& notes = f.steps->notes;
     f.head_results.assign(notes.size(), TapResult::None);
+    f.shares_field = routine_;
     std::size_t current_row = static_cast<std::size_t>(-1);
     for (std::size_t i = 0; i < notes.size(); ++i) {
       const Steps::Note& n = notes[i];
+      if (f.shares_field && RoutineOwner(n.column, columns) != pn) continue;
       if (n.type == 4) {
         f.judged.push_back({Judged::Kind::Mine, n.second, i, 1});
         continue;
@@ -148,6 +170,21 @@ void GameplayScreen::begin() {
     }
     std::stable_sort(f.judged.begin(), f.judged.end(),
                      [](const Judged& a, const Judged& b) { return a.second < b.second; });
+    // Five dance points for every row of steps and every hold and roll: of the chart, or of the
+    // player's own part of the routine's.
+    f.possible_points =
+        (f.steps->radar.taps_and_holds + f.steps->radar.holds + f.steps->radar.rolls) * 5;
+    if (f.shares_field) {
+      stats.radar_possible_holds = stats.radar_possible_rolls = stats.radar_possible_mines = 0;
+      f.possible_points = 0;
+      for (const Judged& j : f.judged) {
+        const Steps::Note& n = notes[j.first];
+        if (j.kind == Judged::Kind::Mine) stats.radar_possible_mines += 1;
+        if (j.kind == Judged::Kind::HoldEnd)
+          (n.type == 3 ? stats.radar_possible_rolls : stats.radar_possible_holds) += 1;
+        if (j.kind != Judged::Kind::Mine) f.possible_points += 5;
+      }
+    }
     if (!f.judged.empty()) end_second_ = std::max(end_second_, f.judged.back().second + 0.5);
   }
 }
@@ -236,7 +273,7 @@ void GameplayScreen::update(double dt) {
   if (done_) return;
   music_seconds_ = (elapsed() - lead_in_) * rate_;
   manager_.game().set_music_seconds(music_seconds_);
-  bool anyone = false, anyone_alive = false;
+  bool anyone = false, anyone_alive = false, judged = false;
   for (auto& slot : fields_) {
     if (!slot) continue;
     Field& f = *slot;
@@ -244,10 +281,12 @@ void GameplayScreen::update(double dt) {
     while (f.next < f.judged.size() && f.judged[f.next].second <= music_seconds_) {
       if (f.health != HealthState::Dead) judge(f, f.judged[f.next]);
       ++f.next;
+      judged = true;
     }
     anyone_alive = anyone_alive || f.health != HealthState::Dead;
     scroll(f);
   }
+  if (judged && routine_) tally_routine();
   if (music_seconds_ + 1e-9 < end_second_ && (anyone_alive || !anyone)) return;
   done_ = true;
   finish();
@@ -380,11 +419,20 @@ void GameplayScreen::judge_mine(Field& f, const Judged& j) {
 
 void GameplayScreen::count_dance_points(Field& f, double points) {
   f.dance_points += points;
-  const double possible =
-      f.steps ? (f.steps->radar.taps_and_holds + f.steps->radar.holds + f.steps->radar.rolls) * 5
-              : 0;
+  const double possible = f.possible_points;
   manager_.game().mutable_stage_stats(f.pn).percent_dp =
       possible > 0 ? std::clamp(f.dance_points / possible, 0.0, 1.0) : 0.0;
+}
+
+void GameplayScreen::tally_routine() {
+  std::array<RoutinePart, 2> parts;
+  for (PlayerNumber pn : kPlayers) {
+    const std::optional<Field>& f = fields_[static_cast<std::size_t>(pn)];
+    if (f)
+      parts[static_cast<std::size_t>(pn)] = {&manager_.game().current_stage_stats(pn),
+                                             f->dance_points, f->possible_points};
+  }
+  TallyRoutine(parts, manager_.game().mutable_routine_stage_stats());
 }
 
 void GameplayScreen::change_life(Field& f, double delta) {
@@ -471,6 +519,7 @@ void GameplayScreen::scroll(Field& f) {
   std::size_t arrows = 0, bodies = 0;
   for (std::size_t i = f.first_visible; i < notes.size() && arrows < f.arrows.size(); ++i) {
     const Steps::Note& n = notes[i];
+    if (f.shares_field && RoutineOwner(n.column, columns) != f.pn) continue;
     const double d = distance(n, n.second);
     if (d > reach) break;
     const bool judged = n.second <= music_seconds_;
@@ -489,7 +538,9 @@ void GameplayScreen::scroll(Field& f) {
           .diffuse(n.type == 3 ? Color{0.95, 0.75, 0.2, 0.55} : Color{0.3, 0.9, 0.6, 0.55});
     }
     if (judged && n.type != 4) continue;
-    Color c = n.type == 4 ? Color{0.9, 0.9, 0.95, 1} : ColumnColor(n.column);
+    Color c = n.type == 4      ? Color{0.9, 0.9, 0.95, 1}
+              : f.shares_field ? RoutineNoteColor(f.pn)
+                               : ColumnColor(n.column);
     f.arrows[arrows++]
         ->visible(!judged)
         .size(lane * (n.type == 4 ? 0.4 : 0.6), lane * (n.type == 4 ? 0.4 : 0.6))
@@ -501,16 +552,7 @@ void GameplayScreen::scroll(Field& f) {
 }
 
 void GameplayScreen::finish() {
-  if (HostHighScores* scores = manager_.gameplay().score_lists()) {
-    // The tiers' lowest shares from the screen configuration, else the engine's own.
-    std::vector<double> tiers = StockGradeTiers();
-    for (std::size_t i = 0; i < tiers.size(); ++i) {
-      const std::string key =
-          (i < 9 ? "GradePercentTier0" : "GradePercentTier") + std::to_string(i + 1);
-      tiers[i] = NumberOr(manager_.metric("Common", key), tiers[i]);
-    }
-    scores->record_stage(tiers);
-  }
+  if (routine_) tally_routine();
   manager_.game().end_stage();
 }
 

@@ -55,7 +55,8 @@ class GameplayScreen : public HostScreen {
     HealthState health = HealthState::Alive;
     int combo = 0, misses = 0, worst = 1;
     bool combo_broken = false;
-    double dance_points = 0;
+    double dance_points = 0, possible_points = 0;
+    bool shares_field = false;  // the routine: only this player's notes of the shared chart
     // Drawing.
     scene::Frame* frame = nullptr;
     scene::Actor* combo_graphic = nullptr;
@@ -72,13 +73,16 @@ class GameplayScreen : public HostScreen {
   void change_life(Field& f, double delta);
   void count_combo(Field& f, TapResult result);
   void scroll(Field& f);
+  // The routine's statistics from both players' (the routine style only).
+  void tally_routine();
   // Flashes a column's hit explosion (from 1): dim in the result's colour, bright near white.
   static void explode(Field& f, int column, TapResult result, bool bright);
   void finish();
 
   std::array<std::optional<Field>, 2> fields_;
   double rate_ = 1, lead_in_ = 2, end_second_ = 0, music_seconds_ = 0;
-  bool done_ = false;
+  bool done_ = false, routine_ = false;
+  Subscription ending_;
 };
 
 }  // namespace qlv::host
