@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/session.hpp"
+#include "app/state_dump.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/file_system.hpp"
 #include "host/log.hpp"
@@ -587,7 +588,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       std::string top = host.screens.top_screen_name();
       if (top != a[0]) fail(c, "expected screen " + a[0] + ", found " + top);
     } else if (c.name == "expect state") {
-      const nlohmann::json state = ToJson(session.system().tl());
+      const nlohmann::json state = StateJson(session.system());
       const nlohmann::json* found = Find(state, a[0]);
       nlohmann::json expected = ExpectedJson(a[1]);
       if (!found) {
@@ -603,7 +604,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
           seen = true;
       if (!seen) fail(c, "no system message containing: " + a[0]);
     } else if (c.name == "dump state") {
-      dump(c, ToJson(session.system().tl()));
+      dump(c, StateJson(session.system()));
     } else if (c.name == "dump lamps") {
       dump_text(c, host.lights.dump());
     } else if (c.name == "engine family") {

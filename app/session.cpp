@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/load_steps.hpp"
+#include "app/state_dump.hpp"
 #include "host/atomic_file.hpp"
 #include "look/show/show.hpp"
 
@@ -123,7 +124,7 @@ bool Session::write_outputs() {
   bool ok = write_file((fs::path(out_dir_) / "flow.log").string(), flow);
   if (system_->loaded())
     ok = write_file((fs::path(out_dir_) / "state.json").string(),
-                    ToJson(system_->tl()).dump(2) + "\n") &&
+                    StateJson(*system_).dump(2) + "\n") &&
          ok;
   return ok;
 }

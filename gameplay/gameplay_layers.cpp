@@ -1,7 +1,5 @@
 #include "gameplay/gameplay_layers.hpp"
 
-#include <cstdio>
-
 #include "core/game_mode.hpp"
 #include "core/neighbours.hpp"
 #include "core/system.hpp"
@@ -25,23 +23,18 @@ bool HumanPlayer(const System& sys, PlayerNumber pn) {
   return sys.svc.players.is_human_player(pn);
 }
 
-// The routine style gives both players the master player's speed and mini.
+// The routine style gives both players the master player's speed and mini, as one game command
+// for each, player 2's first.
 void ApplyRoutineSpeed(System& sys) {
   const Style* style = sys.svc.style.current_style();
   if (!style || style->type != StyleType::TwoPlayersSharedSides) return;
   const PlayerNumber master = sys.svc.players.master_player();
-  const PlayerOptions& song = sys.svc.options.player_options(master, ModsLevel::Song);
+  const char kind = sys.svc.options.player_options(master, ModsLevel::Song).speed_type;
   const ActiveModifiers& mods = sys.player(master).ActiveModifiers;
-  double mini = 0;
-  std::sscanf(mods.Mini.c_str(), "%lf", &mini);
-  for (PlayerNumber pn : {PlayerNumber::P2, PlayerNumber::P1}) {
-    ApplySpeed(sys, pn, song.speed_type, mods.SpeedMod, {ModsLevel::Song, ModsLevel::Current});
-    for (ModsLevel level : {ModsLevel::Song, ModsLevel::Current}) {
-      PlayerOptions o = sys.svc.options.player_options(pn, level);
-      o.set("Mini", mini / 100);
-      sys.svc.options.set_player_options(pn, level, o);
-    }
-  }
+  const std::string command =
+      RoutineSpeedCommand(kind, mods.SpeedMod, mods.Mini.empty() ? "0%" : mods.Mini);
+  for (PlayerNumber pn : {PlayerNumber::P2, PlayerNumber::P1})
+    sys.svc.options.apply_game_command(pn, command);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "core/timing.hpp"
 #include "gameplay/hud.hpp"
+#include "look/look.hpp"
 #include "platform/gameplay.hpp"
 #include "scene/sprite.hpp"
 
@@ -150,6 +151,13 @@ void EarlyExplosion(System& sys, PlayerNumber pn, const EarlyHit& hit) {
 
 }  // namespace
 
+std::optional<RoutineJudgmentLook> RoutineJudgment(const System& sys, PlayerNumber pn) {
+  const Style* style = sys.svc.style.current_style();
+  if (!style || style->type != StyleType::TwoPlayersSharedSides) return std::nullopt;
+  if (pn == PlayerNumber::P1) return RoutineJudgmentLook{10, Look::Rgb(0x00aeef)};
+  return RoutineJudgmentLook{60, Look::Rgb(0xed1c24)};
+}
+
 std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Player Judgment"));
   const std::string sheet = ChosenJudgmentSheet(sys, pn);
@@ -176,6 +184,8 @@ std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
                     .name("JudgmentWithOffsets")
                     .visible(false));
   sprite.animate(false);
+  if (const std::optional<RoutineJudgmentLook> routine = RoutineJudgment(sys, pn))
+    sprite.addy(routine->lower).diffuse(routine->tint);
   scene::Sprite* shown = &sprite;
   auto show = [&sys, pn, shown, frames](TapResult result, std::optional<double> offset, bool early,
                                         bool white, bool tilt_miss) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/color.hpp"
 #include "platform/judgment.hpp"
 #include "scene/frame.hpp"
 
@@ -39,6 +40,14 @@ std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn);
 // Asks the player's note field for a column's hit explosion (column from 1); nothing when the
 // player's frame or its note field is not there.
 void AskExplosion(System& sys, PlayerNumber pn, int column, TapResult result, bool bright);
+
+// In the routine style (two players sharing one note field) the players' sprites stand apart:
+// player 1's 10 units lower and blue, player 2's 60 lower and red. Nothing in other styles.
+struct RoutineJudgmentLook {
+  double lower = 0;
+  Color tint;
+};
+std::optional<RoutineJudgmentLook> RoutineJudgment(const System& sys, PlayerNumber pn);
 
 // "Player judgment" for one player. It also asks the note field for a bright W1 explosion on
 // each column of a white Fantastic (with a sheet that shows them apart, or with none) and for

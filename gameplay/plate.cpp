@@ -11,6 +11,7 @@
 #include "gameplay/hud.hpp"
 #include "look/look.hpp"
 #include "platform/judgment.hpp"
+#include "players/option_rows.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
@@ -68,6 +69,14 @@ SegmentPaint PaintSegment(int i, int count, double life, double t, double beat_f
   out.color = {c.r * lit + dim.r * 0.12 * (1 - lit), c.g * lit + dim.g * 0.12 * (1 - lit),
                c.b * lit + dim.b * 0.12 * (1 - lit), lit > 0 ? 1.0 : 0.55};
   return out;
+}
+
+double PlateDancePoints(const System& sys, PlayerNumber pn, bool routine) {
+  if (routine) {
+    const PlayerStageStats* stats = sys.svc.stages.routine_stage_stats();
+    return stats ? stats->percent_dp : 0.0;
+  }
+  return sys.svc.gameplay ? sys.svc.gameplay->percent_dance_points(pn) : 0.0;
 }
 
 std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
@@ -148,15 +157,15 @@ std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
   // Dance points: redrawn at the text's next update after each judgment of the player's.
   scene::Text* dp_text = o.ShowExScore ? &other : &score;
   if (!workout && sys.svc.style.play_mode() != PlayMode::Oni) {
-    dp_text->on("Redraw", [&sys, pn](scene::Actor& a) {
-      const double percent =
-          sys.svc.gameplay ? sys.svc.gameplay->percent_dance_points(pn) * 100 : 0.0;
+    // In the routine style the share is the routine's, which either player's steps change.
+    const bool routine = RoutineStyle(sys);
+    dp_text->on("Redraw", [&sys, pn, routine](scene::Actor& a) {
       char text[32];
-      std::snprintf(text, sizeof text, "%.2f%%", percent);
+      std::snprintf(text, sizeof text, "%.2f%%", PlateDancePoints(sys, pn, routine) * 100);
       static_cast<scene::Text&>(a).settext(text);
     });
-    root->on("Judgment", [pn, dp_text](scene::Actor&, const Value& params) {
-      if (PlayerField(params) != pn) return;
+    root->on("Judgment", [pn, dp_text, routine](scene::Actor&, const Value& params) {
+      if (!routine && PlayerField(params) != pn) return;
       if (params.get("IsReplaySeeking").truthy()) return;
       if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
     });

@@ -37,6 +37,10 @@ struct SegmentPaint {
 SegmentPaint PaintSegment(int i, int count, double life, double t, double beat_fraction,
                           const Color& player, const Color& far, bool workout);
 
+// The share of the dance points the plate's score shows, 0 to 1: the player's own, or in the
+// routine style the routine's (both players' together); 0 without the engine's statistics.
+double PlateDancePoints(const System& sys, PlayerNumber pn, bool routine);
+
 // "Plate<P1|P2>".
 std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn);
 

@@ -434,15 +434,26 @@ std::unique_ptr<scene::Frame> FailOnHoldStart(System& sys) {
 void WriteWhiteCounts(System& sys) {
   if (sys.global().GameMode != "ITG" || !sys.svc.gameplay) return;
   Gameplay& gameplay = *sys.svc.gameplay;
+  int routine_whites = 0;
   for (PlayerNumber pn : kPlayers) {
     if (!sys.svc.players.is_human_player(pn)) continue;
     const PlayerStageRecord& record = CurrentStageRecord(sys, pn);
     const int w0 = record.ex_counts ? record.ex_counts->W0_total : 0;
     const int whites = sys.svc.stages.current_stage_stats(pn).tap_count("W1") - w0;
+    routine_whites += whites;
     const std::vector<KeptHighScore> kept = gameplay.high_scores(pn);
     gameplay.set_play_score(pn, WhiteCountToKeep(whites, gameplay.percent_dance_points(pn),
                                                  gameplay.profile_persistent(pn), kept));
   }
+  // The routine's statistics by the same rule: both players' whites, against the master
+  // player's scores for the chart.
+  const Style* style = sys.svc.style.current_style();
+  const PlayerStageStats* routine = sys.svc.stages.routine_stage_stats();
+  if (!style || style->type != StyleType::TwoPlayersSharedSides || !routine) return;
+  const PlayerNumber master = sys.svc.players.master_player();
+  const std::vector<KeptHighScore> kept = gameplay.high_scores(master);
+  gameplay.set_routine_score(WhiteCountToKeep(routine_whites, routine->percent_dp,
+                                              gameplay.profile_persistent(master), kept));
 }
 
 }  // namespace qlv

@@ -101,7 +101,8 @@ std::unique_ptr<scene::Frame> StageTrackers(System& sys, PlayerNumber pn, Tracke
 // The give-up check (`FailOnHoldStart`): one for the screen.
 std::unique_ptr<scene::Frame> FailOnHoldStart(System& sys);
 
-// Writes each human player's white count into the play's high score ("ITG" mode only).
+// Writes each human player's white count into the play's high score ("ITG" mode only), and in
+// the routine style the routine's (the players' whites together) into the routine's.
 void WriteWhiteCounts(System& sys);
 
 }  // namespace qlv

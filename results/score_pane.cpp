@@ -247,11 +247,10 @@ std::unique_ptr<scene::Frame> ScorePane(System& sys, const PaneArgs& args) {
               .diffuse(Look::Colors.Night)
               .diffusealpha(ThemePrefText(sys, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
   std::string percent = n.percent;
-  if (routine) {
-    double total = 0;
-    for (PlayerNumber pn : kPlayers) total += sys.svc.stages.current_stage_stats(pn).percent_dp;
-    percent = PercentText(total / 2);
-  }
+  // The routine's share of the dance points, as the engine keeps it for both players together.
+  if (routine)
+    if (const PlayerStageStats* stats = sys.svc.stages.routine_stage_stats())
+      percent = PercentText(stats->percent_dp);
   const double text_right = box_right - 6;
   AddText(box, Look::Fonts.Count, percent, text_right, box_y - 8, 0.7, Look::Colors.Text)
       .name("Percent");
