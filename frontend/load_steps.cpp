@@ -9,6 +9,7 @@
 #include "frontend/startup_checks.hpp"
 #include "frontend/title_menu.hpp"
 #include "frontend/title_reset.hpp"
+#include "frontend/zavur_overlay.hpp"
 
 namespace qlv {
 
@@ -21,6 +22,8 @@ void RegisterFrontendLoadSteps(System& sys) {
   sys.load_steps.add(frontend, LoadPhase::Screens, "PressStart", PressStart::InstallPressStart,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "SelectColor", SelectColor::InstallSelectColor,
+                     Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Screens, "ZavurOverlay", Zavur::InstallZavurOverlay,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "TitleMenu", TitleMenu::InstallTitleMenu,
                      Repeat::Once);

@@ -13,6 +13,7 @@
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 #include "frontend/system_alive.hpp"
+#include "frontend/zavur_overlay.hpp"
 #include "look/list_wheel.hpp"
 #include "look/transitions_layers.hpp"
 #include "scene/all.hpp"
@@ -194,7 +195,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   const bool wide = WideWheel(sys);
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
 
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(kScreen));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Underlay"));
   Run& r = *run;
   run->wheel = std::make_unique<Look::ListWheel>(
       "ColorWheel", wide ? 11 : 7,
@@ -241,6 +242,11 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
 void InstallSelectColor(System& sys) {
   sys.keep(
       sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
+  // The easter-egg style's layer lies over the wheel while that style is chosen.
+  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] {
+    if (ThemePrefText(sys, "VisualStyle") == "Zavur") return Zavur::Overlay(sys);
+    return std::make_unique<scene::Frame>(scene::Frame::make().name("SelectColor overlay"));
+  }));
   sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out, [] {
     return Transitions::Hold("SelectColor leaving", kLeavingSeconds);
   }));
