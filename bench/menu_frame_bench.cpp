@@ -9,7 +9,9 @@
 #include "app/load_steps.hpp"
 #include "bench/allocation_count.hpp"
 #include "core/system.hpp"
+#include "core/theme_prefs.hpp"
 #include "frontend/mode_cards.hpp"
+#include "frontend/zavur_timeline.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
 #include "look/transitions.hpp"
@@ -88,5 +90,47 @@ void BM_MenuWholeHostFrame(benchmark::State& state) {
   state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
 }
 BENCHMARK(BM_MenuWholeHostFrame);
+
+// The theme colour screen with its wheel of hearts, under the easter-egg visual style (its
+// layer bouncing, swaying and jumping the hearts, fading the giant picture, flashing the copy
+// of the wheel and raising splashes) or without it. The music loops after beat 240, so the
+// measured frames go through the layer's whole timeline again and again; the first pass is
+// left out, as it records what the layer reuses.
+struct ColourScreen {
+  qlv::host::Host host;
+  qlv::System sys{host.services()};
+  explicit ColourScreen(const char* style) {
+    qlv::app::RegisterLoadSteps(sys);
+    sys.load();
+    qlv::SetThemePref(sys, "VisualStyle", style);
+    host.prefs.set("MenuTimer", false);
+    host.screens.set_new_screen("ScreenSelectColor");
+    host.music.play("/Save/menu.ogg");
+  }
+  void frame() {
+    if (host.music.seconds() * qlv::Zavur::kBpm / 60 > 240) host.music.seek(0);
+    host.clock.tick();
+    host.screens.update_trees(kFrame);
+  }
+};
+
+void ColourScreenFrames(benchmark::State& state, const char* style) {
+  ColourScreen screen(style);
+  const int pass = static_cast<int>(240 * qlv::Zavur::kBeatSeconds * 60) + 60;
+  for (int i = 0; i < pass; ++i) screen.frame();
+  const long long before = qlv::bench::Allocations();
+  for (auto _ : state) screen.frame();
+  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+}
+
+void BM_ColourScreenUnderTheEasterEggStyle(benchmark::State& state) {
+  ColourScreenFrames(state, "Zavur");
+}
+BENCHMARK(BM_ColourScreenUnderTheEasterEggStyle);
+
+void BM_ColourScreenPlain(benchmark::State& state) {
+  ColourScreenFrames(state, "Rarovovaz");
+}
+BENCHMARK(BM_ColourScreenPlain);
 
 }  // namespace

@@ -174,20 +174,20 @@ def giant():
 # --- The splash sheet ----------------------------------------------------------------------
 
 
+def dots(d, cx, cy, r, color, rng, count, reach, size):
+    """Round drops scattered about a centre, `reach` and `size` ranges in shares of r."""
+    for _ in range(count):
+        a = rng.uniform(0, 2 * math.pi)
+        dist = r * rng.uniform(*reach)
+        br = r * rng.uniform(*size)
+        x, y = cx + dist * math.cos(a), cy + dist * math.sin(a)
+        d.ellipse([x - br, y - br, x + br, y + br], fill=rgba(color))
+
+
 def splat(d, cx, cy, r, color, rng):
     d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(color))
-    for _ in range(9):
-        a = rng.uniform(0, 2 * math.pi)
-        dist = r * rng.uniform(0.75, 1.05)
-        br = r * rng.uniform(0.28, 0.45)
-        x, y = cx + dist * math.cos(a), cy + dist * math.sin(a)
-        d.ellipse([x - br, y - br, x + br, y + br], fill=rgba(color))
-    for _ in range(7):
-        a = rng.uniform(0, 2 * math.pi)
-        dist = r * rng.uniform(1.35, 1.8)
-        br = r * rng.uniform(0.08, 0.16)
-        x, y = cx + dist * math.cos(a), cy + dist * math.sin(a)
-        d.ellipse([x - br, y - br, x + br, y + br], fill=rgba(color))
+    dots(d, cx, cy, r, color, rng, 9, (0.75, 1.05), (0.28, 0.45))
+    dots(d, cx, cy, r, color, rng, 7, (1.35, 1.8), (0.08, 0.16))
 
 
 def burst(d, cx, cy, r, color, rays):
