@@ -179,5 +179,44 @@ TEST_F(ScorePaneOnScreen, TheRecordSplitsTheFantasticsOnlyWhenFaPlusOrExIsShown)
   }
 }
 
+TEST(ScorePaneRoutine, TheBigPercentIsTheRoutinesOwn) {
+  host::Host host;
+  System sys{host.services()};
+  app::RegisterLoadSteps(sys);
+  sys.load();
+  host.game.join_player(PlayerNumber::P1);
+  host.game.join_player(PlayerNumber::P2);
+  ASSERT_TRUE(host.game.set_style("routine"));
+  // Player 2 misses much of a part far smaller than player 1's: the routine's share of both
+  // players' dance points is not the mean of their shares.
+  host::JudgmentScript misses;
+  misses.taps.assign(30, {TapResult::Miss, std::nullopt});
+  host.scripting.script_judgments(PlayerNumber::P2, misses);
+  host.scripting.preselect("Quorlavine Demo/Paper Lanterns", "Medium");
+  host.screens.set_new_screen("ScreenSelectMusic");
+  host.screens.set_new_screen("ScreenGameplayShared");
+  for (int i = 0; i < 200 * 60 && host.screens.top_screen_name() != "ScreenEvaluationStage"; ++i)
+    host.frame();
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
+  host.loop.run_for(1.5);
+  const PlayerStageStats* routine = host.game.routine_stage_stats();
+  ASSERT_NE(routine, nullptr);
+  const double mean = (host.game.current_stage_stats(PlayerNumber::P1).percent_dp +
+                       host.game.current_stage_stats(PlayerNumber::P2).percent_dp) /
+                      2;
+  ASSERT_NE(PercentText(routine->percent_dp), PercentText(mean));
+  std::vector<scene::Actor*> stack{host.screens.top()->root()};
+  std::vector<std::string> percents;
+  while (!stack.empty()) {
+    scene::Actor* a = stack.back();
+    stack.pop_back();
+    if (auto* t = dynamic_cast<scene::Text*>(a); t && a->name() == "Percent")
+      percents.push_back(t->text());
+    for (std::size_t i = 0; i < a->child_count(); ++i) stack.push_back(a->child_at(i));
+  }
+  ASSERT_FALSE(percents.empty());
+  for (const std::string& shown : percents) EXPECT_EQ(shown, PercentText(routine->percent_dp));
+}
+
 }  // namespace
 }  // namespace qlv::Results
