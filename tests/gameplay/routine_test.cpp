@@ -186,6 +186,12 @@ TEST(Routine, TheRoutinesStatisticsHoldBothPlayersJudgments) {
     ASSERT_EQ(host.game.current_steps(P2), chart);
     host.scripting.script_judgments(P1, c.p1);
     host.scripting.script_judgments(P2, c.p2);
+    for (PlayerNumber pn : {P1, P2}) {
+      ProfileInfo profile;
+      profile.persistent = true;
+      profile.dir = "/Save/LocalProfiles/0000000" + std::to_string(static_cast<int>(pn));
+      host.game.set_profile(pn, profile);
+    }
     ASSERT_TRUE(rig.Play());
     const PlayerStageStats* routine = host.game.routine_stage_stats();
     ASSERT_NE(routine, nullptr);
@@ -218,6 +224,13 @@ TEST(Routine, TheRoutinesStatisticsHoldBothPlayersJudgments) {
     EXPECT_EQ(s1.score + s2.score, c.whites);
     EXPECT_FALSE(routine->grade.empty());
     EXPECT_FALSE(routine->failed);
+    // The scores kept for the chart carry their white counts.
+    for (PlayerNumber pn : {P1, P2}) {
+      const std::vector<HighScore> kept =
+          host.high_scores.profile_scores(pn, *host.game.current_song(), *chart);
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept.front().score, host.game.current_stage_stats(pn).score);
+    }
   }
 }
 
