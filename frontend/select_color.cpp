@@ -52,11 +52,8 @@ class Heart : public Look::ListWheelItem {
   Heart(System& sys, Run& run, scene::Frame& frame, bool wide)
       : sys_(sys), run_(run), frame_(frame), wide_(wide), width_(sys.svc.display.width()) {
     const bool gay = run.style == "Gay";
-    if (gay && !HolidayCheer(sys))
-      frame_.bob()
-          .effectclock(scene::EffectClock::Beat)
-          .effectperiod(0.666)
-          .effectmagnitude(0, 0, 0);
+    bobs_ = gay && !HolidayCheer(sys);
+    Bob(0);
     frame_.on("Off",
               [this](scene::Actor& a) { a.sleep(0.04 * index_).linear(0.2).diffusealpha(0); });
     heart_ = &frame_.add(scene::Sprite::make(sys.svc.theme.graphic_path(
@@ -85,8 +82,11 @@ class Heart : public Look::ListWheelItem {
         .zoom(p.zoom)
         .rotationz(p.rotation)
         .diffusealpha(p.alpha);
-    if (!color_.empty()) heart_->diffuse(ColorFromHex(color_));
-    if (run_.style == "Gay") frame_.effectmagnitude(0, slot == count / 2 + 1 ? 4 : 0, 0);
+    // The colour alone: the heart's opacity is its own fade's, so the hearts stay hidden until
+    // the screen starts.
+    if (!color_.empty()) heart_->diffusecolor(ColorFromHex(color_));
+    // Finishing the tweens stopped the bob: it starts again, on the beat, where it was.
+    Bob(slot == count / 2 + 1 ? 4 : 0);
     if (run_.style == "ZUDI10" && focus && run_.faction && sys_.tl().ZUDI10) {
       const int n = static_cast<int>(run_.colors.size());
       run_.faction->settext(sys_.tl().ZUDI10->GetFactionName(color_index_ % n + 1));
@@ -103,12 +103,22 @@ class Heart : public Look::ListWheelItem {
   int color_index() const { return color_index_; }
 
  private:
+  // Under "Gay" (unless the holidays cheer) the frame bobs on the beat by `height`.
+  void Bob(double height) {
+    if (bobs_)
+      frame_.bob()
+          .effectclock(scene::EffectClock::Beat)
+          .effectperiod(0.666)
+          .effectmagnitude(0, height, 0);
+  }
+
   System& sys_;
   Run& run_;
   scene::Frame& frame_;
   scene::Sprite* heart_ = nullptr;
   scene::Text* word_ = nullptr;
   bool wide_;
+  bool bobs_ = false;
   double width_;
   std::string color_;
   int color_index_ = 0;

@@ -149,6 +149,146 @@ TEST_F(SelectColorTest, EventStyleShowsTheCentreColoursFaction) {
   EXPECT_EQ(faction->text(), sys.tl().ZUDI10->GetFactionName(5));
 }
 
+// The wheel's item frames ("item1" ...) and each one's heart, its unnamed first child.
+struct Hearts {
+  const scene::Actor* wheel;
+  const scene::Actor& item(int k) const {
+    return *wheel->child_at(static_cast<std::size_t>(k - 1));
+  }
+  const scene::Actor& heart(int k) const { return *item(k).child_at(0); }
+  static double Alpha(const scene::Actor& a) { return a.state().corner(scene::Corner::TopLeft).a; }
+};
+
+// Until the first move, item k stands in slot k: the hearts are hidden as the screen is built,
+// take their colours without showing, and fade in from left to right as it starts.
+TEST_F(SelectColorTest, HeartsFadeInFromLeftToRight) {
+  Open(854, 480, 6);  // three frames in
+  const Hearts h{Find("ColorWheel")};
+  ASSERT_NE(h.wheel, nullptr);
+  const Color centre = ColorFromHex(sys.tl().DecorativeColors[5]);
+  EXPECT_NEAR(h.heart(6).state().corner(scene::Corner::TopLeft).r, centre.r, 1e-9);
+  std::vector<double> shown(11, -1);
+  for (int k = 1; k <= 11; ++k) EXPECT_EQ(Hearts::Alpha(h.heart(k)), 0) << k;
+  for (int f = 4; f <= 60; ++f) {
+    host.frame();
+    for (int k = 1; k <= 11; ++k)
+      if (shown[k - 1] < 0 && Hearts::Alpha(h.heart(k)) > 0) shown[k - 1] = f / 60.0;
+  }
+  for (int k = 1; k <= 11; ++k) {
+    EXPECT_NEAR(shown[k - 1], 0.2 + 0.04 * k, 1.5 / 60) << k;
+    EXPECT_DOUBLE_EQ(Hearts::Alpha(h.heart(k)), 1) << k;
+  }
+}
+
+// Leaving forward, the hearts fade out one after another from left to right within the leaving
+// layer's 0.64 s.
+TEST_F(SelectColorTest, LeavingFadesTheHeartsFromLeftToRight) {
+  Open(854, 480, 6);
+  const Hearts h{Find("ColorWheel")};
+  for (int i = 0; i < 60; ++i) host.frame();
+  Press("Start");
+  // The screen goes 0.64 s after Start; the hearts' trees with it.
+  std::vector<int> faded(11, -1);
+  for (int f = 1; f <= 36; ++f) {
+    ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+    for (int k = 2; k <= 10; ++k)
+      if (faded[k - 1] < 0 && Hearts::Alpha(h.item(k)) < 1) faded[k - 1] = f;
+    host.frame();
+  }
+  for (int k = 3; k <= 10; ++k) {
+    EXPECT_GT(faded[k - 1], faded[k - 2]) << k;
+    EXPECT_NEAR(faded[k - 1] - faded[k - 2], 0.04 * 60, 1) << k;
+  }
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+  for (int k = 1; k <= 11; ++k) EXPECT_NEAR(Hearts::Alpha(h.item(k)), 0, 0.1) << k;
+}
+
+// A move: the heart pushed off one end crosses to the other hidden, the one moving into an end
+// slot fades out as it goes, the one leaving the other end fades in.
+TEST_F(SelectColorTest, TheWrappingHeartCrossesHidden) {
+  Open(640, 480, 3);
+  const Hearts h{Find("ColorWheel")};
+  for (int i = 0; i < 60; ++i) host.frame();
+  Press("MenuRight");
+  for (int f = 1; f < 12; ++f) {
+    EXPECT_EQ(Hearts::Alpha(h.item(1)), 0) << f;  // slot 1 to slot 7
+    if (f == 6) {
+      EXPECT_GT(Hearts::Alpha(h.item(2)), 0.3);  // slot 2 to slot 1
+      EXPECT_LT(Hearts::Alpha(h.item(2)), 0.8);
+      EXPECT_GT(Hearts::Alpha(h.item(7)), 0.2);  // slot 7 to slot 6
+      EXPECT_LT(Hearts::Alpha(h.item(7)), 0.7);
+    }
+    host.frame();
+  }
+  EXPECT_NEAR(Hearts::Alpha(h.item(2)), 0, 1e-9);
+  EXPECT_NEAR(Hearts::Alpha(h.item(7)), 1, 1e-9);
+  EXPECT_GT(h.item(1).state().x, 0);  // now at the right end
+  // Its colour is the one slot 7 shows now: colour 7, the new centre's third to the right.
+  const Color want = ColorFromHex(sys.tl().DecorativeColors[6]);
+  EXPECT_NEAR(h.heart(1).state().corner(scene::Corner::TopLeft).g, want.g, 1e-9);
+}
+
+// What the screen's input handler ignores: a release, a repeat, a button no player owns.
+TEST_F(SelectColorTest, OnlyFirstPressesOfAPlayersButtonsAct) {
+  Open(640, 480, 3);
+  ButtonEvent release = FirstPressOf(PlayerNumber::P1, "MenuRight");
+  release.type = PressType::Release;
+  ButtonEvent repeat = FirstPressOf(PlayerNumber::P1, "MenuRight");
+  repeat.type = PressType::Repeat;
+  ButtonEvent nobodys = FirstPressOf(PlayerNumber::P1, "MenuRight");
+  nobodys.PlayerNumber.reset();
+  ButtonEvent no_button = FirstPressOf(PlayerNumber::P1, "");
+  for (const ButtonEvent& e : {release, repeat, nobodys, no_button}) {
+    host.input.queue(e);
+    host.frame();
+  }
+  EXPECT_EQ(Active(), 3);
+  EXPECT_EQ(selected, 0);
+  host.input.queue(FirstPressOf(PlayerNumber::P2, "MenuRight"));
+  host.frame();
+  EXPECT_EQ(Active(), 4);
+}
+
+// Under "Gay" the hearts carry words and the centre one bobs, except in December with easter eggs
+// on, when nothing bobs but the words stay.
+TEST_F(SelectColorTest, GayStyleWordsAndBob) {
+  struct Case {
+    Date date;
+    bool eggs, bobs;
+  };
+  for (const Case& c : {Case{{2026, 6, 1}, true, true}, Case{{2026, 12, 20}, false, true},
+                        Case{{2026, 12, 20}, true, false}}) {
+    SCOPED_TRACE(c.date.as_number());
+    host.calendar.set(c.date);
+    host.prefs.set("EasterEggs", c.eggs);
+    Open(640, 480, 5, "Gay");
+    const Hearts h{Find("ColorWheel")};
+    const auto word = [&](int k) {
+      return static_cast<const scene::Text*>(Find(h.item(k), "Word"))->text();
+    };
+    EXPECT_EQ(word(4), "queer");
+    EXPECT_EQ(word(5), "I'm gay");
+    EXPECT_EQ(word(3), "proud");
+    for (int k = 1; k <= 7; ++k) {
+      const scene::Effect& bob = h.item(k).effect();
+      EXPECT_EQ(bob.kind, c.bobs ? scene::EffectKind::Bob : scene::EffectKind::None) << k;
+      if (c.bobs) {
+        EXPECT_EQ(bob.magnitude.y, k == 4 ? 4 : 0) << k;
+      }
+    }
+    // The two items at the end the wheel moves towards take their colours again, with the
+    // index from before the move; every other item keeps its word.
+    Press("MenuRight");
+    EXPECT_EQ(word(1), "queer");  // slot 1 to 7: colour 9
+    EXPECT_EQ(word(7), "proud");  // slot 7 to 6: colour 8
+    EXPECT_EQ(word(5), "I'm gay");
+    if (c.bobs) {
+      EXPECT_EQ(h.item(5).effect().magnitude.y, 4);  // now in the centre
+      EXPECT_EQ(h.item(4).effect().magnitude.y, 0);
+    }
+  }
+}
+
 // The screen painted in both shapes (left in "test-pictures/"): the centre heart stands in
 // the middle in the active colour, its neighbours smaller on either side.
 TEST_F(SelectColorTest, PaintsTheCentreHeartInTheActiveColour) {
