@@ -16,8 +16,11 @@ namespace {
 constexpr const char* kSingle = "ScreenRankingSingle";
 constexpr const char* kDouble = "ScreenRankingDouble";
 constexpr double kVisibleHalf = 162;
+constexpr double kRankingFadeIn = 0.5, kRankingFadeOut = 0.4;
+constexpr double kBannerWidth = 102, kBannerHeight = 40;
 constexpr double kRowHeight = 64;
 constexpr double kRowSeconds = 2;  // a row's height of rising
+constexpr double kRowsHold = 1;    // the list's top held in view before it rises
 
 // A value linear in the screen's width between its value at 640 (4:3) and at 854 (16:9).
 double ByWidth(double w, double at_640, double at_854) {
@@ -60,17 +63,19 @@ std::unique_ptr<scene::Frame> RankingUnderlay(System& sys) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("RankingUnderlay"));
   root->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
     if (alive.expired() || sys.svc.screens.top_screen_name() != kSingle) return;
-    a.diffusealpha(0).linear(0.5).diffusealpha(1);
+    a.diffusealpha(0).linear(kRankingFadeIn).diffusealpha(1);
   });
   root->on("Off", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
     if (alive.expired() || sys.svc.screens.top_screen_name() != kDouble) return;
-    a.linear(0.4).diffusealpha(0);
+    a.linear(kRankingFadeOut).diffusealpha(0);
   });
+  // Behind the visible stretch: from 78 to 402 on a landscape screen, as far from the centre
+  // on a tall one.
   const auto band = [&](const char* name, double left, PlayerNumber pn) {
     root->add(scene::Quad::make()
                   .name(name)
-                  .size(100, 402 - 78)
-                  .xy(left + 50, (78 + 402) / 2.0)
+                  .size(100, 2 * kVisibleHalf)
+                  .xy(left + 50, cy)
                   .diffuse(Look::PlayerColor(pn)));
   };
   band("BandP1", 415, PlayerNumber::P1);
@@ -102,7 +107,7 @@ std::unique_ptr<scene::Frame> RankingRow(System& sys) {
                .halign(0)
                .x(places.banner_x)
                .zoom(w / 854)
-               .cropto(102, 40)
+               .cropto(kBannerWidth, kBannerHeight)
                .diffusealpha(0.2));
   row->add(scene::Text::make("Common Normal")
                .name("Title")
@@ -141,6 +146,9 @@ void SetRankingRow(System& sys, scene::Frame& row, const Song* song,
     scene::Actor& child = *row.child_at(i);
     if (child.name() == "Title")
       static_cast<scene::Text&>(child).settext(song->display_full_title());
+    // The song's own banner from the cache; the fallback banner stays for a song without one.
+    if (child.name() == "Banner" && !song->banner.empty())
+      static_cast<scene::Sprite&>(child).load(song->banner).cropto(kBannerWidth, kBannerHeight);
   }
   const std::vector<std::string> columns = RankingColumns(sys);
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -199,10 +207,11 @@ void InstallAttract(System& sys) {
   for (const char* screen : {kSingle, kDouble})
     sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Underlay, [&sys, screen] {
       std::unique_ptr<scene::Frame> underlay = RankingUnderlay(sys);
-      // The rows, after the masks so that only their middle stretch shows, rising past it.
+      // The rows, after the masks so that only their middle stretch shows: the list's top
+      // fills the stretch, then after a moment the list rises until its end is in view.
       const double h = sys.svc.display.height();
       scene::Frame& rows = underlay->add(scene::Frame::make().name("Rows").xy(
-          sys.svc.display.width() / 2, h / 2 + kVisibleHalf - kRowHeight / 2));
+          sys.svc.display.width() / 2, h / 2 - kVisibleHalf + kRowHeight / 2));
       const Value configured = sys.svc.theme.metric(screen, "NumRows");
       const std::size_t limit =
           configured.is_number()
@@ -219,14 +228,22 @@ void InstallAttract(System& sys) {
         rows.add(std::move(row));
         ++n;
       }
-      const double travel = static_cast<double>(n) * kRowHeight + 2 * kVisibleHalf;
-      rows.linear(travel / kRowHeight * kRowSeconds).addy(-travel);
+      const double travel = std::max(0.0, static_cast<double>(n) * kRowHeight - 2 * kVisibleHalf);
+      rows.sleep(kRowsHold).linear(travel / kRowHeight * kRowSeconds).addy(-travel);
       return underlay;
     }));
   sys.keep(sys.svc.screens.add_layer("ScreenMemoryCard", ScreenLayer::Overlay,
                                      [&sys] { return MemoryCardOverlay(sys); }));
-  sys.keep(sys.svc.screens.add_layer("ScreenRainbow", ScreenLayer::Out, [] {
-    return Transitions::Hold("Rainbow out", kRainbowOutSeconds);
+  // The ranking screens' underlay plays their leaving itself: nothing fades the screen as a
+  // whole, so the single screen hands over to the double one at once.
+  sys.keep(sys.svc.screens.add_layer(kSingle, ScreenLayer::Out, [&sys] {
+    return Transitions::HoldLeaving(sys, "RankingSingle out", 0);
+  }));
+  sys.keep(sys.svc.screens.add_layer(kDouble, ScreenLayer::Out, [&sys] {
+    return Transitions::HoldLeaving(sys, "RankingDouble out", kRankingFadeOut);
+  }));
+  sys.keep(sys.svc.screens.add_layer("ScreenRainbow", ScreenLayer::Out, [&sys] {
+    return Transitions::HoldLeaving(sys, "Rainbow out", kRainbowOutSeconds);
   }));
 }
 

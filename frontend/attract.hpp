@@ -54,7 +54,8 @@ std::unique_ptr<scene::Frame> MemoryCardOverlay(System& sys);
 
 // Hangs the layers on their screens, and the rows of the ranking screens over their underlay
 // (the songs in the library's order, as many as the configuration's "NumRows" of the screen,
-// 8 without one, rising past the visible stretch). A load step of the front end's, run once.
+// 8 without one: the list's top fills the visible stretch, then it rises until its end shows). A
+// load step of the front end's, run once.
 void InstallAttract(System& sys);
 
 }  // namespace qlv::Attract

@@ -198,13 +198,7 @@ void InstallPressStart(System& sys) {
   // Start leaves PRESS START going on: the title menu takes over just before the logo's glide
   // ends and shows its own logo in the header at once.
   sys.keep(sys.svc.screens.add_layer("ScreenPressStart", ScreenLayer::Out, [&sys] {
-    auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("PressStart leaving"));
-    out->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
-      if (alive.expired()) return;
-      Transitions::Leaving(sys, Transitions::ScreenOf(&a), false);
-      a.sleep(Transitions::LogoHandover);
-    });
-    return out;
+    return Transitions::HoldLeaving(sys, "PressStart leaving", Transitions::LogoHandover);
   }));
 }
 

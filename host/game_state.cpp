@@ -56,6 +56,18 @@ void HostGameState::unjoin_player(PlayerNumber pn) {
   if (master_ == pn && joined_[idx(OtherPlayer(pn))]) master_ = OtherPlayer(pn);
 }
 
+void HostGameState::reset_game() {
+  for (PlayerNumber pn : kPlayers) {
+    unjoin_player(pn);
+    profiles_[idx(pn)].reset();
+    trails_[idx(pn)].reset();
+  }
+  master_ = PlayerNumber::P1;
+  style_ = nullptr;
+  song_ = nullptr;
+  course_mode_ = false;
+}
+
 std::optional<ProfileInfo> HostGameState::profile(PlayerNumber pn) const {
   return profiles_[idx(pn)];
 }

@@ -55,6 +55,9 @@ class HostGameState : public Players,
   bool try_join(PlayerNumber pn);
   // The coins a join of this side would take now.
   int join_cost(PlayerNumber pn) const;
+  // The game ends as the machine goes back to its attract loop: nobody joined, no profiles, no
+  // style, song or charts. The coins stay.
+  void reset_game();
   void set_controller(PlayerNumber pn, PlayerController c);
   void set_profile(PlayerNumber pn, std::optional<ProfileInfo> profile);
 

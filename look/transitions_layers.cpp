@@ -278,4 +278,13 @@ std::unique_ptr<scene::Frame> Hold(const std::string& name, double seconds) {
   return layer;
 }
 
+std::unique_ptr<scene::Frame> HoldLeaving(System& sys, const std::string& name, double seconds) {
+  auto layer = Named(name);
+  layer->on("On", WithSystem(sys, [seconds](System& sys, Actor& self) {
+              Leaving(sys, ScreenOf(&self), false);
+              self.sleep(seconds);
+            }));
+  return layer;
+}
+
 }  // namespace qlv::Transitions

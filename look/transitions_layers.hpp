@@ -46,6 +46,9 @@ std::unique_ptr<scene::Frame> Layer(System& sys, const std::string& name);
 
 // A layer that holds its screen for `seconds` as it comes on, and shows nothing.
 std::unique_ptr<scene::Frame> Hold(const std::string& name, double seconds);
+// An out layer that records its screen's leaving, going on, and holds it for `seconds` as it
+// comes on, showing nothing: for a screen whose own layers play its leaving.
+std::unique_ptr<scene::Frame> HoldLeaving(System& sys, const std::string& name, double seconds);
 
 // Registers every layer above on the screen manager.
 void InstallTransitionLayers(System& sys);

@@ -1,5 +1,6 @@
 #include "host/screens/make_screen.hpp"
 
+#include "host/screens/attract_screen.hpp"
 #include "host/screens/choice_screen.hpp"
 #include "host/screens/gameplay_screen.hpp"
 #include "host/screens/join_screen.hpp"
@@ -27,6 +28,8 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
   if (screen_class == "results") return std::make_unique<ResultsScreen>(screen, manager);
   if (screen_class == "choice") return std::make_unique<HostChoiceScreen>(screen, manager);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, manager);
+  if (screen_class == "attract") return std::make_unique<AttractScreen>(screen, manager);
+  if (screen_class == "rainbow") return std::make_unique<RainbowScreen>(screen, manager);
   if (screen_class == "styleselect") return std::make_unique<StyleSelectScreen>(screen, manager);
   if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")
     return std::make_unique<JoinScreen>(screen, manager);

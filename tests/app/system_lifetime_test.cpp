@@ -56,18 +56,18 @@ TEST(SystemLifetime, ASystemGoneBeforeItsHostLeavesNoListenerBehind) {
 TEST(SystemLifetime, TheTreesOfAScreenOutlivingItsSystemCallNothingOfIt) {
   host::Host host;
   // A screen on the shared stage, with the default transitions.
-  host.theme.set_metric("ScreenLogo", "BackgroundLayer", Value("_shared background"));
+  host.theme.set_metric("ScreenEditMenu", "BackgroundLayer", Value("_shared background"));
   {
     System sys(host.services());
     LoadEverything(sys);
-    host.screens.set_new_screen("ScreenLogo");
+    host.screens.set_new_screen("ScreenEditMenu");
     host.loop.run_for(0.5);
   }
   // The stage's per-frame work and the out layer's start find no system and do nothing.
   host.loop.run_for(0.5);
   host.screens.press(PlayerNumber::P1, "Start");
   host.loop.run_for(0.5);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleJoin");
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
 }
 
 TEST(SystemLifetime, AHostGoneBeforeItsSystemIsNotCalledAsTheSystemGoes) {

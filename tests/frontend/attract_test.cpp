@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colors.hpp"
 #include "core/system.hpp"
 #include "frontend/load_steps.hpp"
 #include "host/host.hpp"
@@ -33,6 +34,10 @@ struct FakeScores : HighScores {
 
 double Alpha(const scene::Actor& a) {
   return a.state().corner(scene::Corner::TopLeft).a;
+}
+// The opacity once the queued tweens are done.
+double FinalAlpha(const scene::Actor& a) {
+  return a.final_state().corner(scene::Corner::TopLeft).a;
 }
 
 struct AttractTest : ::testing::Test {
@@ -117,6 +122,13 @@ TEST_F(AttractTest, AColumnShowsTheBestMachineScoreOrNothing) {
   EXPECT_DOUBLE_EQ(hard->state().x, 240);
   EXPECT_EQ(dynamic_cast<const scene::Text*>(Find(*row, "Title"))->text(), "Night Drive");
   EXPECT_DOUBLE_EQ(Find(*row, "Banner")->state().x, -320);
+  // Without a banner of its own the song keeps the fallback banner; with one, it shows.
+  const auto* banner = dynamic_cast<const scene::Sprite*>(Find(*row, "Banner"));
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->texture_path(), sys.functions.call(fn::GetFallbackBanner));
+  song.banner = "/Songs/Demo/Night Drive/banner.png";
+  Attract::SetRankingRow(sys, *row, &song, {});
+  EXPECT_EQ(banner->texture_path(), song.banner);
   // A row set without a song keeps what it showed.
   Attract::SetRankingRow(sys, *row, nullptr, {});
   EXPECT_EQ(easy->text(), "ACE\n98.76%");
@@ -130,13 +142,17 @@ TEST_F(AttractTest, TheTwoRankingScreensFollowEachOtherWithoutAFadeBetween) {
   host.loop.run_for(0.5);
   EXPECT_DOUBLE_EQ(Alpha(*single), 1);
   host.screens.go_next();
+  // Neither the single screen's layer nor the screen as a whole fades out: it hands over at once.
+  EXPECT_DOUBLE_EQ(FinalAlpha(*single), 1);
+  EXPECT_DOUBLE_EQ(FinalAlpha(*Part("ScreenRankingSingle")), 1);
   host.loop.run_for(0.1);
-  EXPECT_DOUBLE_EQ(Alpha(*single), 1);  // the single screen's layer does not fade out
-  host.loop.run_for(1);
   ASSERT_EQ(host.screens.top_screen_name(), "ScreenRankingDouble");
   const scene::Actor* twin = Part("RankingUnderlay");
   ASSERT_NE(twin, nullptr);
-  EXPECT_DOUBLE_EQ(Alpha(*twin), 1);  // nor does the double screen's fade in
+  // Nor does the double screen fade in.
+  EXPECT_DOUBLE_EQ(Alpha(*twin), 1);
+  EXPECT_DOUBLE_EQ(FinalAlpha(*Part("ScreenRankingDouble")), 1);
+  host.loop.run_for(1);
   host.screens.go_next();
   host.loop.run_for(0.2);
   EXPECT_LT(Alpha(*twin), 1);

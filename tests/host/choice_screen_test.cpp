@@ -39,7 +39,7 @@ struct ChoiceScreenTest : ::testing::Test {
   ChoiceScreenTest() {
     host.theme.set_metric("ScreenPick", "Class", Value("choice"));
     host.theme.set_metric("ScreenPick", "ChoiceNames", Value("a, b ,,c"));
-    host.theme.set_metric("ScreenPick", "NextScreen", Value("ScreenLogo"));
+    host.theme.set_metric("ScreenPick", "NextScreen", Value("ScreenEditMenu"));
     host.theme.set_metric("ScreenPick", "Choiceb", Value("ScreenTitleJoin"));
     host.theme.set_metric("ScreenPick", "ScrollerSecondsPerItem", Value(0.1));
   }
@@ -148,7 +148,7 @@ TEST_F(ChoiceScreenTest, StartPicksAndGoesWhereTheChoiceLeads) {
     int rights;
     std::string target;
   };
-  for (const Case& c : {Case{0, "ScreenLogo"}, Case{1, "ScreenTitleJoin"}}) {
+  for (const Case& c : {Case{0, "ScreenEditMenu"}, Case{1, "ScreenTitleJoin"}}) {
     Give();
     made.clear();
     picked_heard.clear();
@@ -213,7 +213,7 @@ TEST_F(ChoiceScreenTest, WithJoinOnStartASideJoinsAsItPicks) {
   ASSERT_FALSE(host.game.is_side_joined(P2));
   Press(P2, "Start");
   EXPECT_TRUE(host.game.is_side_joined(P2));
-  EXPECT_EQ(Shown(), "ScreenLogo");
+  EXPECT_EQ(Shown(), "ScreenEditMenu");
 }
 
 TEST_F(ChoiceScreenTest, WithoutAScrollerEachChoiceShowsItsName) {

@@ -311,12 +311,12 @@ TEST_F(ScreenLayers, AStandInsGroundLetsTheScreensOwnBackgroundShowThrough) {
           return ground->state().corner(scene::Corner::TopLeft).a;
     return -1.0;
   };
-  // The attract screen drawn as a stand-in, words and all.
-  host.theme.set_metric("ScreenLogo", "Content", Value("stand-in"));
-  host.screens.set_new_screen("ScreenLogo");
+  // The arcade join screen drawn as a stand-in, words and all.
+  host.theme.set_metric("ScreenTitleJoin", "Content", Value("stand-in"));
+  host.screens.set_new_screen("ScreenTitleJoin");
   EXPECT_EQ(ground_alpha(), 1.0);
-  Subscription bg = host.screens.add_layer("ScreenLogo", ScreenLayer::Background, layer("bg"));
-  host.screens.set_new_screen("ScreenLogo");
+  Subscription bg = host.screens.add_layer("ScreenTitleJoin", ScreenLayer::Background, layer("bg"));
+  host.screens.set_new_screen("ScreenTitleJoin");
   EXPECT_GT(ground_alpha(), 0.0);
   EXPECT_LT(ground_alpha(), 1.0);
 }

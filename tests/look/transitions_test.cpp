@@ -169,6 +169,8 @@ TEST_F(TransitionsTest, ForwardTheScreensGrowBackTheyShrink) {
       {"forward", "ScreenLogo", "Start", "ScreenTitleJoin", 1.04, 0.96, false},
       {"back", "ScreenTitleJoin", "Back", "ScreenLogo", 0.96, 1.04, true},
   };
+  // A free-play cabinet: Start on the attract screen leads to the join screen.
+  host.prefs.set("CoinMode", "CoinMode_Free");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.screens.set_new_screen(c.from);
