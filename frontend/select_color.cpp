@@ -141,29 +141,22 @@ void Finish(System& sys, Run& run) {
   sys.svc.screens.go_next();
 }
 
-// The screen's buttons; a press it acts on goes no further.
-bool Press(System& sys, Run& run, const InputEvent& event) {
+// The screen's buttons. Every event is passed on: once the screen leaves it goes no further.
+void Press(System& sys, Run& run, const InputEvent& event) {
   const ButtonEvent* press = FirstPress(event);
-  if (!press || !press->PlayerNumber || press->GameButton.empty()) return false;
+  if (!press || !press->PlayerNumber || press->GameButton.empty()) return;
   const std::string& button = press->GameButton;
   if (button == "MenuRight" || button == "MenuLeft") {
     run.wheel->scroll(button == "MenuRight" ? 1 : -1);
     if (run.change) run.change->play();
     Preview(sys, run);
-    return true;
-  }
-  if (button == "Start") {
-    if (run.finishing) return true;
+  } else if (button == "Start" && !run.finishing) {
     run.finishing = true;
     Finish(sys, run);
-    return true;
-  }
-  if (button == "Back") {
+  } else if (button == "Back") {
     run.input = {};
     sys.svc.screens.go_back();
-    return true;
   }
-  return false;
 }
 
 }  // namespace
@@ -267,8 +260,8 @@ void InstallSelectColor(System& sys) {
     if (!run || !run->wheel) return;
     std::weak_ptr<Run> weak = run;
     run->input = sys.svc.screens.add_input_callback([&sys, weak](const InputEvent& event) {
-      const std::shared_ptr<Run> r = weak.lock();
-      return r && Press(sys, *r, event);
+      if (const std::shared_ptr<Run> r = weak.lock()) Press(sys, *r, event);
+      return false;
     });
   };
   take_input.end = [&sys](bool) {

@@ -244,9 +244,16 @@ TEST_F(SelectColorTest, OnlyFirstPressesOfAPlayersButtonsAct) {
   }
   EXPECT_EQ(Active(), 3);
   EXPECT_EQ(selected, 0);
+  // A press the screen acts on is passed on all the same.
+  int heard_after = 0;
+  const Subscription later = host.screens.add_input_callback([&](const InputEvent& e) {
+    heard_after += FirstPress(e) != nullptr;
+    return false;
+  });
   host.input.queue(FirstPressOf(PlayerNumber::P2, "MenuRight"));
   host.frame();
   EXPECT_EQ(Active(), 4);
+  EXPECT_EQ(heard_after, 1);
 }
 
 // Under "Gay" the hearts carry words and the centre one bobs, except in December with easter eggs
