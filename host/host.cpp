@@ -68,6 +68,7 @@ Host::Host(HostOptions options)
   theme.load();
   songs.load();
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
+  sounds.set_preferences(&prefs);
   scene_context_.emplace(scene::Context{&fonts, &textures, &sounds, nullptr});
 
   if (!options_.out_dir.empty()) {

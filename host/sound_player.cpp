@@ -1,9 +1,12 @@
 #include "host/sound_player.hpp"
 
+#include "platform/preferences.hpp"
+
 namespace qlv::host {
 
 SoundPlayer::Handle RecordingSoundPlayer::play(const SoundRequest& request) {
-  if (request.action && mute_actions_) return 0;
+  const bool muted = mute_actions_ || (prefs_ && prefs_->get("MuteActions").truthy());
+  if (request.action && muted) return 0;
   played_.push_back({request, next_, false});
   return next_++;
 }

@@ -1,11 +1,16 @@
 #pragma once
 // The host's sound player: nothing is heard on this machine, so it records what was played and
-// stopped, for tests and scenarios. Action sounds are not played while actions are muted.
+// stopped, for tests and scenarios. Action sounds are not played while actions are muted: by
+// set_mute_actions, or while the engine preference "MuteActions" is on.
 
 #include <string>
 #include <vector>
 
 #include "platform/sound_objects.hpp"
+
+namespace qlv {
+class EnginePreferences;
+}
 
 namespace qlv::host {
 
@@ -20,6 +25,8 @@ class RecordingSoundPlayer : public SoundPlayer {
   void stop(Handle handle) override;
 
   void set_mute_actions(bool on) { mute_actions_ = on; }
+  // The preferences whose "MuteActions" mutes action sounds; none: only set_mute_actions does.
+  void set_preferences(const EnginePreferences* prefs) { prefs_ = prefs; }
   const std::vector<Entry>& played() const { return played_; }
   // "Section/name" or the file, for each sound played, in order.
   std::vector<std::string> played_names() const;
@@ -28,6 +35,7 @@ class RecordingSoundPlayer : public SoundPlayer {
   std::vector<Entry> played_;
   Handle next_ = 1;
   bool mute_actions_ = false;
+  const EnginePreferences* prefs_ = nullptr;
 };
 
 }  // namespace qlv::host

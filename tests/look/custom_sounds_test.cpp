@@ -146,9 +146,15 @@ TEST_F(CustomSoundsTest, PlayCustomSoundPlaysOnceAsAnActionSound) {
   ASSERT_EQ(host.sounds.played().size(), 1u);
   EXPECT_EQ(host.sounds.played()[0].request.file, "/Save/Sounds/song_start/go.wav");
   EXPECT_TRUE(host.sounds.played()[0].request.action);
-  host.sounds.set_mute_actions(true);
+  // The operator's "MuteActions" silences it: found, but not heard.
+  host.prefs.set("MuteActions", true);
   EXPECT_TRUE(PlayCustomSound(sys, kSongStartSounds, PlayerNumber::P1));
-  EXPECT_EQ(host.sounds.played().size(), 1u);  // muted: found, but not heard
+  Touch("/Save/Sounds/Song Start/Restart/1.ogg");
+  EXPECT_TRUE(PlayRestartSound(sys, PlayerNumber::P1, 1));
+  EXPECT_EQ(host.sounds.played().size(), 1u);
+  host.prefs.set("MuteActions", false);
+  EXPECT_TRUE(PlayRestartSound(sys, PlayerNumber::P1, 1));
+  EXPECT_EQ(host.sounds.played().size(), 2u);
 }
 
 TEST_F(CustomSoundsTest, RestartSoundFollowsTheCount) {
