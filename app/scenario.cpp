@@ -297,6 +297,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"engine version", {1, 1, nullptr}},
       {"game", {1, 1, nullptr}},
       {"select", {1, 2, nullptr}},
+      {"course", {1, 2, nullptr}},
       {"style", {1, 1, nullptr}},
       {"rate",
        {1, 1,
@@ -418,6 +419,13 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
       std::string problem;
       if (!DumpTarget(c.args[0], options.out_dir, options.save_dir_or_default(), problem))
         return ParseError{scenario.file, c.line, problem};
+    }
+    if (c.name == "course") {
+      if (!files) files.emplace().mount("/Songs", songs_dir);
+      host::HostCourses courses;
+      courses.load(*files, log);
+      if (courses.find(c.args[0])) continue;
+      return ParseError{scenario.file, c.line, "no course " + c.args[0] + " in " + songs_dir};
     }
     if (c.name != "select") continue;
     const fs::path song(c.args[0]);
@@ -616,6 +624,20 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     } else if (c.name == "select") {
       host.scripting.preselect(a[0],
                                a.size() > 1 ? std::optional<std::string>(a[1]) : std::nullopt);
+    } else if (c.name == "course") {
+      // A course, as the play-mode choice of a marathon sets it: course mode from now on, and
+      // the next song selection starts the course.
+      if (const host::HostCourse* course = host.courses.find(a[0])) {
+        host::HostCourse played = *course;
+        if (a.size() > 1)
+          for (host::HostCourse::Entry& entry : played.entries)
+            if (!entry.difficulty) entry.difficulty = a[1];
+        host.game.set_play_mode(PlayMode::Nonstop);
+        host.game.set_course_mode(true);
+        host.scripting.preselect_course(std::move(played));
+      } else {
+        fail(c, "no course " + a[0]);
+      }
     } else if (c.name == "style") {
       host.scripting.choose_style(a[0]);
     } else if (c.name == "rate") {

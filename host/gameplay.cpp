@@ -30,7 +30,8 @@ std::vector<KeptHighScore> HostGameplay::high_scores(PlayerNumber pn) const {
   std::vector<KeptHighScore> kept;
   const Song* song = game_.current_song();
   const Steps* steps = game_.current_steps(pn);
-  if (!high_scores_ || !song || !steps) return kept;
+  // A course keeps no scores in its songs' lists (the host keeps no course lists).
+  if (!high_scores_ || !song || !steps || game_.is_course_mode()) return kept;
   for (const HighScore& s : high_scores_->profile_scores(pn, *song, *steps))
     kept.push_back({s.percent_dp, s.score});
   return kept;

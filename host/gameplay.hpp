@@ -36,6 +36,8 @@ class HostGameplay : public Gameplay {
   bool profile_persistent(PlayerNumber pn) const override;
   std::vector<KeptHighScore> high_scores(PlayerNumber pn) const override;
   Subscription add_player_graphic(const std::string& name, PlayerGraphicFactory factory) override;
+  const Song* next_course_song() const override { return next_course_song_; }
+  void set_next_course_song(const Song* song) { next_course_song_ = song; }
 
   // What the gameplay screen keeps: a meter per player while it is up, nothing else.
   void set_life(PlayerNumber pn, std::optional<double> life) { life_[idx(pn)] = life; }
@@ -66,6 +68,7 @@ class HostGameplay : public Gameplay {
   std::array<std::optional<double>, 2> life_;
   std::array<HealthState, 2> health_{HealthState::Alive, HealthState::Alive};
   std::optional<bool> gave_up_;
+  const Song* next_course_song_ = nullptr;
   std::vector<Explosion> explosions_;
   std::map<std::string, std::unique_ptr<ListenerList<PlayerGraphicFactory>>, std::less<>> graphics_;
 };

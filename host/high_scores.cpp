@@ -66,7 +66,8 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     stats.machine_high_score_index = -1;
     stats.personal_high_score_index = -1;
     const Steps* steps = game_.current_steps(pn);
-    if (!song || !steps) continue;
+    // A course's play is no score of its last song's chart; the host keeps no course lists.
+    if (!song || !steps || game_.is_course_mode()) continue;
     const std::optional<ProfileInfo> profile = game_.profile(pn);
     HighScore score;
     score.name = profile && profile->persistent ? profile->display_name : std::string();

@@ -67,6 +67,7 @@ Host::Host(HostOptions options)
   prefs.load();
   theme.load();
   songs.load();
+  courses.load(files, log);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
   scene_context_.emplace(scene::Context{&fonts, &textures, &sounds, nullptr});

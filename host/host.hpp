@@ -8,6 +8,7 @@
 #include "host/calendar.hpp"
 #include "host/card_readers.hpp"
 #include "host/clock.hpp"
+#include "host/courses.hpp"
 #include "host/display.hpp"
 #include "host/engine_info.hpp"
 #include "host/file_system.hpp"
@@ -72,6 +73,7 @@ class Host {
   HostPreferences prefs;
   HostGameState game;
   HostSongLibrary songs;
+  HostCourses courses;  // read from the songs folder with the songs
   HostEngineInfo engine;
   HostThemeResources theme;
   HostThemePrefService theme_prefs;

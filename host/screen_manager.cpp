@@ -45,6 +45,8 @@ const char* LayerKey(ScreenLayer kind) {
       return "OutLayer";
     case ScreenLayer::Cancel:
       return "CancelLayer";
+    case ScreenLayer::NextCourseSong:
+      return "NextCourseSongLayer";
   }
   return "";
 }

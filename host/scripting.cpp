@@ -121,6 +121,10 @@ std::optional<Scripting::Preselection> Scripting::take_preselection() {
   return std::exchange(preselection_, std::nullopt);
 }
 
+std::optional<HostCourse> Scripting::take_course() {
+  return std::exchange(course_, std::nullopt);
+}
+
 std::optional<std::string> Scripting::take_style() {
   return std::exchange(style_, std::nullopt);
 }

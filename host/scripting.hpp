@@ -2,7 +2,8 @@
 // What a scenario scripts for the host's screens to find: the song and chart the next song
 // selection picks, the style the next style selection sets, how a player's next stage is
 // judged, and whether that player fails it. Each script is used once, by the screen that
-// reads it. Without a script song selection takes the library's songs in turn.
+// reads it. Without a script song selection takes the library's songs in turn. In course mode
+// song selection starts the course scripted for it.
 
 #include <array>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/courses.hpp"
 #include "platform/game_state.hpp"
 #include "platform/judgment.hpp"
 
@@ -49,6 +51,9 @@ class Scripting {
   // How the next stage of this player is judged (instead of every tap W1).
   void script_judgments(PlayerNumber pn, JudgmentScript script);
   void fail_next_stage(PlayerNumber pn);
+  // The course that the next song selection in course mode starts.
+  void preselect_course(HostCourse course) { course_ = std::move(course); }
+  std::optional<HostCourse> take_course();
 
   std::optional<Preselection> take_preselection();
   std::optional<std::string> take_style();
@@ -59,6 +64,7 @@ class Scripting {
 
  private:
   std::optional<Preselection> preselection_;
+  std::optional<HostCourse> course_;
   std::optional<std::string> style_;
   std::array<std::optional<JudgmentScript>, 2> judgments_;
   std::array<bool, 2> fail_next_{false, false};

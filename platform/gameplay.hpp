@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/songs.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
 
@@ -54,6 +55,10 @@ class Gameplay {
   // lives (a later registration of the name stands over an earlier one).
   [[nodiscard]] virtual Subscription add_player_graphic(const std::string& name,
                                                         PlayerGraphicFactory factory) = 0;
+  // In a course, the song the screen loads next, from the moment the engine announces it
+  // (`GameplayMessages::BeforeLoadingNextCourseSong`) until it is the current song; null
+  // otherwise.
+  virtual const Song* next_course_song() const { return nullptr; }
 };
 
 // The names of the per-player graphics.
@@ -87,6 +92,18 @@ inline constexpr std::string_view Combo = "Combo";
 inline constexpr std::string_view HundredMilestone = "HundredMilestone";
 inline constexpr std::string_view ThousandMilestone = "ThousandMilestone";
 inline constexpr std::string_view ReplayReset = "ReplayReset";
+// In a course, between two songs (no parameters): the next song is about to load (its song is
+// `Gameplay::next_course_song`), then, once it is the current song, the current song changed.
+inline constexpr std::string_view BeforeLoadingNextCourseSong = "BeforeLoadingNextCourseSong";
+inline constexpr std::string_view CurrentSongChanged = "CurrentSongChanged";
 }  // namespace GameplayMessages
+
+// The commands the engine plays on the gameplay screen's next-course-song layer
+// (`ScreenLayer::NextCourseSong`) between two songs of a course: as the change starts (the
+// next song loads once the layer's tweens are over), and once the next song is ready.
+namespace CourseSongCommands {
+inline constexpr std::string_view ChangeIn = "ChangeCourseSongIn";
+inline constexpr std::string_view ChangeOut = "ChangeCourseSongOut";
+}  // namespace CourseSongCommands
 
 }  // namespace qlv

@@ -21,11 +21,24 @@ class Frame;
 struct ChoiceScroller;  // platform/choice_screen.hpp
 
 // The layers of a screen, drawn in this order (the screen class's own content sits between the
-// underlay and the overlay; the transitions above everything of the screen).
-enum class ScreenLayer { Background, Underlay, Overlay, Decorations, In, Out, Cancel };
+// underlay and the overlay; the transitions above everything of the screen). The gameplay
+// screen's cover between the songs of a course (`NextCourseSong`) stands over the decorations,
+// under the transitions, and starts and goes off with the screen.
+enum class ScreenLayer {
+  Background,
+  Underlay,
+  Overlay,
+  Decorations,
+  In,
+  Out,
+  Cancel,
+  NextCourseSong
+};
 inline constexpr ScreenLayer kScreenLayers[] = {
-    ScreenLayer::Background, ScreenLayer::Underlay, ScreenLayer::Overlay, ScreenLayer::Decorations,
-    ScreenLayer::In,         ScreenLayer::Out,      ScreenLayer::Cancel};
+    ScreenLayer::Background, ScreenLayer::Underlay,
+    ScreenLayer::Overlay,    ScreenLayer::Decorations,
+    ScreenLayer::In,         ScreenLayer::Out,
+    ScreenLayer::Cancel,     ScreenLayer::NextCourseSong};
 
 // Builds one layer's tree as a screen begins; null when the screen has no such layer.
 using LayerFactory = std::function<std::unique_ptr<scene::Frame>()>;

@@ -76,8 +76,9 @@ struct Song {
   double last_second = 0;  // the time of the last note
   double display_bpm_low = 0, display_bpm_high = 0;
   bool locked_disabled = false;
-  // The song cache's paths of the banner and the CD title, each only when its file is there.
-  std::string banner, cd_title;
+  // The song cache's paths of the banner, the CD title and the background picture, each only
+  // when its file is there.
+  std::string banner, cd_title, background;
   std::vector<Steps> steps;
 
   // The title and subtitle as shown, one blank between them when there is a subtitle.
@@ -98,6 +99,7 @@ struct TrailEntry {
   const Steps* steps = nullptr;  // null for a generated (random) entry
 };
 
+// A course as one player plays it: its songs in order, each with the player's chart.
 struct Trail {
   std::vector<TrailEntry> entries;
   RadarValues radar;  // all charts together

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/courses.hpp"
 #include "host/display.hpp"
 #include "host/game_state.hpp"
 #include "host/gameplay.hpp"
@@ -98,16 +99,14 @@ double NumberOr(const Value& v, double fallback) {
 void GameplayScreen::begin() {
   HostGameState& game = manager_.game();
   HostGameplay& gameplay = manager_.gameplay();
-  const Song* song = game.current_song();
+  // A course plays its songs in turn from the first.
+  if (game.is_course_mode()) SeatCourseSong(game, 0);
+  gameplay.set_next_course_song(nullptr);
   const double played = game.song_options(ModsLevel::Current).music_rate;
   rate_ = played > 0 ? played : 1.0;
   lead_in_ = std::max(0.0, NumberOr(manager_.metric(screen_name(), "MinSecondsToMusic"), 2.0));
-  end_second_ = song ? song->music_length : 0.0;
-  music_seconds_ = -lead_in_ * rate_;
-  game.set_music_seconds(music_seconds_);
   gameplay.set_gave_up(false);
   const Style* style = game.current_style();
-  const int columns = style ? std::max(1, style->columns_per_player) : 4;
   routine_ = style && style->type == StyleType::TwoPlayersSharedSides;
   if (routine_) game.mutable_routine_stage_stats() = PlayerStageStats{};
   // The stage's scores join the charts' lists once the system has had the screen's end (and
@@ -136,57 +135,114 @@ void GameplayScreen::begin() {
     Field& f = *slot;
     f.field_actor = &field_actor;
     f.pn = pn;
-    f.steps = game.current_steps(pn);
     if (auto script = manager_.scripting().take_judgments(pn)) f.script = std::move(*script);
     f.fail_midway = manager_.scripting().take_fail(pn);
     PlayerStageStats& stats = game.mutable_stage_stats(pn);
     stats = PlayerStageStats{};
     gameplay.set_life(pn, f.life);
-    if (!f.steps) continue;
-    stats.radar_possible_holds = f.steps->radar.holds;
-    stats.radar_possible_rolls = f.steps->radar.rolls;
-    stats.radar_possible_mines = f.steps->radar.mines;
-    const std::vector<Steps::Note>& notes = f.steps->notes;
-    f.head_results.assign(notes.size(), TapResult::None);
     f.shares_field = routine_;
-    std::size_t current_row = static_cast<std::size_t>(-1);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-      const Steps::Note& n = notes[i];
-      if (f.shares_field && RoutineOwner(n.column, columns) != pn) continue;
-      if (n.type == 4) {
-        f.judged.push_back({Judged::Kind::Mine, n.second, i, 1});
-        continue;
-      }
-      Judged* row = current_row < f.judged.size() ? &f.judged[current_row] : nullptr;
-      if (row && row->first + row->count == i &&
-          std::fabs(notes[row->first].second - n.second) < kRowTolerance) {
-        ++row->count;
-      } else {
-        current_row = f.judged.size();
-        f.judged.push_back({Judged::Kind::Row, n.second, i, 1});
-      }
-      if (n.type == 2 || n.type == 3)
-        f.judged.push_back({Judged::Kind::HoldEnd, n.end_second, i, 1});
+    load_chart(f);
+    if (const RadarValues* totals = totals_of(f.pn)) {
+      stats.radar_possible_holds = totals->holds;
+      stats.radar_possible_rolls = totals->rolls;
+      stats.radar_possible_mines = totals->mines;
+      // Five dance points for every row of steps and every hold and roll: of the chart (the
+      // trail's in a course), or of the player's own part of the routine's.
+      f.possible_points = (totals->taps_and_holds + totals->holds + totals->rolls) * 5;
     }
-    std::stable_sort(f.judged.begin(), f.judged.end(),
-                     [](const Judged& a, const Judged& b) { return a.second < b.second; });
-    // Five dance points for every row of steps and every hold and roll: of the chart, or of the
-    // player's own part of the routine's.
-    f.possible_points =
-        (f.steps->radar.taps_and_holds + f.steps->radar.holds + f.steps->radar.rolls) * 5;
-    if (f.shares_field) {
+    if (f.shares_field && f.steps) {
       stats.radar_possible_holds = stats.radar_possible_rolls = stats.radar_possible_mines = 0;
       f.possible_points = 0;
       for (const Judged& j : f.judged) {
-        const Steps::Note& n = notes[j.first];
+        const Steps::Note& n = f.steps->notes[j.first];
         if (j.kind == Judged::Kind::Mine) stats.radar_possible_mines += 1;
         if (j.kind == Judged::Kind::HoldEnd)
           (n.type == 3 ? stats.radar_possible_rolls : stats.radar_possible_holds) += 1;
         if (j.kind != Judged::Kind::Mine) f.possible_points += 5;
       }
     }
-    if (!f.judged.empty()) end_second_ = std::max(end_second_, f.judged.back().second + 0.5);
   }
+  start_song(0);
+}
+
+const RadarValues* GameplayScreen::totals_of(PlayerNumber pn) const {
+  const HostGameState& game = manager_.game();
+  if (game.is_course_mode()) {
+    const Trail* trail = game.current_trail(pn);
+    return trail ? &trail->radar : nullptr;
+  }
+  const Steps* steps = game.current_steps(pn);
+  return steps ? &steps->radar : nullptr;
+}
+
+void GameplayScreen::load_chart(Field& f) {
+  f.steps = manager_.game().current_steps(f.pn);
+  f.judged.clear();
+  f.next = 0;
+  f.first_visible = 0;
+  f.head_results.clear();
+  if (!f.steps) return;
+  const Style* style = manager_.game().current_style();
+  const int columns = style ? std::max(1, style->columns_per_player) : 4;
+  const std::vector<Steps::Note>& notes = f.steps->notes;
+  f.head_results.assign(notes.size(), TapResult::None);
+  std::size_t current_row = static_cast<std::size_t>(-1);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    const Steps::Note& n = notes[i];
+    if (f.shares_field && RoutineOwner(n.column, columns) != f.pn) continue;
+    if (n.type == 4) {
+      f.judged.push_back({Judged::Kind::Mine, n.second, i, 1});
+      continue;
+    }
+    Judged* row = current_row < f.judged.size() ? &f.judged[current_row] : nullptr;
+    if (row && row->first + row->count == i &&
+        std::fabs(notes[row->first].second - n.second) < kRowTolerance) {
+      ++row->count;
+    } else {
+      current_row = f.judged.size();
+      f.judged.push_back({Judged::Kind::Row, n.second, i, 1});
+    }
+    if (n.type == 2 || n.type == 3) f.judged.push_back({Judged::Kind::HoldEnd, n.end_second, i, 1});
+  }
+  std::stable_sort(f.judged.begin(), f.judged.end(),
+                   [](const Judged& a, const Judged& b) { return a.second < b.second; });
+}
+
+void GameplayScreen::start_song(double at) {
+  const Song* song = manager_.game().current_song();
+  song_start_ = at;
+  end_second_ = song ? song->music_length : 0.0;
+  for (const auto& slot : fields_)
+    if (slot && !slot->judged.empty())
+      end_second_ = std::max(end_second_, slot->judged.back().second + 0.5);
+  music_seconds_ = -lead_in_ * rate_;
+  manager_.game().set_music_seconds(music_seconds_);
+}
+
+bool GameplayScreen::begin_course_change() {
+  HostGameState& game = manager_.game();
+  if (!game.is_course_mode()) return false;
+  const Song* next = CourseSongAt(game, game.course_entry_index() + 1);
+  if (!next) return false;
+  manager_.gameplay().set_next_course_song(next);
+  manager_.messages().broadcast(std::string(GameplayMessages::BeforeLoadingNextCourseSong));
+  scene::Actor* cover = layer(ScreenLayer::NextCourseSong);
+  if (cover) cover->playcommand(CourseSongCommands::ChangeIn);
+  // The next song loads once the cover is up.
+  change_until_ = elapsed() + (cover ? cover->subtree_tween_time_left() : 0.0);
+  return true;
+}
+
+void GameplayScreen::load_next_course_song() {
+  HostGameState& game = manager_.game();
+  SeatCourseSong(game, game.course_entry_index() + 1);
+  manager_.gameplay().set_next_course_song(nullptr);
+  for (auto& slot : fields_)
+    if (slot) load_chart(*slot);
+  start_song(elapsed());
+  manager_.messages().broadcast(std::string(GameplayMessages::CurrentSongChanged));
+  if (scene::Actor* cover = layer(ScreenLayer::NextCourseSong))
+    cover->playcommand(CourseSongCommands::ChangeOut);
 }
 
 void GameplayScreen::build(scene::Frame& content, double w, double h) {
@@ -271,7 +327,13 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
 void GameplayScreen::update(double dt) {
   HostScreen::update(dt);
   if (done_) return;
-  music_seconds_ = (elapsed() - lead_in_) * rate_;
+  if (change_until_) {
+    // Between two songs of a course: the next one loads once the cover is up.
+    if (elapsed() + 1e-9 < *change_until_) return;
+    change_until_.reset();
+    load_next_course_song();
+  }
+  music_seconds_ = (elapsed() - song_start_ - lead_in_) * rate_;
   manager_.game().set_music_seconds(music_seconds_);
   bool anyone = false, anyone_alive = false, judged = false;
   for (auto& slot : fields_) {
@@ -288,6 +350,7 @@ void GameplayScreen::update(double dt) {
   }
   if (judged && routine_) tally_routine();
   if (music_seconds_ + 1e-9 < end_second_ && (anyone_alive || !anyone)) return;
+  if (anyone_alive && begin_course_change()) return;
   done_ = true;
   finish();
   manager_.go_next();

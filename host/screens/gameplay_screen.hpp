@@ -8,6 +8,12 @@
 // mines too) and each judgment reaches the system as the engine's judgment message; the screen
 // keeps each player's life meter, health, combo and stage statistics, fails a player whose life
 // runs out, and goes next when the song is over or every player failed. Back backs out.
+// In course mode the songs of the master player's trail play in turn on the one screen: as a
+// song ends the next one is announced, the next-course-song layer is told the change starts,
+// the next song loads once that layer's tweens are over (its lead-in, each player's chart of
+// the entry), the current song changes and the layer is told the song is ready. Life, combo,
+// scripted judgments and the stage's statistics run on across the songs; the screen goes next
+// after the last song, or when every player failed.
 
 #include <array>
 #include <optional>
@@ -65,6 +71,15 @@ class GameplayScreen : public HostScreen {
     std::size_t first_visible = 0;
   };
 
+  // The chart totals a player's score counts against: the trail's in a course.
+  const RadarValues* totals_of(PlayerNumber pn) const;
+  // Lays out what the player's current chart judges, from its first note.
+  void load_chart(Field& f);
+  // The current song starts from its lead-in, at that time of the screen.
+  void start_song(double at);
+  // In a course with a song after this one: announces it and raises the cover; false otherwise.
+  bool begin_course_change();
+  void load_next_course_song();
   void judge(Field& f, const Judged& j);
   void judge_row(Field& f, const Judged& j);
   void judge_hold_end(Field& f, const Judged& j);
@@ -81,6 +96,8 @@ class GameplayScreen : public HostScreen {
 
   std::array<std::optional<Field>, 2> fields_;
   double rate_ = 1, lead_in_ = 2, end_second_ = 0, music_seconds_ = 0;
+  double song_start_ = 0;               // when the current song's lead-in began (screen time)
+  std::optional<double> change_until_;  // between two course songs: when the next one loads
   bool done_ = false, routine_ = false;
   Subscription ending_;
 };

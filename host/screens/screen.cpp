@@ -78,8 +78,9 @@ void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(Scre
   auto content = std::make_unique<scene::Frame>(scene::Frame::make().name(screen_name_));
   build_content(*content, over_layers);
   root->add(std::move(content));
-  for (ScreenLayer kind : {ScreenLayer::Overlay, ScreenLayer::Decorations, ScreenLayer::In,
-                           ScreenLayer::Out, ScreenLayer::Cancel})
+  for (ScreenLayer kind :
+       {ScreenLayer::Overlay, ScreenLayer::Decorations, ScreenLayer::NextCourseSong,
+        ScreenLayer::In, ScreenLayer::Out, ScreenLayer::Cancel})
     hang(kind, layer(kind));
   root_ = &scene_->attach(std::move(root));
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "host/courses.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
@@ -55,6 +56,11 @@ void SongSelectScreen::begin() {
     difficulty = pre->difficulty;
     if (!song) manager_.log().error("No song \"" + pre->song_dir + "\" to preselect");
   }
+  // In course mode the scripted course starts here: its first song is the one chosen.
+  if (manager_.game().is_course_mode())
+    if (std::optional<HostCourse> course = manager_.scripting().take_course())
+      if (StartCourse(manager_.game(), manager_.songs(), *course, manager_.log()))
+        song = manager_.game().current_song();
   if (!wheel.preferred_song() && !song && !songs.empty())
     song = songs[static_cast<std::size_t>(manager_.scripting().next_round_robin()) % songs.size()];
   wheel.forget(this);

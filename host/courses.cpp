@@ -1,0 +1,210 @@
+#include "host/courses.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "host/file_system.hpp"
+#include "host/game_state.hpp"
+#include "host/ini.hpp"
+#include "host/log.hpp"
+#include "platform/play_style.hpp"
+
+namespace qlv::host {
+namespace {
+
+constexpr std::string_view kCourseSuffix = ".course";
+constexpr std::string_view kSongSection = "Song ";
+
+bool SameDifficulty(const std::string& chart, const std::string& wanted) {
+  return chart == wanted || chart == "Difficulty_" + wanted;
+}
+
+// "Song 3" -> 3; nothing for any other name.
+std::optional<int> SongNumber(std::string_view section) {
+  if (section.substr(0, kSongSection.size()) != kSongSection) return std::nullopt;
+  section.remove_prefix(kSongSection.size());
+  if (section.empty() || section.size() > 4) return std::nullopt;
+  int n = 0;
+  for (char c : section) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n > 0 ? std::optional<int>(n) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& group,
+                                      const std::string& name, std::string& problem) {
+  std::vector<IniProblem> problems;
+  const RawIniSections sections = ParseRawIni(text, &problems);
+  if (!problems.empty()) {
+    problem = "line " + std::to_string(problems.front().line) + ": " + problems.front().what;
+    return std::nullopt;
+  }
+  HostCourse course;
+  course.name = group + "/" + name;
+  course.title = name;
+  auto course_section = sections.find("Course");
+  if (course_section == sections.end()) {
+    problem = "no [Course] section";
+    return std::nullopt;
+  }
+  for (const auto& [key, value] : course_section->second) {
+    if (key != "Title") {
+      problem = "unknown key " + key + " in [Course]";
+      return std::nullopt;
+    }
+    if (!value.empty()) course.title = value;
+  }
+  std::vector<std::pair<int, HostCourse::Entry>> numbered;
+  for (const auto& [section, keys] : sections) {
+    if (section == "Course") continue;
+    const std::optional<int> number = SongNumber(section);
+    if (!number) {
+      problem = "unknown section [" + section + "]";
+      return std::nullopt;
+    }
+    HostCourse::Entry entry;
+    for (const auto& [key, value] : keys) {
+      if (key == "Song" && !value.empty()) {
+        // A song of the course's own group, or "Group/Song"; only ever looked up by name.
+        entry.song_dir = value.find('/') == std::string::npos ? group + "/" + value : value;
+      } else if (key == "Difficulty" && !value.empty()) {
+        entry.difficulty = value;
+      } else {
+        problem = "unknown or empty key " + key + " in [" + section + "]";
+        return std::nullopt;
+      }
+    }
+    if (entry.song_dir.empty()) {
+      problem = "[" + section + "] names no Song";
+      return std::nullopt;
+    }
+    numbered.emplace_back(*number, std::move(entry));
+  }
+  std::sort(numbered.begin(), numbered.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < numbered.size(); ++i) {
+    if (numbered[i].first != static_cast<int>(i) + 1) {
+      problem = "the songs must be numbered from 1 without gaps";
+      return std::nullopt;
+    }
+    course.entries.push_back(std::move(numbered[i].second));
+  }
+  if (course.entries.empty()) {
+    problem = "a course needs a song";
+    return std::nullopt;
+  }
+  return course;
+}
+
+void HostCourses::load(const HostFileSystem& files, HostLog& log, const std::string& virtual_dir) {
+  courses_.clear();
+  for (const std::string& group : files.list(virtual_dir)) {
+    const std::string group_dir = virtual_dir + "/" + group;
+    if (!files.is_dir(group_dir)) continue;
+    for (const std::string& file : files.list(group_dir)) {
+      if (file.size() <= kCourseSuffix.size() ||
+          file.compare(file.size() - kCourseSuffix.size(), kCourseSuffix.size(), kCourseSuffix))
+        continue;
+      const std::string path = group_dir + "/" + file;
+      if (files.is_dir(path)) continue;
+      const std::optional<std::string> text = files.read(path);
+      std::string problem = text ? "" : "could not be read";
+      std::optional<HostCourse> course;
+      if (text)
+        course =
+            ParseCourse(*text, group, file.substr(0, file.size() - kCourseSuffix.size()), problem);
+      if (course)
+        courses_.push_back(std::move(*course));
+      else
+        log.warn("Course " + path + " skipped: " + problem);
+    }
+  }
+}
+
+const HostCourse* HostCourses::find(const std::string& name) const {
+  auto it = std::find_if(courses_.begin(), courses_.end(),
+                         [&](const HostCourse& c) { return c.name == name; });
+  return it == courses_.end() ? nullptr : &*it;
+}
+
+std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
+                             const std::string& steps_type, const std::string& difficulty,
+                             std::string& problem) {
+  Trail trail;
+  for (const HostCourse::Entry& entry : course.entries) {
+    const Song* song = songs.find(entry.song_dir);
+    if (!song) {
+      problem = "no song " + entry.song_dir;
+      return std::nullopt;
+    }
+    const std::string& wanted = entry.difficulty ? *entry.difficulty : difficulty;
+    const Steps* chosen = nullptr;
+    for (const Steps& steps : song->steps) {
+      if (steps.steps_type != steps_type) continue;
+      if (!chosen) chosen = &steps;
+      if (SameDifficulty(steps.difficulty, wanted)) {
+        chosen = &steps;
+        break;
+      }
+    }
+    if (!chosen) {
+      problem = entry.song_dir + " has no chart of " + steps_type;
+      return std::nullopt;
+    }
+    trail.entries.push_back({song, chosen});
+    RadarValues& r = trail.radar;
+    r.taps_and_holds += chosen->radar.taps_and_holds;
+    r.holds += chosen->radar.holds;
+    r.rolls += chosen->radar.rolls;
+    r.mines += chosen->radar.mines;
+    r.jumps += chosen->radar.jumps;
+    r.hands += chosen->radar.hands;
+  }
+  return trail;
+}
+
+bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse& course,
+                 HostLog& log) {
+  const std::string steps_type = CurrentStepsType(game);
+  for (PlayerNumber pn : kPlayers) {
+    if (!game.is_player_enabled(pn)) {
+      game.set_current_trail(pn, std::nullopt);
+      continue;
+    }
+    const Steps* steps = game.current_steps(pn);
+    std::string problem;
+    std::optional<Trail> trail =
+        TrailOf(course, songs, steps_type, steps ? steps->difficulty : "Medium", problem);
+    if (!trail) {
+      log.error("The course " + course.name + " cannot be played: " + problem);
+      return false;
+    }
+    game.set_current_trail(pn, std::move(trail));
+  }
+  return SeatCourseSong(game, 0);
+}
+
+const Song* CourseSongAt(const HostGameState& game, int index) {
+  const Trail* trail = game.current_trail(game.master_player());
+  if (!trail || index < 0 || static_cast<std::size_t>(index) >= trail->entries.size())
+    return nullptr;
+  return trail->entries[static_cast<std::size_t>(index)].song;
+}
+
+bool SeatCourseSong(HostGameState& game, int index) {
+  const Song* song = CourseSongAt(game, index);
+  if (!song) return false;
+  game.set_course_entry_index(index);
+  game.set_current_song(song);
+  for (PlayerNumber pn : kPlayers) {
+    const Trail* trail = game.current_trail(pn);
+    if (trail && static_cast<std::size_t>(index) < trail->entries.size())
+      game.set_current_steps(pn, trail->entries[static_cast<std::size_t>(index)].steps);
+  }
+  return true;
+}
+
+}  // namespace qlv::host

@@ -1,0 +1,73 @@
+#pragma once
+// Courses on the host: an ordered list of songs, each with the chart to play, read from course
+// files in the songs folder beside the song folders (docs/song-format.md, "Courses"), and what
+// course mode keeps in the current game: each player's trail, the song being played and its
+// place in the course.
+//
+//     [Course]
+//     Title=After Dark
+//     [Song 1]
+//     Song=Night Drive
+//     Difficulty=Medium
+//     [Song 2]
+//     Song=Quorlavine Demo/Paper Lanterns
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/songs.hpp"
+
+namespace qlv::host {
+
+class HostFileSystem;
+class HostGameState;
+class HostLog;
+
+struct HostCourse {
+  std::string name;  // "Group/Name": the file "<Group>/<Name>.course" in the songs folder
+  std::string title;
+  struct Entry {
+    std::string song_dir;                   // "Group/Song"
+    std::optional<std::string> difficulty;  // "Hard"; nothing: the player's own
+  };
+  std::vector<Entry> entries;
+};
+
+// Reads a course file's text ("Group", "Name" name it); nothing, with the problem, for a text
+// that does not read.
+std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& group,
+                                      const std::string& name, std::string& problem);
+
+// The courses of the songs folder, in name order.
+class HostCourses {
+ public:
+  // Reads every "<Group>/<Name>.course" under the virtual folder; a file that does not read is
+  // logged and skipped.
+  void load(const HostFileSystem& files, HostLog& log, const std::string& virtual_dir = "/Songs");
+  const std::vector<HostCourse>& courses() const { return courses_; }
+  const HostCourse* find(const std::string& name) const;
+
+ private:
+  std::vector<HostCourse> courses_;
+};
+
+// The trail a player plays the course with: each entry's chart of the steps type at the entry's
+// difficulty, else at `difficulty`, else the song's first chart of that type. Nothing, with the
+// problem, when a song is missing or has no chart of the type.
+std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
+                             const std::string& steps_type, const std::string& difficulty,
+                             std::string& problem);
+
+// Course mode's start: each enabled player's trail (at the difficulty of the player's chart,
+// Medium without one), then the course's first song. false (logged) when a trail cannot be made.
+bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse& course,
+                 HostLog& log);
+// Makes entry `index` (from 0) of the master player's trail the current song, with each
+// player's chart of that entry; false, and nothing changes, without such an entry.
+bool SeatCourseSong(HostGameState& game, int index);
+// Entry `index` of the master player's trail; null without it.
+const Song* CourseSongAt(const HostGameState& game, int index);
+
+}  // namespace qlv::host
