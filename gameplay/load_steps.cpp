@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "gameplay/gameplay_layers.hpp"
+#include "gameplay/next_course_song.hpp"
 #include "gameplay/stage_seams.hpp"
 
 namespace qlv {
@@ -10,6 +11,8 @@ void RegisterGameplayLoadSteps(System& sys) {
   constexpr Subsystem gameplay = Subsystem::Gameplay;
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "GameplaySeams", DefineGameplaySeams);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "GameplayLayers", InstallGameplayLayers,
+                     Repeat::Once);
+  sys.load_steps.add(gameplay, LoadPhase::Screens, "NextCourseSong", InstallNextCourseSong,
                      Repeat::Once);
 }
 
