@@ -178,8 +178,7 @@ std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double w
                   .name("Points" + std::to_string(i + 1))
                   .on("On", [batches, i](scene::Actor& a) {
                     auto& mesh = static_cast<scene::Mesh&>(a);
-                    mesh.set_vertices((*batches)[i]);
-                    (*batches)[i] = {};
+                    mesh.set_vertices(std::move((*batches)[i]));
                   }));
   }
   return plot;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "scene/actor.hpp"
@@ -57,6 +58,11 @@ class Mesh : public Chained<Mesh> {
   QLV_SCENE_RVALUE_SETTER(Mesh, texture)
   Mesh& set_vertices(std::span<const Vertex> vertices) & {
     vertices_.assign(vertices.begin(), vertices.end());
+    return *this;
+  }
+  // Takes the list over without copying it (the mesh's own buffer goes with the old list).
+  Mesh& set_vertices(std::vector<Vertex>&& vertices) & {
+    vertices_ = std::move(vertices);
     return *this;
   }
   QLV_SCENE_RVALUE_SETTER(Mesh, set_vertices)

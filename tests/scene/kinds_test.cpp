@@ -28,11 +28,21 @@ TEST(Mesh, VerticesAreReplacedInPlace) {
   }
   EXPECT_EQ(m.vertices().data(), buffer);  // same buffer, every frame
   EXPECT_EQ(m.vertices()[15999].x, 2);
-  m.set_vertices(std::vector<Vertex>(8));
+  const std::vector<Vertex> eight(8);
+  m.set_vertices(eight);  // copied into the buffer the mesh has
   EXPECT_EQ(m.vertices().data(), buffer);
   EXPECT_EQ(m.vertices().size(), 8u);
   m.drawmode(MeshMode::LineLoop);
   EXPECT_EQ(m.mode(), MeshMode::LineLoop);
+}
+
+TEST(Mesh, AListHandedOverIsTakenWithoutACopy) {
+  std::vector<Vertex> list(4000, Vertex{3, 4, 0, Color{0, 1, 0, 1}, 0, 0});
+  const Vertex* handed = list.data();
+  Mesh m = Mesh::make().set_vertices(std::move(list));
+  EXPECT_EQ(m.vertices().data(), handed);
+  ASSERT_EQ(m.vertices().size(), 4000u);
+  EXPECT_EQ(m.vertices()[3999].y, 4);
 }
 
 class Beat : public BeatSource {
