@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
@@ -45,14 +44,6 @@ std::optional<int> JudgmentFrame(int frames, TapResult result, bool early, bool 
 double JudgmentTilt(double offset, double multiplier) {
   const double degrees = std::min(std::fabs(offset), 0.050) * 300 * multiplier;
   return offset < 0 ? -degrees : degrees;
-}
-
-int SheetFrames(const std::string& file) {
-  int across = 0, down = 0;
-  for (std::size_t at = file.find(' '); at != std::string::npos; at = file.find(' ', at + 1))
-    if (std::sscanf(file.c_str() + at, " %dx%d", &across, &down) == 2 && across > 0 && down > 0)
-      return across * down;
-  return 1;
 }
 
 std::string ChosenJudgmentSheet(const System& sys, PlayerNumber pn) {
@@ -177,7 +168,7 @@ std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
     });
     return root;
   }
-  const int frames = SheetFrames(sheet);
+  const int frames = scene::ParseSheetHint(sheet).frames();
   const bool white_row = frames == 7 || frames == 14;
   scene::Sprite& sprite =
       root->add(scene::Sprite::make(sys.svc.theme.folder_path() + "/Graphics/_judgments/" + sheet)

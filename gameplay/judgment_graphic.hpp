@@ -22,8 +22,6 @@ class System;
 std::optional<int> JudgmentFrame(int frames, TapResult result, bool early, bool white);
 // Degrees of tilt for an offset: min(|offset|, 0.050) x 300 x the multiplier, negative early.
 double JudgmentTilt(double offset, double multiplier);
-// The frames of a sheet named "Name 2x6 (doubleres).png"; 1 without a size.
-int SheetFrames(const std::string& file);
 
 // The sheet the player's option names when the folder holds it, else the list's first ("None"
 // when there is none).

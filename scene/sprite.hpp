@@ -25,6 +25,7 @@ struct TextureRect {
 struct SheetHint {
   int columns = 1, rows = 1;
   bool double_resolution = false;
+  int frames() const { return columns * rows; }
 };
 // The hints in a path's file name.
 SheetHint ParseSheetHint(std::string_view path);

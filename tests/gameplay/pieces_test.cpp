@@ -42,12 +42,9 @@ TEST(JudgmentGraphic, FramesByResultEarlyAndLate) {
         << c.frames << " " << static_cast<int>(c.result);
 }
 
-TEST(JudgmentGraphic, TiltAndSheetSizes) {
+TEST(JudgmentGraphic, Tilt) {
   EXPECT_DOUBLE_EQ(JudgmentTilt(-0.030, 1.5), -13.5);
   EXPECT_DOUBLE_EQ(JudgmentTilt(0.120, 3), 45);
-  EXPECT_EQ(SheetFrames("Tessa 2x6 (doubleres).png"), 12);
-  EXPECT_EQ(SheetFrames("Mine 1x7.png"), 7);
-  EXPECT_EQ(SheetFrames("plain.png"), 1);
 }
 
 Value ComboParams(std::optional<int> combo, std::optional<int> misses, int best_flag = 0) {

@@ -35,7 +35,7 @@ TEST_F(PlayArt, TheDefaultsOfAFreshPlayerAreInstalled) {
   // Every layout of frames the graphic knows has a sheet.
   std::vector<int> frames;
   for (const std::string& sheet : sheets)
-    if (sheet != "None") frames.push_back(SheetFrames(sheet));
+    if (sheet != "None") frames.push_back(scene::ParseSheetHint(sheet).frames());
   for (const int layout : {6, 12, 14})
     EXPECT_NE(std::find(frames.begin(), frames.end(), layout), frames.end()) << layout;
   const std::vector<std::string> holds = GetHoldJudgments(sys);

@@ -35,18 +35,21 @@ TEST(SheetHints, FromTheFileName) {
     int columns, rows;
     bool doubleres;
   };
-  for (const Case& c : {Case{"arrows 4x2.png", 4, 2, false},
-                        Case{"Graphics/a b/explosion 8x1 (doubleres).png", 8, 1, true},
-                        Case{"dir 3x3/plain.png", 1, 1, false},  // the folder does not count
-                        Case{"no hint.png", 1, 1, false}, Case{"x4x2.png", 1, 1, false},
-                        Case{"digits 10x1(stretch).png", 10, 1, false},
-                        Case{"tail 2x2", 2, 2, false}, Case{"bad 0x2.png", 1, 1, false},
-                        Case{"bad 2x.png", 1, 1, false}, Case{"two 2x1 3x3.png", 2, 1, false}}) {
+  for (const Case& c :
+       {Case{"arrows 4x2.png", 4, 2, false},
+        Case{"Graphics/a b/explosion 8x1 (doubleres).png", 8, 1, true},
+        Case{"dir 3x3/plain.png", 1, 1, false},  // the folder does not count
+        Case{"no hint.png", 1, 1, false}, Case{"x4x2.png", 1, 1, false},
+        Case{"digits 10x1(stretch).png", 10, 1, false}, Case{"tail 2x2", 2, 2, false},
+        Case{"bad 0x2.png", 1, 1, false}, Case{"bad 2x.png", 1, 1, false},
+        Case{"two 2x1 3x3.png", 2, 1, false}, Case{"Tessa 2x6 (doubleres).png", 2, 6, true},
+        Case{"Mine 1x7.png", 1, 7, false}}) {
     SCOPED_TRACE(c.path);
     SheetHint h = ParseSheetHint(c.path);
     EXPECT_EQ(h.columns, c.columns);
     EXPECT_EQ(h.rows, c.rows);
     EXPECT_EQ(h.double_resolution, c.doubleres);
+    EXPECT_EQ(h.frames(), c.columns * c.rows);
   }
 }
 
