@@ -8,6 +8,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/services_with.hpp"
 
 namespace qlv {
 namespace {
@@ -152,17 +153,10 @@ class ScriptedLibrary : public SongLibrary {
   std::vector<const Song*> songs_;
 };
 
-Services WithLibrary(Services s, SongLibrary& songs) {
-  return Services{s.prefs,       s.players,  s.machine, s.style, s.stages,   s.selection,
-                  s.options,     s.position, s.env,     songs,   s.engine,   s.theme,
-                  s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
-                  s.messages,    s.screens,  s.fonts,   s.log,   s.packages};
-}
-
 struct ChartInfoTest : ::testing::Test {
   host::Host host;
   ScriptedLibrary library;
-  System sys{WithLibrary(host.services(), library)};
+  System sys{tests::ServicesWith(host.services(), {.songs = &library})};
   Steps first, second, unknown;
 
   void SetUp() override {

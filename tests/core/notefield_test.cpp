@@ -4,6 +4,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/services_with.hpp"
 
 namespace qlv {
 namespace {
@@ -167,18 +168,11 @@ class VpxStyle : public PlayStyle {
   Style style_{"single", StyleType::OnePlayerOneSide, 5, 320};
 };
 
-Services WithStyle(const Services& s, PlayStyle& style) {
-  return Services{s.prefs,       s.players,  s.machine, style,   s.stages,   s.selection,
-                  s.options,     s.position, s.env,     s.songs, s.engine,   s.theme,
-                  s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
-                  s.messages,    s.screens,  s.fonts,   s.log,   s.packages};
-}
-
 TEST(VpxMargins, FiveFieldStaysOnItsSideAtFullSize) {
   host::Host host;
   VpxStyle style;
   host.game.join_player(PN::P1);
-  System sys(WithStyle(host.services(), style));
+  System sys(tests::ServicesWith(host.services(), {.style = &style}));
   sys.load();
   host.theme.set_metric("ScreenGameplay", "MarginOuter", 60);
   host.theme.set_metric("ScreenGameplay", "MarginInner", 60);

@@ -12,6 +12,7 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
+#include "tests/services_with.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv {
@@ -257,12 +258,7 @@ struct OneScreen : ScreenManager {
 
 struct PlayerFrames : ::testing::Test {
   PlayerFrames() {
-    Services s = host.services();
-    sys = std::make_unique<System>(
-        Services{s.prefs,       s.players,  s.machine, s.style, s.stages,   s.selection,
-                 s.options,     s.position, s.env,     s.songs, s.engine,   s.theme,
-                 s.theme_prefs, s.files,    s.display, s.clock, s.calendar, s.random,
-                 s.messages,    screens,    s.fonts,   s.log,   s.packages});
+    sys = std::make_unique<System>(tests::ServicesWith(host.services(), {.screens = &screens}));
     sys->load();
   }
   host::Host host;

@@ -1,10 +1,13 @@
 #include "host/host.hpp"
+#include "tests/services_with.hpp"
 #include "tests/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace qlv::host {
 namespace {
@@ -18,6 +21,35 @@ TEST(Host, ServicesReferToTheHostAndPackagesAreOptional) {
   EXPECT_EQ(s.packages, nullptr);
   host.enable_packages(true);
   EXPECT_EQ(host.services().packages, &host.packages);
+}
+
+TEST(Host, EveryServiceTheHostHasIsHandedOver) {
+  Host host;
+  host.enable_packages(true);
+  const std::vector<const void*> all = tests::ServiceAddresses(host.services());
+  // The host has no controllers list and reads no memory cards; everything else it fills.
+  const std::vector<std::size_t> absent = {33, 34};
+  for (std::size_t i = 0; i < all.size(); ++i)
+    EXPECT_EQ(all[i] == nullptr, std::find(absent.begin(), absent.end(), i) != absent.end())
+        << "member " << i;
+}
+
+TEST(Host, ServicesWithAFakeKeepEveryOtherMember) {
+  Host host, other;  // the other host's services stand in for a test's fakes
+  const Services s = host.services();
+  struct Case {
+    tests::ServiceSwaps swaps;
+    std::size_t swapped;  // the member that changes; none: past the last
+  };
+  const std::vector<const void*> before = tests::ServiceAddresses(s);
+  for (const Case& c :
+       {Case{{}, before.size()}, Case{{.style = &other.game}, 3}, Case{{.songs = &other.songs}, 9},
+        Case{{.screens = &other.screens}, 19}, Case{{.files = &other.files}, 13}}) {
+    const std::vector<const void*> after = tests::ServiceAddresses(tests::ServicesWith(s, c.swaps));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(after[i] == before[i], i != c.swapped) << "member " << i;
+  }
 }
 
 TEST(Host, TemporarySaveFolderIsPrivateAndRemoved) {

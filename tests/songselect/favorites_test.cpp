@@ -5,6 +5,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/services_with.hpp"
 
 namespace qlv {
 namespace {
@@ -26,35 +27,6 @@ class ReadOnlyFiles : public FileSystem {
  private:
   FileSystem& files_;
 };
-
-// The same services over other files; the optional services left out are absent.
-Services WithFiles(const Services& s, FileSystem& files) {
-  Services out{.prefs = s.prefs,
-               .players = s.players,
-               .machine = s.machine,
-               .style = s.style,
-               .stages = s.stages,
-               .selection = s.selection,
-               .options = s.options,
-               .position = s.position,
-               .env = s.env,
-               .songs = s.songs,
-               .engine = s.engine,
-               .theme = s.theme,
-               .theme_prefs = s.theme_prefs,
-               .files = files,
-               .display = s.display,
-               .clock = s.clock,
-               .calendar = s.calendar,
-               .random = s.random,
-               .messages = s.messages,
-               .screens = s.screens,
-               .fonts = s.fonts,
-               .log = s.log,
-               .packages = s.packages};
-  out.wheel = s.wheel;
-  return out;
-}
 
 struct FavoritesTest : ::testing::Test {
   host::Host host;
@@ -224,7 +196,7 @@ TEST_F(FavoritesTest, WithoutACurrentSongNothingHappens) {
 TEST_F(FavoritesTest, AFailedWriteShowsFailureAndLeavesTheOldFile) {
   const std::string old = std::string("---Mine\n") + kPaper + "\n";
   Write(old);
-  Make(WithFiles(host.services(), read_only));
+  Make(tests::ServicesWith(host.services(), {.files = &read_only}));
   Current(kNight);
   addOrRemoveFavorite(*sys, P1);
   EXPECT_EQ(File(), old);
