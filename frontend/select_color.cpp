@@ -13,9 +13,9 @@
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 #include "frontend/system_alive.hpp"
+#include "frontend/visit_screen.hpp"
 #include "frontend/zavur_overlay.hpp"
 #include "look/list_wheel.hpp"
-#include "look/transitions_layers.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::SelectColor {
@@ -35,10 +35,6 @@ struct Run {
   scene::Sound* start = nullptr;
   bool finishing = false;
   Subscription input;
-};
-
-struct Current {
-  std::shared_ptr<Run> run;
 };
 
 int FirstIndexOf(const std::vector<std::string>& list, const std::string& color) {
@@ -143,6 +139,7 @@ void Finish(System& sys, Run& run) {
 
 // The screen's buttons. Every event is passed on: once the screen leaves it goes no further.
 void Press(System& sys, Run& run, const InputEvent& event) {
+  if (!run.wheel) return;
   const ButtonEvent* press = FirstPress(event);
   if (!press || !press->PlayerNumber || press->GameButton.empty()) return;
   const std::string& button = press->GameButton;
@@ -192,7 +189,7 @@ std::string WordFor(int color_index, int active_index) {
 
 std::unique_ptr<scene::Frame> Underlay(System& sys) {
   auto run = std::make_shared<Run>();
-  sys.part<Current>().run = run;
+  sys.part<VisitOf<Run>>().run = run;
   run->style = ThemePrefText(sys, "VisualStyle");
   run->colors = WheelColors(sys, run->style);
   const bool wide = WideWheel(sys);
@@ -243,32 +240,20 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
 }
 
 void InstallSelectColor(System& sys) {
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
+  InstallVisitScreen<Run>(sys, {.screen = kScreen,
+                                .underlay = [&sys] { return Underlay(sys); },
+                                .leaving = "SelectColor leaving",
+                                .leaving_seconds = kLeavingSeconds,
+                                .press =
+                                    [&sys](Run& run, const InputEvent& event) {
+                                      Press(sys, run, event);
+                                      return false;  // passed on
+                                    }});
   // The easter-egg style's layer lies over the wheel while that style is chosen.
   sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] {
     if (ThemePrefText(sys, "VisualStyle") == "Zavur") return Zavur::Overlay(sys);
     return std::make_unique<scene::Frame>(scene::Frame::make().name("SelectColor overlay"));
   }));
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out, [] {
-    return Transitions::Hold("SelectColor leaving", kLeavingSeconds);
-  }));
-  ScreenBehaviour take_input;
-  take_input.begin = [&sys, alive = AliveToken(sys)] {
-    if (alive.expired()) return;
-    const std::shared_ptr<Run> run = sys.part<Current>().run;
-    if (!run || !run->wheel) return;
-    std::weak_ptr<Run> weak = run;
-    run->input = sys.svc.screens.add_input_callback([&sys, weak](const InputEvent& event) {
-      if (const std::shared_ptr<Run> r = weak.lock()) Press(sys, *r, event);
-      return false;
-    });
-  };
-  take_input.end = [&sys](bool) {
-    if (const std::shared_ptr<Run>& run = sys.part<Current>().run) run->input = {};
-    sys.part<Current>().run.reset();
-  };
-  sys.keep(sys.svc.screens.add_behaviour(kScreen, std::move(take_input)));
 }
 
 }  // namespace qlv::SelectColor

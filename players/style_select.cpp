@@ -9,11 +9,11 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "frontend/system_alive.hpp"
+#include "frontend/visit_screen.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/titles.hpp"
-#include "look/transitions_layers.hpp"
 #include "platform/json.hpp"
 #include "players/profile_panel.hpp"
 #include "scene/all.hpp"
@@ -55,10 +55,6 @@ struct Run {
   scene::Sound* change = nullptr;
   scene::Sound* start = nullptr;
   Subscription input;
-};
-
-struct Current {
-  std::shared_ptr<Run> run;
 };
 
 Money MoneyNow(const System& sys) {
@@ -290,7 +286,7 @@ scene::Frame MakeCard(const System& sys, const std::string& style, CardSize size
 
 std::unique_ptr<scene::Frame> Underlay(System& sys) {
   auto run = std::make_shared<Run>();
-  sys.part<Current>().run = run;
+  sys.part<VisitOf<Run>>().run = run;
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   const bool portrait = IsPortraitScreen(sys);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("StyleSelect"));
@@ -465,32 +461,21 @@ bool ApplyChoice(System& sys, const std::string& card, std::optional<PlayerNumbe
 }
 
 void InstallStyleSelect(System& sys) {
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out, [] {
-    return Transitions::Hold("SelectStyle leaving", kLeavingSeconds);
-  }));
-  ScreenBehaviour take_input;
-  take_input.begin = [&sys, alive = AliveToken(sys)] {
-    if (alive.expired()) return;
-    const std::shared_ptr<Run> run = sys.part<Current>().run;
-    if (!run) return;
-    std::weak_ptr<Run> weak = run;
-    run->input = sys.svc.screens.add_input_callback([&sys, weak](const InputEvent& event) {
-      const std::shared_ptr<Run> r = weak.lock();
-      return r && Press(sys, *r, event);
-    });
-    if (auto* remote = dynamic_cast<RemoteMenuScreen*>(sys.svc.screens.top_screen()))
-      remote->SetRemoteMenuReader([weak] {
-        const std::shared_ptr<Run> r = weak.lock();
-        return r ? RemoteMenuJson(Names(*r), Available(*r), r->cursor) : std::string();
-      });
-  };
-  take_input.end = [&sys](bool) {
-    if (const std::shared_ptr<Run>& run = sys.part<Current>().run) run->input = {};
-    sys.part<Current>().run.reset();
-  };
-  sys.keep(sys.svc.screens.add_behaviour(kScreen, std::move(take_input)));
+  InstallVisitScreen<Run>(
+      sys, {.screen = kScreen,
+            .underlay = [&sys] { return Underlay(sys); },
+            .leaving = "SelectStyle leaving",
+            .leaving_seconds = kLeavingSeconds,
+            .press = [&sys](Run& run, const InputEvent& event) { return Press(sys, run, event); },
+            .begun =
+                [&sys](const std::weak_ptr<Run>& weak) {
+                  if (auto* remote = dynamic_cast<RemoteMenuScreen*>(sys.svc.screens.top_screen()))
+                    remote->SetRemoteMenuReader([weak] {
+                      const std::shared_ptr<Run> r = weak.lock();
+                      return r ? RemoteMenuJson(Names(*r), Available(*r), r->cursor)
+                               : std::string();
+                    });
+                }});
 }
 
 }  // namespace qlv::StyleSelect
