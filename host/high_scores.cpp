@@ -1,10 +1,37 @@
 #include "host/high_scores.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
+#include "host/file_system.hpp"
 #include "host/game_state.hpp"
+#include "host/log.hpp"
+#include "host/profiles.hpp"
+#include "platform/json.hpp"
 
 namespace qlv::host {
+
+namespace {
+
+// The file's form: one entry a chart, its list best first.
+struct ChartScores {
+  std::string song, steps_type, difficulty, description;
+  std::vector<HighScore> scores;
+  static constexpr auto fields() {
+    return std::tuple{
+        field("Song", &ChartScores::song), field("StepsType", &ChartScores::steps_type),
+        field("Difficulty", &ChartScores::difficulty),
+        field("Description", &ChartScores::description), field("Scores", &ChartScores::scores)};
+  }
+};
+
+struct ScoresFile {
+  std::vector<ChartScores> charts;
+  static constexpr auto fields() { return std::tuple{field("Charts", &ScoresFile::charts)}; }
+};
+
+}  // namespace
 
 std::string GradeFor(double percent_dp, bool failed, const std::vector<double>& tiers) {
   if (failed) return "Grade_Failed";
@@ -25,8 +52,58 @@ const std::vector<double>& StockGradeTiers() {
   return tiers;
 }
 
-std::string HostHighScores::KeyOf(const Song& song, const Steps& steps) {
-  return song.dir + '\n' + steps.steps_type + '\n' + steps.difficulty + '\n' + steps.description;
+HostHighScores::ChartKey HostHighScores::KeyOf(const Song& song, const Steps& steps) {
+  return {song.dir, steps.steps_type, steps.difficulty, steps.description};
+}
+
+HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
+  auto known = folders_.find(dir);
+  if (known != folders_.end()) return known->second;
+  Folder& f = folders_[dir];
+  const std::string path = dir + kFileName;
+  if (!files_.exists(path)) return f;
+  const std::optional<std::string> text = files_.read(path);
+  std::string why;
+  ScoresFile file;
+  if (!text) {
+    why = "it cannot be read";
+  } else {
+    const Json json = Json::parse(*text, nullptr, false);
+    if (json.is_discarded()) {
+      why = "it is not JSON";
+    } else {
+      try {
+        FromJson(json, file, "");
+      } catch (const JsonReadError& e) {
+        why = e.what();
+      }
+    }
+  }
+  if (!why.empty()) {
+    f.kept = false;
+    log_.error("The high scores in " + path + " could not be read (" + why +
+               "); the file is left as it is and this run's scores there are not kept");
+    return f;
+  }
+  for (ChartScores& chart : file.charts) {
+    std::vector<HighScore>& list =
+        f.lists[{chart.song, chart.steps_type, chart.difficulty, chart.description}];
+    list = std::move(chart.scores);
+    // Best first, as written; equal scores keep their order.
+    std::stable_sort(list.begin(), list.end(), [](const HighScore& a, const HighScore& b) {
+      return a.percent_dp > b.percent_dp;
+    });
+    if (list.size() > static_cast<std::size_t>(kListSize)) list.resize(kListSize);
+  }
+  return f;
+}
+
+void HostHighScores::save(const std::string& dir, const Folder& f) {
+  if (!f.kept) return;
+  ScoresFile file;
+  for (const auto& [key, list] : f.lists)
+    file.charts.push_back({key.song, key.steps_type, key.difficulty, key.description, list});
+  files_.write(dir + kFileName, ToJson(file).dump(1) + "\n");
 }
 
 int HostHighScores::Add(std::vector<HighScore>& list, const HighScore& score) {
@@ -39,18 +116,18 @@ int HostHighScores::Add(std::vector<HighScore>& list, const HighScore& score) {
 }
 
 std::vector<HighScore> HostHighScores::machine_scores(const Song& song, const Steps& steps) const {
-  auto it = machine_.find(KeyOf(song, steps));
-  return it == machine_.end() ? std::vector<HighScore>{} : it->second;
+  const Lists& lists = folder(HostProfiles::kMachineProfileDir).lists;
+  auto it = lists.find(KeyOf(song, steps));
+  return it == lists.end() ? std::vector<HighScore>{} : it->second;
 }
 
 std::vector<HighScore> HostHighScores::profile_scores(PlayerNumber pn, const Song& song,
                                                       const Steps& steps) const {
   const std::optional<ProfileInfo> profile = game_.profile(pn);
   if (!profile || !profile->persistent) return {};
-  auto lists = profiles_.find(profile->dir);
-  if (lists == profiles_.end()) return {};
-  auto it = lists->second.find(KeyOf(song, steps));
-  return it == lists->second.end() ? std::vector<HighScore>{} : it->second;
+  const Lists& lists = folder(profile->dir).lists;
+  auto it = lists.find(KeyOf(song, steps));
+  return it == lists.end() ? std::vector<HighScore>{} : it->second;
 }
 
 void HostHighScores::record_stage(const std::vector<double>& tiers) {
@@ -81,10 +158,16 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
       score.tap_note_scores[j] = stats.tap_count(j);
     score.hold_note_scores["Held"] =
         static_cast<int>(stats.radar_actual_holds + stats.radar_actual_rolls);
-    const std::string key = KeyOf(*song, *steps);
-    const int machine = Add(machine_[key], score);
-    const int personal =
-        profile && profile->persistent ? Add(profiles_[profile->dir][key], score) : -1;
+    const ChartKey key = KeyOf(*song, *steps);
+    Folder& machine_folder = folder(HostProfiles::kMachineProfileDir);
+    const int machine = Add(machine_folder.lists[key], score);
+    if (machine >= 0) save(HostProfiles::kMachineProfileDir, machine_folder);
+    int personal = -1;
+    if (profile && profile->persistent) {
+      Folder& own = folder(profile->dir);
+      personal = Add(own.lists[key], score);
+      if (personal >= 0) save(profile->dir, own);
+    }
     if (game_.is_event_mode()) continue;
     stats.machine_high_score_index = machine;
     stats.personal_high_score_index = personal;

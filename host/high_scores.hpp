@@ -4,7 +4,12 @@
 // first. As a stage's screen goes off (after the system has written the play's Score) the
 // gameplay screen grades each joined player's play and adds it to
 // both lists; a new score goes above an equal one already kept. The places it took are written
-// into the stage's statistics, and in event mode they stay -1. Kept for the host's lifetime.
+// into the stage's statistics, and in event mode they stay -1.
+//
+// Each folder keeps its lists in its "HighScores.json" (the machine's in the machine profile's
+// folder, a profile's in its own), read at its first use and written again, atomically, as a
+// stage adds to it. A file that cannot be read back is reported once and never written over;
+// that folder's scores are then kept for this run only.
 
 #include <map>
 #include <string>
@@ -16,7 +21,9 @@
 
 namespace qlv::host {
 
+class HostFileSystem;
 class HostGameState;
+class HostLog;
 
 // The grade of a play: "Grade_Failed" when failed, else the first tier whose lowest share of
 // the dance points it reaches (`tiers[0]` for "Grade_Tier01", ...), else the tier after the last.
@@ -28,8 +35,8 @@ const std::vector<double>& StockGradeTiers();
 
 class HostHighScores : public HighScores {
  public:
-  HostHighScores(HostGameState& game, const Calendar& calendar)
-      : game_(game), calendar_(calendar) {}
+  HostHighScores(HostGameState& game, const Calendar& calendar, HostFileSystem& files, HostLog& log)
+      : game_(game), calendar_(calendar), files_(files), log_(log) {}
 
   int list_size() const override { return kListSize; }
   std::vector<HighScore> machine_scores(const Song& song, const Steps& steps) const override;
@@ -41,17 +48,31 @@ class HostHighScores : public HighScores {
   void record_stage(const std::vector<double>& tiers);
 
   static constexpr int kListSize = 10;
+  static constexpr const char* kFileName = "HighScores.json";
 
  private:
-  using Lists = std::map<std::string, std::vector<HighScore>>;
-  static std::string KeyOf(const Song& song, const Steps& steps);
+  // A chart's lists by the chart's song folder, steps type, difficulty and description.
+  struct ChartKey {
+    std::string song, steps_type, difficulty, description;
+    auto operator<=>(const ChartKey&) const = default;
+  };
+  using Lists = std::map<ChartKey, std::vector<HighScore>>;
+  struct Folder {
+    Lists lists;
+    bool kept = true;  // false: its file could not be read back, and is left as it is
+  };
+  static ChartKey KeyOf(const Song& song, const Steps& steps);
   // Adds the score and answers its place from 0, or -1 when it did not make the list.
   static int Add(std::vector<HighScore>& list, const HighScore& score);
+  // The folder's lists, read from its file at their first use.
+  Folder& folder(const std::string& dir) const;
+  void save(const std::string& dir, const Folder& folder);
 
   HostGameState& game_;
   const Calendar& calendar_;
-  Lists machine_;
-  std::map<std::string, Lists> profiles_;  // by profile folder
+  HostFileSystem& files_;
+  HostLog& log_;
+  mutable std::map<std::string, Folder> folders_;  // by folder
 };
 
 }  // namespace qlv::host

@@ -100,7 +100,7 @@ class Host {
   HostNoteSkins noteskins;
   HostProfiles profiles{files, game, log};
   HostOptionRowService option_rows;
-  HostHighScores high_scores{game, calendar};
+  HostHighScores high_scores{game, calendar, files, log};
   HostGameplay gameplay{game, prefs, &high_scores};
   HostLights lights{clock};
   // The engine offers them as a display class once `engine` says so.

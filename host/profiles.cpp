@@ -15,7 +15,6 @@ namespace qlv::host {
 namespace {
 
 constexpr const char* kLocalProfiles = "/Save/LocalProfiles/";
-constexpr const char* kMachineProfile = "/Save/MachineProfile/";
 
 bool IsProfileId(const std::string& name) {
   if (name.size() != 8) return false;
@@ -37,11 +36,26 @@ std::string MakeGuid(const std::string& id, const std::string& display_name) {
   return out;
 }
 
-std::string IniText(const RawIniSections& ini, const char* section, const char* key) {
+const std::string* IniEntry(const RawIniSections& ini, const char* section, const char* key) {
   auto s = ini.find(section);
-  if (s == ini.end()) return {};
+  if (s == ini.end()) return nullptr;
   auto k = s->second.find(key);
-  return k == s->second.end() ? std::string() : k->second;
+  return k == s->second.end() ? nullptr : &k->second;
+}
+
+std::string IniText(const RawIniSections& ini, const char* section, const char* key) {
+  const std::string* text = IniEntry(ini, section, key);
+  return text ? *text : std::string();
+}
+
+constexpr const char* kStats = "Stats.ini";
+
+// A count of songs as written: whole digits, short enough for an int.
+std::optional<int> SongCount(const std::string& text) {
+  if (text.empty() || text.size() >= 10 ||
+      text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(text);
 }
 
 bool UsableDisplayName(const std::string& name) {
@@ -67,12 +81,9 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
       info.display_name = IniText(ini, "Editable", "DisplayName");
       info.guid = IniText(ini, "Editable", "Guid");
     }
-    if (auto text = files_.read(dir + "Stats.ini")) {
-      const std::string songs = IniText(ParseRawIni(*text), "General", "TotalSongsPlayed");
-      if (!songs.empty() && songs.find_first_not_of("0123456789") == std::string::npos &&
-          songs.size() < 10)
-        info.total_songs = std::stoi(songs);
-    }
+    if (auto text = files_.read(dir + kStats))
+      info.total_songs =
+          SongCount(IniText(ParseRawIni(*text), "General", "TotalSongsPlayed")).value_or(0);
     out.push_back(std::move(info));
   }
   return out;
@@ -81,14 +92,14 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
 ProfileInfo HostProfiles::machine_profile() const {
   ProfileInfo info;
   info.persistent = true;
-  info.dir = kMachineProfile;
+  info.dir = kMachineProfileDir;
   info.display_name = "Machine";
   return info;
 }
 
 bool HostProfiles::save_machine_profile() {
   const ProfileInfo machine = machine_profile();
-  bool ok = files_.write(machine.dir + "Stats.ini", "[Machine]\nSaved=true\n\n");
+  bool ok = files_.write(machine.dir + kStats, "[Machine]\nSaved=true\n\n");
   if (!ok) log_.error("The machine profile could not be saved in " + machine.dir);
   return run(machine, false) && ok;
 }
@@ -156,6 +167,34 @@ bool HostProfiles::save_players() {
     if (profile && profile->persistent && !run(*profile, false)) ok = false;
   }
   return ok;
+}
+
+void HostProfiles::count_song_played() {
+  for (PlayerNumber pn : kPlayers) {
+    if (!game_.is_human_player(pn)) continue;
+    std::optional<ProfileInfo> profile = game_.profile(pn);
+    if (!profile || !profile->persistent || profile->dir.rfind(kLocalProfiles, 0) != 0) continue;
+    const std::string path = profile->dir + kStats;
+    IniDocument stats;
+    if (files_.exists(path)) {
+      const std::optional<std::string> text = files_.read(path);
+      std::vector<IniProblem> problems;
+      if (text) stats = ReadIniDocument(*text, &problems);
+      const std::string* songs = IniEntry(stats.sections, "General", "TotalSongsPlayed");
+      if (!text || !problems.empty() || (songs && !SongCount(*songs))) {
+        log_.error("The stats of " + profile->display_name + " in " + path +
+                   " could not be read; the song played is not counted there and the file is "
+                   "left as it is");
+        continue;
+      }
+    }
+    std::string& songs = stats.sections["General"]["TotalSongsPlayed"];
+    const int count = SongCount(songs).value_or(0) + 1;
+    songs = std::to_string(count);
+    if (!files_.write(path, WriteIni(stats))) continue;  // the file system reported it
+    profile->total_songs = count;
+    game_.set_profile(pn, profile);
+  }
 }
 
 }  // namespace qlv::host

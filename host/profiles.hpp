@@ -20,6 +20,8 @@ class HostLog;
 
 class HostProfiles : public Profiles {
  public:
+  static constexpr const char* kMachineProfileDir = "/Save/MachineProfile/";
+
   HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& log);
 
   std::vector<ProfileInfo> local_profiles() const override;
@@ -40,6 +42,10 @@ class HostProfiles : public Profiles {
   // The profile save: the save hook runs for the profile of every human side that has one;
   // false when a hook reported a failure.
   bool save_players();
+  // A song finished: each human side's local profile has played one more, saved at once in
+  // its stats file ("Stats.ini", [General] TotalSongsPlayed, the file's other lines kept). A
+  // stats file that cannot be read back is reported and left as it is.
+  void count_song_played();
 
  private:
   bool run(const ProfileInfo& profile, bool load);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/record.hpp"
 #include "platform/songs.hpp"
 #include "platform/types.hpp"
 
@@ -24,6 +25,19 @@ struct HighScore {
   double survival_seconds = 0;
   std::map<std::string, int, std::less<>> tap_note_scores;   // "W1".."W5", "Miss", "HitMine"
   std::map<std::string, int, std::less<>> hold_note_scores;  // "Held", "LetGo"
+
+  static constexpr auto fields() {
+    return std::tuple{field("Name", &HighScore::name),
+                      field("Score", &HighScore::score),
+                      field("PercentDP", &HighScore::percent_dp),
+                      field("Date", &HighScore::date),
+                      field("Grade", &HighScore::grade),
+                      field("Modifiers", &HighScore::modifiers),
+                      field("MaxCombo", &HighScore::max_combo),
+                      field("SurvivalSeconds", &HighScore::survival_seconds),
+                      field("TapNoteScores", &HighScore::tap_note_scores),
+                      field("HoldNoteScores", &HighScore::hold_note_scores)};
+  }
 };
 
 class HighScores {

@@ -10,6 +10,7 @@
 #include "host/gameplay.hpp"
 #include "host/high_scores.hpp"
 #include "host/preferences.hpp"
+#include "host/profiles.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/routine_play.hpp"
 #include "host/song_library.hpp"
@@ -616,6 +617,7 @@ void GameplayScreen::scroll(Field& f) {
 
 void GameplayScreen::finish() {
   if (routine_) tally_routine();
+  if (HostProfiles* profiles = manager_.profiles()) profiles->count_song_played();
   manager_.game().end_stage();
 }
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
 #include "host/host.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
@@ -25,11 +32,23 @@ TEST(Grades, EachTierBeginsAtItsLowestShare) {
     EXPECT_EQ(GradeFor(c.share, c.failed, tiers), c.grade) << c.share;
 }
 
+// One player on a profile plays the demo's first chart; the save folder is real and outlives
+// the host, so a second host (the next run) reads what the first wrote.
 struct StagesEnding : ::testing::Test {
-  Host host;
+  tests::TempFolder save{"qlv-high-scores"};
+  std::optional<Host> host_;  // one place for every run, so `host` always names the current one
+  Host& host = Start();
   const Song* song = nullptr;
   const Steps* steps = nullptr;
-  void SetUp() override {
+
+  Host& Start() {
+    HostOptions options;
+    options.save_dir = save.path().string();
+    host_.emplace(options);
+    return *host_;
+  }
+  void SetUp() override { Prepare(); }
+  void Prepare() {
     host.game.join_player(PlayerNumber::P1);
     ASSERT_TRUE(host.game.set_style("single"));
     song = host.songs.find("Quorlavine Demo/Night Drive");
@@ -43,13 +62,30 @@ struct StagesEnding : ::testing::Test {
     ada.display_name = "Ada";
     host.game.set_profile(PlayerNumber::P1, ada);
   }
+  // The next run on the same save folder.
+  void Restart() {
+    host_.reset();
+    Start();
+    Prepare();
+  }
   void End(double share) {
     host.game.mutable_stage_stats(PlayerNumber::P1) = PlayerStageStats{};
     host.game.mutable_stage_stats(PlayerNumber::P1).percent_dp = share;
+    host.game.mutable_stage_stats(PlayerNumber::P1).max_combo = static_cast<int>(share * 100);
     host.high_scores.record_stage(StockGradeTiers());
   }
   int Place() const {
     return host.game.current_stage_stats(PlayerNumber::P1).machine_high_score_index;
+  }
+  std::string Read(const char* relative) const {
+    std::ifstream in(save.path() / relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void Write(const char* relative, const std::string& text) const {
+    std::filesystem::create_directories((save.path() / relative).parent_path());
+    std::ofstream(save.path() / relative) << text;
   }
 };
 
@@ -91,6 +127,67 @@ TEST_F(StagesEnding, AGuestKeepsNoListAndEventModeReportsNoPlace) {
   End(0.99);
   EXPECT_EQ(Place(), -1);
   EXPECT_EQ(host.high_scores.machine_scores(*song, *steps).size(), 2u);  // kept all the same
+}
+
+TEST_F(StagesEnding, TheListsAreKeptForTheNextRun) {
+  End(0.80);
+  End(0.90);
+  End(0.80);  // above the earlier 0.80
+  Restart();
+  for (const std::vector<HighScore>& list :
+       {host.high_scores.machine_scores(*song, *steps),
+        host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps)}) {
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_DOUBLE_EQ(list[0].percent_dp, 0.90);
+    EXPECT_EQ(list[0].name, "Ada");
+    EXPECT_EQ(list[0].grade, "Grade_Tier07");
+    EXPECT_EQ(list[0].max_combo, 90);
+    EXPECT_EQ(list[0].date, "2026-12-25");
+    EXPECT_EQ(list[0].tap_note_scores.at("W1"), 0);
+  }
+  // The run goes on from the kept lists.
+  End(0.85);
+  EXPECT_EQ(Place(), 1);
+  EXPECT_EQ(host.high_scores.machine_scores(*song, *steps).size(), 4u);
+  EXPECT_FALSE(host.log.contains(LogLevel::Error, "high scores"));
+}
+
+TEST_F(StagesEnding, AnotherChartAndAnotherProfileKeepListsOfTheirOwn) {
+  End(0.70);
+  ProfileInfo bo;
+  bo.persistent = true;
+  bo.dir = "/Save/LocalProfiles/00000001/";
+  bo.display_name = "Bo";
+  host.game.set_profile(PlayerNumber::P1, bo);
+  End(0.60);
+  Restart();
+  EXPECT_EQ(host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps).size(), 1u);
+  EXPECT_EQ(host.high_scores.machine_scores(*song, *steps).size(), 2u);
+  if (song->steps.size() > 1) {
+    EXPECT_TRUE(host.high_scores.machine_scores(*song, song->steps[1]).empty());
+  }
+}
+
+TEST_F(StagesEnding, AFileThatCannotBeReadIsReportedAndLeftAsItIs) {
+  struct Case {
+    const char* file;
+    std::string text;
+  };
+  for (const Case& c : {Case{"MachineProfile/HighScores.json", "{\"Charts\": [ broken"},
+                        Case{"MachineProfile/HighScores.json", R"({"Charts": [{"Scores": 3}]})"},
+                        Case{"LocalProfiles/00000000/HighScores.json", R"({"Charts": "none"})"}}) {
+    SCOPED_TRACE(c.text);
+    std::filesystem::remove_all(save.path() / "MachineProfile");
+    std::filesystem::remove_all(save.path() / "LocalProfiles");
+    Write(c.file, c.text);
+    Restart();
+    End(0.75);
+    EXPECT_TRUE(host.log.contains(LogLevel::Error, "could not be read"));
+    EXPECT_EQ(Read(c.file), c.text);
+    // This run keeps its scores all the same.
+    EXPECT_EQ(host.high_scores.machine_scores(*song, *steps).size(), 1u);
+    EXPECT_EQ(host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps).size(), 1u);
+  }
 }
 
 }  // namespace

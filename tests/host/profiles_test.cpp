@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
@@ -99,6 +103,63 @@ TEST_F(ProfileLoadScreen, GoesOnByItselfWhenNobodyContinues) {
   run_while_on_it();
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic");
+}
+
+// Two runs on one real save folder: Ana plays on side 1, side 2 is a guest.
+struct SongsPlayed : ::testing::Test {
+  tests::TempFolder save{"qlv-songs-played"};
+  HostOptions options = [this] {
+    HostOptions o;
+    o.save_dir = save.path().string();
+    return o;
+  }();
+  std::filesystem::path stats = save.path() / "LocalProfiles/00000000/Stats.ini";
+
+  static void Play(Host& host, int songs) {
+    host.game.join_player(P1);
+    host.game.join_player(P2);
+    host.profiles.choose(P1, host.profiles.find_or_create("Ana"));
+    host.profiles.load_players();
+    for (int i = 0; i < songs; ++i) host.profiles.count_song_played();
+  }
+  std::string Stats() const {
+    std::ifstream in(stats);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(SongsPlayed, EachFinishedSongCountsForTheProfileAcrossRuns) {
+  {
+    Host host(options);
+    Play(host, 2);
+    EXPECT_EQ(host.game.profile(P1)->total_songs, 2);
+    EXPECT_FALSE(host.game.profile(P2));
+  }
+  std::ofstream(stats, std::ios::app) << "[Other]\nKept=yes\n";
+  Host host(options);
+  ASSERT_EQ(host.profiles.local_profiles().size(), 1u);
+  EXPECT_EQ(host.profiles.local_profiles()[0].total_songs, 2);
+  Play(host, 1);
+  EXPECT_EQ(host.profiles.local_profiles()[0].total_songs, 3);
+  EXPECT_EQ(host.game.profile(P1)->total_songs, 3);
+  EXPECT_NE(Stats().find("Kept=yes"), std::string::npos);  // the file's other lines stay
+  EXPECT_EQ(host.log.count(LogLevel::Error), 0);
+}
+
+TEST_F(SongsPlayed, AStatsFileThatCannotBeReadIsReportedAndLeftAsItIs) {
+  for (const char* text : {"[General]\nTotalSongsPlayed=many\n", "[General\nTotalSongsPlayed=4\n",
+                           "stray line\n[General]\nTotalSongsPlayed=4\n",
+                           "[General]\nTotalSongsPlayed=99999999999\n"}) {
+    SCOPED_TRACE(text);
+    Host host(options);
+    Play(host, 0);
+    std::ofstream(stats) << text;
+    host.profiles.count_song_played();
+    EXPECT_TRUE(host.log.contains(LogLevel::Error, "could not be read"));
+    EXPECT_EQ(Stats(), text);
+  }
 }
 
 }  // namespace
