@@ -13,6 +13,10 @@
 
 namespace qlv::host {
 
+TimerPlace TimerPlaceOn(double screen_width, const Value& x, const Value& y) {
+  return {x.is_number() ? x.as_number() : screen_width - 24, y.is_number() ? y.as_number() : 18};
+}
+
 HostMenuTimer::HostMenuTimer(HostScreenManager& screens, EnginePreferences& prefs,
                              const TickClock& clock, MessageBus& messages)
     : screens_(screens), prefs_(prefs), clock_(clock), messages_(messages) {
@@ -74,13 +78,14 @@ void HostMenuTimer::show() {
   if (!top || !top->root()) return;
   if (text_due_) {
     text_due_ = false;
-    const double w = screens_.display().width();
-    const double y = screens_.display().height() > w ? 100 : 34;
+    const TimerPlace at =
+        TimerPlaceOn(screens_.display().width(), screens_.metric(screen_, "TimerX"),
+                     screens_.metric(screen_, "TimerY"));
     text_ = top->root()
                 ->add(scene::Text::make("QLV Numbers 64")
                           .name("Timer")
                           .zoom(0.4)
-                          .xy(w - 40, y)
+                          .xy(at.x, at.y)
                           .diffuse(Color{0.9, 0.93, 1, 1}))
                 .ref();
   }

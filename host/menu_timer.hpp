@@ -1,8 +1,9 @@
 #pragma once
 // The host's menu timer: one countdown for the screen on top, set up as each screen begins from
 // its "TimerSeconds" configuration value while the engine preference "MenuTimer" is on, counted
-// in clock ticks while that screen is on top and not leaving, and drawn at the screen's top right
-// as a text named "Timer" (whole seconds, rounded up) unless hidden. Running out broadcasts
+// in clock ticks while that screen is on top and not leaving, and drawn as a text named "Timer"
+// (whole seconds, rounded up) unless hidden: at the screen's "TimerX" and "TimerY" configuration
+// values, else at the header's right end, right of the header's pad icons. Running out broadcasts
 // "MenuTimerExpired" {Screen} and tells the screen's class (HostScreen::timer_ran_out).
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/menu_timer.hpp"
 #include "platform/subscription.hpp"
+#include "platform/value.hpp"
 #include "scene/actor.hpp"
 
 namespace qlv {
@@ -21,6 +23,13 @@ namespace qlv::host {
 
 class HostScreenManager;
 class TickClock;
+
+struct TimerPlace {
+  double x = 0, y = 0;
+};
+// Where the timer's text stands: the configured place, else 24 units in from the right edge and
+// 18 down, in the header bar in either screen shape.
+TimerPlace TimerPlaceOn(double screen_width, const Value& x, const Value& y);
 
 class HostMenuTimer : public MenuTimer {
  public:

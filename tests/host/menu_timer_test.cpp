@@ -75,6 +75,30 @@ TEST_F(MenuTimerTest, CountsDownAndRunsOutOnceThenTheStandInGoesOn) {
   EXPECT_FALSE(host.menu_timer.active());
 }
 
+TEST(MenuTimerPlace, TheConfiguredPlaceElseTheHeadersRightEnd) {
+  struct Case {
+    double width;
+    Value x, y;
+    double at_x, at_y;
+  };
+  for (const Case& c :
+       {Case{854, Value(), Value(), 830, 18}, Case{640, Value(), Value(), 616, 18},
+        Case{854, Value(300), Value(40), 300, 40}, Case{854, Value("right"), Value(12), 830, 12}}) {
+    const TimerPlace at = TimerPlaceOn(c.width, c.x, c.y);
+    EXPECT_EQ(at.x, c.at_x) << c.width;
+    EXPECT_EQ(at.y, c.at_y) << c.width;
+  }
+}
+
+TEST_F(MenuTimerTest, TheTextStandsWhereTheScreenSays) {
+  host.theme.set_metric("ScreenLogo", "TimerX", Value(120));
+  host.theme.set_metric("ScreenLogo", "TimerY", Value(60));
+  Open(Value(5));
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->state().x, 120);
+  EXPECT_EQ(Shown()->state().y, 60);
+}
+
 TEST_F(MenuTimerTest, APausedOrStoppedTimerHoldsItsSeconds) {
   Open(Value(1));
   host.menu_timer.pause();
