@@ -318,14 +318,18 @@ std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
                                         .name("RecordTexts")
                                         .xy(pn == PlayerNumber::P1 ? -45 : 95, 54)
                                         .zoom(0.225));
+    // Our "Common Bold" is drawn at half the size the lines' scale is meant for, so the texts
+    // are zoomed back to full size inside the scaled frame.
     lines.add(scene::Text::make("Common Bold")
                   .name("MachineRecord")
                   .xy(-110, -18)
+                  .zoom(2)
                   .diffuse(color)
                   .settext(line(records.machine, records.machine_index, "MachineRecord")));
     lines.add(scene::Text::make("Common Bold")
                   .name("PersonalRecord")
                   .xy(-110, 24)
+                  .zoom(2)
                   .diffuse(color)
                   .settext(line(records.personal, records.personal_index, "PersonalRecord")));
   }
