@@ -91,9 +91,13 @@ TEST(MenuTimerPlace, TheConfiguredPlaceElseTheHeadersRightEnd) {
 }
 
 TEST_F(MenuTimerTest, TheTextStandsWhereTheScreenSays) {
-  host.theme.set_metric("ScreenLogo", "TimerX", Value(120));
-  host.theme.set_metric("ScreenLogo", "TimerY", Value(60));
-  Open(Value(5));
+  host.prefs.set("MenuTimer", true);
+  host.theme.set_metric("ScreenTitleJoin", "TimerSeconds", Value(5));
+  host.theme.set_metric("ScreenTitleJoin", "TimerX", Value(120));
+  host.theme.set_metric("ScreenTitleJoin", "TimerY", Value(60));
+  host.screens.set_new_screen("ScreenTitleJoin");
+  host.frame();
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenTitleJoin");
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->state().x, 120);
   EXPECT_EQ(Shown()->state().y, 60);
