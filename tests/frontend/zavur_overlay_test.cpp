@@ -129,6 +129,23 @@ TEST_F(ZavurOverlayTest, NoPulseWhileTheGiantBlowsUp) {
   EXPECT_EQ(heard["Pulse"], 1);
 }
 
+TEST_F(ZavurOverlayTest, ASlowFrameCatchesUpEveryPulseAndEntry) {
+  Screen("ScreenSelectStyle");
+  auto& choice = underlay->add(scene::Frame::make());
+  auto& text = choice.add(scene::Text::make("Common Normal").settext("double").xy(0, 0));
+  Lay();
+  At(20.5);
+  heard.clear();
+  At(30.5);  // ten beats in one frame: the bounce ends at 29.5 and the first jump comes at 30
+  EXPECT_EQ(heard["Pulse"], 10);
+  EXPECT_NE(text.state().rotation_z, 0);
+  const scene::ActorState jumped = text.state();
+  At(30.9);  // nothing moves it until the next jump
+  EXPECT_EQ(text.state().x, jumped.x);
+  At(31.1);
+  EXPECT_NE(text.state().x, jumped.x);
+}
+
 TEST_F(ZavurOverlayTest, TheMusicLoopingStartsTheTimelineAgain) {
   Screen("ScreenSomething");
   Lay();
