@@ -85,6 +85,36 @@ TEST(AttractPlaces, RowsFollowTheScreensWidth) {
   }
 }
 
+// The players' bands, the masks and the lines frame the visible stretch, 162 above and below
+// the screen's centre, in both shapes: the bands from 78 to 402 on a landscape screen.
+TEST_F(AttractTest, TheUnderlayFramesTheVisibleStretchInBothShapes) {
+  struct Case {
+    double w, h;
+  };
+  for (const Case& c : {Case{854, 480}, Case{640, 480}, Case{640, 1138}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    host.display.set_size(c.w, c.h);
+    const std::unique_ptr<scene::Frame> underlay = Attract::RankingUnderlay(sys);
+    const double cy = c.h / 2;
+    const auto top_bottom = [](const scene::Actor& a) {
+      return std::pair{a.state().y - a.state().height / 2, a.state().y + a.state().height / 2};
+    };
+    for (const char* band : {"BandP1", "BandP2"}) {
+      const auto [top, bottom] = top_bottom(*Find(*underlay, band));
+      EXPECT_DOUBLE_EQ(top, cy - 162) << band;
+      EXPECT_DOUBLE_EQ(bottom, cy + 162) << band;
+    }
+    EXPECT_DOUBLE_EQ(Find(*underlay, "BandP1")->state().x, 465);
+    EXPECT_DOUBLE_EQ(Find(*underlay, "BandP2")->state().x, 565);
+    const auto [mask_top, mask_top_end] = top_bottom(*Find(*underlay, "MaskTop"));
+    const auto [mask_bottom, mask_bottom_end] = top_bottom(*Find(*underlay, "MaskBottom"));
+    EXPECT_DOUBLE_EQ(mask_top, 0);
+    EXPECT_DOUBLE_EQ(mask_top_end, cy - 162);
+    EXPECT_DOUBLE_EQ(mask_bottom, cy + 162);
+    EXPECT_DOUBLE_EQ(mask_bottom_end, c.h);
+  }
+}
+
 TEST_F(AttractTest, ColumnsComeFromTheSingleScreensConfiguration) {
   EXPECT_EQ(Attract::RankingColumns(sys), (std::vector<std::string>{"Easy", "Medium", "Hard"}));
   const std::vector<const Steps*> entries =
