@@ -92,6 +92,10 @@ void InstallPlayModeServices(System& sys) {
     if (sys.svc.style.play_mode() == PlayMode::Endless) return std::string("ScreenWorkoutOptions");
     return SelectMusicOrCourse(sys);
   });
+  // Without the workout mode nobody has a goal.
+  f.define_default(fn::Workout::Progress, [](PlayerNumber) { return std::optional<double>(); });
+  f.define_default(fn::PlayModes::IsSurvival,
+                   [&sys] { return sys.svc.style.play_mode() == PlayMode::Oni; });
   f.define_default(fn::LateJoin::MostStagesLeft, [&sys] { return MostStagesLeft(sys); });
   f.define_default(fn::LateJoin::Finished, [&sys] { return FinishedPlayers(sys); });
   f.define_default(fn::LateJoin::LetFinishedGo, [&sys] {

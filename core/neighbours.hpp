@@ -34,6 +34,8 @@ inline constexpr Overridable<std::string()> Prepare{"QLV.Tutorial.Prepare"};
 namespace Workout {
 inline constexpr Overridable<bool()> On{"QLV.Workout.On"};
 inline constexpr Overridable<std::string()> AfterResults{"QLV.Workout.AfterResults"};
+// The goal's progress, 0 to 1 or past 1 once passed; nothing without a goal.
+inline constexpr Overridable<std::optional<double>(PlayerNumber)> Progress{"QLV.Workout.Progress"};
 }  // namespace Workout
 namespace LateJoin {
 // The most stages any joined player has left.
@@ -46,6 +48,8 @@ inline constexpr Overridable<bool()> LetFinishedGo{"QLV.LateJoin.LetFinishedGo"}
 inline constexpr Overridable<void()> Forget{"QLV.LateJoin.Forget"};
 }  // namespace LateJoin
 namespace PlayModes {
+// The play mode is the Survival course mode (the engine's Oni).
+inline constexpr Overridable<bool()> IsSurvival{"QLV.PlayModes.IsSurvival"};
 // Why a play-mode choice cannot be taken; nothing when it can.
 inline constexpr Overridable<std::optional<std::string>(const std::string& choice)> Unavailable{
     "QLV.PlayModes.Unavailable"};

@@ -5,18 +5,27 @@
 #include <cstdio>
 #include <numbers>
 
+#include "core/colors.hpp"
 #include "core/ex_score.hpp"
 #include "core/neighbours.hpp"
 #include "core/system.hpp"
 #include "gameplay/hud.hpp"
+#include "gameplay/tutorial_pointer.hpp"
 #include "look/look.hpp"
+#include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "players/option_rows.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
+#include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
 namespace qlv {
+
+namespace {
+// The least room a squeezed text keeps; below it the text is hidden.
+constexpr double kLeastRoom = 28;
+}  // namespace
 
 PlateGeometry PlateGeometryOf(PlayerNumber pn, double W, bool portrait, int humans, double start,
                               bool has_avatar) {
@@ -79,44 +88,105 @@ double PlateDancePoints(const System& sys, PlayerNumber pn, bool routine) {
   return sys.svc.gameplay ? sys.svc.gameplay->percent_dance_points(pn) : 0.0;
 }
 
+RowSpot SpotBeforeContent(const PlateGeometry& g, double inner, double width) {
+  const double room = inner - g.content_start;
+  RowSpot spot;
+  spot.inner = inner;
+  if (width > room) spot.max_width = std::max(0.0, room);
+  spot.shown = room >= kLeastRoom;
+  return spot;
+}
+
+RowSpot SecondScoreSpot(const PlateGeometry& g, double widest_score, double widest_other) {
+  return SpotBeforeContent(g, g.w - 10 - widest_score - 10, widest_other);
+}
+
+RowSpot HardExSpot(const PlateGeometry& g, const RowSpot& other, double other_drawn, double width) {
+  return SpotBeforeContent(g, other.inner - other_drawn - 10, width);
+}
+
+std::optional<double> NameRoom(const PlateGeometry& g, double widest_score,
+                               std::optional<double> other_drawn) {
+  double room = (g.w - 10) - widest_score - 12 - g.content_start;
+  if (other_drawn) room -= *other_drawn + 10;
+  if (room < kLeastRoom) return std::nullopt;
+  return room;
+}
+
+namespace {
+
+Color WithAlpha(Color c, double a) {
+  c.a = a;
+  return c;
+}
+
+// The first judgment colour of the ITG set: the Fantastic blue.
+Color FantasticColor(const System& sys) {
+  const auto& colors = sys.tl().JudgmentColors;
+  const auto it = colors.find("ITG");
+  return it == colors.end() ? Look::Colors.Cyan : ColorFromHex(it->second[0]);
+}
+
+std::string TwoDecimals(const char* format, double v) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, std::isfinite(v) ? v : 0.0);
+  return text;
+}
+
+// The drawn width of a text showing `widest`, its own text kept.
+double WidestWidth(scene::Text& text, const std::string& widest) {
+  const std::string kept = text.text();
+  text.settext(widest);
+  const double width = text.zoomed_width();
+  text.settext(kept);
+  return width;
+}
+
+void Squeeze(scene::Text& text, const RowSpot& spot, double zoom) {
+  text.maxwidth(spot.max_width > 0 ? spot.max_width / zoom : 0);
+}
+
+}  // namespace
+
 std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
   const Hud::HudView view = Hud::ViewOf(sys);
   const std::optional<Hud::Square> back = Hud::BackButton(view);
   const double start = back            ? back->x + back->w + 6
                        : view.portrait ? 8
                                        : std::max(8.0, Look::BackButtonRight(sys, true) + 6);
+  const std::optional<std::string> avatar_path = GetPlayerAvatarPath(sys, pn);
   const PlateGeometry g = PlateGeometryOf(pn, view.W, view.portrait, view.human_players, start,
-                                          GetPlayerAvatarPath(sys, pn).has_value());
+                                          avatar_path.has_value());
   const double dir = pn == PlayerNumber::P1 ? 1 : -1;
   const double outer = pn == PlayerNumber::P1 ? g.left : g.right;
   const Color player = Look::PlayerColor(pn);
   const Color far = pn == PlayerNumber::P1 ? Look::Colors.Magenta : Look::Colors.Violet;
   const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+  const bool ex = o.ShowExScore;
   const bool tutorial = sys.functions.call(fn::Tutorial::On);
   const bool workout = sys.functions.call(fn::Workout::On);
-  auto with_alpha = [](Color c, double a) {
-    c.a = a;
-    return c;
-  };
+  const bool survival = sys.functions.call(fn::PlayModes::IsSurvival);
+  // Survival and the Workout write their clock and calories into `Score` themselves.
+  const bool own_score = !survival && !workout;
+  const Color fantastic = FantasticColor(sys);
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make().name("Plate" + std::string(ShortName(pn))).xy(outer, 0));
   root->diffusealpha(0).addy(-12);
-  root->on("On", [](scene::Actor& a) { a.decelerate(0.35).diffusealpha(1).addy(12); })
-      .on("Off", [](scene::Actor& a) { a.linear(0.3).diffusealpha(0); });
+  root->on("Off", [](scene::Actor& a) { a.linear(0.3).diffusealpha(0); });
   scene::Quad& glass = root->add(scene::Quad::make()
                                      .size(g.w, g.h)
                                      .xy(dir * g.w / 2, g.h / 2)
-                                     .diffuse(with_alpha(Look::Colors.Night, 0.82)));
+                                     .diffuse(WithAlpha(Look::Colors.Night, 0.82)));
   if (dir > 0)
-    glass.diffuseleftedge(with_alpha(Look::Colors.Panel, 0.95));
+    glass.diffuseleftedge(WithAlpha(Look::Colors.Panel, 0.95));
   else
-    glass.diffuserightedge(with_alpha(Look::Colors.Panel, 0.95));
+    glass.diffuserightedge(WithAlpha(Look::Colors.Panel, 0.95));
   scene::Quad& line =
       root->add(scene::Quad::make().size(g.w, 2).xy(dir * g.w / 2, g.h - 1).diffuse(player));
   if (dir > 0)
-    line.diffuserightedge(with_alpha(player, 0.1));
+    line.diffuserightedge(WithAlpha(player, 0.1));
   else
-    line.diffuseleftedge(with_alpha(player, 0.1));
+    line.diffuseleftedge(WithAlpha(player, 0.1));
   // The badge: a block whose inner side leans.
   scene::Mesh& badge = root->add(scene::Mesh::make(scene::MeshMode::Quads));
   const std::array<scene::Vertex, 4> corners{
@@ -128,99 +198,181 @@ std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
                 .xy(dir * (g.badge + g.slant / 2) / 2, g.h / 2)
                 .zoom(g.h / 64)
                 .diffuse(Look::Colors.Night));
+  if (g.avatar) {
+    const double side = *g.avatar;
+    const double x = dir * (g.badge + g.slant + 8 + side / 2);
+    root->add(scene::Quad::make()
+                  .name("AvatarFrame")
+                  .size(side + 3, side + 3)
+                  .xy(x, g.h / 2)
+                  .diffuse(player));
+    scene::Sprite& picture = root->add(scene::Sprite::make().name("Avatar"));
+    picture.load(*avatar_path).zoomto(side, side).xy(x, g.h / 2);
+  }
+  const double name_zoom = view.portrait ? 0.7 : 0.58;
+  const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+  scene::Text& name = root->add(scene::Text::make("Common Normal")
+                                    .name("Name")
+                                    .settext(profile ? profile->display_name : std::string())
+                                    .halign(dir > 0 ? 0 : 1)
+                                    .xy(dir * g.content_start, 0.3 * g.h)
+                                    .zoom(name_zoom)
+                                    .diffuse(Look::Colors.Text));
   // Scores: the inner edge 10 from the inner end, growing outward.
-  const double inner = dir * (g.w - 10);
   const double align = dir > 0 ? 1 : 0;
+  const std::string widest_score = ex ? "100.00" : "100.00%";
   scene::Text& score = root->add(scene::Text::make(Look::Fonts.Count)
                                      .name("Score")
-                                     .settext(o.ShowExScore ? "0.00" : "0.00%")
+                                     .settext(ex ? "0.00" : "0.00%")
                                      .halign(align)
-                                     .xy(inner, 0.34 * g.h)
+                                     .xy(dir * (g.w - 10), 0.34 * g.h)
                                      .zoom(g.score_zoom)
-                                     .diffuse(Look::Colors.Text));
+                                     .diffuse(ex ? fantastic : Look::Colors.Text));
   if (tutorial) score.diffusealpha(0);
-  // The second score stands 10 outside the widest main score.
-  score.settext(o.ShowExScore ? "100.00" : "100.00%");
-  const double widest = score.zoomed_width();
-  score.settext(o.ShowExScore ? "0.00" : "0.00%");
-  scene::Text& other =
-      root->add(scene::Text::make(Look::Fonts.Count)
-                    .name("Other")
-                    .settext(o.ShowExScore ? "0.00%" : "EX 0.00")
-                    .halign(align)
-                    .xy(inner - dir * (widest + 10), 0.36 * g.h)
-                    .zoom(0.72 * g.score_zoom)
-                    .diffuse(o.ShowExScore ? Look::Colors.Dim : Look::Colors.Cyan));
-  if (tutorial || workout || sys.svc.style.play_mode() == PlayMode::Oni) other.visible(false);
-  scene::Text* score_text = &score;
-  scene::Text* other_text = &other;
+  const double score_width = WidestWidth(score, widest_score);
+  // The second score holds its widest text until the plate is shown, for the name to be fitted
+  // and the Hard EX to be placed by it.
+  const double other_zoom = 0.72 * g.score_zoom;
+  scene::Text& other = root->add(scene::Text::make(Look::Fonts.Count)
+                                     .name("Other")
+                                     .settext(ex ? "100.00%" : "EX 100.00")
+                                     .halign(align)
+                                     .y(0.36 * g.h)
+                                     .zoom(other_zoom)
+                                     .diffuse(ex ? Look::Colors.Dim : fantastic));
+  const RowSpot other_spot = SecondScoreSpot(g, score_width, other.zoomed_width());
+  other.x(dir * other_spot.inner);
+  Squeeze(other, other_spot, other_zoom);
+  const bool other_shown = !tutorial && own_score;
+  other.visible(other_shown);
+  scene::Text* hard_ex = nullptr;
+  if (o.ShowHardExScore && !tutorial && own_score) {
+    const double hard_zoom = 0.6 * g.score_zoom;
+    hard_ex = &root->add(scene::Text::make(Look::Fonts.Count)
+                             .name("HardEx")
+                             .settext("H.EX 0.00")
+                             .halign(align)
+                             .y(0.38 * g.h)
+                             .zoom(hard_zoom)
+                             .diffuse(HardExColor));
+  }
+  root->on("On", [g, dir, ex, other_shown, score_width, name_zoom, &name, &other, hard_ex,
+                  other_spot](scene::Actor& a) {
+    a.decelerate(0.35).diffusealpha(1).addy(12);
+    const double other_drawn = other.zoomed_width();
+    const std::optional<double> room =
+        NameRoom(g, score_width, other_shown ? std::optional<double>(other_drawn) : std::nullopt);
+    name.visible(room.has_value());
+    name.maxwidth(room ? *room / name_zoom : 0);
+    if (hard_ex) {
+      const RowSpot spot = HardExSpot(g, other_spot, other_drawn, hard_ex->zoomed_width());
+      hard_ex->x(dir * spot.inner).visible(spot.shown);
+      Squeeze(*hard_ex, spot, hard_ex->state().zoom_x);
+    }
+    other.settext(ex ? "0.00%" : "EX 0.00");
+  });
   // Dance points: redrawn at the text's next update after each judgment of the player's.
-  scene::Text* dp_text = o.ShowExScore ? &other : &score;
-  if (!workout && sys.svc.style.play_mode() != PlayMode::Oni) {
+  scene::Text* dp_text = ex ? &other : &score;
+  if (own_score) {
     // In the routine style the share is the routine's, which either player's steps change.
     const bool routine = RoutineStyle(sys);
     dp_text->on("Redraw", [&sys, pn, routine](scene::Actor& a) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%.2f%%", PlateDancePoints(sys, pn, routine) * 100);
-      static_cast<scene::Text&>(a).settext(text);
+      static_cast<scene::Text&>(a).settext(
+          TwoDecimals("%.2f%%", PlateDancePoints(sys, pn, routine) * 100));
     });
-    root->on("Judgment", [pn, dp_text, routine](scene::Actor&, const Value& params) {
+    root->on(GameplayMessages::Judgment, [pn, dp_text, routine](scene::Actor&, const Value& params) {
       if (!routine && PlayerField(params) != pn) return;
       if (params.get("IsReplaySeeking").truthy()) return;
       if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
     });
+    root->on(GameplayMessages::ReplaySeek,
+             [dp_text](scene::Actor&) { dp_text->stoptweening().queuecommand("Redraw"); });
+    scene::Text* ex_text = ex ? &score : &other;
+    root->on("ExCountsChanged", [pn, ex_text, hard_ex, ex](scene::Actor&, const Value& params) {
+      if (PlayerField(params) != pn) return;
+      const Value v = params.get("ExScore");
+      ex_text->settext(TwoDecimals(ex ? "%.2f" : "EX %.2f", v.is_number() ? v.as_number() : 0.0));
+      if (!hard_ex) return;
+      const Value hard = params.get("HardExScore");
+      hard_ex->settext(TwoDecimals("H.EX %.2f", hard.is_number() ? hard.as_number() : 0.0));
+    });
   }
-  root->on("ExCountsChanged", [pn, score_text, other_text, ex = o.ShowExScore](
-                                  scene::Actor&, const Value& params) {
-    if (PlayerField(params) != pn) return;
-    const Value v = params.get("ExScore");
-    char text[32];
-    std::snprintf(text, sizeof text, ex ? "%.2f" : "EX %.2f", v.is_number() ? v.as_number() : 0.0);
-    (ex ? score_text : other_text)->settext(text);
-  });
-  if (!o.HideLifebar) {
-    scene::Frame& life =
-        root->add(scene::Frame::make().name("Life").xy(dir * g.content_start, 0.62 * g.h));
-    scene::Mesh& segments = life.add(scene::Mesh::make(scene::MeshMode::Quads));
-    struct Gauge {
-      scene::Mesh* mesh;
-      PlateGeometry g;
-      double dir;
-      double value = 0.5;
-      double painted = -1;
-    };
-    auto gauge = std::make_shared<Gauge>(Gauge{&segments, g, dir});
-    auto paint = [&sys, gauge, player, far, workout](double t) {
-      const PlateGeometry& pg = gauge->g;
-      const double step = pg.gauge_w / pg.segments;
-      std::span<scene::Vertex> v = gauge->mesh->vertices(static_cast<std::size_t>(pg.segments) * 4);
-      const double beat = sys.svc.position.song_beat();
-      const double fraction = beat - std::floor(beat);
-      for (int i = 1; i <= pg.segments; ++i) {
-        const SegmentPaint p =
-            PaintSegment(i, pg.segments, gauge->value, t, fraction, player, far, workout);
-        const double x0 = (i - 1) * step, x1 = x0 + 0.72 * step, lean = 0.45 * pg.gauge_h;
-        scene::Vertex* q = &v[static_cast<std::size_t>(i - 1) * 4];
-        q[0] = {gauge->dir * (x0 + lean), 0, 0, p.color};
-        q[1] = {gauge->dir * (x1 + lean), 0, 0, p.color};
-        q[2] = {gauge->dir * x1, pg.gauge_h, 0, p.color};
-        q[3] = {gauge->dir * x0, pg.gauge_h, 0, p.color};
-      }
-      gauge->painted = gauge->value;
-    };
-    if (sys.svc.gameplay)
-      if (std::optional<double> meter = sys.svc.gameplay->life(pn)) gauge->value = *meter;
+  const std::optional<double> goal =
+      workout ? sys.functions.call(fn::Workout::Progress, pn) : std::nullopt;
+  if (o.HideLifebar || (workout && !goal)) return root;
+  scene::Frame& life =
+      root->add(scene::Frame::make().name("Life").xy(dir * g.content_start, 0.62 * g.h));
+  scene::Mesh& segments = life.add(scene::Mesh::make(scene::MeshMode::Quads).name("Segments"));
+  scene::Frame& pointer = life.add(TutorialPointer(sys, g.gauge_w + 20, g.gauge_h + 16));
+  pointer.xy(dir * g.gauge_w / 2, g.gauge_h / 2);
+  struct Gauge {
+    scene::Mesh* mesh;
+    PlateGeometry g;
+    double dir;
+    double value = 0.5;
+    double painted = -1;
+    std::optional<double> tutorial_level{};
+  };
+  auto gauge = std::make_shared<Gauge>(Gauge{&segments, g, dir});
+  auto paint = [&sys, gauge, player, far, workout](double t) {
+    const PlateGeometry& pg = gauge->g;
+    const double step = pg.gauge_w / pg.segments;
+    std::span<scene::Vertex> v = gauge->mesh->vertices(static_cast<std::size_t>(pg.segments) * 4);
+    const double beat = sys.svc.position.song_beat();
+    const double fraction = beat - std::floor(beat);
+    for (int i = 1; i <= pg.segments; ++i) {
+      const SegmentPaint p =
+          PaintSegment(i, pg.segments, gauge->value, t, fraction, player, far, workout);
+      const double x0 = (i - 1) * step, x1 = x0 + 0.72 * step, lean = 0.45 * pg.gauge_h;
+      scene::Vertex* q = &v[static_cast<std::size_t>(i - 1) * 4];
+      q[0] = {gauge->dir * (x0 + lean), 0, 0, p.color};
+      q[1] = {gauge->dir * (x1 + lean), 0, 0, p.color};
+      q[2] = {gauge->dir * x1, pg.gauge_h, 0, p.color};
+      q[3] = {gauge->dir * x0, pg.gauge_h, 0, p.color};
+    }
+    gauge->painted = gauge->value;
+  };
+  auto meter = [&sys, pn]() -> std::optional<double> {
+    return sys.svc.gameplay ? sys.svc.gameplay->life(pn) : std::nullopt;
+  };
+  paint(0);
+  life.on("On", [gauge, meter, paint](scene::Actor&) {
+    if (std::optional<double> m = meter()) gauge->value = *m;
     paint(0);
-    life.on("LifeChanged", [pn, gauge, workout](scene::Actor&, const Value& params) {
-      if (workout || PlayerField(params) != pn) return;
-      const Value v = params.get("Life");
-      if (v.is_number()) gauge->value = v.as_number();
-    });
-    life.set_update_function([&sys, gauge, paint](scene::Actor&, double) {
-      const double v = gauge->value;
-      if ((v > 0 && v < 0.25) || v >= 1 || v != gauge->painted) paint(sys.svc.clock.seconds());
+  });
+  life.on(GameplayMessages::LifeChanged, [pn, gauge, workout](scene::Actor&, const Value& params) {
+    if (workout || PlayerField(params) != pn) return;
+    const Value v = params.get("Life");
+    if (v.is_number()) gauge->value = v.as_number();
+  });
+  if (tutorial) {
+    life.on("QLVTutorialLife", [gauge, meter](scene::Actor&, const Value& params) {
+      const Value level = params.get("level");
+      if (level.is_number()) {
+        gauge->tutorial_level = std::clamp(level.as_number(), 0.0, 1.0);
+        return;
+      }
+      gauge->tutorial_level.reset();
+      if (std::optional<double> m = meter()) gauge->value = *m;
     });
   }
+  life.on("QLVTutorialPoint", [&pointer](scene::Actor&, const Value& params) {
+    const Value what = params.get("what");
+    if (!what.is_text() || what.as_text() != "life") return;
+    const Value length = params.get("length");
+    PointOut(pointer, length.is_number() ? length.as_number() : 0.0);
+  });
+  life.set_update_function(
+      [&sys, pn, gauge, paint, meter, survival, workout](scene::Actor&, double) {
+        if (survival) {
+          if (std::optional<double> m = meter()) gauge->value = *m;
+        } else if (workout) {
+          gauge->value = sys.functions.call(fn::Workout::Progress, pn).value_or(0.0);
+        }
+        if (gauge->tutorial_level) gauge->value = *gauge->tutorial_level;
+        const double v = gauge->value;
+        if ((v > 0 && v < 0.25) || v >= 1 || v != gauge->painted) paint(sys.svc.clock.seconds());
+      });
   return root;
 }
 

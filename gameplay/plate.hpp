@@ -37,11 +37,29 @@ struct SegmentPaint {
 SegmentPaint PaintSegment(int i, int count, double life, double t, double beat_fraction,
                           const Color& player, const Color& far, bool workout);
 
+// A text on the plate's score row that grows outward from its inner edge `inner` (measured from
+// the plate's outer end) and must end by the content start: squeezed to the room there when it is
+// wider (`max_width`, 0 when it fits as it is), hidden when that room is under 28.
+struct RowSpot {
+  double inner = 0;
+  double max_width = 0;
+  bool shown = true;
+};
+RowSpot SpotBeforeContent(const PlateGeometry& g, double inner, double width);
+// The second score's spot: 10 outside the widest main score.
+RowSpot SecondScoreSpot(const PlateGeometry& g, double widest_score, double widest_other);
+// The Hard EX text's spot: 10 outside the second score as drawn at its widest.
+RowSpot HardExSpot(const PlateGeometry& g, const RowSpot& other, double other_drawn, double width);
+// The room for the name beside the widest score, and the second score when it is shown (as
+// drawn at its widest); nothing when it is under 28 and the name is hidden.
+std::optional<double> NameRoom(const PlateGeometry& g, double widest_score,
+                               std::optional<double> other_drawn);
+
 // The share of the dance points the plate's score shows, 0 to 1: the player's own, or in the
 // routine style the routine's (both players' together); 0 without the engine's statistics.
 double PlateDancePoints(const System& sys, PlayerNumber pn, bool routine);
 
-// "Plate<P1|P2>".
+// "Plate<P1|P2>": `Score`, `Other`, `HardEx` when built and `Life` when built.
 std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn);
 
 }  // namespace qlv

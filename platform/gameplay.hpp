@@ -92,6 +92,8 @@ inline constexpr std::string_view Combo = "Combo";
 inline constexpr std::string_view HundredMilestone = "HundredMilestone";
 inline constexpr std::string_view ThousandMilestone = "ThousandMilestone";
 inline constexpr std::string_view ReplayReset = "ReplayReset";
+// {Seconds}: a replay has judged its way to a new moment without drawing.
+inline constexpr std::string_view ReplaySeek = "ReplaySeek";
 // In a course, between two songs (no parameters): the next song is about to load (its song is
 // `Gameplay::next_course_song`), then, once it is the current song, the current song changed.
 inline constexpr std::string_view BeforeLoadingNextCourseSong = "BeforeLoadingNextCourseSong";

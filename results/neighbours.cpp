@@ -22,8 +22,7 @@ void DefineResultsNeighbours(System& sys) {
   FunctionRegistry& f = sys.functions;
   // Without a stage show there is no bow: the results call the play out themselves.
   f.define_default(fn::Intro::JustBowed, [] { return false; });
-  // Without the workout mode nobody has a goal and nothing is counted.
-  f.define_default(fn::Workout::Progress, [](PlayerNumber) { return std::optional<double>(); });
+  // Without the workout mode nothing is counted.
   f.define_default(fn::Workout::StageCalories, [](PlayerNumber) { return 0.0; });
   f.define_default(fn::Workout::SessionCalories, [](PlayerNumber, bool) { return 0.0; });
   f.define_default(fn::Workout::SessionSeconds, [](bool) { return 0.0; });

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/neighbours.hpp"
 #include "core/overridable.hpp"
 #include "platform/types.hpp"
 
@@ -14,8 +15,6 @@ inline constexpr Overridable<bool()> JustBowed{"QLV.Intro.JustBowed"};
 }  // namespace qlv::fn::Intro
 
 namespace qlv::fn::Workout {
-// The goal's progress, 0 to 1 or past 1 once passed; nothing without a goal.
-inline constexpr Overridable<std::optional<double>(PlayerNumber)> Progress{"QLV.Workout.Progress"};
 // The calories of the stage just played.
 inline constexpr Overridable<double(PlayerNumber)> StageCalories{"QLV.Workout.StageCalories"};
 // The calories and seconds of the stages played since the workout began, with the current
