@@ -57,8 +57,9 @@ HostScreenManager::HostScreenManager(Parts parts) : parts_(parts) {}
 
 HostScreenManager::~HostScreenManager() = default;
 
-std::string HostScreenManager::top_screen_name() const {
-  return top_ ? top_name_ : std::string();
+const std::string& HostScreenManager::top_screen_name() const {
+  static const std::string none;
+  return top_ ? top_name_ : none;
 }
 
 Actor* HostScreenManager::top_screen() const {

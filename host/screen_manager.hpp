@@ -97,7 +97,7 @@ class HostScreenManager : public ScreenManager {
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
 
-  std::string top_screen_name() const override;
+  const std::string& top_screen_name() const override;
   Actor* top_screen() const override;
   std::string screen_class(const std::string& screen) const override;
   void set_new_screen(const std::string& screen) override;

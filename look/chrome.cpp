@@ -94,7 +94,7 @@ scene::Frame HeaderBar(System& sys) {
               .diffuse(WithAlpha(Colors.Cyan, 0.25)))
       .zoomto(kFlareWidth * w, kFlareHeight);
 
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   scene::Frame& title = bar.add(GlowText({.font = Fonts.Display22,
                                           .text = ScreenHeaderText(sys, top),
                                           .glow = Colors.Cyan,

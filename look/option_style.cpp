@@ -265,7 +265,7 @@ scene::Frame InfoPanel(System& sys, const InfoParams& p) {
 }
 
 Color TintFor(const System& sys, std::optional<PlayerNumber> player) {
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   if (!top.empty() && MetricText(sys, top, "InputMode", "") == "together") return Look::Colors.Cyan;
   return Look::PlayerColor(player);
 }
@@ -288,7 +288,7 @@ Place ServiceRows(const System& sys) {
   p.width = ServiceRowWidth(sys);
   p.top = OptionsLayout::RowsTop(sys);
   p.spacing = 32;
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   const double shown = top.empty() ? 10 : MetricNumber(sys, top, "NumRowsShown", 10);
   p.shown = static_cast<int>(std::clamp(shown, 0.0, 1000.0));
   return p;

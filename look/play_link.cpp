@@ -17,13 +17,13 @@ struct LastAnswer {
 
 bool StockCardUp(const System& sys) {
   LastAnswer& last = sys.part<LastAnswer>();
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   if (!top.empty()) last.card_up = top.starts_with(kCardScreens);
   return last.card_up;
 }
 
 bool StockCardGone(const System& sys) {
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   if (top.empty() || StockCardUp(sys)) return false;
   return !top.starts_with("ScreenGameplay");
 }

@@ -154,12 +154,12 @@ class Strip {
 // ---- Credits
 
 bool CreditsShown(const System& sys) {
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   return top.empty() || MetricBool(sys, top, "ShowCreditDisplay", true);
 }
 
 void CheckCorner(const System& sys, scene::Text& text, PlayerNumber pn) {
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   if (top.empty()) {
     text.visible(true);
   } else if (OnResults(top)) {
@@ -184,7 +184,7 @@ void UpdateAvatar(System& sys, scene::Sprite& sprite, PlayerNumber pn) {
     else
       sprite.halign(1).x(w);
   }
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   if (!top.empty()) {
     const Value avatar = sys.svc.theme.metric(top, "ShowPlayerAvatar");
     sprite.visible(avatar.is_nil() ? MetricBool(sys, top, "ShowCreditDisplay", true)

@@ -85,7 +85,7 @@ scene::Frame Header(const System& sys, const HeaderParams& p) {
 
   auto leaving = std::make_shared<bool>(false);
   header.on("On", [&sys, leaving](scene::Actor& a) {
-    const std::string top = sys.svc.screens.top_screen_name();
+    const std::string& top = sys.svc.screens.top_screen_name();
     HeaderScreen(sys) = top.empty() ? std::nullopt : std::optional<std::string>(top);
     *leaving = false;
     a.decelerate(0.35).y(0).diffusealpha(1);

@@ -245,7 +245,7 @@ class Card {
 bool GameplayBackUp(const System& sys) {
   const std::function<bool()>* shown = sys.functions.find(fn::HudBackShown);
   if (!shown || !(*shown)()) return false;
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   const std::string cls = top.empty() ? std::string() : sys.svc.screens.screen_class(top);
   return cls == "gameplay" || cls == "ScreenGameplay";
 }

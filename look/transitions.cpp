@@ -51,7 +51,7 @@ bool TopGoingBack(const System& sys) {
 }
 
 bool GoingBack(const System& sys, const scene::Actor* screen) {
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   return screen && !top.empty() && screen->name() == top && TopGoingBack(sys);
 }
 

@@ -67,7 +67,7 @@ class ScreenManager {
 
   virtual ~ScreenManager() = default;
   // Empty while no screen is on top.
-  virtual std::string top_screen_name() const = 0;
+  virtual const std::string& top_screen_name() const = 0;
   virtual Actor* top_screen() const = 0;
   // The configured class of a screen ("ScreenEdit", ...).
   virtual std::string screen_class(const std::string& screen) const = 0;

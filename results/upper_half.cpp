@@ -306,7 +306,7 @@ std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
   if (sys.global().GameMode != "Casual") {
     const RecordOutcome records = DecideRecords(RecordFactsOf(sys, pn, stats));
     if (records.machine || records.personal) sys.player(pn).HighScores.EnteringName = true;
-    const std::string top = sys.svc.screens.top_screen_name();
+    const std::string& top = sys.svc.screens.top_screen_name();
     const std::string section =
         top.rfind("ScreenEvaluation", 0) == 0 ? top : std::string("ScreenEvaluationStage");
     auto line = [&](bool earned, int index, const char* key) {

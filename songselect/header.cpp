@@ -66,7 +66,7 @@ std::string SSM_Header_StageText(System& sys) {
   const std::string stage = StageWord(sys);
   auto numbered = [&](int n) { return stage + " " + std::to_string(n); };
   if (ThemePrefNumber(sys, "NumberOfContinuesAllowed") > 0) return numbered(played + 1);
-  const std::string top = sys.svc.screens.top_screen_name();
+  const std::string& top = sys.svc.screens.top_screen_name();
   if (top == "ScreenEvaluationStage" || top == "ScreenEvaluationEmbed") {
     const Song* song = sys.svc.selection.current_song();
     double rate = sys.global().ActiveModifiers.MusicRate();

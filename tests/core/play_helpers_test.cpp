@@ -234,7 +234,7 @@ struct Node : Actor {
 
 // A screen manager showing one made-up screen.
 struct OneScreen : ScreenManager {
-  std::string top_screen_name() const override { return top ? name : ""; }
+  const std::string& top_screen_name() const override { return top ? name : none; }
   Actor* top_screen() const override { return top; }
   std::string screen_class(const std::string& s) const override {
     return s == name ? cls : "ScreenWithMenuElements";
@@ -253,7 +253,7 @@ struct OneScreen : ScreenManager {
   Subscription add_input_callback(InputCallback) override { return {}; }
   Subscription redirect_input(PlayerNumber) override { return {}; }
   Actor* top = nullptr;
-  std::string name = "ScreenGameplay", cls = "ScreenGameplay";
+  std::string name = "ScreenGameplay", cls = "ScreenGameplay", none;
 };
 
 struct PlayerFrames : ::testing::Test {
