@@ -20,6 +20,7 @@ void HostMusic::play(const std::string& path) {
   start_ = clock_.seconds();
   held_.reset();
   timing_ = nullptr;
+  cues_.reset();
 }
 
 void HostMusic::stop() {
@@ -59,6 +60,25 @@ void HostMusic::hear_kick(double strength) {
 
 double HostMusic::heard_kick() {
   return std::exchange(heard_, 0);
+}
+
+void HostMusic::play_song(const std::string& path, const SongTiming* timing, LightCueTrack heard,
+                          double seconds) {
+  play(path);
+  seek(seconds);
+  set_timing([t = timing ? *timing : SongTiming{}](double s) {
+    return MusicTiming{t.beat_of(s), t.bpm_of(s) / 60};
+  });
+  hear_cues(std::move(heard), kHeardAfter);
+}
+
+void HostMusic::hear_cues(LightCueTrack cues, double after) {
+  cues_ = std::move(cues);
+  cues_after_ = after;
+}
+
+const LightCueTrack* HostMusic::heard_cues() const {
+  return cues_ && !path_.empty() && seconds() >= cues_after_ ? &*cues_ : nullptr;
 }
 
 void HostMusic::play_part(const MusicPart& part) {

@@ -8,6 +8,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/music.hpp"
+#include "platform/song_timing.hpp"
 
 namespace qlv::host {
 
@@ -22,12 +23,19 @@ class HostMusic : public Music {
   void stop() override;
   bool hearing() const override { return hearing_; }
   double heard_kick() override;
+  const LightCueTrack* heard_cues() const override;
   void dim(double volume, double seconds) override;
   // The volume the music is heard at now: the dim asked last while it holds, else full.
   double volume() const;
   void play_part(const MusicPart& part) override;
   // The part played last (an empty path after a silence).
   const std::optional<MusicPart>& last_part() const { return last_part_; }
+
+  // Plays a song's music from `seconds` (negative in its lead-in) by the song's own timing (120
+  // beats a minute without one), and hears `heard` of it once kHeardAfter seconds of it played.
+  static constexpr double kHeardAfter = 2;
+  void play_song(const std::string& path, const SongTiming* timing, LightCueTrack heard,
+                 double seconds);
 
   // The music's clock stands still (loading, a pause) until resumed, where it was.
   void hold();
@@ -43,6 +51,9 @@ class HostMusic : public Music {
   // strongest since the last ask is told once).
   void set_hearing(bool on) { hearing_ = on; }
   void hear_kick(double strength);
+  // The cue track the engine will have heard of the music now playing once its seconds reach
+  // `after`; the next play forgets it.
+  void hear_cues(LightCueTrack cues, double after);
 
  private:
   const Clock& clock_;
@@ -54,6 +65,8 @@ class HostMusic : public Music {
   std::function<MusicTiming(double)> timing_;
   bool hearing_ = false;
   double heard_ = 0;
+  std::optional<LightCueTrack> cues_;
+  double cues_after_ = 0;
   std::optional<MusicPart> last_part_;
 };
 

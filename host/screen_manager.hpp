@@ -186,6 +186,8 @@ class HostScreenManager : public ScreenManager {
   bool modal_open() const;
   // What plays each screen's music as it begins; none until the host sets it.
   void set_music(Music* music) { music_ = music; }
+  // The music the host plays; null until the host sets it.
+  Music* music() const { return music_; }
 
  private:
   void leave_for(const std::string& name, bool back);

@@ -1,11 +1,19 @@
 #include "host/song_library.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "host/file_system.hpp"
 #include "host/log.hpp"
 
 namespace qlv::host {
+namespace {
+
+// The cue track a song may keep beside its song file, and the longest track made of its beats.
+constexpr const char* kHeardCuesFile = "cues.txt";
+constexpr double kMostHeardBeats = 4000;
+
+}  // namespace
 
 struct HostSongLibrary::Entry {
   std::unique_ptr<Song> song;
@@ -34,6 +42,29 @@ const ChartAnalysis* HostSongLibrary::analysis(const Steps& steps) const {
 const SongTiming* HostSongLibrary::timing(const Song& song) const {
   auto it = by_song_.find(&song);
   return it == by_song_.end() ? nullptr : &it->second->timing;
+}
+
+std::string HostSongLibrary::music_path(const Song& song) const {
+  return song.music.empty() ? virtual_dir_ + "/" + song.dir + "/song.ini" : song.music;
+}
+
+LightCueTrack HostSongLibrary::heard_cues(const Song& song) const {
+  const std::string path = virtual_dir_ + "/" + song.dir + "/" + kHeardCuesFile;
+  if (const std::optional<std::string> text = files_.read(path)) {
+    std::vector<std::string> problems;
+    const LightCues cues = ParseLightCues(*text, &problems);
+    for (const std::string& p : problems) log_.warn(path + " " + p);
+    if (!cues.empty()) return cues.begin()->second;
+  }
+  // A kick on every beat of the song, the first of each bar the hardest.
+  const SongTiming* t = timing(song);
+  const double beats = t ? t->beat_of(song.music_length) : 2 * song.music_length;
+  const auto count = static_cast<std::size_t>(std::clamp(beats, 0.0, kMostHeardBeats));
+  LightCueTrack heard;
+  heard.kick.assign(4 * count, '0');
+  for (std::size_t beat = 0; beat < count; ++beat) heard.kick[4 * beat] = beat % 4 == 0 ? '9' : '7';
+  heard.energy.assign(count, '5');
+  return heard;
 }
 
 double HostSongLibrary::second_of_beat(const Song& song, const Steps*, double beat) const {
@@ -76,6 +107,7 @@ const std::string* HostSongLibrary::load_error(const std::string& dir) const {
 
 void HostSongLibrary::load(const std::string& virtual_dir) {
   ++load_count_;
+  virtual_dir_ = virtual_dir;
   load_errors_.clear();
   std::map<std::string, std::unique_ptr<Entry>> before;
   for (auto& e : entries_) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/song_format.hpp"
+#include "platform/light_cues.hpp"
 #include "platform/songs.hpp"
 
 namespace qlv::host {
@@ -42,6 +43,13 @@ class HostSongLibrary : public SongLibrary {
   // Reads one song file's text as the library would ("Group", "Song" name its folders).
   bool add_song_text(const std::string& text, const std::string& group, const std::string& folder);
   const SongTiming* timing(const Song& song) const;
+  // The path the host reports playing for a song: its music, else its song file.
+  std::string music_path(const Song& song) const;
+  // What the engine hears of a song as it plays it (nothing is heard on this machine, so the
+  // host stands in): the first track of "cues.txt" beside the song file, in the theme's light
+  // cues' form (docs/light-cues.md), else a kick on each of its beats, every bar's first the
+  // hardest, through a groove.
+  LightCueTrack heard_cues(const Song& song) const;
   // Forgets every song: every pointer into the library is invalid afterwards.
   void clear();
   int load_count() const { return load_count_; }
@@ -67,6 +75,7 @@ class HostSongLibrary : public SongLibrary {
   std::map<const Steps*, ChartAnalysis> analyses_;  // listed and retired
   std::map<std::string, std::string> load_errors_;  // by song folder
   int load_count_ = 0;
+  std::string virtual_dir_ = "/Songs";
 };
 
 }  // namespace qlv::host

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/light_cues.hpp"
+
 namespace qlv {
 
 // Where a piece of music is by the engine's own timing of it.
@@ -40,6 +42,9 @@ class Music {
   virtual bool hearing() const { return false; }
   // The strength (0..1) of the kick heard since the last ask, 0 for none.
   virtual double heard_kick() { return 0; }
+  // The cue track of the song now playing once the engine has heard it (its index 0 the song's
+  // beat 0); nothing before that, and always from an engine that does not listen.
+  virtual const LightCueTrack* heard_cues() const { return nullptr; }
   // Dims the music to a volume from 0 (silent) to 1 (full) for that many seconds; then it is
   // heard in full again. A later dim replaces an earlier one.
   virtual void dim(double volume, double seconds) = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes data/LightCues.txt: the light-cue tracks of the theme's own music, and the timing
-file of the menus' music loop (data/Sounds/Elastic Bass Groove (loop).ke).
+file of the menus' music loop (data/Sounds/Elastic Bass Groove (loop).ke); and the cue track
+the host's engine hears of the demo song "Night Drive" (its cues.txt beside its song.ini).
 
 Each track is composed from the music's arrangement, bar by bar, on the beat grid of the
 music's timing file (data/Sounds/<name>.ke). The format is described in docs/light-cues.md.
@@ -165,6 +166,39 @@ def groove_loop():
     return t
 
 
+def night_drive():
+    """The demo song "Night Drive", 150 beats a minute for 95 s: 59 bars and a half."""
+    t = Track(60)
+    for bar in range(1, 5):  # the synth and a kick on each bar
+        t.at("kick", start(bar), 6)
+        t.bar_energy(bar, 3)
+    for bar in range(5, 21):  # the verse, a fill every fourth bar
+        groove_bar(t, bar)
+        t.bar_energy(bar, 5 if bar < 13 else 6)
+        if bar % 4 == 0:
+            for s in (3, 3.25, 3.5, 3.75):
+                t.at("snare", start(bar) + s, 6)
+    build(t, 21)
+    for bar in range(23, 39):  # the chorus
+        loud_bar(t, bar, (bar - 23) % 2)
+        t.bar_energy(bar, 8)
+    for bar in range(39, 47):  # the break: the kick on one and three
+        b = start(bar)
+        t.at("kick", b, 5)
+        t.at("kick", b + 2, 5)
+        t.bar_energy(bar, 3)
+    build(t, 47)
+    for bar in range(49, 59):  # the last chorus
+        loud_bar(t, bar, (bar - 49) % 2)
+        t.bar_energy(bar, 9)
+    t.at("kick", start(59), 9)  # the last hit, then it rings out
+    t.at("snare", start(59), 9)
+    for beat in range(start(59), start(61)):
+        t.energy[beat] = 2
+    t.energy[start(59)] = 8
+    return t
+
+
 def write(path, text):
     with open(path + ".tmp", "w") as f:
         f.write(text)
@@ -181,6 +215,10 @@ def main():
     lines += intro().lines("Quorlavine Intro")
     lines += [""] + groove_loop().lines("Elastic Bass Groove (loop)")
     write(OUT, "\n".join(lines) + "\n")
+    write(os.path.join(ROOT, "data", "songs", "Quorlavine Demo", "Night Drive", "cues.txt"),
+          "\n".join(["# What the host's engine hears of this song, written by",
+                     "# scripts/make_light_cues.py (the form of data/LightCues.txt).", ""] +
+                    night_drive().lines("Night Drive")) + "\n")
     write(os.path.join(ROOT, "data", "Sounds", "Elastic Bass Groove (loop).ke"),
           "The menus' music loop: %g beats a minute from its first downbeat, no stops.\n"
           "#BPMS:0=%g;\n#STOPS:;\n#OFFSET:0;\n" % (LOOP_BPM, LOOP_BPM))

@@ -123,8 +123,9 @@ void LightShow::MoveClock() {
 
 void LightShow::Seed() {
   std::string_view source;
-  if (on_song_ && playing_)
-    source = FolderOf(*playing_);  // the song's folder
+  const Music* music = sys_.svc.music;
+  if (on_song_ && music && !music->path().empty())
+    source = FolderOf(music->path());  // the folder of the song the clock follows
   else if (cue_name_)
     source = *cue_name_;
   else

@@ -1,5 +1,7 @@
 #include "stage/song_seams.hpp"
 
+#include <memory>
+
 #include "core/system.hpp"
 #include "look/show/show.hpp"
 #include "stage/bow_layer.hpp"
@@ -15,8 +17,18 @@ void InstallSongSeams(System& sys) {
   for (const char* screen : kBowingScreens) {
     ScreenBehaviour seams;
     // The build is the screen's entrance (a song restarted from the pause menu has none);
-    // the show plays the plain beat until the song's own cues are heard.
-    seams.begin = [&sys] { Show::UseCues(sys, std::nullopt); };
+    // the show plays the plain beat until the engine has heard the song, then its cues, once.
+    auto heard = std::make_shared<bool>(false);
+    seams.begin = [&sys, heard] {
+      *heard = false;
+      Show::UseCues(sys, std::nullopt);
+    };
+    seams.update = [&sys, heard](double) {
+      const LightCueTrack* cues = *heard || !sys.svc.music ? nullptr : sys.svc.music->heard_cues();
+      if (!cues) return;
+      *heard = true;
+      Show::UseCues(sys, *cues);
+    };
     // The screen leaves on its song through the bow, and the show follows the engine's music
     // again from there.
     seams.end = [&sys](bool) { Show::UseMusic(sys, std::nullopt); };

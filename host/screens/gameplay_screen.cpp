@@ -9,6 +9,7 @@
 #include "host/game_state.hpp"
 #include "host/gameplay.hpp"
 #include "host/high_scores.hpp"
+#include "host/music.hpp"
 #include "host/preferences.hpp"
 #include "host/profiles.hpp"
 #include "host/screen_manager.hpp"
@@ -218,6 +219,13 @@ void GameplayScreen::start_song(double at) {
       end_second_ = std::max(end_second_, slot->judged.back().second + 0.5);
   music_seconds_ = -lead_in_ * rate_;
   manager_.game().set_music_seconds(music_seconds_);
+  // The song's music plays from its lead-in, and the engine hears it as it goes.
+  music_ = dynamic_cast<HostMusic*>(manager_.music());
+  if (music_ && song) {
+    HostSongLibrary& songs = manager_.songs();
+    music_path_ = songs.music_path(*song);
+    music_->play_song(music_path_, songs.timing(*song), songs.heard_cues(*song), music_seconds_);
+  }
 }
 
 bool GameplayScreen::begin_course_change() {
@@ -336,6 +344,7 @@ void GameplayScreen::update(double dt) {
   }
   music_seconds_ = (elapsed() - song_start_ - lead_in_) * rate_;
   manager_.game().set_music_seconds(music_seconds_);
+  if (music_ && music_->path() == music_path_) music_->seek(music_seconds_);
   bool anyone = false, anyone_alive = false, judged = false;
   for (auto& slot : fields_) {
     if (!slot) continue;
@@ -353,6 +362,7 @@ void GameplayScreen::update(double dt) {
   if (music_seconds_ + 1e-9 < end_second_ && (anyone_alive || !anyone)) return;
   if (anyone_alive && begin_course_change()) return;
   done_ = true;
+  if (music_ && music_->path() == music_path_) music_->stop();
   finish();
   manager_.go_next();
 }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/screens/screen.hpp"
@@ -26,6 +27,8 @@
 #include "platform/songs.hpp"
 
 namespace qlv::host {
+
+class HostMusic;
 
 class GameplayScreen : public HostScreen {
  public:
@@ -98,6 +101,9 @@ class GameplayScreen : public HostScreen {
   double rate_ = 1, lead_in_ = 2, end_second_ = 0, music_seconds_ = 0;
   double song_start_ = 0;               // when the current song's lead-in began (screen time)
   std::optional<double> change_until_;  // between two course songs: when the next one loads
+  // The song's music as the host's music plays it, kept on the song's seconds.
+  HostMusic* music_ = nullptr;
+  std::string music_path_;
   bool done_ = false, routine_ = false;
   Subscription ending_;
 };

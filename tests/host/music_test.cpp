@@ -60,3 +60,31 @@ TEST(HostMusic, EngineTimingUntilTheNextPiece) {
 
 }  // namespace
 }  // namespace qlv::host
+
+namespace qlv::host {
+namespace {
+
+TEST(HostMusic, ASongIsHeardAfterItsFirstSecondsAndForgottenWithTheNextMusic) {
+  TickClock clock;
+  HostMusic music(clock);
+  LightCueTrack cues;
+  cues.kick = "9000";
+  // 150 beats a minute, from its lead-in.
+  const SongTiming timing(0, {{0, 150}});
+  music.play_song("/Songs/G/S/song.ini", &timing, cues, -1);
+  EXPECT_EQ(music.heard_cues(), nullptr);
+  ASSERT_TRUE(music.timing());
+  EXPECT_DOUBLE_EQ(music.timing()->beat, -2.5);
+  EXPECT_DOUBLE_EQ(music.timing()->beats_per_second, 2.5);
+  clock.tick(static_cast<std::int64_t>((1 + HostMusic::kHeardAfter) * kSecond) - 1);
+  EXPECT_EQ(music.heard_cues(), nullptr);
+  clock.tick(1);
+  ASSERT_NE(music.heard_cues(), nullptr);
+  EXPECT_EQ(music.heard_cues()->kick, "9000");
+  music.play("/Themes/Quorlavine/Sounds/a.ogg");
+  clock.tick(10 * kSecond);
+  EXPECT_EQ(music.heard_cues(), nullptr);
+}
+
+}  // namespace
+}  // namespace qlv::host

@@ -218,3 +218,34 @@ TEST_F(SongFolderTest, SongsAndChartsStayPutAcrossAdditionsAndReloads) {
 
 }  // namespace
 }  // namespace qlv::host
+
+namespace qlv::host {
+namespace {
+
+TEST_F(SongFolderTest, WhatTheEngineHearsOfASong) {
+  write("Cued", OneChart(3));
+  std::ofstream(dir_ / "Group" / "Cued" / "cues.txt", std::ios::binary)
+      << "[Cued]\nkick: 9000 0000 | 5000\nsnare: 0000 9000\nhat: 0303\nenergy: 78\n";
+  write("Plain", OneChart(3));
+  Host host(options());
+  const Song* cued = host.songs.find("Group/Cued");
+  const Song* plain = host.songs.find("Group/Plain");
+  ASSERT_NE(cued, nullptr);
+  ASSERT_NE(plain, nullptr);
+  // Its own track when it keeps one beside its song file.
+  const LightCueTrack heard = host.songs.heard_cues(*cued);
+  EXPECT_EQ(heard.kick, "900000005000");
+  EXPECT_EQ(heard.snare, "00009000");
+  EXPECT_EQ(heard.energy, "78");
+  // Else a kick on each of its beats (30 s at 120 a minute), every bar's first the hardest.
+  const LightCueTrack beats = host.songs.heard_cues(*plain);
+  ASSERT_EQ(beats.energy.size(), 60u);
+  ASSERT_EQ(beats.kick.size(), 240u);
+  EXPECT_EQ(beats.kick.substr(0, 20), "90007000700070009000");
+  EXPECT_EQ(beats.energy.find_first_not_of('5'), std::string::npos);
+  // A song without music reports its song file as what plays.
+  EXPECT_EQ(host.songs.music_path(*plain), "/Songs/Group/Plain/song.ini");
+}
+
+}  // namespace
+}  // namespace qlv::host

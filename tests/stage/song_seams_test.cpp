@@ -101,6 +101,40 @@ TEST_F(SongSeamsTest, TheScreensWithoutABowOnlyFadeToBlack) {
   }
 }
 
+TEST_F(SongSeamsTest, TheSongPlaysThePlainBeatUntilItIsHeardThenItsHeardCues) {
+  host.game.join_player(PlayerNumber::P1);
+  ASSERT_TRUE(host.game.set_style("single"));
+  Song song;
+  song.dir = "Group/Song";
+  song.music_length = 60;
+  song.last_second = 60;
+  song.steps.emplace_back();
+  host.game.set_current_song(&host.songs.add_song(song));  // 120 beats a minute
+  host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
+  host.screens.set_new_screen("ScreenGameplay");
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenGameplay");
+  auto steps_over = [this](double seconds) {
+    const int before = Show::Update(sys).steps;
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) host.frame();
+    return Show::Update(sys).steps - before;
+  };
+  // Through the lead-in, before the engine has heard the song: the plain beat, a kick a beat at
+  // most (four beats in two seconds).
+  const int plain = steps_over(2);
+  EXPECT_GT(plain, 0);
+  EXPECT_LE(plain, 4);
+  // Then the song's own cues, whatever the plain beat would play: a kick on every sixteenth.
+  LightCueTrack heard;
+  heard.kick.assign(4000, '9');
+  heard.energy.assign(1000, '5');
+  host.music.hear_cues(heard, 0);
+  host.frame();
+  EXPECT_EQ(steps_over(1), 8);
+  // Heard once: a later track changes nothing.
+  host.music.hear_cues(LightCueTrack{}, 0);
+  EXPECT_EQ(steps_over(1), 8);
+}
+
 TEST_F(SongSeamsTest, GameplayLeavesTheEnginesMusicAloneAndTheMenusFollowItAgain) {
   // No music plays: the show following the engine's music hears the theme's silence.
   EXPECT_TRUE(*Show::Update(sys).silent);

@@ -1,10 +1,10 @@
-#include "look/show/light_cues.hpp"
+#include "platform/light_cues.hpp"
 
 #include <cctype>
 #include <optional>
 #include <set>
 
-namespace qlv::Show {
+namespace qlv {
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -80,4 +80,4 @@ LightCues ParseLightCues(std::string_view text, std::vector<std::string>* proble
   return cues;
 }
 
-}  // namespace qlv::Show
+}  // namespace qlv
