@@ -280,11 +280,12 @@ std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
       static_cast<scene::Text&>(a).settext(
           TwoDecimals("%.2f%%", PlateDancePoints(sys, pn, routine) * 100));
     });
-    root->on(GameplayMessages::Judgment, [pn, dp_text, routine](scene::Actor&, const Value& params) {
-      if (!routine && PlayerField(params) != pn) return;
-      if (params.get("IsReplaySeeking").truthy()) return;
-      if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
-    });
+    root->on(GameplayMessages::Judgment,
+             [pn, dp_text, routine](scene::Actor&, const Value& params) {
+               if (!routine && PlayerField(params) != pn) return;
+               if (params.get("IsReplaySeeking").truthy()) return;
+               if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
+             });
     root->on(GameplayMessages::ReplaySeek,
              [dp_text](scene::Actor&) { dp_text->stoptweening().queuecommand("Redraw"); });
     scene::Text* ex_text = ex ? &score : &other;
