@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "core/system.hpp"
@@ -177,6 +178,16 @@ Value deduplicate(const Value& list) {
 
 std::string TableToString(const Value& table, const std::string& name, const std::string& indent) {
   return TableWriter().Write(table, name, indent);
+}
+
+std::string ClockText(long long seconds, bool with_hours) {
+  char text[48];
+  if (with_hours)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  return text;
 }
 
 }  // namespace qlv

@@ -33,6 +33,8 @@ std::optional<std::vector<std::string>> stringify(const Value& list,
 std::optional<std::size_t> FindInTable(const Value& needle, const Value& list);
 Value map(const std::function<Value(const Value&)>& fn, const Value& list);
 Value deduplicate(const Value& list);
+// Whole seconds as "m:ss", or "h:mm:ss" with hours; the caller picks where hours begin.
+std::string ClockText(long long seconds, bool with_hours);
 std::string TableToString(const Value& table, const std::string& name = "Value",
                           const std::string& indent = "");
 

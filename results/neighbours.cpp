@@ -1,21 +1,16 @@
 #include "results/neighbours.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/system.hpp"
+#include "core/utilities.hpp"
 
 namespace qlv {
 
 std::string WorkoutClock(double seconds) {
   const double whole = std::isfinite(seconds) ? std::max(0.0, std::floor(seconds)) : 0.0;
   const long long s = static_cast<long long>(std::min(whole, 1e15));
-  char text[40];
-  if (s >= 3600)
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
-  return text;
+  return ClockText(s, s >= 3600);
 }
 
 void DefineResultsNeighbours(System& sys) {

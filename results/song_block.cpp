@@ -8,6 +8,7 @@
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "core/utilities.hpp"
 #include "look/look.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
@@ -62,12 +63,7 @@ std::string FeaturesTempoText(std::string_view bpm, double rate, std::string_vie
 std::string FeaturesLengthText(double seconds) {
   if (!std::isfinite(seconds)) return {};
   const long long s = seconds > 0 ? static_cast<long long>(std::min(seconds, 1e12)) : 0;
-  char buf[64];
-  if (seconds > 3600)
-    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-  else
-    std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
-  return buf;
+  return ClockText(s, seconds > 3600);
 }
 
 std::string BannerPath(System& sys, const Song* song) {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "core/colors.hpp"
 #include "core/system.hpp"
+#include "core/utilities.hpp"
 
 namespace qlv {
 
@@ -48,12 +48,7 @@ std::string LengthText(std::optional<double> seconds, double rate) {
   if (!seconds || !std::isfinite(*seconds) || !(rate > 0) || !std::isfinite(rate)) return "";
   const double at_rate = std::clamp(*seconds / rate, 0.0, 1e12);
   const auto total = static_cast<long long>(at_rate);
-  char buf[48];
-  if (at_rate > 3600)
-    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
-  else
-    std::snprintf(buf, sizeof buf, "%lld:%02lld", total / 60, total % 60);
-  return buf;
+  return ClockText(total, at_rate > 3600);
 }
 
 Color Scaled(Color c, double factor) {

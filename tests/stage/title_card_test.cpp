@@ -120,12 +120,6 @@ TEST_F(TitleCardTest, TheCardSettlesAtTheFootAndBursts) {
   EXPECT_TRUE(card.child("Logo")->state().visible);
 }
 
-}  // namespace
-}  // namespace qlv
-
-namespace qlv {
-namespace {
-
 TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
   scene::Frame without = Stage::TitleCard(sys);
   EXPECT_TRUE(without.child("Logo")->state().visible);
@@ -151,12 +145,6 @@ TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
   EXPECT_FALSE(card.child("Picture")->state().visible);
   EXPECT_TRUE(card.child("Logo")->state().visible);
 }
-
-}  // namespace
-}  // namespace qlv
-
-namespace qlv {
-namespace {
 
 // A money match played here, as the money matches would report it.
 struct LiveMatchCardTest : TitleCardTest {
