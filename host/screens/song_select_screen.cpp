@@ -36,6 +36,12 @@ bool SameDifficulty(const std::string& chart, const std::string& wanted) {
   return chart == wanted || chart == "Difficulty_" + wanted;
 }
 
+// The song's banner, covering the banner's box and cropped, as the engine's banner is drawn.
+void LoadBanner(scene::Sprite& banner, const Song* song) {
+  banner.load(song ? song->banner : std::string());
+  banner.cropto(418, 164);
+}
+
 }  // namespace
 
 SongSelectScreen::SongSelectScreen(std::string name, HostScreenManager& manager)
@@ -134,7 +140,7 @@ void SongSelectScreen::announce() {
     announced_song_ = song;
     rest_ = 0;
     sample_.reset();
-    if (banner_) banner_->load(song ? song->banner : std::string());
+    if (banner_) LoadBanner(*banner_, song);
     bus.broadcast("CurrentSongChanged");
   }
   for (PlayerNumber pn : kPlayers) {
@@ -149,9 +155,8 @@ void SongSelectScreen::announce() {
 
 void SongSelectScreen::build(scene::Frame& content, double w, double h) {
   banner_ = &content.add(scene::Sprite::make().name("Banner").visible(false));
-  banner_->zoomto(418, 164);
   add_child("Banner", banner_);
-  if (const Song* song = manager_.game().current_song()) banner_->load(song->banner);
+  LoadBanner(*banner_, manager_.game().current_song());
   view_.build(content, w, h);
 }
 
