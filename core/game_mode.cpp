@@ -4,7 +4,7 @@
 #include <cctype>
 #include <utility>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 

@@ -69,7 +69,7 @@ std::string AfterSelectPlayMode(System& sys) {
       WorkoutOn(sys) ? std::string("ScreenWorkoutOptions") : SelectMusicOrCourse(sys);
   if (PackageService* packages = sys.svc.packages; packages && packages->songs_reload_needed()) {
     packages->clear_reload_needed("Songs");
-    sys.qlv.ReloadThen = next;
+    sys.product.ReloadThen = next;
     return "ScreenQuorlavineReloadAll";
   }
   return next;

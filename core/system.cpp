@@ -96,7 +96,7 @@ std::optional<std::string> System::resolve(const std::string& e) {
   if (e == "TL.Global.ScreenAfter.PlayerOptions") return after.PlayerOptions;
   if (e == "TL.Global.ScreenAfter.PlayerOptions2") return after.PlayerOptions2;
   if (e == "TL.Global.ScreenAfter.PlayerOptions3") return after.PlayerOptions3;
-  if (e == "QLV.ReloadThen") return qlv.ReloadThen;
+  if (e == "QLV.ReloadThen") return product.ReloadThen;
   return std::nullopt;
 }
 

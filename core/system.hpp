@@ -11,13 +11,22 @@
 #include <vector>
 
 #include "core/branch.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/load_steps.hpp"
-#include "core/neighbours.hpp"
 #include "core/overridable.hpp"
 #include "core/state_table.hpp"
 #include "platform/services.hpp"
 
 namespace qlv {
+
+// The product's namespace table's plain values (`QLV.ReloadThen`, ...); its functions are
+// overridable functions.
+struct ProductValues {
+  // The screen the song-reading screen goes on to.
+  std::optional<std::string> ReloadThen;
+  // The intro played to its end; the title screen shows its picture at once and clears it.
+  bool IntroLanded = false;
+};
 
 class System {
  public:
@@ -38,7 +47,7 @@ class System {
   LoadSteps load_steps;
   FunctionRegistry functions;
   Branch branch;
-  Qlv qlv;
+  ProductValues product;
 
   TL& tl() { return *tl_; }
   const TL& tl() const { return *tl_; }

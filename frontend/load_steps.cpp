@@ -3,7 +3,7 @@
 #include "core/system.hpp"
 #include "frontend/attract.hpp"
 #include "frontend/intro/intro.hpp"
-#include "frontend/neighbours.hpp"
+#include "frontend/later_subsystems.hpp"
 #include "frontend/press_start.hpp"
 #include "frontend/select_color.hpp"
 #include "frontend/startup_checks.hpp"
@@ -29,7 +29,8 @@ void RegisterFrontendLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "Attract", Attract::InstallAttract,
                      Repeat::Once);
-  sys.load_steps.add(frontend, LoadPhase::Definitions, "Neighbours", InstallFrontendNeighbours);
+  sys.load_steps.add(frontend, LoadPhase::Definitions, "LaterSubsystems",
+                     DefineFrontendLaterSubsystems);
 }
 
 }  // namespace qlv

@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "core/colors.hpp"
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/system.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
+#include "look/later_subsystems.hpp"
 #include "look/look.hpp"
-#include "look/neighbours.hpp"
 #include "look/show/show.hpp"
 #include "look/titles.hpp"
 #include "scene/sprite.hpp"

@@ -4,7 +4,7 @@
 
 #include "core/notefield.hpp"
 #include "core/system.hpp"
-#include "frontend/neighbours.hpp"
+#include "frontend/later_subsystems.hpp"
 #include "frontend/system_alive.hpp"
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
@@ -32,7 +32,7 @@ Value TextParam(const std::string& text) {
 }
 
 // The parts the per-frame work and the endings reach.
-struct Parts {
+struct PressStartParts {
   scene::Frame* logo = nullptr;
   scene::Frame* inner = nullptr;
   scene::Sprite* flash = nullptr;
@@ -44,7 +44,7 @@ struct Parts {
   scene::Sprite* online_dot = nullptr;
 };
 
-void BuildBottom(System& sys, scene::Frame& root, Parts& parts) {
+void BuildBottom(System& sys, scene::Frame& root, PressStartParts& parts) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   const double line_y = h - 22;
   scene::Frame& bottom = root.add(scene::Frame::make().name("Bottom").diffusealpha(0));
@@ -73,7 +73,7 @@ void BuildBottom(System& sys, scene::Frame& root, Parts& parts) {
 }  // namespace
 
 Arrival ArrivalNow(System& sys) {
-  if (sys.qlv.IntroLanded) return Arrival::Landed;
+  if (sys.product.IntroLanded) return Arrival::Landed;
   const Transitions::Left& left = Transitions::Records(sys).left;
   if (left.name == "ScreenTitleMenu" && left.back) return Arrival::Returning;
   return Arrival::Fresh;
@@ -92,7 +92,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys, bool arcade) {
   const Arrival arrival = ArrivalNow(sys);
   const Transitions::LogoPlace place = Transitions::TitleLogo(sys);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PressStart"));
-  auto parts = std::make_shared<Parts>();
+  auto parts = std::make_shared<PressStartParts>();
 
   // The logo: plain, and an additive copy for the flashes.
   const std::string art = Look::Art(sys, "Logo.png");
@@ -161,7 +161,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys, bool arcade) {
   // is over.
   const auto leave = [&sys, parts, alive](bool to_header) {
     if (alive.expired()) return;
-    sys.qlv.IntroLanded = false;
+    sys.product.IntroLanded = false;
     scene::Frame& logo = *parts->logo;
     logo.stoptweening();
     if (to_header) {

@@ -1,7 +1,7 @@
 #include "gameplay/gameplay_layers.hpp"
 
 #include "core/game_mode.hpp"
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/combo.hpp"

@@ -7,7 +7,7 @@
 
 #include "core/colors.hpp"
 #include "core/ex_score.hpp"
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/tutorial_pointer.hpp"

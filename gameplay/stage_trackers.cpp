@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/ex_score.hpp"
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "core/timing.hpp"
 #include "core/typed_reads.hpp"

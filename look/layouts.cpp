@@ -6,8 +6,8 @@
 
 #include "core/notefield.hpp"
 #include "core/system.hpp"
+#include "look/later_subsystems.hpp"
 #include "look/look.hpp"
-#include "look/neighbours.hpp"
 #include "look/touch_settings.hpp"
 #include "scene/actor.hpp"
 

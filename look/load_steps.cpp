@@ -3,7 +3,7 @@
 #include "core/system.hpp"
 #include "look/chrome.hpp"
 #include "look/custom_sounds.hpp"
-#include "look/neighbours.hpp"
+#include "look/later_subsystems.hpp"
 #include "look/option_style.hpp"
 #include "look/play_link.hpp"
 #include "look/restyle.hpp"

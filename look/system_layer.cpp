@@ -4,13 +4,13 @@
 #include <cmath>
 #include <sstream>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
+#include "look/later_subsystems.hpp"
 #include "look/look.hpp"
-#include "look/neighbours.hpp"
 #include "look/play_link.hpp"
 #include "look/touch_buttons.hpp"
 #include "scene/frame.hpp"

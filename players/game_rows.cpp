@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/screen_flow.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "players/game_rows.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/option_rows.hpp"
 
 namespace qlv {

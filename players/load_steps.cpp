@@ -1,7 +1,7 @@
 #include "players/load_steps.hpp"
 
 #include "core/system.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/online_client.hpp"
 #include "players/option_rows.hpp"
 #include "players/options_screen.hpp"
@@ -17,8 +17,8 @@ namespace qlv {
 
 void RegisterPlayersLoadSteps(System& sys) {
   constexpr Subsystem players = Subsystem::Players;
-  sys.load_steps.add(players, LoadPhase::Definitions, "PlayersNeighbours",
-                     InstallPlayersNeighbours);
+  sys.load_steps.add(players, LoadPhase::Definitions, "PlayersLaterSubsystems",
+                     DefinePlayersLaterSubsystems);
   // The client is made at once, so that it hears a card presented before anyone asks it.
   sys.load_steps.add(
       players, LoadPhase::Definitions, "OnlineClient", [](System& s) { Quorlavine(s); },

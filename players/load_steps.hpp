@@ -5,7 +5,7 @@ namespace qlv {
 
 class System;
 
-// The option rows, the neighbours' stock functions, the profile hooks and the profile screens.
+// The option rows, the later subsystems' stock answers, the profile hooks and the profile screens.
 void RegisterPlayersLoadSteps(System& sys);
 
 }  // namespace qlv

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 

@@ -16,7 +16,7 @@
 #include "look/transitions.hpp"
 #include "look/transitions_layers.hpp"
 #include "platform/option_rows.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/row_previews.hpp"
 #include "players/speed_display.hpp"
 #include "scene/all.hpp"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
 #include "look/look.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/noteskin_preview.hpp"
 #include "players/profile_settings.hpp"
 #include "scene/all.hpp"

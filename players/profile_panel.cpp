@@ -9,7 +9,7 @@
 #include "core/typed_reads.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/profile_select_sign_in.hpp"
 #include "scene/all.hpp"
 

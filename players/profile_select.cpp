@@ -7,7 +7,7 @@
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
 #include "look/titles.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/profile_select_input.hpp"
 #include "players/profile_select_sign_in.hpp"
 #include "scene/all.hpp"
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kScreen = "ScreenSelectProfile";
 
-struct Current {
+struct OpenProfileSelection {
   std::weak_ptr<Screen> screen;
 };
 
@@ -255,7 +255,7 @@ static void SelectCode(Screen& screen, std::optional<PlayerNumber> pn) {
 
 std::unique_ptr<scene::Frame> Underlay(System& sys) {
   auto screen = std::make_shared<Screen>(sys);
-  sys.part<Current>().screen = screen;
+  sys.part<OpenProfileSelection>().screen = screen;
   Screen& s = *screen;
   s.preferred_style = ThemePrefText(sys, "PreferredStyle");
   s.single_panel = PrefersOneSide(sys) && JoinedCount(sys) <= 1;
@@ -403,7 +403,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
 }
 
 Screen* CurrentScreen(System& sys) {
-  return sys.part<Current>().screen.lock().get();
+  return sys.part<OpenProfileSelection>().screen.lock().get();
 }
 
 void InstallSelectProfile(System& sys) {

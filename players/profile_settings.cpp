@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "core/game_mode.hpp"
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/option_rows.hpp"
 #include "players/speed.hpp"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "frontend/neighbours.hpp"
+#include "frontend/later_subsystems.hpp"
 #include "players/card_sign_in.hpp"
 #include "players/profile_select_sign_in.hpp"
 #include "scene/actor.hpp"

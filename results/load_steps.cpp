@@ -1,15 +1,15 @@
 #include "results/load_steps.hpp"
 
 #include "core/system.hpp"
-#include "results/neighbours.hpp"
+#include "results/later_subsystems.hpp"
 #include "results/results_screen.hpp"
 #include "results/set_summary.hpp"
 
 namespace qlv {
 
 void RegisterResultsLoadSteps(System& sys) {
-  sys.load_steps.add(Subsystem::Results, LoadPhase::Definitions, "ResultsNeighbours",
-                     DefineResultsNeighbours);
+  sys.load_steps.add(Subsystem::Results, LoadPhase::Definitions, "ResultsLaterSubsystems",
+                     DefineResultsLaterSubsystems);
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "ResultsScreen",
                      Results::InstallResultsScreen, Repeat::Once);
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "SetSummary",

@@ -10,7 +10,7 @@
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
-#include "results/neighbours.hpp"
+#include "results/later_subsystems.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
 

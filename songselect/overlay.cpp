@@ -1,7 +1,7 @@
 #include "songselect/overlay.hpp"
 
 #include "core/game_mode.hpp"
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/system.hpp"
 #include "core/utilities.hpp"

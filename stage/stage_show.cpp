@@ -5,7 +5,7 @@
 #include "core/system.hpp"
 #include "look/show/show.hpp"
 #include "look/song_card.hpp"
-#include "results/neighbours.hpp"
+#include "results/later_subsystems.hpp"
 #include "stage/cabinet_show.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/light_show.hpp"
@@ -24,12 +24,12 @@ struct Pieces {
 };
 
 // Made at first use and kept across reloads.
-struct Slot {
+struct KeptStagePieces {
   std::unique_ptr<Pieces> pieces;
 };
 
 Pieces& PiecesOf(const System& sys) {
-  Slot& slot = sys.part<Slot>();
+  KeptStagePieces& slot = sys.part<KeptStagePieces>();
   if (!slot.pieces) slot.pieces = std::make_unique<Pieces>(sys);
   return *slot.pieces;
 }

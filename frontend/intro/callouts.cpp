@@ -9,7 +9,7 @@
 #include "frontend/intro/elements.hpp"
 #include "frontend/intro/timeline.hpp"
 #include "look/glow_text.hpp"
-#include "look/neighbours.hpp"
+#include "look/later_subsystems.hpp"
 #include "look/show/dances.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -79,11 +79,11 @@ void Callout(Maker& mk, CalloutPlan plan) {
                                              .maxwidth = 0.92 * m.W,
                                              .Name = "Line"}));
   line.y(46);
-  struct Parts {
+  struct CalloutParts {
     scene::Frame *frame, *title, *line;
     scene::Sprite *halo, *icon;
   };
-  const Parts parts{&f, &title, &line, &halo, &icon};
+  const CalloutParts parts{&f, &title, &line, &halo, &icon};
   System* sys = &mk.sys;
   mk.run.every_frame(
       [parts, plan, i, m, sys, shown = false](const Show::State& show, double beat) mutable {

@@ -45,7 +45,7 @@ bool Skips(const InputEvent& event) {
 }
 
 // The intro of the first screen now on, for its behaviour and its transitions.
-struct Current {
+struct RunningIntro {
   std::shared_ptr<Run> run;
   Subscription skips;
 };
@@ -116,7 +116,7 @@ void Run::leave(System& sys, bool landed) {
   if (leaving_) return;
   leaving_ = true;
   landed_ = landed;
-  if (landed) sys.qlv.IntroLanded = true;
+  if (landed) sys.product.IntroLanded = true;
   sys.svc.screens.go_next();
 }
 
@@ -268,7 +268,7 @@ void Band(Maker& mk, double y, double height, double from, double to) {
 
 void InstallIntro(System& sys) {
   sys.keep(sys.svc.screens.add_layer("ScreenInit", ScreenLayer::Underlay, [&sys] {
-    Current& current = sys.part<Current>();
+    RunningIntro& current = sys.part<RunningIntro>();
     current.run = std::make_shared<Run>();
     current.skips = {};
     return BuildIntro(sys, current.run);
@@ -280,14 +280,14 @@ void InstallIntro(System& sys) {
       auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("Intro leaving"));
       out->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
         if (alive.expired()) return;
-        const std::shared_ptr<Run>& run = sys.part<Current>().run;
+        const std::shared_ptr<Run>& run = sys.part<RunningIntro>().run;
         a.sleep(run && run->landed() ? kLandedStop : kSkipFade);
       });
       return out;
     }));
   ScreenBehaviour play;
   play.begin = [&sys] {
-    Current& current = sys.part<Current>();
+    RunningIntro& current = sys.part<RunningIntro>();
     // A failed start-up check has already switched away.
     if (!current.run || sys.svc.screens.top_screen_name() != "ScreenInit") return;
     if (sys.svc.music) sys.svc.music->play(SongPath(sys));
@@ -299,7 +299,7 @@ void InstallIntro(System& sys) {
     });
   };
   play.end = [&sys](bool) {
-    Current& current = sys.part<Current>();
+    RunningIntro& current = sys.part<RunningIntro>();
     if (current.run) current.run->hush(sys);
     current.skips = {};
   };

@@ -9,7 +9,7 @@ namespace qlv::Show {
 namespace {
 
 // The look's own show, made at the first load and kept across reloads.
-struct Slot {
+struct KeptLookShow {
   std::unique_ptr<BeatShow> show;
 };
 
@@ -36,7 +36,7 @@ State& Record(const System& sys) {
 }
 
 void DefineLightShow(System& sys) {
-  Slot& slot = sys.part<Slot>();
+  KeptLookShow& slot = sys.part<KeptLookShow>();
   if (!slot.show) slot.show = std::make_unique<BeatShow>(sys, Record(sys));
   BeatShow* show = slot.show.get();
   sys.functions.define_default(fn::Show::Update,

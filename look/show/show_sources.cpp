@@ -9,7 +9,7 @@
 namespace qlv::Show {
 namespace {
 
-struct Sources {
+struct ShowSourceCache {
   std::optional<LightCues> cues;
   std::map<std::string, std::optional<TimingRecord>, std::less<>> timings;  // by timing file
 };
@@ -17,7 +17,7 @@ struct Sources {
 }  // namespace
 
 const LightCues& ThemeLightCues(const System& sys) {
-  Sources& sources = sys.part<Sources>();
+  ShowSourceCache& sources = sys.part<ShowSourceCache>();
   if (!sources.cues) {
     const std::string path = sys.svc.theme.folder_path() + "/" + kLightCuesFile;
     std::vector<std::string> problems;
@@ -31,7 +31,7 @@ const LightCues& ThemeLightCues(const System& sys) {
 }
 
 const std::optional<TimingRecord>& TimingFileOf(const System& sys, const std::string& music_path) {
-  Sources& sources = sys.part<Sources>();
+  ShowSourceCache& sources = sys.part<ShowSourceCache>();
   const std::string path = TimingFilePath(music_path);
   auto it = sources.timings.find(path);
   if (it != sources.timings.end()) return it->second;

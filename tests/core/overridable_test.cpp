@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
 

@@ -244,7 +244,7 @@ TEST(ScreenFlow, DownloadedPacksAreReadOnceBeforeSongSelection) {
   Rig r(/*packages=*/true);
   r.host.packages.set_songs_reload_needed(true);
   EXPECT_EQ(r.ask("AfterSelectPlayMode"), "ScreenQuorlavineReloadAll");
-  EXPECT_EQ(r.sys->qlv.ReloadThen, "ScreenSelectMusic");
+  EXPECT_EQ(r.sys->product.ReloadThen, "ScreenSelectMusic");
   EXPECT_EQ(r.sys->resolve("QLV.ReloadThen"), "ScreenSelectMusic");
   EXPECT_FALSE(r.host.packages.songs_reload_needed());
   EXPECT_EQ(r.ask("AfterSelectPlayMode"), "ScreenSelectMusic");
@@ -258,7 +258,7 @@ TEST(ScreenFlow, WorkoutGoesToItsOptionsAfterTheModeChoice) {
   r.host.game.set_env("QLVMode", "Workout");
   r.host.packages.set_songs_reload_needed(true);
   EXPECT_EQ(r.ask("AfterSelectPlayMode"), "ScreenQuorlavineReloadAll");
-  EXPECT_EQ(r.sys->qlv.ReloadThen, "ScreenWorkoutOptions");
+  EXPECT_EQ(r.sys->product.ReloadThen, "ScreenWorkoutOptions");
 }
 
 // ---- Stage accounting ----------------------------------------------------------------------

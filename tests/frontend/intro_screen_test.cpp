@@ -66,7 +66,7 @@ TEST_F(IntroScreenTest, LeftAloneItFadesTheSongAndLandsOnTheTitleScreen) {
   EXPECT_LT(host.music.volume(), 0.3);
   UntilBeat(144);
   // The ending begins on the frame the song reaches its end; the song stops 0.05 s later.
-  EXPECT_TRUE(sys.qlv.IntroLanded);
+  EXPECT_TRUE(sys.product.IntroLanded);
   EXPECT_EQ(host.music.path(), Intro::SongPath(sys));
   for (int i = 0; i < 6; ++i) host.frame();
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
@@ -111,7 +111,7 @@ TEST_F(IntroScreenTest, WhatSkipsAndWhatDoesNot) {
     }
     host.screens.set_new_screen("ScreenInit");
   }
-  EXPECT_FALSE(sys.qlv.IntroLanded);
+  EXPECT_FALSE(sys.product.IntroLanded);
 }
 
 TEST_F(IntroScreenTest, ASkipDimsTheSongFadesTheFrameAndGoesOn) {
@@ -132,7 +132,7 @@ TEST_F(IntroScreenTest, ASkipDimsTheSongFadesTheFrameAndGoesOn) {
   for (int i = 0; i < 14; ++i) host.frame();
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
   EXPECT_TRUE(host.music.path().empty());
-  EXPECT_FALSE(sys.qlv.IntroLanded);
+  EXPECT_FALSE(sys.product.IntroLanded);
 }
 
 TEST_F(IntroScreenTest, StartIsTheScreensOwnAndEndsItWithoutLanding) {
@@ -142,7 +142,7 @@ TEST_F(IntroScreenTest, StartIsTheScreensOwnAndEndsItWithoutLanding) {
   EXPECT_FALSE(StartSoundPlayed());  // the skip rule did not take it
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
   EXPECT_TRUE(host.music.path().empty());
-  EXPECT_FALSE(sys.qlv.IntroLanded);
+  EXPECT_FALSE(sys.product.IntroLanded);
 }
 
 TEST_F(IntroScreenTest, TheSongsClockStandingStillDoesNotStopTheIntro) {
@@ -151,7 +151,7 @@ TEST_F(IntroScreenTest, TheSongsClockStandingStillDoesNotStopTheIntro) {
   UntilBeat(144);
   for (int i = 0; i < 6; ++i) host.frame();
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
-  EXPECT_TRUE(sys.qlv.IntroLanded);
+  EXPECT_TRUE(sys.product.IntroLanded);
 }
 
 }  // namespace

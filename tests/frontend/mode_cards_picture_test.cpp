@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "frontend/mode_cards.hpp"
 #include "host/host.hpp"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "look/glass.hpp"
+#include "look/later_subsystems.hpp"
 #include "look/look.hpp"
-#include "look/neighbours.hpp"
 #include "look/show/show.hpp"
 #include "scene/scene.hpp"
 #include "scene/sprite.hpp"

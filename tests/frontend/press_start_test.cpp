@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "frontend/neighbours.hpp"
+#include "frontend/later_subsystems.hpp"
 #include "intro_fixture.hpp"
 #include "look/look.hpp"
 #include "look/transitions.hpp"
@@ -70,7 +70,7 @@ TEST_F(PressStartTest, HowThePictureComesIn) {
     double logo_now, words_at_0_3, words_at_0_6, bottom_at_0_45;
   };
   const std::vector<Case> cases{
-      {"after a complete intro", [&] { sys.qlv.IntroLanded = true; }, 1, 1, 1, 0},
+      {"after a complete intro", [&] { sys.product.IntroLanded = true; }, 1, 1, 1, 0},
       {"back from the title menu",
        [&] {
          Transitions::Records(sys).left = {"ScreenTitleMenu", true};
@@ -83,7 +83,7 @@ TEST_F(PressStartTest, HowThePictureComesIn) {
        0, 0, 0.625, 0},
   };
   for (const Case& c : cases) {
-    sys.qlv.IntroLanded = false;
+    sys.product.IntroLanded = false;
     Transitions::Records(sys).left = {};
     c.set_up();
     Build(false);
@@ -147,10 +147,10 @@ TEST_F(PressStartTest, TheBottomLineFollowsTheOnlineState) {
 }
 
 TEST_F(PressStartTest, StartGlidesTheLogoIntoTheHeader) {
-  sys.qlv.IntroLanded = true;
+  sys.product.IntroLanded = true;
   Build(false);
   root->playcommand("Off");
-  EXPECT_FALSE(sys.qlv.IntroLanded);
+  EXPECT_FALSE(sys.product.IntroLanded);
   For(Transitions::LogoSeconds);
   const Transitions::LogoPlace header = Transitions::HeaderLogo(sys);
   const Transitions::LogoPlace title = Transitions::TitleLogo(sys);
@@ -163,10 +163,10 @@ TEST_F(PressStartTest, StartGlidesTheLogoIntoTheHeader) {
 }
 
 TEST_F(PressStartTest, TheAttractLoopMovingOnSwellsTheLogoAway) {
-  sys.qlv.IntroLanded = true;
+  sys.product.IntroLanded = true;
   Build(true);
   root->playcommand("Off");
-  EXPECT_FALSE(sys.qlv.IntroLanded);
+  EXPECT_FALSE(sys.product.IntroLanded);
   For(0.25);
   EXPECT_NEAR(Part("Logo").state().zoom_x, 1.08, 1e-6);
   EXPECT_NEAR(Alpha(Part("Logo")), 0, 1e-9);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/neighbours.hpp"
+#include "frontend/later_subsystems.hpp"
 #include "intro_fixture.hpp"
-#include "look/neighbours.hpp"
+#include "look/later_subsystems.hpp"
 #include "look/titles.hpp"
 #include "look/transitions.hpp"
 #include "platform/choice_screen.hpp"

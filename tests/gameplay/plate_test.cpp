@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "scene/frame.hpp"

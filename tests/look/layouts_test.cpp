@@ -5,7 +5,7 @@
 #include "core/overridable.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
-#include "look/neighbours.hpp"
+#include "look/later_subsystems.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "look/neighbours.hpp"
+#include "look/later_subsystems.hpp"
 #include "scene/scene.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/display_bpm.hpp"
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "players/game_rows.hpp"
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/noteskin_list.hpp"
 #include "players/speed.hpp"
 #include "players_fixture.hpp"

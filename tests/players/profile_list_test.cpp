@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/profile_settings.hpp"
 #include "players_fixture.hpp"
 #include "scene/all.hpp"

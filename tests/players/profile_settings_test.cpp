@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/neighbours.hpp"
-#include "players/neighbours.hpp"
+#include "core/later_subsystems.hpp"
+#include "players/later_subsystems.hpp"
 #include "players_fixture.hpp"
 
 namespace qlv {

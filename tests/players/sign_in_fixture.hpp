@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/later_subsystems.hpp"
 #include "frontend/load_steps.hpp"
-#include "frontend/neighbours.hpp"
 #include "look/load_steps.hpp"
 #include "players/online_client.hpp"
 #include "players/sign_in.hpp"

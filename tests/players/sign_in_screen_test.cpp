@@ -7,13 +7,13 @@
 #include <filesystem>
 
 #include "core/system.hpp"
+#include "frontend/later_subsystems.hpp"
 #include "frontend/load_steps.hpp"
-#include "frontend/neighbours.hpp"
 #include "host/host.hpp"
 #include "host/paint/painter.hpp"
 #include "look/load_steps.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/load_steps.hpp"
-#include "players/neighbours.hpp"
 #include "players/profile_select.hpp"
 #include "players/sign_in.hpp"
 #include "scene/all.hpp"

@@ -9,8 +9,8 @@
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
 #include "look/glow_text.hpp"
+#include "results/later_subsystems.hpp"
 #include "results/native_language.hpp"
-#include "results/neighbours.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 

@@ -82,6 +82,6 @@ struct RemoteSignInQueue {
 
 // Defines every function above as its subsystem's absence (offline: remote profiles on only as
 // "/Save/Quorlavine/remote-profiles-on.txt" remembers, read once; no profile linked).
-void InstallPlayersNeighbours(System& sys);
+void DefinePlayersLaterSubsystems(System& sys);
 
 }  // namespace qlv

@@ -1,4 +1,4 @@
-#include "players/neighbours.hpp"
+#include "players/later_subsystems.hpp"
 
 #include "core/system.hpp"
 
@@ -15,7 +15,7 @@ struct RememberedRemoteProfiles {
 
 }  // namespace
 
-void InstallPlayersNeighbours(System& sys) {
+void DefinePlayersLaterSubsystems(System& sys) {
   FunctionRegistry& f = sys.functions;
   f.define_default(fn::MoneyMatch::Live, [] { return false; });
   f.define_default(fn::MoneyMatch::LocalLive, [] { return false; });

@@ -1,4 +1,4 @@
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 
 #include <gtest/gtest.h>
 

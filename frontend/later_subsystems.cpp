@@ -1,4 +1,4 @@
-#include "frontend/neighbours.hpp"
+#include "frontend/later_subsystems.hpp"
 
 #include <memory>
 #include <string_view>
@@ -137,7 +137,7 @@ std::string StockTitleChoices(const System& sys, const std::string& choices) {
   return changed ? out : choices;
 }
 
-void InstallFrontendNeighbours(System& sys) {
+void DefineFrontendLaterSubsystems(System& sys) {
   sys.functions.define_default(fn::Online, [] { return false; });
   sys.functions.define_default(fn::ArcadeMode, [] { return false; });
   sys.functions.define_default(fn::CreditMode, [] { return false; });

@@ -126,6 +126,6 @@ inline constexpr const char* kMachineChanged = "QuorlavineMachineChanged";
 std::string StockTitleChoices(const System& sys, const std::string& choices);
 
 // Defines the stock functions (a load step of the front end's).
-void InstallFrontendNeighbours(System& sys);
+void DefineFrontendLaterSubsystems(System& sys);
 
 }  // namespace qlv

@@ -1,5 +1,5 @@
 // The least of the play modes, the option rows and the avatars that the theme core needs.
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "look/neighbours.hpp"
+#include "look/later_subsystems.hpp"
 
 #include "core/system.hpp"
 #include "look/chrome.hpp"

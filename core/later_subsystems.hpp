@@ -17,14 +17,6 @@ namespace qlv {
 
 class System;
 
-// The product's namespace table: its plain values. Its functions are overridable functions.
-struct Qlv {
-  // The screen the song-reading screen goes on to.
-  std::optional<std::string> ReloadThen;
-  // The intro played to its end; the title screen shows its picture at once and clears it.
-  bool IntroLanded = false;
-};
-
 namespace fn {
 namespace Tutorial {
 inline constexpr Overridable<bool()> On{"QLV.Tutorial.On"};

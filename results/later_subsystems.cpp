@@ -1,4 +1,4 @@
-#include "results/neighbours.hpp"
+#include "results/later_subsystems.hpp"
 
 #include <cmath>
 
@@ -13,7 +13,7 @@ std::string WorkoutClock(double seconds) {
   return ClockText(s, s >= 3600);
 }
 
-void DefineResultsNeighbours(System& sys) {
+void DefineResultsLaterSubsystems(System& sys) {
   FunctionRegistry& f = sys.functions;
   // Without a stage show there is no bow: the results call the play out themselves.
   f.define_default(fn::Intro::JustBowed, [] { return false; });

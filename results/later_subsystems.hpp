@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/neighbours.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/overridable.hpp"
 #include "platform/types.hpp"
 
@@ -33,5 +33,5 @@ class System;
 std::string WorkoutClock(double seconds);
 
 // Defines the stock answers.
-void DefineResultsNeighbours(System& sys);
+void DefineResultsLaterSubsystems(System& sys);
 }  // namespace qlv
