@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/overridable.hpp"
-#include "platform/scene.hpp"
+#include "platform/color.hpp"
 #include "platform/types.hpp"
 #include "platform/value.hpp"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/state_table.hpp"
-#include "platform/scene.hpp"
+#include "platform/color.hpp"
 #include "platform/songs.hpp"
 #include "platform/types.hpp"
 

@@ -5,6 +5,7 @@
 
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "scene/frame.hpp"
 
 namespace qlv {
 
@@ -194,9 +195,9 @@ std::string GetPlayerOptionsString(const System& sys, PlayerNumber pn, ModsLevel
   return ReplaceAll(std::move(text), "UDMirror", "UD-Mirror");
 }
 
-Actor* GetPlayerAF(const System& sys, PlayerNumber pn) {
+scene::Frame* GetPlayerAF(const System& sys, PlayerNumber pn) {
   const ScreenManager& screens = sys.svc.screens;
-  Actor* screen = screens.top_screen();
+  const scene::Frame* screen = screens.top_frame();
   if (!screen) {
     sys.svc.log.error(
         "GetPlayerAF: the player's frame was not found because there is no screen "
@@ -204,14 +205,19 @@ Actor* GetPlayerAF(const System& sys, PlayerNumber pn) {
     return nullptr;
   }
   if (screens.screen_class(screens.top_screen_name()) == "ScreenEdit") {
-    std::vector<Actor*> fields;
-    for (Actor* child : screen->children())
-      if (child->name().empty() && child->child("NoteField")) fields.push_back(child);
-    if (fields.size() == 1) return fields.front();
-    const std::size_t index = pn == PlayerNumber::P1 ? 0 : 1;
-    return index < fields.size() ? fields[index] : nullptr;
+    // The edit screen's player frames have no names: the ones holding a note field, in order.
+    scene::Frame* fields[2] = {nullptr, nullptr};
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < screen->child_count() && found < 2; ++i) {
+      scene::Actor* child = screen->child_at(i);
+      if (!child->name().empty()) continue;
+      auto* frame = dynamic_cast<scene::Frame*>(child);
+      if (frame && frame->child("NoteField")) fields[found++] = frame;
+    }
+    if (found == 1) return fields[0];
+    return fields[pn == PlayerNumber::P1 ? 0 : 1];
   }
-  return screen->child(pn == PlayerNumber::P1 ? "PlayerP1" : "PlayerP2");
+  return screen->child_as<scene::Frame>(pn == PlayerNumber::P1 ? "PlayerP1" : "PlayerP2");
 }
 
 // ---- Credits and filters -------------------------------------------------------------------

@@ -15,6 +15,10 @@
 
 namespace qlv {
 
+namespace scene {
+class Frame;
+}  // namespace scene
+
 class System;
 class Actor;
 
@@ -47,9 +51,9 @@ std::vector<std::string> GetComboFonts(const System& sys);
 // The player's active modifiers as one text ("1x, Overhead, 50% Mini").
 std::string GetPlayerOptionsString(const System& sys, PlayerNumber pn,
                                    ModsLevel level = ModsLevel::Preferred);
-// The player's frame on the gameplay or edit screen; nothing (and a script error when there
-// is no screen at all) when it cannot be found.
-Actor* GetPlayerAF(const System& sys, PlayerNumber pn);
+// The player's frame on the gameplay or edit screen, in the top screen's frame; nothing (and a
+// script error when there is no screen at all) when it cannot be found.
+scene::Frame* GetPlayerAF(const System& sys, PlayerNumber pn);
 
 // ---- Credits and filters -------------------------------------------------------------------
 

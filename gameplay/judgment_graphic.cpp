@@ -88,14 +88,14 @@ std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn) {
 }
 
 void AskExplosion(System& sys, PlayerNumber pn, int column, TapResult result, bool bright) {
-  Actor* frame = GetPlayerAF(sys, pn);
-  Actor* field = frame ? frame->child("NoteField") : nullptr;
+  scene::Frame* frame = GetPlayerAF(sys, pn);
+  scene::Actor* field = frame ? frame->child("NoteField") : nullptr;
   if (!field) return;
   Value params = Value::table();
   params.as_table().set("Column", column);
   params.as_table().set("TapNoteScore", std::string(EngineName(result)));
   params.as_table().set("Bright", bright);
-  field->run_command(NoteFieldCommands::Explosion, params);
+  field->run_handler(NoteFieldCommands::Explosion, params);
 }
 
 namespace {

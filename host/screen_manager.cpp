@@ -62,8 +62,12 @@ const std::string& HostScreenManager::top_screen_name() const {
   return top_ ? top_name_ : none;
 }
 
-Actor* HostScreenManager::top_screen() const {
-  return top_.get();
+scene::Frame* HostScreenManager::top_frame() const {
+  return top_ ? top_->content() : nullptr;
+}
+
+const ScreenAbilities* HostScreenManager::top_abilities() const {
+  return top_ ? &top_->abilities() : nullptr;
 }
 
 Value HostScreenManager::metric(const std::string& screen, const std::string& key) const {

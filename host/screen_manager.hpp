@@ -98,7 +98,8 @@ class HostScreenManager : public ScreenManager {
   ~HostScreenManager() override;
 
   const std::string& top_screen_name() const override;
-  Actor* top_screen() const override;
+  scene::Frame* top_frame() const override;
+  const ScreenAbilities* top_abilities() const override;
   std::string screen_class(const std::string& screen) const override;
   void set_new_screen(const std::string& screen) override;
   void go_next() override;
@@ -147,6 +148,8 @@ class HostScreenManager : public ScreenManager {
   // The top screen's picture now, unless it has one (as a session ends on it).
   void take_missing_picture();
   HostScreen* top() const { return top_.get(); }
+  // The top screen's abilities by kind: top<OptionListScreen>() (platform/screens.hpp).
+  using ScreenManager::top;
   // An input event for the top screen; whether something took it.
   bool input(const InputEvent& event);
   // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...) by a player.

@@ -54,10 +54,11 @@ struct Container {
 };
 
 std::optional<Container> TopContainer(const System& sys) {
-  const Actor* screen = sys.svc.screens.top_screen();
+  const ScreenManager& screens = sys.svc.screens;
+  const scene::Frame* screen = screens.top_frame();
   if (!screen) return std::nullopt;
   // An options screen of the engine hands its row container over itself.
-  if (const auto* list = dynamic_cast<const OptionListScreen*>(screen))
+  if (const auto* list = screens.top<OptionListScreen>())
     if (const scene::Frame* frame = list->container()) {
       Container c;
       for (std::size_t i = 0; i < frame->child_count(); ++i)
@@ -69,15 +70,13 @@ std::optional<Container> TopContainer(const System& sys) {
       c.y = frame->state().y;
       return c;
     }
-  const Actor* container = screen->child("Container");
+  const scene::Actor* container = screen->child("Container");
   if (!container) return std::nullopt;
   Container c;
-  c.rows = static_cast<int>(container->children().size());
-  if (const auto* placed = dynamic_cast<const scene::Actor*>(container)) {
-    c.zoom = placed->state().zoom_x;
-    c.x = placed->state().x;
-    c.y = placed->state().y;
-  }
+  c.rows = static_cast<int>(container->child_count());
+  c.zoom = container->state().zoom_x;
+  c.x = container->state().x;
+  c.y = container->state().y;
   return c;
 }
 

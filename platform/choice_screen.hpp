@@ -48,9 +48,10 @@ class ChoiceScreen {
   // The choice picked; empty until one is.
   virtual const std::string& picked() const = 0;
 };
+QLV_SCREEN_ABILITY(ChoiceScreen, Choice);
 
 inline const ChoiceScreen* TopChoiceScreen(const ScreenManager& screens) {
-  return dynamic_cast<const ChoiceScreen*>(screens.top_screen());
+  return screens.top<ChoiceScreen>();
 }
 
 }  // namespace qlv

@@ -70,7 +70,7 @@ inline constexpr std::string_view HoldJudgment = "HoldJudgment label 1x2";
 
 // The command a player's note field (the child "NoteField" of the player's frame) takes to play
 // a column's hit explosion, as the noteskin draws it: {Column (from 1), TapNoteScore, Bright}.
-// The field takes it through `Actor::run_command`.
+// The field takes it as its own handler of that name (scene::Actor::run_handler).
 namespace NoteFieldCommands {
 inline constexpr std::string_view Explosion = "Explosion";
 }  // namespace NoteFieldCommands

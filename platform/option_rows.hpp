@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_abilities.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
 #include "platform/value.hpp"
@@ -95,7 +96,7 @@ class OptionRowService {
   [[nodiscard]] virtual Subscription set_row_graphics(RowGraphicSource source) = 0;
 };
 
-// An options screen as the system reaches it on top (test for it on the top screen).
+// An options screen as the system reaches it on top (ask the top screen for it).
 class OptionListScreen {
  public:
   virtual ~OptionListScreen() = default;
@@ -119,5 +120,6 @@ class OptionListScreen {
   virtual scene::Frame* container() const = 0;
   virtual scene::Frame* overlay() const = 0;
 };
+QLV_SCREEN_ABILITY(OptionListScreen, OptionList);
 
 }  // namespace qlv

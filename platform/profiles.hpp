@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/players.hpp"
+#include "platform/screen_abilities.hpp"
 #include "platform/subscription.hpp"
 #include "platform/value.hpp"
 
@@ -41,6 +42,7 @@ class ProfileScreen {
   virtual ~ProfileScreen() = default;
   virtual void Continue() = 0;
 };
+QLV_SCREEN_ABILITY(ProfileScreen, Profile);
 
 // The engine's profile codes a profile-selection screen takes for a side.
 namespace ProfileCode {
@@ -65,5 +67,6 @@ class ProfileSelection {
   // Plays a command on the whole screen: every tree of it ("Off", "Update" {player}).
   virtual void PlayCommandOnScreen(const std::string& command, const Value& params) = 0;
 };
+QLV_SCREEN_ABILITY(ProfileSelection, ProfileSelection);
 
 }  // namespace qlv

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/input.hpp"
-#include "platform/scene.hpp"
+#include "platform/screen_abilities.hpp"
 #include "platform/subscription.hpp"
 
 namespace qlv {
@@ -68,7 +68,19 @@ class ScreenManager {
   virtual ~ScreenManager() = default;
   // Empty while no screen is on top.
   virtual const std::string& top_screen_name() const = 0;
-  virtual Actor* top_screen() const = 0;
+  // The top screen's own frame: its class's content, whose named parts (a gameplay screen's
+  // "PlayerP1", a song selection's "Banner") the system finds by name; null while no screen is
+  // on top.
+  virtual scene::Frame* top_frame() const = 0;
+  // What the top screen offers (platform/screen_abilities.hpp); null while no screen is on top.
+  virtual const ScreenAbilities* top_abilities() const = 0;
+  // The top screen's ability of that kind: null when it does not offer it, or no screen is on
+  // top. The answer holds while that screen stays on top.
+  template <ScreenAbilityInterface A>
+  std::remove_cv_t<A>* top() const {
+    const ScreenAbilities* abilities = top_abilities();
+    return abilities ? abilities->find<A>() : nullptr;
+  }
   // The configured class of a screen ("ScreenEdit", ...).
   virtual std::string screen_class(const std::string& screen) const = 0;
   // Switches at once to the named screen: no transition, no fade.
@@ -131,19 +143,21 @@ class SongSelectionScreen {
   // Whether a player asked for the player options on the way out.
   virtual bool going_to_options() const = 0;
 };
+QLV_SCREEN_ABILITY(SongSelectionScreen, SongSelection);
 
-// A screen whose menu a remote party can read (an addition of some builds: test for it on the
-// top screen before use). The reader answers the menu's state as JSON text whenever the remote
+// A screen whose menu a remote party can read (an addition of some builds: ask the top screen
+// for it before use). The reader answers the menu's state as JSON text whenever the remote
 // party asks; a later reader replaces the earlier one.
 class RemoteMenuScreen {
  public:
   virtual ~RemoteMenuScreen() = default;
   virtual void SetRemoteMenuReader(std::function<std::string()> reader) = 0;
 };
+QLV_SCREEN_ABILITY(RemoteMenuScreen, RemoteMenu);
 
 // Whether the top screen is a song selection whose players asked for the player options.
 inline bool TopScreenGoesToOptions(const ScreenManager& screens) {
-  const auto* selection = dynamic_cast<const SongSelectionScreen*>(screens.top_screen());
+  const auto* selection = screens.top<SongSelectionScreen>();
   return selection && selection->going_to_options();
 }
 

@@ -32,7 +32,6 @@
 #include "platform/preferences.hpp"
 #include "platform/profiles.hpp"
 #include "platform/random.hpp"
-#include "platform/scene.hpp"
 #include "platform/screens.hpp"
 #include "platform/screenshots.hpp"
 #include "platform/song_position.hpp"

@@ -35,7 +35,7 @@ constexpr double kCardDropAfter = 0.15, kCardDropSeconds = 0.35;
 constexpr double kWordsEvery = 0.25;
 
 OptionListScreen* TopList(const System& sys) {
-  return dynamic_cast<OptionListScreen*>(sys.svc.screens.top_screen());
+  return sys.svc.screens.top<OptionListScreen>();
 }
 
 template <typename Sig>

@@ -58,7 +58,7 @@ std::unique_ptr<scene::Frame> SummaryDecorations(System& sys) {
 }  // namespace
 
 void ContinueProfileScreen(System& sys) {
-  if (auto* screen = dynamic_cast<ProfileScreen*>(sys.svc.screens.top_screen())) screen->Continue();
+  if (auto* screen = sys.svc.screens.top<ProfileScreen>()) screen->Continue();
 }
 
 void PutProfilesIntoEffect(System& sys) {

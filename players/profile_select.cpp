@@ -104,7 +104,7 @@ int Screen::focused_index(PlayerNumber pn) const {
 }
 
 ProfileSelection* EngineScreen(const System& sys) {
-  return dynamic_cast<ProfileSelection*>(sys.svc.screens.top_screen());
+  return sys.svc.screens.top<ProfileSelection>();
 }
 
 bool PrefersOneSide(const System& sys) {

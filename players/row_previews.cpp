@@ -40,7 +40,7 @@ std::vector<PlayerNumber> Humans(const System& sys) {
 }
 
 const OptionListScreen* TopList(const System& sys) {
-  return dynamic_cast<const OptionListScreen*>(sys.svc.screens.top_screen());
+  return sys.svc.screens.top<OptionListScreen>();
 }
 
 bool OnRow(const System& sys, PlayerNumber pn, std::optional<std::size_t> index) {

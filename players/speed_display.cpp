@@ -33,7 +33,7 @@ std::string Short(PlayerNumber pn) {
 }
 
 OptionListScreen* TopList(const System& sys) {
-  return dynamic_cast<OptionListScreen*>(sys.svc.screens.top_screen());
+  return sys.svc.screens.top<OptionListScreen>();
 }
 
 // A player's text of a row on the top options screen; null without the row.

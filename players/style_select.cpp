@@ -469,7 +469,7 @@ void InstallStyleSelect(System& sys) {
             .press = [&sys](Run& run, const InputEvent& event) { return Press(sys, run, event); },
             .begun =
                 [&sys](const std::weak_ptr<Run>& weak) {
-                  if (auto* remote = dynamic_cast<RemoteMenuScreen*>(sys.svc.screens.top_screen()))
+                  if (auto* remote = sys.svc.screens.top<RemoteMenuScreen>())
                     remote->SetRemoteMenuReader([weak] {
                       const std::shared_ptr<Run> r = weak.lock();
                       return r ? RemoteMenuJson(Names(*r), Available(*r), r->cursor)

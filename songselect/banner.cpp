@@ -95,9 +95,9 @@ std::unique_ptr<scene::Frame> BannerBlock(System& sys) {
       fallback_banner.on(message, [](scene::Actor& self) { self.playcommand("Banner"); });
     auto& proxy = root->add(scene::Proxy::make().name("BannerProxy"));
     proxy.on("On", [&sys](scene::Actor& self) {
-      const Actor* screen = sys.svc.screens.top_screen();
-      const Actor* banner = screen ? screen->child("Banner") : nullptr;
-      static_cast<scene::Proxy&>(self).settarget(banner ? banner->display_object() : nullptr);
+      // The screen's own banner, when it has one: drawn here in its place.
+      const scene::Frame* screen = sys.svc.screens.top_frame();
+      static_cast<scene::Proxy&>(self).settarget(screen ? screen->child("Banner") : nullptr);
     });
   }
   const double rate = sys.global().ActiveModifiers.MusicRate();

@@ -35,7 +35,9 @@ std::unique_ptr<scene::Frame> NameItem(const std::string& choice) {
 }  // namespace
 
 HostChoiceScreen::HostChoiceScreen(std::string name, HostScreenManager& manager)
-    : HostScreen(name, manager), scroller_(manager.choice_scroller(name)) {}
+    : HostScreen(name, manager), scroller_(manager.choice_scroller(name)) {
+  offer<ChoiceScreen>(*this);
+}
 
 void HostChoiceScreen::begin() {
   const std::vector<std::string> configured =

@@ -130,12 +130,9 @@ void GameplayScreen::begin() {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
     if (!game.is_side_joined(pn)) continue;
-    FrameActor& field_actor =
-        add_child("Player" + std::string(ShortName(pn))).add_child("NoteField");
     std::optional<Field>& slot = fields_[static_cast<std::size_t>(pn)];
     slot = Field{};
     Field& f = *slot;
-    f.field_actor = &field_actor;
     f.pn = pn;
     if (auto script = manager_.scripting().take_judgments(pn)) f.script = std::move(*script);
     f.fail_midway = manager_.scripting().take_fail(pn);
@@ -311,16 +308,17 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
                              .diffusealpha(0)));
     Field* field = &f;
     HostGameplay* gameplay = &manager_.gameplay();
-    f.field_actor->on_command([field, gameplay](std::string_view command, const Value& params) {
-      const Value column = params.get("Column");
-      if (command != NoteFieldCommands::Explosion || !column.is_number()) return false;
-      const HostGameplay::Explosion e{field->pn, SaturatingInt(column.as_number()),
-                                      ParseTapResult(TextField(params, "TapNoteScore")),
-                                      params.get("Bright").truthy()};
-      gameplay->record_explosion(e);
-      explode(*field, e.column, e.result, e.bright);
-      return true;
-    });
+    // The system asks the field for a column's explosion by its command.
+    notefield.on(
+        NoteFieldCommands::Explosion, [field, gameplay](scene::Actor&, const Value& params) {
+          const Value column = params.get("Column");
+          if (!column.is_number()) return;
+          const HostGameplay::Explosion e{field->pn, SaturatingInt(column.as_number()),
+                                          ParseTapResult(TextField(params, "TapNoteScore")),
+                                          params.get("Bright").truthy()};
+          gameplay->record_explosion(e);
+          explode(*field, e.column, e.result, e.bright);
+        });
     for (std::string_view name :
          {PlayerGraphics::Judgment, PlayerGraphics::Combo, PlayerGraphics::HoldJudgment}) {
       const auto factory = manager_.gameplay().graphic(name);

@@ -70,7 +70,6 @@ class GameplayScreen : public HostScreen {
     scene::Frame* frame = nullptr;
     scene::Actor* combo_graphic = nullptr;
     std::vector<scene::Actor*> receptors, explosions, arrows, bodies;
-    FrameActor* field_actor = nullptr;  // "NoteField" as the system finds it
     std::size_t first_visible = 0;
   };
 

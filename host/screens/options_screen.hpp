@@ -31,7 +31,10 @@ namespace qlv::host {
 
 class OptionsScreen : public HostScreen, public OptionListScreen {
  public:
-  using HostScreen::HostScreen;
+  OptionsScreen(std::string name, HostScreenManager& manager)
+      : HostScreen(std::move(name), manager) {
+    offer<OptionListScreen>(*this);
+  }
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;

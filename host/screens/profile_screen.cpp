@@ -8,7 +8,9 @@
 namespace qlv::host {
 
 HostProfileScreen::HostProfileScreen(std::string name, HostScreenManager& manager, Kind kind)
-    : HostScreen(std::move(name), manager), kind_(kind) {}
+    : HostScreen(std::move(name), manager), kind_(kind) {
+  offer<ProfileScreen>(*this);
+}
 
 void HostProfileScreen::Continue() {
   if (continued_) return;

@@ -18,7 +18,10 @@ namespace qlv::host {
 
 class ProfileSelectScreen : public HostScreen, public ProfileSelection {
  public:
-  using HostScreen::HostScreen;
+  ProfileSelectScreen(std::string name, HostScreenManager& manager)
+      : HostScreen(std::move(name), manager) {
+    offer<ProfileSelection>(*this);
+  }
 
   void SetProfileIndex(PlayerNumber pn, int code) override;
   void Finish() override;

@@ -20,8 +20,7 @@ bool IsTransition(ScreenLayer kind) {
 }  // namespace
 
 HostScreen::HostScreen(std::string name, HostScreenManager& manager)
-    : FrameActor(name),
-      manager_(manager),
+    : manager_(manager),
       screen_name_(std::move(name)),
       begin_tick_(manager.clock().ticks()),
       input_(std::make_shared<InputState>()),
@@ -77,7 +76,7 @@ void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(Scre
   hang(ScreenLayer::Underlay, std::move(underlay));
   auto content = std::make_unique<scene::Frame>(scene::Frame::make().name(screen_name_));
   build_content(*content, over_layers);
-  root->add(std::move(content));
+  content_ = &root->add(std::move(content));
   for (ScreenLayer kind :
        {ScreenLayer::Overlay, ScreenLayer::Decorations, ScreenLayer::NextCourseSong,
         ScreenLayer::In, ScreenLayer::Out, ScreenLayer::Cancel})
@@ -148,6 +147,7 @@ void HostScreen::update_trees(double dt) {
 void HostScreen::take_trees_off() {
   details_ = nullptr;
   root_ = nullptr;
+  content_ = nullptr;
   layers_.fill(nullptr);
   while (scene_->tree_count() > 0) taken_off_.push_back(scene_->detach(scene_->tree(0)));
 }

@@ -12,6 +12,8 @@
 // messages reach them; as the screen ends they are taken off it and hear nothing more.
 //
 // A screen holds its input callbacks and its players' input redirections: both end with it.
+// What it can do for the system beyond its trees it offers as abilities (platform/
+// screen_abilities.hpp), each class the ones it implements, as it is made.
 
 #include <array>
 #include <cstdint>
@@ -20,7 +22,7 @@
 #include <vector>
 
 #include "host/listener_list.hpp"
-#include "host/screens/frame_actor.hpp"
+#include "platform/screen_abilities.hpp"
 #include "platform/screens.hpp"
 #include "scene/frame.hpp"
 #include "scene/scene.hpp"
@@ -30,10 +32,12 @@ namespace qlv::host {
 
 class HostScreenManager;
 
-class HostScreen : public FrameActor {
+class HostScreen {
  public:
   HostScreen(std::string name, HostScreenManager& manager);
-  ~HostScreen() override;
+  virtual ~HostScreen();
+  HostScreen(const HostScreen&) = delete;
+  HostScreen& operator=(const HostScreen&) = delete;
   const std::string& screen_name() const { return screen_name_; }
 
   // The class's own behaviour: as the screen begins, every frame, and the engine's own
@@ -62,10 +66,16 @@ class HostScreen : public FrameActor {
   std::vector<const scene::Actor*> roots() const;
   // The screen frame; null once the screen has ended.
   scene::Frame* root() const { return root_; }
+  // The class's own content under the screen frame, where its named parts hang ("PlayerP1",
+  // "Banner"); null before the screen is assembled and once it has ended.
+  scene::Frame* content() const { return content_; }
   // The frame's time for the trees: tweens, effects, queued commands, update functions.
   void update_trees(double dt);
   // Takes the trees off the screen (as the screen ends): they hear no message any more.
   void take_trees_off();
+
+  // ---- Abilities
+  const ScreenAbilities& abilities() const { return abilities_; }
 
   // ---- Input
   Subscription add_input_callback(ScreenManager::InputCallback callback);
@@ -93,6 +103,12 @@ class HostScreen : public FrameActor {
   // class in working form draws only what build() adds.
   virtual bool draws_stand_in() const { return true; }
 
+  // Offers one of the class's abilities to the system, named as its interface.
+  template <ScreenAbilityInterface A>
+  void offer(std::type_identity_t<A>& ability) {
+    abilities_.offer<A>(ability);
+  }
+
   HostScreenManager& manager_;
 
  private:
@@ -111,6 +127,8 @@ class HostScreen : public FrameActor {
   std::shared_ptr<InputState> input_;
   std::unique_ptr<scene::Scene> scene_;
   scene::Frame* root_ = nullptr;
+  scene::Frame* content_ = nullptr;
+  ScreenAbilities abilities_;
   std::array<scene::Actor*, std::size(kScreenLayers)> layers_{};
   std::vector<std::unique_ptr<scene::Actor>> taken_off_;  // trees of an ended screen
   scene::Text* details_ = nullptr;

@@ -45,7 +45,9 @@ void LoadBanner(scene::Sprite& banner, const Song* song) {
 }  // namespace
 
 SongSelectScreen::SongSelectScreen(std::string name, HostScreenManager& manager)
-    : HostScreen(std::move(name), manager), view_(manager.wheel(), manager.game()) {}
+    : HostScreen(std::move(name), manager), view_(manager.wheel(), manager.game()) {
+  offer<SongSelectionScreen>(*this);
+}
 
 SongSelectScreen::~SongSelectScreen() {
   manager_.wheel().forget(this);
@@ -155,7 +157,6 @@ void SongSelectScreen::announce() {
 
 void SongSelectScreen::build(scene::Frame& content, double w, double h) {
   banner_ = &content.add(scene::Sprite::make().name("Banner").visible(false));
-  add_child("Banner", banner_);
   LoadBanner(*banner_, manager_.game().current_song());
   view_.build(content, w, h);
 }

@@ -15,7 +15,10 @@ namespace qlv::host {
 
 class StyleSelectScreen : public HostScreen, public RemoteMenuScreen {
  public:
-  using HostScreen::HostScreen;
+  StyleSelectScreen(std::string name, HostScreenManager& manager)
+      : HostScreen(std::move(name), manager) {
+    offer<RemoteMenuScreen>(*this);
+  }
   void begin() override;
   // The system's layer watches the timer and chooses for the players.
   void timer_ran_out() override {}

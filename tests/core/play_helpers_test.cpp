@@ -12,6 +12,7 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
+#include "scene/frame.hpp"
 #include "tests/services_with.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -216,26 +217,16 @@ TEST_F(PlayHelpers, OptionsTextAtAnotherLevel) {
 
 // ---- The player's frame --------------------------------------------------------------------
 
-struct Node : Actor {
-  explicit Node(std::string n) : n_(std::move(n)) {}
-  std::string_view name() const override { return n_; }
-  std::vector<Actor*> children() const override {
-    std::vector<Actor*> out;
-    for (const auto& k : kids) out.push_back(k.get());
-    return out;
-  }
-  Node* add(std::string n) {
-    kids.push_back(std::make_unique<Node>(std::move(n)));
-    return kids.back().get();
-  }
-  std::string n_;
-  std::vector<std::unique_ptr<Node>> kids;
-};
+// A part of a made-up screen's frame, named as given.
+scene::Frame* Add(scene::Frame& parent, const std::string& name) {
+  return &parent.add(scene::Frame::make().name(name));
+}
 
 // A screen manager showing one made-up screen.
 struct OneScreen : ScreenManager {
   const std::string& top_screen_name() const override { return top ? name : none; }
-  Actor* top_screen() const override { return top; }
+  scene::Frame* top_frame() const override { return top; }
+  const ScreenAbilities* top_abilities() const override { return nullptr; }
   std::string screen_class(const std::string& s) const override {
     return s == name ? cls : "ScreenWithMenuElements";
   }
@@ -252,7 +243,7 @@ struct OneScreen : ScreenManager {
   Subscription set_system_layer(LayerFactory) override { return {}; }
   Subscription add_input_callback(InputCallback) override { return {}; }
   Subscription redirect_input(PlayerNumber) override { return {}; }
-  Actor* top = nullptr;
+  scene::Frame* top = nullptr;
   std::string name = "ScreenGameplay", cls = "ScreenGameplay", none;
 };
 
@@ -272,8 +263,8 @@ TEST_F(PlayerFrames, NoScreenYetIsAScriptError) {
 }
 
 TEST_F(PlayerFrames, GameplayFramesByName) {
-  Node screen("ScreenGameplay");
-  Node* p2 = screen.add("PlayerP2");
+  scene::Frame screen = scene::Frame::make().name("ScreenGameplay");
+  scene::Frame* p2 = Add(screen, "PlayerP2");
   screens.top = &screen;
   EXPECT_EQ(GetPlayerAF(*sys, P2), p2);
   EXPECT_EQ(GetPlayerAF(*sys, P1), nullptr);
@@ -283,17 +274,17 @@ TEST_F(PlayerFrames, GameplayFramesByName) {
 TEST_F(PlayerFrames, EditScreenFramesAreTheNamelessOnesHoldingANoteField) {
   screens.name = "ScreenEditStandIn";
   screens.cls = "ScreenEdit";
-  Node screen("ScreenEditStandIn");
-  screen.add("");  // nameless, no note field
-  Node* first = screen.add("");
-  first->add("NoteField");
-  screen.add("Named")->add("NoteField");
+  scene::Frame screen = scene::Frame::make().name("ScreenEditStandIn");
+  Add(screen, "");  // nameless, no note field
+  scene::Frame* first = Add(screen, "");
+  Add(*first, "NoteField");
+  Add(*Add(screen, "Named"), "NoteField");
   screens.top = &screen;
   // One frame: it serves both players.
   EXPECT_EQ(GetPlayerAF(*sys, P1), first);
   EXPECT_EQ(GetPlayerAF(*sys, P2), first);
-  Node* second = screen.add("");
-  second->add("NoteField");
+  scene::Frame* second = Add(screen, "");
+  Add(*second, "NoteField");
   EXPECT_EQ(GetPlayerAF(*sys, P1), first);
   EXPECT_EQ(GetPlayerAF(*sys, P2), second);
 }

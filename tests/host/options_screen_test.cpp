@@ -53,7 +53,7 @@ struct OptionsScreenTest : ::testing::Test {
     host.screens.set_new_screen("ScreenPlayerOptions");
     host.frame();
   }
-  OptionsScreen& screen() { return *dynamic_cast<OptionsScreen*>(host.screens.top_screen()); }
+  OptionsScreen& screen() { return *dynamic_cast<OptionsScreen*>(host.screens.top()); }
   void press(const char* button, PlayerNumber pn = P1) { host.screens.press(pn, button); }
 };
 

@@ -90,7 +90,7 @@ class ProfileLoadScreen : public ::testing::Test {
 
 TEST_F(ProfileLoadScreen, ContinuesOnceAndGoesOn) {
   host.frame();
-  auto* screen = dynamic_cast<ProfileScreen*>(host.screens.top_screen());
+  auto* screen = host.screens.top<ProfileScreen>();
   ASSERT_TRUE(screen);
   screen->Continue();
   screen->Continue();

@@ -165,7 +165,7 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   EXPECT_TRUE(TopScreenGoesToOptions(screens_));
   frame();
   ASSERT_EQ(screens_.top_screen_name(), "ScreenGameplay");
-  Actor* top = screens_.top_screen();
+  const scene::Frame* top = screens_.top_frame();
   ASSERT_NE(top, nullptr);
   EXPECT_NE(top->child("PlayerP1"), nullptr);
   EXPECT_EQ(top->child("PlayerP2"), nullptr);

@@ -92,9 +92,7 @@ struct PlayerOptionsTest : ::testing::Test {
     host.screens.set_new_screen("ScreenPlayerOptions");
     for (int i = 0; i < 3; ++i) host.frame();
   }
-  host::OptionsScreen& screen() {
-    return *dynamic_cast<host::OptionsScreen*>(host.screens.top_screen());
-  }
+  host::OptionsScreen& screen() { return *dynamic_cast<host::OptionsScreen*>(host.screens.top()); }
   scene::Text* text(const char* row, const char* child) {
     auto* frame = screen().container()->child_as<scene::Frame>(row);
     return frame ? frame->child_as<scene::Text>(child) : nullptr;

@@ -169,7 +169,7 @@ struct StyleScreenTest : ::testing::Test {
     host.frame();
   }
   std::string remote() {
-    auto* screen = dynamic_cast<host::StyleSelectScreen*>(host.screens.top_screen());
+    auto* screen = dynamic_cast<host::StyleSelectScreen*>(host.screens.top());
     return screen ? screen->read_remote_menu() : "";
   }
   int selected() { return Json::parse(remote())["selected"]; }
