@@ -44,6 +44,16 @@ Subscription HostMessageBus::subscribe(const std::string& message, Handler handl
   });
 }
 
+Subscription HostMessageBus::watch(Watcher watcher) {
+  const std::uint64_t id = next_id_++;
+  state_->watchers.emplace_back(id, std::make_shared<Watcher>(std::move(watcher)));
+  std::weak_ptr<State> weak = state_;
+  return Subscription([weak, id] {
+    if (auto state = weak.lock())
+      std::erase_if(state->watchers, [id](const auto& w) { return w.first == id; });
+  });
+}
+
 void HostMessageBus::broadcast(const std::string& message, const Value& params) {
   deliver(message, params, false);
 }
@@ -55,6 +65,11 @@ void HostMessageBus::broadcast_from_script(const std::string& message, const Val
 void HostMessageBus::deliver(const std::string& message, const Value& params, bool from_script) {
   log_.emplace_back(message, params);
   if (log_.size() > kLogLength) log_.pop_front();
+  if (!state_->watchers.empty()) {
+    // A watcher may start or end watching as it hears: it hears the watchers of this moment.
+    const auto watchers = state_->watchers;
+    for (const auto& w : watchers) (*w.second)(message, params);
+  }
   auto list = state_->by_message.find(message);
   if (list == state_->by_message.end()) return;
   // The list stays in place during the delivery (nothing is removed from it until the outermost

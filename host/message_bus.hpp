@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ class HostMessageBus : public MessageBus {
   void broadcast(const std::string& message, const Value& params = {}) override;
   std::optional<bool> delivering_script_broadcast() const override;
 
+  // Hears every message, by name, as it is broadcast (before the message's subscribers), until
+  // the subscription ends: for test tools that record what a screen says.
+  using Watcher = std::function<void(const std::string& message, const Value& params)>;
+  [[nodiscard]] Subscription watch(Watcher watcher);
+
   // A broadcast as a script makes it.
   void broadcast_from_script(const std::string& message, const Value& params = {});
   // false: the bus plays a build that cannot tell script broadcasts from the engine's.
@@ -55,6 +61,7 @@ class HostMessageBus : public MessageBus {
     std::unordered_map<std::string, std::vector<Entry>> by_message;
     std::vector<bool> delivering;  // one flag per nested delivery: from a script or not
     std::vector<std::string> ended_in_delivery;
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<Watcher>>> watchers;
     void end(const std::string& message, std::uint64_t id);
     void remove_ended();
   };
