@@ -24,6 +24,12 @@ ScreenHarness::ScreenHarness(ScreenSetup setup) : setup_(std::move(setup)), host
   }
 }
 
+Services ScreenHarness::system_services() {
+  Services services = host.services();
+  if (setup_.services) setup_.services(services);
+  return services;
+}
+
 void ScreenHarness::load() {
   if (loaded_) return;
   loaded_ = true;
@@ -47,7 +53,7 @@ void ScreenHarness::run_frames(int frames) {
 }
 
 void ScreenHarness::run_for(double seconds) {
-  for (auto n = host::TickClock::TicksIn(seconds); n > 0; --n) host.frame();
+  host.loop.run_for(seconds);
 }
 
 int ScreenHarness::run_until(std::string_view what, const std::function<bool()>& condition,

@@ -58,6 +58,9 @@ struct ScreenSetup {
   // Anything else to do to the host before the system loads (players joined, theme
   // preferences, display classes offered, ...).
   std::function<void(host::Host&)> before_load{};
+  // Changes to the services the system is made with: a test's fakes swapped in (they must
+  // outlive the system: hold them in a base class of the fixture before the harness).
+  std::function<void(Services&)> services{};
   // Texts measure in fixed advances (every character 10 wide, lines 20 tall) instead of the
   // host's fonts, so fitting rules give round numbers.
   bool fixed_fonts = false;
@@ -118,12 +121,16 @@ class ScreenHarness {
 
  public:
   host::Host host;
-  System sys{host.services()};
+  System sys{system_services()};
 
   // Sets the shape and the preferences, loads the system and begins the screen. Once.
   void load();
   bool loaded() const { return loaded_; }
 
+ private:
+  Services system_services();
+
+ public:
   // Frames, one host frame each.
   void run_frames(int frames);
   // Frames for that long on the host's clock (60 a second).
@@ -144,7 +151,8 @@ class ScreenHarness {
   // The display object of kind T at `path` (see FindIn) in trees(); fails, saying which step
   // was missing, what was there and which screen is on top, and stops the test when absent.
   template <typename T = scene::Actor>
-  T& find(std::string_view path, std::source_location where = std::source_location::current());
+  T& find(std::string_view path,
+          std::source_location where = std::source_location::current()) const;
   // The same, null when absent or of another kind.
   template <typename T = scene::Actor>
   T* find_or_null(std::string_view path) const;
@@ -211,7 +219,7 @@ T* FindOrNullIn(const scene::Actor& root, std::string_view path) {
 }
 
 template <typename T>
-T& ScreenHarness::find(std::string_view path, std::source_location where) {
+T& ScreenHarness::find(std::string_view path, std::source_location where) const {
   return detail::Found<T>(detail::LookUp(trees(), path, true), path,
                           " (the top screen is \"" + top_screen() + "\")", where);
 }
