@@ -40,19 +40,21 @@ double FinalAlpha(const scene::Actor& a) {
   return a.final_state().corner(scene::Corner::TopLeft).a;
 }
 
-struct AttractTest : ::testing::Test {
-  host::Host host;
+struct WithFakeScores {
   FakeScores scores;
-  System sys{[this] {
-    Services svc = host.services();
-    svc.high_scores = &scores;
-    return svc;
-  }()};
+};
+
+struct AttractTest : WithFakeScores, tests::ScreenTest {
+  AttractTest()
+      : ScreenTest({.load_steps =
+                        [](System& sys) {
+                          RegisterLookLoadSteps(sys);
+                          RegisterFrontendLoadSteps(sys);
+                        },
+                    .services = [this](Services& svc) { svc.high_scores = &scores; }}) {}
   Song song;
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterFrontendLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.theme.set_metric("ScreenRankingSingle", "NumColumns", Value(3));
     host.theme.set_metric("ScreenRankingSingle", "ColumnDifficulty1", Value("Easy"));
     host.theme.set_metric("ScreenRankingSingle", "ColumnDifficulty2", Value("Medium"));
@@ -63,11 +65,6 @@ struct AttractTest : ::testing::Test {
       steps.difficulty = d;
       song.steps.push_back(steps);
     }
-  }
-  const scene::Actor* Part(std::string_view name) const {
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (const scene::Actor* found = Find(*tree, name)) return found;
-    return nullptr;
   }
 };
 
@@ -100,14 +97,14 @@ TEST_F(AttractTest, TheUnderlayFramesTheVisibleStretchInBothShapes) {
       return std::pair{a.state().y - a.state().height / 2, a.state().y + a.state().height / 2};
     };
     for (const char* band : {"BandP1", "BandP2"}) {
-      const auto [top, bottom] = top_bottom(*Find(*underlay, band));
+      const auto [top, bottom] = top_bottom(tests::FindIn(*underlay, band));
       EXPECT_DOUBLE_EQ(top, cy - 162) << band;
       EXPECT_DOUBLE_EQ(bottom, cy + 162) << band;
     }
-    EXPECT_DOUBLE_EQ(Find(*underlay, "BandP1")->state().x, 465);
-    EXPECT_DOUBLE_EQ(Find(*underlay, "BandP2")->state().x, 565);
-    const auto [mask_top, mask_top_end] = top_bottom(*Find(*underlay, "MaskTop"));
-    const auto [mask_bottom, mask_bottom_end] = top_bottom(*Find(*underlay, "MaskBottom"));
+    EXPECT_DOUBLE_EQ(tests::FindIn(*underlay, "BandP1").state().x, 465);
+    EXPECT_DOUBLE_EQ(tests::FindIn(*underlay, "BandP2").state().x, 565);
+    const auto [mask_top, mask_top_end] = top_bottom(tests::FindIn(*underlay, "MaskTop"));
+    const auto [mask_bottom, mask_bottom_end] = top_bottom(tests::FindIn(*underlay, "MaskBottom"));
     EXPECT_DOUBLE_EQ(mask_top, 0);
     EXPECT_DOUBLE_EQ(mask_top_end, cy - 162);
     EXPECT_DOUBLE_EQ(mask_bottom, cy + 162);
@@ -139,9 +136,9 @@ TEST_F(AttractTest, AColumnShowsTheBestMachineScoreOrNothing) {
   std::unique_ptr<scene::Frame> row = Attract::RankingRow(sys);
   Attract::SetRankingRow(sys, *row, &song,
                          Attract::RankingEntries(sys, song, "StepsType_Dance_Single"));
-  const auto* easy = dynamic_cast<const scene::Text*>(Find(*row, "HighScore_Easy"));
-  const auto* medium = dynamic_cast<const scene::Text*>(Find(*row, "HighScore_Medium"));
-  const auto* hard = dynamic_cast<const scene::Text*>(Find(*row, "HighScore_Hard"));
+  const auto* easy = tests::FindOrNullIn<scene::Text>(*row, "HighScore_Easy");
+  const auto* medium = tests::FindOrNullIn<scene::Text>(*row, "HighScore_Medium");
+  const auto* hard = tests::FindOrNullIn<scene::Text>(*row, "HighScore_Hard");
   ASSERT_TRUE(easy && medium && hard);
   EXPECT_EQ(easy->text(), "ACE\n98.76%");
   EXPECT_TRUE(easy->is_drawn());
@@ -150,10 +147,10 @@ TEST_F(AttractTest, AColumnShowsTheBestMachineScoreOrNothing) {
   EXPECT_FALSE(hard->is_drawn());
   EXPECT_DOUBLE_EQ(easy->state().x, 40);
   EXPECT_DOUBLE_EQ(hard->state().x, 240);
-  EXPECT_EQ(dynamic_cast<const scene::Text*>(Find(*row, "Title"))->text(), "Night Drive");
-  EXPECT_DOUBLE_EQ(Find(*row, "Banner")->state().x, -320);
+  EXPECT_EQ(tests::FindOrNullIn<scene::Text>(*row, "Title")->text(), "Night Drive");
+  EXPECT_DOUBLE_EQ(tests::FindIn(*row, "Banner").state().x, -320);
   // Without a banner of its own the song keeps the fallback banner; with one, it shows.
-  const auto* banner = dynamic_cast<const scene::Sprite*>(Find(*row, "Banner"));
+  const auto* banner = tests::FindOrNullIn<scene::Sprite>(*row, "Banner");
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->texture_path(), sys.functions.call(fn::GetFallbackBanner));
   song.banner = "/Songs/Demo/Night Drive/banner.png";
@@ -166,42 +163,39 @@ TEST_F(AttractTest, AColumnShowsTheBestMachineScoreOrNothing) {
 
 TEST_F(AttractTest, TheTwoRankingScreensFollowEachOtherWithoutAFadeBetween) {
   host.screens.set_new_screen("ScreenRankingSingle");
-  const scene::Actor* single = Part("RankingUnderlay");
-  ASSERT_NE(single, nullptr);
+  const scene::Actor* single = &find("RankingUnderlay");
   EXPECT_DOUBLE_EQ(Alpha(*single), 0);
-  host.loop.run_for(0.5);
+  run_for(0.5);
   EXPECT_DOUBLE_EQ(Alpha(*single), 1);
   host.screens.go_next();
   // Neither the single screen's layer nor the screen as a whole fades out: it hands over at once.
   EXPECT_DOUBLE_EQ(FinalAlpha(*single), 1);
-  EXPECT_DOUBLE_EQ(FinalAlpha(*Part("ScreenRankingSingle")), 1);
-  host.loop.run_for(0.1);
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenRankingDouble");
-  const scene::Actor* twin = Part("RankingUnderlay");
-  ASSERT_NE(twin, nullptr);
+  EXPECT_DOUBLE_EQ(FinalAlpha(find("ScreenRankingSingle")), 1);
+  run_for(0.1);
+  ASSERT_EQ(top_screen(), "ScreenRankingDouble");
+  const scene::Actor* twin = &find("RankingUnderlay");
   // Nor does the double screen fade in.
   EXPECT_DOUBLE_EQ(Alpha(*twin), 1);
-  EXPECT_DOUBLE_EQ(FinalAlpha(*Part("ScreenRankingDouble")), 1);
-  host.loop.run_for(1);
+  EXPECT_DOUBLE_EQ(FinalAlpha(find("ScreenRankingDouble")), 1);
+  run_for(1);
   host.screens.go_next();
-  host.loop.run_for(0.2);
+  run_for(0.2);
   EXPECT_LT(Alpha(*twin), 1);
   EXPECT_GT(Alpha(*twin), 0);
 }
 
 TEST_F(AttractTest, TheMemoryCardNoticeComesInPartByPartAndEndsAtOnce) {
   host.screens.set_new_screen("ScreenMemoryCard");
-  const scene::Actor* icon = Part("Icon");
-  const scene::Actor* top = Part("Top");
-  const scene::Actor* bottom = Part("Bottom");
-  ASSERT_TRUE(icon && top && bottom);
+  const scene::Actor* icon = &find("Icon");
+  const scene::Actor* top = &find("Top");
+  const scene::Actor* bottom = &find("Bottom");
   struct Moment {
     double at, icon, top, bottom;
   };
   double now = 0;
   for (const Moment& m : {Moment{0.9, 0, 0, 0}, Moment{3.0, 1, 1, 0}, Moment{4.05, 1, 1, 1},
                           Moment{8.95, 1, 1, 1}, Moment{9.8, 0, 0, 0}}) {
-    host.loop.run_for(m.at - now);
+    run_for(m.at - now);
     now = m.at;
     EXPECT_NEAR(Alpha(*icon), m.icon, 1e-9) << m.at;
     EXPECT_NEAR(Alpha(*top), m.top, 1e-9) << m.at;

@@ -9,29 +9,18 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "scene/actor.hpp"
-#include "scene/context.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 
-// The first object of that name in a tree, depth first; null when there is none.
-inline const scene::Actor* Find(const scene::Actor& a, std::string_view name) {
-  if (a.name() == name) return &a;
-  for (std::size_t i = 0; i < a.child_count(); ++i)
-    if (const scene::Actor* found = Find(*a.child_at(i), name)) return found;
-  return nullptr;
-}
-
-struct FrontendFixture : ::testing::Test {
-  host::Host host;
-  scene::FixedAdvanceFonts fonts{10, 20};
-  scene::ContextScope context{scene::Context{&fonts, scene::CurrentContext().textures, &host.sounds,
-                                             scene::CurrentContext().beat}};
-  System sys{host.services()};
-  void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterFrontendLoadSteps(sys);
-    sys.load();
-  }
+struct FrontendFixture : tests::ScreenTest {
+  FrontendFixture()
+      : ScreenTest({.load_steps =
+                        [](System& sys) {
+                          RegisterLookLoadSteps(sys);
+                          RegisterFrontendLoadSteps(sys);
+                        },
+                    .fixed_fonts = true}) {}
 };
 
 }  // namespace qlv

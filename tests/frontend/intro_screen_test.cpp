@@ -25,24 +25,15 @@ struct IntroScreenTest : FrontendFixture {
   void SetUp() override {
     FrontendFixture::SetUp();
     host.screens.start();
-    ASSERT_EQ(host.screens.top_screen_name(), "ScreenInit");
+    ASSERT_EQ(top_screen(), "ScreenInit");
   }
   double Beat() const { return Show::state(sys).beat; }
   void UntilBeat(double beat) {
-    for (int i = 0; i < 60 * 90 && Beat() < beat; ++i) host.frame();
+    run_until(
+        "beat " + std::to_string(beat), [&] { return Beat() >= beat; }, 60 * 90);
   }
   // The intro's frame on the screen.
-  const scene::Actor* IntroFrame() const {
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (const scene::Actor* found = Find(*tree, "Intro")) return found;
-    return nullptr;
-  }
-  static const scene::Actor* Find(const scene::Actor& a, std::string_view name) {
-    if (a.name() == name) return &a;
-    for (std::size_t i = 0; i < a.child_count(); ++i)
-      if (const scene::Actor* found = Find(*a.child_at(i), name)) return found;
-    return nullptr;
-  }
+  const scene::Actor& IntroFrame() { return find("Intro"); }
   bool StartSoundPlayed() const {
     const std::vector<std::string> names = host.sounds.played_names();
     return std::find(names.begin(), names.end(), "Common/start") != names.end();
@@ -51,7 +42,7 @@ struct IntroScreenTest : FrontendFixture {
 
 TEST_F(IntroScreenTest, PlaysTheThemesSongOverTheStage) {
   EXPECT_EQ(host.music.path(), Intro::SongPath(sys));
-  ASSERT_NE(IntroFrame(), nullptr);
+  IntroFrame();  // on the screen from the first frame (find fails the test otherwise)
   host.frame();
   UntilBeat(10);
   // The beat comes from the song's timing file: 121.08 beats a minute.
@@ -68,8 +59,8 @@ TEST_F(IntroScreenTest, LeftAloneItFadesTheSongAndLandsOnTheTitleScreen) {
   // The ending begins on the frame the song reaches its end; the song stops 0.05 s later.
   EXPECT_TRUE(sys.product.IntroLanded);
   EXPECT_EQ(host.music.path(), Intro::SongPath(sys));
-  for (int i = 0; i < 6; ++i) host.frame();
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
+  run_frames(6);
+  EXPECT_EQ(top_screen(), "ScreenPressStart");
   EXPECT_TRUE(host.music.path().empty());
   EXPECT_FALSE(StartSoundPlayed());
 }
@@ -119,18 +110,17 @@ TEST_F(IntroScreenTest, ASkipDimsTheSongFadesTheFrameAndGoesOn) {
   host.input.press(PlayerNumber::P1, "Up");
   host.frame();
   EXPECT_TRUE(StartSoundPlayed());
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenInit");  // leaving over the fade
+  EXPECT_EQ(top_screen(), "ScreenInit");  // leaving over the fade
   host.frame();
   EXPECT_DOUBLE_EQ(host.music.volume(), 0);
-  const scene::Actor* frame = IntroFrame();
-  ASSERT_NE(frame, nullptr);
+  const scene::Actor& frame = IntroFrame();
   // Half-way through the 0.4 s fade the frame is half transparent; the beat goes on meanwhile.
   const double beat = Beat();
-  for (int i = 0; i < 11; ++i) host.frame();
+  run_frames(11);
   EXPECT_GT(Beat(), beat);
-  EXPECT_NEAR(frame->state().corner(scene::Corner::TopLeft).a, 0.5, 0.05);
-  for (int i = 0; i < 14; ++i) host.frame();
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
+  EXPECT_NEAR(frame.state().corner(scene::Corner::TopLeft).a, 0.5, 0.05);
+  run_frames(14);
+  EXPECT_EQ(top_screen(), "ScreenPressStart");
   EXPECT_TRUE(host.music.path().empty());
   EXPECT_FALSE(sys.product.IntroLanded);
 }
@@ -138,9 +128,9 @@ TEST_F(IntroScreenTest, ASkipDimsTheSongFadesTheFrameAndGoesOn) {
 TEST_F(IntroScreenTest, StartIsTheScreensOwnAndEndsItWithoutLanding) {
   UntilBeat(60);
   host.input.press(PlayerNumber::P1, "Start");
-  for (int i = 0; i < 30; ++i) host.frame();
+  run_frames(30);
   EXPECT_FALSE(StartSoundPlayed());  // the skip rule did not take it
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
+  EXPECT_EQ(top_screen(), "ScreenPressStart");
   EXPECT_TRUE(host.music.path().empty());
   EXPECT_FALSE(sys.product.IntroLanded);
 }
@@ -149,8 +139,8 @@ TEST_F(IntroScreenTest, TheSongsClockStandingStillDoesNotStopTheIntro) {
   UntilBeat(20);
   host.music.hold();
   UntilBeat(144);
-  for (int i = 0; i < 6; ++i) host.frame();
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
+  run_frames(6);
+  EXPECT_EQ(top_screen(), "ScreenPressStart");
   EXPECT_TRUE(sys.product.IntroLanded);
 }
 

@@ -19,13 +19,6 @@ double Alpha(const scene::Actor& a) {
   return a.state().corner(scene::Corner::TopLeft).a;
 }
 
-const scene::Actor* Find(const scene::Actor& a, std::string_view name) {
-  if (a.name() == name) return &a;
-  for (std::size_t i = 0; i < a.child_count(); ++i)
-    if (const scene::Actor* found = Find(*a.child_at(i), name)) return found;
-  return nullptr;
-}
-
 const std::string& TextOf(const scene::Actor& glow_text) {
   return static_cast<const scene::Text*>(static_cast<const scene::Frame&>(glow_text).child("Text"))
       ->text();
@@ -37,11 +30,7 @@ struct PressStartTest : FrontendFixture {
     root = PressStart::Underlay(sys, arcade);
     root->init();
   }
-  const scene::Actor& Part(std::string_view name) {
-    const scene::Actor* a = Find(*root, name);
-    EXPECT_NE(a, nullptr) << name;
-    return *a;
-  }
+  const scene::Actor& Part(std::string_view name) { return tests::FindIn(*root, name); }
   // Time passes for the tree alone.
   void For(double seconds) {
     for (double t = 0; t < seconds - 1e-9; t += 1 / 60.0) root->update(1 / 60.0);
@@ -105,10 +94,7 @@ TEST_F(PressStartTest, TheWordsAskForCreditsOnlyInTheArcadeForm) {
   Coins(CoinMode::Pay, 0);
   // On the attract screen, where the underlay hears the engine's messages.
   host.screens.set_new_screen("ScreenLogo");
-  const scene::Actor* prompt = nullptr;
-  for (const scene::Actor* tree : host.screens.picture_trees())
-    if (!prompt) prompt = Find(*tree, "Prompt");
-  ASSERT_NE(prompt, nullptr);
+  const scene::Actor* prompt = &find("Prompt");
   EXPECT_EQ(TextOf(*prompt), "Insert credits to play");
   // A coin that makes a credit changes the words at once.
   host.game.set_coins(1);
@@ -121,7 +107,8 @@ TEST_F(PressStartTest, TheWordsAskForCreditsOnlyInTheArcadeForm) {
   host.messages.broadcast("CoinModeChanged");
   EXPECT_EQ(TextOf(*prompt), "Press Start");
   Build(true);
-  EXPECT_EQ(Find(*root, "Bottom"), nullptr);  // the system layer's credit line is there instead
+  EXPECT_EQ(tests::FindOrNullIn(*root, "Bottom"),
+            nullptr);  // the system layer's credit line is there instead
   // At home the words never ask for credits.
   Coins(CoinMode::Pay, 0);
   Build(false);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "core/colors.hpp"
 #include "core/event_style.hpp"
@@ -19,32 +20,21 @@ namespace qlv {
 namespace {
 
 struct SelectColorTest : FrontendFixture {
-  int selected = 0;
-  Subscription heard;
+  std::optional<tests::MessageSpy> said;  // since the screen opened
   void Open(double w, double h, int active, const std::string& style = "Rarovovaz") {
     host.display.set_size(w, h);
     SetThemePref(sys, "VisualStyle", style);
     sys.global().SetActiveColorIndex(active);
-    heard = host.messages.subscribe("ColorSelected", [this](const Value&) { ++selected; });
+    said.emplace(host.messages);
     host.screens.set_new_screen("ScreenSelectColor");
-    for (int i = 0; i < 3; ++i) host.frame();
+    run_frames(3);
   }
   void Press(const std::string& button) {
     host.input.press(PlayerNumber::P1, button);
     host.frame();
   }
   int Active() const { return sys.global().ActiveColorIndex(); }
-  const scene::Actor* Find(std::string_view name) const {
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (const scene::Actor* found = Find(*tree, name)) return found;
-    return nullptr;
-  }
-  static const scene::Actor* Find(const scene::Actor& a, std::string_view name) {
-    if (a.name() == name) return &a;
-    for (std::size_t i = 0; i < a.child_count(); ++i)
-      if (const scene::Actor* found = Find(*a.child_at(i), name)) return found;
-    return nullptr;
-  }
+  int Selected() const { return said ? said->count("ColorSelected") : 0; }
 };
 
 TEST(SelectColorPlaces, NarrowAndWideSlots) {
@@ -90,9 +80,8 @@ TEST_F(SelectColorTest, HeartCountFollowsTheScreenShape) {
   for (const Case& c : {Case{640, 480, 7}, Case{854, 480, 11}, Case{480, 854, 7},
                         Case{768, 480, 11}, Case{740, 480, 7}}) {
     Open(c.w, c.h, 3);
-    const scene::Actor* wheel = Find("ColorWheel");
-    ASSERT_NE(wheel, nullptr);
-    EXPECT_EQ(wheel->child_count(), c.items) << c.w << "x" << c.h;
+    const scene::Actor& wheel = find("ColorWheel");
+    EXPECT_EQ(wheel.child_count(), c.items) << c.w << "x" << c.h;
   }
 }
 
@@ -102,13 +91,13 @@ TEST_F(SelectColorTest, MovesStoreSaveAndAnnounceAndWrapAround) {
   Press("MenuLeft");
   EXPECT_EQ(Active(), 12);
   EXPECT_EQ(ThemePrefNumber(sys, "TessalineColor"), 12);
-  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(Selected(), 1);
   Press("MenuRight");
   EXPECT_EQ(Active(), 1);
   Press("MenuRight");
   Press("MenuRight");
   EXPECT_EQ(Active(), 3);
-  EXPECT_EQ(selected, 4);
+  EXPECT_EQ(Selected(), 4);
   const std::vector<std::string> sounds = host.sounds.played_names();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ScreenSelectMaster/change"), 4);
   // Saved to the file, not only held.
@@ -123,8 +112,8 @@ TEST_F(SelectColorTest, BackKeepsTheColourLastMovedTo) {
   Open(640, 480, 5);
   Press("MenuRight");
   Press("Back");
-  for (int i = 0; i < 60; ++i) host.frame();
-  EXPECT_NE(host.screens.top_screen_name(), "ScreenSelectColor");
+  run_frames(60);
+  EXPECT_NE(top_screen(), "ScreenSelectColor");
   EXPECT_EQ(Active(), 6);
   EXPECT_EQ(ThemePrefNumber(sys, "TessalineColor"), 6);
 }
@@ -135,23 +124,23 @@ TEST_F(SelectColorTest, StartFinishesOnceWithTheStartSound) {
   Press("Start");
   const std::vector<std::string> sounds = host.sounds.played_names();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "common/start"), 1);
-  for (int i = 0; i < 90; ++i) host.frame();
-  EXPECT_NE(host.screens.top_screen_name(), "ScreenSelectColor");
+  run_frames(90);
+  EXPECT_NE(top_screen(), "ScreenSelectColor");
   EXPECT_EQ(Active(), 2);
 }
 
 TEST_F(SelectColorTest, EventStyleShowsTheCentreColoursFaction) {
   Open(640, 480, 4, "ZUDI10");
-  const auto* faction = dynamic_cast<const scene::Text*>(Find("Faction"));
-  ASSERT_NE(faction, nullptr);
-  EXPECT_EQ(faction->text(), sys.tl().ZUDI10->GetFactionName(4));
+  const auto& faction = find<scene::Text>("Faction");
+  EXPECT_EQ(faction.text(), sys.tl().ZUDI10->GetFactionName(4));
   Press("MenuRight");
-  EXPECT_EQ(faction->text(), sys.tl().ZUDI10->GetFactionName(5));
+  EXPECT_EQ(faction.text(), sys.tl().ZUDI10->GetFactionName(5));
 }
 
 // The wheel's item frames ("item1" ...) and each one's heart, its unnamed first child.
 struct Hearts {
   const scene::Actor* wheel;
+  explicit Hearts(const scene::Actor& wheel) : wheel(&wheel) {}
   const scene::Actor& item(int k) const {
     return *wheel->child_at(static_cast<std::size_t>(k - 1));
   }
@@ -163,8 +152,7 @@ struct Hearts {
 // take their colours without showing, and fade in from left to right as it starts.
 TEST_F(SelectColorTest, HeartsFadeInFromLeftToRight) {
   Open(854, 480, 6);  // three frames in
-  const Hearts h{Find("ColorWheel")};
-  ASSERT_NE(h.wheel, nullptr);
+  const Hearts h{find("ColorWheel")};
   const Color centre = ColorFromHex(sys.tl().DecorativeColors[5]);
   EXPECT_NEAR(h.heart(6).state().corner(scene::Corner::TopLeft).r, centre.r, 1e-9);
   std::vector<double> shown(11, -1);
@@ -184,13 +172,13 @@ TEST_F(SelectColorTest, HeartsFadeInFromLeftToRight) {
 // layer's 0.64 s.
 TEST_F(SelectColorTest, LeavingFadesTheHeartsFromLeftToRight) {
   Open(854, 480, 6);
-  const Hearts h{Find("ColorWheel")};
-  for (int i = 0; i < 60; ++i) host.frame();
+  const Hearts h{find("ColorWheel")};
+  run_frames(60);
   Press("Start");
   // The screen goes 0.64 s after Start; the hearts' trees with it.
   std::vector<int> faded(11, -1);
   for (int f = 1; f <= 36; ++f) {
-    ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+    ASSERT_EQ(top_screen(), "ScreenSelectColor");
     for (int k = 2; k <= 10; ++k)
       if (faded[k - 1] < 0 && Hearts::Alpha(h.item(k)) < 1) faded[k - 1] = f;
     host.frame();
@@ -199,7 +187,7 @@ TEST_F(SelectColorTest, LeavingFadesTheHeartsFromLeftToRight) {
     EXPECT_GT(faded[k - 1], faded[k - 2]) << k;
     EXPECT_NEAR(faded[k - 1] - faded[k - 2], 0.04 * 60, 1) << k;
   }
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+  ASSERT_EQ(top_screen(), "ScreenSelectColor");
   for (int k = 1; k <= 11; ++k) EXPECT_NEAR(Hearts::Alpha(h.item(k)), 0, 0.1) << k;
 }
 
@@ -207,8 +195,8 @@ TEST_F(SelectColorTest, LeavingFadesTheHeartsFromLeftToRight) {
 // slot fades out as it goes, the one leaving the other end fades in.
 TEST_F(SelectColorTest, TheWrappingHeartCrossesHidden) {
   Open(640, 480, 3);
-  const Hearts h{Find("ColorWheel")};
-  for (int i = 0; i < 60; ++i) host.frame();
+  const Hearts h{find("ColorWheel")};
+  run_frames(60);
   Press("MenuRight");
   for (int f = 1; f < 12; ++f) {
     EXPECT_EQ(Hearts::Alpha(h.item(1)), 0) << f;  // slot 1 to slot 7
@@ -243,7 +231,7 @@ TEST_F(SelectColorTest, OnlyFirstPressesOfAPlayersButtonsAct) {
     host.frame();
   }
   EXPECT_EQ(Active(), 3);
-  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(Selected(), 0);
   // A press the screen acts on is passed on all the same.
   int heard_after = 0;
   const Subscription later = host.screens.add_input_callback([&](const InputEvent& e) {
@@ -269,10 +257,8 @@ TEST_F(SelectColorTest, GayStyleWordsAndBob) {
     host.calendar.set(c.date);
     host.prefs.set("EasterEggs", c.eggs);
     Open(640, 480, 5, "Gay");
-    const Hearts h{Find("ColorWheel")};
-    const auto word = [&](int k) {
-      return static_cast<const scene::Text*>(Find(h.item(k), "Word"))->text();
-    };
+    const Hearts h{find("ColorWheel")};
+    const auto word = [&](int k) { return tests::FindIn<scene::Text>(h.item(k), "Word").text(); };
     EXPECT_EQ(word(4), "queer");
     EXPECT_EQ(word(5), "I'm gay");
     EXPECT_EQ(word(3), "proud");
@@ -308,8 +294,8 @@ TEST_F(SelectColorTest, PaintsTheCentreHeartInTheActiveColour) {
                         Case{854, 480, "test-pictures/select_color_landscape.png"}}) {
     SCOPED_TRACE(c.file);
     Open(c.w, c.h, 6);
-    for (int i = 0; i < 60; ++i) host.frame();
-    ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+    run_frames(60);
+    ASSERT_EQ(top_screen(), "ScreenSelectColor");
     host::Painter painter{host.fonts, host.textures, host.log};
     // The screen itself, without the stage behind it.
     std::vector<const scene::Actor*> trees;
@@ -347,30 +333,30 @@ struct SelectColorTimerTest : SelectColorTest {
 TEST_F(SelectColorTimerTest, TheTimerRunningOutFinishesLikeStart) {
   OpenTimed(true, Value(1));
   Press("MenuRight");
-  for (int i = 0; i < 50; ++i) host.frame();
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+  run_frames(50);
+  EXPECT_EQ(top_screen(), "ScreenSelectColor");
   EXPECT_EQ(Starts(), 0);
-  for (int i = 0; i < 30; ++i) host.frame();
+  run_frames(30);
   EXPECT_EQ(Starts(), 1);
-  for (int i = 0; i < 60; ++i) host.frame();
-  EXPECT_NE(host.screens.top_screen_name(), "ScreenSelectColor");
+  run_frames(60);
+  EXPECT_NE(top_screen(), "ScreenSelectColor");
   EXPECT_EQ(Starts(), 1);
   EXPECT_EQ(Active(), 4);
 }
 
 TEST_F(SelectColorTimerTest, StartAtTheTimersEndFinishesOnce) {
   OpenTimed(true, Value(1));
-  for (int i = 0; i < 56; ++i) host.frame();
+  run_frames(56);
   Press("Start");
-  for (int i = 0; i < 120; ++i) host.frame();
+  run_frames(120);
   EXPECT_EQ(Starts(), 1);
 }
 
 TEST_F(SelectColorTimerTest, WithoutTimersOrATimerTheScreenWaits) {
   for (const bool on : {false, true}) {
     OpenTimed(on, on ? Value() : Value(1));
-    for (int i = 0; i < 300; ++i) host.frame();
-    EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectColor") << on;
+    run_frames(300);
+    EXPECT_EQ(top_screen(), "ScreenSelectColor") << on;
     EXPECT_EQ(Starts(), 0) << on;
   }
 }

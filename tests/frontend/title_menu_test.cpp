@@ -46,13 +46,7 @@ TEST(TitleLayout, ListMeasures) {
   }
 }
 
-struct TitleMenuTest : FrontendFixture {
-  const scene::Actor* Part(std::string_view name) const {
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (const scene::Actor* found = Find(*tree, name)) return found;
-    return nullptr;
-  }
-};
+using TitleMenuTest = FrontendFixture;
 
 TEST_F(TitleMenuTest, TitleLayoutIsRememberedForTheSameChoicesAndSize) {
   host.theme.set_metric("ScreenTitleMenu", "ChoiceNames", Value("1,2,3,4,5,6,7,8,9"));
@@ -92,64 +86,61 @@ TEST_F(TitleMenuTest, BuildingTheMenuResetsTheGameCycle) {
   sys.tl().Global->Stages.Remaining = 99;
   host.screens.set_new_screen("ScreenTitleMenu");
   EXPECT_NE(sys.tl().Global->Stages.Remaining, 99);
-  const scene::Actor* cards = Part("Scroller");
-  ASSERT_NE(cards, nullptr);
+  const scene::Actor* cards = &find("Scroller");
   EXPECT_EQ(cards->child_count(), 7u);  // Play Together and money matches are not here
 }
 
 TEST_F(TitleMenuTest, FromPressStartTheLogoIsInTheHeaderAtOnce) {
   Transitions::Records(sys).left = {"ScreenPressStart", false};
   host.screens.set_new_screen("ScreenTitleMenu");
-  const scene::Actor* logo = Part("Logo");
-  ASSERT_NE(logo, nullptr);
+  const scene::Actor* logo = &find("Logo");
   EXPECT_DOUBLE_EQ(Alpha(*logo), 1);
   EXPECT_EQ(logo->state().y, Transitions::HeaderLogo(sys).y);
-  const scene::Actor* heading = Part("Heading");
+  const scene::Actor* heading = &find("Heading");
   EXPECT_DOUBLE_EQ(Alpha(*heading), 0);
-  host.loop.run_for(0.5);
+  run_for(0.5);
   EXPECT_DOUBLE_EQ(Alpha(*heading), 1);
-  EXPECT_DOUBLE_EQ(Alpha(*Part("Indicator")), 1);
+  EXPECT_DOUBLE_EQ(Alpha(find("Indicator")), 1);
   EXPECT_EQ(Look::HeaderScreen(sys), std::optional<std::string>("ScreenTitleMenu"));
 }
 
 TEST_F(TitleMenuTest, BackFromAModesScreenTheLogoDropsIn) {
   Transitions::Records(sys).left = {"ScreenSelectStyle", true};
   host.screens.set_new_screen("ScreenTitleMenu");
-  const scene::Actor* logo = Part("Logo");
-  ASSERT_NE(logo, nullptr);
+  const scene::Actor* logo = &find("Logo");
   EXPECT_DOUBLE_EQ(logo->state().y, Transitions::HeaderLogo(sys).y - 20);
-  host.loop.run_for(0.5);
+  run_for(0.5);
   EXPECT_DOUBLE_EQ(logo->state().y, Transitions::HeaderLogo(sys).y);
   EXPECT_DOUBLE_EQ(Alpha(*logo), 1);
 }
 
 TEST_F(TitleMenuTest, ANoticeOverTheHeaderFadesTheLogoAndHeading) {
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.loop.run_for(0.5);
+  run_for(0.5);
   Value on = Value::table(true);
   on.as_table().set("On", true);
   host.messages.broadcast(kNoticeOverHeader, on);
-  host.loop.run_for(0.2);
-  EXPECT_DOUBLE_EQ(Alpha(*Part("Logo")), 0);
-  EXPECT_DOUBLE_EQ(Alpha(*Part("Heading")), 0);
+  run_for(0.2);
+  EXPECT_DOUBLE_EQ(Alpha(find("Logo")), 0);
+  EXPECT_DOUBLE_EQ(Alpha(find("Heading")), 0);
   Value off = Value::table(true);
   off.as_table().set("On", false);
   host.messages.broadcast(kNoticeOverHeader, off);
-  host.loop.run_for(0.2);
-  EXPECT_DOUBLE_EQ(Alpha(*Part("Logo")), 1);
+  run_for(0.2);
+  EXPECT_DOUBLE_EQ(Alpha(find("Logo")), 1);
 }
 
 TEST_F(TitleMenuTest, TheMenuReopensWhenTheArcadeModeChanges) {
   bool arcade = false;
   sys.functions.define(fn::ArcadeMode, [&arcade] { return arcade; });
   host.screens.set_new_screen("ScreenTitleMenu");
-  const scene::Actor* built = Part("TitleMenu");
+  const scene::Actor* built = &find("TitleMenu");
   host.messages.broadcast(kMachineChanged);  // nothing changed: the same build
-  EXPECT_EQ(Part("TitleMenu"), built);
+  EXPECT_EQ(&find("TitleMenu"), built);
   arcade = true;
   host.messages.broadcast(kMachineChanged);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
-  EXPECT_NE(Part("TitleMenu"), built);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
+  EXPECT_NE(&find("TitleMenu"), built);
 }
 
 TEST_F(TitleMenuTest, OtherGamesSongsAreReadAMomentAfterTheMenuOpens) {
@@ -159,61 +150,59 @@ TEST_F(TitleMenuTest, OtherGamesSongsAreReadAMomentAfterTheMenuOpens) {
   sys.functions.define(fn::OtherGames::LinkUnderWay, [&link] { return link; });
   sys.functions.define(fn::OtherGames::AskOnMenu, [&asked] { ++asked; });
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.loop.run_for(0.6);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
-  host.loop.run_for(0.2);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineOtherGamesLoad");
+  run_for(0.6);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
+  run_for(0.2);
+  EXPECT_EQ(top_screen(), "ScreenQuorlavineOtherGamesLoad");
   // With a play link under way nothing is read and nothing asked; with nothing to read the
   // question is asked.
   link = true;
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.loop.run_for(1);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
+  run_for(1);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
   EXPECT_EQ(asked, 0);
   to_read = false;
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.loop.run_for(1);
+  run_for(1);
   EXPECT_EQ(asked, 1);
 }
 
 TEST_F(TitleMenuTest, BackGlidesTheLogoHomeToPressStart) {
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.loop.run_for(0.5);
+  run_for(0.5);
   host.input.press(PlayerNumber::P1, "Back");
-  host.loop.run_for(0.2);
+  run_for(0.2);
   const Transitions::Left& left = Transitions::Records(sys).left;
   EXPECT_EQ(left.name, "ScreenTitleMenu");
   EXPECT_TRUE(left.back);
-  host.loop.run_for(0.5);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenPressStart");
+  run_for(0.5);
+  EXPECT_EQ(top_screen(), "ScreenPressStart");
   // PRESS START takes the logo over in place.
-  EXPECT_DOUBLE_EQ(Alpha(*Part("Logo")), 1);
+  EXPECT_DOUBLE_EQ(Alpha(find("Logo")), 1);
 }
 
 TEST_F(TitleMenuTest, TheFocusMovesBetweenTheCardsAndStartOpensTheFocusedOne) {
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.loop.run_for(0.6);
+  run_for(0.6);
   const auto* screen = TopChoiceScreen(host.screens);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->choices(), (std::vector<std::string>{"1", "2", "3", "4", "6", "7", "8"}));
   EXPECT_EQ(screen->focus(), 0);
   // The focused card stands in the middle of the fan, at full colour.
-  const scene::Actor* play = Part("Choice1");
-  const scene::Actor* options = Part("Choice3");
-  ASSERT_NE(play, nullptr);
-  ASSERT_NE(options, nullptr);
+  const scene::Actor* play = &find("Choice1");
+  const scene::Actor* options = &find("Choice3");
   EXPECT_DOUBLE_EQ(play->state().x, 0);
   host.input.press(PlayerNumber::P1, "MenuRight");
   host.input.press(PlayerNumber::P1, "MenuRight");
-  host.loop.run_for(0.6);
+  run_for(0.6);
   EXPECT_EQ(screen->focus(), 2);
   EXPECT_DOUBLE_EQ(options->state().x, 0);
   EXPECT_LT(play->state().x, 0);
   EXPECT_DOUBLE_EQ(options->child_at(0)->state().corner(scene::Corner::TopLeft).r, 1);
   EXPECT_LT(play->child_at(0)->state().corner(scene::Corner::TopLeft).r, 1);
   host.input.press(PlayerNumber::P1, "Start");
-  host.loop.run_for(1);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenOptionsService");
+  run_for(1);
+  EXPECT_EQ(top_screen(), "ScreenOptionsService");
 }
 
 TEST_F(TitleMenuTest, EachChoiceLeadsWhereItsCardSaysAndCallsItsHook) {
@@ -238,11 +227,11 @@ TEST_F(TitleMenuTest, EachChoiceLeadsWhereItsCardSaysAndCallsItsHook) {
     sys.functions.define(fn::AddSongs::FromEdit, [&hooks] { hooks.push_back("FromEdit"); });
     sys.functions.define(fn::LibraryFromTitle, [&hooks] { hooks.push_back("LibraryFromTitle"); });
     host.screens.set_new_screen("ScreenTitleMenu");
-    host.loop.run_for(0.6);
+    run_for(0.6);
     for (int i = 0; i < c.rights; ++i) host.input.press(PlayerNumber::P1, "MenuRight");
     host.input.press(PlayerNumber::P1, "Start");
-    host.loop.run_for(1);
-    EXPECT_EQ(host.screens.top_screen_name(), c.screen);
+    run_for(1);
+    EXPECT_EQ(top_screen(), c.screen);
     EXPECT_EQ(hooks,
               c.hook.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hook});
   }
@@ -253,11 +242,11 @@ TEST_F(TitleMenuTest, MoneyMatchesOpenedFromTheMenuComeBackToIt) {
   sys.functions.define(fn::TitleChoices, [](const std::string&) { return std::string("1,9"); });
   sys.functions.define(fn::MoneyMatch::FromTitle, [&from_title] { ++from_title; });
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.loop.run_for(0.6);
+  run_for(0.6);
   host.input.press(PlayerNumber::P1, "MenuRight");
   host.input.press(PlayerNumber::P1, "Start");
-  host.loop.run_for(1);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineMoneyMatches");
+  run_for(1);
+  EXPECT_EQ(top_screen(), "ScreenQuorlavineMoneyMatches");
   EXPECT_EQ(from_title, 1);
 }
 

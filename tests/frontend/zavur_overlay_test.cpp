@@ -57,11 +57,7 @@ struct ZavurOverlayTest : FrontendFixture {
     host.music.seek(beat * 60 / kBpm);
     screen->update(1.0 / 60);
   }
-  scene::Actor& Named(std::string_view name) const {
-    const scene::Actor* found = Find(*overlay, name);
-    EXPECT_TRUE(found) << name;
-    return *const_cast<scene::Actor*>(found);
-  }
+  scene::Actor& Named(std::string_view name) const { return tests::FindIn(*overlay, name); }
   int VisibleSplashes() const {
     int n = 0;
     for (std::size_t i = 0; i < overlay->child_count(); ++i) {
@@ -295,9 +291,9 @@ TEST_F(ZavurOverlayTest, StyleTextsSitFortyBelowTheirPlacesWheneverMoved) {
       }
     }
     // The named pieces were never touched.
-    const scene::Actor* glow = Find(*underlay, "Glow");
-    EXPECT_EQ(glow->state().x, 3);
-    EXPECT_EQ(glow->state().rotation_z, 0);
+    const scene::Actor& glow = tests::FindIn(*underlay, "Glow");
+    EXPECT_EQ(glow.state().x, 3);
+    EXPECT_EQ(glow.state().rotation_z, 0);
   }
 }
 
@@ -391,11 +387,6 @@ struct ZavurColourScreenTest : FrontendFixture {
     host.screens.set_new_screen("ScreenSelectColor");
     host.music.play("/Save/menu.ogg");
   }
-  const scene::Actor* Tree(std::string_view name) const {
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (const scene::Actor* found = Find(*tree, name)) return found;
-    return nullptr;
-  }
 };
 
 TEST_F(ZavurColourScreenTest, TheLayerComesWithTheStyleOnly) {
@@ -403,7 +394,7 @@ TEST_F(ZavurColourScreenTest, TheLayerComesWithTheStyleOnly) {
     SCOPED_TRACE(style);
     Open(854, 480, style);
     host.frame();
-    EXPECT_EQ(Tree(Zavur::kLayerName) != nullptr, std::string(style) == "Zavur");
+    EXPECT_EQ(has(Zavur::kLayerName), std::string(style) == "Zavur");
   }
 }
 
@@ -411,21 +402,18 @@ TEST_F(ZavurColourScreenTest, HiddenEndsOfTheWideWheelAreNeverMoved) {
   Open(854, 480, "Zavur");
   // The wheel settles with the music held at its start, then it plays through the timeline.
   host.music.hold();
-  for (int i = 0; i < 30; ++i) host.frame();
-  const scene::Actor* wheel = Tree("ColorWheel");
-  ASSERT_TRUE(wheel);
+  run_frames(30);
+  auto item = [&](int i) -> const scene::Actor& {
+    return find("ColorWheel/item" + std::to_string(i));
+  };
   auto heart_of = [&](int i) -> const scene::Actor* {
-    const scene::Actor* item = Find(*wheel, "item" + std::to_string(i));
-    EXPECT_TRUE(item);
-    for (std::size_t c = 0; c < item->child_count(); ++c)
-      if (item->child_at(c)->name().empty()) return item->child_at(c);
+    for (std::size_t c = 0; c < item(i).child_count(); ++c)
+      if (item(i).child_at(c)->name().empty()) return item(i).child_at(c);
     return nullptr;
   };
   std::vector<const scene::Actor*> hidden, shown;
-  for (int i = 1; i <= 11; ++i) {
-    const scene::Actor* item = Find(*wheel, "item" + std::to_string(i));
-    (item->state().zoom_x == 0 ? hidden : shown).push_back(heart_of(i));
-  }
+  for (int i = 1; i <= 11; ++i)
+    (item(i).state().zoom_x == 0 ? hidden : shown).push_back(heart_of(i));
   ASSERT_EQ(hidden.size(), 2u);
   host.music.resume();
   int moved = 0;
@@ -439,19 +427,17 @@ TEST_F(ZavurColourScreenTest, HiddenEndsOfTheWideWheelAreNeverMoved) {
     for (const scene::Actor* heart : shown) moved += heart->state().y != 0 ? 1 : 0;
   }
   EXPECT_GT(moved, 1000);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectColor");
+  EXPECT_EQ(top_screen(), "ScreenSelectColor");
 }
 
 TEST_F(ZavurColourScreenTest, HeartsBounceTheSameOnScreenAtEveryZoom) {
   Open(640, 480, "Zavur");
   host.music.hold();
-  for (int i = 0; i < 30; ++i) host.frame();
+  run_frames(30);
   host.music.seek(10 * 60 / kBpm);  // held on beat 10: the bounce at full strength
   host.frame();
-  const scene::Actor* wheel = Tree("ColorWheel");
-  ASSERT_TRUE(wheel);
   for (int i = 1; i <= 7; ++i) {
-    const scene::Actor* item = Find(*wheel, "item" + std::to_string(i));
+    const scene::Actor* item = &find("ColorWheel/item" + std::to_string(i));
     const double z = item->state().zoom_x;
     const scene::Actor* heart = nullptr;
     for (std::size_t c = 0; c < item->child_count(); ++c)
