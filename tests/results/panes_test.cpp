@@ -8,6 +8,7 @@
 #include "host/screens/screen.hpp"
 #include "results/results_screen.hpp"
 #include "scene/frame.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
@@ -142,13 +143,10 @@ TEST(PaneCycler, DoubleStyleTheOtherSideOpeningOnAWidePaneStepsOn) {
 
 // ---- On the screen
 
-struct PanesOnScreen : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct PanesOnScreen : tests::ScreenTest {
   std::vector<std::string> switches;
   void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     // Seven plain panes, each a frame that counts its switches.
     for (int i = 1; i <= 7; ++i)
       DefinePane(sys, i, [this](const PaneArgs& a) {
@@ -162,20 +160,9 @@ struct PanesOnScreen : ::testing::Test {
     for (PlayerNumber pn : players) host.game.join_player(pn);
     ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
   }
-  scene::Frame* PanesFrame() {
-    if (!host.screens.top() || !host.screens.top()->root()) return nullptr;
-    std::vector<scene::Actor*> stack{host.screens.top()->root()};
-    while (!stack.empty()) {
-      scene::Actor* a = stack.back();
-      stack.pop_back();
-      if (a->name() == "Panes") return dynamic_cast<scene::Frame*>(a);
-      for (std::size_t i = 0; i < a->child_count(); ++i) stack.push_back(a->child_at(i));
-    }
-    return nullptr;
-  }
+  scene::Frame& PanesFrame() { return find<scene::Frame>("Panes"); }
   bool Shown(int number, int side) {
-    scene::Frame* panes = PanesFrame();
-    scene::Actor* frame = panes ? panes->child(PaneFrameName(number, side)) : nullptr;
+    scene::Actor* frame = PanesFrame().child(PaneFrameName(number, side));
     return frame && frame->state().visible;
   }
 };
@@ -196,7 +183,7 @@ TEST_F(PanesOnScreen, OnePlayerSeesTheirPanesOnBothSidesAndTurnsThem) {
   host.input.press(PlayerNumber::P2, "MenuLeft");
   host.frame();
   EXPECT_TRUE(Shown(4, 2));
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
+  EXPECT_EQ(top_screen(), "ScreenEvaluationStage");
 }
 
 TEST_F(PanesOnScreen, TwoPlayersOpenOnTheirOwnPrimaryPanes) {
@@ -220,8 +207,7 @@ TEST_F(PanesOnScreen, APaneThatBuildsOnOneSideOnlyIsLeftOutForOnePlayer) {
   Join({PlayerNumber::P1});
   host.screens.set_new_screen("ScreenEvaluationStage");
   host.frame();
-  ASSERT_NE(PanesFrame(), nullptr);
-  EXPECT_EQ(PanesFrame()->child(PaneFrameName(2, 1)), nullptr);
+  EXPECT_EQ(PanesFrame().child(PaneFrameName(2, 1)), nullptr);
   host.input.press(PlayerNumber::P1, "MenuRight");
   host.frame();
   EXPECT_TRUE(Shown(3, 1));
@@ -229,16 +215,14 @@ TEST_F(PanesOnScreen, APaneThatBuildsOnOneSideOnlyIsLeftOutForOnePlayer) {
 
 TEST_F(PanesOnScreen, TestInputIsBroadcastOnlyWithDedicatedMenuButtons) {
   Join({PlayerNumber::P1});
-  int heard = 0;
-  Subscription listen = host.messages.subscribe("TestInputEvent", [&](const Value&) { ++heard; });
   for (bool dedicated : {false, true}) {
     host.prefs.set("OnlyDedicatedMenuButtons", Value(dedicated));
-    heard = 0;
+    const tests::MessageSpy spy = this->spy();
     host.screens.set_new_screen("ScreenEvaluationStage");
     host.frame();
     host.input.press(PlayerNumber::P1, "MenuRight");
     host.frame();
-    EXPECT_EQ(heard > 0, dedicated);
+    EXPECT_EQ(spy.heard("TestInputEvent"), dedicated);
   }
 }
 

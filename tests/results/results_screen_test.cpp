@@ -13,17 +13,12 @@
 #include "results/native_language.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
 
-struct ResultsScreen : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
-  }
+struct ResultsScreen : tests::ScreenTest {
   void Join(std::initializer_list<PlayerNumber> players) {
     for (PlayerNumber pn : players) host.game.join_player(pn);
     ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
@@ -36,19 +31,11 @@ struct ResultsScreen : ::testing::Test {
   }
   void LeaveByStart() {
     host.input.press(PlayerNumber::P1, "Start");
-    host.loop.run_for(1);
+    run_for(1);
   }
   const scene::Actor* InLayer(std::string_view name, ScreenLayer layer = ScreenLayer::In) const {
     const scene::Actor* in = host.screens.top()->layer(layer);
-    std::vector<const scene::Actor*> stack{in};
-    while (!stack.empty()) {
-      const scene::Actor* a = stack.back();
-      stack.pop_back();
-      if (!a) continue;
-      if (a->name() == name) return a;
-      for (std::size_t i = 0; i < a->child_count(); ++i) stack.push_back(a->child_at(i));
-    }
-    return nullptr;
+    return in ? tests::FindOrNullIn(*in, name) : nullptr;
   }
 };
 
@@ -111,12 +98,12 @@ TEST_F(ResultsScreen, RightAfterTheBowTheBlackLiftsSoonerAndNothingIsCalledOut) 
   EXPECT_EQ(InLayer("CallOut"), nullptr);
   const scene::Actor* black = InLayer("Black");
   ASSERT_NE(black, nullptr);
-  host.loop.run_for(0.1);
+  run_for(0.1);
   EXPECT_LT(black->state().corners[0].a, 1);  // fading after 0.05 s
   sys.functions.define(fn::Intro::JustBowed, {});
   Open();
   EXPECT_NE(InLayer("CallOut"), nullptr);
-  host.loop.run_for(0.15);
+  run_for(0.15);
   EXPECT_DOUBLE_EQ(InLayer("Black")->state().corners[0].a, 1);  // still waiting its 0.2 s
 }
 
@@ -152,7 +139,7 @@ TEST_F(ResultsScreen, WhatTheScreenHoldsIsGivenBackHoweverItEnds) {
     host.frame();
     EXPECT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage") << i;
     endings[i]();
-    host.loop.run_for(1);
+    run_for(1);
     host.messages.broadcast("Probe");
     EXPECT_EQ(heard, 1) << i;
   }
@@ -168,7 +155,7 @@ TEST_F(ResultsScreen, ControlAndRReplaysTheSongInEventModeAsANewStage) {
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
   host.input.queue(KeyEvent{PressType::FirstPress, "Key_left ctrl", ""});
   host.input.queue(KeyEvent{PressType::FirstPress, "Key_r", "r"});
-  host.loop.run_for(1);
+  run_for(1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenGameplay");
   EXPECT_EQ(sys.global().Stages.PlayedThisGame, 1);
 }
@@ -182,7 +169,7 @@ TEST_F(ResultsScreen, TheDateLineGoesOnIntoTheNextDayWhileTheScreenStands) {
       dynamic_cast<const scene::Text*>(InLayer("DateTime", ScreenLayer::Decorations));
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text(), "2026/12/31 23:59");
-  host.loop.run_for(60.5);
+  run_for(60.5);
   EXPECT_EQ(line->text(), "2027/01/01 00:00");
   const double h = host.display.height();
   EXPECT_DOUBLE_EQ(InLayer("DateTimeAF", ScreenLayer::Decorations)->state().y, h - 17);

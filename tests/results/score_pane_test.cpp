@@ -12,6 +12,7 @@
 #include "results/results_screen.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
@@ -66,12 +67,9 @@ TEST(ScorePane, RollingNumbersPadWithDimmedZeros) {
 
 // ---- A stage played through and its results
 
-struct ScorePaneOnScreen : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct ScorePaneOnScreen : tests::ScreenTest {
   void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.join_player(PlayerNumber::P1);
     ASSERT_TRUE(host.game.set_style("single"));
   }
@@ -93,37 +91,18 @@ struct ScorePaneOnScreen : ::testing::Test {
     host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
     host.screens.set_new_screen("ScreenSelectMusic");
     host.screens.set_new_screen("ScreenGameplay");
-    for (int i = 0; i < 200 * 60 && host.screens.top_screen_name() != "ScreenEvaluationStage"; ++i)
-      host.frame();
-    ASSERT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
-    host.loop.run_for(1.5);  // the numbers have rolled up
+    run_until_screen("ScreenEvaluationStage", 200 * 60);
+    run_for(1.5);  // the numbers have rolled up
   }
-  scene::Actor* Find(std::string_view name) {
-    std::vector<scene::Actor*> stack{host.screens.top()->root()};
-    while (!stack.empty()) {
-      scene::Actor* a = stack.back();
-      stack.pop_back();
-      if (a->name() == name) return a;
-      for (std::size_t i = 0; i < a->child_count(); ++i) stack.push_back(a->child_at(i));
-    }
-    return nullptr;
-  }
-  // The text of a named object in the first copy of pane 1 (the left side's).
+  // The text of the object at that path in the first copy of pane 1 (the left side's): its own
+  // or its first child's.
   std::string PaneText(std::string_view name) {
-    auto* pane = dynamic_cast<scene::Frame*>(Find(PaneFrameName(1, 1)));
-    if (!pane) return "(no pane)";
-    std::vector<scene::Actor*> stack{pane};
-    while (!stack.empty()) {
-      scene::Actor* a = stack.back();
-      stack.pop_back();
-      if (a->name() == name) {
-        if (auto* t = dynamic_cast<scene::Text*>(a)) return t->text();
-        if (a->child_count() > 0)
-          if (auto* t = dynamic_cast<scene::Text*>(a->child_at(0))) return t->text();
-      }
-      for (std::size_t i = 0; i < a->child_count(); ++i) stack.push_back(a->child_at(i));
-    }
-    return "(none)";
+    const scene::Actor* a = find_or_null(PaneFrameName(1, 1) + "/" + std::string(name));
+    if (!a) return "(none)";
+    if (auto* t = dynamic_cast<const scene::Text*>(a)) return t->text();
+    if (a->child_count() > 0)
+      if (auto* t = dynamic_cast<const scene::Text*>(a->child_at(0))) return t->text();
+    return "(no text)";
   }
 };
 
@@ -135,15 +114,14 @@ TEST_F(ScorePaneOnScreen, TheNumbersAreThoseOfTheStagePlayed) {
   char ex[32];
   std::snprintf(ex, sizeof ex, "EX %.2f", CalculateExScore(sys, PlayerNumber::P1).score);
   EXPECT_EQ(PaneText("Ex"), ex);
-  EXPECT_EQ(PaneText("W2"), "0006");
-  EXPECT_EQ(PaneText("Miss"), "0002");
-  EXPECT_EQ(PaneText("W4"), "0001");  // its window is off: the number stays, the label goes
-  const auto* labels = dynamic_cast<scene::Frame*>(Find("Labels"));
-  ASSERT_NE(labels, nullptr);
-  EXPECT_NE(labels->child("W3"), nullptr);
-  EXPECT_EQ(labels->child("W4"), nullptr);
-  EXPECT_EQ(labels->child("W5"), nullptr);
-  EXPECT_NE(labels->child("Miss"), nullptr);
+  EXPECT_EQ(PaneText("Numbers/W2"), "0006");
+  EXPECT_EQ(PaneText("Numbers/Miss"), "0002");
+  EXPECT_EQ(PaneText("Numbers/W4"), "0001");  // its window is off: the number stays, the label goes
+  scene::Frame& labels = find<scene::Frame>("Labels");
+  EXPECT_NE(labels.child("W3"), nullptr);
+  EXPECT_EQ(labels.child("W4"), nullptr);
+  EXPECT_EQ(labels.child("W5"), nullptr);
+  EXPECT_NE(labels.child("Miss"), nullptr);
   EXPECT_EQ(PaneText("HoldsPossible"), PossibleText(stats.radar_possible_holds).text);
 }
 
@@ -173,17 +151,16 @@ TEST_F(ScorePaneOnScreen, TheRecordSplitsTheFantasticsOnlyWhenFaPlusOrExIsShown)
     }
     EXPECT_EQ(*record.showex, c.split && c.ex);
     // The Hard EX line shows only for a player who asked for it.
-    EXPECT_EQ(Find("HardEx")->state().visible, c.ex);
+    EXPECT_EQ(find("HardEx").state().visible, c.ex);
     host.input.press(PlayerNumber::P1, "Start");
-    host.loop.run_for(1);
+    run_for(1);
   }
 }
 
 TEST(ScorePaneRoutine, TheBigPercentIsTheRoutinesOwn) {
-  host::Host host;
-  System sys{host.services()};
-  app::RegisterLoadSteps(sys);
-  sys.load();
+  tests::ScreenHarness h;
+  h.load();
+  host::Host& host = h.host;
   host.game.join_player(PlayerNumber::P1);
   host.game.join_player(PlayerNumber::P2);
   ASSERT_TRUE(host.game.set_style("routine"));
@@ -195,10 +172,8 @@ TEST(ScorePaneRoutine, TheBigPercentIsTheRoutinesOwn) {
   host.scripting.preselect("Quorlavine Demo/Paper Lanterns", "Medium");
   host.screens.set_new_screen("ScreenSelectMusic");
   host.screens.set_new_screen("ScreenGameplayShared");
-  for (int i = 0; i < 200 * 60 && host.screens.top_screen_name() != "ScreenEvaluationStage"; ++i)
-    host.frame();
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
-  host.loop.run_for(1.5);
+  h.run_until_screen("ScreenEvaluationStage", 200 * 60);
+  h.run_for(1.5);
   const PlayerStageStats* routine = host.game.routine_stage_stats();
   ASSERT_NE(routine, nullptr);
   const double mean = (host.game.current_stage_stats(PlayerNumber::P1).percent_dp +
