@@ -9,6 +9,7 @@
 #include "players/load_steps.hpp"
 #include "scene/text.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -92,31 +93,29 @@ TEST(ChartPane, StepCounts) {
   EXPECT_EQ(CountText(true, true, 0), "0");
 }
 
-struct PaneScreenTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct PaneScreenTest : tests::ScreenTest {
+  PaneScreenTest()
+      : ScreenTest({.load_steps = [](System& sys) {
+          RegisterLookLoadSteps(sys);
+          RegisterPlayersLoadSteps(sys);
+          RegisterSongselectLoadSteps(sys);
+        }}) {}
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterPlayersLoadSteps(sys);
-    RegisterSongselectLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.set_current_game("dance");
   }
+  // The side's pane in the overlay's information column.
   scene::Frame* Pane(PlayerNumber pn) {
-    scene::Actor* overlay = host.screens.top()->layer(ScreenLayer::Overlay);
-    auto* frame = dynamic_cast<scene::Frame*>(overlay);
-    if (!frame) return nullptr;
-    auto* column = frame->child_as<scene::Frame>("InfoColumn");
-    auto* master = column ? column->child_as<scene::Frame>("PaneDisplayMaster") : nullptr;
-    return master ? master->child_as<scene::Frame>("PaneDisplay" + std::string(ShortName(pn)))
-                  : nullptr;
+    return &tests::FindIn<scene::Frame>(
+        *host.screens.top()->layer(ScreenLayer::Overlay),
+        "InfoColumn/PaneDisplayMaster/PaneDisplay" + std::string(ShortName(pn)));
   }
   void Open(int players) {
     host.game.join_player(PlayerNumber::P1);
     if (players == 2) host.game.join_player(PlayerNumber::P2);
     ASSERT_TRUE(host.game.set_style(players == 2 ? "versus" : "single"));
     host.screens.set_new_screen("ScreenSelectMusic");
-    for (int i = 0; i < 60; ++i) host.frame();
+    run_frames(60);
   }
   std::vector<std::string> Texts(scene::Frame& f) {
     std::vector<std::string> out;
@@ -130,7 +129,6 @@ TEST_F(PaneScreenTest, OnePlayer) {
   Open(1);
   scene::Frame* p1 = Pane(PlayerNumber::P1);
   scene::Frame* p2 = Pane(PlayerNumber::P2);
-  ASSERT_TRUE(p1 && p2);
   EXPECT_TRUE(p1->state().visible);
   EXPECT_FALSE(p2->state().visible);
   const Steps* chart = host.game.current_steps(PlayerNumber::P1);
@@ -149,7 +147,6 @@ TEST_F(PaneScreenTest, TwoPlayersStandSideBySide) {
   Open(2);
   scene::Frame* p1 = Pane(PlayerNumber::P1);
   scene::Frame* p2 = Pane(PlayerNumber::P2);
-  ASSERT_TRUE(p1 && p2);
   EXPECT_TRUE(p1->state().visible);
   EXPECT_TRUE(p2->state().visible);
   EXPECT_LT(p1->state().x, p2->state().x);
@@ -161,7 +158,6 @@ TEST_F(PaneScreenTest, TwoPlayersStackedInPortrait) {
   Open(2);
   scene::Frame* p1 = Pane(PlayerNumber::P1);
   scene::Frame* p2 = Pane(PlayerNumber::P2);
-  ASSERT_TRUE(p1 && p2);
   EXPECT_EQ(p1->state().x, p2->state().x);
   EXPECT_GT(p2->state().y, p1->state().y);
 }

@@ -10,19 +10,21 @@
 #include "scene/text.hpp"
 #include "songselect/load_steps.hpp"
 #include "songselect/preview.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 
-struct HeaderTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct HeaderTest : tests::ScreenTest {
+  HeaderTest()
+      : ScreenTest({.load_steps = [](System& sys) {
+          RegisterLookLoadSteps(sys);
+          RegisterSongselectLoadSteps(sys);
+        }}) {}
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterSongselectLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.set_current_game("dance");
     host.game.join_player(P1);
     ASSERT_TRUE(host.game.set_style("single"));
@@ -95,22 +97,8 @@ TEST_F(HeaderTest, TheSessionClock) {
   }
 }
 
-const scene::Frame* FindFrame(const scene::Actor& a, const std::string& name) {
-  const auto* f = dynamic_cast<const scene::Frame*>(&a);
-  if (!f) return nullptr;
-  if (f->name() == name) return f;
-  for (std::size_t i = 0; i < f->child_count(); ++i)
-    if (const scene::Frame* found = FindFrame(*f->child_at(i), name)) return found;
-  return nullptr;
-}
-
 TEST_F(HeaderTest, TheHeaderShowsTheStageOrTheClockAndThePads) {
-  auto header_now = [this] {
-    const scene::Frame* header = nullptr;
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (!header) header = FindFrame(*tree, "Header");
-    return header;
-  };
+  auto header_now = [this] { return &find<scene::Frame>("Header"); };
   host.prefs.set("MenuTimer", true);
   host.screens.set_new_screen("ScreenSelectMusic");
   const double w = host.display.width();
@@ -119,7 +107,6 @@ TEST_F(HeaderTest, TheHeaderShowsTheStageOrTheClockAndThePads) {
   host.prefs.set("MenuTimer", false);
   host.screens.set_new_screen("ScreenSelectMusic");
   const scene::Frame* header = header_now();
-  ASSERT_NE(header, nullptr);
   ASSERT_NE(header->child("Header"), nullptr);  // the generic bar inside
   auto* stage = header->child_as<scene::Text>("Stage Number");
   ASSERT_NE(stage, nullptr);

@@ -13,6 +13,7 @@
 #include "players/load_steps.hpp"
 #include "scene/text.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -20,14 +21,15 @@ namespace {
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr PlayerNumber P2 = PlayerNumber::P2;
 
-struct OverlayTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct OverlayTest : tests::ScreenTest {
+  OverlayTest()
+      : ScreenTest({.load_steps = [](System& sys) {
+          RegisterLookLoadSteps(sys);
+          RegisterPlayersLoadSteps(sys);
+          RegisterSongselectLoadSteps(sys);
+        }}) {}
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterPlayersLoadSteps(sys);
-    RegisterSongselectLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.set_current_game("dance");
     host.game.join_player(P1);
     ASSERT_TRUE(host.game.set_style("single"));
@@ -35,18 +37,14 @@ struct OverlayTest : ::testing::Test {
   void Open(const char* song = "Quorlavine Demo/Night Drive") {
     host.scripting.preselect(song, "Medium");
     host.screens.set_new_screen("ScreenSelectMusic");
-    Frames(40);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
+    run_frames(40);
   }
   scene::Frame* Overlay() {
     return dynamic_cast<scene::Frame*>(host.screens.top()->layer(ScreenLayer::Overlay));
   }
-  scene::Frame* Find(std::initializer_list<const char*> path) {
-    scene::Frame* f = Overlay();
-    for (const char* name : path) f = f ? f->child_as<scene::Frame>(name) : nullptr;
-    return f;
+  // The frame at that path in the overlay.
+  scene::Frame& InOverlay(std::string_view path) {
+    return tests::FindIn<scene::Frame>(*host.screens.top()->layer(ScreenLayer::Overlay), path);
   }
   std::vector<std::string> Names(const scene::Frame& f) {
     std::vector<std::string> out;
@@ -57,9 +55,7 @@ struct OverlayTest : ::testing::Test {
 
 TEST_F(OverlayTest, PiecesInTheirDrawingOrder) {
   Open();
-  scene::Frame* column = Find({"InfoColumn"});
-  ASSERT_NE(column, nullptr);
-  EXPECT_EQ(Names(*column),
+  EXPECT_EQ(Names(InOverlay("InfoColumn")),
             (std::vector<std::string>{"InfoFrame", "PaneDisplayMaster", "PerPlayer",
                                       "StepsDisplayList", "SongDescription", "banner"}));
   // Without the engine's note-field preview no column is drawn; landscape has no search band.
@@ -73,17 +69,15 @@ TEST_F(OverlayTest, PortraitDrawsTheSearchBandAndPreviewsTheirColumns) {
   Open();
   ASSERT_NE(Overlay()->child("SearchBand"), nullptr);
   EXPECT_EQ(Overlay()->child("SearchBand")->state().width, 640);
-  scene::Frame* p1 = Find({"ChartPreviewP1"});
-  ASSERT_NE(p1, nullptr);
-  EXPECT_TRUE(p1->state().visible);
-  EXPECT_FALSE(Find({"ChartPreviewP2"})->state().visible);
-  ASSERT_NE(p1->child("Field"), nullptr);
+  scene::Frame& p1 = InOverlay("ChartPreviewP1");
+  EXPECT_TRUE(p1.state().visible);
+  EXPECT_FALSE(InOverlay("ChartPreviewP2").state().visible);
+  ASSERT_NE(p1.child("Field"), nullptr);
 }
 
 TEST_F(OverlayTest, TheGridShowsTheSongsCharts) {
   Open();
-  scene::Frame* grid = Find({"InfoColumn", "StepsDisplayList", "Grid"});
-  ASSERT_NE(grid, nullptr);
+  scene::Frame* grid = &InOverlay("InfoColumn/StepsDisplayList/Grid");
   const Song* song = host.game.current_song();
   ASSERT_NE(song, nullptr);
   std::vector<std::string> rows;
@@ -100,8 +94,8 @@ TEST_F(OverlayTest, TheGridShowsTheSongsCharts) {
 TEST_F(OverlayTest, ThePeakIsShownAtTheMusicRate) {
   sys.global().ActiveModifiers.SetMusicRate(1.5);
   Open();
-  auto* peak = Find({"InfoColumn", "PerPlayer", "DensityGraphP1", "ChartParser"})
-                   ->child_as<scene::Text>("NPS");
+  auto* peak =
+      InOverlay("InfoColumn/PerPlayer/DensityGraphP1/ChartParser").child_as<scene::Text>("NPS");
   ASSERT_NE(peak, nullptr);
   const double at_rate = sys.player(P1).Streams.PeakNPS * 1.5;
   ASSERT_GT(at_rate, 0);
@@ -110,7 +104,7 @@ TEST_F(OverlayTest, ThePeakIsShownAtTheMusicRate) {
   EXPECT_NE(peak->text().find(expected), std::string::npos) << peak->text();
   EXPECT_TRUE(peak->state().visible);
   // The banner's strip says the rate.
-  EXPECT_NE(Find({"InfoColumn", "banner", "MusicRate"}), nullptr);
+  EXPECT_NE(tests::FindOrNullIn<scene::Frame>(*Overlay(), "InfoColumn/banner/MusicRate"), nullptr);
 }
 
 TEST_F(OverlayTest, StoredOptionsComeBackWithTheDefaultFailType) {
@@ -127,7 +121,7 @@ TEST_F(OverlayTest, AJoinRebuildsTheScreenOnlyWithPreviews) {
   Value params = Value::table();
   params.as_table().set("Player", Value("PlayerNumber_P2"));
   host.messages.broadcast("PlayerJoined", params);
-  Frames(12);
+  run_frames(12);
   EXPECT_FALSE(host.screens.is_leaving());
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic");
 
@@ -136,9 +130,9 @@ TEST_F(OverlayTest, AJoinRebuildsTheScreenOnlyWithPreviews) {
   Open();
   host.game.join_player(P2);
   host.messages.broadcast("PlayerJoined", params);
-  Frames(3);
+  run_frames(3);
   EXPECT_FALSE(host.screens.is_leaving());
-  Frames(6);
+  run_frames(6);
   EXPECT_EQ(host.screens.next_screen_name(), "ScreenReloadSSM");
 }
 

@@ -9,6 +9,7 @@
 #include "host/generated_library.hpp"
 #include "host/host.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -188,19 +189,14 @@ TEST(SearchGenerated, ATitleSearchAgreesWithATestOfEverySong) {
 
 // ---- The jump
 
-struct JumpTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct JumpTest : tests::ScreenTest {
+  JumpTest() : ScreenTest({.load_steps = [](System& sys) { RegisterSongselectLoadSteps(sys); }}) {}
   void SetUp() override {
-    RegisterSongselectLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.set_current_game("dance");
     host.game.join_player(PlayerNumber::P1);
     ASSERT_TRUE(host.game.set_style("single"));
     host.screens.set_new_screen("ScreenSelectMusic");
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
   }
 };
 
@@ -218,7 +214,7 @@ TEST_F(JumpTest, EachSortReloadsSongSelectionOnTheSong) {
     ASSERT_TRUE(host.wheel.change_sort(c.from)) << EngineName(c.from);
     JumpToSong(sys, *night);
     EXPECT_EQ(host.screens.leaving_for(), "ScreenReloadSSM");
-    Frames(90);
+    run_frames(90);
     ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic") << EngineName(c.from);
     EXPECT_EQ(host.wheel.sort(), c.after) << EngineName(c.from);
     EXPECT_EQ(host.wheel.chosen_song(), night) << EngineName(c.from);
@@ -234,7 +230,7 @@ TEST_F(JumpTest, ThePreferredSortGivesWayToTheGroupSort) {
   ASSERT_TRUE(host.wheel.change_sort(WheelSort::Preferred));
   const Song* night = host.songs.find("Quorlavine Demo/Night Drive");
   JumpToSong(sys, *night);
-  Frames(90);
+  run_frames(90);
   EXPECT_EQ(host.wheel.sort(), WheelSort::Group);
   EXPECT_EQ(host.wheel.chosen_song(), night);
 }
