@@ -10,18 +10,17 @@
 #include "host/host.hpp"
 #include "players/load_steps.hpp"
 #include "players/option_rows.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr PlayerNumber P2 = PlayerNumber::P2;
 
-struct PlayersTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct PlayersTest : tests::ScreenTest {
+  PlayersTest() : ScreenTest({.load_steps = [](System& sys) { RegisterPlayersLoadSteps(sys); }}) {}
   void SetUp() override {
-    RegisterPlayersLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.join_player(P1);
     host.game.join_player(P2);
     host.game.set_style("versus");

@@ -15,8 +15,9 @@ struct ProfileScreens : PlayersTest {
     host.theme.set_metric(screen, "NextScreen", Value("ScreenSelectMusic"));
     host.theme.set_metric(screen, "ContinueAfter", Value(30));  // only the layers continue
     host.screens.set_new_screen(screen);
-    for (int i = 0; i < 120 && host.screens.top_screen_name() == screen; ++i) host.frame();
-    EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectMusic") << screen;
+    run_until(
+        screen + " to go", [&] { return top_screen() != screen; }, 120);
+    EXPECT_EQ(top_screen(), "ScreenSelectMusic") << screen;
   }
 };
 

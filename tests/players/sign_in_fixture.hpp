@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -135,16 +137,11 @@ struct SignInTest : PlayersTest {
       readied.emplace_back(p, std::move(name));
     });
   }
-  scene::Actor& piece(PlayerNumber pn, const std::string& path) {
-    scene::Actor* a = side_frames[int(pn)]->child("SignIn");
-    std::string rest = path;
-    while (a && !rest.empty()) {
-      const auto dot = rest.find('.');
-      a = static_cast<scene::Frame*>(a)->child(rest.substr(0, dot));
-      rest = dot == std::string::npos ? "" : rest.substr(dot + 1);
-    }
-    if (!a) throw std::runtime_error("no piece " + path);
-    return *a;
+  // The piece at that path ("Keep.Hit") in the side's panel.
+  scene::Actor& piece(PlayerNumber pn, std::string path,
+                      std::source_location where = std::source_location::current()) {
+    std::replace(path.begin(), path.end(), '.', '/');
+    return tests::FindIn(*side_frames[int(pn)], "SignIn/" + path, where);
   }
   bool shows(PlayerNumber pn, const std::string& path) { return piece(pn, path).state().visible; }
   std::string text(PlayerNumber pn, const std::string& path) {

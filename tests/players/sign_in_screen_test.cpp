@@ -17,45 +17,37 @@
 #include "players/profile_select.hpp"
 #include "players/sign_in.hpp"
 #include "scene/all.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 
-struct SignInScreenTest : ::testing::TestWithParam<bool> {
-  host::Host host;
-  System sys{host.services()};
+// In landscape, and in portrait for true.
+struct SignInScreenTest : ::testing::WithParamInterface<bool>, tests::ScreenTest {
+  SignInScreenTest()
+      : ScreenTest({.load_steps =
+                        [](System& sys) {
+                          RegisterLookLoadSteps(sys);
+                          RegisterFrontendLoadSteps(sys);
+                          RegisterPlayersLoadSteps(sys);
+                        },
+                    .shape = GetParam() ? tests::kPortrait : tests::kLandscape}) {}
   void SetUp() override {
-    if (GetParam()) host.display.set_size(640, 1138);
-    RegisterLookLoadSteps(sys);
-    RegisterFrontendLoadSteps(sys);
-    RegisterPlayersLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     sys.functions.define(fn::RemoteProfilesOn, [] { return true; });
     host.cards.attach(true);
     host.game.join_player(P1);
     host.screens.set_new_screen("ScreenSelectProfile");
-    host.loop.run_for(0.6);
+    run_for(0.6);
   }
   SelectProfile::Screen& screen() { return *SelectProfile::CurrentScreen(sys); }
   void press(const std::string& button) {
     host.screens.press(P1, button);
     host.frame();
   }
-  static const scene::Actor* Find(const scene::Actor& a) {
-    if (a.name() == "Status" && a.parent() && a.parent()->name() == "SignIn") return &a;
-    for (std::size_t i = 0; i < a.child_count(); ++i)
-      if (const scene::Actor* found = Find(*a.child_at(i))) return found;
-    return nullptr;
-  }
-  std::string status() {
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (const scene::Actor* found = Find(*tree))
-        return static_cast<const scene::Text*>(found)->text();
-    ADD_FAILURE() << "no status line";
-    return {};
-  }
+  std::string status() { return find<scene::Text>("SignIn/Status").text(); }
   void picture(const std::string& name) {
     std::filesystem::create_directories("test-pictures");
     const double w = host.display.width(), h = host.display.height();
@@ -67,24 +59,24 @@ struct SignInScreenTest : ::testing::TestWithParam<bool> {
 };
 
 TEST_P(SignInScreenTest, OpensFromTheSignInRowAndBacksOutToTheList) {
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenSelectProfile");
+  ASSERT_EQ(top_screen(), "ScreenSelectProfile");
   for (int i = 0; i < 6 && !(screen().focused_row(P1) && screen().focused_row(P1)->remote); ++i)
     press("MenuDown");
   ASSERT_TRUE(screen().focused_row(P1) && screen().focused_row(P1)->remote);
   press("Start");
   ASSERT_TRUE(screen().sign_in && screen().sign_in->IsOpen(P1));
   EXPECT_EQ(status(), "Getting a code…");
-  host.loop.run_for(0.5);  // the ticker comes by: offline, no code
+  run_for(0.5);  // the ticker comes by: offline, no code
   EXPECT_EQ(status(), std::string(kOfflineSignIn) + "  START: try again");
   picture("offline");
   host.cards.present(P1, "CARD-0042");
   EXPECT_EQ(status(), "The card can't be checked: the online service can't be reached.");
-  host.loop.run_for(0.3);
+  run_for(0.3);
   picture("card");
   press("Back");
-  host.loop.run_for(0.3);
+  run_for(0.3);
   EXPECT_FALSE(screen().sign_in->IsOpen(P1));
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSelectProfile");
+  EXPECT_EQ(top_screen(), "ScreenSelectProfile");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SignInScreenTest, ::testing::Values(false, true));

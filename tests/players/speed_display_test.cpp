@@ -15,6 +15,7 @@
 #include "scene/frame.hpp"
 #include "scene/proxy.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -69,13 +70,12 @@ Steps Chart(double low, double high) {
 }
 
 // The player options' first page on the host with the system's layers.
-struct PlayerOptionsTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct PlayerOptionsTest : tests::ScreenTest {
+  PlayerOptionsTest()
+      : ScreenTest({.load_steps = [](System& sys) { RegisterPlayersLoadSteps(sys); }}) {}
   Steps p1_chart = Chart(120, 180), p2_chart = Chart(150, 150);
   void SetUp() override {
-    RegisterPlayersLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.join_player(P1);
     host.game.set_style("single");
     host.game.set_current_steps(P1, &p1_chart);
@@ -90,7 +90,7 @@ struct PlayerOptionsTest : ::testing::Test {
       sys.player(pn).ActiveModifiers.SpeedMod = mod;
     }
     host.screens.set_new_screen("ScreenPlayerOptions");
-    for (int i = 0; i < 3; ++i) host.frame();
+    run_frames(3);
   }
   host::OptionsScreen& screen() { return *dynamic_cast<host::OptionsScreen*>(host.screens.top()); }
   scene::Text* text(const char* row, const char* child) {
@@ -104,7 +104,7 @@ struct PlayerOptionsTest : ::testing::Test {
   }
   void press(PlayerNumber pn, const char* button) {
     host.input.press(pn, button);
-    for (int i = 0; i < 3; ++i) host.frame();
+    run_frames(3);
   }
 };
 
@@ -200,7 +200,7 @@ TEST_F(PlayerOptionsTest, TheRoutineStyleSharesOneSpeedThatTheMasterWrites) {
   open(1.5, "X");
   sys.player(P1).ActiveModifiers.SpeedMod = 3;  // copied from the master as the screen comes on
   host.screens.set_new_screen("ScreenPlayerOptions");
-  for (int i = 0; i < 3; ++i) host.frame();
+  run_frames(3);
   EXPECT_DOUBLE_EQ(sys.player(P1).ActiveModifiers.SpeedMod, 1.5);
   EXPECT_EQ(text("SpeedMod", "ItemP2")->text(), "1.50x");
   press(P1, "MenuDown");

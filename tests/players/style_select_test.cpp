@@ -10,6 +10,7 @@
 #include "host/screens/style_select_screen.hpp"
 #include "platform/json.hpp"
 #include "players/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::StyleSelect {
 namespace {
@@ -145,12 +146,11 @@ TEST(StyleSelectRules, CardsStandInARowOrAColumnAboutTheMiddle) {
 }
 
 // The screen on the host: the sides, the coins and the style a choice leaves.
-struct StyleScreenTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct StyleScreenTest : tests::ScreenTest {
+  StyleScreenTest()
+      : ScreenTest({.load_steps = [](System& sys) { RegisterPlayersLoadSteps(sys); }}) {}
   void SetUp() override {
-    RegisterPlayersLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.theme.set_metric("ScreenSelectStyle", "NextScreen", Value("ScreenProfileLoad"));
     host.theme.set_metric("ScreenSelectStyle", "PrevScreen", Value("ScreenTitleMenu"));
   }
@@ -297,7 +297,7 @@ TEST_F(StyleScreenTest, Kb7HasTwoCards) {
 TEST_F(StyleScreenTest, ATapFocusesACardAndASecondTapChoosesIt) {
   host.game.join_player(P1);
   open();
-  for (int i = 0; i < 60; ++i) host.frame();  // the cards have arrived
+  run_frames(60);  // the cards have arrived
   const auto places = CardPlaces(854, 480, false, 3);
   host.input.tap(places[2].x, places[2].y);
   host.frame();
@@ -316,7 +316,7 @@ TEST_F(StyleScreenTest, TheTimerChoosesTheFocusedCardForTheMasterPlayer) {
   open();
   press(P2, "MenuRight");  // double
   EXPECT_EQ(style(), "");
-  for (int i = 0; i < 90; ++i) host.frame();
+  run_frames(90);
   EXPECT_EQ(style(), "double");
   EXPECT_TRUE(host.game.is_side_joined(P1));
   EXPECT_FALSE(host.game.is_side_joined(P2));
@@ -329,8 +329,8 @@ TEST_F(StyleScreenTest, BackSetsNoStyleAndMovesNoCredits) {
   press(P1, "Back");
   EXPECT_EQ(style(), "");
   EXPECT_EQ(host.game.coins(), 2);
-  for (int i = 0; i < 30; ++i) host.frame();
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
+  run_frames(30);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
 }
 
 }  // namespace
