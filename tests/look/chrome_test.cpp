@@ -16,21 +16,12 @@ namespace {
 using scene::Corner;
 
 struct ChromeTest : LookFixture {
-  // The top screen's tree of that name.
-  scene::Frame* Tree(std::string_view name) const {
-    if (!host.screens.top()) return nullptr;
-    for (const scene::Actor* tree : host.screens.top()->trees())
-      if (tree->name() == name)
-        return const_cast<scene::Frame*>(dynamic_cast<const scene::Frame*>(tree));
-    return nullptr;
-  }
+  // The frame of that name on the screen (a layer's tree); null when there is none.
+  scene::Frame* Tree(std::string_view name) const { return find_or_null<scene::Frame>(name); }
   scene::Frame* Decorations() const { return Tree("ScreenWithMenuElements decorations"); }
   scene::Frame* HeaderBar() const { return Decorations()->child_as<scene::Frame>("Header"); }
   scene::Frame* HeaderTitle() const { return HeaderBar()->child_as<scene::Frame>("HeaderText"); }
   std::string TitleText() const { return HeaderTitle()->child_as<scene::Text>("Text")->text(); }
-  void Run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) host.frame();
-  }
   static Color Alpha(const scene::Actor& a) { return a.state().corner(Corner::TopLeft); }
 };
 
@@ -76,7 +67,7 @@ TEST_F(ChromeTest, HeaderAndFooterInBothShapes) {
     host.display.set_platform(c.platform);
     host.display.set_size(c.w, c.h);
     host.screens.set_new_screen("ScreenSelectPlayMode2");
-    Run(1);
+    run_for(1);
     scene::Frame* header = HeaderBar();
     EXPECT_EQ(header->state().x, 0);
     EXPECT_DOUBLE_EQ(header->state().y, 0);
@@ -128,7 +119,7 @@ TEST_F(ChromeTest, TheTitleFadesInAfterTheBarAndOutAsTheScreenEnds) {
   // Decelerating: 1 - (1 - t)^2 of the way at the fraction t of the time.
   for (const Step& s : {Step{0, 0, -36}, Step{0.1, 0, -16},
                         Step{0.25, 1 - (0.08 / 0.33) * (0.08 / 0.33), 0}, Step{0.1, 1, 0}}) {
-    Run(s.seconds);
+    run_for(s.seconds);
     EXPECT_NEAR(Alpha(*title).a, s.title_alpha, 1e-3) << s.seconds;
     EXPECT_NEAR(header->state().y, s.header_y, 1e-3) << s.seconds;
   }
@@ -169,7 +160,7 @@ TEST_F(ChromeTest, TheDisplayTestPatternsShowNoHeader) {
     host.theme.set_metric("ScreenCRTTestPatterns", "NextScreen", Value("ScreenInit"));
     host.theme.set_metric("ScreenCRTTestPatterns", "Fallback", Value("ScreenWithMenuElements"));
     host.screens.set_new_screen(screen);
-    Run(0.5);
+    run_for(0.5);
     EXPECT_EQ(HeaderBar()->state().visible, std::string(screen) != "ScreenCRTTestPatterns");
   }
 }
@@ -220,7 +211,7 @@ TEST_F(ChromeTest, FooterColourByVisualStyle) {
 
 TEST_F(ChromeTest, TheFooterHearsColourAndStyleChoices) {
   host.screens.set_new_screen("ScreenSelectStyle");
-  Run(1);
+  run_for(1);
   scene::Actor* footer = Decorations()->child("Footer");
   footer->diffuse(Color{1, 0, 0, 1});
   struct Case {
@@ -246,7 +237,7 @@ TEST_F(ChromeTest, AScreensOwnSettingsAndGraphicsComeFirst) {
                         return std::make_unique<scene::Frame>(Look::Nothing());
                       });
   host.screens.set_new_screen("ScreenSelectStyle");
-  Run(1);
+  run_for(1);
   EXPECT_FALSE(HeaderBar()->state().visible);
   const scene::Actor* footer = Decorations()->child("Footer");
   EXPECT_EQ(footer->kind(), scene::Kind::Frame);  // its own piece, renamed Footer

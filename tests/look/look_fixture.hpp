@@ -7,21 +7,14 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
-#include "scene/context.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 
-struct LookFixture : ::testing::Test {
-  host::Host host;
-  scene::FixedAdvanceFonts fonts{10, 20};
-  scene::ContextScope context{scene::Context{&fonts, scene::CurrentContext().textures,
-                                             scene::CurrentContext().sounds,
-                                             scene::CurrentContext().beat}};
-  System sys{host.services()};
-  void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    sys.load();
-  }
+struct LookFixture : tests::ScreenTest {
+  LookFixture()
+      : ScreenTest(
+            {.load_steps = [](System& sys) { RegisterLookLoadSteps(sys); }, .fixed_fonts = true}) {}
 };
 
 // A command's parameters with one text.

@@ -13,6 +13,7 @@
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::Look {
 namespace {
@@ -30,13 +31,11 @@ struct TestScreen {
   int builds = 0;
 };
 
-struct RowsListTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+// The core's own load steps only: the list on a screen of the test's own.
+struct RowsListTest : tests::ScreenTest {
+  RowsListTest() : ScreenTest({.load_steps = [](System&) {}}) {}
   TestScreen screen;
   std::vector<Subscription> layers;
-
-  void SetUp() override { sys.load(); }
 
   // Puts a list on the test screen's overlay; `change` adjusts its arguments.
   RowsList& Show(std::function<void(RowsArgs&)> change = {}, bool second_hidden = false) {
@@ -52,7 +51,7 @@ struct RowsListTest : ::testing::Test {
           return root;
         }));
     host.screens.set_new_screen(kScreen);
-    for (int i = 0; i < 40; ++i) host.frame();  // the rows have come in
+    run_frames(40);  // the rows have come in
     return *LiveRowsLists(sys).back();
   }
   RowsArgs Args(const std::function<void(RowsArgs&)>& change) {
@@ -244,7 +243,7 @@ TEST_F(RowsListTest, ButtonsMoveChooseAdjustAndGoBack) {
   EXPECT_EQ(screen.heard.back(), "back P2");
   EXPECT_EQ(LastSound(), "Common/cancel");
   // The screen's own handling of Start was off: it is still up.
-  EXPECT_EQ(host.screens.top_screen_name(), kScreen);
+  EXPECT_EQ(top_screen(), kScreen);
 }
 
 TEST_F(RowsListTest, AdjustableRowsShowTheirMarks) {
@@ -331,7 +330,7 @@ TEST_F(RowsListTest, DragsScrollARowForEveryRowHeight) {
     RowsList& list = Show();
     const double x = list.measures().x;
     host.input.drag(x, c.from, x, c.to, 0.5);
-    for (int i = 0; i < 40; ++i) host.frame();
+    run_frames(40);
     EXPECT_EQ(list.cursor(), c.cursor) << c.from << " -> " << c.to;
     EXPECT_TRUE(host.touch.gesture_handled());
     layers.clear();
@@ -342,7 +341,7 @@ TEST_F(RowsListTest, ADragBegunOutsideTheGlassIsNotTheLists) {
   Rows(12);
   RowsList& list = Show();
   host.input.drag(5, 300, 5, 200, 0.2);
-  for (int i = 0; i < 20; ++i) host.frame();
+  run_frames(20);
   EXPECT_EQ(list.cursor(), 1);
   EXPECT_FALSE(host.touch.gesture_handled());
 }
@@ -353,16 +352,16 @@ TEST_F(RowsListTest, TicksRedrawOnlyWhatChanged) {
   host.frame();  // the first tick, on the frame after the first refresh
   const int builds = screen.builds, redraws = list.redraws();
   const std::size_t focused = screen.focused.size();
-  for (int i = 0; i < 60; ++i) host.frame();
+  run_frames(60);
   EXPECT_EQ(screen.builds, builds + 2);
   EXPECT_EQ(list.redraws(), redraws);
   EXPECT_EQ(screen.focused.size(), focused);
   // A change the signature leaves out does not draw either; a new value does.
   screen.rows[1].bright = true;
-  for (int i = 0; i < 30; ++i) host.frame();
+  run_frames(30);
   EXPECT_EQ(list.redraws(), redraws);
   screen.rows[1].value = "new";
-  for (int i = 0; i < 30; ++i) host.frame();
+  run_frames(30);
   EXPECT_EQ(list.redraws(), redraws + 1);
   EXPECT_EQ(list.slot(2)->child_as<scene::Text>("Value")->text(), "new");
 }

@@ -11,16 +11,15 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
-struct SharedStageTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct SharedStageTest : tests::ScreenTest {
+  SharedStageTest() : ScreenTest({.load_steps = [](System& sys) { RegisterLookLoadSteps(sys); }}) {}
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     // Two more screens on the stage, each as dark as it asks.
     host.theme.set_metric("ScreenTitleJoin", "BackgroundLayer", Value("_shared background"));
     host.theme.set_metric("ScreenTitleJoin", "StageDim", Value(0.85));
@@ -96,7 +95,7 @@ TEST_F(SharedStageTest, ATurnedScreenGetsAStageLaidOutForItsShape) {
   EXPECT_EQ(cover->state().y, 427);
   // The cover eases on from the old stage's darkness, as on any screen change.
   EXPECT_DOUBLE_EQ(CoverAlpha(), 0.85);
-  host.loop.run_for(0.5);
+  run_for(0.5);
   EXPECT_NEAR(CoverAlpha(), 0.05, 1e-9);
   // Kept from then on while the shape stays.
   const scene::Frame* stage = Stage();
@@ -125,9 +124,9 @@ TEST_F(SharedStageTest, TheCoverIsSetAtOnceAsTheStageStartsAndEasesAtEveryScreen
     EXPECT_NEAR(CoverAlpha(), s.alpha, 1e-9) << s.ticks;
   }
   host.screens.set_new_screen("ScreenInit");
-  host.loop.run_for(0.2);
+  run_for(0.2);
   EXPECT_NEAR(CoverAlpha(), eased(0.05, 0.45, 0.2), 1e-9);
-  host.loop.run_for(0.2);
+  run_for(0.2);
   EXPECT_NEAR(CoverAlpha(), 0.45, 1e-9);
 }
 

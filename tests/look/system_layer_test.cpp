@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "core/system.hpp"
 #include "core/utilities.hpp"
 #include "host/host.hpp"
@@ -13,34 +11,33 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::Look {
 namespace {
 
-struct SystemLayerTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+// The system loads when the test says, once it has set the machine up.
+struct SystemLayerTest : ::testing::Test, tests::ScreenHarness {
+  SystemLayerTest()
+      : ScreenHarness(
+            {.load_steps = [](System& sys) { RegisterLookLoadSteps(sys); },
+             .before_load =
+                 [](host::Host& host) {
+                   host.theme.set_string("ScreenSystemLayer", "CreditsInsertCard", "INSERT CARD");
+                   host.theme.set_string("ScreenSystemLayer", "CreditsGuest", "GUEST");
+                   host.theme.set_string("ScreenSystemLayer", "CreditsCredits", "CREDITS");
+                   host.theme.set_string("ScreenSystemLayer", "EventMode", "EVENT MODE");
+                   host.theme.set_string("ScreenSystemLayer", "FreePlay", "FREE PLAY");
+                 }}) {}
   bool card_up = false, card_gone = true;
 
-  void SetUp() override {
-    host.theme.set_string("ScreenSystemLayer", "CreditsInsertCard", "INSERT CARD");
-    host.theme.set_string("ScreenSystemLayer", "CreditsGuest", "GUEST");
-    host.theme.set_string("ScreenSystemLayer", "CreditsCredits", "CREDITS");
-    host.theme.set_string("ScreenSystemLayer", "EventMode", "EVENT MODE");
-    host.theme.set_string("ScreenSystemLayer", "FreePlay", "FREE PLAY");
-    RegisterLookLoadSteps(sys);
-  }
   void Load() {
-    sys.load();
+    load();
     sys.functions.define(fn::PlayLink::CardUp, [this] { return card_up; });
     sys.functions.define(fn::PlayLink::CardGone, [this] { return card_gone; });
     host.screens.set_new_screen("ScreenOptionsService");
   }
-  const scene::Frame& Layer() const {
-    for (const scene::Actor* tree : host.screens.picture_trees())
-      if (tree->name() == "SystemLayer") return static_cast<const scene::Frame&>(*tree);
-    throw std::logic_error("no system layer");
-  }
+  const scene::Frame& Layer() const { return find<scene::Frame>("SystemLayer"); }
   const scene::Frame& Strip() const { return *Layer().child_as<scene::Frame>("SystemMessage"); }
   double TextAlpha() const {
     return Strip().child("Text")->state().corner(scene::Corner::TopLeft).a;
@@ -49,9 +46,6 @@ struct SystemLayerTest : ::testing::Test {
     return Strip().child("Backing")->state().corner(scene::Corner::TopLeft).a;
   }
   std::string StripText() const { return Strip().child_as<scene::Text>("Text")->text(); }
-  void Seconds(double s) {
-    for (int i = 0, n = static_cast<int>(std::lround(s * 60)); i < n; ++i) host.frame();
-  }
   void Message(const char* text, Value duration = {}, Value stack = {}) {
     Value p = Value::table(true);
     p.as_table().set("Message", text);
@@ -95,12 +89,12 @@ TEST_F(SystemLayerTest, SMShowsOnTheStripAndFades) {
   EXPECT_EQ(StripText(), "Hello");
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);
   EXPECT_DOUBLE_EQ(BackingAlpha(), 0.85);
-  Seconds(2.95);
+  run_for(2.95);
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);
-  Seconds(0.3);  // 3.25: the text is halfway, the backing still full
+  run_for(0.3);  // 3.25: the text is halfway, the backing still full
   EXPECT_NEAR(TextAlpha(), 0.5, 0.05);
   EXPECT_DOUBLE_EQ(BackingAlpha(), 0.85);
-  Seconds(0.35);
+  run_for(0.35);
   EXPECT_DOUBLE_EQ(TextAlpha(), 0);
   EXPECT_DOUBLE_EQ(BackingAlpha(), 0);
 }
@@ -108,13 +102,13 @@ TEST_F(SystemLayerTest, SMShowsOnTheStripAndFades) {
 TEST_F(SystemLayerTest, AGivenDurationHoldsBothUntilThen) {
   Load();
   SM(sys, Value("Five"), 5.0);
-  Seconds(4.95);
+  run_for(4.95);
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);
   EXPECT_DOUBLE_EQ(BackingAlpha(), 0.85);
-  Seconds(0.2);
+  run_for(0.2);
   EXPECT_NEAR(TextAlpha(), 0.7, 0.05);
   EXPECT_NEAR(BackingAlpha(), 0.85 * 0.4, 0.05);
-  Seconds(0.4);
+  run_for(0.4);
   EXPECT_DOUBLE_EQ(TextAlpha(), 0);
 }
 
@@ -123,14 +117,14 @@ TEST_F(SystemLayerTest, StackedMessagesGoUnderOneAnother) {
   Message("ordinary");
   Message("first", Value(true), Value(5));  // the two the other way round
   EXPECT_EQ(StripText(), "first");          // the ordinary one ended displaying
-  Seconds(1);
+  run_for(1);
   Message("second", Value(), Value(true));
   EXPECT_EQ(StripText(), "first\nsecond");
-  Seconds(3.5);  // the second's wait of 3.58 s has not run out
+  run_for(3.5);  // the second's wait of 3.58 s has not run out
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);
-  Seconds(0.2);
+  run_for(0.2);
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);  // the hide began: 3 s more before the text fades
-  Seconds(3.4);
+  run_for(3.4);
   EXPECT_DOUBLE_EQ(TextAlpha(), 0);
 }
 
@@ -142,32 +136,32 @@ TEST_F(SystemLayerTest, MessagesWaitWhileAPlayLinkCardIsUp) {
   SM(sys, Value("two"));
   EXPECT_DOUBLE_EQ(TextAlpha(), 0);
   card_up = false;
-  Seconds(1);  // the card left for the song: still held
+  run_for(1);  // the card left for the song: still held
   EXPECT_DOUBLE_EQ(TextAlpha(), 0);
   card_gone = true;
   host.frame();
   EXPECT_EQ(StripText(), "two");
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);
-  Seconds(2.9);
+  run_for(2.9);
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);  // its full duration
 }
 
 TEST_F(SystemLayerTest, ACardOverAMessageOnShowHoldsItForLater) {
   Load();
   SM(sys, Value("shown"));
-  Seconds(1);
+  run_for(1);
   card_up = true;
   card_gone = false;
   host.messages.broadcast("PlayLinkCard");
   EXPECT_DOUBLE_EQ(TextAlpha(), 0);
   EXPECT_DOUBLE_EQ(BackingAlpha(), 0);
-  Seconds(5);
+  run_for(5);
   card_up = false;
   card_gone = true;
   host.messages.broadcast("PlayLinkCard");
   EXPECT_EQ(StripText(), "shown");
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);
-  Seconds(2.9);
+  run_for(2.9);
   EXPECT_DOUBLE_EQ(TextAlpha(), 1);
 }
 

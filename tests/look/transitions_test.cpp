@@ -13,28 +13,21 @@
 #include "look/transitions_layers.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 
-struct TransitionsTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    sys.load();
-  }
+struct TransitionsTest : tests::ScreenTest {
+  TransitionsTest() : ScreenTest({.load_steps = [](System& sys) { RegisterLookLoadSteps(sys); }}) {}
   scene::Frame& Screen() const { return *host.screens.top()->root(); }
   double Alpha(const scene::Actor& a) const { return a.state().corner(scene::Corner::TopLeft).a; }
   // The in layer's black, on the top screen.
   const scene::Actor& InBlack() const {
     const auto* in = dynamic_cast<const scene::Frame*>(host.screens.top()->layer(ScreenLayer::In));
     return *in->child("Cover");
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
   }
 };
 
@@ -68,16 +61,16 @@ TEST_F(TransitionsTest, TheBlackHandOverIsTakenWithinFiveSecondsAndNotAfter) {
     Transitions::Records(sys) = {};
     if (c.ended_on_black_ago) {
       Transitions::LeftBlack(sys);
-      host.loop.run_for(*c.ended_on_black_ago);
+      run_for(*c.ended_on_black_ago);
     }
     host.screens.set_new_screen("ScreenLogo");
     // Under black: opaque black over a screen that is already opaque, only growing into place.
     EXPECT_DOUBLE_EQ(Alpha(InBlack()), c.under_black ? 1 : 0);
     EXPECT_DOUBLE_EQ(Alpha(Screen()), c.under_black ? 1 : 0);
     EXPECT_DOUBLE_EQ(Screen().state().zoom_x, 0.96);
-    host.loop.run_for(0.15);
+    run_for(0.15);
     EXPECT_NEAR(Alpha(InBlack()), c.under_black ? 0.5 : 0, 1e-9);
-    host.loop.run_for(0.15);
+    run_for(0.15);
     EXPECT_DOUBLE_EQ(Alpha(InBlack()), 0);
     EXPECT_DOUBLE_EQ(Alpha(Screen()), 1);
     EXPECT_DOUBLE_EQ(Screen().state().zoom_x, 1);
@@ -89,16 +82,16 @@ TEST_F(TransitionsTest, TheBlackHandOverIsTakenWithinFiveSecondsAndNotAfter) {
 TEST_F(TransitionsTest, TheProfileSavePassesTheBlackOn) {
   host.theme.set_metric("ScreenTitleJoin", "InLayer", Value("_pass black"));
   Transitions::LeftBlack(sys);  // the results ended on black
-  host.loop.run_for(1);
+  run_for(1);
   host.screens.set_new_screen("ScreenTitleJoin");
   // It stays dark, and the black is recorded again as it began.
   EXPECT_DOUBLE_EQ(Alpha(InBlack()), 1);
-  host.loop.run_for(0.5);
+  run_for(0.5);
   EXPECT_DOUBLE_EQ(Alpha(InBlack()), 1);
   ASSERT_TRUE(Transitions::Records(sys).black_at);
   EXPECT_DOUBLE_EQ(*Transitions::Records(sys).black_at, 1);
   // 5.5 s after the results, 4.5 s after the profile save: song selection fades it away.
-  host.loop.run_for(4);
+  run_for(4);
   host.screens.set_new_screen("ScreenLogo");
   EXPECT_DOUBLE_EQ(Alpha(InBlack()), 1);
   EXPECT_DOUBLE_EQ(Alpha(Screen()), 1);
@@ -145,7 +138,7 @@ TEST_F(TransitionsTest, AReloadKeepsTheHandOverRecords) {
   Transitions::Leaving(sys, &music, true);
   Transitions::LeftCard(sys, &music);
   Transitions::LeftBlack(sys);
-  host.loop.run_for(1);
+  run_for(1);
   sys.reload();
   const Transitions::Table& t = Transitions::Records(sys);
   EXPECT_EQ(t.left.name, "ScreenSelectMusic");
@@ -174,13 +167,13 @@ TEST_F(TransitionsTest, ForwardTheScreensGrowBackTheyShrink) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.screens.set_new_screen(c.from);
-    host.loop.run_for(1);
+    run_for(1);
     scene::Frame* leaving = &Screen();
     host.screens.press(P1, c.button);
     EXPECT_EQ(Transitions::Records(sys).left.name, c.from);
     EXPECT_EQ(Transitions::Records(sys).left.back, c.back);
     // Accelerating over 0.22 s: slow at first.
-    host.loop.run_for(0.1);
+    run_for(0.1);
     const double t = (6.0 / 60) / 0.22;
     EXPECT_NEAR(leaving->state().zoom_x, 1 + (c.leaving_zoom - 1) * t * t, 1e-9);
     EXPECT_NEAR(Alpha(*leaving), 1 - t * t, 1e-9);
@@ -188,14 +181,14 @@ TEST_F(TransitionsTest, ForwardTheScreensGrowBackTheyShrink) {
     EXPECT_NEAR(leaving->state().x, 427 * (1 - leaving->state().zoom_x), 1e-9);
     EXPECT_NEAR(leaving->state().y, 240 * (1 - leaving->state().zoom_y), 1e-9);
     // The next screen begins once the out (or cancel) layer's 0.22 s are over.
-    Frames(7);  // 13 ticks: 0.2167 s
-    EXPECT_EQ(host.screens.top_screen_name(), c.from);
+    run_frames(7);  // 13 ticks: 0.2167 s
+    EXPECT_EQ(top_screen(), c.from);
     EXPECT_DOUBLE_EQ(leaving->state().zoom_x,
                      1 + (c.leaving_zoom - 1) * (13.0 / 60 / 0.22) * (13.0 / 60 / 0.22));
-    Frames(1);  // the 14th tick puts the 0.22 s behind: the next screen begins in that frame
-    ASSERT_EQ(host.screens.top_screen_name(), c.to);
+    run_frames(1);  // the 14th tick puts the 0.22 s behind: the next screen begins in that frame
+    ASSERT_EQ(top_screen(), c.to);
     EXPECT_NEAR(Screen().state().zoom_x, c.coming_zoom, 1e-9);
-    host.loop.run_for(0.3);
+    run_for(0.3);
     EXPECT_DOUBLE_EQ(Screen().state().zoom_x, 1);
     EXPECT_DOUBLE_EQ(Screen().state().x, 0);
   }
@@ -212,7 +205,7 @@ TEST_F(TransitionsTest, GoingBackIsLeavingForThePreviousScreen) {
   scene::Frame elsewhere = scene::Frame::make().name("ScreenOther");
   EXPECT_FALSE(Transitions::GoingBack(sys, &elsewhere));
   // Forward to a screen other than the previous one.
-  host.loop.run_for(0.5);
+  run_for(0.5);
   host.screens.set_new_screen("ScreenLogo");
   host.screens.press(P1, "Start");
   EXPECT_FALSE(Transitions::GoingBack(sys, &Screen()));
