@@ -7,15 +7,13 @@
 #include "app/load_steps.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::tests {
 
-struct OnSongSelection : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct OnSongSelection : ScreenTest {
   void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.join_player(PlayerNumber::P1);
     ASSERT_TRUE(host.game.set_style("single"));
     host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");

@@ -112,10 +112,10 @@ TEST_F(SongSeamsTest, TheSongPlaysThePlainBeatUntilItIsHeardThenItsHeardCues) {
   host.game.set_current_song(&host.songs.add_song(song));  // 120 beats a minute
   host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
   host.screens.set_new_screen("ScreenGameplay");
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenGameplay");
+  ASSERT_EQ(top_screen(), "ScreenGameplay");
   auto steps_over = [this](double seconds) {
     const int before = Show::Update(sys).steps;
-    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) host.frame();
+    run_frames(static_cast<int>(seconds * 60));
     return Show::Update(sys).steps - before;
   };
   // Through the lead-in, before the engine has heard the song: the plain beat, a kick a beat at

@@ -3,6 +3,7 @@
 
 #include "stage/load_steps.hpp"
 #include "tests/look/show_fixture.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::testing_stage {
 
@@ -16,14 +17,12 @@ struct StageTest : testing_show::ShowFixture {
 };
 
 // The theme's own data and screens, with the look's and the stage's load steps.
-struct StageOnTheTheme : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterStageLoadSteps(sys);
-    sys.load();
-  }
+struct StageOnTheTheme : tests::ScreenTest {
+  StageOnTheTheme()
+      : ScreenTest({.load_steps = [](System& sys) {
+          RegisterLookLoadSteps(sys);
+          RegisterStageLoadSteps(sys);
+        }}) {}
 };
 
 }  // namespace qlv::testing_stage
