@@ -13,19 +13,13 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
 
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr PlayerNumber P2 = PlayerNumber::P2;
-
-const scene::Actor* Find(const scene::Actor& a, std::string_view name) {
-  if (a.name() == name) return &a;
-  for (std::size_t i = 0; i < a.child_count(); ++i)
-    if (const scene::Actor* found = Find(*a.child_at(i), name)) return found;
-  return nullptr;
-}
 
 struct ChoiceScreenTest : ::testing::Test {
   Host host;
@@ -220,8 +214,7 @@ TEST_F(ChoiceScreenTest, WithoutAScrollerEachChoiceShowsItsName) {
   HostChoiceScreen& screen = Open();
   ASSERT_EQ(screen.choices().size(), 3u);
   ASSERT_NE(screen.root(), nullptr);
-  const scene::Actor* b = Find(*screen.root(), "Choiceb");
-  ASSERT_NE(b, nullptr);
+  const scene::Actor* b = &tests::FindIn(*screen.root(), "Choiceb");
   ASSERT_EQ(b->child_count(), 1u);
   const auto* name = dynamic_cast<const scene::Text*>(b->child_at(0));
   ASSERT_NE(name, nullptr);
