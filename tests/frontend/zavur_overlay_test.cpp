@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <string>
 
@@ -28,14 +27,11 @@ struct ZavurOverlayTest : FrontendFixture {
   scene::Frame* screen = nullptr;
   scene::Frame* underlay = nullptr;
   scene::Actor* overlay = nullptr;
-  std::map<std::string, int> heard;
-  std::vector<Subscription> listening;
+  tests::MessageSpy heard{host.messages};  // since the last Screen()
 
   void SetUp() override {
     FrontendFixture::SetUp();
     host.music.play("/Save/menu.ogg");
-    for (const char* m : {"Pulse", "HideZavur", "GiantZavur"})
-      listening.push_back(host.messages.subscribe(m, [this, m](const Value&) { ++heard[m]; }));
   }
 
   // A fresh screen of that name with an empty underlay; the layer is laid over it by Lay().
@@ -82,9 +78,9 @@ TEST_F(ZavurOverlayTest, ALateStartCatchesUpAtOnceWithoutTheOneOffMessages) {
     Screen("ScreenSomething");
     Lay();
     At(c.beat);
-    EXPECT_EQ(heard["Pulse"], c.pulses);
-    EXPECT_EQ(heard["HideZavur"], c.hide);
-    EXPECT_EQ(heard["GiantZavur"], c.giant);
+    EXPECT_EQ(heard.count("Pulse"), c.pulses);
+    EXPECT_EQ(heard.count("HideZavur"), c.hide);
+    EXPECT_EQ(heard.count("GiantZavur"), c.giant);
   }
 }
 
@@ -119,10 +115,10 @@ TEST_F(ZavurOverlayTest, NoPulseWhileTheGiantBlowsUp) {
   At(131.5);
   heard.clear();
   for (double beat = 131.6; beat < 136; beat += 0.1) At(beat);
-  EXPECT_EQ(heard["Pulse"], 0);
-  EXPECT_EQ(heard["GiantZavur"], 1);
+  EXPECT_EQ(heard.count("Pulse"), 0);
+  EXPECT_EQ(heard.count("GiantZavur"), 1);
   At(136.1);
-  EXPECT_EQ(heard["Pulse"], 1);
+  EXPECT_EQ(heard.count("Pulse"), 1);
 }
 
 TEST_F(ZavurOverlayTest, ASlowFrameCatchesUpEveryPulseAndEntry) {
@@ -133,7 +129,7 @@ TEST_F(ZavurOverlayTest, ASlowFrameCatchesUpEveryPulseAndEntry) {
   At(20.5);
   heard.clear();
   At(30.5);  // ten beats in one frame: the bounce ends at 29.5 and the first jump comes at 30
-  EXPECT_EQ(heard["Pulse"], 10);
+  EXPECT_EQ(heard.count("Pulse"), 10);
   EXPECT_NE(text.state().rotation_z, 0);
   const scene::ActorState jumped = text.state();
   At(30.9);  // nothing moves it until the next jump
@@ -147,9 +143,9 @@ TEST_F(ZavurOverlayTest, TheMusicLoopingStartsTheTimelineAgain) {
   Lay();
   for (double beat = 0.5; beat < 150; beat += 7) At(beat);
   At(150);
-  EXPECT_EQ(heard["HideZavur"], 1);
+  EXPECT_EQ(heard.count("HideZavur"), 1);
   At(0.5);  // the music went back to its start
-  EXPECT_EQ(heard["HideZavur"], 2);
+  EXPECT_EQ(heard.count("HideZavur"), 2);
   At(1.05);
   // The entries at 0 set the flash strength back to 0.
   EXPECT_DOUBLE_EQ(Named("Flash").state().corners[0].a, 0);
