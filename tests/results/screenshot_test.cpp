@@ -10,6 +10,7 @@
 #include "scene/frame.hpp"
 #include "scene/sprite.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv {
@@ -174,19 +175,17 @@ TEST_F(ScreenshotTest, KeeperTakesThePictureAndAnnouncesIt) {
   Current("Song");
   std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(sys);
   ASSERT_TRUE(keeper);
-  int announced = 0;
-  Subscription heard =
-      host.messages.subscribe("ScreenshotCurrentScreen", [&](const Value&) { ++announced; });
+  const tests::MessageSpy heard(host.messages);
   Value code = Value::table(true);
   code.as_table().set("Name", std::string("Screenshot"));
   code.as_table().set("PlayerNumber", std::string("PlayerNumber_P1"));
   keeper->playcommand("CodeMessage", code);
-  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 1);
   EXPECT_EQ(host.screenshots.saved(), 1);
   // Without a way to take screenshots nothing is announced.
   sys.svc.screenshots = nullptr;
   keeper->playcommand("CodeMessage", code);
-  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 1);
 }
 
 TEST_F(ScreenshotTest, CasualTakesNoScreenshots) {
