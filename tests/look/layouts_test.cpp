@@ -7,6 +7,7 @@
 #include "host/host.hpp"
 #include "look/later_subsystems.hpp"
 #include "scene/frame.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -261,8 +262,7 @@ TEST_F(LayoutsTest, ResultsStackedForOnePlayerUpright) {
 }
 
 TEST_F(LayoutsTest, TheStackedSideMovesUnderTheMatchBox) {
-  int moved = 0;
-  Subscription sub = host.messages.subscribe("QLVStackedSideMoved", [&](const Value&) { ++moved; });
+  tests::MessageSpy heard(host.messages);
   Match(true);
   struct Case {
     double h, lines, start;
@@ -272,11 +272,11 @@ TEST_F(LayoutsTest, TheStackedSideMovesUnderTheMatchBox) {
                         Case{920, 3, 194, 0}}) {
     Screen(640, c.h);
     EvalLayout::MatchLines(sys, 0);
-    moved = 0;
+    heard.clear();
     EvalLayout::MatchLines(sys, c.lines);
     const double start = *EvalLayout::GradeTop(sys) + 8 * EvalLayout::Zoom(sys);
     EXPECT_NEAR(start, c.start, 1e-9) << c.h << " " << c.lines;
-    EXPECT_EQ(moved, c.moves) << c.h << " " << c.lines;
+    EXPECT_EQ(heard.count("QLVStackedSideMoved"), c.moves) << c.h << " " << c.lines;
   }
 }
 
