@@ -80,7 +80,7 @@ template <typename T = scene::Actor>
 T* FindOrNullIn(const scene::Actor& root, std::string_view path);
 
 // The messages broadcast on a bus from the moment the spy is made, in order, with their
-// parameters.
+// parameters (a table shared with the one who broadcast it, as the bus's own log keeps it).
 class MessageSpy {
  public:
   struct Message {
@@ -194,12 +194,13 @@ T* As(scene::Actor* a) {
     return dynamic_cast<T*>(a);
 }
 
-template <typename T>
-T& Found(const Lookup& l, std::string_view path, const std::string& context,
+// The object found, or a failure that says why not; `context` is asked only then.
+template <typename T, typename Context>
+T& Found(const Lookup& l, std::string_view path, const Context& context,
          std::source_location where) {
-  if (!l.found) StopTest(l.missing + context, where);
+  if (!l.found) StopTest(l.missing + context(), where);
   T* t = As<T>(l.found);
-  if (!t) StopTest(WrongKind(path, *l.found, typeid(T)) + context, where);
+  if (!t) StopTest(WrongKind(path, *l.found, typeid(T)) + context(), where);
   return *t;
 }
 
@@ -208,8 +209,9 @@ T& Found(const Lookup& l, std::string_view path, const std::string& context,
 template <typename T>
 T& FindIn(const scene::Actor& root, std::string_view path, std::source_location where) {
   // The trees belong to the test, which may play commands on what it finds.
-  return detail::Found<T>(detail::LookUp({const_cast<scene::Actor*>(&root)}, path, false), path, "",
-                          where);
+  return detail::Found<T>(
+      detail::LookUp({const_cast<scene::Actor*>(&root)}, path, false), path,
+      [] { return std::string(); }, where);
 }
 
 template <typename T>
@@ -220,8 +222,9 @@ T* FindOrNullIn(const scene::Actor& root, std::string_view path) {
 
 template <typename T>
 T& ScreenHarness::find(std::string_view path, std::source_location where) const {
-  return detail::Found<T>(detail::LookUp(trees(), path, true), path,
-                          " (the top screen is \"" + top_screen() + "\")", where);
+  return detail::Found<T>(
+      detail::LookUp(trees(), path, true), path,
+      [this] { return " (the top screen is \"" + top_screen() + "\")"; }, where);
 }
 
 template <typename T>
