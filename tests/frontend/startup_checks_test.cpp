@@ -7,6 +7,7 @@
 #include "frontend/load_steps.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -27,18 +28,22 @@ struct Case {
   std::string screen;
 };
 
-std::vector<std::string> SystemMessages(const host::Host& host) {
-  std::vector<std::string> out;
-  for (const auto& [message, params] : host.messages.history())
-    if (message == "SystemMessage") out.push_back(params.get("Message").to_plain_text());
-  return out;
-}
-
 // A machine on the host with the three message texts replaced by traceable ones.
-struct Machine {
-  host::Host host;
-  System sys{host.services()};
+struct Machine : tests::ScreenHarness {
+  Machine()
+      : ScreenHarness({.load_steps = [](System& sys) {
+          RegisterLookLoadSteps(sys);
+          RegisterFrontendLoadSteps(sys);
+        }}) {}
+  tests::MessageSpy heard{host.messages};
 
+  // The system messages shown, oldest first.
+  std::vector<std::string> SystemMessages() const {
+    std::vector<std::string> out;
+    for (const Value& params : heard.all("SystemMessage"))
+      out.push_back(params.get("Message").to_plain_text());
+    return out;
+  }
   void Prepare(const MachineSetup& s) {
     host.engine.set_family(s.family);
     host.engine.set_version(s.version);
@@ -48,9 +53,7 @@ struct Machine {
     host.theme.set_string("ScreenInit", "UnsupportedKEVersion", "engine %s %s < %s");
     host.theme.set_string("ScreenInit", "UnsupportedGame", "game %s");
     host.theme.set_string("ScreenThemeOptions", "ZavurRequiresRenderToTexture", "no rtt");
-    RegisterLookLoadSteps(sys);
-    RegisterFrontendLoadSteps(sys);
-    sys.load();
+    load();
     // The product's load step forces the style back at every load: choose it afterwards.
     if (s.zavur) SetThemePref(sys, "VisualStyle", "Zavur");
   }
@@ -97,8 +100,8 @@ TEST(StartupChecks, EveryFailingCheckShowsItsMessageAndTheLastScreenWins) {
     Machine m;
     m.Prepare(c.setup);
     m.host.screens.start();
-    EXPECT_EQ(SystemMessages(m.host), c.messages) << c.name;
-    EXPECT_EQ(m.host.screens.top_screen_name(), c.screen) << c.name;
+    EXPECT_EQ(m.SystemMessages(), c.messages) << c.name;
+    EXPECT_EQ(m.top_screen(), c.screen) << c.name;
   }
 }
 
@@ -110,8 +113,8 @@ TEST_F(StartupChecksTest, InstalledOnceAcrossReloads) {
   RegisterFrontendLoadSteps(sys);
   sys.reload();
   host.screens.start();
-  EXPECT_EQ(SystemMessages(host), (std::vector<std::string>{"game kickbox"}));
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
+  EXPECT_EQ(SystemMessages(), (std::vector<std::string>{"game kickbox"}));
+  EXPECT_EQ(top_screen(), "ScreenSystemOptions");
 }
 
 TEST_F(StartupChecksTest, ChecksAgainEachTimeTheFirstScreenBegins) {
@@ -119,18 +122,18 @@ TEST_F(StartupChecksTest, ChecksAgainEachTimeTheFirstScreenBegins) {
   s.game = "kickbox";
   Prepare(s);
   host.screens.start();
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
+  ASSERT_EQ(top_screen(), "ScreenSystemOptions");
   // Leaving the operator page without a fix lands there again.
   host.screens.go_next();
-  host.loop.run_for(1);  // the operator page's leaving
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenSystemOptions");
-  EXPECT_EQ(SystemMessages(host).size(), 2u);
+  run_for(1);  // the operator page's leaving
+  EXPECT_EQ(top_screen(), "ScreenSystemOptions");
+  EXPECT_EQ(SystemMessages().size(), 2u);
   // A supported game type lets the first screen play on.
   host.game.set_current_game("pump");
   host.screens.go_next();
-  host.loop.run_for(1);  // the operator page's leaving
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenInit");
-  EXPECT_EQ(SystemMessages(host).size(), 2u);
+  run_for(1);  // the operator page's leaving
+  EXPECT_EQ(top_screen(), "ScreenInit");
+  EXPECT_EQ(SystemMessages().size(), 2u);
 }
 
 TEST_F(StartupChecksTest, ChecksSwitchNothingByThemselves) {
@@ -138,8 +141,8 @@ TEST_F(StartupChecksTest, ChecksSwitchNothingByThemselves) {
   s.family = std::nullopt;
   Prepare(s);
   EXPECT_EQ(RunStartupChecks(sys), "ScreenSystemOptions");
-  EXPECT_EQ(SystemMessages(host), (std::vector<std::string>{"engine  1.3.0 < 1.3.0"}));
-  EXPECT_EQ(host.screens.top_screen_name(), "");
+  EXPECT_EQ(SystemMessages(), (std::vector<std::string>{"engine  1.3.0 < 1.3.0"}));
+  EXPECT_EQ(top_screen(), "");
 }
 
 }  // namespace
