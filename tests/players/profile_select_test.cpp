@@ -19,6 +19,7 @@
 #include "players/profile_select_input.hpp"
 #include "players/profile_select_sign_in.hpp"
 #include "scene/all.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::SelectProfile {
 namespace {
@@ -74,25 +75,30 @@ struct FakeSignIn : ProfileSignIn::Module {
   }
 };
 
-Services WithFakes(Services s, Controllers* controllers, MemoryCards* cards) {
-  s.controllers = controllers;
-  s.memory_cards = cards;
-  return s;
-}
-
-struct SelectProfileTest : ::testing::Test {
-  host::Host host;
+// Made before the system, which holds them, and gone after it.
+struct ProfileFakes {
   FakeControllers controllers;
   FakeCards cards;
-  System sys{WithFakes(host.services(), &controllers, &cards)};
+};
+
+struct SelectProfileTest : ProfileFakes, tests::ScreenTest {
+  SelectProfileTest()
+      : ScreenTest({.load_steps =
+                        [](System& sys) {
+                          RegisterLookLoadSteps(sys);
+                          RegisterFrontendLoadSteps(sys);
+                          RegisterPlayersLoadSteps(sys);
+                        },
+                    .services =
+                        [this](Services& s) {
+                          s.controllers = &controllers;
+                          s.memory_cards = &cards;
+                        }}) {}
   std::shared_ptr<FakeSignIn> sign_in;
   ProfileInfo ana, bo;
 
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterFrontendLoadSteps(sys);
-    RegisterPlayersLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     ana = make_at("00000004", "Ana");
     bo = make_at("00000005", "Bo");
     host.theme.set_metric("ScreenSelectProfile", "TimerSeconds", Value(30));
@@ -118,21 +124,20 @@ struct SelectProfileTest : ::testing::Test {
   void open(std::vector<PlayerNumber> joined) {
     for (PlayerNumber pn : joined) host.game.join_player(pn);
     host.screens.set_new_screen("ScreenSelectProfile");
-    run(0.6);
+    run_for(0.6);
     ASSERT_TRUE(screen());
     ASSERT_TRUE(screen()->input);
   }
-  void run(double seconds) { host.loop.run_for(seconds); }
   void press(PlayerNumber pn, const std::string& button) {
     host.screens.press(pn, button);
     host.frame();
   }
   Screen* screen() { return CurrentScreen(sys); }
   Input& input() { return *screen()->input; }
-  bool on_screen() { return host.screens.top_screen_name() == "ScreenSelectProfile"; }
+  bool on_screen() { return top_screen() == "ScreenSelectProfile"; }
   // Waits for the finish (0.5 s after Off) and the screen's leaving.
   void finish() {
-    run(1.2);
+    run_for(1.2);
     EXPECT_FALSE(on_screen());
   }
   std::string chosen(PlayerNumber pn) {
@@ -190,7 +195,7 @@ TEST_F(SelectProfileTest, APlayerJoiningLateChoosesToo) {
   EXPECT_FALSE(screen()->panel(P2)->join_frame().state().visible);
   EXPECT_TRUE(screen()->panel(P2)->scroller_frame().state().visible);
   press(P1, "Start");  // [Guest]
-  run(1);
+  run_for(1);
   EXPECT_TRUE(on_screen());
   press(P2, "MenuDown");
   press(P2, "Start");
@@ -204,7 +209,7 @@ TEST_F(SelectProfileTest, APlayerJoiningWhileTheOtherIsReadyIsWaitedFor) {
   press(P1, "Start");
   press(P2, "Back");   // unjoins: nothing readies the screen
   press(P2, "Start");  // joins again
-  run(1);
+  run_for(1);
   EXPECT_TRUE(on_screen());
   EXPECT_TRUE(screen()->panel(P1)->join_frame().state().visible);  // "Waiting"
   EXPECT_EQ(screen()->panel(P1)->prompt().text(), "Waiting...");
@@ -217,7 +222,7 @@ TEST_F(SelectProfileTest, TheOnlyOtherSideUnjoiningLeavesTheReadySideWaiting) {
   press(P1, "Start");
   press(P2, "Back");
   EXPECT_FALSE(host.game.is_side_joined(P2));
-  run(1);
+  run_for(1);
   EXPECT_TRUE(on_screen());
   press(P1, "Back");  // takes the choice back
   EXPECT_FALSE(input().ready(P1));
@@ -276,10 +281,10 @@ TEST_F(SelectProfileTest, ListsDoNotWrapAtEitherEnd) {
 TEST_F(SelectProfileTest, NoInputIsTakenInTheFirstHalfSecond) {
   host.game.join_player(P1);
   host.screens.set_new_screen("ScreenSelectProfile");
-  run(0.2);
+  run_for(0.2);
   press(P1, "MenuDown");
   EXPECT_EQ(screen()->focused_index(P1), 0);
-  run(0.4);
+  run_for(0.4);
   press(P1, "MenuDown");
   EXPECT_EQ(screen()->focused_index(P1), 1);
 }
@@ -313,7 +318,7 @@ TEST_F(SelectProfileTest, TheTimersEndNeverStripsAReadySideNorLeavesTwoOnOneProf
     for (int i = 0; i < c.p2_focus; ++i) press(P2, "MenuDown");
     if (c.p1_ready) press(P1, "Start");
     if (c.p2_ready) press(P2, "Start");
-    run(3);
+    run_for(3);
     EXPECT_FALSE(on_screen());
     EXPECT_EQ(chosen(P1), c.p1_plays);
     EXPECT_EQ(chosen(P2), c.p2_plays);
@@ -332,7 +337,7 @@ TEST_F(SelectProfileTest, TheTimersEndComparesTheProfileASignInBroughtNotTheRow)
   sign_in->Close(P2);
   press(P2, "MenuUp");
   press(P2, "MenuUp");  // Ana's row, at another place in the list than the sign-in row
-  run(3);
+  run_for(3);
   EXPECT_FALSE(on_screen());
   EXPECT_EQ(chosen(P1), "Ana");
   EXPECT_EQ(chosen(P2), "guest");
@@ -345,7 +350,7 @@ TEST_F(SelectProfileTest, BothOnTheSignInRowAreQueuedToSignInAfterTheScreen) {
   sign_in->Close(P1);
   sign_in->Close(P2);
   host.prefs.set("DefaultLocalProfileIDP1", Value(ana.id));
-  run(3);
+  run_for(3);
   EXPECT_FALSE(on_screen());
   EXPECT_EQ(sys.part<RemoteSignInQueue>().sides, (std::vector<PlayerNumber>{P1, P2}));
   EXPECT_EQ(chosen(P1), "guest");
@@ -394,8 +399,8 @@ TEST_F(SelectProfileTest, BackWithNobodyJoinedCancelsOrInAFastSwitchShakesThePan
   EXPECT_TRUE(on_screen());
   sys.global().FastProfileSwitchInProgress = false;
   press(P1, "Back");
-  run(0.5);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
+  run_for(0.5);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
 }
 
 TEST_F(SelectProfileTest, PayModeTakesACreditToJoinAndRefundsItOnUnjoin) {
@@ -525,12 +530,12 @@ TEST_F(SelectProfileMoreTest, TheSelectCodeCancelsWithNobodyJoinedAndNeverInPayM
   host.prefs.set("CoinMode", Value("CoinMode_Pay"));
   open({});
   code("Select", P1);
-  run(0.5);
+  run_for(0.5);
   EXPECT_TRUE(on_screen());
   host.prefs.set("CoinMode", Value("CoinMode_Home"));
   code("Select", P1);
-  run(0.5);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
+  run_for(0.5);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
 }
 
 TEST_F(SelectProfileMoreTest, AFastSwitchChargesNothingAndEndsItsFlag) {
