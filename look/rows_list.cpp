@@ -486,13 +486,13 @@ void RowsList::on_update(double dt) {
   if (!args_.tick || !refreshed_ || leaving_) return;
   if (!first_tick_done_) {
     first_tick_done_ = true;
-    since_tick_ = 0;
+    since_tick_.reset();
     tick();
     return;
   }
-  since_tick_ += dt;
-  if (since_tick_ + 1e-9 >= *args_.tick) {
-    since_tick_ = 0;
+  since_tick_.advance(dt);
+  if (since_tick_.reached(*args_.tick)) {
+    since_tick_.reset();
     tick();
   }
 }

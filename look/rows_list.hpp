@@ -153,7 +153,7 @@ class RowsList : public std::enable_shared_from_this<RowsList> {
   std::unordered_map<std::string, double> widths_;  // natural label widths, for unfolding
   std::string signature_;
   bool refreshed_ = false, leaving_ = false, first_tick_done_ = false;
-  double since_tick_ = 0;
+  scene::Stopwatch since_tick_;
   std::optional<double> drag_anchor_;
   double scroll_sign_ = 1;
   int redraws_ = 0;

@@ -81,7 +81,7 @@ scene::Frame PlayLinkWatcher(System& sys) {
   if (const auto* opened = sys.functions.find(fn::PlayLink::OptionsOpened)) (*opened)();
   struct Watch {
     Subscription input;
-    double since = 0;
+    scene::Stopwatch since;
     bool on = false;
   };
   auto watch = std::make_shared<Watch>();
@@ -108,9 +108,9 @@ scene::Frame PlayLinkWatcher(System& sys) {
   watcher.on("Words", [write](scene::Actor&) { write(); });
   watcher.set_update_function([watch, write](scene::Actor&, double dt) {
     if (!watch->on) return;
-    watch->since += dt;
-    if (watch->since < kWordsEvery) return;
-    watch->since = 0;
+    watch->since.advance(dt);
+    if (!watch->since.reached(kWordsEvery)) return;
+    watch->since.reset();
     write();
   });
   return watcher;

@@ -77,7 +77,7 @@ struct Count {
   int shown = 1;
   std::optional<long> beat;
   bool running = false;
-  double wait = 0;
+  scene::Stopwatch wait;
   std::vector<scene::Text*> texts;
   scene::Sound* nice = nullptr;
 };
@@ -182,14 +182,14 @@ void AddPreviews(System& sys, scene::Frame& overlay) {
         if (alive.expired() || !OnRow(sys, pn, combo_row)) return;
         // A start while counting replaces the pending step.
         count->running = true;
-        count->wait = 0;
+        count->wait.reset();
         CountStep(sys, *count, pn, combo_row);
       });
       first->set_update_function([&sys, pn, count, combo_row, alive](scene::Actor&, double dt) {
         if (alive.expired() || !count->running) return;
-        count->wait += dt;
-        if (count->wait < kCountStep) return;
-        count->wait = 0;
+        count->wait.advance(dt);
+        if (!count->wait.reached(kCountStep)) return;
+        count->wait.reset();
         CountStep(sys, *count, pn, combo_row);
       });
     }

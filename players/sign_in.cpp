@@ -676,13 +676,13 @@ void InstallSignIn(System& sys) {
   sys.functions.define_default(
       Load, [&sys] { return std::shared_ptr<Module>(std::make_shared<SignInPanels>(sys)); });
   // The online-service ticker, while sides may sign in.
-  auto since = std::make_shared<double>(0);
+  auto since = std::make_shared<scene::Stopwatch>();
   ScreenBehaviour ticker;
-  ticker.begin = [since] { *since = 0; };
+  ticker.begin = [since] { since->reset(); };
   ticker.update = [&sys, since](double dt) {
-    *since += dt;
-    if (*since + 1e-9 < kOnlineTickSeconds) return;
-    *since = 0;
+    since->advance(dt);
+    if (!since->reached(kOnlineTickSeconds)) return;
+    since->reset();
     sys.functions.call(fn::OnlineTick);
   };
   sys.keep(sys.svc.screens.add_behaviour("ScreenSelectProfile", std::move(ticker)));

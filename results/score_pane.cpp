@@ -161,13 +161,13 @@ std::unique_ptr<scene::Frame> RollingNumber(const RollingGroup& group, int value
   };
   show(text, 0);
   // Counts from 0 once the screen is on: the time since On, over the group's seconds.
-  auto since = std::make_shared<std::optional<double>>();
-  frame->on("On", [since](scene::Actor&) { *since = 0.0; });
+  auto since = std::make_shared<std::optional<scene::Stopwatch>>();
+  frame->on("On", [since](scene::Actor&) { since->emplace(); });
   text.set_update_function(
       [since, show, value, seconds = group.seconds](scene::Actor& a, double dt) {
-        if (!*since || **since > seconds) return;
-        **since += dt;
-        const double f = std::min(1.0, **since / seconds);
+        if (!*since || (*since)->seconds() > seconds) return;
+        (*since)->advance(dt);
+        const double f = std::min(1.0, (*since)->seconds() / seconds);
         show(static_cast<scene::Text&>(a), static_cast<int>(std::lround(value * f)));
       });
   return frame;

@@ -388,7 +388,7 @@ Actor& Actor::shadowcolor(const Color& c) {
   return *this;
 }
 Actor& Actor::hibernate(double seconds) {
-  hibernate_left_ = std::max(0.0, seconds);
+  hibernate_left_ = UnitsIn(seconds);
   return *this;
 }
 
@@ -416,7 +416,7 @@ Actor::Segment& Actor::push_segment(double seconds, Ease ease) {
   }
   Segment& s = queue_.emplace_back();
   s.target = from;
-  s.duration = std::max(0.0, seconds);
+  s.span = UnitsIn(seconds);
   s.ease = ease;
   s.queued_at = serial_;
   return s;
@@ -479,18 +479,23 @@ Actor& Actor::finishtweening() {
 Actor& Actor::hurrytweening(double factor) {
   if (!(factor > 0)) return *this;
   for (std::size_t i = head_; i < queue_.size(); ++i) {
-    // Both scaled: the fraction reached stays, so nothing jumps.
-    queue_[i].duration /= factor;
-    queue_[i].elapsed /= factor;
+    Segment& s = queue_[i];
+    // What is done so far is kept as a fraction, so nothing jumps; what is left is shortened
+    // and rounded to the unit.
+    if (s.elapsed > 0) {
+      s.reached = s.fraction();
+      s.span -= s.elapsed;
+      s.elapsed = 0;
+    }
+    s.span = UnitsIn(SecondsOf(s.span) / factor);
   }
   return *this;
 }
 
 double Actor::tween_time_left() const {
-  double left = 0;
-  for (std::size_t i = head_; i < queue_.size(); ++i)
-    left += queue_[i].duration - queue_[i].elapsed;
-  return left;
+  TimeUnits left = 0;
+  for (std::size_t i = head_; i < queue_.size(); ++i) left += queue_[i].span - queue_[i].elapsed;
+  return SecondsOf(left);
 }
 
 double Actor::subtree_tween_time_left() const {
@@ -500,11 +505,10 @@ double Actor::subtree_tween_time_left() const {
   return left;
 }
 
-void Actor::advance_tweens(double dt) {
-  double left = dt;
+void Actor::advance_tweens(TimeUnits left) {
   while (head_ < queue_.size()) {
     Segment& s = queue_[head_];
-    const double need = s.duration - s.elapsed;
+    const TimeUnits need = s.span - s.elapsed;
     // A step queued during this very update with no time of its own waits for the next one,
     // so a command that queues itself again cannot loop within one frame.
     if (s.queued_at == serial_ && need <= 0) return;
@@ -515,7 +519,7 @@ void Actor::advance_tweens(double dt) {
     if (left < need) {
       s.elapsed += left;
       const bool was_visible = s.start.visible;
-      state_ = Lerp(s.start, s.target, ApplyEase(s.ease, s.elapsed / s.duration));
+      state_ = Lerp(s.start, s.target, ApplyEase(s.ease, s.fraction()));
       state_.visible = s.target.visible || was_visible;
       return;
     }
@@ -633,13 +637,13 @@ Actor& Actor::effectclock(EffectClock clock) {
 double Actor::effect_clock_time() const {
   switch (effect_.clock) {
     case EffectClock::Seconds:
-      return effect_time_;
+      return SecondsOf(effect_time_);
     case EffectClock::Beat:
       return CurrentBeat(false);
     case EffectClock::BeatNoOffset:
       return CurrentBeat(true);
   }
-  return effect_time_;
+  return SecondsOf(effect_time_);
 }
 
 // ---- Commands
@@ -723,18 +727,24 @@ Actor& Actor::set_update_function(UpdateFunction fn) {
 }
 
 void Actor::update(double dt) {
-  if (!(dt > 0)) dt = 0;
+  update_units(UnitsIn(dt));
+}
+
+void Actor::update_units(TimeUnits units) {
+  if (units < 0) units = 0;
   if (hibernate_left_ > 0) {
-    hibernate_left_ -= dt;
-    if (hibernate_left_ > 0) return;
-    dt = -hibernate_left_;
+    if (hibernate_left_ > units) {
+      hibernate_left_ -= units;
+      return;
+    }
+    units -= hibernate_left_;
     hibernate_left_ = 0;
   }
   ++serial_;
-  advance_tweens(dt);
-  effect_time_ += dt;
-  update_self(dt);
-  if (update_fn_) update_fn_(*this, dt);
+  advance_tweens(units);
+  effect_time_ += units;
+  update_self(units);
+  if (update_fn_) update_fn_(*this, SecondsOf(units));
 }
 
 // ---- Geometry

@@ -5,7 +5,9 @@
 // Setters chain and read like the layer files (`a.linear(0.2).diffusealpha(1)`). While tweens
 // are queued a setter writes the target of the last queued segment, so
 // `a.linear(0.2).diffusealpha(1).linear(0.3).x(10)` fades in, then moves. Tweens advance by the
-// time the host's clock gives each update, never by counting frames.
+// time the host's clock gives each update, counted in whole scene time units (scene/time.hpp):
+// a duration in seconds is rounded to the unit as it is queued, so a tween of n ticks ends on
+// tick n.
 //
 // A segment begins from the state reached when it starts. `visible` is not interpolated: a
 // segment whose target is visible shows the object as it begins; one whose target is hidden
@@ -27,7 +29,8 @@
 //                                                                   default (0, 0, 180)
 // Choosing an effect resets the period (1, or 2 for wag, bob, bounce and rainbow), magnitude and
 // colours to that effect's defaults; set them after choosing it. The clock is seconds since the
-// effect was chosen, or the music beat from the context's BeatSource.
+// effect was chosen (derived from the count of time units), or the music beat from the context's
+// BeatSource.
 //
 // Update order, per object: the tween queue (queued commands run as their turn comes), the
 // kind's own time (sprite frames, a frame's children, in child order), then the update
@@ -45,6 +48,7 @@
 #include "scene/command_name.hpp"
 #include "scene/ease.hpp"
 #include "scene/state.hpp"
+#include "scene/time.hpp"
 #include "scene/transform.hpp"
 
 namespace qlv::scene {
@@ -275,7 +279,9 @@ class Actor {
 
   // ---- Time
   Actor& set_update_function(UpdateFunction fn);
+  // One update of `dt` seconds, rounded to whole time units.
   void update(double dt);
+  void update_units(TimeUnits units);
 
   // ---- Geometry and touches
   // Placement in the parent's space (from drawn()) and on the screen, without perspective.
@@ -305,7 +311,7 @@ class Actor {
   // Only for an object outside any tree.
   Actor(Actor&& other) noexcept;
 
-  virtual void update_self(double /*dt*/) {}
+  virtual void update_self(TimeUnits /*units*/) {}
   virtual void play_children(CommandName, const Value&) {}
   // The kind's natural size (a text's measure, a sprite's frame), now and in every queued
   // target.
@@ -316,9 +322,18 @@ class Actor {
   friend class Frame;
   friend class Scene;
 
+  // The fraction of the way reached is `reached` plus the rest of the way times elapsed / span:
+  // `reached` holds what was done before the segment was last hurried, so hurrying never jumps
+  // and the end still falls on a whole unit.
   struct Segment {
     ActorState start, target;
-    double duration = 0, elapsed = 0;
+    TimeUnits span = 0, elapsed = 0;
+    double reached = 0;
+    double fraction() const {
+      return span > 0 ? reached +
+                            (1 - reached) * static_cast<double>(elapsed) / static_cast<double>(span)
+                      : 1;
+    }
     Ease ease = Ease::Linear;
     CommandName command;  // run as the segment ends
     std::uint32_t queued_at = 0;
@@ -331,7 +346,7 @@ class Actor {
   ActorState& target();
   Segment& push_segment(double seconds, Ease ease);
   void pop_segment();
-  void advance_tweens(double dt);
+  void advance_tweens(TimeUnits left);
   Actor& set_effect(EffectKind kind);
   double effect_clock_time() const;
   void attach(Scene* scene);
@@ -355,10 +370,10 @@ class Actor {
   MaskMode mask_ = MaskMode::None;
   double shadow_length_ = 0;
   Color shadow_color_{0, 0, 0, 0.5};
-  double hibernate_left_ = 0;
+  TimeUnits hibernate_left_ = 0;
 
   Effect effect_;
-  double effect_time_ = 0;
+  TimeUnits effect_time_ = 0;
 
   std::vector<std::pair<CommandName, std::shared_ptr<Handler>>> handlers_;
   UpdateFunction update_fn_;

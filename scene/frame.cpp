@@ -95,10 +95,10 @@ Frame& Frame::vanishpoint(double x, double y) & {
   return *this;
 }
 
-void Frame::update_self(double dt) {
+void Frame::update_self(TimeUnits units) {
   // By index: an update may add children (they start next frame) or remove some.
   const std::size_t n = children_.size();
-  for (std::size_t i = 0; i < n && i < children_.size(); ++i) children_[i]->update(dt);
+  for (std::size_t i = 0; i < n && i < children_.size(); ++i) children_[i]->update_units(units);
 }
 
 void Frame::play_children(CommandName name, const Value& params) {

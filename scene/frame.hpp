@@ -72,7 +72,7 @@ class Frame : public Chained<Frame> {
 
  protected:
   explicit Frame(Kind kind);
-  void update_self(double dt) override;
+  void update_self(TimeUnits units) override;
   void play_children(CommandName name, const Value& params) override;
 
  private:

@@ -16,9 +16,10 @@ Model Model::make(std::string_view path) {
 Model& Model::playanimation(std::string_view loop, double blend_seconds) & {
   previous_ = std::move(loop_);
   loop_.assign(loop);
-  blend_time_ = std::max(0.0, blend_seconds);
+  blend_time_ = UnitsIn(blend_seconds);
   blend_elapsed_ = 0;
-  frame_ = 0;
+  frame_base_ = 0;
+  loop_time_ = 0;
   return *this;
 }
 
@@ -28,6 +29,9 @@ Model& Model::lockbeats(int beats) & {
 }
 
 Model& Model::rate(double speed) & {
+  // The frame reached stays; the new speed counts from here.
+  frame_base_ = frame();
+  loop_time_ = 0;
   speed_ = speed;
   return *this;
 }
@@ -40,12 +44,16 @@ double Model::beat_fraction() const {
 
 double Model::blend_weight() const {
   if (blend_time_ <= 0 || blend_elapsed_ >= blend_time_) return 0;
-  return 1 - blend_elapsed_ / blend_time_;
+  return 1 - static_cast<double>(blend_elapsed_) / static_cast<double>(blend_time_);
 }
 
-void Model::update_self(double dt) {
-  blend_elapsed_ += dt;
-  if (locked_beats_ == 0) frame_ += dt * kFramesPerSecond * speed_;
+double Model::frame() const {
+  return frame_base_ + SecondsOf(loop_time_) * kFramesPerSecond * speed_;
+}
+
+void Model::update_self(TimeUnits units) {
+  if (blend_elapsed_ < blend_time_) blend_elapsed_ += units;
+  if (locked_beats_ == 0) loop_time_ += units;
 }
 
 }  // namespace qlv::scene

@@ -32,21 +32,24 @@ class Model : public Chained<Model> {
   int locked_beats() const { return locked_beats_; }
   double speed() const { return speed_; }
   // Frames into the loop at 30 a second times the speed (while not locked to beats).
-  double frame() const { return frame_; }
+  double frame() const;
   // While locked: how far through the loop the beat is, 0 to 1.
   double beat_fraction() const;
   // How much of the previous loop still shows: 1 as a blend starts, 0 once done.
   double blend_weight() const;
 
  protected:
-  void update_self(double dt) override;
+  void update_self(TimeUnits units) override;
 
  private:
   std::string path_, loop_, previous_;
-  double blend_time_ = 0, blend_elapsed_ = 0;
+  TimeUnits blend_time_ = 0, blend_elapsed_ = 0;
   int locked_beats_ = 0;
   double speed_ = 1;
-  double frame_ = 0;
+  // The frame reached at the last change of loop or speed, and the time since (not counted
+  // while locked to the beat).
+  double frame_base_ = 0;
+  TimeUnits loop_time_ = 0;
 };
 
 }  // namespace qlv::scene

@@ -23,7 +23,8 @@ std::unique_ptr<Actor> Scene::detach(Actor& tree) {
 }
 
 void Scene::update(double dt) {
-  for (std::size_t i = 0; i < trees_.size(); ++i) trees_[i]->update(dt);
+  const TimeUnits units = UnitsIn(dt);
+  for (std::size_t i = 0; i < trees_.size(); ++i) trees_[i]->update_units(units);
 }
 
 std::size_t Scene::listener_count(CommandName message) const {

@@ -99,7 +99,7 @@ Sprite& Sprite::animate(bool on) & {
 }
 
 Sprite& Sprite::setallstatedelays(double seconds) & {
-  frame_delay_ = seconds;
+  frame_delay_ = UnitsIn(seconds);
   return *this;
 }
 
@@ -110,6 +110,10 @@ Sprite& Sprite::customtexturerect(double left, double top, double right, double 
 }
 
 Sprite& Sprite::texcoordvelocity(double u, double v) & {
+  // The scroll reached so far stays; the new speed counts from here.
+  scroll_base_u_ = scroll_u();
+  scroll_base_v_ = scroll_v();
+  scroll_time_ = 0;
   velocity_u_ = u;
   velocity_v_ = v;
   if (u != 0 || v != 0) wrapping_ = true;
@@ -138,8 +142,9 @@ TextureRect Sprite::texture_rect() const {
          v * (row + 1) / hint_.rows};
   }
   const double w = r.right - r.left, h = r.bottom - r.top;
-  return {r.left + w * crop_.left + scroll_u_, r.top + h * crop_.top + scroll_v_,
-          r.left + w * crop_.right + scroll_u_, r.top + h * crop_.bottom + scroll_v_};
+  const double su = scroll_u(), sv = scroll_v();
+  return {r.left + w * crop_.left + su, r.top + h * crop_.top + sv, r.left + w * crop_.right + su,
+          r.top + h * crop_.bottom + sv};
 }
 
 Sprite& Sprite::zoom_into_box(double left, double top, double right, double bottom, bool cover) {
@@ -171,16 +176,22 @@ Sprite& Sprite::cropto(double w, double h) & {
   return size(w, h);
 }
 
-void Sprite::update_self(double dt) {
+void Sprite::update_self(TimeUnits units) {
   if (animate_ && frame_count() > 1 && frame_delay_ > 0) {
-    frame_time_ += dt;
-    while (frame_time_ >= frame_delay_) {
-      frame_time_ -= frame_delay_;
-      frame_ = (frame_ + 1) % frame_count();
-    }
+    frame_time_ += units;
+    const TimeUnits frames = frame_time_ / frame_delay_;
+    frame_time_ %= frame_delay_;
+    frame_ = static_cast<int>((frame_ + frames) % frame_count());
   }
-  scroll_u_ = Fraction(scroll_u_ + velocity_u_ * dt);
-  scroll_v_ = Fraction(scroll_v_ + velocity_v_ * dt);
+  if (velocity_u_ != 0 || velocity_v_ != 0) scroll_time_ += units;
+}
+
+double Sprite::scroll_u() const {
+  return Fraction(scroll_base_u_ + velocity_u_ * SecondsOf(scroll_time_));
+}
+
+double Sprite::scroll_v() const {
+  return Fraction(scroll_base_v_ + velocity_v_ * SecondsOf(scroll_time_));
 }
 
 }  // namespace qlv::scene

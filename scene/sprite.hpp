@@ -90,7 +90,7 @@ class Sprite : public Chained<Sprite> {
   QLV_SCENE_RVALUE_SETTER(Sprite, cropto)
 
  protected:
-  void update_self(double dt) override;
+  void update_self(TimeUnits units) override;
 
  private:
   double frame_width() const;
@@ -103,10 +103,16 @@ class Sprite : public Chained<Sprite> {
   SheetHint hint_;
   int frame_ = 0;
   bool animate_ = false;
-  double frame_delay_ = kDefaultFrameDelay, frame_time_ = 0;
+  // In time units: frames step on whole counts, never on a sum of seconds.
+  TimeUnits frame_delay_ = UnitsIn(kDefaultFrameDelay), frame_time_ = 0;
   std::optional<TextureRect> custom_;
   TextureRect crop_{};  // the part of the frame a cropto() keeps, in frame fractions
-  double velocity_u_ = 0, velocity_v_ = 0, scroll_u_ = 0, scroll_v_ = 0;
+  // The scroll is the one reached when the velocity was set plus the velocity times the time
+  // since.
+  double scroll_u() const;
+  double scroll_v() const;
+  double velocity_u_ = 0, velocity_v_ = 0, scroll_base_u_ = 0, scroll_base_v_ = 0;
+  TimeUnits scroll_time_ = 0;
   bool wrapping_ = false, filtering_ = true;
 };
 

@@ -74,8 +74,8 @@ void HostNoteFieldPreview::SetDrawDistance(double before, double after) {
   after_ = std::max(0.0, after);
 }
 
-void HostNoteFieldPreview::update_self(double dt) {
-  scene::Frame::update_self(dt);
+void HostNoteFieldPreview::update_self(scene::TimeUnits units) {
+  scene::Frame::update_self(units);
   place(game_.song_beat(), game_.music_seconds());
 }
 

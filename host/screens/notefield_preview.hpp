@@ -33,7 +33,7 @@ class HostNoteFieldPreview : public scene::Frame, public NoteFieldPreview {
   std::size_t shown_notes() const { return shown_; }
 
  protected:
-  void update_self(double dt) override;
+  void update_self(scene::TimeUnits units) override;
 
  private:
   void place(double beat_now, double seconds_now);

@@ -140,7 +140,7 @@ void SongSelectScreen::announce() {
   const Song* song = game.current_song();
   if (!announced_once_ || song != announced_song_) {
     announced_song_ = song;
-    rest_ = 0;
+    rest_.reset();
     sample_.reset();
     if (banner_) LoadBanner(*banner_, song);
     bus.broadcast("CurrentSongChanged");
@@ -168,15 +168,17 @@ void SongSelectScreen::update(double dt) {
   if (spinning && !wheel.is_locked()) choose();  // the roulette came to rest
   // The sample starts once the wheel has rested on the song, and loops through its part.
   if (const Song* song = manager_.game().current_song(); song && !manager_.is_leaving()) {
-    rest_ += dt;
+    rest_.advance(dt);
     const double start = song->sample_start.value_or(std::max(0.0, song->first_second - 1));
     const double length = song->sample_length.value_or(15);
-    if (!sample_ && rest_ >= kSampleDelay)
+    if (!sample_ && rest_.reached(kSampleDelay)) {
+      sampled_.reset();
       sample_ = start;
-    else if (sample_)
-      *sample_ += dt;
-    if (sample_ && length > 0 && *sample_ >= start + length)
-      *sample_ = start + std::fmod(*sample_ - start, length);
+    } else if (sample_) {
+      sampled_.advance(dt);
+      // Derived from the count, so the loop keeps its length however long it plays.
+      sample_ = start + (length > 0 ? std::fmod(sampled_.seconds(), length) : sampled_.seconds());
+    }
     if (sample_) manager_.game().set_music_seconds(*sample_);
   }
   HostScreen::update(dt);

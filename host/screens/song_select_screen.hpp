@@ -60,7 +60,8 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   const Song* announced_song_ = nullptr;
   std::array<const Steps*, 2> announced_steps_{nullptr, nullptr};
   bool announced_once_ = false;
-  double rest_ = 0;  // seconds the wheel has rested on the song
+  scene::Stopwatch rest_;     // how long the wheel has rested on the song
+  scene::Stopwatch sampled_;  // how long the sample has played
   std::optional<double> sample_;
   std::map<std::string, std::vector<std::string>> codes_;
   std::array<std::vector<std::string>, 2> pressed_;
