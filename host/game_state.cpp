@@ -429,8 +429,14 @@ void HostGameState::reset_player_options(PlayerNumber pn) {
 // Song position.
 
 double HostGameState::song_beat() const {
+  return song_beat_at(music_seconds_);
+}
+
+double HostGameState::song_beat_at(double seconds) const {
   const SongTiming* timing = song_ ? songs_.timing(*song_) : nullptr;
-  return timing ? timing->beat_of(music_seconds_) : SongTiming{}.beat_of(music_seconds_);
+  if (timing) return timing->beat_of(seconds);
+  static const SongTiming kPlain;
+  return kPlain.beat_of(seconds);
 }
 
 std::optional<std::string> HostGameState::env(const std::string& key) const {

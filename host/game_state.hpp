@@ -146,6 +146,8 @@ class HostGameState : public Players,
   // Song position: set by whatever plays the song; the beat follows the current song's tempo.
   double music_seconds() const override { return music_seconds_; }
   double song_beat() const override;
+  // The beat at any second of the current song.
+  double song_beat_at(double seconds) const;
   void set_music_seconds(double seconds) { music_seconds_ = seconds; }
 
   std::optional<std::string> env(const std::string& key) const override;

@@ -70,7 +70,7 @@ Host::Host(HostOptions options)
   courses.load(files, log);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
-  scene_context_.emplace(scene::Context{&fonts, &textures, &sounds, nullptr});
+  scene_context_.emplace(scene::Context{&fonts, &textures, &sounds, &beat});
 
   if (!options_.out_dir.empty()) {
     // A new host starts a new log.

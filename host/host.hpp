@@ -36,6 +36,7 @@
 #include "host/screens/notefield_preview.hpp"
 #include "host/screenshots.hpp"
 #include "host/scripting.hpp"
+#include "host/song_beat.hpp"
 #include "host/song_library.hpp"
 #include "host/sound_player.hpp"
 #include "host/textures.hpp"
@@ -89,11 +90,12 @@ class Host {
   HostTouchControls touch;
   HostInput input;
   FrameLoop loop;
-  // What the scene's display objects measure and play with; installed as the scene context for
-  // the host's lifetime.
+  // What the scene's display objects measure and play with and the beat their effects follow;
+  // installed as the scene context for the host's lifetime.
   HostFonts fonts;
   HostTextures textures;
   RecordingSoundPlayer sounds;
+  HostSongBeat beat{game, prefs};
   HostLog log;
   HostPackageService packages;
   HostMusic music{clock};

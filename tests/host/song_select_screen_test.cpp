@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "host/host.hpp"
 #include "host/screens/notefield_preview.hpp"
+#include "scene/quad.hpp"
+#include "scene/scene.hpp"
 
 namespace qlv::host {
 namespace {
@@ -87,6 +92,35 @@ TEST_F(SongSelectTest, TheSampleRunsOnceTheWheelRests) {
   Frames(60);
   EXPECT_NEAR(*Screen()->sample_seconds() - first, 1.0, 0.05);
   EXPECT_DOUBLE_EQ(host.game.music_seconds(), *Screen()->sample_seconds());
+}
+
+TEST_F(SongSelectTest, BeatClockedEffectsMoveWithThePreviewsBeat) {
+  ASSERT_TRUE(host.prefs.set("GlobalOffsetSeconds", 0.25));
+  const Song* song = host.game.current_song();
+  ASSERT_NE(song, nullptr);
+  const SongTiming* timing = host.songs.timing(*song);
+  ASSERT_NE(timing, nullptr);
+  // Bobs on either beat clock, a cycle every four beats.
+  scene::Scene scene(host.messages);
+  auto bob = [](scene::EffectClock clock) {
+    return scene::Quad::make().bob().effectclock(clock).effectperiod(4);
+  };
+  const scene::Quad& on_beat = scene.attach(bob(scene::EffectClock::Beat));
+  const scene::Quad& no_offset = scene.attach(bob(scene::EffectClock::BeatNoOffset));
+  Frames(30);
+  ASSERT_TRUE(Screen()->sample_seconds().has_value());
+  double lowest = 20, highest = -20;
+  for (int i = 0; i < 120; ++i) {
+    Frames(1);
+    const double s = *Screen()->sample_seconds();
+    const double beat = timing->beat_of(s + 0.25), plain = timing->beat_of(s);
+    ASSERT_NE(beat, plain);
+    EXPECT_NEAR(on_beat.drawn().y, 20 * std::sin(std::numbers::pi * beat / 2), 1e-9) << s;
+    EXPECT_NEAR(no_offset.drawn().y, 20 * std::sin(std::numbers::pi * plain / 2), 1e-9) << s;
+    lowest = std::min(lowest, on_beat.drawn().y);
+    highest = std::max(highest, on_beat.drawn().y);
+  }
+  EXPECT_GT(highest - lowest, 10);  // two seconds of the song: it swung
 }
 
 TEST_F(SongSelectTest, CodesAreBroadcastWithTheirPlayer) {
