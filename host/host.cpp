@@ -36,6 +36,7 @@ Host::Host(HostOptions options)
   screens.set_option_rows(&option_rows);
   screens.set_modal(&dialogs);
   screens.set_music(&music);
+  screens.set_beat(&beat);
   fonts.set_log(&log);
   fonts.set_files(&files);
   log.set_echo(options_.errors_to_stderr);
@@ -70,7 +71,7 @@ Host::Host(HostOptions options)
   courses.load(files, log);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
-  scene_context_.emplace(scene::Context{&fonts, &textures, &sounds, &beat});
+  scene_context_.emplace(scene::Context{&fonts, &textures, &sounds});
 
   if (!options_.out_dir.empty()) {
     // A new host starts a new log.

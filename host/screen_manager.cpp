@@ -202,7 +202,7 @@ void HostScreenManager::refresh_system_layer() {
   // The old layer goes first, so its objects hear nothing more.
   system_layer_.reset();
   if (!factory || !*factory) return;
-  system_layer_ = std::make_unique<scene::Scene>(parts_.messages);
+  system_layer_ = std::make_unique<scene::Scene>(parts_.messages, beat_);
   if (std::unique_ptr<scene::Frame> tree = (*factory)()) system_layer_->attach(std::move(tree));
 }
 

@@ -191,6 +191,9 @@ class HostScreenManager : public ScreenManager {
   void set_music(Music* music) { music_ = music; }
   // The music the host plays; null until the host sets it.
   Music* music() const { return music_; }
+  // The beat the effects of every scene the manager makes follow.
+  void set_beat(const scene::BeatSource* beat) { beat_ = beat; }
+  const scene::BeatSource* beat() const { return beat_; }
 
  private:
   void leave_for(const std::string& name, bool back);
@@ -242,6 +245,7 @@ class HostScreenManager : public ScreenManager {
   HostProfiles* profiles_ = nullptr;
   HostOptionRowService* option_rows_ = nullptr;
   Music* music_ = nullptr;
+  const scene::BeatSource* beat_ = nullptr;
   std::optional<std::string> queued_;  // set_new_screen during a begin
   std::vector<std::string> history_;
   int evaluations_ = 0;

@@ -639,9 +639,9 @@ double Actor::effect_clock_time() const {
     case EffectClock::Seconds:
       return SecondsOf(effect_time_);
     case EffectClock::Beat:
-      return CurrentBeat(false);
+      return scene_ ? scene_->beat(false) : 0;
     case EffectClock::BeatNoOffset:
-      return CurrentBeat(true);
+      return scene_ ? scene_->beat(true) : 0;
   }
   return SecondsOf(effect_time_);
 }

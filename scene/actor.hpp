@@ -29,8 +29,8 @@
 //                                                                   default (0, 0, 180)
 // Choosing an effect resets the period (1, or 2 for wag, bob, bounce and rainbow), magnitude and
 // colours to that effect's defaults; set them after choosing it. The clock is seconds since the
-// effect was chosen (derived from the count of time units), or the music beat from the context's
-// BeatSource.
+// effect was chosen (derived from the count of time units), or the music beat of the scene the
+// object is attached to (beat 0 off screen).
 //
 // Update order, per object: the tween queue (queued commands run as their turn comes), the
 // kind's own time (sprite frames, a frame's children, in child order), then the update

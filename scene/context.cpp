@@ -42,12 +42,6 @@ SoundPlayer* CurrentSounds() {
   return Installed().sounds;
 }
 
-double CurrentBeat(bool without_offset) {
-  const BeatSource* b = Installed().beat;
-  if (!b) return 0;
-  return without_offset ? b->beat_no_offset() : b->beat();
-}
-
 const Context& CurrentContext() {
   return Installed();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the display objects ask of the platform, installed once for the program by whoever runs
 // the scene (the host at start, a test for its own fixture): font metrics for text, picture
-// sizes for sprites, the sound player for sound objects and the music beat for effects.
-// Anything left null has a plain default: fixed-advance fonts (10 wide, 20 tall), no pictures,
-// silence and beat 0.
+// sizes for sprites and the sound player for sound objects. Anything left null has a plain
+// default: fixed-advance fonts (10 wide, 20 tall), no pictures and silence. The beat effects
+// follow is each scene's own (scene/beat.hpp).
 
 #include <memory>
 #include <string_view>
@@ -11,30 +11,20 @@
 #include "platform/fonts.hpp"
 #include "platform/sound_objects.hpp"
 #include "platform/textures.hpp"
+#include "scene/beat.hpp"
 
 namespace qlv::scene {
-
-// The song position effects may follow; the system sets it.
-class BeatSource {
- public:
-  virtual ~BeatSource() = default;
-  virtual double beat() const = 0;
-  // The beat without the global offset applied; the same as beat() unless told apart.
-  virtual double beat_no_offset() const { return beat(); }
-};
 
 struct Context {
   Fonts* fonts = nullptr;
   TextureInfo* textures = nullptr;
   SoundPlayer* sounds = nullptr;
-  BeatSource* beat = nullptr;
 };
 
 // The context in force, with the defaults filled in for what is null (never null itself).
 Fonts& CurrentFonts();
 TextureInfo* CurrentTextures();
 SoundPlayer* CurrentSounds();
-double CurrentBeat(bool without_offset = false);
 const Context& CurrentContext();
 
 // Installs a context for its lifetime; the one before comes back when it ends. Scopes nest.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "scene/context.hpp"
+#include "scene/scene.hpp"
 
 namespace qlv::scene {
 
@@ -38,7 +38,7 @@ Model& Model::rate(double speed) & {
 
 double Model::beat_fraction() const {
   if (locked_beats_ <= 0) return 0;
-  const double b = CurrentBeat() / locked_beats_;
+  const double b = (scene() ? scene()->beat() : 0) / locked_beats_;
   return b - std::floor(b);
 }
 

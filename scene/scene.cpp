@@ -4,7 +4,7 @@
 
 namespace qlv::scene {
 
-Scene::Scene(MessageBus& bus) : bus_(bus) {}
+Scene::Scene(MessageBus& bus, const BeatSource* beat) : bus_(bus), beat_(beat) {}
 
 Scene::~Scene() {
   for (auto& t : trees_) t->detach();

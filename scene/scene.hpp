@@ -14,12 +14,14 @@
 
 #include "platform/messages.hpp"
 #include "scene/actor.hpp"
+#include "scene/beat.hpp"
 
 namespace qlv::scene {
 
 class Scene {
  public:
-  explicit Scene(MessageBus& bus);
+  // The beat this scene's effects follow; null: beat 0.
+  explicit Scene(MessageBus& bus, const BeatSource* beat = nullptr);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -47,6 +49,10 @@ class Scene {
   void update(double dt);
 
   MessageBus& bus() const { return bus_; }
+  double beat(bool without_offset = false) const {
+    if (!beat_) return 0;
+    return without_offset ? beat_->beat_no_offset() : beat_->beat();
+  }
   // How many objects hear a message now.
   std::size_t listener_count(CommandName message) const;
 
@@ -64,6 +70,7 @@ class Scene {
   void compact();
 
   MessageBus& bus_;
+  const BeatSource* beat_;
   std::vector<std::unique_ptr<Actor>> trees_;
   std::vector<Channel> channels_;
   int delivering_ = 0;

@@ -20,7 +20,7 @@ void StopTest(const std::string& message, std::source_location where) {
 ScreenHarness::ScreenHarness(ScreenSetup setup) : setup_(std::move(setup)), host(setup_.host) {
   if (setup_.fixed_fonts) {
     const scene::Context& now = scene::CurrentContext();
-    context_.emplace(scene::Context{&fixed_fonts_, now.textures, now.sounds, now.beat});
+    context_.emplace(scene::Context{&fixed_fonts_, now.textures, now.sounds});
   }
 }
 

@@ -24,7 +24,7 @@ HostScreen::HostScreen(std::string name, HostScreenManager& manager)
       screen_name_(std::move(name)),
       begin_tick_(manager.clock().ticks()),
       input_(std::make_shared<InputState>()),
-      scene_(std::make_unique<scene::Scene>(manager.messages())) {}
+      scene_(std::make_unique<scene::Scene>(manager.messages(), manager.beat())) {}
 
 HostScreen::~HostScreen() = default;
 

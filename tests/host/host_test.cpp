@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
+
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
 
 namespace qlv::host {
 namespace {
@@ -63,6 +67,32 @@ TEST(Host, TemporarySaveFolderIsPrivateAndRemoved) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/x.txt"));
   }
   EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+TEST(Host, TwoHostsInOneProcessEachFollowTheirOwnBeat) {
+  Host a, b;
+  // Without a song the beat runs at 120 a minute: beat 1 and beat 3.
+  a.game.set_music_seconds(0.5);
+  b.game.set_music_seconds(1.5);
+  auto layer = [](const scene::Quad*& made) {
+    return [&made] {
+      auto f = std::make_unique<scene::Frame>();
+      made =
+          &f->add(scene::Quad::make().bob().effectclock(scene::EffectClock::Beat).effectperiod(4));
+      return f;
+    };
+  };
+  const scene::Quad *on_a = nullptr, *on_b = nullptr;
+  const Subscription layer_a = a.screens.set_system_layer(layer(on_a));
+  const Subscription layer_b = b.screens.set_system_layer(layer(on_b));
+  a.frame();
+  b.frame();
+  ASSERT_TRUE(on_a && on_b);
+  EXPECT_NEAR(on_a->drawn().y, 20, 1e-9);   // a quarter of the way round
+  EXPECT_NEAR(on_b->drawn().y, -20, 1e-9);  // three quarters
+  b.game.set_music_seconds(1);
+  EXPECT_NEAR(on_a->drawn().y, 20, 1e-9);
+  EXPECT_NEAR(on_b->drawn().y, 0, 1e-9);
 }
 
 TEST(Host, SystemMessagesGoToTheMessagesLog) {

@@ -101,7 +101,7 @@ TEST_F(SongSelectTest, BeatClockedEffectsMoveWithThePreviewsBeat) {
   const SongTiming* timing = host.songs.timing(*song);
   ASSERT_NE(timing, nullptr);
   // Bobs on either beat clock, a cycle every four beats.
-  scene::Scene scene(host.messages);
+  scene::Scene scene(host.messages, host.screens.beat());
   auto bob = [](scene::EffectClock clock) {
     return scene::Quad::make().bob().effectclock(clock).effectperiod(4);
   };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
-#include "scene/context.hpp"
+#include "host/message_bus.hpp"
 #include "scene/quad.hpp"
+#include "scene/scene.hpp"
 
 namespace qlv::scene {
 namespace {
@@ -79,8 +81,9 @@ class Beat : public BeatSource {
 
 TEST(Effect, OnTheBeatWithAnOffset) {
   Beat beat;
-  ContextScope scope(Context{nullptr, nullptr, nullptr, &beat});
-  Quad q;
+  host::HostMessageBus bus;
+  Scene scene(bus, &beat);
+  Quad& q = scene.attach(Quad::make());
   q.bob().effectclock(EffectClock::Beat).effectperiod(0.666 * 3).effectmagnitude(0, 6, 0);
   beat.now = 0.666 * 3 / 4;  // a quarter period: the full swing, however long ago it began
   EXPECT_NEAR(q.drawn().y, 6, 1e-9);
@@ -89,6 +92,9 @@ TEST(Effect, OnTheBeatWithAnOffset) {
   q.effectclock(EffectClock::BeatNoOffset).effectoffset(0);
   beat.without_offset = 0.666 * 3 * 3 / 4;
   EXPECT_NEAR(q.drawn().y, -6, 1e-9);
+  // Off screen the beat stands at 0: the bob at its start.
+  const std::unique_ptr<Actor> off = scene.detach(q);
+  EXPECT_NEAR(off->drawn().y, 0, 1e-9);
 }
 
 TEST(Effect, ChoosingAnEffectResetsItsClockAndStoppingEndsIt) {

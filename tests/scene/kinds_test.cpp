@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "host/message_bus.hpp"
 #include "scene/context.hpp"
 #include "scene/mesh.hpp"
 #include "scene/model.hpp"
 #include "scene/render_target.hpp"
+#include "scene/scene.hpp"
 #include "scene/sound.hpp"
 #include "scene/sprite.hpp"
 
@@ -52,7 +54,10 @@ class Beat : public BeatSource {
 };
 
 TEST(Model, LoopsBlendAndLockToBeats) {
-  Model m = Model::make("/Characters/Mika/Mika.gltf").playanimation("Idle");
+  Beat beat;
+  host::HostMessageBus bus;
+  Scene scene(bus, &beat);
+  Model& m = scene.attach(Model::make("/Characters/Mika/Mika.gltf").playanimation("Idle"));
   m.update(1);
   EXPECT_DOUBLE_EQ(m.frame(), 30);
   m.rate(2).playanimation("Dance", 0.5);
@@ -64,8 +69,6 @@ TEST(Model, LoopsBlendAndLockToBeats) {
   EXPECT_DOUBLE_EQ(m.frame(), 15);
   m.update(1);
   EXPECT_EQ(m.blend_weight(), 0);
-  Beat beat;
-  ContextScope scope(Context{nullptr, nullptr, nullptr, &beat});
   m.lockbeats(4);
   beat.now = 10;
   EXPECT_DOUBLE_EQ(m.beat_fraction(), 0.5);
