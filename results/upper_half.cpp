@@ -7,6 +7,7 @@
 
 #include "core/chart_stats.hpp"
 #include "core/colors.hpp"
+#include "core/credit_cycle.hpp"
 #include "core/ex_score.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
@@ -166,12 +167,6 @@ bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::s
   return false;
 }
 
-int BreakdownLevel(const std::array<double, 4>& natural_widths, double fits) {
-  for (int level = 0; level < 3; ++level)
-    if (natural_widths[static_cast<std::size_t>(level)] <= fits) return level;
-  return 3;
-}
-
 std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   const double cy = h / 2;
@@ -241,21 +236,12 @@ std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
                                       .zoom(kTextZoom)
                                       .halign(inward)
                                       .diffuse(Look::Colors.Text));
-  if (!credits.empty()) {
-    artist.settext(credits.front());
-    DiffuseEmojis(artist);
-    if (credits.size() > 1) {
-      auto index = std::make_shared<std::size_t>(0);
-      artist.on("On", [](scene::Actor& a) { a.sleep(2).queuecommand("NextCredit"); });
-      artist.on("NextCredit", [credits, index](scene::Actor& a) {
-        *index = (*index + 1) % credits.size();
-        auto& t = static_cast<scene::Text&>(a);
-        t.settext(credits[*index]);
-        DiffuseEmojis(t);
-        t.sleep(2).queuecommand("NextCredit");
-      });
-      artist.on("Off", [](scene::Actor& a) { a.stoptweening(); });
-    }
+  std::shared_ptr<CreditCycle> cycle = CreditCycle::On(artist);
+  cycle->set(std::move(credits));
+  cycle->show(0);
+  if (cycle->credits().size() > 1) {
+    artist.on("On", [cycle](scene::Actor&) { cycle->later(); });
+    artist.on("Off", [](scene::Actor& a) { a.stoptweening(); });
   }
 
   // Stream breakdown (not for a course).
@@ -267,15 +253,7 @@ std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
                                            .halign(inward)
                                            .maxwidth(kBreakdownWidth / kTextZoom)
                                            .diffuse(Look::Colors.Text));
-    std::array<std::string, 4> texts;
-    std::array<double, 4> widths{};
-    for (int level = 0; level < 4; ++level) {
-      texts[static_cast<std::size_t>(level)] = GenerateBreakdownText(sys, pn, level);
-      breakdown.settext(texts[static_cast<std::size_t>(level)]);
-      widths[static_cast<std::size_t>(level)] = breakdown.width();
-    }
-    breakdown.settext(
-        texts[static_cast<std::size_t>(BreakdownLevel(widths, kBreakdownWidth / kTextZoom))]);
+    SetFittingBreakdown(breakdown, sys, pn, kBreakdownWidth / kTextZoom);
   }
 
   // Difficulty line, square and meter.

@@ -74,9 +74,6 @@ bool IsNice(const NiceFacts& f);
 bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::string_view group,
                bool course);
 
-// The stream breakdown's level: the first of 0, 1, 2 whose text fits, else 3.
-int BreakdownLevel(const std::array<double, 4>& natural_widths, double fits);
-
 // The piece Upper for the player: the side frame "<pn>_AF_Upper".
 std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn);
 
