@@ -286,7 +286,7 @@ void InstallResultsScreen(System& sys) {
   DefinePiece(sys, Piece::CasualHelpText,
               [&sys](std::optional<PlayerNumber>) { return CasualHelpText(sys); });
   DefinePiece(sys, Piece::Upper, [&sys](std::optional<PlayerNumber> pn) {
-    return UpperHalf(sys, pn.value_or(PlayerNumber::P1));
+    return UpperHalf::Make(sys, pn.value_or(PlayerNumber::P1));
   });
   DefinePiece(sys, Piece::Lower, [&sys](std::optional<PlayerNumber> pn) {
     return LowerHalf(sys, pn.value_or(PlayerNumber::P1));
