@@ -1,5 +1,7 @@
 #include "core/credit_cycle.hpp"
 
+#include <string_view>
+
 #include "core/text_fitting.hpp"
 #include "scene/text.hpp"
 
@@ -19,7 +21,7 @@ void CreditCycle::set(std::vector<std::string> credits) {
 void CreditCycle::show(std::size_t i) {
   shown_ = i;
   text_->clear_attributes();
-  text_->settext(i < credits_.size() ? credits_[i] : std::string());
+  text_->settext(i < credits_.size() ? std::string_view(credits_[i]) : std::string_view());
   DiffuseEmojis(*text_);
 }
 
