@@ -535,9 +535,10 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.prefs.set("CoinMode", std::string(EngineName(*ParseCoinMode(a[0]))));
       if (session.started()) host.messages.broadcast("CoinModeChanged");
     } else if (c.name == "premium") {
-      host.prefs.set("Premium", a[0] == "off"      ? "Premium_Off"
-                                : a[0] == "double" ? "Premium_DoubleFor1Credit"
-                                                   : "Premium_2PlayersFor1Credit");
+      const Premium premium = a[0] == "off"      ? Premium::Off
+                              : a[0] == "double" ? Premium::DoubleFor1Credit
+                                                 : Premium::TwoPlayersFor1Credit;
+      host.prefs.set("Premium", std::string(EngineName(premium)));
     } else if (c.name == "coins") {
       int n = 0;
       ParseInt(a[0], n);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/system.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 
@@ -165,6 +166,22 @@ std::string GenerateBreakdownText(std::span<const int> notes_per_measure, int mi
 
 std::string GenerateBreakdownText(const System& sys, PlayerNumber pn, int minimization_level) {
   return GenerateBreakdownText(sys.player(pn).Streams.NotesPerMeasure, minimization_level);
+}
+
+int BreakdownLevelThatFits(const std::function<double(int level)>& width_at, double fits) {
+  int level = 0;
+  while (level < 3 && width_at(level) > fits) ++level;
+  return level;
+}
+
+void SetFittingBreakdown(scene::Text& text, const System& sys, PlayerNumber pn, double fits) {
+  const int level = BreakdownLevelThatFits(
+      [&](int l) {
+        text.settext(GenerateBreakdownText(sys, pn, l));
+        return text.width();
+      },
+      fits);
+  text.settext(GenerateBreakdownText(sys, pn, level));
 }
 
 std::pair<int, int> TotalStreamAndBreakMeasures(std::span<const int> notes_per_measure) {

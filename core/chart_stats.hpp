@@ -3,6 +3,7 @@
 // `Streams` record, and the stream breakdown that players read. A stream measure has at least
 // the threshold's notes; runs of them are streams, the gaps between them breaks.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,6 +16,9 @@
 namespace qlv {
 
 class System;
+namespace scene {
+class Text;
+}
 
 // The note count that makes a stream measure in the breakdown text and the totals.
 inline constexpr int kBreakdownStreamThreshold = 16;
@@ -37,6 +41,13 @@ std::vector<SegmentRecord> GetStreamSequences(std::span<const int> notesPerMeasu
 std::string GenerateBreakdownText(std::span<const int> notes_per_measure, int minimization_level);
 // The player's breakdown text, from the player's `NotesPerMeasure`.
 std::string GenerateBreakdownText(const System& sys, PlayerNumber pn, int minimization_level);
+
+// The breakdown level that fits `fits` wide: the first of 0, 1, 2 whose text's width (asked in
+// that order, and no further than needed) is at most `fits`, else 3, the shortest.
+int BreakdownLevelThatFits(const std::function<double(int level)>& width_at, double fits);
+// Sets the text to the player's breakdown at the level whose text fits `fits` (in the text's own
+// unzoomed units, as its width is measured).
+void SetFittingBreakdown(scene::Text& text, const System& sys, PlayerNumber pn, double fits);
 
 // Stream measures (at least 16 notes) and break measures (all the others).
 std::pair<int, int> TotalStreamAndBreakMeasures(std::span<const int> notes_per_measure);

@@ -154,59 +154,124 @@ std::string Choices(const System& sys) {
   return sys.functions.call(fn::TitleChoices, choices);
 }
 
-std::unique_ptr<scene::Frame> Underlay(System& sys) {
-  const double w = sys.svc.display.width();
+namespace {
+
+// The underlay: every part but the cards, which are the items of the screen's choice scroller:
+// the logo and the heading in the header, the online indicator, the hint line, and the part
+// that asks for other dance games' songs; how they come in and leave.
+class MenuUnderlay {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys);
+
+ private:
+  struct Facts {
+    System& sys;
+    double w = 0;
+    bool portrait = false;
+    Modes::ModeLayout layout;
+    std::shared_ptr<Menu> menu;
+    std::weak_ptr<const bool> alive;
+    Transitions::LogoPlace header;
+    double heading_y = 0;
+  };
+  // The logo in the header, and the heading under it.
+  static void AddLogoAndHeading(scene::Frame& root, const Facts& f);
+  // The online indicator, top right.
+  static void AddIndicator(scene::Frame& root, const Facts& f);
+  // The hint line.
+  static void AddHints(scene::Frame& root, const Facts& f);
+  // Coming in.
+  static void ComeIn(scene::Frame& root, const Facts& f);
+  // Leaving: on going on everything fades; going back, the logo glides home to PRESS START.
+  static void Leave(scene::Frame& root, const Facts& f);
+  // A money-match notice over the header.
+  static void FollowNotice(scene::Frame& root, const Facts& f);
+  // The machine's arcade mode switched: the menu is made again for it.
+  static void FollowMachine(scene::Frame& root, const Facts& f);
+  // Other dance games' songs.
+  static void AddOtherGames(scene::Frame& root, const Facts& f);
+  // The online word, asked every frame.
+  static void FollowOnline(scene::Frame& root, const Facts& f);
+};
+
+std::unique_ptr<scene::Frame> MenuUnderlay::Make(System& sys) {
   const bool portrait = IsPortraitScreen(sys);
   const Modes::ModeLayout layout = Modes::Layout(sys);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TitleMenu"));
   auto menu = std::make_shared<Menu>();
   menu->arcade = sys.functions.call(fn::ArcadeMode);
   const std::weak_ptr<const bool> alive = AliveToken(sys);
+  const Facts f{sys,
+                sys.svc.display.width(),
+                portrait,
+                layout,
+                menu,
+                alive,
+                Transitions::HeaderLogo(sys),
+                layout.header_y + (portrait ? 44 : 0)};
+  AddLogoAndHeading(*root, f);
+  AddIndicator(*root, f);
+  AddHints(*root, f);
+  ComeIn(*root, f);
+  Leave(*root, f);
+  FollowNotice(*root, f);
+  FollowMachine(*root, f);
+  AddOtherGames(*root, f);
+  FollowOnline(*root, f);
+  return root;
+}
 
-  // The logo in the header, and the heading under it.
-  const Transitions::LogoPlace header = Transitions::HeaderLogo(sys);
+void MenuUnderlay::AddLogoAndHeading(scene::Frame& root, const Facts& f) {
+  System& sys = f.sys;
+  const Transitions::LogoPlace& header = f.header;
   scene::Frame& logo =
-      root->add(scene::Frame::make().name("Logo").xy(header.x, header.y).diffusealpha(0));
+      root.add(scene::Frame::make().name("Logo").xy(header.x, header.y).diffusealpha(0));
   logo.add(scene::Sprite::make(Look::Art(sys, "Logo.png")).name("Art"))
       .zoomto(header.width, header.width * LOGO_ASPECT);
-  menu->logo = &logo;
-  const double heading_y = layout.header_y + (portrait ? 44 : 0);
+  f.menu->logo = &logo;
   scene::Frame& heading =
-      root->add(Look::GlowText({.font = Look::Fonts.Display32,
-                                .text = sys.svc.theme.get_string("QLVModes", "Heading"),
-                                .color = Look::Colors.Text,
-                                .glow = Look::Colors.Cyan,
-                                .Name = "Heading"}));
-  heading.xy(w / 2, heading_y).diffusealpha(0);
-  menu->heading = &heading;
+      root.add(Look::GlowText({.font = Look::Fonts.Display32,
+                               .text = sys.svc.theme.get_string("QLVModes", "Heading"),
+                               .color = Look::Colors.Text,
+                               .glow = Look::Colors.Cyan,
+                               .Name = "Heading"}));
+  heading.xy(f.w / 2, f.heading_y).diffusealpha(0);
+  f.menu->heading = &heading;
+}
 
-  // The online indicator, top right.
-  scene::Frame& indicator = root->add(scene::Frame::make()
-                                          .name("Indicator")
-                                          .xy(w - 18, portrait ? 22 : layout.header_y)
-                                          .diffusealpha(0));
-  menu->online_dot = &indicator.add(scene::Sprite::make(Look::Texture(sys, "led.png")).name("Dot"));
-  menu->online_dot->zoomto(10, 10);
-  menu->online_word = &indicator.add(
+void MenuUnderlay::AddIndicator(scene::Frame& root, const Facts& f) {
+  Menu& menu = *f.menu;
+  scene::Frame& indicator = root.add(scene::Frame::make()
+                                         .name("Indicator")
+                                         .xy(f.w - 18, f.portrait ? 22 : f.layout.header_y)
+                                         .diffusealpha(0));
+  menu.online_dot =
+      &indicator.add(scene::Sprite::make(Look::Texture(f.sys, "led.png")).name("Dot"));
+  menu.online_dot->zoomto(10, 10);
+  menu.online_word = &indicator.add(
       scene::Text::make(Look::Fonts.Wide16).name("Online").halign(1).zoom(0.7).x(-10));
-  menu->indicator = &indicator;
+  menu.indicator = &indicator;
+}
 
-  // The hint line.
+void MenuUnderlay::AddHints(scene::Frame& root, const Facts& f) {
+  System& sys = f.sys;
   scene::Frame& hints =
-      root->add(Look::GlowText({.font = Look::Fonts.Wide16,
-                                .text = sys.svc.theme.get_string(
-                                    "QLVModes", Look::TouchFirst(sys) ? "Hints Touch" : "Hints"),
-                                .color = Look::Colors.Dim,
-                                .glow = Look::Colors.Violet,
-                                .glow_alpha = 0.35,
-                                .zoom = portrait ? 0.75 : 0.8,
-                                .maxwidth = 0.94 * w,
-                                .Name = "Hints"}));
-  hints.xy(w / 2, layout.hints_y).diffusealpha(0);
-  menu->hints = &hints;
+      root.add(Look::GlowText({.font = Look::Fonts.Wide16,
+                               .text = sys.svc.theme.get_string(
+                                   "QLVModes", Look::TouchFirst(sys) ? "Hints Touch" : "Hints"),
+                               .color = Look::Colors.Dim,
+                               .glow = Look::Colors.Violet,
+                               .glow_alpha = 0.35,
+                               .zoom = f.portrait ? 0.75 : 0.8,
+                               .maxwidth = 0.94 * f.w,
+                               .Name = "Hints"}));
+  hints.xy(f.w / 2, f.layout.hints_y).diffusealpha(0);
+  f.menu->hints = &hints;
+}
 
-  // Coming in.
-  root->on("On", [&sys, menu, alive, header, heading_y](scene::Actor&) {
+void MenuUnderlay::ComeIn(scene::Frame& root, const Facts& f) {
+  root.on("On", [&sys = f.sys, menu = f.menu, alive = f.alive, header = f.header,
+                 heading_y = f.heading_y](scene::Actor&) {
     if (alive.expired()) return;
     const Transitions::Left& left = Transitions::Records(sys).left;
     if (left.name == "ScreenPressStart" && !left.back) {
@@ -221,9 +286,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     menu->hints->sleep(0.3).linear(0.3).diffusealpha(1);
     menu->asker->sleep(kAskAfter).queuecommand("Ask");
   });
+}
 
-  // Leaving: on going on everything fades; going back, the logo glides home to PRESS START.
-  const auto leave = [&sys, menu, alive](bool back) {
+void MenuUnderlay::Leave(scene::Frame& root, const Facts& f) {
+  const auto leave = [&sys = f.sys, menu = f.menu, alive = f.alive](bool back) {
     if (alive.expired()) return;
     menu->header_leaving = menu->reopen_leaving = menu->asking_leaving = true;
     menu->asker->stoptweening();
@@ -243,11 +309,12 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
         .xy(title.x, title.y)
         .zoom(from.width > 0 ? title.width / from.width : 1);
   };
-  root->on("Off", [leave](scene::Actor&) { leave(false); });
-  root->on("Cancel", [leave](scene::Actor&) { leave(true); });
+  root.on("Off", [leave](scene::Actor&) { leave(false); });
+  root.on("Cancel", [leave](scene::Actor&) { leave(true); });
+}
 
-  // A money-match notice over the header.
-  root->on(kNoticeOverHeader, [menu](scene::Actor&, const Value& params) {
+void MenuUnderlay::FollowNotice(scene::Frame& root, const Facts& f) {
+  root.on(kNoticeOverHeader, [menu = f.menu](scene::Actor&, const Value& params) {
     if (menu->header_leaving) return;
     const bool on = params.is_table() && params.get("On").truthy();
     for (scene::Frame* part : {menu->logo, menu->heading}) {
@@ -255,32 +322,35 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
       part->linear(kPartsOut).diffusealpha(on ? 0 : 1);
     }
   });
+}
 
-  // The machine's arcade mode switched: the menu is made again for it.
-  root->on(kMachineChanged, [&sys, menu, alive](scene::Actor&) {
+void MenuUnderlay::FollowMachine(scene::Frame& root, const Facts& f) {
+  root.on(kMachineChanged, [&sys = f.sys, menu = f.menu, alive = f.alive](scene::Actor&) {
     if (alive.expired() || menu->reopen_leaving) return;
     if (sys.functions.call(fn::ArcadeMode) == menu->arcade) return;
     menu->reopen_leaving = true;
     if (sys.svc.screens.top_screen_name() == kScreen) sys.svc.screens.set_new_screen(kScreen);
   });
+}
 
-  // Other dance games' songs.
-  scene::Frame& asker = root->add(scene::Frame::make().name("OtherGames"));
-  menu->asker = &asker;
-  asker.on("Ask", [&sys, menu, alive](scene::Actor&) {
+void MenuUnderlay::AddOtherGames(scene::Frame& root, const Facts& f) {
+  scene::Frame& asker = root.add(scene::Frame::make().name("OtherGames"));
+  f.menu->asker = &asker;
+  asker.on("Ask", [&sys = f.sys, menu = f.menu, alive = f.alive](scene::Actor&) {
     if (!alive.expired()) AskOtherGames(sys, *menu);
   });
-  asker.on("Read", [&sys, menu, alive](scene::Actor&) {
+  asker.on("Read", [&sys = f.sys, menu = f.menu, alive = f.alive](scene::Actor&) {
     if (!alive.expired()) ReadOtherGames(sys, *menu);
   });
-  asker.on("QLVOtherGamesRead", [menu](scene::Actor& a) {
+  asker.on("QLVOtherGamesRead", [menu = f.menu](scene::Actor& a) {
     if (menu->asking_leaving) return;
     a.stoptweening();
     a.sleep(kReadAfter).queuecommand("Read");
   });
+}
 
-  // The online word, asked every frame.
-  root->set_update_function([&sys, menu, alive](scene::Actor&, double) {
+void MenuUnderlay::FollowOnline(scene::Frame& root, const Facts& f) {
+  root.set_update_function([&sys = f.sys, menu = f.menu, alive = f.alive](scene::Actor&, double) {
     if (alive.expired()) return;
     const bool online = sys.functions.call(fn::Online);
     if (menu->online == online) return;
@@ -291,8 +361,9 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     menu->online_word->diffuse(c);
     menu->online_dot->diffuse(c);
   });
-  return root;
 }
+
+}  // namespace
 
 void InstallTitleMenu(System& sys) {
   // The fan of cards: the host's choice screen turns it, the cards place themselves in it.
@@ -309,8 +380,8 @@ void InstallTitleMenu(System& sys) {
   cards.target = [&sys](const std::string& name) { return Target(sys, name); };
   cards.chosen = [&sys](const std::string& name) { Chosen(sys, name); };
   sys.keep(sys.svc.screens.add_choice_scroller(kScreen, std::move(cards)));
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
+  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay,
+                                     [&sys] { return MenuUnderlay::Make(sys); }));
   // Leaving for a mode: a flash of white while the chosen card lifts away.
   sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out, [&sys] {
     const double w = sys.svc.display.width(), h = sys.svc.display.height();

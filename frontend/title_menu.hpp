@@ -34,9 +34,6 @@ int TitleLayoutComputations(const System& sys);
 // The menu's choice names: the configured "ChoiceNames" through `TitleChoices` of QLV.
 std::string Choices(const System& sys);
 
-// The underlay: every part but the cards, which are the items of the screen's choice scroller.
-std::unique_ptr<scene::Frame> Underlay(System& sys);
-
 // Hangs the underlay and the out and cancel layers on "ScreenTitleMenu" and gives its choice
 // screen the fan of cards: a card per choice through `TitleChoices`, placed by the fan, PLAY and
 // EDIT leading to the song-adding screen while the device has no songs, and the hooks that let

@@ -7,6 +7,7 @@
 
 #include "frontend/zavur_timeline.hpp"
 #include "platform/random.hpp"
+#include "scene/frame.hpp"
 
 namespace qlv::Zavur {
 
@@ -62,7 +63,8 @@ template <class Fn>
 void ForEachHeart(const ScreenView& view, Fn&& fn) {
   if (!view.wheel) return;
   for (int i = 1; i <= kItems; ++i) {
-    const scene::Actor* item = ChildNamed(view.wheel, ItemNames()[static_cast<std::size_t>(i - 1)]);
+    const scene::Actor* item =
+        scene::FindPath(view.wheel, ItemNames()[static_cast<std::size_t>(i - 1)]);
     if (!item) continue;
     const double z = item->state().zoom_x;
     if (z == 0) continue;
@@ -84,13 +86,6 @@ void Lean(scene::Actor& a, bool skew) {
 
 }  // namespace
 
-scene::Actor* ChildNamed(const scene::Actor* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  for (std::size_t i = 0; i < parent->child_count(); ++i)
-    if (parent->child_at(i)->name() == name) return parent->child_at(i);
-  return nullptr;
-}
-
 ScreenView See(scene::Actor* screen) {
   ScreenView v;
   v.screen = screen;
@@ -102,8 +97,8 @@ ScreenView See(scene::Actor* screen) {
     v.kind = ScreenView::Kind::SelectPlayMode;
   else if (name == "ScreenSelectPlayMode2")
     v.kind = ScreenView::Kind::SelectPlayMode2;
-  v.underlay = ChildNamed(screen, "Underlay");
-  v.wheel = ChildNamed(v.underlay, "ColorWheel");
+  v.underlay = scene::FindPath(screen, "Underlay");
+  v.wheel = scene::FindPath(v.underlay, "ColorWheel");
   return v;
 }
 
@@ -197,8 +192,8 @@ void Elements::modes(const ScreenView& view, double beat, bool bounce, bool sway
   const std::array<std::string_view, 2> icons =
       second ? std::array<std::string_view, 2>{"IconChoiceRegular", "IconChoiceMarathon"}
              : std::array<std::string_view, 2>{"IconChoiceCasual", "IconChoiceITG"};
-  const std::array<scene::Actor*, 3> meters{ChildNamed(view.screen, "LifeMeter"),
-                                            ChildNamed(view.screen, "Cursor"), nth[1]};
+  const std::array<scene::Actor*, 3> meters{scene::FindPath(view.screen, "LifeMeter"),
+                                            scene::FindPath(view.screen, "Cursor"), nth[1]};
 
   auto visit = [&](scene::Actor* a, Role role, int k) {
     if (!a) return;
@@ -207,7 +202,7 @@ void Elements::modes(const ScreenView& view, double beat, bool bounce, bool sway
   };
   visit(underlay, Role::Underlay, 1);
   for (int i = 0; i < 2; ++i)
-    visit(ChildNamed(view.screen, icons[static_cast<std::size_t>(i)]), Role::Icon, i + 1);
+    visit(scene::FindPath(view.screen, icons[static_cast<std::size_t>(i)]), Role::Icon, i + 1);
   for (int i = 0; i < 3; ++i) visit(meters[static_cast<std::size_t>(i)], Role::Meter, i + 1);
   visit(nth[0], Role::Description, 1);
   visit(nth[2], Role::Playfield, 1);

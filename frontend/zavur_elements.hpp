@@ -25,9 +25,6 @@ struct ScreenView {
 };
 ScreenView See(scene::Actor* screen);
 
-// The first direct child of that name; null when there is none.
-scene::Actor* ChildNamed(const scene::Actor* parent, std::string_view name);
-
 class Elements {
  public:
   explicit Elements(Random& random) : random_(random) {}

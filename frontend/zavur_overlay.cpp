@@ -12,6 +12,7 @@
 #include "frontend/zavur_timeline.hpp"
 #include "look/transitions.hpp"
 #include "scene/all.hpp"
+#include "scene/frame.hpp"
 
 namespace qlv::Zavur {
 
@@ -163,7 +164,7 @@ void Run::build(scene::Frame& root) {
 void Run::bind(scene::Actor& root) {
   scene::Actor* screen = Transitions::ScreenOf(&root);
   for (std::size_t i = 0; i < kCopied.size(); ++i)
-    if (scene::Actor* target = ChildNamed(screen, kCopied[i])) proxies_[i]->settarget(target);
+    if (scene::Actor* target = scene::FindPath(screen, kCopied[i])) proxies_[i]->settarget(target);
 }
 
 void Run::update(scene::Actor& root) {

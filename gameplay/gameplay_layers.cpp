@@ -69,13 +69,13 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
     if (piece) root->add(std::move(piece));
   };
   for (PlayerNumber pn : kPlayers)
-    if (HumanPlayer(sys, pn)) add(LanePanel(sys, pn));
+    if (HumanPlayer(sys, pn)) add(LanePanel::Make(sys, pn));
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
     // First among the player's pieces: it changes the speed as the screen starts, before the
     // pieces after it start.
     add(TournamentMode(sys, pn));
-    if (!flags->battle) add(Plate(sys, pn));
+    if (!flags->battle) add(Plate::Make(sys, pn));
   }
   root->on("On", [&sys, flags](scene::Actor&) {
     flags->keyboard_restart = AddKeyboardRestart(sys, *flags);

@@ -33,109 +33,162 @@ LaneSpan LaneSpanOf(bool reverse, double receptor_line, double reach, double pla
   return {std::max(plate, receptor_line - reach), H};
 }
 
-std::unique_ptr<scene::Frame> LanePanel(System& sys, PlayerNumber pn) {
+namespace {
+
+Color WithAlpha(Color c, double a) {
+  c.a = a;
+  return c;
+}
+
+}  // namespace
+
+// What the panel's parts are built from, read once.
+struct LanePanel::Facts {
+  System& sys;
+  PlayerNumber pn;
+  Hud::FieldView field;
+  int columns = 1;
+  double width = 0, lane = 0;  // the panel's and one lane's
+  LaneSpan span;
+  double height = 0;
+  Color player;
+
+  Facts(System& sys, PlayerNumber pn, const Hud::HudView& view)
+      : sys(sys),
+        pn(pn),
+        field(view.field(pn)),
+        columns(std::max(1, field.columns)),
+        width(field.width + 20),
+        lane(field.width / columns),
+        span(LaneSpanOf(field.reverse, field.receptor_line, Hud::ReceptorReach(view, pn) + 8,
+                        Hud::PlateHeight(view), view.H)),
+        height(span.bottom - span.top),
+        player(Look::PlayerColor(pn)) {}
+};
+
+std::unique_ptr<scene::Frame> LanePanel::Make(System& sys, PlayerNumber pn) {
   const Style* style = sys.svc.style.current_style();
   if (style && style->type == StyleType::TwoPlayersSharedSides &&
       pn != sys.svc.players.master_player())
     return nullptr;
-  const Hud::HudView view = Hud::ViewOf(sys);
-  const Hud::FieldView& field = view.field(pn);
-  const int columns = std::max(1, field.columns);
-  const double width = field.width + 20, lane = field.width / columns;
-  const double reach = Hud::ReceptorReach(view, pn) + 8;
-  const LaneSpan span =
-      LaneSpanOf(field.reverse, field.receptor_line, reach, Hud::PlateHeight(view), view.H);
-  const double height = span.bottom - span.top;
-  const Color player = Look::PlayerColor(pn);
-  auto with_alpha = [](Color c, double a) {
-    c.a = a;
-    return c;
-  };
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("LanePanel" + std::string(ShortName(pn))).xy(field.x, span.top));
+  const Facts f(sys, pn, Hud::ViewOf(sys));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make()
+                                                 .name("LanePanel" + std::string(ShortName(pn)))
+                                                 .xy(f.field.x, f.span.top));
   root->diffusealpha(0)
       .on("On", [](scene::Actor& a) { a.linear(0.4).diffusealpha(1); })
       .on("Off", [](scene::Actor& a) { a.linear(0.3).diffusealpha(0); });
-  root->add(
-      scene::Quad::make()
-          .size(width, height)
-          .xy(0, height / 2)
-          .diffuse(with_alpha(Look::Colors.Night,
-                              LaneGlassOpacity(sys.player(pn).ActiveModifiers.BackgroundFilter))));
-  const std::vector<Color> colors = LaneColors(columns);
+  AddGlass(*root, f);
+  const std::shared_ptr<std::vector<scene::Actor*>> flashes = AddLanes(*root, f);
+  AddEdges(*root, f);
+  const StopBar stop = AddStopBar(*root, f);
+  Follow(*root, f, flashes, stop);
+  return root;
+}
+
+void LanePanel::AddGlass(scene::Frame& root, const Facts& f) {
+  root.add(scene::Quad::make()
+               .size(f.width, f.height)
+               .xy(0, f.height / 2)
+               .diffuse(WithAlpha(
+                   Look::Colors.Night,
+                   LaneGlassOpacity(f.sys.player(f.pn).ActiveModifiers.BackgroundFilter))));
+}
+
+std::shared_ptr<std::vector<scene::Actor*>> LanePanel::AddLanes(scene::Frame& root,
+                                                                const Facts& f) {
+  const double width = f.width, height = f.height, lane = f.lane;
+  const bool reverse = f.field.reverse;
+  const std::vector<Color> colors = LaneColors(f.columns);
   const double flash_length = std::min(height, 220.0);
   auto flashes = std::make_shared<std::vector<scene::Actor*>>();
-  for (int i = 0; i < columns; ++i) {
+  for (int i = 0; i < f.columns; ++i) {
     const double x = -width / 2 + 10 + (i + 0.5) * lane;
     const Color c = colors[static_cast<std::size_t>(i)];
-    root->add(
-        scene::Quad::make().size(lane - 2, height).xy(x, height / 2).diffuse(with_alpha(c, 0.07)));
-    scene::Quad& flash =
-        root->add(scene::Quad::make()
-                      .size(lane - 2, flash_length)
-                      .xy(x, field.reverse ? height - flash_length / 2 : flash_length / 2)
-                      .blend(scene::BlendMode::Add)
-                      .diffuse(with_alpha(c, 0)));
-    if (field.reverse)
+    root.add(
+        scene::Quad::make().size(lane - 2, height).xy(x, height / 2).diffuse(WithAlpha(c, 0.07)));
+    scene::Quad& flash = root.add(scene::Quad::make()
+                                      .size(lane - 2, flash_length)
+                                      .xy(x, reverse ? height - flash_length / 2 : flash_length / 2)
+                                      .blend(scene::BlendMode::Add)
+                                      .diffuse(WithAlpha(c, 0)));
+    if (reverse)
       flash.fadetop(1);
     else
       flash.fadebottom(1);
     flashes->push_back(&flash);
-    if (i + 1 < columns)
-      root->add(scene::Quad::make()
-                    .size(1, height)
-                    .xy(x + lane / 2, height / 2)
-                    .diffuse(with_alpha(Look::Colors.Text, 0.08)));
+    if (i + 1 < f.columns)
+      root.add(scene::Quad::make()
+                   .size(1, height)
+                   .xy(x + lane / 2, height / 2)
+                   .diffuse(WithAlpha(Look::Colors.Text, 0.08)));
   }
+  return flashes;
+}
+
+void LanePanel::AddEdges(scene::Frame& root, const Facts& f) {
+  const double width = f.width, height = f.height;
+  const Color player = f.player;
   for (int side : {-1, 1}) {
-    root->add(
+    root.add(
         scene::Quad::make().size(2.5, height).xy(side * width / 2, height / 2).diffuse(player));
-    scene::Quad& glow = root->add(scene::Quad::make()
-                                      .size(14, height)
-                                      .xy(side * (width / 2 + 7), height / 2)
-                                      .blend(scene::BlendMode::Add)
-                                      .diffuse(with_alpha(player, 0.22)));
+    scene::Quad& glow = root.add(scene::Quad::make()
+                                     .size(14, height)
+                                     .xy(side * (width / 2 + 7), height / 2)
+                                     .blend(scene::BlendMode::Add)
+                                     .diffuse(WithAlpha(player, 0.22)));
     if (side < 0)
       glow.fadeleft(1);
     else
       glow.faderight(1);
   }
-  root->add(
-      scene::Quad::make().size(width + 5, 2.5).xy(0, field.reverse ? height : 0).diffuse(player));
-  // The stop bar, at the receptor line.
+  root.add(
+      scene::Quad::make().size(width + 5, 2.5).xy(0, f.field.reverse ? height : 0).diffuse(player));
+}
+
+LanePanel::StopBar LanePanel::AddStopBar(scene::Frame& root, const Facts& f) {
+  const double width = f.width;
+  const Color player = f.player;
   scene::Frame& stop =
-      root->add(scene::Frame::make().name("Stop").y(field.receptor_line - span.top));
+      root.add(scene::Frame::make().name("Stop").y(f.field.receptor_line - f.span.top));
   scene::Quad& upper = stop.add(scene::Quad::make()
                                     .name("Upper")
                                     .size(width, 34)
                                     .y(-17)
                                     .blend(scene::BlendMode::Add)
-                                    .diffuse(with_alpha(player, 0.12)));
+                                    .diffuse(WithAlpha(player, 0.12)));
   upper.fadetop(1);
   scene::Quad& lower = stop.add(scene::Quad::make()
                                     .name("Lower")
                                     .size(width, 34)
                                     .y(17)
                                     .blend(scene::BlendMode::Add)
-                                    .diffuse(with_alpha(player, 0.12)));
+                                    .diffuse(WithAlpha(player, 0.12)));
   lower.fadebottom(1);
   scene::Quad& hit = stop.add(scene::Quad::make()
                                   .name("Flash")
                                   .size(width, 64)
                                   .blend(scene::BlendMode::Add)
-                                  .diffuse(with_alpha(player, 0)));
+                                  .diffuse(WithAlpha(player, 0)));
   hit.fadetop(0.5).fadebottom(0.5);
-  stop.add(scene::Quad::make().size(width, 2).diffuse(with_alpha(player, 0.85)));
+  stop.add(scene::Quad::make().size(width, 2).diffuse(WithAlpha(player, 0.85)));
+  return {&stop, &upper, &lower, &hit};
+}
 
+void LanePanel::Follow(scene::Frame& root, const Facts& f,
+                       std::shared_ptr<std::vector<scene::Actor*>> flashes, const StopBar& bar) {
+  System& sys = f.sys;
+  const PlayerNumber pn = f.pn;
+  const Color player = f.player;
   struct Live {
     bool reverse;
     scene::Actor *stop, *upper, *lower, *hit;
     double top;
     JudgmentEvent event;
   };
-  auto live =
-      std::make_shared<Live>(Live{field.reverse, &stop, &upper, &lower, &hit, span.top, {}});
-  root->set_update_function([&sys, pn, live](scene::Actor&, double) {
+  auto live = std::make_shared<Live>(
+      Live{f.field.reverse, bar.stop, bar.upper, bar.lower, bar.hit, f.span.top, {}});
+  root.set_update_function([&sys, pn, live](scene::Actor&, double) {
     const double pulse = Look::Pulse(sys.svc.position.song_beat(), 6);
     live->upper->diffusealpha(0.12 + 0.12 * pulse);
     live->lower->diffusealpha(0.12 + 0.12 * pulse);
@@ -146,7 +199,7 @@ std::unique_ptr<scene::Frame> LanePanel(System& sys, PlayerNumber pn) {
     const Hud::HudView now = Hud::ViewOf(sys);
     live->stop->stoptweening().decelerate(0.2).y(now.field(pn).receptor_line - live->top);
   });
-  root->on("Judgment", [&sys, pn, live, flashes, player](scene::Actor&, const Value& params) {
+  root.on("Judgment", [&sys, pn, live, flashes, player](scene::Actor&, const Value& params) {
     if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, live->event)) return;
     const JudgmentEvent& e = live->event;
     if (e.player != pn || e.hold) return;
@@ -168,7 +221,6 @@ std::unique_ptr<scene::Frame> LanePanel(System& sys, PlayerNumber pn) {
     live->hit->finishtweening().diffusecolor(best ? Look::Colors.Text : player);
     restart(*live->hit, best ? 0.45 : 0.3);
   });
-  return root;
 }
 
 }  // namespace qlv

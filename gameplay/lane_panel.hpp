@@ -29,6 +29,27 @@ LaneSpan LaneSpanOf(bool reverse, double receptor_line, double reach, double pla
                     double screen_height);
 
 // "LanePanel<P1|P2>"; nothing for the second player of a shared field.
-std::unique_ptr<scene::Frame> LanePanel(System& sys, PlayerNumber pn);
+class LanePanel {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+
+ private:
+  struct Facts;
+  // The stop bar's pieces, which the panel moves and lights as the play goes.
+  struct StopBar {
+    scene::Actor *stop = nullptr, *upper = nullptr, *lower = nullptr, *hit = nullptr;
+  };
+  // The dark glass behind the lanes, as dark as the player's background filter.
+  static void AddGlass(scene::Frame& root, const Facts& f);
+  // Each lane's tint and flash (the flashes returned, by lane) and the lines between lanes.
+  static std::shared_ptr<std::vector<scene::Actor*>> AddLanes(scene::Frame& root, const Facts& f);
+  // The rails and their glow down both sides, and the bar across the far end.
+  static void AddEdges(scene::Frame& root, const Facts& f);
+  // The stop bar, at the receptor line.
+  static StopBar AddStopBar(scene::Frame& root, const Facts& f);
+  // The stop bar's pulse and its move to a changed scroll; the flashes of the player's hits.
+  static void Follow(scene::Frame& root, const Facts& f,
+                     std::shared_ptr<std::vector<scene::Actor*>> flashes, const StopBar& bar);
+};
 
 }  // namespace qlv

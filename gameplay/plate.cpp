@@ -148,116 +148,166 @@ void Squeeze(scene::Text& text, const RowSpot& spot, double zoom) {
 
 }  // namespace
 
-std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
+// What the plate's parts are built from, read once.
+struct Plate::Facts {
+  System& sys;
+  PlayerNumber pn;
+  bool portrait = false;
+  std::optional<std::string> avatar_path;
+  PlateGeometry g;
+  double dir = 1;  // the plate grows from its outer end inward
+  Color player, far;
+  const ActiveModifiers& o;
+  bool ex = false, tutorial = false, workout = false, survival = false;
+  // Survival and the Workout write their clock and calories into `Score` themselves.
+  bool own_score = true;
+  Color fantastic;
+
+  Facts(System& sys, PlayerNumber pn, const Hud::HudView& view, double start)
+      : sys(sys),
+        pn(pn),
+        portrait(view.portrait),
+        avatar_path(GetPlayerAvatarPath(sys, pn)),
+        g(PlateGeometryOf(pn, view.W, view.portrait, view.human_players, start,
+                          avatar_path.has_value())),
+        dir(pn == PlayerNumber::P1 ? 1 : -1),
+        player(Look::PlayerColor(pn)),
+        far(pn == PlayerNumber::P1 ? Look::Colors.Magenta : Look::Colors.Violet),
+        o(sys.player(pn).ActiveModifiers),
+        ex(o.ShowExScore),
+        tutorial(sys.functions.call(fn::Tutorial::On)),
+        workout(sys.functions.call(fn::Workout::On)),
+        survival(sys.functions.call(fn::PlayModes::IsSurvival)),
+        own_score(!survival && !workout),
+        fantastic(FantasticColor(sys)) {}
+};
+
+std::unique_ptr<scene::Frame> Plate::Make(System& sys, PlayerNumber pn) {
   const Hud::HudView view = Hud::ViewOf(sys);
   const std::optional<Hud::Square> back = Hud::BackButton(view);
   const double start = back            ? back->x + back->w + 6
                        : view.portrait ? 8
                                        : std::max(8.0, Look::BackButtonRight(sys, true) + 6);
-  const std::optional<std::string> avatar_path = GetPlayerAvatarPath(sys, pn);
-  const PlateGeometry g = PlateGeometryOf(pn, view.W, view.portrait, view.human_players, start,
-                                          avatar_path.has_value());
-  const double dir = pn == PlayerNumber::P1 ? 1 : -1;
-  const double outer = pn == PlayerNumber::P1 ? g.left : g.right;
-  const Color player = Look::PlayerColor(pn);
-  const Color far = pn == PlayerNumber::P1 ? Look::Colors.Magenta : Look::Colors.Violet;
-  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-  const bool ex = o.ShowExScore;
-  const bool tutorial = sys.functions.call(fn::Tutorial::On);
-  const bool workout = sys.functions.call(fn::Workout::On);
-  const bool survival = sys.functions.call(fn::PlayModes::IsSurvival);
-  // Survival and the Workout write their clock and calories into `Score` themselves.
-  const bool own_score = !survival && !workout;
-  const Color fantastic = FantasticColor(sys);
+  const Facts f(sys, pn, view, start);
+  const double outer = pn == PlayerNumber::P1 ? f.g.left : f.g.right;
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make().name("Plate" + std::string(ShortName(pn))).xy(outer, 0));
   root->diffusealpha(0).addy(-12);
   root->on("Off", [](scene::Actor& a) { a.linear(0.3).diffusealpha(0); });
-  scene::Quad& glass = root->add(scene::Quad::make()
-                                     .size(g.w, g.h)
-                                     .xy(dir * g.w / 2, g.h / 2)
-                                     .diffuse(WithAlpha(Look::Colors.Night, 0.82)));
+  AddGlass(*root, f);
+  AddBadge(*root, f);
+  if (f.g.avatar) AddAvatar(*root, f);
+  const ScoreRow row = AddScoreRow(*root, f);
+  if (f.own_score) FollowScores(*root, f, row);
+  const std::optional<double> goal =
+      f.workout ? sys.functions.call(fn::Workout::Progress, pn) : std::nullopt;
+  if (f.o.HideLifebar || (f.workout && !goal)) return root;
+  AddLife(*root, f);
+  return root;
+}
+
+void Plate::AddGlass(scene::Frame& root, const Facts& f) {
+  const PlateGeometry& g = f.g;
+  const double dir = f.dir;
+  scene::Quad& glass = root.add(scene::Quad::make()
+                                    .size(g.w, g.h)
+                                    .xy(dir * g.w / 2, g.h / 2)
+                                    .diffuse(WithAlpha(Look::Colors.Night, 0.82)));
   if (dir > 0)
     glass.diffuseleftedge(WithAlpha(Look::Colors.Panel, 0.95));
   else
     glass.diffuserightedge(WithAlpha(Look::Colors.Panel, 0.95));
   scene::Quad& line =
-      root->add(scene::Quad::make().size(g.w, 2).xy(dir * g.w / 2, g.h - 1).diffuse(player));
+      root.add(scene::Quad::make().size(g.w, 2).xy(dir * g.w / 2, g.h - 1).diffuse(f.player));
   if (dir > 0)
-    line.diffuserightedge(WithAlpha(player, 0.1));
+    line.diffuserightedge(WithAlpha(f.player, 0.1));
   else
-    line.diffuseleftedge(WithAlpha(player, 0.1));
-  // The badge: a block whose inner side leans.
-  scene::Mesh& badge = root->add(scene::Mesh::make(scene::MeshMode::Quads));
+    line.diffuseleftedge(WithAlpha(f.player, 0.1));
+}
+
+void Plate::AddBadge(scene::Frame& root, const Facts& f) {
+  const PlateGeometry& g = f.g;
+  const double dir = f.dir;
+  const Color player = f.player;
+  scene::Mesh& badge = root.add(scene::Mesh::make(scene::MeshMode::Quads));
   const std::array<scene::Vertex, 4> corners{
       scene::Vertex{0, 6, 0, player}, scene::Vertex{dir * (g.badge + g.slant), 6, 0, player},
       scene::Vertex{dir * g.badge, g.h - 6, 0, player}, scene::Vertex{0, g.h - 6, 0, player}};
   badge.set_vertices(corners);
-  root->add(scene::Text::make(Look::Fonts.Display32)
-                .settext(ShortName(pn))
-                .xy(dir * (g.badge + g.slant / 2) / 2, g.h / 2)
-                .zoom(g.h / 64)
-                .diffuse(Look::Colors.Night));
-  if (g.avatar) {
-    const double side = *g.avatar;
-    const double x = dir * (g.badge + g.slant + 8 + side / 2);
-    root->add(scene::Quad::make()
-                  .name("AvatarFrame")
-                  .size(side + 3, side + 3)
-                  .xy(x, g.h / 2)
-                  .diffuse(player));
-    scene::Sprite& picture = root->add(scene::Sprite::make().name("Avatar"));
-    picture.load(*avatar_path).zoomto(side, side).xy(x, g.h / 2);
-  }
-  const double name_zoom = view.portrait ? 0.7 : 0.58;
-  const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
-  scene::Text& name = root->add(scene::Text::make("Common Normal")
-                                    .name("Name")
-                                    .settext(profile ? profile->display_name : std::string())
-                                    .halign(dir > 0 ? 0 : 1)
-                                    .xy(dir * g.content_start, 0.3 * g.h)
-                                    .zoom(name_zoom)
-                                    .diffuse(Look::Colors.Text));
+  root.add(scene::Text::make(Look::Fonts.Display32)
+               .settext(ShortName(f.pn))
+               .xy(dir * (g.badge + g.slant / 2) / 2, g.h / 2)
+               .zoom(g.h / 64)
+               .diffuse(Look::Colors.Night));
+}
+
+void Plate::AddAvatar(scene::Frame& root, const Facts& f) {
+  const PlateGeometry& g = f.g;
+  const double side = *g.avatar;
+  const double x = f.dir * (g.badge + g.slant + 8 + side / 2);
+  root.add(scene::Quad::make()
+               .name("AvatarFrame")
+               .size(side + 3, side + 3)
+               .xy(x, g.h / 2)
+               .diffuse(f.player));
+  scene::Sprite& picture = root.add(scene::Sprite::make().name("Avatar"));
+  picture.load(*f.avatar_path).zoomto(side, side).xy(x, g.h / 2);
+}
+
+Plate::ScoreRow Plate::AddScoreRow(scene::Frame& root, const Facts& f) {
+  System& sys = f.sys;
+  const PlateGeometry& g = f.g;
+  const double dir = f.dir;
+  const bool ex = f.ex;
+  const double name_zoom = f.portrait ? 0.7 : 0.58;
+  const std::optional<ProfileInfo> profile = sys.svc.players.profile(f.pn);
+  scene::Text& name = root.add(scene::Text::make("Common Normal")
+                                   .name("Name")
+                                   .settext(profile ? profile->display_name : std::string())
+                                   .halign(dir > 0 ? 0 : 1)
+                                   .xy(dir * g.content_start, 0.3 * g.h)
+                                   .zoom(name_zoom)
+                                   .diffuse(Look::Colors.Text));
   // Scores: the inner edge 10 from the inner end, growing outward.
   const double align = dir > 0 ? 1 : 0;
   const std::string widest_score = ex ? "100.00" : "100.00%";
-  scene::Text& score = root->add(scene::Text::make(Look::Fonts.Count)
-                                     .name("Score")
-                                     .settext(ex ? "0.00" : "0.00%")
-                                     .halign(align)
-                                     .xy(dir * (g.w - 10), 0.34 * g.h)
-                                     .zoom(g.score_zoom)
-                                     .diffuse(ex ? fantastic : Look::Colors.Text));
-  if (tutorial) score.diffusealpha(0);
+  scene::Text& score = root.add(scene::Text::make(Look::Fonts.Count)
+                                    .name("Score")
+                                    .settext(ex ? "0.00" : "0.00%")
+                                    .halign(align)
+                                    .xy(dir * (g.w - 10), 0.34 * g.h)
+                                    .zoom(g.score_zoom)
+                                    .diffuse(ex ? f.fantastic : Look::Colors.Text));
+  if (f.tutorial) score.diffusealpha(0);
   const double score_width = WidestWidth(score, widest_score);
   // The second score holds its widest text until the plate is shown, for the name to be fitted
   // and the Hard EX to be placed by it.
   const double other_zoom = 0.72 * g.score_zoom;
-  scene::Text& other = root->add(scene::Text::make(Look::Fonts.Count)
-                                     .name("Other")
-                                     .settext(ex ? "100.00%" : "EX 100.00")
-                                     .halign(align)
-                                     .y(0.36 * g.h)
-                                     .zoom(other_zoom)
-                                     .diffuse(ex ? Look::Colors.Dim : fantastic));
+  scene::Text& other = root.add(scene::Text::make(Look::Fonts.Count)
+                                    .name("Other")
+                                    .settext(ex ? "100.00%" : "EX 100.00")
+                                    .halign(align)
+                                    .y(0.36 * g.h)
+                                    .zoom(other_zoom)
+                                    .diffuse(ex ? Look::Colors.Dim : f.fantastic));
   const RowSpot other_spot = SecondScoreSpot(g, score_width, other.zoomed_width());
   other.x(dir * other_spot.inner);
   Squeeze(other, other_spot, other_zoom);
-  const bool other_shown = !tutorial && own_score;
+  const bool other_shown = !f.tutorial && f.own_score;
   other.visible(other_shown);
   scene::Text* hard_ex = nullptr;
-  if (o.ShowHardExScore && !tutorial && own_score) {
+  if (f.o.ShowHardExScore && !f.tutorial && f.own_score) {
     const double hard_zoom = 0.6 * g.score_zoom;
-    hard_ex = &root->add(scene::Text::make(Look::Fonts.Count)
-                             .name("HardEx")
-                             .settext("H.EX 0.00")
-                             .halign(align)
-                             .y(0.38 * g.h)
-                             .zoom(hard_zoom)
-                             .diffuse(HardExColor));
+    hard_ex = &root.add(scene::Text::make(Look::Fonts.Count)
+                            .name("HardEx")
+                            .settext("H.EX 0.00")
+                            .halign(align)
+                            .y(0.38 * g.h)
+                            .zoom(hard_zoom)
+                            .diffuse(HardExColor));
   }
-  root->on("On", [g, dir, ex, other_shown, score_width, name_zoom, &name, &other, hard_ex,
-                  other_spot](scene::Actor& a) {
+  root.on("On", [g, dir, ex, other_shown, score_width, name_zoom, &name, &other, hard_ex,
+                 other_spot](scene::Actor& a) {
     a.decelerate(0.35).diffusealpha(1).addy(12);
     const double other_drawn = other.zoomed_width();
     const std::optional<double> room =
@@ -271,38 +321,49 @@ std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
     }
     other.settext(ex ? "0.00%" : "EX 0.00");
   });
+  return {&score, &other, hard_ex};
+}
+
+void Plate::FollowScores(scene::Frame& root, const Facts& f, const ScoreRow& row) {
+  System& sys = f.sys;
+  const PlayerNumber pn = f.pn;
+  const bool ex = f.ex;
+  scene::Text* hard_ex = row.hard_ex;
   // Dance points: redrawn at the text's next update after each judgment of the player's.
-  scene::Text* dp_text = ex ? &other : &score;
-  if (own_score) {
-    // In the routine style the share is the routine's, which either player's steps change.
-    const bool routine = RoutineStyle(sys);
-    dp_text->on("Redraw", [&sys, pn, routine](scene::Actor& a) {
-      static_cast<scene::Text&>(a).settext(
-          TwoDecimals("%.2f%%", PlateDancePoints(sys, pn, routine) * 100));
-    });
-    root->on(GameplayMessages::Judgment,
-             [pn, dp_text, routine](scene::Actor&, const Value& params) {
-               if (!routine && PlayerField(params) != pn) return;
-               if (params.get("IsReplaySeeking").truthy()) return;
-               if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
-             });
-    root->on(GameplayMessages::ReplaySeek,
-             [dp_text](scene::Actor&) { dp_text->stoptweening().queuecommand("Redraw"); });
-    scene::Text* ex_text = ex ? &score : &other;
-    root->on("ExCountsChanged", [pn, ex_text, hard_ex, ex](scene::Actor&, const Value& params) {
-      if (PlayerField(params) != pn) return;
-      const Value v = params.get("ExScore");
-      ex_text->settext(TwoDecimals(ex ? "%.2f" : "EX %.2f", v.is_number() ? v.as_number() : 0.0));
-      if (!hard_ex) return;
-      const Value hard = params.get("HardExScore");
-      hard_ex->settext(TwoDecimals("H.EX %.2f", hard.is_number() ? hard.as_number() : 0.0));
-    });
-  }
-  const std::optional<double> goal =
-      workout ? sys.functions.call(fn::Workout::Progress, pn) : std::nullopt;
-  if (o.HideLifebar || (workout && !goal)) return root;
+  scene::Text* dp_text = ex ? row.other : row.score;
+  // In the routine style the share is the routine's, which either player's steps change.
+  const bool routine = RoutineStyle(sys);
+  dp_text->on("Redraw", [&sys, pn, routine](scene::Actor& a) {
+    static_cast<scene::Text&>(a).settext(
+        TwoDecimals("%.2f%%", PlateDancePoints(sys, pn, routine) * 100));
+  });
+  root.on(GameplayMessages::Judgment, [pn, dp_text, routine](scene::Actor&, const Value& params) {
+    if (!routine && PlayerField(params) != pn) return;
+    if (params.get("IsReplaySeeking").truthy()) return;
+    if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
+  });
+  root.on(GameplayMessages::ReplaySeek,
+          [dp_text](scene::Actor&) { dp_text->stoptweening().queuecommand("Redraw"); });
+  scene::Text* ex_text = ex ? row.score : row.other;
+  root.on("ExCountsChanged", [pn, ex_text, hard_ex, ex](scene::Actor&, const Value& params) {
+    if (PlayerField(params) != pn) return;
+    const Value v = params.get("ExScore");
+    ex_text->settext(TwoDecimals(ex ? "%.2f" : "EX %.2f", v.is_number() ? v.as_number() : 0.0));
+    if (!hard_ex) return;
+    const Value hard = params.get("HardExScore");
+    hard_ex->settext(TwoDecimals("H.EX %.2f", hard.is_number() ? hard.as_number() : 0.0));
+  });
+}
+
+void Plate::AddLife(scene::Frame& root, const Facts& f) {
+  System& sys = f.sys;
+  const PlayerNumber pn = f.pn;
+  const PlateGeometry& g = f.g;
+  const double dir = f.dir;
+  const Color player = f.player, far = f.far;
+  const bool tutorial = f.tutorial, workout = f.workout, survival = f.survival;
   scene::Frame& life =
-      root->add(scene::Frame::make().name("Life").xy(dir * g.content_start, 0.62 * g.h));
+      root.add(scene::Frame::make().name("Life").xy(dir * g.content_start, 0.62 * g.h));
   scene::Mesh& segments = life.add(scene::Mesh::make(scene::MeshMode::Quads).name("Segments"));
   scene::Frame& pointer = life.add(TutorialPointer(sys, g.gauge_w + 20, g.gauge_h + 16));
   pointer.xy(dir * g.gauge_w / 2, g.gauge_h / 2);
@@ -374,7 +435,6 @@ std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn) {
         const double v = gauge->value;
         if ((v > 0 && v < 0.25) || v >= 1 || v != gauge->painted) paint(sys.svc.clock.seconds());
       });
-  return root;
 }
 
 }  // namespace qlv

@@ -13,6 +13,9 @@
 namespace qlv {
 
 class System;
+namespace scene {
+class Text;
+}
 
 struct PlateGeometry {
   double left = 0, right = 0, w = 0, h = 52;
@@ -60,6 +63,30 @@ std::optional<double> NameRoom(const PlateGeometry& g, double widest_score,
 double PlateDancePoints(const System& sys, PlayerNumber pn, bool routine);
 
 // "Plate<P1|P2>": `Score`, `Other`, `HardEx` when built and `Life` when built.
-std::unique_ptr<scene::Frame> Plate(System& sys, PlayerNumber pn);
+class Plate {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+
+ private:
+  struct Facts;
+  struct ScoreRow {
+    scene::Text* score = nullptr;
+    scene::Text* other = nullptr;
+    scene::Text* hard_ex = nullptr;  // when built
+  };
+  // The dark glass with the player's line along its foot.
+  static void AddGlass(scene::Frame& root, const Facts& f);
+  // The badge: a block whose inner side leans, with the side's name on it.
+  static void AddBadge(scene::Frame& root, const Facts& f);
+  // The player's picture in its frame, beside the badge.
+  static void AddAvatar(scene::Frame& root, const Facts& f);
+  // The name, the score, the second score and the Hard EX, fitted to each other as the plate
+  // is shown.
+  static ScoreRow AddScoreRow(scene::Frame& root, const Facts& f);
+  // The scores kept up with the player's judgments and EX counts.
+  static void FollowScores(scene::Frame& root, const Facts& f, const ScoreRow& row);
+  // The life as a row of leaning neon segments, with the tutorial's pointer.
+  static void AddLife(scene::Frame& root, const Facts& f);
+};
 
 }  // namespace qlv

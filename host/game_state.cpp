@@ -108,12 +108,7 @@ CoinMode HostGameState::coin_mode() const {
 Premium HostGameState::premium() const {
   Value v = prefs_.get("Premium");
   if (v.is_nil()) return Premium::Off;
-  if (v.is_text()) {
-    if (v.as_text() == "Premium_Off") return Premium::Off;
-    if (v.as_text() == "Premium_DoubleFor1Credit") return Premium::DoubleFor1Credit;
-    if (v.as_text() == "Premium_2PlayersFor1Credit") return Premium::TwoPlayersFor1Credit;
-  }
-  return Premium::Other;
+  return v.is_text() ? ParsePremium(v.as_text()) : Premium::Other;
 }
 
 bool HostGameState::is_event_mode() const {

@@ -39,14 +39,11 @@ std::vector<KeptHighScore> HostGameplay::high_scores(PlayerNumber pn) const {
 
 Subscription HostGameplay::add_player_graphic(const std::string& name,
                                               PlayerGraphicFactory factory) {
-  auto& list = graphics_[name];
-  if (!list) list = std::make_unique<ListenerList<PlayerGraphicFactory>>();
-  return list->add(std::move(factory));
+  return graphics_.add(name, std::move(factory));
 }
 
 std::shared_ptr<PlayerGraphicFactory> HostGameplay::graphic(std::string_view name) const {
-  auto it = graphics_.find(name);
-  return it == graphics_.end() ? nullptr : it->second->last();
+  return graphics_.last(name);
 }
 
 }  // namespace qlv::host

@@ -70,7 +70,7 @@ class HostGameplay : public Gameplay {
   std::optional<bool> gave_up_;
   const Song* next_course_song_ = nullptr;
   std::vector<Explosion> explosions_;
-  std::map<std::string, std::unique_ptr<ListenerList<PlayerGraphicFactory>>, std::less<>> graphics_;
+  ListenerLists<std::string, PlayerGraphicFactory> graphics_;
 };
 
 }  // namespace qlv::host

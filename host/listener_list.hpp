@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -86,6 +88,31 @@ class ListenerList {
   };
 
   std::shared_ptr<State> state_;
+};
+
+// Listener lists by name (or by any ordered key): a key's list is made as its first listener is
+// added and stays, empty or not, so that handles never outlive the list they end.
+template <typename Key, typename Fn, typename Compare = std::less<>>
+class ListenerLists {
+ public:
+  [[nodiscard]] Subscription add(const Key& key, Fn fn) { return lists_[key].add(std::move(fn)); }
+
+  // The key's list; null when nothing was ever added under it.
+  template <typename K>
+  const ListenerList<Fn>* find(const K& key) const {
+    auto it = lists_.find(key);
+    return it == lists_.end() ? nullptr : &it->second;
+  }
+  // The listener added last under the key (kept alive while the caller holds it); null when
+  // there is none.
+  template <typename K>
+  std::shared_ptr<Fn> last(const K& key) const {
+    const ListenerList<Fn>* list = find(key);
+    return list ? list->last() : nullptr;
+  }
+
+ private:
+  std::map<Key, ListenerList<Fn>, Compare> lists_;
 };
 
 }  // namespace qlv::host

@@ -97,29 +97,23 @@ Subscription HostScreenManager::add_screen_end_listener(ScreenEndListener listen
 
 Subscription HostScreenManager::add_behaviour(const std::string& screen,
                                               ScreenBehaviour behaviour) {
-  auto& list = behaviours_[Lower(screen)];
-  if (!list) list = std::make_unique<ListenerList<ScreenBehaviour>>();
-  return list->add(std::move(behaviour));
+  return behaviours_.add(Lower(screen), std::move(behaviour));
 }
 
 template <typename Visit>
 bool HostScreenManager::behaviours_of(const std::string& screen, Visit&& visit) const {
-  auto it = behaviours_.find(screen);
-  return it != behaviours_.end() && it->second->any(visit);
+  const ListenerList<ScreenBehaviour>* list = behaviours_.find(screen);
+  return list && list->any(visit);
 }
 
 Subscription HostScreenManager::add_layer(const std::string& screen, ScreenLayer layer,
                                           LayerFactory factory) {
-  auto& list = layers_[{Lower(screen), layer}];
-  if (!list) list = std::make_unique<ListenerList<LayerFactory>>();
-  return list->add(std::move(factory));
+  return layers_.add({Lower(screen), layer}, std::move(factory));
 }
 
 std::shared_ptr<LayerFactory> HostScreenManager::factory(const std::string& name,
                                                          ScreenLayer kind) const {
-  auto it = layers_.find({Lower(name), kind});
-  if (it == layers_.end()) return nullptr;
-  auto factory = it->second->last();
+  auto factory = layers_.last(std::pair(Lower(name), kind));
   return factory && *factory ? factory : nullptr;
 }
 
@@ -176,15 +170,12 @@ std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& 
 
 Subscription HostScreenManager::add_choice_scroller(const std::string& screen,
                                                     ChoiceScroller scroller) {
-  auto& list = scrollers_[screen];
-  if (!list) list = std::make_unique<ListenerList<ChoiceScroller>>();
-  return list->add(std::move(scroller));
+  return scrollers_.add(screen, std::move(scroller));
 }
 
 std::shared_ptr<ChoiceScroller> HostScreenManager::choice_scroller(
     const std::string& screen) const {
-  auto it = scrollers_.find(screen);
-  return it == scrollers_.end() ? nullptr : it->second->last();
+  return scrollers_.last(screen);
 }
 
 Subscription HostScreenManager::set_system_layer(LayerFactory factory) {

@@ -227,10 +227,9 @@ class HostScreenManager : public ScreenManager {
   ListenerList<ScreenListener> listeners_;
   ListenerList<ScreenEndListener> end_listeners_;
   // By screen name in lower case.
-  std::map<std::string, std::unique_ptr<ListenerList<ScreenBehaviour>>, CaseLess> behaviours_;
-  std::map<std::pair<std::string, ScreenLayer>, std::unique_ptr<ListenerList<LayerFactory>>>
-      layers_;
-  std::map<std::string, std::unique_ptr<ListenerList<ChoiceScroller>>, CaseLess> scrollers_;
+  ListenerLists<std::string, ScreenBehaviour, CaseLess> behaviours_;
+  ListenerLists<std::pair<std::string, ScreenLayer>, LayerFactory> layers_;
+  ListenerLists<std::string, ChoiceScroller, CaseLess> scrollers_;
   ListenerList<LayerFactory> system_layer_factories_;
   std::shared_ptr<LayerFactory> system_layer_factory_;  // the one system_layer_ was built from
   std::unique_ptr<scene::Scene> system_layer_;

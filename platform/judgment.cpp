@@ -1,13 +1,11 @@
 #include "platform/judgment.hpp"
 
+#include "platform/engine_names.hpp"
+
 namespace qlv {
 namespace {
 
-struct TapName {
-  TapResult result;
-  std::string_view engine;
-};
-constexpr std::array<TapName, 12> kTapNames{{
+constexpr EngineNames<TapResult, 12> kTapNames{{{
     {TapResult::None, "TapNoteScore_None"},
     {TapResult::W1, "TapNoteScore_W1"},
     {TapResult::W2, "TapNoteScore_W2"},
@@ -20,15 +18,23 @@ constexpr std::array<TapName, 12> kTapNames{{
     {TapResult::CheckpointHit, "TapNoteScore_CheckpointHit"},
     {TapResult::CheckpointMiss, "TapNoteScore_CheckpointMiss"},
     {TapResult::Other, "TapNoteScore_Invalid"},
-}};
+}}};
 constexpr std::string_view kTapPrefix = "TapNoteScore_";
 
-constexpr std::array<std::string_view, 5> kHoldNames{
-    "HoldNoteScore_None", "HoldNoteScore_Held", "HoldNoteScore_LetGo", "HoldNoteScore_MissedHold",
-    "HoldNoteScore_Invalid"};
-constexpr std::array<std::string_view, 5> kNoteTypes{"TapNoteType_Tap", "TapNoteType_HoldHead",
-                                                     "TapNoteType_Lift", "TapNoteType_Mine",
-                                                     "TapNoteType_Invalid"};
+constexpr EngineNames<HoldResult, 5> kHoldNames{{{
+    {HoldResult::None, "HoldNoteScore_None"},
+    {HoldResult::Held, "HoldNoteScore_Held"},
+    {HoldResult::LetGo, "HoldNoteScore_LetGo"},
+    {HoldResult::MissedHold, "HoldNoteScore_MissedHold"},
+    {HoldResult::Other, "HoldNoteScore_Invalid"},
+}}};
+constexpr EngineNames<NoteType, 5> kNoteTypes{{{
+    {NoteType::Tap, "TapNoteType_Tap"},
+    {NoteType::HoldHead, "TapNoteType_HoldHead"},
+    {NoteType::Lift, "TapNoteType_Lift"},
+    {NoteType::Mine, "TapNoteType_Mine"},
+    {NoteType::Other, "TapNoteType_Invalid"},
+}}};
 
 const Value* Field(const Table& t, std::string_view key) {
   auto it = t.fields.find(key);
@@ -60,29 +66,24 @@ std::string_view ShortName(TapResult r) {
 }
 
 std::string_view EngineName(TapResult r) {
-  return kTapNames[static_cast<std::size_t>(r)].engine;
+  return kTapNames.name(r);
 }
 std::string_view EngineName(HoldResult r) {
-  return kHoldNames[static_cast<std::size_t>(r)];
+  return kHoldNames.name(r);
 }
 std::string_view EngineName(NoteType t) {
-  return kNoteTypes[static_cast<std::size_t>(t)];
+  return kNoteTypes.name(t);
 }
 
 TapResult ParseTapResult(std::string_view name) {
-  for (const TapName& n : kTapNames)
-    if (n.engine == name) return n.result;
-  return name.empty() ? TapResult::None : TapResult::Other;
+  if (name.empty()) return TapResult::None;
+  return kTapNames.parse(name).value_or(TapResult::Other);
 }
 HoldResult ParseHoldResult(std::string_view name) {
-  for (std::size_t i = 0; i + 1 < kHoldNames.size(); ++i)
-    if (kHoldNames[i] == name) return static_cast<HoldResult>(i);
-  return HoldResult::Other;
+  return kHoldNames.parse(name).value_or(HoldResult::Other);
 }
 NoteType ParseNoteType(std::string_view name) {
-  for (std::size_t i = 0; i + 1 < kNoteTypes.size(); ++i)
-    if (kNoteTypes[i] == name) return static_cast<NoteType>(i);
-  return NoteType::Other;
+  return kNoteTypes.parse(name).value_or(NoteType::Other);
 }
 
 int GradeOf(TapResult r) {

@@ -1,5 +1,7 @@
 #include "platform/types.hpp"
 
+#include "platform/engine_names.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,55 +25,60 @@ int SaturatingAdd(int a, int b) {
   return a + b;
 }
 
+namespace {
+
+constexpr EngineNames<CoinMode, 3> kCoinModes{{{
+    {CoinMode::Home, "CoinMode_Home"},
+    {CoinMode::Pay, "CoinMode_Pay"},
+    {CoinMode::Free, "CoinMode_Free"},
+}}};
+constexpr EngineNames<Premium, 3> kPremiums{{{
+    {Premium::Off, "Premium_Off"},
+    {Premium::DoubleFor1Credit, "Premium_DoubleFor1Credit"},
+    {Premium::TwoPlayersFor1Credit, "Premium_2PlayersFor1Credit"},
+}}};
+constexpr EngineNames<StyleType, 4> kStyleTypes{{{
+    {StyleType::OnePlayerOneSide, "StyleType_OnePlayerOneSide"},
+    {StyleType::TwoPlayersTwoSides, "StyleType_TwoPlayersTwoSides"},
+    {StyleType::OnePlayerTwoSides, "StyleType_OnePlayerTwoSides"},
+    {StyleType::TwoPlayersSharedSides, "StyleType_TwoPlayersSharedSides"},
+}}};
+constexpr EngineNames<PlayMode, 6> kPlayModes{{{
+    {PlayMode::Regular, "PlayMode_Regular"},
+    {PlayMode::Rave, "PlayMode_Rave"},
+    {PlayMode::Battle, "PlayMode_Battle"},
+    {PlayMode::Nonstop, "PlayMode_Nonstop"},
+    {PlayMode::Oni, "PlayMode_Oni"},
+    {PlayMode::Endless, "PlayMode_Endless"},
+}}};
+
+}  // namespace
+
 std::string_view EngineName(CoinMode m) {
-  switch (m) {
-    case CoinMode::Home:
-      return "CoinMode_Home";
-    case CoinMode::Pay:
-      return "CoinMode_Pay";
-    case CoinMode::Free:
-      return "CoinMode_Free";
-  }
-  return "CoinMode_Home";
+  return kCoinModes.name(m);
 }
 
 std::optional<CoinMode> ParseCoinMode(std::string_view s) {
-  if (s == "CoinMode_Home" || s == "home") return CoinMode::Home;
-  if (s == "CoinMode_Pay" || s == "pay") return CoinMode::Pay;
-  if (s == "CoinMode_Free" || s == "free") return CoinMode::Free;
-  return std::nullopt;
+  if (s == "home") return CoinMode::Home;
+  if (s == "pay") return CoinMode::Pay;
+  if (s == "free") return CoinMode::Free;
+  return kCoinModes.parse(s);
+}
+
+std::string_view EngineName(Premium p) {
+  return kPremiums.name(p);
+}
+
+Premium ParsePremium(std::string_view s) {
+  return kPremiums.parse(s).value_or(Premium::Other);
 }
 
 std::string_view EngineName(StyleType t) {
-  switch (t) {
-    case StyleType::OnePlayerOneSide:
-      return "StyleType_OnePlayerOneSide";
-    case StyleType::TwoPlayersTwoSides:
-      return "StyleType_TwoPlayersTwoSides";
-    case StyleType::OnePlayerTwoSides:
-      return "StyleType_OnePlayerTwoSides";
-    case StyleType::TwoPlayersSharedSides:
-      return "StyleType_TwoPlayersSharedSides";
-  }
-  return "StyleType_OnePlayerOneSide";
+  return kStyleTypes.name(t);
 }
 
 std::string_view EngineName(PlayMode m) {
-  switch (m) {
-    case PlayMode::Regular:
-      return "PlayMode_Regular";
-    case PlayMode::Rave:
-      return "PlayMode_Rave";
-    case PlayMode::Battle:
-      return "PlayMode_Battle";
-    case PlayMode::Nonstop:
-      return "PlayMode_Nonstop";
-    case PlayMode::Oni:
-      return "PlayMode_Oni";
-    case PlayMode::Endless:
-      return "PlayMode_Endless";
-  }
-  return "PlayMode_Regular";
+  return kPlayModes.name(m);
 }
 
 double PlayerOptions::amount(std::string_view mod) const {

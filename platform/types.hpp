@@ -38,6 +38,8 @@ std::optional<CoinMode> ParseCoinMode(std::string_view s);
 
 // Other: a premium this system does not know, which gives no continue.
 enum class Premium { Off, DoubleFor1Credit, TwoPlayersFor1Credit, Other };
+std::string_view EngineName(Premium p);    // "Premium_Off", ...; none for Other
+Premium ParsePremium(std::string_view s);  // Other for a name it does not know
 
 enum class StyleType {
   OnePlayerOneSide,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/system.hpp"
+#include "frontend/leaving_for_song.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/chrome.hpp"
 #include "look/glass.hpp"
@@ -206,36 +207,22 @@ std::unique_ptr<scene::Frame> In(System& sys) {
 }
 
 std::unique_ptr<scene::Frame> Out(System& sys) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayerOptions out"));
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  scene::Quad& black = root->add(
-      scene::Quad::make().name("Black").xy(w / 2, h / 2).size(w, h).diffuse(Color{0, 0, 0, 0}));
-  scene::Frame* card = Look::AddSongCard(sys, *root);
-  auto alive = AliveToken(sys);
-  root->on("On", [&sys, &black, card, h, alive](scene::Actor& self) {
-    if (alive.expired()) return;
-    scene::Actor* screen = Transitions::ScreenOf(&self);
-    const std::string next = sys.svc.screens.next_screen_name();
-    if (!Transitions::ToSong(next)) {
-      Transitions::GoOut(sys, self);
-      return;
-    }
-    Transitions::Leaving(sys, screen, false);
-    Transitions::LeftBlack(sys);
-    black.stoptweening().sleep(0.1).linear(0.3).diffusealpha(1);
-    if (card) {
-      // The chart may have changed: the card reads it again and drops back into the middle.
-      Transitions::LeftCard(sys, screen);
-      card->playcommand("Refresh");
-      card->stoptweening().diffusealpha(0).y(0).sleep(kCardDropAfter);
-      card->decelerate(kCardDropSeconds).y(h / 2).diffusealpha(1);
-    }
-    self.sleep(kToSongSeconds);
-  });
-  root->on("Cancel", [&sys, alive](scene::Actor& self) {
-    if (!alive.expired()) Transitions::Leaving(sys, Transitions::ScreenOf(&self), true);
-  });
-  return root;
+  LeavingForSong::Options o;
+  o.name = "PlayerOptions out";
+  o.dark_name = "Black";
+  o.to_song = [](System& sys, scene::Actor*) {
+    return Transitions::ToSong(sys.svc.screens.next_screen_name());
+  };
+  o.dark_after = 0.1;
+  o.dark_seconds = 0.3;
+  o.seconds = kToSongSeconds;
+  // The chart may have changed: the card reads it again and drops back into the middle.
+  o.card_in = [h = sys.svc.display.height()](scene::Frame& card) {
+    card.playcommand("Refresh");
+    card.stoptweening().diffusealpha(0).y(0).sleep(kCardDropAfter);
+    card.decelerate(kCardDropSeconds).y(h / 2).diffusealpha(1);
+  };
+  return LeavingForSong::Make(sys, o);
 }
 
 void InstallPlayerOptionsScreen(System& sys) {

@@ -184,9 +184,17 @@ std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double w
   return plot;
 }
 
-std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
+// What the lower half's parts are built from, read once.
+struct LowerHalf::Facts {
+  System& sys;
+  PlayerNumber pn;
+  double cy = 0;                  // the screen's middle
+  double below = 0;               // the room the panes leave below them
+  double backing = 0, shift = 0;  // the column's width, and the graph's and strip's shift in it
+};
+
+std::unique_ptr<scene::Frame> LowerHalf::Make(System& sys, PlayerNumber pn) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const double cy = h / 2;
   const bool casual = Casual(sys);
   const bool stacked = EvalLayout::Stacked(sys);
   const bool wide = Wide(sys);
@@ -200,22 +208,32 @@ std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
     const bool left = HumanCount(sys) == 1 && !casual ? true : pn == PlayerNumber::P1;
     side->x(w / 2 + (left ? -kSideX : kSideX));
   }
-
   const double backing = wide ? kOnePlayerWidth : kSideWidth;
-  side->add(scene::Quad::make()
-                .name("LowerQuad")
-                .halign(0)
-                .size(backing, EvalLayout::PaneHeight + below)
-                .xy(-kSideWidth / 2, cy + 34 + below / 2)
-                .diffuse(Look::Colors.Panel)
-                .diffusealpha(0.75));
+  const Facts f{sys, pn, h / 2, below, backing, wide ? kOnePlayerShift * backing : 0};
+  AddBacking(*side, f);
   if (casual) return side;
+  AddJudgeGraph(*side, f);
+  AddModifiers(*side, f);
+  return side;
+}
 
-  const double gw = backing;
+void LowerHalf::AddBacking(scene::Frame& side, const Facts& f) {
+  side.add(scene::Quad::make()
+               .name("LowerQuad")
+               .halign(0)
+               .size(f.backing, EvalLayout::PaneHeight + f.below)
+               .xy(-kSideWidth / 2, f.cy + 34 + f.below / 2)
+               .diffuse(Look::Colors.Panel)
+               .diffusealpha(0.75));
+}
+
+void LowerHalf::AddJudgeGraph(scene::Frame& side, const Facts& f) {
+  System& sys = f.sys;
+  const PlayerNumber pn = f.pn;
+  const double gw = f.backing;
   const double gh = MetricNumber(sys, "GraphDisplay", "BodyHeight", kDefaultGraphHeight);
-  const double shift = wide ? kOnePlayerShift * gw : 0;
   scene::Frame& graph =
-      side->add(scene::Frame::make().name("JudgeGraph").xy(shift, cy + 124 + below));
+      side.add(scene::Frame::make().name("JudgeGraph").xy(f.shift, f.cy + 124 + f.below));
   graph.add(scene::Quad::make()
                 .name("Backing")
                 .valign(0)
@@ -252,24 +270,26 @@ std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn) {
     }
     graph.add(DeathMarker(*record, gw, gh, std::clamp(place, 0.0, 1.0)));
   }
+}
 
-  const double strip_y = cy + 200.5 + below;
-  side->add(scene::Quad::make()
-                .name("ModifiersBar")
-                .size(gw, 26)
-                .xy(shift, strip_y)
-                .diffuse(Look::Colors.Panel)
-                .diffusealpha(0.75));
-  scene::Text& mods = side->add(scene::Text::make("Common Normal")
-                                    .name("Modifiers")
-                                    .align(0, 0)
-                                    .xy(-140, strip_y - 5)
-                                    .zoom(0.7)
-                                    .diffuse(Look::Colors.Text));
+void LowerHalf::AddModifiers(scene::Frame& side, const Facts& f) {
+  const double gw = f.backing;
+  const double strip_y = f.cy + 200.5 + f.below;
+  side.add(scene::Quad::make()
+               .name("ModifiersBar")
+               .size(gw, 26)
+               .xy(f.shift, strip_y)
+               .diffuse(Look::Colors.Panel)
+               .diffusealpha(0.75));
+  scene::Text& mods = side.add(scene::Text::make("Common Normal")
+                                   .name("Modifiers")
+                                   .align(0, 0)
+                                   .xy(-140, strip_y - 5)
+                                   .zoom(0.7)
+                                   .diffuse(Look::Colors.Text));
   mods.vertspacing(-6);
-  mods.settext(GetPlayerOptionsString(sys, pn));
+  mods.settext(GetPlayerOptionsString(f.sys, f.pn));
   _wrapwidthpixels(mods, (gw - 10) / 0.7);
-  return side;
 }
 
 }  // namespace qlv::Results

@@ -59,6 +59,18 @@ std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double w
                                           double height);
 
 // The piece Lower for the player: the side frame "<pn>_AF_Lower".
-std::unique_ptr<scene::Frame> LowerHalf(System& sys, PlayerNumber pn);
+class LowerHalf {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+
+ private:
+  struct Facts;
+  // The panel behind the lower half.
+  static void AddBacking(scene::Frame& side, const Facts& f);
+  // The judgment graph: the density behind the scatter plot, the zero line, the death marker.
+  static void AddJudgeGraph(scene::Frame& side, const Facts& f);
+  // The strip of the player's modifiers.
+  static void AddModifiers(scene::Frame& side, const Facts& f);
+};
 
 }  // namespace qlv::Results

@@ -286,10 +286,10 @@ void InstallResultsScreen(System& sys) {
   DefinePiece(sys, Piece::CasualHelpText,
               [&sys](std::optional<PlayerNumber>) { return CasualHelpText(sys); });
   DefinePiece(sys, Piece::Upper, [&sys](std::optional<PlayerNumber> pn) {
-    return UpperHalf(sys, pn.value_or(PlayerNumber::P1));
+    return UpperHalf::Make(sys, pn.value_or(PlayerNumber::P1));
   });
   DefinePiece(sys, Piece::Lower, [&sys](std::optional<PlayerNumber> pn) {
-    return LowerHalf(sys, pn.value_or(PlayerNumber::P1));
+    return LowerHalf::Make(sys, pn.value_or(PlayerNumber::P1));
   });
   // The results' header is song selection's (the stage, or the time played in event mode, and
   // the joined pads); it does not fade as it leaves.

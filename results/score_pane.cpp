@@ -223,30 +223,53 @@ ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player) {
   return n;
 }
 
-std::unique_ptr<scene::Frame> ScorePane(System& sys, const PaneArgs& args) {
-  if (sys.functions.call(fn::Workout::On)) return WorkoutPane(sys, args.player);
-  const ScorePaneNumbers n = ScoreNumbers(sys, args.player);
-  const double cy = sys.svc.display.height() / 2;
+// What the pane's parts are built from, read once.
+struct ScorePane::Facts {
+  System& sys;
+  const PaneArgs& args;
+  ScorePaneNumbers n;
+  double cy = 0;
   // Side P1: box on the left, judgments on the right; side P2 the mirror image.
-  const double outward = args.side == PlayerNumber::P1 ? -1 : 1;
-  const bool routine = Routine(sys);
-  auto pane = std::make_unique<scene::Frame>();
+  double outward = 1;
+  bool routine = false;
+  double box_left = 0, box_right = 0;
 
-  // The score box.
-  const double box_outer = outward * kPaneEnd, box_inner = -outward * kBoxInner;
-  const double box_left = std::min(box_outer, box_inner),
-               box_right = std::max(box_outer, box_inner);
+  Facts(System& sys, const PaneArgs& args)
+      : sys(sys),
+        args(args),
+        n(ScoreNumbers(sys, args.player)),
+        cy(sys.svc.display.height() / 2),
+        outward(args.side == PlayerNumber::P1 ? -1 : 1),
+        routine(Routine(sys)),
+        box_left(std::min(outward * kPaneEnd, -outward * kBoxInner)),
+        box_right(std::max(outward * kPaneEnd, -outward * kBoxInner)) {}
+};
+
+std::unique_ptr<scene::Frame> ScorePane::Make(System& sys, const PaneArgs& args) {
+  if (sys.functions.call(fn::Workout::On)) return WorkoutPane(sys, args.player);
+  const Facts f(sys, args);
+  auto pane = std::make_unique<scene::Frame>();
+  AddBox(*pane, f);
+  const Columns columns = AddJudgments(*pane, f);
+  AddRadar(columns, f);
+  return pane;
+}
+
+void ScorePane::AddBox(scene::Frame& pane, const Facts& f) {
+  System& sys = f.sys;
+  const bool routine = f.routine;
+  const double box_left = f.box_left, box_right = f.box_right;
   const double box_h = routine ? 88 : 60;
-  const double box_y = cy - 26 + (routine ? 14 : 0);
-  scene::Frame& box = pane->add(
-      scene::Frame::make().name("PercentageContainer" + std::string(ShortName(args.player))));
+  const double box_y = f.cy - 26 + (routine ? 14 : 0);
+  scene::Frame& box = pane.add(
+      scene::Frame::make().name("PercentageContainer" + std::string(ShortName(f.args.player))));
   box.add(scene::Quad::make()
               .name("Box")
               .size(box_right - box_left, box_h)
               .xy((box_left + box_right) / 2, box_y)
               .diffuse(Look::Colors.Night)
               .diffusealpha(ThemePrefText(sys, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
-  std::string percent = n.percent;
+  std::string percent = f.n.percent;
   // The routine's share of the dance points, as the engine keeps it for both players together.
   if (routine)
     if (const PlayerStageStats* stats = sys.svc.stages.routine_stage_stats())
@@ -255,22 +278,25 @@ std::unique_ptr<scene::Frame> ScorePane(System& sys, const PaneArgs& args) {
   AddText(box, Look::Fonts.Count, percent, text_right, box_y - 8, 0.7, Look::Colors.Text)
       .name("Percent");
   scene::Text& ex =
-      AddText(box, Look::Fonts.Count, n.ex, text_right, box_y + 19, 0.3, JudgmentColor(sys, 0));
+      AddText(box, Look::Fonts.Count, f.n.ex, text_right, box_y + 19, 0.3, JudgmentColor(sys, 0));
   ex.name("Ex").visible(!routine);
-  AddText(box, Look::Fonts.Count, n.hard_ex, text_right - 78, box_y + 19, 0.3, HardExColor)
+  AddText(box, Look::Fonts.Count, f.n.hard_ex, text_right - 78, box_y + 19, 0.3, HardExColor)
       .name("HardEx")
-      .visible(!routine && n.show_hard_ex);
+      .visible(!routine && f.n.show_hard_ex);
+}
 
-  // The judgment column: labels, then numbers at its outer end.
-  const double numbers_end = args.side == PlayerNumber::P1 ? kPaneEnd : -22;
+ScorePane::Columns ScorePane::AddJudgments(scene::Frame& pane, const Facts& f) {
+  System& sys = f.sys;
+  const ScorePaneNumbers& n = f.n;
+  const double numbers_end = f.args.side == PlayerNumber::P1 ? kPaneEnd : -22;
   const std::string section = sys.global().GameMode == "ITG"
                                   ? std::string("TapNoteScore")
                                   : "TapNoteScore" + sys.global().GameMode;
-  scene::Frame& labels = pane->add(scene::Frame::make().name("Labels"));
-  scene::Frame& numbers = pane->add(scene::Frame::make().name("Numbers"));
+  scene::Frame& labels = pane.add(scene::Frame::make().name("Labels"));
+  scene::Frame& numbers = pane.add(scene::Frame::make().name("Numbers"));
   for (std::size_t i = 0; i < n.judgments.size(); ++i) {
     const ScorePaneNumbers::Judgment& j = n.judgments[i];
-    const double y = cy + kFirstJudgmentRow + kRowPitch * static_cast<double>(i);
+    const double y = f.cy + kFirstJudgmentRow + kRowPitch * static_cast<double>(i);
     if (j.window_on)
       AddText(labels, Look::Fonts.Body16, Look::Capitals(Text(sys, section, j.key)),
               numbers_end - kLabelColumn - n.labels.shift, y, n.labels.zoom, j.color)
@@ -283,21 +309,28 @@ std::unique_ptr<scene::Frame> ScorePane(System& sys, const PaneArgs& args) {
         .xy(numbers_end, y)
         .zoom(kNumbersZoom);
   }
+  return {&labels, &numbers};
+}
 
-  // The radar rows under the box.
+void ScorePane::AddRadar(const Columns& columns, const Facts& f) {
+  System& sys = f.sys;
+  const bool routine = f.routine;
+  scene::Frame& labels = *columns.labels;
+  scene::Frame& numbers = *columns.numbers;
   // Right to left from the box's inner end: the possible value, the achieved value, the name.
-  const double possible_end = box_right - 6, achieved_end = box_right - 49;
-  const double radar_name = box_right - 84;
-  for (std::size_t i = 0; i < n.radar.size(); ++i) {
-    const ScorePaneNumbers::Radar& r = n.radar[i];
-    const double y = cy + kFirstRadarRow + kRowPitch * static_cast<double>(i) + (routine ? 14 : 0);
+  const double possible_end = f.box_right - 6, achieved_end = f.box_right - 49;
+  const double radar_name = f.box_right - 84;
+  for (std::size_t i = 0; i < f.n.radar.size(); ++i) {
+    const ScorePaneNumbers::Radar& r = f.n.radar[i];
+    const double y =
+        f.cy + kFirstRadarRow + kRowPitch * static_cast<double>(i) + (routine ? 14 : 0);
     if (routine && r.key == "Hands") {
-      const bool left = args.side == PlayerNumber::P1;
+      const bool left = f.args.side == PlayerNumber::P1;
       const Color tag = left ? Look::Rgb(0x00aeef) : Look::Rgb(0xed1c24);
       AddText(labels, Look::Fonts.Wide16, left ? "P1" : "P2", radar_name, y, 0.9, tag).name("Side");
       AddText(numbers, Look::Fonts.Count,
-              PercentText(sys.svc.stages.current_stage_stats(args.player).percent_dp), possible_end,
-              y, 0.36, tag)
+              PercentText(sys.svc.stages.current_stage_stats(f.args.player).percent_dp),
+              possible_end, y, 0.36, tag)
           .name("OwnPercent");
       continue;
     }
@@ -315,11 +348,10 @@ std::unique_ptr<scene::Frame> ScorePane(System& sys, const PaneArgs& args) {
         .add_attribute({0, possible.leading, kDimmedTotal})
         .name(r.key + "Possible");
   }
-  return pane;
 }
 
 void DefineScorePane(System& sys) {
-  DefinePane(sys, 1, [&sys](const PaneArgs& args) { return ScorePane(sys, args); });
+  DefinePane(sys, 1, [&sys](const PaneArgs& args) { return ScorePane::Make(sys, args); });
 }
 
 }  // namespace qlv::Results

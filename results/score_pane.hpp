@@ -86,7 +86,24 @@ struct ScorePaneNumbers {
 ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player);
 
 // The pane, or its workout variant.
-std::unique_ptr<scene::Frame> ScorePane(System& sys, const PaneArgs& args);
+class ScorePane {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys, const PaneArgs& args);
+
+ private:
+  struct Facts;
+  // The judgment column's two frames, which the radar rows join.
+  struct Columns {
+    scene::Frame* labels = nullptr;
+    scene::Frame* numbers = nullptr;
+  };
+  // The score box: the percent, the EX and the Hard EX.
+  static void AddBox(scene::Frame& pane, const Facts& f);
+  // The judgment column: labels, then numbers at its outer end.
+  static Columns AddJudgments(scene::Frame& pane, const Facts& f);
+  // The radar rows under the box.
+  static void AddRadar(const Columns& columns, const Facts& f);
+};
 
 // Defines the pane as pane 1.
 void DefineScorePane(System& sys);

@@ -7,6 +7,7 @@
 
 #include "core/chart_stats.hpp"
 #include "core/colors.hpp"
+#include "core/credit_cycle.hpp"
 #include "core/ex_score.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
@@ -166,40 +167,63 @@ bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::s
   return false;
 }
 
-int BreakdownLevel(const std::array<double, 4>& natural_widths, double fits) {
-  for (int level = 0; level < 3; ++level)
-    if (natural_widths[static_cast<std::size_t>(level)] <= fits) return level;
-  return 3;
-}
+// What the upper half's parts are built from, read once.
+struct UpperHalf::Facts {
+  System& sys;
+  PlayerNumber pn;
+  double cy = 0;      // the screen's middle
+  double s = 1;       // player 1's x mirrored
+  double inward = 0;  // texts run toward the centre
+  bool course = false;
+  const Song* song = nullptr;
+  const Steps* steps = nullptr;
+  const PlayerStageStats& stats;
+  std::string title;
 
-std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const double cy = h / 2;
-  const double s = pn == PlayerNumber::P1 ? -1 : 1;      // player 1's x mirrored
-  const double inward = pn == PlayerNumber::P1 ? 0 : 1;  // texts run toward the centre
-  const bool course = sys.svc.style.is_course_mode();
-  const Song* song = sys.svc.selection.current_song();
-  const Steps* steps = sys.svc.selection.current_steps(pn);
-  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
-  const std::string title = song ? song->display_full_title() : std::string();
+  Facts(System& sys, PlayerNumber pn)
+      : sys(sys),
+        pn(pn),
+        cy(sys.svc.display.height() / 2),
+        s(pn == PlayerNumber::P1 ? -1 : 1),
+        inward(pn == PlayerNumber::P1 ? 0 : 1),
+        course(sys.svc.style.is_course_mode()),
+        song(sys.svc.selection.current_song()),
+        steps(sys.svc.selection.current_steps(pn)),
+        stats(sys.svc.stages.current_stage_stats(pn)),
+        title(song ? song->display_full_title() : std::string()) {}
+};
 
+std::unique_ptr<scene::Frame> UpperHalf::Make(System& sys, PlayerNumber pn) {
+  const Facts f(sys, pn);
   auto side = std::make_unique<scene::Frame>(
       scene::Frame::make().name(std::string(ShortName(pn)) + "_AF_Upper"));
   if (EvalLayout::Stacked(sys)) {
     EvalLayout::Place(sys, *side);
     side->on("QLVStackedSideMoved", [&sys](scene::Actor& a) { EvalLayout::PlaceAgain(sys, a); });
   } else {
-    side->x(w / 2 + s * kSideX);
+    side->x(sys.svc.display.width() / 2 + f.s * kSideX);
   }
+  AddGrade(*side, f);
+  AddNice(*side, f);
+  AddStepArtist(*side, f);
+  if (!f.course) AddBreakdown(*side, f);
+  AddDifficulty(*side, f);
+  if (sys.global().GameMode != "Casual") AddRecords(*side, f);
+  return side;
+}
 
-  // Letter grade.
-  const std::string grade = UpperGradeName(stats.grade, title, CalculateExScore(sys, pn).score);
-  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(sys, grade, &stats)) {
-    graphic->name("LetterGrade").xy(s * 70, cy - 134).zoom(0.4);
-    side->add(std::move(graphic));
+void UpperHalf::AddGrade(scene::Frame& side, const Facts& f) {
+  const std::string grade =
+      UpperGradeName(f.stats.grade, f.title, CalculateExScore(f.sys, f.pn).score);
+  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(f.sys, grade, &f.stats)) {
+    graphic->name("LetterGrade").xy(f.s * 70, f.cy - 134).zoom(0.4);
+    side.add(std::move(graphic));
   }
+}
 
-  // Nice.
+void UpperHalf::AddNice(scene::Frame& side, const Facts& f) {
+  System& sys = f.sys;
+  const PlayerStageStats& stats = f.stats;
   const double nice = ThemePrefNumber(sys, "nice");
   const std::string percent = DisplayedPercent(stats.percent_dp);
   NiceFacts facts;
@@ -209,13 +233,13 @@ std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
   facts.radar = {stats.radar_actual_holds,   stats.radar_possible_holds, stats.radar_actual_mines,
                  stats.radar_possible_mines, stats.radar_actual_hands,   stats.radar_possible_hands,
                  stats.radar_actual_rolls,   stats.radar_possible_rolls};
-  facts.meter = steps ? steps->meter : 0;
-  facts.title = title;
+  facts.meter = f.steps ? f.steps->meter : 0;
+  facts.title = f.title;
   if (nice > 0 && IsNice(facts)) {
-    scene::Sprite& pic = side->add(scene::Sprite::make(sys.svc.theme.graphic_path("nice.png"))
-                                       .name("Nice")
-                                       .xy(s * 70, cy - 94)
-                                       .zoom(0.4));
+    scene::Sprite& pic = side.add(scene::Sprite::make(sys.svc.theme.graphic_path("nice.png"))
+                                      .name("Nice")
+                                      .xy(f.s * 70, f.cy - 94)
+                                      .zoom(0.4));
     if (nice == 2)
       pic.on("On", [&sys](scene::Actor&) {
         PlaySound(sys, "nice.ogg");
@@ -224,116 +248,98 @@ std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn) {
       });
   }
   if (EnginePrefBool(sys, "EasterEggs") &&
-      WrenchEgg(stats.failed, std::atof(percent.c_str()), title, song ? song->group : "", course))
-    side->add(scene::Frame::make()
-                  .name("Wrenches")
-                  .on("On", [](scene::Actor& a) { a.sleep(0.5).queuecommand("Play"); })
-                  .on("Play", [&sys](scene::Actor&) { PlaySound(sys, "wrenches.ogg"); }));
+      WrenchEgg(stats.failed, std::atof(percent.c_str()), f.title, f.song ? f.song->group : "",
+                f.course))
+    side.add(scene::Frame::make()
+                 .name("Wrenches")
+                 .on("On", [](scene::Actor& a) { a.sleep(0.5).queuecommand("Play"); })
+                 .on("Play", [&sys](scene::Actor&) { PlaySound(sys, "wrenches.ogg"); }));
+}
 
-  // Step artist.
-  std::vector<std::string> credits;
-  if (!course) {
-    credits = GetStepsCredit(sys, pn);
+void UpperHalf::AddStepArtist(scene::Frame& side, const Facts& f) {
+  scene::Text& artist = side.add(scene::Text::make("Common Normal")
+                                     .name("StepArtist")
+                                     .xy(f.s * 115, f.cy - 80)
+                                     .zoom(kTextZoom)
+                                     .halign(f.inward)
+                                     .diffuse(Look::Colors.Text));
+  std::shared_ptr<CreditCycle> cycle = CreditCycle::On(artist);
+  if (!f.course) cycle->set(GetStepsCredit(f.sys, f.pn));
+  cycle->show(0);
+  if (cycle->credits().size() > 1) {
+    artist.on("On", [cycle](scene::Actor&) { cycle->later(); });
+    artist.on("Off", [](scene::Actor& a) { a.stoptweening(); });
   }
-  scene::Text& artist = side->add(scene::Text::make("Common Normal")
-                                      .name("StepArtist")
-                                      .xy(s * 115, cy - 80)
-                                      .zoom(kTextZoom)
-                                      .halign(inward)
-                                      .diffuse(Look::Colors.Text));
-  if (!credits.empty()) {
-    artist.settext(credits.front());
-    DiffuseEmojis(artist);
-    if (credits.size() > 1) {
-      auto index = std::make_shared<std::size_t>(0);
-      artist.on("On", [](scene::Actor& a) { a.sleep(2).queuecommand("NextCredit"); });
-      artist.on("NextCredit", [credits, index](scene::Actor& a) {
-        *index = (*index + 1) % credits.size();
-        auto& t = static_cast<scene::Text&>(a);
-        t.settext(credits[*index]);
-        DiffuseEmojis(t);
-        t.sleep(2).queuecommand("NextCredit");
-      });
-      artist.on("Off", [](scene::Actor& a) { a.stoptweening(); });
-    }
-  }
+}
 
-  // Stream breakdown (not for a course).
-  if (!course) {
-    scene::Text& breakdown = side->add(scene::Text::make("Common Normal")
-                                           .name("StreamBreakdown")
-                                           .xy(s * 150, cy - 95)
-                                           .zoom(kTextZoom)
-                                           .halign(inward)
-                                           .maxwidth(kBreakdownWidth / kTextZoom)
-                                           .diffuse(Look::Colors.Text));
-    std::array<std::string, 4> texts;
-    std::array<double, 4> widths{};
-    for (int level = 0; level < 4; ++level) {
-      texts[static_cast<std::size_t>(level)] = GenerateBreakdownText(sys, pn, level);
-      breakdown.settext(texts[static_cast<std::size_t>(level)]);
-      widths[static_cast<std::size_t>(level)] = breakdown.width();
-    }
-    breakdown.settext(
-        texts[static_cast<std::size_t>(BreakdownLevel(widths, kBreakdownWidth / kTextZoom))]);
-  }
+void UpperHalf::AddBreakdown(scene::Frame& side, const Facts& f) {
+  scene::Text& breakdown = side.add(scene::Text::make("Common Normal")
+                                        .name("StreamBreakdown")
+                                        .xy(f.s * 150, f.cy - 95)
+                                        .zoom(kTextZoom)
+                                        .halign(f.inward)
+                                        .maxwidth(kBreakdownWidth / kTextZoom)
+                                        .diffuse(Look::Colors.Text));
+  SetFittingBreakdown(breakdown, f.sys, f.pn, kBreakdownWidth / kTextZoom);
+}
 
-  // Difficulty line, square and meter.
+void UpperHalf::AddDifficulty(scene::Frame& side, const Facts& f) {
+  System& sys = f.sys;
+  const Steps* steps = f.steps;
   const Style* style = sys.svc.style.current_style();
   std::string style_name = style ? style->name : std::string();
   if (style_name == "versus") style_name = "single";
   const std::string difficulty = steps ? DifficultyKey(steps->difficulty) : std::string();
-  side->add(scene::Text::make("Common Normal")
-                .name("DifficultyLine")
-                .xy(s * 115, cy - 64)
-                .zoom(kTextZoom)
-                .halign(inward)
-                .diffuse(Look::Colors.Text)
-                .settext(sys.svc.theme.get_string("ScreenSelectMusic", Capitalised(style_name)) +
-                         " / " +
-                         (steps ? sys.svc.theme.get_string("Difficulty", difficulty) : "")));
-  scene::Quad& square =
-      side->add(scene::Quad::make().name("DifficultySquare").size(30, 30).xy(s * 134.5, cy - 71));
+  side.add(scene::Text::make("Common Normal")
+               .name("DifficultyLine")
+               .xy(f.s * 115, f.cy - 64)
+               .zoom(kTextZoom)
+               .halign(f.inward)
+               .diffuse(Look::Colors.Text)
+               .settext(sys.svc.theme.get_string("ScreenSelectMusic", Capitalised(style_name)) +
+                        " / " + (steps ? sys.svc.theme.get_string("Difficulty", difficulty) : "")));
+  scene::Quad& square = side.add(
+      scene::Quad::make().name("DifficultySquare").size(30, 30).xy(f.s * 134.5, f.cy - 71));
   if (steps) square.diffuse(sys.functions.call(fn::DifficultyColor, steps->difficulty));
-  side->add(scene::Text::make("Common Bold")
-                .name("Meter")
-                .xy(s * 134.5, cy - 71)
-                .zoom(0.4)
-                .diffuse(Color{0, 0, 0, 1})
-                .settext(steps ? std::to_string(steps->meter) : std::string()));
+  side.add(scene::Text::make("Common Bold")
+               .name("Meter")
+               .xy(f.s * 134.5, f.cy - 71)
+               .zoom(0.4)
+               .diffuse(Color{0, 0, 0, 1})
+               .settext(steps ? std::to_string(steps->meter) : std::string()));
+}
 
-  // Record lines (not in the casual game mode).
-  if (sys.global().GameMode != "Casual") {
-    const RecordOutcome records = DecideRecords(RecordFactsOf(sys, pn, stats));
-    if (records.machine || records.personal) sys.player(pn).HighScores.EnteringName = true;
-    const std::string& top = sys.svc.screens.top_screen_name();
-    const std::string section =
-        top.rfind("ScreenEvaluation", 0) == 0 ? top : std::string("ScreenEvaluationStage");
-    auto line = [&](bool earned, int index, const char* key) {
-      if (!earned || index + 1 <= 0) return std::string();
-      return FormatPrintf(sys.svc.theme.get_string(section, key), {Value(index + 1)});
-    };
-    const Color color = sys.functions.call(fn::PlayerColor, pn);
-    scene::Frame& lines = side->add(scene::Frame::make()
-                                        .name("RecordTexts")
-                                        .xy(pn == PlayerNumber::P1 ? -45 : 95, 54)
-                                        .zoom(0.225));
-    // Our "Common Bold" is drawn at half the size the lines' scale is meant for, so the texts
-    // are zoomed back to full size inside the scaled frame.
-    lines.add(scene::Text::make("Common Bold")
-                  .name("MachineRecord")
-                  .xy(-110, -18)
-                  .zoom(2)
-                  .diffuse(color)
-                  .settext(line(records.machine, records.machine_index, "MachineRecord")));
-    lines.add(scene::Text::make("Common Bold")
-                  .name("PersonalRecord")
-                  .xy(-110, 24)
-                  .zoom(2)
-                  .diffuse(color)
-                  .settext(line(records.personal, records.personal_index, "PersonalRecord")));
-  }
-  return side;
+void UpperHalf::AddRecords(scene::Frame& side, const Facts& f) {
+  System& sys = f.sys;
+  const PlayerNumber pn = f.pn;
+  const RecordOutcome records = DecideRecords(RecordFactsOf(sys, pn, f.stats));
+  if (records.machine || records.personal) sys.player(pn).HighScores.EnteringName = true;
+  const std::string& top = sys.svc.screens.top_screen_name();
+  const std::string section =
+      top.rfind("ScreenEvaluation", 0) == 0 ? top : std::string("ScreenEvaluationStage");
+  auto line = [&](bool earned, int index, const char* key) {
+    if (!earned || index + 1 <= 0) return std::string();
+    return FormatPrintf(sys.svc.theme.get_string(section, key), {Value(index + 1)});
+  };
+  const Color color = sys.functions.call(fn::PlayerColor, pn);
+  scene::Frame& lines = side.add(scene::Frame::make()
+                                     .name("RecordTexts")
+                                     .xy(pn == PlayerNumber::P1 ? -45 : 95, 54)
+                                     .zoom(0.225));
+  // Our "Common Bold" is drawn at half the size the lines' scale is meant for, so the texts
+  // are zoomed back to full size inside the scaled frame.
+  lines.add(scene::Text::make("Common Bold")
+                .name("MachineRecord")
+                .xy(-110, -18)
+                .zoom(2)
+                .diffuse(color)
+                .settext(line(records.machine, records.machine_index, "MachineRecord")));
+  lines.add(scene::Text::make("Common Bold")
+                .name("PersonalRecord")
+                .xy(-110, 24)
+                .zoom(2)
+                .diffuse(color)
+                .settext(line(records.personal, records.personal_index, "PersonalRecord")));
 }
 
 }  // namespace qlv::Results

@@ -74,10 +74,26 @@ bool IsNice(const NiceFacts& f);
 bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::string_view group,
                bool course);
 
-// The stream breakdown's level: the first of 0, 1, 2 whose text fits, else 3.
-int BreakdownLevel(const std::array<double, 4>& natural_widths, double fits);
+// The piece Upper for the player: the side frame "<pn>_AF_Upper", its parts in drawing order.
+class UpperHalf {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
 
-// The piece Upper for the player: the side frame "<pn>_AF_Upper".
-std::unique_ptr<scene::Frame> UpperHalf(System& sys, PlayerNumber pn);
+ private:
+  struct Facts;
+  // The letter grade.
+  static void AddGrade(scene::Frame& side, const Facts& f);
+  // The "nice" picture (and its sound) and the wrench easter egg's sound.
+  static void AddNice(scene::Frame& side, const Facts& f);
+  // Who made the chart, one credit after another.
+  static void AddStepArtist(scene::Frame& side, const Facts& f);
+  // The stream breakdown at the level that fits (not for a course).
+  static void AddBreakdown(scene::Frame& side, const Facts& f);
+  // The style and difficulty line, the difficulty's square and the meter on it.
+  static void AddDifficulty(scene::Frame& side, const Facts& f);
+  // The machine's and the player's record lines (not in the casual game mode); raises the
+  // name-entry flag for a record earned.
+  static void AddRecords(scene::Frame& side, const Facts& f);
+};
 
 }  // namespace qlv::Results

@@ -55,6 +55,20 @@ Actor* Frame::unnamed_child(std::size_t i) const {
   return nullptr;
 }
 
+Actor* FindPath(const Actor* from, std::string_view path) {
+  Actor* at = const_cast<Actor*>(from);
+  while (at && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    Actor* found = nullptr;
+    for (std::size_t i = 0; i < at->child_count() && !found; ++i)
+      if (at->child_at(i)->name() == name) found = at->child_at(i);
+    at = found;
+  }
+  return at;
+}
+
 Frame* Frame::grandparent() const {
   return parent() ? parent()->parent() : nullptr;
 }

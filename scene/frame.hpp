@@ -86,4 +86,15 @@ class Frame : public Chained<Frame> {
   double fov_ = 0, vanish_x_ = 0, vanish_y_ = 0;
 };
 
+// The object down a path of child names from `from`: "Underlay/ColorWheel/item3" is the first
+// child named Underlay, its first child named ColorWheel, and that one's first child named
+// item3. Any object's children are walked, not only a frame's; an empty path is `from` itself;
+// null when `from` is null or a step finds no such child. (A name holding '/' is reached with
+// Frame::child.)
+Actor* FindPath(const Actor* from, std::string_view path);
+template <class T>
+T* FindPathAs(const Actor* from, std::string_view path) {
+  return dynamic_cast<T*>(FindPath(from, path));
+}
+
 }  // namespace qlv::scene

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "core/chart_stats.hpp"
+#include "core/credit_cycle.hpp"
 #include "core/nps_histogram.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
@@ -97,13 +99,7 @@ struct Graph {
     if (auto text =
             PeakText(peak_label(), streams.PeakNPS, sys->global().ActiveModifiers.MusicRate()))
       peak->settext(*text).visible(graph_side);
-    const int level = BreakdownLevel(
-        [this](int l) {
-          breakdown->settext(GenerateBreakdownText(*sys, pn, l));
-          return breakdown->width();
-        },
-        width);
-    breakdown->settext(GenerateBreakdownText(*sys, pn, level));
+    SetFittingBreakdown(*breakdown, *sys, pn, width / kBreakdownZoom);
     strip->visible(graph_side);
     breakdown->visible(graph_side);
     const int values[] = {streams.Crossovers, streams.Footswitches, streams.Sideswitches,
@@ -250,17 +246,7 @@ struct Artist {
   scene::Quad* bar = nullptr;
   scene::Text* label = nullptr;
   scene::Text* credit = nullptr;
-  std::vector<std::string> entries;
-  std::size_t index = 0;
-
-  void marquee() {
-    if (entries.empty()) return;
-    index = index % entries.size() + 1;
-    credit->clear_attributes();
-    credit->settext(entries[index - 1]);
-    DiffuseEmojis(*credit);
-    if (entries.size() > 1) credit->sleep(2).queuecommand("Marquee");
-  }
+  std::shared_ptr<CreditCycle> credits;
 
   void reset() {
     credit->stoptweening();
@@ -274,25 +260,17 @@ struct Artist {
       difficulty = trail->entries.front().steps->difficulty;
     if (!course && chart) difficulty = chart->difficulty;
     bar->diffuse(difficulty ? ChartColor(*sys, *difficulty) : SideColor(*sys, pn));
-    entries.clear();
-    index = 0;
-    if (!has_pair) {
-      credit->settext("");
-      return;
-    }
-    entries = GetStepsCredit(*sys, pn);
-    if (course) return update_trail(1);
-    if (entries.empty())
-      credit->settext("");
-    else
-      marquee();
+    credits->set(has_pair ? GetStepsCredit(*sys, pn) : std::vector<std::string>());
+    if (has_pair && course) return update_trail(1);
+    credits->show(0);
+    credits->later();
   }
 
   void update_trail(int entry) {
     label->settext(FormatPrintf(sys->svc.theme.get_string("ScreenSelectCourse", "SongNumber"),
                                 {Value(entry)}));
     const auto at = static_cast<std::size_t>(std::max(entry, 1) - 1);
-    credit->settext(at < entries.size() ? entries[at] : "");
+    credit->settext(at < credits->credits().size() ? credits->credits()[at] : "");
   }
 };
 
@@ -325,7 +303,7 @@ void AddStepArtist(System& sys, scene::Frame& parent, PlayerNumber pn, const Pla
                              .zoom(0.9)
                              .maxwidth((w / 2 - credit_x - 4) / 0.9)
                              .diffuse(Look::Colors.Night));
-  a->credit->on("Marquee", [a](scene::Actor&) { a->marquee(); });
+  a->credits = CreditCycle::On(*a->credit);
   auto come_in = [y](scene::Actor& self) {
     self.visible(true).stoptweening().decelerate(0.5).y(y).diffusealpha(1);
   };
@@ -359,10 +337,9 @@ void AddStepArtist(System& sys, scene::Frame& parent, PlayerNumber pn, const Pla
 double RowHeight(const scene::Actor& cursor, int row) {
   const scene::Frame* column = cursor.parent();
   while (column && column->name() != "InfoColumn") column = column->parent();
-  const auto* list =
-      column ? dynamic_cast<const scene::Frame*>(column->child("StepsDisplayList")) : nullptr;
-  const auto* grid = list ? dynamic_cast<const scene::Frame*>(list->child("Grid")) : nullptr;
-  const scene::Actor* meter = grid ? grid->child("Meter_" + std::to_string(row)) : nullptr;
+  const scene::Actor* list = scene::FindPath(column, "StepsDisplayList");
+  const scene::Actor* grid = scene::FindPath(list, "Grid");
+  const scene::Actor* meter = scene::FindPath(grid, "Meter_" + std::to_string(row));
   if (!list || !grid || !meter) return GridRowY(row);
   return list->state().y + grid->state().y + meter->state().y;
 }
@@ -412,12 +389,6 @@ std::optional<std::string> PeakText(const std::string& label, double peak, doubl
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.1f", peak * rate);
   return label + buf;
-}
-
-int BreakdownLevel(const std::function<double(int level)>& width_at, double graph_width) {
-  int level = 0;
-  while (level < 3 && width_at(level) > graph_width / kBreakdownZoom) ++level;
-  return level;
 }
 
 std::string TotalStreamText(int stream, int breaks, const std::string& none) {

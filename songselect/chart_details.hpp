@@ -23,9 +23,6 @@ std::unique_ptr<scene::Frame> ChartDetails(System& sys, const std::string& scree
 // The peak's text, the label, ": " and the peak times the rate with one decimal; nothing for a
 // peak of 0.
 std::optional<std::string> PeakText(const std::string& label, double peak, double rate);
-// The breakdown's level (0 to 3): the first whose text's width fits the graph's width at zoom
-// 0.8; 3 when none does.
-int BreakdownLevel(const std::function<double(int level)>& width_at, double graph_width);
 // "stream/all (share%)" of stream and break measures; with no stream measure, `none` and
 // " (0.0%)".
 std::string TotalStreamText(int stream, int breaks, const std::string& none);

@@ -7,6 +7,7 @@
 #include "core/system.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "scene/actor.hpp"
+#include "scene/frame.hpp"
 
 namespace qlv::Stage {
 
@@ -127,25 +128,19 @@ std::function<void()> HideHud(scene::Actor* screen) {
     hidden.push_back({piece->ref(), piece->state().visible});
     piece->visible(false);
   };
-  auto child = [](scene::Actor* parent, std::string_view name) -> scene::Actor* {
-    if (!parent) return nullptr;
-    for (std::size_t i = 0; i < parent->child_count(); ++i)
-      if (parent->child_at(i)->name() == name) return parent->child_at(i);
-    return nullptr;
-  };
   // The gameplay screen's layers by their names, the players' frames on the screen itself or
   // in the screen class's own content (a frame named after the screen).
-  auto layer = [&child](scene::Actor* parent, std::string_view name, std::string_view ours) {
-    scene::Actor* found = child(parent, name);
-    return found ? found : child(parent, ours);
+  auto layer = [](scene::Actor* parent, std::string_view name, std::string_view ours) {
+    scene::Actor* found = scene::FindPath(parent, name);
+    return found ? found : scene::FindPath(parent, ours);
   };
   if (scene::Actor* underlay = layer(screen, "Underlay", kGameplayUnderlay))
     for (std::size_t i = 0; i < underlay->child_count(); ++i)
       if (underlay->child_at(i)->name() != "Stage") hide(underlay->child_at(i));
-  scene::Actor* content = screen ? child(screen, screen->name()) : nullptr;
+  scene::Actor* content = screen ? scene::FindPath(screen, screen->name()) : nullptr;
   for (const char* name : {"PlayerP1", "PlayerP2"}) {
-    scene::Actor* player = child(screen, name);
-    hide(player ? player : child(content, name));
+    scene::Actor* player = scene::FindPath(screen, name);
+    hide(player ? player : scene::FindPath(content, name));
   }
   hide(layer(screen, "Overlay", kGameplayOverlay));
   return [hidden = std::move(hidden)]() {

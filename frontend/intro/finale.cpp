@@ -10,6 +10,7 @@
 #include "frontend/intro/timeline.hpp"
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
+#include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
@@ -212,7 +213,7 @@ void AddHome(Maker& mk) {
   scene::Frame& f = mk.root.add(TitlePrompt(mk.sys, PromptWords(mk.sys, true)));
   f.visible(false);
   scene::Frame* frame = &f;
-  scene::Actor* glow = static_cast<scene::Frame*>(f.child("Prompt"))->child("Glow");
+  scene::Actor* glow = scene::FindPath(&f, "Prompt/Glow");
   mk.run.every_frame([frame, glow](const Show::State& show, double beat) {
     const double from = LAST + 0.5;
     if (beat < from) {

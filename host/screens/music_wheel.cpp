@@ -352,7 +352,7 @@ const std::vector<WheelHighScore>* HostMusicWheel::high_scores(PlayerNumber pn,
 }
 
 Subscription HostMusicWheel::set_graphic(const std::string& name, WheelGraphicFactory factory) {
-  return graphics_[name].add(std::move(factory));
+  return graphics_.add(name, std::move(factory));
 }
 
 Subscription HostMusicWheel::set_text_banner_hook(TextBannerHook hook) {
@@ -364,9 +364,7 @@ Subscription HostMusicWheel::set_placement(std::function<WheelPlacement()> place
 }
 
 WheelGraphicFactory HostMusicWheel::graphic(const std::string& name) const {
-  auto it = graphics_.find(name);
-  if (it == graphics_.end()) return {};
-  auto last = it->second.last();
+  auto last = graphics_.last(name);
   return last ? *last : WheelGraphicFactory{};
 }
 

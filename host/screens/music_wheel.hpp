@@ -120,7 +120,7 @@ class HostMusicWheel : public MusicWheel {
   std::vector<const Song*> recent_;  // last played first
   std::map<std::pair<PlayerNumber, const Steps*>, std::vector<WheelHighScore>> scores_;
   std::map<std::string, Color> group_colors_;
-  std::map<std::string, ListenerList<WheelGraphicFactory>, std::less<>> graphics_;
+  ListenerLists<std::string, WheelGraphicFactory> graphics_;
   ListenerList<TextBannerHook> hooks_;
   ListenerList<std::function<WheelPlacement()>> placements_;
   std::function<void()> changed_;

@@ -130,6 +130,35 @@ TEST(BreakdownTextTest, TotalsMatchTheShortestLevel) {
   }
 }
 
+TEST(BreakdownTextTest, TheFirstLevelThatFitsAskingNoFurther) {
+  struct Case {
+    std::vector<double> widths;  // the text's width at levels 0 to 3
+    double fits;
+    int level;
+    std::vector<int> asked;
+  };
+  const Case cases[] = {
+      {{200, 150, 100, 50}, 357.5, 0, {0}},
+      {{400, 300, 100, 50}, 357.5, 1, {0, 1}},
+      {{400, 390, 358, 50}, 357.5, 3, {0, 1, 2}},
+      {{300, 200, 221, 50}, 221, 1, {0, 1}},
+      {{300, 300, 221, 50}, 221, 2, {0, 1, 2}},  // just as wide fits
+      // Too wide even at level 3: left at 3, which is never measured.
+      {{900, 800, 700, 600}, 345, 3, {0, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> asked;
+    const int level = BreakdownLevelThatFits(
+        [&](int l) {
+          asked.push_back(l);
+          return c.widths[static_cast<std::size_t>(l)];
+        },
+        c.fits);
+    EXPECT_EQ(level, c.level) << c.fits;
+    EXPECT_EQ(asked, c.asked) << c.fits;
+  }
+}
+
 // A library whose analyses and cues a test sets; it records the minimum time it was asked for.
 class ScriptedLibrary : public SongLibrary {
  public:

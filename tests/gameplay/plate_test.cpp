@@ -109,7 +109,7 @@ struct PlateOnScreen : ::testing::Test {
     host.game.set_profile(P1, profile);
   }
   scene::Frame& show(PlayerNumber pn = P1) {
-    scene::Frame& plate = scene.attach(Plate(sys, pn));
+    scene::Frame& plate = scene.attach(Plate::Make(sys, pn));
     plate.playcommand("On");
     scene.update(0.016);
     return plate;

@@ -125,5 +125,31 @@ TEST(ListenerList, TheLastAddedStaysAliveWhileHeldThoughItsHandleEnds) {
   EXPECT_EQ((*list.last())(), 1);  // the one before it is asked again
 }
 
+TEST(ListenerLists, EachNameHasItsOwnListAndItsLastAddedAnswers) {
+  using Named = std::function<int()>;
+  struct LengthLess {  // names of one length are one name
+    bool operator()(const std::string& a, const std::string& b) const {
+      return a.size() < b.size();
+    }
+  };
+  ListenerLists<std::string, Named, LengthLess> lists;
+  EXPECT_EQ(lists.find("a"), nullptr);
+  EXPECT_EQ(lists.last("a"), nullptr);
+  Subscription a1 = lists.add("a", [] { return 1; });
+  Subscription bb = lists.add("bb", [] { return 2; });
+  Subscription a3 = lists.add("z", [] { return 3; });  // "z" is "a" by this order
+  ASSERT_NE(lists.find("a"), nullptr);
+  EXPECT_EQ(lists.find("a")->size(), 2u);
+  EXPECT_EQ((*lists.last("a"))(), 3);
+  EXPECT_EQ((*lists.last("cc"))(), 2);
+  a3.reset();
+  EXPECT_EQ((*lists.last("a"))(), 1);
+  a1.reset();
+  EXPECT_EQ(lists.last("a"), nullptr);
+  ASSERT_NE(lists.find("a"), nullptr);  // the emptied list stays
+  EXPECT_TRUE(lists.find("a")->empty());
+  EXPECT_EQ((*lists.last("bb"))(), 2);  // untouched by the other name's ends
+}
+
 }  // namespace
 }  // namespace qlv::host

@@ -146,7 +146,7 @@ struct LowerHalfTest : ::testing::Test {
 TEST_F(LowerHalfTest, OnePlayerSpansBothPanesInLandscape) {
   Join({P2});
   Record(P2).sequential_offsets = {Hit(10, 0.01), Miss(20)};
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P2);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P2);
   EXPECT_EQ(side->name(), "P2_AF_Lower");
   EXPECT_DOUBLE_EQ(side->state().x, 427 - 155);  // whichever side plays
   scene::Actor* backing = side->child("LowerQuad");
@@ -175,7 +175,7 @@ TEST_F(LowerHalfTest, OnePlayerSpansBothPanesInLandscape) {
 TEST_F(LowerHalfTest, TwoPlayersEachOnTheirOwnHalf) {
   Join({P1, P2});
   for (PlayerNumber pn : {P1, P2}) {
-    std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, pn);
+    std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, pn);
     EXPECT_DOUBLE_EQ(side->state().x, pn == P1 ? 427 - 155 : 427 + 155);
     EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().x, 0);
   }
@@ -184,7 +184,7 @@ TEST_F(LowerHalfTest, TwoPlayersEachOnTheirOwnHalf) {
 TEST_F(LowerHalfTest, StackedInPortraitBacksBothPanes) {
   host.display.set_size(640, 1138);
   Join({P1});
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
   EXPECT_DOUBLE_EQ(side->state().x, 320);
   EXPECT_GT(side->state().zoom_x, 1.0);
   scene::Actor* backing = side->child("LowerQuad");
@@ -198,7 +198,7 @@ TEST_F(LowerHalfTest, StackedInPortraitBacksBothPanes) {
 TEST_F(LowerHalfTest, CasualDrawsOnlyTheBacking) {
   Join({P1});
   sys.global().GameMode = "Casual";
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
   EXPECT_EQ(side->child_count(), 1u);
   EXPECT_NE(side->child("LowerQuad"), nullptr);
 }
@@ -209,7 +209,7 @@ TEST_F(LowerHalfTest, DeathMarkerTellsTheTimeLeft) {
   r.TotalSeconds = 100;
   r.DeathSecond = 40;
   r.GraphPercentage = 0.4;
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
   auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
   auto* marker = dynamic_cast<scene::Frame*>(graph->child("DeathMarker"));
   ASSERT_TRUE(marker);
@@ -220,7 +220,7 @@ TEST_F(LowerHalfTest, DeathMarkerTellsTheTimeLeft) {
   EXPECT_GT(one_line, 0);
 
   r.DeathMeasures = Value(std::string("3/12"));
-  side = Results::LowerHalf(sys, P1);
+  side = Results::LowerHalf::Make(sys, P1);
   graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
   marker = dynamic_cast<scene::Frame*>(graph->child("DeathMarker"));
   text = dynamic_cast<scene::Text*>(marker->child("TimeLeft"));

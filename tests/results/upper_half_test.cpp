@@ -129,11 +129,5 @@ TEST(UpperWrench, ClearedLowPlaysOfWrenchSongs) {
   EXPECT_FALSE(WrenchEgg(false, 50, "Song", "Pack", false));
 }
 
-TEST(UpperBreakdown, TheFirstLevelThatFits) {
-  EXPECT_EQ(Results::BreakdownLevel({100, 90, 80, 50}, 221), 0);
-  EXPECT_EQ(Results::BreakdownLevel({300, 200, 80, 50}, 221), 1);
-  EXPECT_EQ(Results::BreakdownLevel({300, 300, 300, 300}, 221), 3);
-}
-
 }  // namespace
 }  // namespace qlv

@@ -153,6 +153,27 @@ TEST(Frame, ChildrenByNameIndexAndDrawOrder) {
   EXPECT_EQ(deep.parent()->parent(), &f);
 }
 
+TEST(Frame, PathsOfNamesLeadDownTheTree) {
+  Frame root;
+  Frame& a = root.add(Frame::make().name("A"));
+  Frame& b = a.add(Frame::make().name("B"));
+  Quad& c = b.add(Quad::make().name("C"));
+  a.add(Frame::make().name("B"));  // a second B is passed over: the first of a name counts
+  Text& t = root.add(Text::make("Common Normal").name("T"));
+  struct Case {
+    const char* path;
+    Actor* found;
+  };
+  const Case cases[] = {
+      {"", &root},    {"A", &a},        {"A/B", &b},          {"A/B/C", &c},          {"T", &t},
+      {"B", nullptr}, {"A/C", nullptr}, {"A/B/C/D", nullptr}, {"Missing/B", nullptr},
+  };
+  for (const Case& k : cases) EXPECT_EQ(FindPath(&root, k.path), k.found) << k.path;
+  EXPECT_EQ(FindPath(nullptr, "A"), nullptr);
+  EXPECT_EQ(FindPathAs<Quad>(&root, "A/B/C"), &c);
+  EXPECT_EQ(FindPathAs<Text>(&root, "A/B/C"), nullptr);  // there, but not of that kind
+}
+
 TEST(Frame, MovingAFrameKeepsItsChildrenPointingAtIt) {
   Frame a;
   Quad& q = a.add(Quad::make().name("q"));

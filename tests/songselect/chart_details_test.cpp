@@ -20,34 +20,6 @@ TEST(ChartDetails, PeakAtRates) {
     EXPECT_EQ(PeakText("Peak: ", c.peak, c.rate), c.text) << c.peak << " at " << c.rate;
 }
 
-TEST(ChartDetails, BreakdownLevels) {
-  struct Case {
-    std::vector<double> widths;  // the text's width at levels 0 to 3
-    double graph_width;
-    int level;
-    std::vector<int> asked;
-  };
-  const Case cases[] = {
-      {{200, 150, 100, 50}, 286, 0, {0}},
-      // 286 / 0.8 = 357.5 units of text fit.
-      {{400, 300, 100, 50}, 286, 1, {0, 1}},
-      {{400, 390, 358, 50}, 286, 3, {0, 1, 2}},
-      // Too wide even at level 3: left at 3.
-      {{900, 800, 700, 600}, 276, 3, {0, 1, 2}},
-  };
-  for (const Case& c : cases) {
-    std::vector<int> asked;
-    const int level = BreakdownLevel(
-        [&](int l) {
-          asked.push_back(l);
-          return c.widths[static_cast<std::size_t>(l)];
-        },
-        c.graph_width);
-    EXPECT_EQ(level, c.level);
-    EXPECT_EQ(asked, c.asked);
-  }
-}
-
 TEST(ChartDetails, TotalStream) {
   EXPECT_EQ(TotalStreamText(24, 8, "None"), "24/32 (75.0%)");
   EXPECT_EQ(TotalStreamText(1, 2, "None"), "1/3 (33.3%)");
