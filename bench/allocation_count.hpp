@@ -1,11 +1,16 @@
 #pragma once
 // Counts the heap allocations of a benchmark program: replaces the global operator new (and
 // its deletes), so include this in one source file of the program only. A benchmark reads
-// Allocations() before and after its measured work; the steady state must make none.
+// Allocations() before and after its measured work; the steady state must make none, which
+// RequireNoAllocations checks. The program's main is here too: it runs every benchmark and
+// exits with an error when one of them allocated in its steady state.
+
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 namespace qlv::bench {
 
@@ -15,6 +20,16 @@ inline void (*volatile g_free)(void*) = std::free;
 
 inline long long Allocations() {
   return g_allocations.load(std::memory_order_relaxed);
+}
+
+inline bool g_steady_state_allocated = false;
+
+// Fails the run (and so the program) when its measured steady state made `allocations`.
+inline void RequireNoAllocations(benchmark::State& state, long long allocations) {
+  if (allocations == 0) return;
+  g_steady_state_allocated = true;
+  state.SkipWithError(
+      ("the steady state made " + std::to_string(allocations) + " heap allocations").c_str());
 }
 
 }  // namespace qlv::bench
@@ -38,4 +53,12 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 void operator delete[](void* p, std::size_t) noexcept {
   qlv::bench::g_free(p);
+}
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return qlv::bench::g_steady_state_allocated ? 1 : 0;
 }

@@ -2,7 +2,9 @@
 // their gauges, lane panels) and every tracker hearing a judgment each frame; and a whole
 // two-minute song's 1,500 judgments through one player's trackers. Counts the heap allocations
 // of the measured frames, which must be none in the steady state. The frame's argument picks
-// its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame).
+// its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame). A song
+// judges each of its notes once: after as many judgments as the chart has notes, the frames
+// start the song over as a replay does ("ReplayReset"), between two frames.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include "core/system.hpp"
 #include "gameplay/stage_trackers.hpp"
 #include "host/host.hpp"
+#include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "scene/scene.hpp"
 
@@ -53,22 +56,33 @@ struct GameplayScreen : qlv::bench::TwoPlayerSong {
 void BM_GameplayFrame(benchmark::State& state) {
   GameplayScreen screen;
   const std::string judgment = "Judgment";
+  const std::string replay_reset(GameplayMessages::ReplayReset);
   const std::vector<Value> p1 = Judgments(PlayerNumber::P1, 64);
+  const std::size_t notes = screen.sys.svc.selection.current_steps(PlayerNumber::P1)->notes.size();
   std::size_t next = 0;
+  auto judge = [&] { screen.host.messages.broadcast(judgment, p1[next++ % p1.size()]); };
+  auto between_frames = [&] {
+    if (next < notes) return;
+    screen.host.messages.broadcast(replay_reset);
+    next = 0;
+  };
   // Every buffer at its steady size first.
   for (int i = 0; i < 600; ++i) {
-    screen.host.messages.broadcast(judgment, p1[next++ % p1.size()]);
+    between_frames();
+    judge();
     screen.host.screens.update_trees(1.0 / 60);
   }
   long long allocations = 0;
   for (auto _ : state) {
+    between_frames();
     const long long before = bench::Allocations();
-    if (state.range(0) & 1) screen.host.messages.broadcast(judgment, p1[next++ % p1.size()]);
+    if (state.range(0) & 1) judge();
     if (state.range(0) & 2) screen.host.screens.update_trees(1.0 / 60);
     allocations += bench::Allocations() - before;
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                           static_cast<double>(state.iterations()));
+  bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3);
 

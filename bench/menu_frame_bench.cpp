@@ -67,7 +67,9 @@ void BM_MenuWithCardsFading(benchmark::State& state) {
     keep_fading();
     menu.frame();
   }
-  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+  const long long allocations = qlv::bench::Allocations() - before;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  qlv::bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_MenuWithCardsFading);
 
@@ -76,7 +78,9 @@ void BM_MenuWithCardsStandingStill(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) menu.frame();
   const long long before = qlv::bench::Allocations();
   for (auto _ : state) menu.frame();
-  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+  const long long allocations = qlv::bench::Allocations() - before;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  qlv::bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_MenuWithCardsStandingStill);
 
@@ -87,7 +91,9 @@ void BM_MenuWholeHostFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) menu.host.loop.run_frame();
   const long long before = qlv::bench::Allocations();
   for (auto _ : state) menu.host.loop.run_frame();
-  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+  const long long allocations = qlv::bench::Allocations() - before;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  qlv::bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_MenuWholeHostFrame);
 
@@ -120,7 +126,9 @@ void ColourScreenFrames(benchmark::State& state, const char* style) {
   for (int i = 0; i < pass; ++i) screen.frame();
   const long long before = qlv::bench::Allocations();
   for (auto _ : state) screen.frame();
-  state.counters["allocations"] = static_cast<double>(qlv::bench::Allocations() - before);
+  const long long allocations = qlv::bench::Allocations() - before;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  qlv::bench::RequireNoAllocations(state, allocations);
 }
 
 void BM_ColourScreenUnderTheEasterEggStyle(benchmark::State& state) {

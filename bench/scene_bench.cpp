@@ -59,6 +59,7 @@ void BM_SceneFrame(benchmark::State& state) {
   state.counters["actors"] = 1000;
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                           static_cast<double>(state.iterations()));
+  qlv::bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 
@@ -77,6 +78,7 @@ void BM_SceneFrameAndDrawWalk(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                           static_cast<double>(state.iterations()));
+  qlv::bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_SceneFrameAndDrawWalk)->Unit(benchmark::kMicrosecond);
 
@@ -99,6 +101,7 @@ void BM_TextLayout(benchmark::State& state) {
   }
   state.counters["allocs_per_layout"] = benchmark::Counter(static_cast<double>(allocations) /
                                                            static_cast<double>(state.iterations()));
+  qlv::bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_TextLayout)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,42 @@
 
 namespace qlv::host {
 
+void MessageLog::add(const std::string& name, const Value& params) {
+  auto known = names_.find(name);
+  if (known == names_.end()) known = names_.insert(name).first;
+  const std::string* interned = &*known;
+  if (size_ < length_) {
+    const std::size_t slot = (first_ + size_) % length_;
+    ++size_;
+    if (slot == ring_.size()) {
+      ring_.push_back({interned, params});
+      return;
+    }
+    // An entry left from before a clear: reused like an overwritten one.
+    ring_[slot].name = interned;
+    ring_[slot].params = params;
+    return;
+  }
+  Entry& oldest = ring_[first_];
+  oldest.name = interned;
+  oldest.params = params;
+  first_ = (first_ + 1) % length_;
+}
+
+void MessageLog::clear() {
+  for (Entry& e : ring_) e.params = Value();
+  first_ = 0;
+  size_ = 0;
+}
+
+int MessageLog::count(const std::string& name) const {
+  auto known = names_.find(name);
+  if (known == names_.end()) return 0;
+  int n = 0;
+  for (std::size_t i = 0; i < size_; ++i) n += ring_[(first_ + i) % length_].name == &*known;
+  return n;
+}
+
 HostMessageBus::HostMessageBus() : state_(std::make_shared<State>()) {}
 
 HostMessageBus::~HostMessageBus() = default;
@@ -63,8 +99,7 @@ void HostMessageBus::broadcast_from_script(const std::string& message, const Val
 }
 
 void HostMessageBus::deliver(const std::string& message, const Value& params, bool from_script) {
-  log_.emplace_back(message, params);
-  if (log_.size() > kLogLength) log_.pop_front();
+  log_.add(message, params);
   if (!state_->watchers.empty()) {
     // A watcher may start or end watching as it hears: it hears the watchers of this moment.
     const auto watchers = state_->watchers;
@@ -98,8 +133,7 @@ std::optional<bool> HostMessageBus::delivering_script_broadcast() const {
 }
 
 int HostMessageBus::count(const std::string& message) const {
-  return static_cast<int>(
-      std::count_if(log_.begin(), log_.end(), [&](const auto& m) { return m.first == message; }));
+  return log_.count(message);
 }
 
 int HostMessageBus::subscriber_count(const std::string& message) const {

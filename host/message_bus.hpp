@@ -5,18 +5,87 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/messages.hpp"
 
 namespace qlv::host {
+
+// The latest messages, oldest first, in a fixed ring of entries: once the ring is full a new
+// message overwrites the oldest entry. An entry names its message by a name kept once for the
+// bus (a program broadcasts a small set of names again and again) and reuses its parameters'
+// storage, so a steady stream of broadcasts allocates nothing.
+class MessageLog {
+ public:
+  // A logged message: its name and its parameters, lent by the log.
+  using Message = std::pair<const std::string&, const Value&>;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Message;
+    using difference_type = std::ptrdiff_t;
+    using reference = Message;
+    const_iterator() = default;
+    Message operator*() const { return log_->at(i_); }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator before = *this;
+      ++i_;
+      return before;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    friend class MessageLog;
+    const_iterator(const MessageLog* log, std::size_t i) : log_(log), i_(i) {}
+    const MessageLog* log_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+  explicit MessageLog(std::size_t length) : length_(length) { ring_.reserve(length); }
+
+  // Keeps the message, dropping the oldest when the log is full.
+  void add(const std::string& name, const Value& params);
+  // Forgets every message (and lets go of their parameters), keeping the entries' storage.
+  void clear();
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The i-th message, oldest first.
+  Message at(std::size_t i) const {
+    const Entry& e = ring_[(first_ + i) % length_];
+    return {*e.name, e.params};
+  }
+  Message front() const { return at(0); }
+  Message back() const { return at(size_ - 1); }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size_}; }
+  // How often the log holds the message.
+  int count(const std::string& name) const;
+
+ private:
+  struct Entry {
+    const std::string* name;  // one of names_
+    Value params;
+  };
+  std::size_t length_;
+  std::unordered_set<std::string> names_;  // every name logged; its nodes stay put
+  std::vector<Entry> ring_;                // fills up to length_, then is overwritten in place
+  std::size_t first_ = 0;                  // where the oldest message lies
+  std::size_t size_ = 0;
+};
 
 class HostMessageBus : public MessageBus {
  public:
@@ -45,7 +114,7 @@ class HostMessageBus : public MessageBus {
   void set_reports_script_broadcasts(bool on) { reports_script_ = on; }
 
   // The latest kLogLength messages, oldest first.
-  const std::deque<std::pair<std::string, Value>>& history() const { return log_; }
+  const MessageLog& history() const { return log_; }
   // How often the log holds the message.
   int count(const std::string& message) const;
   void clear_history() { log_.clear(); }
@@ -70,7 +139,7 @@ class HostMessageBus : public MessageBus {
   std::shared_ptr<State> state_;
   std::uint64_t next_id_ = 1;
   bool reports_script_ = true;
-  std::deque<std::pair<std::string, Value>> log_;
+  MessageLog log_{kLogLength};
 };
 
 }  // namespace qlv::host

@@ -2,20 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace qlv::host {
 namespace {
 
-TEST(MessageBusLog, KeepsOnlyTheLatestMessages) {
+// Broadcasts `n` messages numbered from `from`, named by turns "Tick" and "Tock".
+void Send(HostMessageBus& bus, std::size_t from, std::size_t n) {
+  for (std::size_t i = from; i < from + n; ++i)
+    bus.broadcast(i % 2 ? "Tock" : "Tick", Value(static_cast<double>(i)));
+}
+
+// The log holds exactly messages first..first+n-1, oldest first, each under its own name.
+void ExpectLogHolds(const HostMessageBus& bus, std::size_t first, std::size_t n) {
+  ASSERT_EQ(bus.history().size(), n);
+  std::size_t expected = first;
+  for (const auto& [name, params] : bus.history()) {
+    EXPECT_EQ(name, expected % 2 ? "Tock" : "Tick") << expected;
+    EXPECT_EQ(params, Value(static_cast<double>(expected))) << expected;
+    ++expected;
+  }
+  EXPECT_EQ(expected, first + n);
+  const int ticks = static_cast<int>((n + (first % 2 == 0)) / 2);
+  EXPECT_EQ(bus.count("Tick"), ticks);
+  EXPECT_EQ(bus.count("Tock"), static_cast<int>(n) - ticks);
+}
+
+TEST(MessageBusLog, KeepsExactlyTheLatestMessagesInOrder) {
+  constexpr std::size_t kLength = HostMessageBus::kLogLength;
+  struct Case {
+    std::size_t sent;
+  } cases[] = {{0}, {1}, {kLength - 1}, {kLength}, {kLength + 5}, {3 * kLength + 333}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    HostMessageBus bus;
+    Send(bus, 0, c.sent);
+    const std::size_t kept = std::min(c.sent, kLength);
+    ExpectLogHolds(bus, c.sent - kept, kept);
+    EXPECT_EQ(bus.count("Unheard"), 0);
+  }
+}
+
+TEST(MessageBusLog, StartsAfreshAfterAClearWhereverItsRingStood) {
   HostMessageBus bus;
-  const std::size_t sent = HostMessageBus::kLogLength + 5;
-  for (std::size_t i = 0; i < sent; ++i) bus.broadcast("Tick", Value(static_cast<double>(i)));
-  ASSERT_EQ(bus.history().size(), HostMessageBus::kLogLength);
-  EXPECT_EQ(bus.history().front().second, Value(5.0));
-  EXPECT_EQ(bus.history().back().second, Value(static_cast<double>(sent - 1)));
-  EXPECT_EQ(bus.count("Tick"), static_cast<int>(HostMessageBus::kLogLength));
+  Send(bus, 0, HostMessageBus::kLogLength + 417);
+  bus.clear_history();
+  ExpectLogHolds(bus, 0, 0);
+  Send(bus, 10, 3);
+  ExpectLogHolds(bus, 10, 3);
+  Send(bus, 13, HostMessageBus::kLogLength);
+  ExpectLogHolds(bus, 13, HostMessageBus::kLogLength);
 }
 
 TEST(MessageBusDelivery, OnlyTheMessagesOwnSubscribersHearItAndEndingOneDuringDeliveryIsSafe) {
