@@ -8,6 +8,7 @@
 
 #include "core/game_mode.hpp"
 #include "core/later_subsystems.hpp"
+#include "core/player_options.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "players/later_subsystems.hpp"
@@ -67,23 +68,13 @@ bool InRange(std::string_view key, double v) {
   return true;
 }
 
-void LoadEngineOptions(System& sys, PlayerNumber pn, const std::string& text) {
-  sys.svc.options.set_player_options_text(pn, ModsLevel::Preferred, text);
-  PlayerOptions o = sys.svc.options.player_options(pn, ModsLevel::Preferred);
-  o.timing_windows = {true, true, true, true, true};
-  o.fail_type = GetDefaultFailType(sys);
-  sys.svc.options.set_player_options(pn, ModsLevel::Preferred, o);
-  sys.player(pn).PlayerOptionsString =
-      sys.svc.options.player_options_text(pn, ModsLevel::Preferred);
-}
-
 void ReadSettings(System& sys, PlayerNumber pn, const std::string& path, std::string_view text) {
   ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
   for (const auto& [key, value] : ReadSettingsSection(text, sys.svc.theme.display_name())) {
     const auto kind = PermittedSetting(key);
     if (!kind || !HasKind(value, *kind)) continue;
     if (key == "PlayerOptionsString") {
-      LoadEngineOptions(sys, pn, value.as_text());
+      LoadStoredOptions(sys, pn, value.as_text());
     } else if (*kind == K::Text) {
       if (RowOffers(sys, key, value)) SetMod(mods, key, value);
     } else if (*kind == K::Number && !InRange(key, value.as_number())) {
