@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "host/screens/routine_play.hpp"
 #include "scene/quad.hpp"
@@ -17,6 +18,24 @@ Color ColumnColor(int column) {
   static constexpr std::array<Color, 4> kColors{Color{1, 0.22, 0.72, 1}, Color{1, 0.8, 0.12, 1},
                                                 Color{0.16, 0.62, 1, 1}, Color{1, 0.2, 0.22, 1}};
   return kColors[static_cast<std::size_t>(std::max(0, column)) % kColors.size()];
+}
+
+// The explosion's colour of each hit (W1 to W5); nothing for a result that is no hit.
+std::optional<Color> ExplosionColour(TapResult r) {
+  switch (r) {
+    case TapResult::W1:
+      return Color{0.13, 0.8, 0.91, 1};
+    case TapResult::W2:
+      return Color{0.89, 0.61, 0.09, 1};
+    case TapResult::W3:
+      return Color{0.4, 0.79, 0.33, 1};
+    case TapResult::W4:
+      return Color{0.71, 0.36, 1, 1};
+    case TapResult::W5:
+      return Color{0.79, 0.52, 0.37, 1};
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -115,15 +134,14 @@ void NoteFieldView::scroll(const Moment& m) {
   for (std::size_t i = bodies; i < bodies_.size(); ++i) bodies_[i]->visible(false);
 }
 
+void NoteFieldView::flash(const JudgmentEvent& e) {
+  if (!ExplosionColour(e.tap)) return;
+  for (std::size_t i = 0; i < e.note_count; ++i) explode(e.notes[i].column, e.tap, false);
+}
+
 void NoteFieldView::explode(int column, TapResult result, bool bright) {
   if (column < 1 || static_cast<std::size_t>(column) > explosions_.size()) return;
-  static constexpr std::array<Color, 5> kColours{{{0.13, 0.8, 0.91, 1},
-                                                  {0.89, 0.61, 0.09, 1},
-                                                  {0.4, 0.79, 0.33, 1},
-                                                  {0.71, 0.36, 1, 1},
-                                                  {0.79, 0.52, 0.37, 1}}};
-  const int grade = GradeOf(result);
-  Color c = grade > 0 ? kColours[static_cast<std::size_t>(grade - 1)] : Color{1, 1, 1, 1};
+  Color c = ExplosionColour(result).value_or(Color{1, 1, 1, 1});
   if (bright) c = Color{0.5 + c.r / 2, 0.5 + c.g / 2, 0.5 + c.b / 2, 1};
   scene::Actor& e = *explosions_[static_cast<std::size_t>(column - 1)];
   e.stoptweening().diffuse(c).diffusealpha(bright ? 1 : 0.7).zoom(bright ? 1.1 : 0.9);

@@ -42,6 +42,8 @@ class NoteFieldView {
   };
   void scroll(const Moment& m);
 
+  // Flashes the explosion of every column a tap's judgment hit, dim.
+  void flash(const JudgmentEvent& e);
   // Flashes a column's hit explosion (from 1): dim in the result's colour, bright near white.
   void explode(int column, TapResult result, bool bright);
 

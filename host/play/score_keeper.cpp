@@ -1,45 +1,48 @@
 #include "host/play/score_keeper.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace qlv::host {
 
+namespace {
+
+enum class ComboEffect { Breaks, Continues, Misses };
+
+// What each judgment is worth: to the life meter (the engine's stock one), in dance points (a
+// note is worth 5 at best), to the combo, and its grade (1 to 5 for W1 to W5, else 0).
+struct Worth {
+  double life = 0, points = 0;
+  ComboEffect combo = ComboEffect::Breaks;
+  int grade = 0;
+};
+
+constexpr std::array<Worth, kTapResultCount> kWorth = [] {
+  std::array<Worth, kTapResultCount> w{};
+  auto at = [&w](TapResult r) -> Worth& { return w[static_cast<std::size_t>(r)]; };
+  at(TapResult::W1) = {0.008, 5, ComboEffect::Continues, 1};
+  at(TapResult::W2) = {0.008, 4, ComboEffect::Continues, 2};
+  at(TapResult::W3) = {0.004, 2, ComboEffect::Continues, 3};
+  at(TapResult::W4) = {0, 0, ComboEffect::Breaks, 4};
+  at(TapResult::W5) = {-0.04, -6, ComboEffect::Breaks, 5};
+  at(TapResult::Miss) = {-0.08, -12, ComboEffect::Misses, 0};
+  at(TapResult::HitMine) = {-0.16, -6, ComboEffect::Breaks, 0};
+  return w;
+}();
+
+const Worth& WorthOf(TapResult r) {
+  return kWorth[static_cast<std::size_t>(r)];
+}
+
+}  // namespace
+
 double LifeDelta(TapResult r) {
-  switch (r) {
-    case TapResult::W1:
-    case TapResult::W2:
-      return 0.008;
-    case TapResult::W3:
-      return 0.004;
-    case TapResult::W4:
-      return 0;
-    case TapResult::W5:
-      return -0.04;
-    case TapResult::Miss:
-      return -0.08;
-    case TapResult::HitMine:
-      return -0.16;
-    default:
-      return 0;
-  }
+  return WorthOf(r).life;
 }
 
 double DancePoints(TapResult r) {
-  switch (r) {
-    case TapResult::W1:
-      return 5;
-    case TapResult::W2:
-      return 4;
-    case TapResult::W3:
-      return 2;
-    case TapResult::W5:
-    case TapResult::HitMine:
-      return -6;
-    case TapResult::Miss:
-      return -12;
-    default:
-      return 0;
-  }
+  return WorthOf(r).points;
 }
 
 HealthState HealthOf(double life) {
@@ -53,8 +56,9 @@ ScoreKeeper::ScoreKeeper(PlayerStageStats& stats) : stats_(&stats) {
   stats = PlayerStageStats{};
 }
 
-int ScoreKeeper::count(const JudgmentEvent& e, bool roll) {
-  const int before = combo_;
+ScoreKeeper::Counted ScoreKeeper::count(const JudgmentEvent& e, bool roll, bool drain) {
+  Counted out;
+  if (drain) out.drained = change_life(-life_);
   PlayerStageStats& s = *stats_;
   if (e.hold) {
     if (*e.hold == HoldResult::Held) {
@@ -71,9 +75,10 @@ int ScoreKeeper::count(const JudgmentEvent& e, bool roll) {
   } else {
     ++s.tap_note_scores[e.tap];
     count_dance_points(DancePoints(e.tap));
-    count_combo(e.tap);
+    out.combo = count_combo(e.tap);
   }
-  return before;
+  out.life = change_life(LifeDeltaOf(e));
+  return out;
 }
 
 double ScoreKeeper::LifeDeltaOf(const JudgmentEvent& e) {
@@ -87,21 +92,27 @@ void ScoreKeeper::count_dance_points(double points) {
       possible_points_ > 0 ? std::clamp(dance_points_ / possible_points_, 0.0, 1.0) : 0.0;
 }
 
-void ScoreKeeper::count_combo(TapResult r) {
-  const int grade = GradeOf(r);
-  if (grade >= 1 && grade <= 3) {
-    ++combo_;
-    misses_ = 0;
-  } else if (r == TapResult::Miss) {
-    combo_ = 0;
-    ++misses_;
-  } else {
-    combo_ = 0;
-    misses_ = 0;
+ScoreKeeper::Combo ScoreKeeper::count_combo(TapResult r) {
+  const Worth& worth = WorthOf(r);
+  const int before = combo_;
+  switch (worth.combo) {
+    case ComboEffect::Continues:
+      ++combo_;
+      misses_ = 0;
+      break;
+    case ComboEffect::Misses:
+      combo_ = 0;
+      ++misses_;
+      break;
+    case ComboEffect::Breaks:
+      combo_ = 0;
+      misses_ = 0;
+      break;
   }
-  if (grade == 0 || grade > 3) combo_broken_ = true;
+  if (worth.combo != ComboEffect::Continues) combo_broken_ = true;
   stats_->max_combo = std::max(stats_->max_combo, combo_);
-  worst_ = std::max(worst_, grade);
+  worst_ = std::max(worst_, worth.grade);
+  return {combo_, before, misses_, worst_, !combo_broken_};
 }
 
 ScoreKeeper::LifeChange ScoreKeeper::change_life(double delta) {

@@ -4,6 +4,8 @@
 // judgment into the stage's statistics, by judgment kind. It tells what changed and sends
 // nothing itself; the gameplay screen turns the changes into the engine's messages.
 
+#include <optional>
+
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "platform/stages.hpp"
@@ -36,22 +38,34 @@ class ScoreKeeper {
   double possible_points() const { return possible_points_; }
   void set_possible_points(double points) { possible_points_ = points; }
 
-  // Counts a judgment: a tap's result, a hold's or a mine's. Answers the combo before it (the
-  // combo changes with every tap's judgment, never with a hold's or a mine's).
-  int count(const JudgmentEvent& e, bool roll);
-  // What the judgment does to the life meter.
-  static double LifeDeltaOf(const JudgmentEvent& e);
-
   struct LifeChange {
     bool life = false, health = false;
   };
+  // The combo as a tap's judgment left it.
+  struct Combo {
+    int combo = 0, before = 0, misses = 0, worst = 1;
+    bool full = true;
+  };
+  // What one judgment came to.
+  struct Counted {
+    LifeChange drained;          // the meter emptied before the judgment counted
+    std::optional<Combo> combo;  // a tap's judgment: the combo moved
+    LifeChange life;
+  };
+  // Counts a judgment: a tap's result, a hold's or a mine's, and what it does to the life meter
+  // (the combo changes with every tap's judgment, never with a hold's or a mine's). `drain`
+  // empties the meter first (a scripted failure).
+  Counted count(const JudgmentEvent& e, bool roll, bool drain = false);
+  // What the judgment does to the life meter.
+  static double LifeDeltaOf(const JudgmentEvent& e);
+
   // Moves the life meter (held to 0 to 1) and with it the health; a failed player's meter stays
   // empty. Failing marks the statistics failed.
   LifeChange change_life(double delta);
 
  private:
   void count_dance_points(double points);
-  void count_combo(TapResult r);
+  Combo count_combo(TapResult r);
 
   PlayerStageStats* stats_;
   double life_ = 0.5;

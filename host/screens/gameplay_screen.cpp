@@ -18,20 +18,6 @@
 namespace qlv::host {
 namespace {
 
-std::string_view EngineName(HealthState s) {
-  switch (s) {
-    case HealthState::Hot:
-      return "HealthState_Hot";
-    case HealthState::Alive:
-      return "HealthState_Alive";
-    case HealthState::Danger:
-      return "HealthState_Danger";
-    case HealthState::Dead:
-      return "HealthState_Dead";
-  }
-  return "HealthState_Alive";
-}
-
 double NumberOr(const Value& v, double fallback) {
   return v.is_number() ? v.as_number() : fallback;
 }
@@ -48,6 +34,7 @@ void GameplayScreen::begin() {
   // A course plays its songs in turn from the first.
   course_.emplace(game, gameplay, manager_.messages());
   course_->begin();
+  tell_.emplace(gameplay, manager_.messages());
   const double played = game.song_options(ModsLevel::Current).music_rate;
   rate_ = played > 0 ? played : 1.0;
   lead_in_ = std::max(0.0, NumberOr(manager_.metric(screen_name(), "MinSecondsToMusic"), 2.0));
@@ -253,30 +240,20 @@ bool GameplayScreen::judge_due(Player& p) {
       continue;
     }
     const Judged j = *due;
-    const JudgmentEvent e = p.judge.judge_due();
-    if (j.kind == Judged::Kind::Row && p.fail_midway && j.second >= (end_second_ - 0.5) / 2) {
-      p.fail_midway = false;
-      change_life(p, -p.score.life());
-    }
-    const Steps::Note& note = p.judge.steps()->notes[j.first];
-    count(p, e, note.type == 3);
+    // A scripted failure empties the meter at the first row past the song's middle.
+    const bool drain =
+        j.kind == Judged::Kind::Row && p.fail_midway && j.second >= (end_second_ - 0.5) / 2;
+    if (drain) p.fail_midway = false;
+    count(p, p.judge.judge_due(), p.judge.steps()->notes[j.first].type == 3, drain);
   }
   return judged;
 }
 
-void GameplayScreen::count(Player& p, const JudgmentEvent& e, bool roll) {
-  const int combo_before = p.score.count(e, roll);
-  const bool tap = !e.hold && !(e.note_count > 0 && e.notes[0].type == NoteType::Mine);
-  if (tap) {
-    show_combo(p, combo_before);
-    // The noteskin's explosion on every column hit.
-    if (GradeOf(e.tap) > 0)
-      for (std::size_t i = 0; i < e.note_count; ++i)
-        p.view.explode(e.notes[i].column, e.tap, false);
-  }
-  // The one place a judgment becomes the engine's message.
-  manager_.messages().broadcast(std::string(GameplayMessages::Judgment), JudgmentParams(e));
-  change_life(p, ScoreKeeper::LifeDeltaOf(e));
+void GameplayScreen::count(Player& p, const JudgmentEvent& e, bool roll, bool drain) {
+  const ScoreKeeper::Counted counted = p.score.count(e, roll, drain);
+  // The noteskin's explosion on every column a tap hit.
+  if (counted.combo) p.view.flash(e);
+  tell_->judged(e, counted, p.score, p.combo_graphic);
 }
 
 void GameplayScreen::tally_routine() {
@@ -288,41 +265,6 @@ void GameplayScreen::tally_routine() {
                                              p->score.dance_points(), p->score.possible_points()};
   }
   TallyRoutine(parts, manager_.game().mutable_routine_stage_stats());
-}
-
-void GameplayScreen::change_life(Player& p, double delta) {
-  const ScoreKeeper::LifeChange changed = p.score.change_life(delta);
-  manager_.gameplay().set_life(p.pn, p.score.life());
-  if (changed.life) {
-    Value params = Value::table();
-    params.as_table().set("Player", qlv::EngineName(p.pn));
-    params.as_table().set("Life", p.score.life());
-    manager_.messages().broadcast(std::string(GameplayMessages::LifeChanged), params);
-  }
-  if (!changed.health) return;
-  manager_.gameplay().set_health(p.pn, p.score.health());
-  Value params = Value::table();
-  params.as_table().set("PlayerNumber", qlv::EngineName(p.pn));
-  params.as_table().set("HealthState", EngineName(p.score.health()));
-  manager_.messages().broadcast(std::string(GameplayMessages::HealthStateChanged), params);
-}
-
-void GameplayScreen::show_combo(Player& p, int before) {
-  if (!p.combo_graphic) return;
-  const int combo = p.score.combo(), misses = p.score.misses();
-  Value params = Value::table();
-  Table& t = params.as_table();
-  t.set("Player", qlv::EngineName(p.pn));
-  if (combo > 0) t.set("Combo", combo);
-  if (misses > 0) t.set("Misses", misses);
-  if (p.score.full_combo())
-    for (int k = std::max(1, p.score.worst()); k <= 4; ++k)
-      t.set("FullComboW" + std::to_string(k), true);
-  p.combo_graphic->playcommand(GameplayMessages::Combo, params);
-  if (combo > 0 && combo / 1000 > before / 1000)
-    p.combo_graphic->playcommand(GameplayMessages::ThousandMilestone);
-  else if (combo > 0 && combo / 100 > before / 100)
-    p.combo_graphic->playcommand(GameplayMessages::HundredMilestone);
 }
 
 // ---- Drawing

@@ -22,6 +22,7 @@
 #include "host/play/course_play.hpp"
 #include "host/play/judge.hpp"
 #include "host/play/note_field_view.hpp"
+#include "host/play/play_messages.hpp"
 #include "host/play/score_keeper.hpp"
 #include "host/screens/screen.hpp"
 #include "platform/gameplay.hpp"
@@ -67,11 +68,11 @@ class GameplayScreen : public HostScreen {
   // The current song starts from its lead-in, at that time of the screen.
   void start_song(double at);
   void load_next_course_song();
-  // Judges what is due of the player's chart, and what the judgments come to.
+  // Judges what is due of the player's chart; true when anything was due.
   bool judge_due(Player& p);
-  void count(Player& p, const JudgmentEvent& e, bool roll);
-  void change_life(Player& p, double delta);
-  void show_combo(Player& p, int before);
+  // One judgment on its way: counted (after the meter drained, for a scripted failure), shown
+  // on the note field and told to the system.
+  void count(Player& p, const JudgmentEvent& e, bool roll, bool drain);
   void scroll(Player& p);
   // The routine's statistics from both players' (the routine style only).
   void tally_routine();
@@ -79,6 +80,7 @@ class GameplayScreen : public HostScreen {
 
   std::array<std::optional<Player>, 2> players_;
   std::optional<CoursePlay> course_;
+  std::optional<PlayMessages> tell_;
   double rate_ = 1, lead_in_ = 2, end_second_ = 0, music_seconds_ = 0;
   double song_start_ = 0;  // when the current song's lead-in began (screen time)
   // The song's music as the host's music plays it, kept on the song's seconds.

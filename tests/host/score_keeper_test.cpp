@@ -63,9 +63,14 @@ TEST(ScoreKeeper, CountsEachJudgmentByItsKind) {
 TEST(ScoreKeeper, TheComboCountsTapsAndTheMissesRunOfMisses) {
   PlayerStageStats stats;
   ScoreKeeper keeper(stats);
-  EXPECT_EQ(keeper.count(Tap(TapResult::W1), false), 0);
-  EXPECT_EQ(keeper.count(Tap(TapResult::W3), false), 1);
-  keeper.count(Hold(HoldResult::LetGo), false);  // a hold's result leaves the combo be
+  EXPECT_EQ(keeper.count(Tap(TapResult::W1), false).combo->before, 0);
+  const ScoreKeeper::Counted second = keeper.count(Tap(TapResult::W3), false);
+  ASSERT_TRUE(second.combo);
+  EXPECT_EQ(second.combo->before, 1);
+  EXPECT_EQ(second.combo->combo, 2);
+  EXPECT_TRUE(second.life.life);
+  // A hold's result leaves the combo be.
+  EXPECT_FALSE(keeper.count(Hold(HoldResult::LetGo), false).combo);
   EXPECT_EQ(keeper.combo(), 2);
   EXPECT_TRUE(keeper.full_combo());
   EXPECT_EQ(keeper.worst(), 3);
