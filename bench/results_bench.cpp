@@ -21,8 +21,9 @@ struct ResultsOfALongStage : qlv::bench::TwoPlayerSong {
   ResultsOfALongStage() {
     for (PlayerNumber pn : kPlayers) {
       PlayerStageStats& stats = host.game.mutable_stage_stats(pn);
-      stats.tap_note_scores = {{"W1", 17000}, {"W2", 2000}, {"W3", 600},
-                               {"W4", 200},   {"W5", 100},  {"Miss", 100}};
+      stats.tap_note_scores = {{TapResult::W1, 17000}, {TapResult::W2, 2000},
+                               {TapResult::W3, 600},   {TapResult::W4, 200},
+                               {TapResult::W5, 100},   {TapResult::Miss, 100}};
       stats.percent_dp = 0.9312;
       stats.grade = "Grade_Tier06";
       PlayerStageRecord& record = sys.player(pn).Stages.Stats[1];

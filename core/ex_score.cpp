@@ -110,12 +110,12 @@ ExJudgmentCounts GetExJudgmentCounts(const System& sys, PlayerNumber pn) {
     const ExCounts* counts = CurrentExCounts(sys, pn);
     const auto& windows = sys.player(pn).ActiveModifiers.TimingWindows;
     out.W0 = counts ? counts->W0_total : 0;
-    out.W1 = stage.tap_count("W1") - *out.W0;
-    out.W2 = stage.tap_count("W2");
-    out.W3 = stage.tap_count("W3");
-    if (windows[3]) out.W4 = stage.tap_count("W4");
-    if (windows[4]) out.W5 = stage.tap_count("W5");
-    out.Miss = stage.tap_count("Miss");
+    out.W1 = stage.tap_count(TapResult::W1) - *out.W0;
+    out.W2 = stage.tap_count(TapResult::W2);
+    out.W3 = stage.tap_count(TapResult::W3);
+    if (windows[3]) out.W4 = stage.tap_count(TapResult::W4);
+    if (windows[4]) out.W5 = stage.tap_count(TapResult::W5);
+    out.Miss = stage.tap_count(TapResult::Miss);
   }
 
   out.totalSteps = Whole(chart.taps_and_holds);

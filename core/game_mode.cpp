@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/later_subsystems.hpp"
+#include "core/player_options.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 
@@ -59,8 +60,7 @@ void SetGameModePreferences(System& sys) {
   const auto timing_row = CustomOptionRow(sys, "TimingWindows");
   for (PlayerNumber pn : kPlayers) {
     if (!sys.svc.players.is_human_player(pn)) continue;
-    if (mode == "Casual")
-      sys.player(pn).ActiveModifiers.TimingWindows = {true, true, true, false, false};
+    if (mode == "Casual") SetTimingWindows(sys, pn, {true, true, true, false, false});
     if (timing_row && timing_row->LoadSelections)
       timing_row->LoadSelections(*timing_row, Selections(timing_row->Choices.size(), false), pn);
     // The engine preference alone does not reach a player who already has the option.

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "core/player_options.hpp"
 #include "core/screen_flow.hpp"
 #include "core/system.hpp"
 
@@ -132,16 +133,11 @@ std::optional<OptionRowDefinition> StockOptionRow(System& sys, const std::string
 }  // namespace
 
 std::size_t LoadTimingWindows(System& sys, PlayerNumber pn) {
-  auto& windows = sys.player(pn).ActiveModifiers.TimingWindows;
-  if (sys.global().GameMode == "Casual") {
-    windows = {true, true, true, false, false};
-    return 1;
-  }
-  windows = {true, true, true, true, true};
-  PlayerOptions options = sys.svc.options.player_options(pn, ModsLevel::Preferred);
-  options.timing_windows = {true, true, true, true, true};
-  sys.svc.options.set_player_options(pn, ModsLevel::Preferred, options);
-  return 0;
+  const bool casual = sys.global().GameMode == "Casual";
+  SetTimingWindows(sys, pn,
+                   casual ? std::array<bool, 5>{true, true, true, false, false}
+                          : std::array<bool, 5>{true, true, true, true, true});
+  return casual ? 1 : 0;
 }
 
 void InstallStockOptionRows(System& sys) {

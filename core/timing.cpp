@@ -149,8 +149,14 @@ bool IsEngineJudgment(const System& sys, const Value& params) {
   return !(from_script && *from_script);
 }
 
-bool IsW0Judgment(const System& sys, const Value& params, PlayerNumber pn) {
-  const std::optional<double> offset = W1TapOffset(params, pn);
+namespace {
+
+std::optional<double> W1TapOffset(const JudgmentEvent& e, PlayerNumber pn) {
+  if (e.player != pn || e.hold || e.tap != TapResult::W1 || !e.offset) return std::nullopt;
+  return std::fabs(*e.offset);
+}
+
+bool IsW0(const System& sys, std::optional<double> offset) {
   if (!offset) return false;
   // In "FA+" mode the engine's own W1 already is this window; "Casual" has none.
   if (sys.global().GameMode != "ITG") return false;
@@ -160,11 +166,25 @@ bool IsW0Judgment(const System& sys, const Value& params, PlayerNumber pn) {
   return *offset <= W0WindowSeconds(w1->as_number(), EngineScale(sys), EngineAdd(sys));
 }
 
-bool IsW010Judgment(const System& sys, const Value& params, PlayerNumber pn) {
-  const std::optional<double> offset = W1TapOffset(params, pn);
+bool IsW010(const System& sys, std::optional<double> offset) {
   if (!offset) return false;
   if (sys.global().GameMode == "Casual") return false;
   return *offset <= W010WindowSeconds(EngineScale(sys), EngineAdd(sys));
+}
+
+}  // namespace
+
+bool IsW0Judgment(const System& sys, const Value& params, PlayerNumber pn) {
+  return IsW0(sys, W1TapOffset(params, pn));
+}
+bool IsW0Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn) {
+  return IsW0(sys, W1TapOffset(e, pn));
+}
+bool IsW010Judgment(const System& sys, const Value& params, PlayerNumber pn) {
+  return IsW010(sys, W1TapOffset(params, pn));
+}
+bool IsW010Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn) {
+  return IsW010(sys, W1TapOffset(e, pn));
 }
 
 // ---- Players -------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/state_table.hpp"
+#include "platform/judgment.hpp"
 #include "platform/types.hpp"
 #include "platform/value.hpp"
 
@@ -71,6 +72,9 @@ bool IsEngineJudgment(const System& sys, const Value& params);
 bool IsW0Judgment(const System& sys, const Value& params, PlayerNumber pn);
 // A tap judged W1 inside the W010 window, outside "Casual" mode, for this player.
 bool IsW010Judgment(const System& sys, const Value& params, PlayerNumber pn);
+// The same of a judgment already read.
+bool IsW0Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn);
+bool IsW010Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn);
 
 // ---- Players -------------------------------------------------------------------------------
 

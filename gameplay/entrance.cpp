@@ -6,6 +6,7 @@
 
 #include "core/chart_stats.hpp"
 #include "core/play_helpers.hpp"
+#include "core/player_options.hpp"
 #include "core/system.hpp"
 #include "look/custom_sounds.hpp"
 
@@ -43,7 +44,7 @@ void PrepareStage(System& sys, int song_in_course) {
   for (PlayerNumber pn : kPlayers) {
     if (!sys.svc.players.is_human_player(pn)) continue;
     PlayerRecord& player = sys.player(pn);
-    player.PlayerOptionsString = GetPlayerOptionsString(sys, pn, ModsLevel::Preferred);
+    KeepStoredOptions(sys, pn);
     const std::string& counter = player.ActiveModifiers.MeasureCounter;
     if (counter.empty() || counter == "None") continue;
     const std::optional<int> threshold = CounterThreshold(counter);

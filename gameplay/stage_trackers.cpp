@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/ex_score.hpp"
 #include "core/later_subsystems.hpp"
@@ -237,6 +238,13 @@ bool ForPlayer(const JudgmentEvent& e, PlayerNumber pn) {
   return e.player && *e.player == pn;
 }
 
+// One of the engine's judgments of the player, as every tracker hears it: the message read once.
+struct HeardJudgment {
+  JudgmentEvent event;
+  bool w0 = false, w010 = false;  // a W1 inside the W0, the W010 window
+};
+using JudgmentListeners = std::vector<std::function<void(const HeardJudgment&)>>;
+
 int ColumnsPerPlayer(const System& sys) {
   const Style* style = sys.svc.style.current_style();
   return style ? std::max(0, style->columns_per_player) : 0;
@@ -270,55 +278,44 @@ void AddTimeTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
                }));
 }
 
-void AddOffsetTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+void AddOffsetTracker(System& sys, PlayerNumber pn, scene::Frame& root, JudgmentListeners& hear) {
   struct State {
     std::vector<SequentialOffset> offsets;
-    JudgmentEvent event;
     bool require_step_on_hold_heads = true;
   };
   auto state = std::make_shared<State>();
   state->offsets.reserve(ChartNoteCount(sys, pn));
   state->require_step_on_hold_heads = MetricBool(sys, "Player", "RequireStepOnHoldHeads", true);
+  hear.push_back([&sys, pn, state](const HeardJudgment& j) {
+    if (auto entry =
+            OffsetEntryOf(j.event, CourseSecond(sys, pn), state->require_step_on_hold_heads))
+      state->offsets.push_back(*entry);
+  });
   root.add(scene::Frame::make()
                .name("JudgmentOffsetTracking")
-               .on("Judgment",
-                   [&sys, pn, state](scene::Actor&, const Value& params) {
-                     if (!IsEngineJudgment(sys, params)) return;
-                     if (!ReadJudgment(params, state->event) || !ForPlayer(state->event, pn))
-                       return;
-                     if (auto entry = OffsetEntryOf(state->event, CourseSecond(sys, pn),
-                                                    state->require_step_on_hold_heads))
-                       state->offsets.push_back(*entry);
-                   })
                .on("ReplayReset", [state](scene::Actor&) { state->offsets.clear(); })
                .on("Off", [&sys, pn, state](scene::Actor&) {
                  CurrentStageRecord(sys, pn).sequential_offsets = state->offsets;
                }));
 }
 
-void AddExTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+void AddExTracker(System& sys, PlayerNumber pn, scene::Frame& root, JudgmentListeners& hear) {
   struct State {
     PlayerStageRecord* record;
     ExMessage message;
-    JudgmentEvent event;
   };
-  auto state = std::make_shared<State>(State{&CurrentStageRecord(sys, pn), ExMessage(pn), {}});
+  auto state = std::make_shared<State>(State{&CurrentStageRecord(sys, pn), ExMessage(pn)});
   auto fresh = [state] { state->record->ex_counts = ExCounts{}; };
+  hear.push_back([&sys, pn, state](const HeardJudgment& j) {
+    if (IsAutoplay(sys, pn)) return;
+    if (!state->record->ex_counts) state->record->ex_counts = ExCounts{};
+    ExCounts& counts = *state->record->ex_counts;
+    const bool itg = sys.global().GameMode == "ITG";
+    if (AddToExCounts(counts, j.event, itg, j.w0, j.w010)) state->message.send(sys, pn, counts);
+  });
   root.add(scene::Frame::make()
                .name("TrackExScoreJudgments")
                .on("On", [fresh](scene::Actor&) { fresh(); })
-               .on("Judgment",
-                   [&sys, pn, state](scene::Actor&, const Value& params) {
-                     if (!IsEngineJudgment(sys, params) || IsAutoplay(sys, pn)) return;
-                     if (!ReadJudgment(params, state->event) || !ForPlayer(state->event, pn))
-                       return;
-                     if (!state->record->ex_counts) state->record->ex_counts = ExCounts{};
-                     ExCounts& counts = *state->record->ex_counts;
-                     const bool itg = sys.global().GameMode == "ITG";
-                     if (AddToExCounts(counts, state->event, itg, IsW0Judgment(sys, params, pn),
-                                       IsW010Judgment(sys, params, pn)))
-                       state->message.send(sys, pn, counts);
-                   })
                .on("ReplayReset", [&sys, pn, state, fresh](scene::Actor&) {
                  fresh();
                  state->message.send(sys, pn, *state->record->ex_counts);
@@ -354,29 +351,22 @@ void AddFailTimeTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
                }));
 }
 
-void AddColumnTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
+void AddColumnTracker(System& sys, PlayerNumber pn, scene::Frame& root, JudgmentListeners& hear) {
   struct State {
     std::vector<ColumnCount> columns;
-    JudgmentEvent event;
   };
   auto state = std::make_shared<State>();
   auto fresh = [&sys, state] {
     state->columns.assign(static_cast<std::size_t>(ColumnsPerPlayer(sys)), ColumnCount{});
   };
   fresh();
+  hear.push_back([&sys, pn, state](const HeardJudgment& j) {
+    if (sys.svc.gameplay && sys.svc.gameplay->health(pn) == HealthState::Dead) return;
+    const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+    AddToColumns(state->columns, j.event, j.w0, o.ShowFaPlusWindow && o.ShowFaPlusPane);
+  });
   root.add(scene::Frame::make()
                .name("PerColumnJudgmentTracking")
-               .on("Judgment",
-                   [&sys, pn, state](scene::Actor&, const Value& params) {
-                     if (!IsEngineJudgment(sys, params)) return;
-                     if (!ReadJudgment(params, state->event) || !ForPlayer(state->event, pn))
-                       return;
-                     if (sys.svc.gameplay && sys.svc.gameplay->health(pn) == HealthState::Dead)
-                       return;
-                     const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-                     AddToColumns(state->columns, state->event, IsW0Judgment(sys, params, pn),
-                                  o.ShowFaPlusWindow && o.ShowFaPlusPane);
-                   })
                .on("ReplayReset", [fresh](scene::Actor&) { fresh(); })
                .on("Off", [&sys, pn, state](scene::Actor&) {
                  CurrentStageRecord(sys, pn).column_judgments =
@@ -391,11 +381,23 @@ std::unique_ptr<scene::Frame> StageTrackers(System& sys, PlayerNumber pn, Tracke
       scene::Frame::make().name("Trackers" + std::string(ShortName(pn))));
   const bool casual = sys.global().GameMode == "Casual";
   const bool live = set != TrackerSet::Replay;
+  auto hear = std::make_shared<JudgmentListeners>();
   if (live) AddTimeTracker(sys, pn, *root);
-  if (!casual) AddOffsetTracker(sys, pn, *root);
-  if (!casual) AddExTracker(sys, pn, *root);
+  if (!casual) AddOffsetTracker(sys, pn, *root, *hear);
+  if (!casual) AddExTracker(sys, pn, *root, *hear);
   if (live) AddFailTimeTracker(sys, pn, *root);
-  if (!casual) AddColumnTracker(sys, pn, *root);
+  if (!casual) AddColumnTracker(sys, pn, *root, *hear);
+  if (hear->empty()) return root;
+  // Each of the engine's judgments of the player is read once, for every tracker that hears it.
+  auto heard = std::make_shared<HeardJudgment>();
+  root->on("Judgment", [&sys, pn, hear, heard](scene::Actor&, const Value& params) {
+    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, heard->event) ||
+        !ForPlayer(heard->event, pn))
+      return;
+    heard->w0 = IsW0Judgment(sys, heard->event, pn);
+    heard->w010 = IsW010Judgment(sys, heard->event, pn);
+    for (const auto& listener : *hear) listener(*heard);
+  });
   return root;
 }
 
@@ -439,7 +441,7 @@ void WriteWhiteCounts(System& sys) {
     if (!sys.svc.players.is_human_player(pn)) continue;
     const PlayerStageRecord& record = CurrentStageRecord(sys, pn);
     const int w0 = record.ex_counts ? record.ex_counts->W0_total : 0;
-    const int whites = sys.svc.stages.current_stage_stats(pn).tap_count("W1") - w0;
+    const int whites = sys.svc.stages.current_stage_stats(pn).tap_count(TapResult::W1) - w0;
     routine_whites += whites;
     const std::vector<KeptHighScore> kept = gameplay.high_scores(pn);
     gameplay.set_play_score(pn, WhiteCountToKeep(whites, gameplay.percent_dance_points(pn),

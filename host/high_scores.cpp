@@ -154,8 +154,9 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     score.grade = stats.grade;
     score.modifiers = game_.player_options_text(pn, ModsLevel::Preferred);
     score.max_combo = stats.max_combo;
-    for (const char* j : {"W1", "W2", "W3", "W4", "W5", "Miss", "HitMine"})
-      score.tap_note_scores[j] = stats.tap_count(j);
+    for (TapResult j : kTapGrades)
+      score.tap_note_scores[std::string(ShortName(j))] = stats.tap_count(j);
+    score.tap_note_scores["HitMine"] = stats.tap_count(TapResult::HitMine);
     score.hold_note_scores["Held"] =
         static_cast<int>(stats.radar_actual_holds + stats.radar_actual_rolls);
     const ChartKey key = KeyOf(*song, *steps);

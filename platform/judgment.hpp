@@ -25,6 +25,10 @@ enum class TapResult {
   CheckpointMiss,
   Other
 };
+inline constexpr std::size_t kTapResultCount = static_cast<std::size_t>(TapResult::Other) + 1;
+// The results a tap's judgment counts among, best first: W1 to W5 and Miss.
+inline constexpr std::array<TapResult, 6> kTapGrades{TapResult::W1, TapResult::W2, TapResult::W3,
+                                                     TapResult::W4, TapResult::W5, TapResult::Miss};
 enum class HoldResult { None, Held, LetGo, MissedHold, Other };
 enum class NoteType { Tap, HoldHead, Lift, Mine, Other };
 

@@ -1,21 +1,36 @@
 #pragma once
 // The stages: how many each player has left, and the statistics of the stage being played.
 
+#include <array>
+#include <cstddef>
 #include <functional>
-#include <map>
+#include <initializer_list>
 #include <string>
-#include <string_view>
+#include <utility>
 
+#include "platform/judgment.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
 
+// How many judgments of each kind, indexed by the judgment.
+struct TapCounts {
+  std::array<int, kTapResultCount> counts{};
+  TapCounts() = default;
+  TapCounts(std::initializer_list<std::pair<TapResult, int>> list) {
+    for (const auto& [result, count] : list) (*this)[result] = count;
+  }
+  int& operator[](TapResult r) { return counts[static_cast<std::size_t>(r)]; }
+  int operator[](TapResult r) const { return counts[static_cast<std::size_t>(r)]; }
+  friend bool operator==(const TapCounts&, const TapCounts&) = default;
+};
+
 // One player's statistics of the stage being played or just played.
 struct PlayerStageStats {
-  std::map<std::string, int, std::less<>> tap_note_scores;  // "W1".."W5", "Miss", "HitMine", ...
-  double radar_actual_holds = 0;                            // holds held
-  double radar_actual_rolls = 0;                            // rolls held
-  double radar_actual_mines = 0;                            // mines avoided
+  TapCounts tap_note_scores;      // W1..W5, Miss, HitMine, ...
+  double radar_actual_holds = 0;  // holds held
+  double radar_actual_rolls = 0;  // rolls held
+  double radar_actual_mines = 0;  // mines avoided
   bool failed = false;
   double percent_dp = 0;  // the share of the dance points earned, 0 to 1
   int score = 0;          // the Score field of the play's high score
@@ -30,10 +45,7 @@ struct PlayerStageStats {
   // high-score list of the chart; -1 for none, and always in event mode.
   int machine_high_score_index = -1;
   int personal_high_score_index = -1;
-  int tap_count(std::string_view judgment) const {
-    auto it = tap_note_scores.find(judgment);
-    return it == tap_note_scores.end() ? 0 : it->second;
-  }
+  int tap_count(TapResult judgment) const { return tap_note_scores[judgment]; }
 };
 
 class Stages {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/later_subsystems.hpp"
+#include "core/player_options.hpp"
 #include "core/screen_flow.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
@@ -193,10 +194,8 @@ void AddGameRows(System& sys, Overrides& o) {
       if (!i) return;
       ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
       SetMod(mods, "TimingWindows", row.value_at(*i));
-      const bool itg = sys.global().GameMode == "ITG";
-      ChangePlayerOptions(sys, pn, [&](PlayerOptions& p) {
-        for (std::size_t w = 0; w < 5; ++w) p.timing_windows[w] = itg || mods.TimingWindows[w];
-      });
+      const std::array<bool, 5> windows = EngineTimingWindows(sys, pn);
+      ChangePlayerOptions(sys, pn, [&](PlayerOptions& p) { p.timing_windows = windows; });
     };
     o.rows["TimingWindows"] = std::move(d);
   }

@@ -8,6 +8,7 @@
 
 #include "core/game_mode.hpp"
 #include "core/later_subsystems.hpp"
+#include "core/player_options.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "players/later_subsystems.hpp"
@@ -67,31 +68,30 @@ bool InRange(std::string_view key, double v) {
   return true;
 }
 
-void LoadEngineOptions(System& sys, PlayerNumber pn, const std::string& text) {
-  sys.svc.options.set_player_options_text(pn, ModsLevel::Preferred, text);
-  PlayerOptions o = sys.svc.options.player_options(pn, ModsLevel::Preferred);
-  o.timing_windows = {true, true, true, true, true};
-  o.fail_type = GetDefaultFailType(sys);
-  sys.svc.options.set_player_options(pn, ModsLevel::Preferred, o);
-  sys.player(pn).PlayerOptionsString =
-      sys.svc.options.player_options_text(pn, ModsLevel::Preferred);
+// Whether a setting of the file may stand: a permitted key with a value of its kind, a text its
+// row offers now, a number its row can hold (else the default stays, with a warning).
+bool Acceptable(System& sys, const std::string& path, const std::string& key, const Value& value) {
+  const auto kind = PermittedSetting(key);
+  if (!kind || !HasKind(value, *kind)) return false;
+  if (key == "PlayerOptionsString") return true;
+  if (*kind == K::Text) return RowOffers(sys, key, value);
+  if (*kind == K::Number && !InRange(key, value.as_number())) {
+    sys.svc.log.warn(path + ": " + key + " " + value.to_plain_text() +
+                     " is out of range; the default stays");
+    return false;
+  }
+  return true;
 }
 
 void ReadSettings(System& sys, PlayerNumber pn, const std::string& path, std::string_view text) {
   ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  std::optional<std::string> engine_options;
   for (const auto& [key, value] : ReadSettingsSection(text, sys.svc.theme.display_name())) {
-    const auto kind = PermittedSetting(key);
-    if (!kind || !HasKind(value, *kind)) continue;
-    if (key == "PlayerOptionsString") {
-      LoadEngineOptions(sys, pn, value.as_text());
-    } else if (*kind == K::Text) {
-      if (RowOffers(sys, key, value)) SetMod(mods, key, value);
-    } else if (*kind == K::Number && !InRange(key, value.as_number())) {
-      sys.svc.log.warn(path + ": " + key + " " + value.to_plain_text() +
-                       " is out of range; the default stays");
-    } else {
+    if (!Acceptable(sys, path, key, value)) continue;
+    if (key == "PlayerOptionsString")
+      engine_options = value.as_text();
+    else
       SetMod(mods, key, value);
-    }
   }
   // The speed must suit its kind; else both go back to their defaults.
   const auto speed_kind = FindSpeedKind(mods.SpeedModType);
@@ -102,6 +102,8 @@ void ReadSettings(System& sys, PlayerNumber pn, const std::string& path, std::st
     mods.SpeedModType = defaults.SpeedModType;
     mods.SpeedMod = defaults.SpeedMod;
   }
+  // The engine's options go to their owner, which gives them the player's windows.
+  if (engine_options) LoadStoredOptions(sys, pn, *engine_options);
 }
 
 }  // namespace

@@ -228,13 +228,14 @@ std::span<const StarPlace> StarLayout(int stars) {
 }
 
 bool OneExcellent(const PlayerStageStats& s) {
-  return s.tap_count("Miss") == 0 && s.tap_count("W5") == 0 && s.tap_count("W4") == 0 &&
-         s.tap_count("W3") == 0 && s.tap_count("W2") == 1;
+  return s.tap_count(TapResult::Miss) == 0 && s.tap_count(TapResult::W5) == 0 &&
+         s.tap_count(TapResult::W4) == 0 && s.tap_count(TapResult::W3) == 0 &&
+         s.tap_count(TapResult::W2) == 1;
 }
 
 bool OneGreat(const PlayerStageStats& s) {
-  return s.tap_count("Miss") == 0 && s.tap_count("W5") == 0 && s.tap_count("W4") == 0 &&
-         s.tap_count("W3") == 1;
+  return s.tap_count(TapResult::Miss) == 0 && s.tap_count(TapResult::W5) == 0 &&
+         s.tap_count(TapResult::W4) == 0 && s.tap_count(TapResult::W3) == 1;
 }
 
 GoldStar GoldStarOf(const PlayerStageStats* stats) {

@@ -65,7 +65,7 @@ void StorePlayerRecord(System& sys, PlayerNumber pn) {
   record.score = stats.percent_dp;
   record.exscore = Casual(sys) ? 0.0 : CalculateExScore(sys, pn).score;
   std::map<std::string, int> judgments;
-  for (const char* j : {"W1", "W2", "W3", "W4", "W5", "Miss"}) judgments[j] = stats.tap_count(j);
+  for (TapResult j : kTapGrades) judgments[std::string(ShortName(j))] = stats.tap_count(j);
   const bool split = (mods.ShowFaPlusWindow && mods.ShowFaPlusPane) || mods.ShowExScore;
   if (split) {
     const ExJudgmentCounts counts = GetExJudgmentCounts(sys, pn);

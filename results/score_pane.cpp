@@ -210,7 +210,7 @@ ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player) {
   for (std::size_t i = 0; i < 6; ++i) {
     ScorePaneNumbers::Judgment& j = n.judgments[i];
     j.key = kKeys[i];
-    j.count = stats.tap_count(j.key);
+    j.count = stats.tap_count(kTapGrades[i]);
     j.window_on = i == 5 || mods.TimingWindows[i];
     j.color = j.window_on ? JudgmentColor(sys, i) : kOffWindow;
     largest = std::max(largest, j.count);

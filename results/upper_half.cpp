@@ -228,8 +228,8 @@ void UpperHalf::AddNice(scene::Frame& side, const Facts& f) {
   const std::string percent = DisplayedPercent(stats.percent_dp);
   NiceFacts facts;
   facts.percent = percent;
-  const char* keys[] = {"W1", "W2", "W3", "W4", "W5", "Miss"};
-  for (std::size_t i = 0; i < 6; ++i) facts.counts[i] = stats.tap_count(keys[i]);
+  for (std::size_t i = 0; i < kTapGrades.size(); ++i)
+    facts.counts[i] = stats.tap_count(kTapGrades[i]);
   facts.radar = {stats.radar_actual_holds,   stats.radar_possible_holds, stats.radar_actual_mines,
                  stats.radar_possible_mines, stats.radar_actual_hands,   stats.radar_possible_hands,
                  stats.radar_actual_rolls,   stats.radar_possible_rolls};

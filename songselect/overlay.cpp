@@ -3,6 +3,7 @@
 #include "core/game_mode.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
+#include "core/player_options.hpp"
 #include "core/system.hpp"
 #include "core/utilities.hpp"
 #include "look/glow_text.hpp"
@@ -84,14 +85,7 @@ std::unique_ptr<scene::Frame> InfoColumn(System& sys, const std::string& screen)
 
 void RestorePlayerModifiers(System& sys) {
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
-    const std::optional<std::string>& stored = sys.player(pn).PlayerOptionsString;
-    if (!stored || *stored == sys.svc.options.player_options_text(pn, ModsLevel::Preferred))
-      continue;
-    sys.svc.options.set_player_options_text(pn, ModsLevel::Preferred, *stored);
-    PlayerOptions o = sys.svc.options.player_options(pn, ModsLevel::Preferred);
-    o.fail_type = GetDefaultFailType(sys);
-    sys.svc.options.set_player_options(pn, ModsLevel::Preferred, o);
+    if (sys.svc.players.is_human_player(pn)) RestoreStoredOptions(sys, pn);
   }
 }
 

@@ -13,7 +13,7 @@ Color RoutineNoteColor(PlayerNumber pn) {
 }
 
 void TallyRoutine(const std::array<RoutinePart, 2>& parts, PlayerStageStats& routine) {
-  for (auto& [judgment, count] : routine.tap_note_scores) count = 0;
+  routine.tap_note_scores = {};
   routine.radar_actual_holds = routine.radar_actual_rolls = routine.radar_actual_mines = 0;
   routine.radar_possible_holds = routine.radar_possible_rolls = routine.radar_possible_mines = 0;
   routine.radar_actual_hands = routine.radar_possible_hands = 0;
@@ -25,8 +25,8 @@ void TallyRoutine(const std::array<RoutinePart, 2>& parts, PlayerStageStats& rou
     const PlayerStageStats& s = *part.stats;
     anyone = true;
     all_failed = all_failed && s.failed;
-    for (const auto& [judgment, count] : s.tap_note_scores)
-      routine.tap_note_scores[judgment] += count;
+    for (std::size_t i = 0; i < kTapResultCount; ++i)
+      routine.tap_note_scores.counts[i] += s.tap_note_scores.counts[i];
     routine.radar_actual_holds += s.radar_actual_holds;
     routine.radar_actual_rolls += s.radar_actual_rolls;
     routine.radar_actual_mines += s.radar_actual_mines;

@@ -186,8 +186,8 @@ struct StageResults {
 
 void SetStage(host::Host& host, const StageResults& r) {
   PlayerStageStats& s = host.game.mutable_stage_stats(P1);
-  s.tap_note_scores = {{"W1", r.w1}, {"W2", r.w2}, {"W3", r.w3},
-                       {"W4", r.w4}, {"W5", r.w5}, {"Miss", r.miss}};
+  s.tap_note_scores = {{TapResult::W1, r.w1}, {TapResult::W2, r.w2}, {TapResult::W3, r.w3},
+                       {TapResult::W4, r.w4}, {TapResult::W5, r.w5}, {TapResult::Miss, r.miss}};
   s.radar_actual_holds = r.holds_held;
   s.radar_actual_rolls = r.rolls_held;
   s.radar_actual_mines = r.mines_avoided;

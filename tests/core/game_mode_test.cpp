@@ -92,6 +92,9 @@ TEST_F(GameMode, CasualTurnsDecentAndWayOffOffForItsPlayersOnly) {
   SetGameModePreferences(sys);
   EXPECT_EQ(sys.player(P1).ActiveModifiers.TimingWindows,
             (std::array<bool, 5>{true, true, true, false, false}));
+  // The engine judges by the same windows.
+  EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).timing_windows,
+            (std::array<bool, 5>{true, true, true, false, false}));
   EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).min_tns_to_hide_notes,
             "TapNoteScore_W3");
   // P2 is not playing: its record keeps the defaults.

@@ -195,10 +195,8 @@ TEST_F(PlayModes, TimingWindowsRowFollowsTheGameMode) {
     std::array<bool, 5> engine_windows;
   };
   const Case cases[] = {
-      {"Casual",
-       {false, true},
-       {true, true, true, false, false},
-       {true, false, false, true, false}},
+      // The engine judges by the windows the row shows.
+      {"Casual", {false, true}, {true, true, true, false, false}, {true, true, true, false, false}},
       {"ITG", {true, false}, {true, true, true, true, true}, {true, true, true, true, true}},
   };
   for (const Case& c : cases) {

@@ -201,17 +201,18 @@ TEST(Routine, TheRoutinesStatisticsHoldBothPlayersJudgments) {
     const Part part1 = PartOf(*chart, P1), part2 = PartOf(*chart, P2);
     auto taps = [](const PlayerStageStats& s) {
       int n = 0;
-      for (const char* j : {"W1", "W2", "W3", "W4", "W5", "Miss"}) n += s.tap_count(j);
+      for (TapResult j : kTapGrades) n += s.tap_count(j);
       return n;
     };
     EXPECT_EQ(taps(s1), part1.rows);
     EXPECT_EQ(taps(s2), part2.rows);
     EXPECT_GT(part1.rows, 0);
     EXPECT_GT(part2.rows, 0);
-    for (const char* j : {"W1", "W2", "W3", "W4", "W5", "Miss", "HitMine"})
-      EXPECT_EQ(routine->tap_count(j), s1.tap_count(j) + s2.tap_count(j)) << j;
-    EXPECT_EQ(routine->tap_count("W2"), c.w2);
-    EXPECT_EQ(routine->tap_count("Miss"), c.misses);
+    for (TapResult j : {TapResult::W1, TapResult::W2, TapResult::W3, TapResult::W4, TapResult::W5,
+                        TapResult::Miss, TapResult::HitMine})
+      EXPECT_EQ(routine->tap_count(j), s1.tap_count(j) + s2.tap_count(j)) << ShortName(j);
+    EXPECT_EQ(routine->tap_count(TapResult::W2), c.w2);
+    EXPECT_EQ(routine->tap_count(TapResult::Miss), c.misses);
     EXPECT_DOUBLE_EQ(routine->radar_actual_holds, s1.radar_actual_holds + s2.radar_actual_holds);
     // The share of both players' dance points together.
     const double possible1 = (part1.rows + part1.holds) * 5.0;
@@ -266,8 +267,8 @@ TEST(Routine, TheRoutinesWhitesNeverRiseAboveAKeptHundredPercent) {
       MakeEmptyStageRecord(sys, pn);
       host.game.mutable_stage_stats(pn) = PlayerStageStats{};
     }
-    host.game.mutable_stage_stats(P1).tap_note_scores["W1"] = 2;
-    host.game.mutable_stage_stats(P2).tap_note_scores["W1"] = 1;
+    host.game.mutable_stage_stats(P1).tap_note_scores[TapResult::W1] = 2;
+    host.game.mutable_stage_stats(P2).tap_note_scores[TapResult::W1] = 1;
     host.game.mutable_routine_stage_stats().percent_dp = c.routine_share;
     WriteWhiteCounts(sys);
     EXPECT_EQ(host.game.routine_stage_stats()->score, c.expected);

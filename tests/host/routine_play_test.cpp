@@ -23,7 +23,7 @@ TEST(RoutineOwner, EachPlayerHasTheColumnsOfTheirOwnPad) {
     EXPECT_EQ(RoutineOwner(c.column, c.columns), c.owner) << c.column << " of " << c.columns;
 }
 
-PlayerStageStats Stats(std::map<std::string, int, std::less<>> counts, bool failed, int combo) {
+PlayerStageStats Stats(TapCounts counts, bool failed, int combo) {
   PlayerStageStats s;
   s.tap_note_scores = std::move(counts);
   s.failed = failed;
@@ -34,8 +34,8 @@ PlayerStageStats Stats(std::map<std::string, int, std::less<>> counts, bool fail
 }
 
 TEST(TallyRoutine, CountsAddUpAndTheShareIsOfBothPlayersPoints) {
-  const PlayerStageStats p1 = Stats({{"W1", 40}, {"W2", 5}}, false, 30);
-  const PlayerStageStats p2 = Stats({{"W1", 20}, {"Miss", 4}}, true, 12);
+  const PlayerStageStats p1 = Stats({{TapResult::W1, 40}, {TapResult::W2, 5}}, false, 30);
+  const PlayerStageStats p2 = Stats({{TapResult::W1, 20}, {TapResult::Miss, 4}}, true, 12);
   struct Case {
     const char* what;
     std::array<RoutinePart, 2> parts;
@@ -56,12 +56,12 @@ TEST(TallyRoutine, CountsAddUpAndTheShareIsOfBothPlayersPoints) {
     PlayerStageStats routine;
     routine.score = 7;
     routine.grade = "Grade_Tier03";
-    routine.tap_note_scores["W5"] = 9;  // from an earlier tally: counted afresh
+    routine.tap_note_scores[TapResult::W5] = 9;  // from an earlier tally: counted afresh
     TallyRoutine(c.parts, routine);
-    EXPECT_EQ(routine.tap_count("W1"), c.w1);
-    EXPECT_EQ(routine.tap_count("W2"), c.w2);
-    EXPECT_EQ(routine.tap_count("Miss"), c.miss);
-    EXPECT_EQ(routine.tap_count("W5"), 0);
+    EXPECT_EQ(routine.tap_count(TapResult::W1), c.w1);
+    EXPECT_EQ(routine.tap_count(TapResult::W2), c.w2);
+    EXPECT_EQ(routine.tap_count(TapResult::Miss), c.miss);
+    EXPECT_EQ(routine.tap_count(TapResult::W5), 0);
     EXPECT_EQ(routine.max_combo, c.combo);
     EXPECT_DOUBLE_EQ(routine.radar_actual_holds, c.holds);
     EXPECT_DOUBLE_EQ(routine.percent_dp, c.share);

@@ -175,7 +175,7 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   run(1.1);
   EXPECT_EQ(screens_.top_screen_name(), "ScreenEvaluationStage");
   const PlayerStageStats& stats = host_.game.current_stage_stats(PlayerNumber::P1);
-  EXPECT_EQ(stats.tap_count("W1"), static_cast<int>(steps->radar.taps_and_holds));
+  EXPECT_EQ(stats.tap_count(TapResult::W1), static_cast<int>(steps->radar.taps_and_holds));
   EXPECT_EQ(stats.radar_actual_holds, steps->radar.holds);
   EXPECT_FALSE(stats.failed);
   EXPECT_EQ(host_.game.stages_left(PlayerNumber::P1), 1);  // a long song costs two of three
@@ -199,7 +199,7 @@ TEST_F(ScreenManagerTest, ASetPlaysThePickedSongsAndRecordsTheStages) {
   screens_.set_new_screen("ScreenGameplay");
   run(96);
   EXPECT_EQ(screens_.top_screen_name(), "ScreenEvaluationStage");
-  EXPECT_EQ(host_.game.current_stage_stats(PlayerNumber::P1).tap_count("W2"), 5);
+  EXPECT_EQ(host_.game.current_stage_stats(PlayerNumber::P1).tap_count(TapResult::W2), 5);
   EXPECT_TRUE(host_.game.current_stage_stats(PlayerNumber::P1).failed);
   EXPECT_EQ(host_.game.stages_left(PlayerNumber::P1), 0);
 }

@@ -52,8 +52,9 @@ TEST(Grades, EachGradeNameDrawsItsTier) {
 
 PlayerStageStats Counts(int w2, int w3, int w4, int w5, int miss) {
   PlayerStageStats s;
-  s.tap_note_scores = {{"W1", 500}, {"W2", w2}, {"W3", w3}, {"W4", w4}, {"W5", w5}, {"Miss", miss}};
-  s.tap_note_scores["HitMine"] = 3;  // mines take no part
+  s.tap_note_scores = {{TapResult::W1, 500}, {TapResult::W2, w2}, {TapResult::W3, w3},
+                       {TapResult::W4, w4},  {TapResult::W5, w5}, {TapResult::Miss, miss}};
+  s.tap_note_scores[TapResult::HitMine] = 3;  // mines take no part
   return s;
 }
 

@@ -141,7 +141,7 @@ TEST_F(ScorePaneOnScreen, TheRecordSplitsTheFantasticsOnlyWhenFaPlusOrExIsShown)
     const int stage = StageIndex(sys);
     const PlayerStageRecord& record = sys.player(PlayerNumber::P1).Stages.Stats.at(stage);
     ASSERT_TRUE(record.judgments);
-    const int fantastics = host.game.current_stage_stats(PlayerNumber::P1).tap_count("W1");
+    const int fantastics = host.game.current_stage_stats(PlayerNumber::P1).tap_count(TapResult::W1);
     EXPECT_EQ(record.judgments->count("W0") == 1, c.split);
     if (c.split) {
       EXPECT_EQ(record.judgments->at("W1"), 4);
