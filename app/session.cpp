@@ -39,13 +39,20 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
     flow_lines_.push_back(std::string(time) + " " + screen);
   });
   painter_ = std::make_unique<host::Painter>(host_->fonts, host_->textures, host_->log);
-  // The pictures of an earlier session in the same folder would pass for this one's.
+  // The pictures of an earlier session in the same folder would pass for this one's. Only the
+  // program's own pictures go, from a pictures folder that is itself inside the output folder
+  // (not a link to another); a link named like a picture goes itself, never what it points at.
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(pictures_dir(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > 8 && std::isdigit(static_cast<unsigned char>(name[0])) && name[3] == '-' &&
-        name.ends_with(".png"))
-      fs::remove(entry.path(), ec);
+  if (fs::is_directory(fs::symlink_status(pictures_dir(), ec)) &&
+      host::FolderLiesWithin(fs::path(pictures_dir()) / "x", out_dir_)) {
+    for (const auto& entry : fs::directory_iterator(pictures_dir(), ec)) {
+      const std::string name = entry.path().filename().string();
+      const auto type = entry.symlink_status(ec).type();
+      if (name.size() > 8 && std::isdigit(static_cast<unsigned char>(name[0])) && name[3] == '-' &&
+          name.ends_with(".png") &&
+          (type == fs::file_type::regular || type == fs::file_type::symlink))
+        fs::remove(entry.path(), ec);
+    }
   }
   host_->screens.set_picture_taker([this](const std::string& screen) {
     char number[16];
@@ -67,7 +74,7 @@ bool Session::picture(const std::string& file_name) {
   const double w = host_->display.width(), h = host_->display.height();
   const auto [pixel_w, pixel_h] = host::DefaultPictureSize(w, h);
   return painter_->paint_png(host_->screens.picture_trees(), w, h, pixel_w, pixel_h,
-                             (fs::path(pictures_dir()) / file_name).string());
+                             (fs::path(pictures_dir()) / file_name).string(), out_dir_);
 }
 
 void Session::start() {
@@ -131,7 +138,7 @@ bool Session::write_outputs() {
 
 bool Session::write_file(const std::string& path, const std::string& data) {
   std::string error;
-  if (host::WriteFileAtomically(path, data, &error)) return true;
+  if (host::WriteFileAtomically(path, data, &error, out_dir_)) return true;
   host_->log.write_failed("Could not write " + path + ": " + error);
   return false;
 }

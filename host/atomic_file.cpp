@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+
+#include "host/file_system.hpp"
 
 namespace qlv::host {
 namespace fs = std::filesystem;
@@ -82,14 +85,31 @@ bool IsTemporaryFileOf(std::string_view name, std::string_view target_name) {
   return WriterOf(name, target_name) != 0;
 }
 
-bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string* error) {
+bool FolderLiesWithin(const fs::path& target, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (ec) return false;
+  const fs::path parent = fs::absolute(target, ec).parent_path();
+  if (ec) return false;
+  const fs::path resolved = fs::weakly_canonical(parent, ec);
+  return !ec && PathWithin(resolved, root);
+}
+
+bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string* error,
+                         const fs::path& within) {
   if (!target.has_filename()) return Fail(error, "no file name");
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string name = target.filename().string();
+  if (!within.empty() && !FolderLiesWithin(target, within))
+    return Fail(error, "its folder leads out of " + within.string());
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return Fail(error, "cannot make the folder " + folder.string() + ": " + ec.message());
-  if (fs::is_directory(target, ec)) return Fail(error, "a folder is in the way");
+  // Made folders may be links made meanwhile: look again.
+  if (!within.empty() && !FolderLiesWithin(target, within))
+    return Fail(error, "its folder leads out of " + within.string());
+  if (fs::is_directory(fs::symlink_status(target, ec)))
+    return Fail(error, "a folder is in the way");
   RemoveStaleTemporaries(folder, name);
 
   static std::atomic<unsigned long> counter{0};
@@ -113,6 +133,31 @@ bool WriteFileAtomically(const fs::path& target, std::string_view data, std::str
   if (!SyncFolder(folder))
     return Fail(error, std::string("folder not synced: ") + std::strerror(errno));
   return true;
+}
+
+bool AppendToFile(const fs::path& target, std::string_view data, std::string* error,
+                  const fs::path& within) {
+  if (!target.has_filename()) return Fail(error, "no file name");
+  if (!within.empty() && !FolderLiesWithin(target, within))
+    return Fail(error, "its folder leads out of " + within.string());
+  // O_NOFOLLOW refuses a link; O_NONBLOCK keeps a pipe from holding the open.
+  int fd = ::open(target.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0)
+    return Fail(error,
+                errno == ELOOP ? std::string("a link is in its place") : std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Fail(error, "not a regular file");
+  }
+  bool written = WriteAll(fd, data);
+  int saved = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  return written || Fail(error, std::strerror(saved));
 }
 
 }  // namespace qlv::host

@@ -6,6 +6,12 @@
 // synced, renamed over the target, and then the folder is synced. Missing folders are made.
 // Temporary files that killed writers left for the same target are removed first. On failure
 // the target is untouched, the temporary file is removed, and `error` (when given) says why.
+//
+// Nothing is ever written through a symbolic link: a link in the target's place is replaced by
+// the new file (the rename replaces the link, not what it points at), and an appended file that
+// is a link, a pipe or a device is refused. When `within` is given, the target's folder, with
+// its links resolved, must lie inside `within` (resolved too), else the write is refused: a link
+// among the output folder's subfolders never leads a write out of it.
 
 #include <filesystem>
 #include <string>
@@ -14,7 +20,15 @@
 namespace qlv::host {
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, const std::filesystem::path& within = {});
+
+// Adds `data` at the end of a regular file, made when missing (a log). A link, a pipe, a device
+// or a folder in its place is refused, without blocking; so is a folder outside `within`.
+bool AppendToFile(const std::filesystem::path& target, std::string_view data,
+                  std::string* error = nullptr, const std::filesystem::path& within = {});
+
+// Whether `target`'s folder, its links resolved, lies inside `folder`, resolved.
+bool FolderLiesWithin(const std::filesystem::path& target, const std::filesystem::path& folder);
 
 // Whether `name` is the name of a temporary file that a write of `target_name` makes.
 bool IsTemporaryFileOf(std::string_view name, std::string_view target_name);

@@ -1,9 +1,12 @@
 #include "host/file_system.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "host/atomic_file.hpp"
@@ -11,6 +14,36 @@
 
 namespace qlv::host {
 namespace fs = std::filesystem;
+
+std::optional<std::string> ReadRegularFile(const fs::path& file, std::size_t limit) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> out;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::string data;
+    data.resize(std::min(limit, static_cast<std::size_t>(st.st_size)));
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < limit) {
+      if (got == data.size()) data.resize(std::min(limit, std::max<std::size_t>(4096, got * 2)));
+      const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed = true;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    data.resize(got);
+    if (!failed) out = std::move(data);
+  }
+  ::close(fd);
+  return out;
+}
+
+bool IsRegularFile(const fs::path& file) {
+  std::error_code ec;
+  return fs::is_regular_file(file, ec);
+}
 
 bool PathWithin(const fs::path& inner, const fs::path& outer) {
   auto i = inner.begin();
@@ -116,14 +149,7 @@ std::vector<std::string> HostFileSystem::list(const std::string& dir) const {
 std::optional<std::string> HostFileSystem::read(const std::string& path) const {
   auto real = real_path(path);
   if (!real) return std::nullopt;
-  std::error_code ec;
-  if (!fs::is_regular_file(*real, ec)) return std::nullopt;
-  std::ifstream in(*real, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
+  return ReadRegularFile(*real);
 }
 
 bool HostFileSystem::write(const std::string& path, const std::string& data) {

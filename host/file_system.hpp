@@ -18,6 +18,16 @@ namespace qlv::host {
 
 class HostLog;
 
+// The bytes of a regular file, at most `limit` of them; nothing when it is missing or is not a
+// regular file (a folder, a named pipe, a device), found without blocking: the file is opened
+// non-blocking and looked at before anything is read. Every reader of outside files goes
+// through here, so a pipe in a picture's, a font's or a song's place never holds a session.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& file,
+                                           std::size_t limit = static_cast<std::size_t>(-1));
+
+// Whether a regular file is there (links followed), found without opening it.
+bool IsRegularFile(const std::filesystem::path& file);
+
 // Whether `inner` is `outer` or lies inside it, component by component (no resolving).
 bool PathWithin(const std::filesystem::path& inner, const std::filesystem::path& outer);
 

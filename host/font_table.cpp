@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "host/file_system.hpp"
 #include "host/ini.hpp"
 #include "host/text_util.hpp"
 
@@ -65,14 +64,26 @@ FontTable FontTable::Parse(std::string_view text, const std::string& base_dir, L
 }
 
 FontTable FontTable::Load(const std::string& path, const std::string& base_dir, Log* log) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadRegularFile(path);
+  if (!text) {
     if (log) log->error("Could not read the font table " + path);
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), base_dir, log, path);
+  FontTable table = Parse(*text, base_dir, log, path);
+  // A font file that is there but is not a regular file (a pipe, a device, a folder) is never
+  // handed to the font loader, which would block on it or fail.
+  for (auto it = table.fonts_.begin(); it != table.fonts_.end();) {
+    std::error_code ec;
+    const bool there = std::filesystem::exists(it->second.file, ec);
+    if (there && !IsRegularFile(it->second.file)) {
+      if (log)
+        log->warn(path + ": font \"" + it->first + "\" is not a regular file: " + it->second.file);
+      it = table.fonts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return table;
 }
 
 std::optional<FontEntry> FontTable::find(std::string_view name) const {

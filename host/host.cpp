@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <vector>
+
+#include "host/atomic_file.hpp"
 
 namespace qlv::host {
 namespace fs = std::filesystem;
@@ -75,8 +76,9 @@ Host::Host(HostOptions options)
 
   if (!options_.out_dir.empty()) {
     // A new host starts a new log.
-    if (!std::ofstream(fs::path(options_.out_dir) / "messages.log", std::ios::trunc))
-      log.write_failed("Could not write " + (fs::path(options_.out_dir) / "messages.log").string());
+    const fs::path file = fs::path(options_.out_dir) / "messages.log";
+    if (std::string error; !WriteFileAtomically(file, "", &error))
+      log.write_failed("Could not write " + file.string() + ": " + error);
     system_messages_ = messages.subscribe(
         "SystemMessage", [this](const Value& params) { write_system_message(params); });
   }
@@ -139,11 +141,10 @@ void Host::write_system_message(const Value& params) {
   std::string entry =
       TimedEntry(clock.seconds(), message.is_nil() ? std::string() : message.to_plain_text());
   const fs::path file = fs::path(options_.out_dir) / "messages.log";
-  std::ofstream out(file, std::ios::app);
-  out << entry;
-  if (!out.flush() && !messages_failed_) {
+  std::string error;
+  if (!AppendToFile(file, entry, &error) && !messages_failed_) {
     messages_failed_ = true;  // reported once
-    log.write_failed("Could not add to " + file.string());
+    log.write_failed("Could not add to " + file.string() + ": " + error);
   }
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+
+#include "host/atomic_file.hpp"
 
 #include "platform/clock.hpp"
 
@@ -35,21 +36,23 @@ bool HostLog::write_to(const std::filesystem::path& file, const Clock& clock) {
   file_ = file;
   clock_ = &clock;
   file_failed_ = false;
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) return true;
+  // A new, empty file: a link in its place is replaced, never followed.
+  std::string error = "no such folder";
+  std::error_code ec;
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (std::filesystem::is_directory(folder, ec) && WriteFileAtomically(file, "", &error))
+    return true;
   file_failed_ = true;
-  write_failed("Could not write the log file " + file.string());
+  write_failed("Could not write the log file " + file.string() + ": " + error);
   return false;
 }
 
 bool HostLog::append_to_file(std::string_view entry) {
   if (file_failed_) return false;
-  std::ofstream out(*file_, std::ios::binary | std::ios::app);
-  out.write(entry.data(), static_cast<std::streamsize>(entry.size()));
-  out.flush();
-  if (out) return true;
+  std::string error;
+  if (AppendToFile(*file_, entry, &error)) return true;
   file_failed_ = true;  // reported once
-  write_failed("Could not add to the log file " + file_->string());
+  write_failed("Could not add to the log file " + file_->string() + ": " + error);
   return false;
 }
 

@@ -1,6 +1,6 @@
 #include "host/textures.hpp"
 
-#include <fstream>
+#include <string>
 
 namespace qlv::host {
 
@@ -46,7 +46,24 @@ std::optional<TextureSize> JpegSize(const std::string& s) {
 
 }  // namespace
 
+std::string PictureSizeProblem(unsigned long long width, unsigned long long height) {
+  if (width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels)
+    return {};
+  return "declares " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels, more than a picture may have (" + std::to_string(kMaxPictureSide) + " a side, " +
+         std::to_string(kMaxPicturePixels) + " in all)";
+}
+
 std::optional<TextureSize> PictureSize(const std::string& s) {
+  std::optional<TextureSize> size = DeclaredPictureSize(s);
+  if (size && !PictureSizeProblem(static_cast<unsigned long long>(size->image_width),
+                                  static_cast<unsigned long long>(size->image_height))
+                   .empty())
+    return std::nullopt;
+  return size;
+}
+
+std::optional<TextureSize> DeclaredPictureSize(const std::string& s) {
   if (s.size() >= 24 && s.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 && s.compare(12, 4, "IHDR") == 0)
     return Sized(Big32(s, 16), Big32(s, 20));
   if (s.size() >= 10 && (s.compare(0, 6, "GIF87a") == 0 || s.compare(0, 6, "GIF89a") == 0))
@@ -69,11 +86,7 @@ std::optional<TextureSize> HostTextures::size(const std::string& path) {
   std::optional<TextureSize> size;
   if (auto real = real_path(path)) {
     // A JPEG's size may come after its metadata: read a generous head of the file.
-    std::ifstream in(*real, std::ios::binary);
-    std::string head(256 * 1024, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    size = PictureSize(head);
+    if (auto head = ReadRegularFile(*real, 256 * 1024)) size = PictureSize(*head);
   }
   return cache_.emplace(path, size).first->second;
 }

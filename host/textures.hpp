@@ -13,7 +13,16 @@
 
 namespace qlv::host {
 
-// The size of a picture in a file's first bytes; nothing for another or a broken format.
+// The largest picture loaded: no theme picture comes near, and a file that declares more (a
+// few hundred bytes can declare gigabytes of pixels) is refused before anything is allocated.
+constexpr unsigned kMaxPictureSide = 16384;
+constexpr unsigned long long kMaxPicturePixels = 64ull << 20;  // 8192 x 8192
+// Why a picture of that size is refused; empty when it is not.
+std::string PictureSizeProblem(unsigned long long width, unsigned long long height);
+
+// The size a file's first bytes declare, whatever it is; nothing for another or a broken format.
+std::optional<TextureSize> DeclaredPictureSize(const std::string& header);
+// The same, nothing too for a picture refused by its size.
 std::optional<TextureSize> PictureSize(const std::string& header);
 
 class HostTextures : public TextureInfo {

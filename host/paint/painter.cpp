@@ -178,7 +178,8 @@ PaintedImage Painter::paint(const Roots& roots, double width_units, double heigh
 }
 
 bool Painter::paint_png(const Roots& roots, double width_units, double height_units,
-                        int pixel_width, int pixel_height, const std::string& png_path) {
+                        int pixel_width, int pixel_height, const std::string& png_path,
+                        const std::string& within) {
   Surface s = impl_->paint_surface(roots, width_units, height_units, pixel_width, pixel_height);
   if (!s) {
     impl_->log.write_failed("picture not made (" + std::to_string(pixel_width) + "x" +
@@ -191,7 +192,7 @@ bool Painter::paint_png(const Roots& roots, double width_units, double height_un
     return false;
   }
   std::string error;
-  if (!WriteFileAtomically(png_path, png, &error)) {
+  if (!WriteFileAtomically(png_path, png, &error, within)) {
     impl_->log.write_failed("picture not written: " + png_path + ": " + error);
     return false;
   }
@@ -735,6 +736,11 @@ cairo_surface_t* Painter::Impl::picture(const std::string& path, bool& missing) 
   const std::optional<std::string> real = textures.real_path(path);
   cairo_surface_t* s = real ? pictures.load(*real) : nullptr;
   missing = s == nullptr;
+  // A picture refused for its size is named once, with why; it is drawn as a missing one.
+  if (missing && real)
+    if (const std::string why = pictures.refusal(*real);
+        !why.empty() && missing_logged.insert(path).second)
+      log.warn("picture refused: " + path + " " + why);
   return s;
 }
 

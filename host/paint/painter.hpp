@@ -76,9 +76,10 @@ class Painter {
   PaintedImage paint(const Roots& roots, double width_units, double height_units, int pixel_width,
                      int pixel_height);
   // The same, written as a PNG file atomically; false when the picture could not be made or
-  // written, which the log counts as a failed write.
+  // written, which the log counts as a failed write. With `within`, a file whose folder leads
+  // out of that folder (through a link) is refused.
   bool paint_png(const Roots& roots, double width_units, double height_units, int pixel_width,
-                 int pixel_height, const std::string& png_path);
+                 int pixel_height, const std::string& png_path, const std::string& within = {});
 
  private:
   struct Impl;

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
+
+#include "host/file_system.hpp"
+#include "host/textures.hpp"
 
 namespace qlv::host::paint {
 
@@ -39,7 +42,8 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
 
 // Decodes into a surface the caller made; false on a broken file. Nothing with a destructor
 // lives in this frame, so leaving it by longjmp is sound.
-bool DecodeJpegInto(const std::vector<unsigned char>& data, cairo_surface_t** out) {
+bool DecodeJpegInto(const std::vector<unsigned char>& data, cairo_surface_t** out,
+                    std::string* problem) {
   jpeg_decompress_struct info;
   JpegError error;
   info.err = jpeg_std_error(&error.mgr);
@@ -53,6 +57,12 @@ bool DecodeJpegInto(const std::vector<unsigned char>& data, cairo_surface_t** ou
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
+  if (const std::string too_big = PictureSizeProblem(info.image_width, info.image_height);
+      !too_big.empty()) {
+    if (problem) *problem = too_big;
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_BGRX;  // cairo's RGB24 in memory on little-endian machines
   jpeg_start_decompress(&info);
   surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(info.output_width),
@@ -78,10 +88,20 @@ bool DecodeJpegInto(const std::vector<unsigned char>& data, cairo_surface_t** ou
 
 }  // namespace
 
-Surface DecodePicture(const std::vector<unsigned char>& data) {
+Surface DecodePicture(const std::vector<unsigned char>& data, std::string* problem) {
+  // The size the header declares, looked at before a decoder allocates for it.
+  const std::size_t head = std::min<std::size_t>(data.size(), 256 * 1024);
+  if (auto size = DeclaredPictureSize(std::string(data.begin(), data.begin() + head))) {
+    std::string too_big = PictureSizeProblem(static_cast<unsigned long long>(size->image_width),
+                                             static_cast<unsigned long long>(size->image_height));
+    if (!too_big.empty()) {
+      if (problem) *problem = std::move(too_big);
+      return nullptr;
+    }
+  }
   if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
     cairo_surface_t* surface = nullptr;
-    return DecodeJpegInto(data, &surface) ? Surface(surface) : nullptr;
+    return DecodeJpegInto(data, &surface, problem) ? Surface(surface) : nullptr;
   }
   PngReader reader{&data};
   Surface s(cairo_image_surface_create_from_png_stream(ReadPng, &reader));
@@ -92,10 +112,19 @@ Surface DecodePicture(const std::vector<unsigned char>& data) {
 cairo_surface_t* PictureCache::load(const std::string& real_path) {
   auto it = pictures_.find(real_path);
   if (it != pictures_.end()) return it->second.get();
-  std::ifstream in(real_path, std::ios::binary);
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-  return pictures_.emplace(real_path, DecodePicture(data)).first->second.get();
+  // Only a regular file is read: a pipe or a device in a picture's place is a missing picture.
+  const std::optional<std::string> bytes = ReadRegularFile(real_path);
+  Surface picture;
+  std::string problem;
+  if (bytes)
+    picture = DecodePicture(std::vector<unsigned char>(bytes->begin(), bytes->end()), &problem);
+  if (!problem.empty()) refusals_.emplace(real_path, std::move(problem));
+  return pictures_.emplace(real_path, std::move(picture)).first->second.get();
+}
+
+std::string PictureCache::refusal(const std::string& real_path) const {
+  auto it = refusals_.find(real_path);
+  return it == refusals_.end() ? std::string() : it->second;
 }
 
 cairo_surface_t* PictureCache::tinted(cairo_surface_t* picture, double r, double g, double b) {

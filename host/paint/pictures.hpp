@@ -17,14 +17,17 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// A picture file's bytes decoded, JPEG or PNG by its signature; null for another format or a
-// broken file.
-Surface DecodePicture(const std::vector<unsigned char>& data);
+// A picture file's bytes decoded, JPEG or PNG by its signature; null for another format, a
+// broken file, or one whose declared size is beyond the limit (host/textures.hpp), refused
+// before its pixels are allocated; `problem` (when given) then says why.
+Surface DecodePicture(const std::vector<unsigned char>& data, std::string* problem = nullptr);
 
 class PictureCache {
  public:
   // The decoded picture of a real path (null when it cannot be read, remembered as such).
   cairo_surface_t* load(const std::string& real_path);
+  // Why a loaded path gave no picture, when it was refused for its size; empty otherwise.
+  std::string refusal(const std::string& real_path) const;
   // The picture with its colours multiplied by (r, g, b), each in 0..1; the picture itself for
   // white. Copies are kept while few; the cache is cleared when it grows past that.
   cairo_surface_t* tinted(cairo_surface_t* picture, double r, double g, double b);
@@ -33,6 +36,7 @@ class PictureCache {
 
  private:
   std::map<std::string, Surface> pictures_;
+  std::map<std::string, std::string> refusals_;
   std::map<std::tuple<cairo_surface_t*, int, int, int>, Surface> tinted_;
 };
 

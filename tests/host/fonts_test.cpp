@@ -1,12 +1,17 @@
 #include "host/fonts.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string_view>
 
 #include "host/host.hpp"
 #include "host/log.hpp"
 #include "scene/text.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
@@ -65,6 +70,27 @@ TEST(FontTable, AMissingTableIsAnErrorAndMeasuringGoesOn) {
   EXPECT_EQ(log.lines().size(), 1u);
   scene::Text t = scene::Text::make("Common Normal", fonts).settext("abc");
   EXPECT_GT(t.width(), 0);  // the deterministic stand-in
+}
+
+// A table, or a font it lists, that is a named pipe or a folder is never handed on to be
+// read: the table is missing, the font is left out with a warning.
+TEST(FontTable, OnlyRegularFilesAreReadAsTablesAndFonts) {
+  const tests::TempFolder folder("qlv-font-pipes");
+  const std::string dir = folder.string();
+  ASSERT_EQ(::mkfifo((dir + "/fonts.ini").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir + "/pipe.ttf").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir + "/folder.ttf");
+  std::ofstream(dir + "/table.ini") << "[Fonts]\nPipe=pipe.ttf, 20\nFolder=folder.ttf, 20\n"
+                                       "Absent=absent.ttf, 20\n";
+  HostLog log;
+  EXPECT_EQ(FontTable::Load(dir + "/fonts.ini", dir, &log).size(), 0u);
+  EXPECT_TRUE(log.contains(LogLevel::Error, "Could not read the font table"));
+  const FontTable table = FontTable::Load(dir + "/table.ini", dir, &log);
+  EXPECT_FALSE(table.find("Pipe"));
+  EXPECT_FALSE(table.find("Folder"));
+  EXPECT_TRUE(table.find("Absent"));  // a missing file is the font loader's to report
+  EXPECT_TRUE(log.contains(LogLevel::Warn, "font \"Pipe\" is not a regular file"));
+  EXPECT_TRUE(log.contains(LogLevel::Warn, "font \"Folder\" is not a regular file"));
 }
 
 TEST(HostFonts, MetricsAreDeterministicAndFollowTheSize) {

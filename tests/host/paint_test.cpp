@@ -9,7 +9,10 @@
 
 // Only to make a JPEG file for the painter to read.
 #include <jpeglib.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <iterator>
 
 #include "host/host.hpp"
 #include "scene/all.hpp"
@@ -347,6 +350,52 @@ TEST_F(PaintTest, JpegPicturesAreReadAndBrokenOnesAreMissing) {
   EXPECT_TRUE(Near(image.at(50, 50), 0, 200, 0, 12));
   EXPECT_TRUE(Near(image.at(150, 50), 255, 0, 255, 60));
   EXPECT_TRUE(host.log.contains("picture missing or unreadable: /Save/broken.jpg"));
+}
+
+// Pictures that would hold the painter: a few hundred bytes that declare gigabytes of pixels,
+// and a named pipe in a picture's place. Each is drawn as a missing picture, named once.
+TEST_F(PaintTest, PicturesTooLargeOrNotRegularFilesAreRefusedAsMissing) {
+  const std::string dir = host.save_dir();
+  WriteJpeg(dir + "/huge.jpg", 16, 8, 0, 200, 0);
+  {
+    std::fstream jpeg(dir + "/huge.jpg", std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(jpeg)), std::istreambuf_iterator<char>());
+    const std::size_t sof = bytes.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    jpeg.seekp(static_cast<std::streamoff>(sof + 5));
+    jpeg.write("\xEA\x60\xEA\x60", 4);  // 60000 by 60000
+  }
+  two_colour_picture();
+  {
+    std::fstream png(dir + "/two.png", std::ios::in | std::ios::out | std::ios::binary);
+    png.seekp(16);
+    png.write("\x00\x00\x40\x01\x00\x00\x00\x02", 8);  // 16385 by 2
+  }
+  std::filesystem::rename(dir + "/two.png", dir + "/wide.png");
+  ASSERT_EQ(::mkfifo((dir + "/pipe.png").c_str(), 0600), 0);
+  Frame root = Frame::make();
+  const char* const paths[] = {"/Save/huge.jpg", "/Save/wide.png", "/Save/pipe.png"};
+  float x = 30;
+  for (const char* path : paths) {
+    root.add(scene::Sprite::make(path).size(40, 40).xy(x, 50));
+    x += 60;
+  }
+  paint(root);
+  const PaintedImage image = paint(root);  // twice: named once all the same
+  x = 30;
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(Near(image.at(static_cast<int>(x), 50), 255, 0, 255, 60));
+    x += 60;
+    int named = 0;
+    for (const LogLine& line : host.log.lines()) named += line.text.find(path) != std::string::npos;
+    EXPECT_EQ(named, 1);
+  }
+  EXPECT_TRUE(
+      host.log.contains(LogLevel::Warn, "picture refused: /Save/huge.jpg declares 60000x60000"));
+  EXPECT_TRUE(
+      host.log.contains(LogLevel::Warn, "picture refused: /Save/wide.png declares 16385x2"));
+  EXPECT_TRUE(host.log.contains("picture missing or unreadable: /Save/pipe.png"));
 }
 
 TEST_F(PaintTest, RenderTargetsAreDrawnIntoTheirTexture) {

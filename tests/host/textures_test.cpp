@@ -1,6 +1,7 @@
 #include "host/textures.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,13 @@ TEST(PictureSize, ReadsTheHeaderOfEachFormat) {
       {"short png", Png(4, 4).substr(0, 20), 0, 0},
       {"empty png", Png(0, 4), 0, 0},
       {"cut jpeg", Jpeg(4, 4).substr(0, 10), 0, 0},
+      // Sizes past the limit are refused before anything is allocated for them.
+      {"largest side", Png(16384, 4), 16384, 4},
+      {"png too wide", Png(16385, 4), 0, 0},
+      {"jpeg too tall", Jpeg(4, 60000), 0, 0},
+      {"too many pixels", Png(8193, 8192), 0, 0},
+      {"most pixels", Gif(8192, 8192), 8192, 8192},
+      {"png of 2^32 - 1", Png(0xFFFFFFFF, 0xFFFFFFFF), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,6 +93,27 @@ TEST(HostTextures, PathsUnderTheThemeOrVirtualFolders) {
   // Read once: a picture changed on disk keeps its first size while the host runs.
   std::ofstream(dir / "appearance/b.gif", std::ios::binary) << Gif(99, 99);
   EXPECT_EQ(textures.size("/Appearance/b.gif")->image_height, 20);
+}
+
+// A named pipe, a folder or a device in a picture's place is no picture, found without
+// blocking (a pipe is never opened for reading as a file).
+TEST(HostTextures, OnlyRegularFilesAreRead) {
+  namespace fs = std::filesystem;
+  const tests::TempFolder folder("qlv-textures-pipes");
+  const fs::path& dir = folder.path();
+  ASSERT_EQ(::mkfifo((dir / "banner.png").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder.png");
+  HostFileSystem files;
+  files.mount("/Songs", dir);
+  HostTextures textures(files, "/Songs");
+  EXPECT_FALSE(textures.size("/Songs/banner.png"));
+  EXPECT_FALSE(textures.size("/Songs/folder.png"));
+  EXPECT_FALSE(files.read("/Songs/banner.png"));
+  for (const char* device : {"/dev/zero", "/dev/null"}) EXPECT_FALSE(ReadRegularFile(device));
+  EXPECT_FALSE(ReadRegularFile(dir / "banner.png"));
+  std::ofstream(dir / "a.txt") << "abcdef";
+  EXPECT_EQ(ReadRegularFile(dir / "a.txt"), "abcdef");
+  EXPECT_EQ(ReadRegularFile(dir / "a.txt", 4), "abcd");
 }
 
 TEST(RecordingSoundPlayer, RecordsWhatIsPlayedAndMutesActions) {
