@@ -9,6 +9,7 @@
 #include "host/game_state.hpp"
 #include "host/ini.hpp"
 #include "host/log.hpp"
+#include "host/text_util.hpp"
 
 namespace qlv::host {
 
@@ -22,6 +23,9 @@ bool IsProfileId(const std::string& name) {
     if (c < '0' || c > '9') return false;
   return true;
 }
+
+// The ids listed are eight digits: a new one never goes past them.
+constexpr int kLastProfileId = 99999999;
 
 // A profile's own unique code, made once as the profile is made: 16 hexadecimal digits of a
 // hash of its folder and name (deterministic, as the host is).
@@ -50,7 +54,11 @@ std::string IniText(const RawIniSections& ini, const char* section, const char* 
 
 constexpr const char* kStats = "Stats.ini";
 
-// A count of songs as written: whole digits, short enough for an int.
+// The largest count of songs kept: the count stops there, so it never grows past what it is
+// read back as (whole digits, at most nine of them).
+constexpr int kMaxSongCount = 999999999;
+
+// A count of songs as written: whole digits, at most kMaxSongCount.
 std::optional<int> SongCount(const std::string& text) {
   if (text.empty() || text.size() >= 10 ||
       text.find_first_not_of("0123456789") != std::string::npos)
@@ -78,7 +86,7 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
     info.id = id;
     if (auto text = files_.read(dir + "Editable.ini")) {
       const RawIniSections ini = ParseRawIni(*text);
-      info.display_name = IniText(ini, "Editable", "DisplayName");
+      info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
       info.guid = IniText(ini, "Editable", "Guid");
     }
     if (auto text = files_.read(dir + kStats))
@@ -108,15 +116,30 @@ Subscription HostProfiles::set_hooks(ProfileHooks hooks) {
   return hooks_.add(std::move(hooks));
 }
 
-std::optional<ProfileInfo> HostProfiles::find_or_create(const std::string& display_name) {
-  if (!UsableDisplayName(display_name)) return std::nullopt;
+std::string NormalisedDisplayName(std::string_view name) {
+  return std::string(Trim(name));
+}
+
+std::optional<ProfileInfo> HostProfiles::find_or_create(const std::string& given_name) {
+  if (!UsableDisplayName(given_name)) return std::nullopt;
+  const std::string display_name = NormalisedDisplayName(given_name);
+  if (display_name.empty()) return std::nullopt;
   const std::vector<ProfileInfo> known = local_profiles();
   for (const ProfileInfo& p : known)
     if (p.display_name == display_name) return p;
-  int id = 0;
-  for (const ProfileInfo& p : known) {
-    const std::string name = p.dir.substr(std::string(kLocalProfiles).size(), 8);
-    id = std::max(id, std::stoi(name) + 1);
+  // The one after the highest; past the last id, the lowest free one.
+  std::vector<int> used;
+  for (const ProfileInfo& p : known) used.push_back(std::stoi(p.id));
+  std::sort(used.begin(), used.end());
+  int id = used.empty() ? 0 : used.back() + 1;
+  if (id > kLastProfileId) {
+    id = 0;
+    for (int u : used)
+      if (u == id) ++id;
+    if (id > kLastProfileId) {
+      log_.error("The profile " + display_name + " could not be made: every profile id is taken");
+      return std::nullopt;
+    }
   }
   char folder[16];
   std::snprintf(folder, sizeof folder, "%08d", id);
@@ -189,7 +212,7 @@ void HostProfiles::count_song_played() {
       }
     }
     std::string& songs = stats.sections["General"]["TotalSongsPlayed"];
-    const int count = SongCount(songs).value_or(0) + 1;
+    const int count = std::min(SongCount(songs).value_or(0), kMaxSongCount - 1) + 1;
     songs = std::to_string(count);
     if (!files_.write(path, WriteIni(stats))) continue;  // the file system reported it
     profile->total_songs = count;

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/listener_list.hpp"
@@ -17,6 +18,10 @@ namespace qlv::host {
 class HostFileSystem;
 class HostGameState;
 class HostLog;
+
+// A display name as it is kept, written and compared: without blanks and tabs at either end,
+// as the settings reader reads it back, so the same name always finds the same profile.
+std::string NormalisedDisplayName(std::string_view name);
 
 class HostProfiles : public Profiles {
  public:
@@ -29,8 +34,8 @@ class HostProfiles : public Profiles {
   bool save_machine_profile() override;
   [[nodiscard]] Subscription set_hooks(ProfileHooks hooks) override;
 
-  // The local profile of that display name, made when there is none; nothing when the name
-  // cannot be a display name (empty, a line break) or the folder cannot be written.
+  // The local profile of that display name (normalised), made when there is none; nothing when
+  // the name cannot be a display name (empty, a line break) or the folder cannot be written.
   std::optional<ProfileInfo> find_or_create(const std::string& display_name);
   // The local profile a side plays with from its next profile load; nothing: a guest.
   void choose(PlayerNumber pn, std::optional<ProfileInfo> profile);
@@ -43,8 +48,9 @@ class HostProfiles : public Profiles {
   // false when a hook reported a failure.
   bool save_players();
   // A song finished: each human side's local profile has played one more, saved at once in
-  // its stats file ("Stats.ini", [General] TotalSongsPlayed, the file's other lines kept). A
-  // stats file that cannot be read back is reported and left as it is.
+  // its stats file ("Stats.ini", [General] TotalSongsPlayed, the file's other lines kept). The
+  // count stops at 999999999, the most it is read back as. A stats file that cannot be read
+  // back is reported and left as it is.
   void count_song_played();
 
  private:

@@ -39,6 +39,54 @@ TEST(HostProfiles, ANameThatCannotBeADisplayNameMakesNoProfile) {
   EXPECT_TRUE(host.profiles.local_profiles().empty());
 }
 
+TEST(HostProfiles, ANameFindsTheSameProfileHoweverItIsPaddedAndAcrossRuns) {
+  const tests::TempFolder save("qlv-profile-names");
+  HostOptions options;
+  options.save_dir = save.string();
+  std::string dir;
+  {
+    Host host(options);
+    auto ana = host.profiles.find_or_create("  Ana\t");
+    ASSERT_TRUE(ana);
+    EXPECT_EQ(ana->display_name, "Ana");
+    dir = ana->dir;
+  }
+  for (const char* name : {"  Ana\t", "Ana", " Ana "}) {
+    SCOPED_TRACE(name);
+    Host host(options);
+    EXPECT_EQ(host.profiles.find_or_create(name)->dir, dir);
+    ASSERT_EQ(host.profiles.local_profiles().size(), 1u);
+    EXPECT_EQ(host.profiles.local_profiles()[0].display_name, "Ana");
+  }
+  // A name that is only blanks is no name.
+  Host host(options);
+  EXPECT_FALSE(host.profiles.find_or_create(" \t "));
+}
+
+TEST(HostProfiles, ANewProfilesIdStaysEightDigits) {
+  struct Case {
+    std::vector<const char*> taken;
+    std::string made;  // empty: none can be made
+  };
+  for (const Case& c : {Case{{"00000000", "00000007"}, "00000008"}, Case{{"99999999"}, "00000000"},
+                        Case{{"00000000", "00000001", "99999999"}, "00000002"}}) {
+    SCOPED_TRACE(c.made);
+    const tests::TempFolder save("qlv-profile-ids");
+    for (const char* id : c.taken) {
+      std::filesystem::create_directories(save.path() / "LocalProfiles" / id);
+      std::ofstream(save.path() / "LocalProfiles" / id / "Editable.ini")
+          << "[Editable]\nDisplayName=P" << id << "\n";
+    }
+    HostOptions options;
+    options.save_dir = save.string();
+    Host host(options);
+    auto made = host.profiles.find_or_create("New");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->id, c.made);
+    EXPECT_EQ(host.profiles.local_profiles().size(), c.taken.size() + 1);
+  }
+}
+
 TEST(HostProfiles, TheLoadGivesEachHumanSideItsChoiceAndRunsTheHook) {
   Host host;
   std::vector<std::string> loaded, saved;
@@ -146,6 +194,20 @@ TEST_F(SongsPlayed, EachFinishedSongCountsForTheProfileAcrossRuns) {
   EXPECT_EQ(host.game.profile(P1)->total_songs, 3);
   EXPECT_NE(Stats().find("Kept=yes"), std::string::npos);  // the file's other lines stay
   EXPECT_EQ(host.log.count(LogLevel::Error), 0);
+}
+
+TEST_F(SongsPlayed, TheCountStopsAtTheMostItIsReadBackAs) {
+  for (const char* before : {"999999998", "999999999"}) {
+    SCOPED_TRACE(before);
+    Host host(options);
+    Play(host, 0);
+    std::ofstream(stats) << "[General]\nTotalSongsPlayed=" << before << "\n";
+    host.profiles.count_song_played();
+    host.profiles.count_song_played();
+    EXPECT_EQ(host.log.count(LogLevel::Error), 0);
+    EXPECT_EQ(Stats(), "[General]\nTotalSongsPlayed=999999999\n\n");
+    EXPECT_EQ(host.profiles.local_profiles()[0].total_songs, 999999999);
+  }
 }
 
 TEST_F(SongsPlayed, AStatsFileThatCannotBeReadIsReportedAndLeftAsItIs) {
