@@ -71,6 +71,9 @@ HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
     const Json json = Json::parse(*text, nullptr, false);
     if (json.is_discarded()) {
       why = "it is not JSON";
+    } else if (!json.is_object() || !json.contains("Charts") || !json["Charts"].is_array()) {
+      // Valid JSON of another form ([], {"x":1}, a number) is not a high-score file either.
+      why = "it is not a high-score file: it has no list of charts";
     } else {
       try {
         FromJson(json, file, "");

@@ -175,7 +175,12 @@ TEST_F(StagesEnding, AFileThatCannotBeReadIsReportedAndLeftAsItIs) {
   };
   for (const Case& c : {Case{"MachineProfile/HighScores.json", "{\"Charts\": [ broken"},
                         Case{"MachineProfile/HighScores.json", R"({"Charts": [{"Scores": 3}]})"},
-                        Case{"LocalProfiles/00000000/HighScores.json", R"({"Charts": "none"})"}}) {
+                        Case{"LocalProfiles/00000000/HighScores.json", R"({"Charts": "none"})"},
+                        // Valid JSON that is not a high-score file.
+                        Case{"MachineProfile/HighScores.json", "[]"},
+                        Case{"MachineProfile/HighScores.json", R"({"x":1})"},
+                        Case{"LocalProfiles/00000000/HighScores.json", "42"},
+                        Case{"LocalProfiles/00000000/HighScores.json", "{}"}}) {
     SCOPED_TRACE(c.text);
     std::filesystem::remove_all(save.path() / "MachineProfile");
     std::filesystem::remove_all(save.path() / "LocalProfiles");
