@@ -46,10 +46,15 @@ bool IsFavorite(const System& sys, PlayerNumber pn, const Song& song) {
   return std::find(list.begin(), list.end(), song.dir) != list.end();
 }
 
-std::vector<FavoriteSection> ReadFavorites(const std::string& text, const std::string& first_name,
+std::vector<FavoriteSection> ReadFavorites(const std::string& file_text,
+                                           const std::string& first_name,
                                            const SongLibrary& songs) {
   std::vector<FavoriteSection> sections;
-  if (text.size() <= 2) return sections;
+  if (file_text.size() <= 2) return sections;
+  // A byte-order mark that an editor put first is not part of the first line.
+  const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const std::string text =
+      file_text.starts_with(kByteOrderMark) ? file_text.substr(kByteOrderMark.size()) : file_text;
   if (!text.starts_with("---")) sections.push_back({first_name, {}});
   for (std::string_view line : NonEmptyLines(text)) {
     if (line.starts_with("---")) {

@@ -156,6 +156,24 @@ TEST_F(FavoritesTest, AppleBeforeBananaAndTheMissingAfterBoth) {
   EXPECT_EQ(FavoritesText(sections), "---F\nFruit/Apple\nFruit/Banana\nFruit/Missing\n");
 }
 
+TEST_F(FavoritesTest, AByteOrderMarkFirstKeepsTheFirstSection) {
+  host.songs.add_song_text("[Song]\nTitle=Banana\nMusicLength=60\n", "Fruit", "Banana");
+  struct Case {
+    std::string text, expected;
+  };
+  for (const Case& c : {Case{"\xEF\xBB\xBF---F\nFruit/Banana\n", "---F\nFruit/Banana\n"},
+                        Case{"\xEF\xBB\xBF"
+                             "Fruit/Banana\n",
+                             "---x\nFruit/Banana\n"}}) {
+    SCOPED_TRACE(c.expected);
+    const std::vector<FavoriteSection> sections = ReadFavorites(c.text, "x", host.songs);
+    ASSERT_EQ(sections.size(), 1u);
+    ASSERT_EQ(sections[0].entries.size(), 1u);
+    EXPECT_EQ(sections[0].entries[0].title, "Banana");
+    EXPECT_EQ(FavoritesText(sections), c.expected);
+  }
+}
+
 TEST_F(FavoritesTest, TinyAndMissingFilesHoldNothingAndAreNotWritten) {
   for (const char* text : {"a", "ab"}) {
     Write(text);
