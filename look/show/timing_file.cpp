@@ -13,11 +13,25 @@ struct Item {
   int line = 0;  // where the item is written
 };
 
-// The line of the file on which a view into its text starts.
-int LineOf(std::string_view text, std::string_view part) {
-  const auto at = static_cast<std::size_t>(part.data() - text.data());
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
-}
+// The line of the file on which a view into its text starts. Views asked for in the order of
+// the text are counted on from the last one, so a file of many items is counted through once.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  int of(std::string_view part) {
+    const auto at = static_cast<std::size_t>(part.data() - text_.data());
+    if (at < counted_) counted_ = 0, line_ = 1;
+    line_ += static_cast<int>(std::count(text_.begin() + static_cast<long>(counted_),
+                                         text_.begin() + static_cast<long>(at), '\n'));
+    counted_ = at;
+    return line_;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t counted_ = 0;
+  int line_ = 1;
+};
 
 void Problem(std::vector<std::string>* problems, int line, const std::string& what) {
   if (problems) problems->push_back("line " + std::to_string(line) + ": " + what);
@@ -51,7 +65,7 @@ std::optional<std::string_view> Tag(std::string_view text, std::string_view tag)
 }
 
 // "beat=value" items separated by commas, sorted by beat (items of one beat keep their order).
-std::vector<Item> Items(std::string_view text, std::string_view value, std::string_view tag,
+std::vector<Item> Items(Lines& lines, std::string_view value, std::string_view tag,
                         std::vector<std::string>* problems) {
   std::vector<Item> items;
   bool ordered = true;
@@ -66,7 +80,7 @@ std::vector<Item> Items(std::string_view text, std::string_view value, std::stri
       beat = Number(part.substr(0, eq));
       v = Number(part.substr(eq + 1));
     }
-    const int line = LineOf(text, part);
+    const int line = lines.of(part);
     if (!beat || !v) {
       Problem(problems, line,
               std::string(tag) + ": \"" + std::string(part) + "\" is not beat=value");
@@ -104,21 +118,21 @@ std::optional<TimingRecord> ParseTimingFile(std::string_view text,
                                             std::vector<std::string>* problems) {
   const auto bpms_text = Tag(text, "BPMS");
   if (!bpms_text) return std::nullopt;
-  const std::vector<Item> bpms = Items(text, *bpms_text, "BPMS", problems);
+  Lines lines(text);
+  const std::vector<Item> bpms = Items(lines, *bpms_text, "BPMS", problems);
   if (bpms.empty() || !(bpms.front().value > 0)) {
     if (!bpms.empty()) Problem(problems, bpms.front().line, "BPMS: the first tempo is not above 0");
     return std::nullopt;
   }
   const auto stops_text = Tag(text, "STOPS");
   const std::vector<Item> stops =
-      stops_text ? Items(text, *stops_text, "STOPS", problems) : std::vector<Item>{};
+      stops_text ? Items(lines, *stops_text, "STOPS", problems) : std::vector<Item>{};
   double offset = 0;
   if (auto o = Tag(text, "OFFSET")) {
     if (auto v = Number(*o))
       offset = *v;
     else
-      Problem(problems, LineOf(text, *o),
-              "OFFSET: \"" + std::string(Trim(*o)) + "\" is not a number");
+      Problem(problems, lines.of(*o), "OFFSET: \"" + std::string(Trim(*o)) + "\" is not a number");
   }
 
   // Tempos that are not above 0 are passed over, negative stops count for nothing, and

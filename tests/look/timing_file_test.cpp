@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <vector>
+
 namespace qlv::Show {
 namespace {
 
@@ -70,6 +74,30 @@ TEST(TimingFile, FaultyValuesArePassedOverAndNamedWithTheirLine) {
       "line 3: STOPS: a stop of negative length counts as no stop",
   };
   EXPECT_EQ(problems, expected);
+}
+
+// A hostile file of many bad items, one a line: each is named with its line, and the whole is
+// read in time linear in its size (counted from the start for each item, this takes minutes).
+TEST(TimingFile, ManyBadItemsAreNamedInLinearTime) {
+  constexpr int kItems = 200000;
+  std::string text = "#BPMS:0=120";
+  for (int i = 0; i < kItems; ++i) text += ",\nx";
+  text += ";#STOPS:";
+  for (int i = 0; i < kItems; ++i) text += "y,\n";
+  text += ";";
+  std::vector<std::string> problems;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(ParseTimingFile(text, &problems));
+  const auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(problems.size(), 2u * kItems);
+  EXPECT_EQ(problems[0], "line 2: BPMS: \"x\" is not beat=value");
+  EXPECT_EQ(problems[kItems - 1],
+            "line " + std::to_string(kItems + 1) + ": BPMS: \"x\" is not beat=value");
+  EXPECT_EQ(problems[kItems],
+            "line " + std::to_string(kItems + 1) + ": STOPS: \"y\" is not beat=value");
+  EXPECT_EQ(problems.back(),
+            "line " + std::to_string(2 * kItems) + ": STOPS: \"y\" is not beat=value");
+  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(TimingFile, UnorderedBeatsAreTakenInBeatOrderAndNamed) {
