@@ -120,9 +120,22 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
   entries_.clear();
   for (const std::string& group : files_.list(virtual_dir)) {
     std::string group_dir = virtual_dir + "/" + group;
+    // A listed folder that the file system refuses is a link that leads out of the songs
+    // folder: it is passed over, and named.
+    if (!files_.real_path(group_dir)) {
+      skipped(group, "The song group " + group_dir +
+                         " is a link that leads out of the songs folder; it is skipped");
+      continue;
+    }
     if (!files_.is_dir(group_dir)) continue;
     for (const std::string& folder : files_.list(group_dir)) {
       std::string path = group_dir + "/" + folder + "/song.ini";
+      if (!files_.real_path(group_dir + "/" + folder)) {
+        skipped(group + "/" + folder, "The song folder " + group_dir + "/" + folder +
+                                          " is a link that leads out of the songs folder; the "
+                                          "song is skipped");
+        continue;
+      }
       if (!files_.exists(path)) continue;
       auto text = files_.read(path);
       if (!text) {

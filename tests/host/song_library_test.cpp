@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/temp_folder.hpp"
+
 #include <filesystem>
 #include <fstream>
 
@@ -160,6 +162,25 @@ TEST_F(SongFolderTest, AFaultyFileIsSkippedWithItsFileAndLineInTheLog) {
   ASSERT_EQ(host.songs.songs().size(), 1u);
   EXPECT_EQ(host.songs.songs()[0]->dir, "Group/Good");
   for (const Case& c : cases) EXPECT_TRUE(host.log.contains(LogLevel::Error, c.expected)) << c.song;
+}
+
+// Song folders and groups that are links: one inside the songs folder is read, one leading out
+// of it is skipped and named in the log.
+TEST_F(SongFolderTest, ALinkedSongFolderThatLeadsOutIsSkippedAndNamed) {
+  write("Good", kFixture);
+  const tests::TempFolder outside("qlv-songs-outside");
+  std::filesystem::create_directories(outside.path() / "Away");
+  std::ofstream(outside.path() / "Away" / "song.ini") << kFixture;
+  std::filesystem::create_directory_symlink(outside.path() / "Away", dir_ / "Group" / "Away");
+  std::filesystem::create_directory_symlink(dir_ / "Group" / "Good", dir_ / "Group" / "Again");
+  std::filesystem::create_directory_symlink(outside.path(), dir_ / "Elsewhere");
+  Host host(options());
+  ASSERT_EQ(host.songs.songs().size(), 2u);
+  EXPECT_EQ(host.songs.songs()[0]->dir, "Group/Again");
+  EXPECT_EQ(host.songs.songs()[1]->dir, "Group/Good");
+  EXPECT_TRUE(host.log.contains(LogLevel::Error, "The song folder /Songs/Group/Away is a link"));
+  EXPECT_TRUE(host.log.contains(LogLevel::Error, "The song group /Songs/Elsewhere is a link"));
+  EXPECT_TRUE(host.songs.load_error("Group/Away"));
 }
 
 std::string OneChart(int meter) {
