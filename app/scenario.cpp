@@ -315,7 +315,16 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"option", {3, 3, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
-      {"type", {1, 1, nullptr}},
+      {"type",
+       {1, 1,
+        [](const auto& a) {
+          // Text typed in one command is queued as key presses: a bounded few.
+          constexpr std::size_t kMaxTyped = 256;
+          return a[0].size() <= kMaxTyped
+                     ? std::string()
+                     : "typed text is at most " + std::to_string(kMaxTyped) +
+                           " characters: this is " + std::to_string(a[0].size());
+        }}},
       {"card",
        {2, 2,
         [](const auto& a) {

@@ -86,7 +86,15 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
       {"snapshot .hidden\n", 1, "snapshot name"},
       {"snapshot \"a b\"\n", 1, "snapshot name"},
   };
-  for (const auto& c : cases) {
+  // Typed text is bounded: 256 characters are typed, 257 are refused.
+  EXPECT_TRUE(std::holds_alternative<Scenario>(
+      ParseScenario("type " + std::string(256, 'a') + "\n", "good.scn")));
+  const std::string long_type = "wait 1\ntype " + std::string(257, 'a') + "\n";
+  const std::string huge_type = "type \"" + std::string(1 << 20, 'a') + "\"\n";
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({long_type.c_str(), 2, "typed text is at most 256 characters"});
+  all.push_back({huge_type.c_str(), 1, "typed text is at most 256 characters"});
+  for (const auto& c : all) {
     auto parsed = ParseScenario(c.text, "bad.scn");
     ASSERT_TRUE(std::holds_alternative<ParseError>(parsed)) << c.text;
     const auto& e = std::get<ParseError>(parsed);
