@@ -57,7 +57,9 @@
 #include "platform/choice_screen.hpp"
 #include "platform/game_state.hpp"
 #include "platform/music.hpp"
+#include "platform/screen_config.hpp"
 #include "platform/screens.hpp"
+#include "platform/typed_value.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
 #include "scene/scene.hpp"
@@ -177,6 +179,9 @@ class HostScreenManager : public ScreenManager {
   HostGameplay& gameplay() { return parts_.gameplay; }
   const HostDisplay& display() const { return parts_.display; }
   Value metric(const std::string& screen, const std::string& key) const;
+  // The screen configuration through the screens' Fallback chains; a wrong kind is warned once
+  // per screen manager.
+  ScreenConfig config() const;
   // The profiles the profile screens load and save; null until the host sets them.
   HostProfiles* profiles() const { return profiles_; }
   void set_profiles(HostProfiles* profiles) { profiles_ = profiles; }
@@ -223,6 +228,7 @@ class HostScreenManager : public ScreenManager {
   bool transition_done() const;
 
   Parts parts_;
+  mutable BadValueReports reports_;
   ListenerList<StepResolver> resolvers_;
   ListenerList<ScreenListener> listeners_;
   ListenerList<ScreenEndListener> end_listeners_;
