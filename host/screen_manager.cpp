@@ -3,6 +3,7 @@
 #include "host/codes.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
+#include "host/music.hpp"
 #include "host/screens/dialogs.hpp"
 #include "host/screens/make_screen.hpp"
 #include "host/song_library.hpp"
@@ -252,11 +253,10 @@ void HostScreenManager::switch_to(const std::string& screen) {
 }
 
 void HostScreenManager::play_screen_music(const std::string& screen) {
-  if (!music_) return;
   const Value named = metric(screen, "MusicName");
   const std::string name = named.is_text() ? named.as_text() : screen + " music";
   const std::optional<std::string> path = parts_.theme.sound_path(name);
-  if (path && music_->path() != *path) music_->play(*path);
+  if (path && parts_.music.path() != *path) parts_.music.play(*path);
 }
 
 void HostScreenManager::begin_one(const std::string& screen) {
@@ -285,7 +285,7 @@ void HostScreenManager::begin_one(const std::string& screen) {
   listeners_.call(screen);
   play_screen_music(screen);
   refresh_system_layer();
-  top_ = MakeScreen(screen_class(screen), screen, *this);
+  top_ = MakeScreen(screen_class(screen), screen, *this, parts_);
   top_name_ = screen;
   top_->begin();
   top_->assemble([&](ScreenLayer kind) { return build_layer(screen, kind); });
