@@ -1,5 +1,6 @@
 #include "host/host.hpp"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,22 @@
 
 namespace qlv::host {
 namespace fs = std::filesystem;
+namespace {
+
+// What the host offers for an optional service: its object's address, or the pointer it holds.
+template <typename T>
+T* Offered(T& object) {
+  return &object;
+}
+template <typename T>
+T* Offered(T* object) {
+  return object;
+}
+std::nullptr_t Offered(std::nullptr_t) {
+  return nullptr;
+}
+
+}  // namespace
 
 Host::Host(HostOptions options)
     : prefs(files, log),
@@ -17,7 +34,19 @@ Host::Host(HostOptions options)
       theme(files, log),
       theme_prefs(files, log, messages, theme),
       wheel(songs, game, files, random),
-      screens({theme, game, songs, scripting, clock, log, messages, display, gameplay, wheel}),
+      screens({.theme = theme,
+               .game = game,
+               .songs = songs,
+               .scripting = scripting,
+               .clock = clock,
+               .log = log,
+               .messages = messages,
+               .display = display,
+               .gameplay = gameplay,
+               .wheel = wheel,
+               .profiles = profiles,
+               .option_rows = option_rows,
+               .music = music}),
       input(messages, touch),
       loop(clock),
       textures(files, HostThemeResources::kFolderPath),
@@ -33,10 +62,7 @@ Host::Host(HostOptions options)
   });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
-  screens.set_profiles(&profiles);
-  screens.set_option_rows(&option_rows);
   screens.set_modal(&dialogs);
-  screens.set_music(&music);
   screens.set_beat(&beat);
   fonts.set_log(&log);
   fonts.set_files(&files);
@@ -93,46 +119,19 @@ Host::~Host() {
   }
 }
 
+// Every service is the host's object of the member's name (an optional one by its address),
+// but for these: the current game's concerns are one object, the package service is offered
+// once enabled, and the host has no controllers list and reads no memory cards.
 Services Host::services() {
-  return Services{.prefs = prefs,
-                  .players = game,
-                  .machine = game,
-                  .style = game,
-                  .stages = game,
-                  .selection = game,
-                  .options = game,
-                  .position = game,
-                  .env = game,
-                  .songs = songs,
-                  .engine = engine,
-                  .theme = theme,
-                  .theme_prefs = &theme_prefs,
-                  .files = files,
-                  .display = display,
-                  .clock = clock,
-                  .calendar = calendar,
-                  .random = random,
-                  .messages = messages,
-                  .screens = screens,
-                  .fonts = fonts,
-                  .log = log,
-                  .packages = packages_enabled_ ? &packages : nullptr,
-                  .music = &music,
-                  .noteskins = &noteskins,
-                  .profiles = &profiles,
-                  .option_rows = &option_rows,
-                  .gameplay = &gameplay,
-                  .touch = &touch,
-                  .lights = &lights,
-                  .wheel = &wheel,
-                  .cards = &cards,
-                  .menu_timer = &menu_timer,
-                  .controllers = nullptr,
-                  .memory_cards = nullptr,
-                  .high_scores = &high_scores,
-                  .notefield_previews = &notefield_previews,
-                  .dialogs = &dialogs,
-                  .screenshots = &screenshots};
+  HostGameState &players = game, &machine = game, &style = game, &stages = game, &selection = game,
+                &options = game, &position = game, &env = game;
+  HostPackageService* const packages = packages_enabled_ ? &this->packages : nullptr;
+  constexpr std::nullptr_t controllers = nullptr, memory_cards = nullptr;
+#define QLV_OFFER(Type, member) .member = member,
+#define QLV_OFFER_OPTIONAL(Type, member) .member = Offered(member),
+  return Services{QLV_SERVICES(QLV_OFFER, QLV_OFFER_OPTIONAL)};
+#undef QLV_OFFER
+#undef QLV_OFFER_OPTIONAL
 }
 
 // One message per entry, stamped with the clock's time.

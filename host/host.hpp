@@ -109,7 +109,7 @@ class Host {
   HostNoteFieldPreviews notefield_previews{game};
   HostCardReaders cards;
   HostDialogs dialogs{messages, display};
-  HostMenuTimer menu_timer{screens, prefs, clock, messages};
+  HostMenuTimer menu_timer{screens, prefs, clock, messages, display};
   HostScreenshots screenshots{
       {files, game, screens, display, calendar, clock, fonts, textures, log}};
 

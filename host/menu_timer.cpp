@@ -18,8 +18,9 @@ TimerPlace TimerPlaceOn(double screen_width, const Value& x, const Value& y) {
 }
 
 HostMenuTimer::HostMenuTimer(HostScreenManager& screens, EnginePreferences& prefs,
-                             const TickClock& clock, MessageBus& messages)
-    : screens_(screens), prefs_(prefs), clock_(clock), messages_(messages) {
+                             const TickClock& clock, MessageBus& messages,
+                             const HostDisplay& display)
+    : screens_(screens), prefs_(prefs), clock_(clock), display_(display), messages_(messages) {
   begin_listener_ =
       screens_.add_screen_begin_listener([this](const std::string& screen) { begin(screen); });
 }
@@ -78,9 +79,8 @@ void HostMenuTimer::show() {
   if (!top || !top->root()) return;
   if (text_due_) {
     text_due_ = false;
-    const TimerPlace at =
-        TimerPlaceOn(screens_.display().width(), screens_.metric(screen_, "TimerX"),
-                     screens_.metric(screen_, "TimerY"));
+    const TimerPlace at = TimerPlaceOn(display_.width(), screens_.metric(screen_, "TimerX"),
+                                       screens_.metric(screen_, "TimerY"));
     text_ = top->root()
                 ->add(scene::Text::make("QLV Numbers 64")
                           .name("Timer")

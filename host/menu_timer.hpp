@@ -21,6 +21,7 @@ class MessageBus;
 
 namespace qlv::host {
 
+class HostDisplay;
 class HostScreenManager;
 class TickClock;
 
@@ -34,7 +35,7 @@ TimerPlace TimerPlaceOn(double screen_width, const Value& x, const Value& y);
 class HostMenuTimer : public MenuTimer {
  public:
   HostMenuTimer(HostScreenManager& screens, EnginePreferences& prefs, const TickClock& clock,
-                MessageBus& messages);
+                MessageBus& messages, const HostDisplay& display);
 
   bool active() const override;
   double seconds_left() const override;
@@ -58,6 +59,7 @@ class HostMenuTimer : public MenuTimer {
   HostScreenManager& screens_;
   EnginePreferences& prefs_;
   const TickClock& clock_;
+  const HostDisplay& display_;
   MessageBus& messages_;
   Subscription begin_listener_;
   std::string screen_;  // the screen whose timer this is; empty for none

@@ -3,6 +3,7 @@
 #include "host/codes.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
+#include "host/music.hpp"
 #include "host/screens/dialogs.hpp"
 #include "host/screens/make_screen.hpp"
 #include "host/song_library.hpp"
@@ -23,8 +24,6 @@ bool IsExpression(const std::string& s) {
 
 // Switches that keep queueing one another stop here, as a screen loop would never end.
 constexpr int kMaxChainedSwitches = 64;
-// Fallback chains longer than this are taken as a loop in the screen configuration.
-constexpr int kMaxFallbacks = 16;
 // The layers registered under this name are every screen's, at the end of its fallback chain.
 const std::string kEveryScreen = "Screen";
 
@@ -68,6 +67,10 @@ scene::Frame* HostScreenManager::top_frame() const {
 
 const ScreenAbilities* HostScreenManager::top_abilities() const {
   return top_ ? &top_->abilities() : nullptr;
+}
+
+ScreenConfig HostScreenManager::config() const {
+  return ScreenConfig(parts_.theme, parts_.log, reports_);
 }
 
 Value HostScreenManager::metric(const std::string& screen, const std::string& key) const {
@@ -155,16 +158,18 @@ std::unique_ptr<scene::Frame> HostScreenManager::build_named(const std::string& 
 // chain, which ends with the layers every screen has (registered under "Screen").
 std::unique_ptr<scene::Frame> HostScreenManager::build_layer(const std::string& screen,
                                                              ScreenLayer kind) const {
-  std::string name = screen;
-  for (int step = 0; step < kMaxFallbacks && !name.empty(); ++step) {
-    if (auto found = factory(name, kind)) return (*found)();
+  std::unique_ptr<scene::Frame> layer;
+  const bool found = config().walk(screen, [&](const std::string& name) {
+    if (auto registered = factory(name, kind)) {
+      layer = (*registered)();
+      return true;
+    }
     const Value named = parts_.theme.metric(name, LayerKey(kind));
-    if (named.is_text() && !named.as_text().empty())
-      if (std::unique_ptr<scene::Frame> layers = build_named(named.as_text(), kind)) return layers;
-    Value fallback = parts_.theme.metric(name, "Fallback");
-    name = fallback.is_text() ? fallback.as_text() : std::string();
-  }
-  if (auto found = factory(kEveryScreen, kind)) return (*found)();
+    if (named.is_text() && !named.as_text().empty()) layer = build_named(named.as_text(), kind);
+    return layer != nullptr;
+  });
+  if (found) return layer;
+  if (auto registered = factory(kEveryScreen, kind)) return (*registered)();
   return nullptr;
 }
 
@@ -248,11 +253,10 @@ void HostScreenManager::switch_to(const std::string& screen) {
 }
 
 void HostScreenManager::play_screen_music(const std::string& screen) {
-  if (!music_) return;
   const Value named = metric(screen, "MusicName");
   const std::string name = named.is_text() ? named.as_text() : screen + " music";
   const std::optional<std::string> path = parts_.theme.sound_path(name);
-  if (path && music_->path() != *path) music_->play(*path);
+  if (path && parts_.music.path() != *path) parts_.music.play(*path);
 }
 
 void HostScreenManager::begin_one(const std::string& screen) {
@@ -281,7 +285,7 @@ void HostScreenManager::begin_one(const std::string& screen) {
   listeners_.call(screen);
   play_screen_music(screen);
   refresh_system_layer();
-  top_ = MakeScreen(screen_class(screen), screen, *this);
+  top_ = MakeScreen(screen_class(screen), screen, *this, parts_);
   top_name_ = screen;
   top_->begin();
   top_->assemble([&](ScreenLayer kind) { return build_layer(screen, kind); });

@@ -57,7 +57,9 @@
 #include "platform/choice_screen.hpp"
 #include "platform/game_state.hpp"
 #include "platform/music.hpp"
+#include "platform/screen_config.hpp"
 #include "platform/screens.hpp"
+#include "platform/typed_value.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
 #include "scene/scene.hpp"
@@ -72,6 +74,7 @@ class HostGameplay;
 class HostProfiles;
 class HostOptionRowService;
 class HostLog;
+class HostMusic;
 class HostMusicWheel;
 class HostSongLibrary;
 class HostThemeResources;
@@ -81,7 +84,8 @@ class TickClock;
 
 class HostScreenManager : public ScreenManager {
  public:
-  // What the screen manager and its screens use of the host.
+  // What the screen manager and its screens use of the host; each screen is handed what it
+  // uses of these as it is made (host/screens/make_screen.cpp).
   struct Parts {
     HostThemeResources& theme;
     HostGameState& game;
@@ -93,6 +97,9 @@ class HostScreenManager : public ScreenManager {
     HostDisplay& display;
     HostGameplay& gameplay;
     HostMusicWheel& wheel;
+    HostProfiles& profiles;             // what the profile screens load and save
+    HostOptionRowService& option_rows;  // where the options screens get their rows
+    HostMusic& music;                   // what plays each screen's music as it begins
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
@@ -165,32 +172,16 @@ class HostScreenManager : public ScreenManager {
   // Next/previous expressions evaluated so far.
   int evaluations() const { return evaluations_; }
 
-  // For the stand-in screens.
-  HostGameState& game() { return parts_.game; }
-  const HostThemeResources& theme() const { return parts_.theme; }
-  HostSongLibrary& songs() { return parts_.songs; }
-  HostMusicWheel& wheel() { return parts_.wheel; }
-  Scripting& scripting() { return parts_.scripting; }
-  const TickClock& clock() const { return parts_.clock; }
-  HostLog& log() { return parts_.log; }
-  MessageBus& messages() { return parts_.messages; }
-  HostGameplay& gameplay() { return parts_.gameplay; }
-  const HostDisplay& display() const { return parts_.display; }
+  // A screen's own configuration value; nil when absent.
   Value metric(const std::string& screen, const std::string& key) const;
-  // The profiles the profile screens load and save; null until the host sets them.
-  HostProfiles* profiles() const { return profiles_; }
-  void set_profiles(HostProfiles* profiles) { profiles_ = profiles; }
-  // Where the options screens get their rows; null until the host sets it.
-  HostOptionRowService* option_rows() const { return option_rows_; }
-  void set_option_rows(HostOptionRowService* rows) { option_rows_ = rows; }
+  // The screen configuration through the screens' Fallback chains; a wrong kind is warned once
+  // per screen manager.
+  ScreenConfig config() const;
   // A layer over the top screen (the open dialog) that takes input first, updates with the
-  // screen's trees, is pictured over them and hears the screen end; null for none.
+  // screen's trees, is pictured over them and hears the screen end; null for none. Set after
+  // construction, as the host's dialogs stand over the screen manager and go before it.
   void set_modal(ModalLayer* modal) { modal_ = modal; }
   bool modal_open() const;
-  // What plays each screen's music as it begins; none until the host sets it.
-  void set_music(Music* music) { music_ = music; }
-  // The music the host plays; null until the host sets it.
-  Music* music() const { return music_; }
   // The beat the effects of every scene the manager makes follow.
   void set_beat(const scene::BeatSource* beat) { beat_ = beat; }
   const scene::BeatSource* beat() const { return beat_; }
@@ -223,6 +214,7 @@ class HostScreenManager : public ScreenManager {
   bool transition_done() const;
 
   Parts parts_;
+  mutable BadValueReports reports_;
   ListenerList<StepResolver> resolvers_;
   ListenerList<ScreenListener> listeners_;
   ListenerList<ScreenEndListener> end_listeners_;
@@ -241,9 +233,6 @@ class HostScreenManager : public ScreenManager {
   std::vector<std::unique_ptr<HostScreen>> retired_;
   std::optional<std::string> pending_;  // leaving for this screen
   bool in_begin_ = false;
-  HostProfiles* profiles_ = nullptr;
-  HostOptionRowService* option_rows_ = nullptr;
-  Music* music_ = nullptr;
   const scene::BeatSource* beat_ = nullptr;
   std::optional<std::string> queued_;  // set_new_screen during a begin
   std::vector<std::string> history_;

@@ -60,7 +60,7 @@ std::unique_ptr<scene::Actor> LoadGraphic(System& sys, const std::string& screen
     auto it = factories.find(name);
     return it == factories.end() ? nullptr : it->second(sys);
   };
-  for (const std::string& name : FallbackChain(sys, screen))
+  for (const std::string& name : ScreenConfigOf(sys).chain(screen))
     if (auto graphic = build(name + " " + element)) return graphic;
   return build(element);
 }
@@ -216,12 +216,13 @@ std::unique_ptr<scene::Frame> MenuDecorations(System& sys) {
     if (!piece) continue;
     const std::string name = e.name;
     piece->name(name);
-    const Value x = ScreenSetting(sys, screen, name + "X");
-    const Value y = ScreenSetting(sys, screen, name + "Y");
+    const ScreenConfig config = ScreenConfigOf(sys);
+    const Value x = config.value(screen, name + "X");
+    const Value y = config.value(screen, name + "Y");
     piece->xy(x.is_number() ? x.as_number() : e.at.x, y.is_number() ? y.as_number() : e.at.y);
     for (const char* command : {"On", "Off"}) {
       const std::string key = name + command + "Command";
-      if (ScreenSetting(sys, screen, key).is_nil()) continue;
+      if (config.value(screen, key).is_nil()) continue;
       piece->on(command, ScreenCommand(sys, screen, key));
     }
     root->add(std::move(piece));

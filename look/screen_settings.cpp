@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 
 namespace qlv::Look {
 namespace {
-
-// Fallback chains longer than this are a loop in the screen configuration.
-constexpr std::size_t kMaxFallbacks = 16;
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -94,25 +92,9 @@ std::optional<ConfiguredCommand> ParseConfiguredCommand(std::string_view text, s
   });
 }
 
-std::vector<std::string> FallbackChain(const System& sys, const std::string& screen) {
-  std::vector<std::string> chain;
-  for (std::string name = screen; !name.empty() && chain.size() < kMaxFallbacks;) {
-    chain.push_back(name);
-    const Value fallback = sys.svc.theme.metric(name, "Fallback");
-    name = fallback.is_text() ? fallback.as_text() : std::string();
-  }
-  return chain;
-}
-
-Value ScreenSetting(const System& sys, const std::string& screen, const std::string& key) {
-  for (const std::string& name : FallbackChain(sys, screen))
-    if (Value v = sys.svc.theme.metric(name, key); !v.is_nil()) return v;
-  return {};
-}
-
 ConfiguredCommand ScreenCommand(const System& sys, const std::string& screen,
                                 const std::string& key) {
-  const Value v = ScreenSetting(sys, screen, key);
+  const Value v = ScreenConfigOf(sys).value(screen, key);
   if (v.is_nil()) return [](scene::Actor&) {};
   std::string error = "not a text";
   if (v.is_text())

@@ -1,6 +1,6 @@
 #pragma once
-// What the screen configuration says of a screen, following the screens it falls back on
-// ("Fallback"), and the commands it writes.
+// The commands the screen configuration writes for a screen (its own, or inherited through its
+// "Fallback" chain: ScreenConfigOf, core/typed_reads.hpp).
 //
 // Commands written in the screen configuration ("HeaderOnCommand=sleep,0.1;linear,0.2;y,0"):
 // steps separated by ";", each a word and its arguments separated by ",". The words:
@@ -29,14 +29,6 @@ using ConfiguredCommand = std::function<void(scene::Actor&)>;
 // The command, or nothing with the reason in `error` (the first step it could not read).
 std::optional<ConfiguredCommand> ParseConfiguredCommand(std::string_view text,
                                                         std::string* error = nullptr);
-
-// The screen and the screens it falls back on, in order (a loop in the configuration ends the
-// chain after 16).
-std::vector<std::string> FallbackChain(const System& sys, const std::string& screen);
-
-// The setting `key` of a screen, or of the screen it falls back on ("Fallback"), and so on up
-// the chain; nil when none has it.
-Value ScreenSetting(const System& sys, const std::string& screen, const std::string& key);
 
 // The command the setting `key` of a screen (or of the screens it falls back on) writes; a
 // setting that is not a command it can read is a warning naming the screen and the key, and

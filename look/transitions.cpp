@@ -16,8 +16,6 @@ namespace {
 constexpr double kClockSlack = 1e-9;
 // The title menu's header line, as its mode layout places it.
 constexpr double kHeaderLine = 34, kHeaderLinePortrait = 100;
-// Fallback chains longer than this are taken as a loop in the screen configuration.
-constexpr int kMaxFallbacks = 16;
 
 // Option rows: where the deal starts, how fast it goes down the screen and its longest wait.
 constexpr double kRowTop = 60, kRowDelayPerUnit = 0.0008, kRowMaxDelay = 0.4;
@@ -164,14 +162,7 @@ LogoPlace HeaderLogo(const System& sys) {
 }
 
 double StageDim(const System& sys, const std::string& screen) {
-  std::string name = screen;
-  for (int step = 0; step < kMaxFallbacks && !name.empty(); ++step) {
-    if (!sys.svc.theme.metric(name, "StageDim").is_nil())
-      return MetricNumber(sys, name, "StageDim", DefaultStageDim);
-    const Value fallback = sys.svc.theme.metric(name, "Fallback");
-    name = fallback.is_text() ? fallback.as_text() : std::string();
-  }
-  return DefaultStageDim;
+  return ScreenConfigOf(sys).number(screen, "StageDim", DefaultStageDim);
 }
 
 }  // namespace qlv::Transitions

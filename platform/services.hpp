@@ -44,49 +44,60 @@
 
 namespace qlv {
 
-struct Services {
-  EnginePreferences& prefs;
-  // The current game, by concern (platform/game_state.hpp lists them).
-  Players& players;
-  Machine& machine;
-  PlayStyle& style;
-  Stages& stages;
-  SongSelection& selection;
-  GameOptions& options;
-  SongPosition& position;
-  GameEnvironment& env;
-  SongLibrary& songs;
-  EngineInfo& engine;
-  ThemeResources& theme;
-  ThemePrefService* theme_prefs;  // null: the fallback layer offers none
-  FileSystem& files;
-  Display& display;
-  Clock& clock;
-  Calendar& calendar;
-  Random& random;
-  MessageBus& messages;
-  ScreenManager& screens;
-  Fonts& fonts;
-  Log& log;
-  PackageService* packages;        // null when the build has no package service
-  Music* music = nullptr;          // null when the build does not report the music it plays
-  NoteSkins* noteskins = nullptr;  // null when the build lists no noteskins
-  Profiles* profiles = nullptr;    // null when the build keeps no local profiles
-  OptionRowService* option_rows = nullptr;  // null when the build has no options screens
-  Gameplay* gameplay = nullptr;         // null on a build without the gameplay screen's services
-  TouchControls* touch = nullptr;       // null when the build has no native touch service
-  Lights* lights = nullptr;             // null on a machine without cabinet lamps or a lightbox
-  MusicWheel* wheel = nullptr;          // null when the build has no music wheel
-  CardReaders* cards = nullptr;         // null on a machine without card readers
-  MenuTimer* menu_timer = nullptr;      // null when the build has no menu timer
-  Controllers* controllers = nullptr;   // null when the input service lists no controllers
-  MemoryCards* memory_cards = nullptr;  // null when the build reads no memory cards
-  HighScores* high_scores = nullptr;    // null when the build keeps no high scores
-  NoteFieldPreviews* notefield_previews = nullptr;  // null when the build has no note-field preview
-  Dialogs* dialogs = nullptr;                       // null when the build has no stock dialogs
+// Every service, once, in the order of Services' members: QLV_SERVICE(Type, member) is a
+// service every build has (a reference), QLV_OPTIONAL_SERVICE(Type, member) one a build may
+// lack (a pointer, null on a build without it, as the note beside it says). The record below,
+// the host's filling of it (host/host.cpp) and the tests' swap of fakes
+// (tests/services_with.hpp) are made from this list: a new service is one line here and the
+// host's object of the member's name.
+#define QLV_SERVICES(QLV_SERVICE, QLV_OPTIONAL_SERVICE)                                           \
+  QLV_SERVICE(EnginePreferences, prefs)                                                           \
+  /* The current game, by concern (platform/game_state.hpp lists them). */                        \
+  QLV_SERVICE(Players, players)                                                                   \
+  QLV_SERVICE(Machine, machine)                                                                   \
+  QLV_SERVICE(PlayStyle, style)                                                                   \
+  QLV_SERVICE(Stages, stages)                                                                     \
+  QLV_SERVICE(SongSelection, selection)                                                           \
+  QLV_SERVICE(GameOptions, options)                                                               \
+  QLV_SERVICE(SongPosition, position)                                                             \
+  QLV_SERVICE(GameEnvironment, env)                                                               \
+  QLV_SERVICE(SongLibrary, songs)                                                                 \
+  QLV_SERVICE(EngineInfo, engine)                                                                 \
+  QLV_SERVICE(ThemeResources, theme)                                                              \
+  QLV_OPTIONAL_SERVICE(ThemePrefService, theme_prefs) /* the fallback layer offers none */        \
+  QLV_SERVICE(FileSystem, files)                                                                  \
+  QLV_SERVICE(Display, display)                                                                   \
+  QLV_SERVICE(Clock, clock)                                                                       \
+  QLV_SERVICE(Calendar, calendar)                                                                 \
+  QLV_SERVICE(Random, random)                                                                     \
+  QLV_SERVICE(MessageBus, messages)                                                               \
+  QLV_SERVICE(ScreenManager, screens)                                                             \
+  QLV_SERVICE(Fonts, fonts)                                                                       \
+  QLV_SERVICE(Log, log)                                                                           \
+  QLV_OPTIONAL_SERVICE(PackageService, packages)              /* no package service */            \
+  QLV_OPTIONAL_SERVICE(Music, music)                          /* music it plays not reported */   \
+  QLV_OPTIONAL_SERVICE(NoteSkins, noteskins)                  /* no noteskins listed */           \
+  QLV_OPTIONAL_SERVICE(Profiles, profiles)                    /* no local profiles */             \
+  QLV_OPTIONAL_SERVICE(OptionRowService, option_rows)         /* no options screens */            \
+  QLV_OPTIONAL_SERVICE(Gameplay, gameplay)                    /* no gameplay screen's services */ \
+  QLV_OPTIONAL_SERVICE(TouchControls, touch)                  /* no native touch service */       \
+  QLV_OPTIONAL_SERVICE(Lights, lights)                        /* no cabinet lamps nor lightbox */ \
+  QLV_OPTIONAL_SERVICE(MusicWheel, wheel)                     /* no music wheel */                \
+  QLV_OPTIONAL_SERVICE(CardReaders, cards)                    /* no card readers */               \
+  QLV_OPTIONAL_SERVICE(MenuTimer, menu_timer)                 /* no menu timer */                 \
+  QLV_OPTIONAL_SERVICE(Controllers, controllers)              /* no controllers listed */         \
+  QLV_OPTIONAL_SERVICE(MemoryCards, memory_cards)             /* no memory cards read */          \
+  QLV_OPTIONAL_SERVICE(HighScores, high_scores)               /* no high scores kept */           \
+  QLV_OPTIONAL_SERVICE(NoteFieldPreviews, notefield_previews) /* no note-field preview */         \
+  QLV_OPTIONAL_SERVICE(Dialogs, dialogs)                      /* no stock dialogs */              \
+  QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */
 
-  // Null when the build takes no screenshots.
-  Screenshots* screenshots = nullptr;
+struct Services {
+#define QLV_SERVICE_MEMBER(Type, member) Type& member;
+#define QLV_OPTIONAL_SERVICE_MEMBER(Type, member) Type* member = nullptr;
+  QLV_SERVICES(QLV_SERVICE_MEMBER, QLV_OPTIONAL_SERVICE_MEMBER)
+#undef QLV_SERVICE_MEMBER
+#undef QLV_OPTIONAL_SERVICE_MEMBER
 };
 
 }  // namespace qlv

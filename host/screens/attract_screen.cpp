@@ -6,14 +6,17 @@
 
 namespace qlv::host {
 
+AttractScreen::AttractScreen(std::string name, Parts parts)
+    : HostScreen(std::move(name), parts.screen), parts_(parts) {}
+
 void AttractScreen::begin() {
   // Nobody plays while the loop runs: the last game's sides take no credit into the next one.
-  manager_.game().reset_game();
-  coins_seen_ = manager_.game().coins();
+  parts_.game.reset_game();
+  coins_seen_ = parts_.game.coins();
 }
 
 bool AttractScreen::credit_in() const {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   return game.coins() >= game.join_cost(PlayerNumber::P1);
 }
 
@@ -22,10 +25,10 @@ void AttractScreen::leave_for_start() {
 }
 
 void AttractScreen::update(double dt) {
-  const int coins = manager_.game().coins();
+  const int coins = parts_.game.coins();
   const bool coin_went_in = coins > coins_seen_;
   coins_seen_ = coins;
-  if (coin_went_in && manager_.game().coin_mode() == CoinMode::Pay && credit_in()) {
+  if (coin_went_in && parts_.game.coin_mode() == CoinMode::Pay && credit_in()) {
     leave_for_start();
     return;
   }

@@ -11,9 +11,16 @@
 
 namespace qlv::host {
 
+class HostGameState;
+
 class AttractScreen : public HostScreen {
  public:
-  using HostScreen::HostScreen;
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+  };
+  AttractScreen(std::string name, Parts parts);
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
@@ -22,6 +29,7 @@ class AttractScreen : public HostScreen {
   bool draws_stand_in() const override { return false; }
 
  private:
+  Parts parts_;
   // Whether the coins in pay for a player to join now (always outside pay mode).
   bool credit_in() const;
   void leave_for_start();

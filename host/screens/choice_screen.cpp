@@ -34,8 +34,10 @@ std::unique_ptr<scene::Frame> NameItem(const std::string& choice) {
 
 }  // namespace
 
-HostChoiceScreen::HostChoiceScreen(std::string name, HostScreenManager& manager)
-    : HostScreen(name, manager), scroller_(manager.choice_scroller(name)) {
+HostChoiceScreen::HostChoiceScreen(std::string name, Parts parts)
+    : HostScreen(name, parts.screen),
+      parts_(parts),
+      scroller_(parts.screen.screens.choice_scroller(name)) {
   offer<ChoiceScreen>(*this);
 }
 
@@ -125,7 +127,7 @@ void HostChoiceScreen::press(PlayerNumber pn, const std::string& button) {
 bool HostChoiceScreen::tap(double x, double y) {
   // The focused item first: it lies on top of its neighbours.
   if (focus_ >= 0 && Hits(*items_[static_cast<std::size_t>(focus_)], x, y)) {
-    pick(manager_.game().master_player());
+    pick(parts_.game.master_player());
     return true;
   }
   for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -137,19 +139,19 @@ bool HostChoiceScreen::tap(double x, double y) {
 }
 
 void HostChoiceScreen::timer_ran_out() {
-  if (focus_ >= 0) pick(manager_.game().master_player());
+  if (focus_ >= 0) pick(parts_.game.master_player());
 }
 
 void HostChoiceScreen::pick(PlayerNumber pn) {
   if (!picked_.empty() || focus_ < 0 || manager_.is_leaving()) return;
   // The title menu joins the side that picks, paying where the machine asks for coins.
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   if (join_on_start_ && !game.is_side_joined(pn) && !game.try_join(pn)) return;
   picked_ = choices_[static_cast<std::size_t>(focus_)];
   Value params = Value::table();
   params.as_table().set("Choice", picked_);
   params.as_table().set("Player", std::string(ShortName(pn)));
-  manager_.messages().broadcast("MadeChoice" + std::string(ShortName(pn)), params);
+  messages_.broadcast("MadeChoice" + std::string(ShortName(pn)), params);
   if (scroller_ && scroller_->chosen) scroller_->chosen(picked_);
   if (manager_.top() != this || manager_.is_leaving()) return;
   std::optional<std::string> target;

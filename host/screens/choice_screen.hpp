@@ -20,13 +20,21 @@
 
 namespace qlv::scene {
 class Sound;
+
 }
 
 namespace qlv::host {
 
+class HostGameState;
+
 class HostChoiceScreen : public HostScreen, public ChoiceScreen {
  public:
-  HostChoiceScreen(std::string name, HostScreenManager& manager);
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+  };
+  HostChoiceScreen(std::string name, Parts parts);
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
@@ -44,6 +52,7 @@ class HostChoiceScreen : public HostScreen, public ChoiceScreen {
   void build(scene::Frame& content, double w, double h) override;
 
  private:
+  Parts parts_;
   void move_to(int index);
   void pick(PlayerNumber pn);
   void place_items();

@@ -28,13 +28,16 @@ int ColumnsOf(const Style* style) {
 
 }  // namespace
 
+GameplayScreen::GameplayScreen(std::string name, Parts parts)
+    : HostScreen(std::move(name), parts.screen), parts_(parts) {}
+
 void GameplayScreen::begin() {
-  HostGameState& game = manager_.game();
-  HostGameplay& gameplay = manager_.gameplay();
+  HostGameState& game = parts_.game;
+  HostGameplay& gameplay = parts_.gameplay;
   // A course plays its songs in turn from the first.
-  course_.emplace(game, gameplay, manager_.messages());
+  course_.emplace(game, gameplay, messages_);
   course_->begin();
-  tell_.emplace(gameplay, manager_.messages());
+  tell_.emplace(gameplay, messages_);
   const double played = game.song_options(ModsLevel::Current).music_rate;
   rate_ = played > 0 ? played : 1.0;
   lead_in_ = std::max(0.0, NumberOr(manager_.metric(screen_name(), "MinSecondsToMusic"), 2.0));
@@ -46,7 +49,7 @@ void GameplayScreen::begin() {
   // written the white counts into them).
   ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
     if (screen != screen_name() || went_back || !done_) return;
-    if (HostHighScores* scores = manager_.gameplay().score_lists()) {
+    if (HostHighScores* scores = parts_.gameplay.score_lists()) {
       // The tiers' lowest shares from the screen configuration, else the engine's own.
       std::vector<double> tiers = StockGradeTiers();
       for (std::size_t i = 0; i < tiers.size(); ++i) {
@@ -61,10 +64,10 @@ void GameplayScreen::begin() {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
     if (!game.is_side_joined(pn)) continue;
-    std::optional<JudgmentScript> script = manager_.scripting().take_judgments(pn);
+    std::optional<JudgmentScript> script = parts_.scripting.take_judgments(pn);
     Player& p = players_[static_cast<std::size_t>(pn)].emplace(
         pn, script ? std::move(*script) : JudgmentScript{}, game.mutable_stage_stats(pn));
-    p.fail_midway = manager_.scripting().take_fail(pn);
+    p.fail_midway = parts_.scripting.take_fail(pn);
     PlayerStageStats& stats = p.score.stats();
     gameplay.set_life(pn, p.score.life());
     p.shares_field = routine_;
@@ -94,7 +97,7 @@ void GameplayScreen::begin() {
 }
 
 const RadarValues* GameplayScreen::totals_of(PlayerNumber pn) const {
-  const HostGameState& game = manager_.game();
+  const HostGameState& game = parts_.game;
   if (game.is_course_mode()) {
     const Trail* trail = game.current_trail(pn);
     return trail ? &trail->radar : nullptr;
@@ -104,17 +107,17 @@ const RadarValues* GameplayScreen::totals_of(PlayerNumber pn) const {
 }
 
 void GameplayScreen::load_chart(Player& p) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   const Steps* steps = game.current_steps(p.pn);
   // The windows in force are the player's own: a window turned off is never judged.
   const JudgmentWindows windows = WindowsOf(
-      manager_.gameplay().prefs(), game.player_options(p.pn, ModsLevel::Current).timing_windows);
+      parts_.gameplay.prefs(), game.player_options(p.pn, ModsLevel::Current).timing_windows);
   p.judge.load(steps, ColumnsOf(game.current_style()), p.shares_field, windows);
   p.view.show(steps, p.pn, p.shares_field);
 }
 
 void GameplayScreen::start_song(double at) {
-  const Song* song = manager_.game().current_song();
+  const Song* song = parts_.game.current_song();
   song_start_ = at;
   end_second_ = song ? song->music_length : 0.0;
   for (const auto& slot : players_)
@@ -122,11 +125,11 @@ void GameplayScreen::start_song(double at) {
       if (const std::optional<double> last = slot->judge.last_second())
         end_second_ = std::max(end_second_, *last + 0.5);
   music_seconds_ = -lead_in_ * rate_;
-  manager_.game().set_music_seconds(music_seconds_);
+  parts_.game.set_music_seconds(music_seconds_);
   // The song's music plays from its lead-in, and the engine hears it as it goes.
-  music_ = dynamic_cast<HostMusic*>(manager_.music());
+  music_ = &parts_.music;
   if (music_ && song) {
-    HostSongLibrary& songs = manager_.songs();
+    HostSongLibrary& songs = parts_.songs;
     music_path_ = songs.music_path(*song);
     music_->play_song(music_path_, songs.timing(*song), songs.heard_cues(*song), music_seconds_);
   }
@@ -141,7 +144,7 @@ void GameplayScreen::load_next_course_song() {
 }
 
 void GameplayScreen::build(scene::Frame& content, double w, double h) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   const Style* style = game.current_style();
   const int columns = style ? std::max(1, style->columns_per_player) : 4;
   const double field_width = style ? style->width_per_player : 256;
@@ -152,7 +155,7 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
   const int joined = static_cast<int>(
       std::count_if(players_.begin(), players_.end(), [](const auto& f) { return f.has_value(); }));
   const bool shared = style && style->type == StyleType::TwoPlayersSharedSides;
-  const Value center1 = manager_.gameplay().prefs().get("Center1Player");
+  const Value center1 = parts_.gameplay.prefs().get("Center1Player");
   const bool centre_alone = joined == 1 && ((center1.is_bool() && center1.as_bool()) || portrait ||
                                             field_width > w / 2 - 80 ||
                                             (style && style->type == StyleType::OnePlayerTwoSides));
@@ -172,7 +175,7 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
     scene::Frame& frame =
         f.view.build(content, f.pn, {x, portrait ? 230 : h / 2, zoom, columns, lane, receptor_y});
     Player* field = &f;
-    HostGameplay* gameplay = &manager_.gameplay();
+    HostGameplay* gameplay = &parts_.gameplay;
     // The system asks the field for a column's explosion by its command.
     f.view.note_field()->on(
         NoteFieldCommands::Explosion, [field, gameplay](scene::Actor&, const Value& params) {
@@ -186,7 +189,7 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
         });
     for (std::string_view name :
          {PlayerGraphics::Judgment, PlayerGraphics::Combo, PlayerGraphics::HoldJudgment}) {
-      const auto factory = manager_.gameplay().graphic(name);
+      const auto factory = parts_.gameplay.graphic(name);
       std::unique_ptr<scene::Frame> graphic = factory ? (*factory)(f.pn) : nullptr;
       if (!graphic) continue;
       scene::Frame& added = frame.add(std::move(graphic));
@@ -205,7 +208,7 @@ void GameplayScreen::update(double dt) {
     load_next_course_song();
   }
   music_seconds_ = (elapsed() - song_start_ - lead_in_) * rate_;
-  manager_.game().set_music_seconds(music_seconds_);
+  parts_.game.set_music_seconds(music_seconds_);
   if (music_ && music_->path() == music_path_) music_->seek(music_seconds_);
   bool anyone = false, anyone_alive = false, judged = false;
   for (auto& slot : players_) {
@@ -261,30 +264,30 @@ void GameplayScreen::tally_routine() {
   for (PlayerNumber pn : kPlayers) {
     const std::optional<Player>& p = players_[static_cast<std::size_t>(pn)];
     if (p)
-      parts[static_cast<std::size_t>(pn)] = {&manager_.game().current_stage_stats(pn),
+      parts[static_cast<std::size_t>(pn)] = {&parts_.game.current_stage_stats(pn),
                                              p->score.dance_points(), p->score.possible_points()};
   }
-  TallyRoutine(parts, manager_.game().mutable_routine_stage_stats());
+  TallyRoutine(parts, parts_.game.mutable_routine_stage_stats());
 }
 
 // ---- Drawing
 
 void GameplayScreen::scroll(Player& p) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   const Song* song = game.current_song();
   NoteFieldView::Moment m;
   m.seconds = music_seconds_;
   m.beat = game.song_beat();
   m.options = &game.player_options(p.pn, ModsLevel::Current);
-  m.timing = song ? manager_.songs().timing(*song) : nullptr;
-  m.reach = manager_.display().height() * 1.2;
+  m.timing = song ? parts_.songs.timing(*song) : nullptr;
+  m.reach = display_.height() * 1.2;
   p.view.scroll(m);
 }
 
 void GameplayScreen::finish() {
   if (routine_) tally_routine();
-  if (HostProfiles* profiles = manager_.profiles()) profiles->count_song_played();
-  manager_.game().end_stage();
+  parts_.profiles.count_song_played();
+  parts_.game.end_stage();
 }
 
 }  // namespace qlv::host

@@ -30,11 +30,25 @@
 
 namespace qlv::host {
 
+class HostGameState;
+class HostGameplay;
 class HostMusic;
+class HostProfiles;
+class HostSongLibrary;
 
 class GameplayScreen : public HostScreen {
  public:
-  using HostScreen::HostScreen;
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+    HostGameplay& gameplay;
+    HostSongLibrary& songs;
+    Scripting& scripting;
+    HostProfiles& profiles;
+    HostMusic& music;
+  };
+  GameplayScreen(std::string name, Parts parts);
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
@@ -47,6 +61,7 @@ class GameplayScreen : public HostScreen {
   void build(scene::Frame& content, double w, double h) override;
 
  private:
+  Parts parts_;
   // One joined player's play: the judge of the player's chart, the score it comes to and the
   // note field that shows it.
   struct Player {

@@ -5,14 +5,17 @@
 
 namespace qlv::host {
 
+JoinScreen::JoinScreen(std::string name, Parts parts)
+    : HostScreen(std::move(name), parts.screen), parts_(parts) {}
+
 void JoinScreen::press(PlayerNumber pn, const std::string& button) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   if (button == "Start" && !game.is_side_joined(pn) && !game.try_join(pn)) return;
   HostScreen::press(pn, button);
 }
 
 std::vector<std::string> JoinScreen::details() const {
-  return JoinedPlayersLines(manager_.game());
+  return JoinedPlayersLines(parts_.game);
 }
 
 std::vector<std::string> JoinedPlayersLines(HostGameState& game) {

@@ -10,12 +10,20 @@ class HostGameState;
 
 class JoinScreen : public HostScreen {
  public:
-  using HostScreen::HostScreen;
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+  };
+  JoinScreen(std::string name, Parts parts);
   void press(PlayerNumber pn, const std::string& button) override;
 
  protected:
   std::string hint() const override { return "Press START"; }
   std::vector<std::string> details() const override;
+
+ private:
+  Parts parts_;
 };
 
 // "Joined: P1, P2", or that nobody has joined yet; in pay mode the coins in as well.

@@ -15,25 +15,60 @@
 namespace qlv::host {
 
 std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const std::string& screen,
-                                       HostScreenManager& manager) {
-  if (screen_class == "songselect") return std::make_unique<SongSelectScreen>(screen, manager);
-  if (screen_class == "gameplay") return std::make_unique<GameplayScreen>(screen, manager);
-  if (screen_class == "options") return std::make_unique<OptionsScreen>(screen, manager);
+                                       HostScreenManager& manager,
+                                       const HostScreenManager::Parts& p) {
+  const HostScreen::Parts base{.screens = manager,
+                               .clock = p.clock,
+                               .display = p.display,
+                               .messages = p.messages,
+                               .beat = manager.beat()};
+  if (screen_class == "songselect")
+    return std::make_unique<SongSelectScreen>(screen,
+                                              SongSelectScreen::Parts{.screen = base,
+                                                                      .game = p.game,
+                                                                      .songs = p.songs,
+                                                                      .wheel = p.wheel,
+                                                                      .scripting = p.scripting,
+                                                                      .log = p.log});
+  if (screen_class == "gameplay")
+    return std::make_unique<GameplayScreen>(screen, GameplayScreen::Parts{.screen = base,
+                                                                          .game = p.game,
+                                                                          .gameplay = p.gameplay,
+                                                                          .songs = p.songs,
+                                                                          .scripting = p.scripting,
+                                                                          .profiles = p.profiles,
+                                                                          .music = p.music});
+  if (screen_class == "options")
+    return std::make_unique<OptionsScreen>(screen,
+                                           OptionsScreen::Parts{.screen = base,
+                                                                .game = p.game,
+                                                                .theme = p.theme,
+                                                                .option_rows = p.option_rows,
+                                                                .log = p.log});
+  const HostProfileScreen::Parts profile{.screen = base, .profiles = p.profiles, .log = p.log};
   if (screen_class == "profileload")
-    return std::make_unique<HostProfileScreen>(screen, manager, HostProfileScreen::Kind::Load);
+    return std::make_unique<HostProfileScreen>(screen, profile, HostProfileScreen::Kind::Load);
   if (screen_class == "profilesave")
-    return std::make_unique<HostProfileScreen>(screen, manager, HostProfileScreen::Kind::Save);
+    return std::make_unique<HostProfileScreen>(screen, profile, HostProfileScreen::Kind::Save);
   if (screen_class == "profileselect")
-    return std::make_unique<ProfileSelectScreen>(screen, manager);
-  if (screen_class == "results") return std::make_unique<ResultsScreen>(screen, manager);
-  if (screen_class == "choice") return std::make_unique<HostChoiceScreen>(screen, manager);
-  if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, manager);
-  if (screen_class == "attract") return std::make_unique<AttractScreen>(screen, manager);
-  if (screen_class == "rainbow") return std::make_unique<RainbowScreen>(screen, manager);
-  if (screen_class == "styleselect") return std::make_unique<StyleSelectScreen>(screen, manager);
+    return std::make_unique<ProfileSelectScreen>(
+        screen, ProfileSelectScreen::Parts{
+                    .screen = base, .game = p.game, .profiles = p.profiles, .log = p.log});
+  if (screen_class == "results") return std::make_unique<ResultsScreen>(screen, base);
+  if (screen_class == "choice")
+    return std::make_unique<HostChoiceScreen>(screen, HostChoiceScreen::Parts{base, p.game});
+  if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
+  if (screen_class == "attract")
+    return std::make_unique<AttractScreen>(screen, AttractScreen::Parts{base, p.game});
+  if (screen_class == "rainbow")
+    return std::make_unique<RainbowScreen>(screen, AttractScreen::Parts{base, p.game});
+  if (screen_class == "styleselect")
+    return std::make_unique<StyleSelectScreen>(
+        screen, StyleSelectScreen::Parts{
+                    .screen = base, .game = p.game, .scripting = p.scripting, .log = p.log});
   if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")
-    return std::make_unique<JoinScreen>(screen, manager);
-  return std::make_unique<HostScreen>(screen, manager);
+    return std::make_unique<JoinScreen>(screen, JoinScreen::Parts{base, p.game});
+  return std::make_unique<HostScreen>(screen, base);
 }
 
 }  // namespace qlv::host

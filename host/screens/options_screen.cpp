@@ -36,10 +36,15 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
+OptionsScreen::OptionsScreen(std::string name, Parts parts)
+    : HostScreen(std::move(name), parts.screen), parts_(parts) {
+  offer<OptionListScreen>(*this);
+}
+
 std::vector<PlayerNumber> OptionsScreen::humans() const {
   std::vector<PlayerNumber> out;
   for (PlayerNumber pn : kPlayers)
-    if (manager_.game().is_human_player(pn)) out.push_back(pn);
+    if (parts_.game.is_human_player(pn)) out.push_back(pn);
   return out;
 }
 
@@ -60,12 +65,12 @@ bool OptionsScreen::shown(std::size_t row) const {
 void OptionsScreen::build(scene::Frame& content, double w, double h) {
   place_ = {0.03 * w, 0.68 * w, 80, 32, std::max(4, static_cast<int>((h - 120) / 32))};
   container_ = &content.add(scene::Frame::make().name("Container"));
-  HostOptionRowService* source = manager_.option_rows();
-  const HostThemeResources& theme = manager_.theme();
+  HostOptionRowService& source = parts_.option_rows;
+  const HostThemeResources& theme = parts_.theme;
   auto add_row = [&](const std::string& name, const std::string& title, const char* graphic) {
     Drawn d;
     d.frame = &container_->add(scene::Frame::make().name(name));
-    if (auto frame = source ? source->graphic(graphic) : nullptr) {
+    if (auto frame = source.graphic(graphic)) {
       frame->name("Frame");
       d.frame->add(std::move(frame));
     }
@@ -98,9 +103,7 @@ void OptionsScreen::build(scene::Frame& content, double w, double h) {
     scene::Frame& cursor =
         container_->add(scene::Frame::make().name("Cursor" + std::string(ShortName(pn))));
     for (const char* piece : {"Left", "Middle", "Right"})
-      if (auto g = source
-                       ? source->graphic("OptionsCursor" + std::string(ShortName(pn)) + " " + piece)
-                       : nullptr) {
+      if (auto g = source.graphic("OptionsCursor" + std::string(ShortName(pn)) + " " + piece)) {
         g->name(piece);
         cursor.add(std::move(g));
       }
@@ -110,14 +113,14 @@ void OptionsScreen::build(scene::Frame& content, double w, double h) {
 }
 
 void OptionsScreen::begin() {
-  HostOptionRowService* source = manager_.option_rows();
+  HostOptionRowService& source = parts_.option_rows;
   for (const std::string& name : RowNames(manager_.metric(screen_name(), "LineNames"))) {
-    auto definition = source ? source->row(name) : std::nullopt;
+    auto definition = source.row(name);
     if (!definition) {
-      manager_.log().warn(screen_name() + ": no option row is called " + name);
+      parts_.log.warn(screen_name() + ": no option row is called " + name);
       continue;
     }
-    rows_.push_back(std::make_unique<HostOptionRow>(std::move(*definition), manager_.messages()));
+    rows_.push_back(std::make_unique<HostOptionRow>(std::move(*definition), messages_));
   }
 }
 
@@ -238,11 +241,11 @@ void OptionsScreen::gained(PlayerNumber pn) {
   params.as_table().set("Title", Value(drawn_[row].title->text()));
   params.as_table().set("Name", Value(row < rows_.size() ? row_name(row) : std::string("Exit")));
   params.as_table().set("Player", Value(EngineName(pn)));
-  manager_.messages().broadcast("OptionRowChanged", params);
+  messages_.broadcast("OptionRowChanged", params);
   const std::vector<PlayerNumber> players = humans();
   if (explanation_ && !players.empty() && players.front() == pn) {
     const std::string name = row < rows_.size() ? row_name(row) : std::string("Exit");
-    const HostThemeResources& theme = manager_.theme();
+    const HostThemeResources& theme = parts_.theme;
     explanation_->settext(theme.has_string("OptionExplanations", name)
                               ? theme.get_string("OptionExplanations", name)
                               : std::string());
@@ -265,7 +268,7 @@ void OptionsScreen::move(PlayerNumber pn, int direction) {
 }
 
 void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   if (button == "Back") {
     manager_.go_back();
     return;
@@ -297,8 +300,7 @@ void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
       write_item(cursor, pn, false);
     }
     layout();
-    manager_.messages().broadcast(std::string(right ? "MenuRight" : "MenuLeft") +
-                                  std::string(ShortName(pn)));
+    messages_.broadcast(std::string(right ? "MenuRight" : "MenuLeft") + std::string(ShortName(pn)));
   } else if (button == "Select" || button == "Start") {
     HostOptionRow& row = *rows_[cursor];
     if (row.definition().SelectType == RowSelect::SelectMultiple) {

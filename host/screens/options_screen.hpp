@@ -25,16 +25,27 @@
 
 namespace qlv::scene {
 class Text;
+
 }
 
 namespace qlv::host {
 
+class HostGameState;
+class HostLog;
+class HostOptionRowService;
+class HostThemeResources;
+
 class OptionsScreen : public HostScreen, public OptionListScreen {
  public:
-  OptionsScreen(std::string name, HostScreenManager& manager)
-      : HostScreen(std::move(name), manager) {
-    offer<OptionListScreen>(*this);
-  }
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+    const HostThemeResources& theme;
+    HostOptionRowService& option_rows;
+    HostLog& log;
+  };
+  OptionsScreen(std::string name, Parts parts);
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
@@ -55,6 +66,7 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
   void build(scene::Frame& content, double w, double h) override;
 
  private:
+  Parts parts_;
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
   // What a row draws.
   struct Drawn {

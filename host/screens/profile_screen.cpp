@@ -7,20 +7,18 @@
 
 namespace qlv::host {
 
-HostProfileScreen::HostProfileScreen(std::string name, HostScreenManager& manager, Kind kind)
-    : HostScreen(std::move(name), manager), kind_(kind) {
+HostProfileScreen::HostProfileScreen(std::string name, Parts parts, Kind kind)
+    : HostScreen(std::move(name), parts.screen), parts_(parts), kind_(kind) {
   offer<ProfileScreen>(*this);
 }
 
 void HostProfileScreen::Continue() {
   if (continued_) return;
   continued_ = true;
-  if (HostProfiles* profiles = manager_.profiles()) {
-    if (kind_ == Kind::Load)
-      profiles->load_players();
-    else if (!profiles->save_players())
-      manager_.log().error("A player's profile could not be saved on " + screen_name());
-  }
+  if (kind_ == Kind::Load)
+    parts_.profiles.load_players();
+  else if (!parts_.profiles.save_players())
+    parts_.log.error("A player's profile could not be saved on " + screen_name());
   manager_.go_next();
 }
 

@@ -11,10 +11,19 @@
 
 namespace qlv::host {
 
+class HostLog;
+class HostProfiles;
+
 class HostProfileScreen : public HostScreen, public ProfileScreen {
  public:
   enum class Kind { Load, Save };
-  HostProfileScreen(std::string name, HostScreenManager& manager, Kind kind);
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostProfiles& profiles;
+    HostLog& log;
+  };
+  HostProfileScreen(std::string name, Parts parts, Kind kind);
   void Continue() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
@@ -24,6 +33,7 @@ class HostProfileScreen : public HostScreen, public ProfileScreen {
   std::string hint() const override { return "Goes on by itself · START: next"; }
 
  private:
+  Parts parts_;
   Kind kind_;
   bool continued_ = false;
 };

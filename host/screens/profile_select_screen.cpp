@@ -25,17 +25,22 @@ Value PlayerParams(PlayerNumber pn) {
 
 }  // namespace
 
+ProfileSelectScreen::ProfileSelectScreen(std::string name, Parts parts)
+    : HostScreen(std::move(name), parts.screen), parts_(parts) {
+  offer<ProfileSelection>(*this);
+}
+
 void ProfileSelectScreen::SetProfileIndex(PlayerNumber pn, int code) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   if (code == ProfileCode::Join) {
     game.join_player(pn);
-    manager_.messages().broadcast("PlayerJoined", PlayerParams(pn));
+    messages_.broadcast("PlayerJoined", PlayerParams(pn));
     return;
   }
   if (code == ProfileCode::Unjoin) {
     codes_[Index(pn)].reset();
     game.unjoin_player(pn);
-    manager_.messages().broadcast("PlayerUnjoined", PlayerParams(pn));
+    messages_.broadcast("PlayerUnjoined", PlayerParams(pn));
     return;
   }
   codes_[Index(pn)] = code;
@@ -44,23 +49,21 @@ void ProfileSelectScreen::SetProfileIndex(PlayerNumber pn, int code) {
 void ProfileSelectScreen::Finish() {
   if (finished_) return;
   finished_ = true;
-  HostGameState& game = manager_.game();
-  HostProfiles* profiles = manager_.profiles();
-  const std::vector<ProfileInfo> local =
-      profiles ? profiles->local_profiles() : std::vector<ProfileInfo>{};
+  HostGameState& game = parts_.game;
+  HostProfiles& profiles = parts_.profiles;
+  const std::vector<ProfileInfo> local = profiles.local_profiles();
   for (PlayerNumber pn : kPlayers) {
-    if (!game.is_side_joined(pn) || !profiles) continue;
+    if (!game.is_side_joined(pn)) continue;
     const int code = codes_[Index(pn)].value_or(ProfileCode::None);
     std::optional<ProfileInfo> chosen;
     if (code >= 1 && code <= static_cast<int>(local.size())) {
       chosen = local[static_cast<std::size_t>(code - 1)];
       game.prefs().set(DefaultProfilePref(pn), Value(chosen->id));
     } else if (code >= 1) {
-      manager_.log().warn("Profile selection: no local profile at position " +
-                          std::to_string(code) + "; " + std::string(ShortName(pn)) +
-                          " plays without one");
+      parts_.log.warn("Profile selection: no local profile at position " + std::to_string(code) +
+                      "; " + std::string(ShortName(pn)) + " plays without one");
     }
-    profiles->choose(pn, std::move(chosen));
+    profiles.choose(pn, std::move(chosen));
   }
   manager_.go_next();
 }

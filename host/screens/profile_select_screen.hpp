@@ -16,12 +16,20 @@
 
 namespace qlv::host {
 
+class HostGameState;
+class HostLog;
+class HostProfiles;
+
 class ProfileSelectScreen : public HostScreen, public ProfileSelection {
  public:
-  ProfileSelectScreen(std::string name, HostScreenManager& manager)
-      : HostScreen(std::move(name), manager) {
-    offer<ProfileSelection>(*this);
-  }
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+    HostProfiles& profiles;
+    HostLog& log;
+  };
+  ProfileSelectScreen(std::string name, Parts parts);
 
   void SetProfileIndex(PlayerNumber pn, int code) override;
   void Finish() override;
@@ -38,6 +46,7 @@ class ProfileSelectScreen : public HostScreen, public ProfileSelection {
   bool draws_stand_in() const override { return false; }
 
  private:
+  Parts parts_;
   static std::size_t Index(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
 
   std::array<std::optional<int>, 2> codes_{};

@@ -19,24 +19,27 @@ bool IsTransition(ScreenLayer kind) {
 
 }  // namespace
 
-HostScreen::HostScreen(std::string name, HostScreenManager& manager)
-    : manager_(manager),
+HostScreen::HostScreen(std::string name, Parts parts)
+    : manager_(parts.screens),
+      clock_(parts.clock),
+      display_(parts.display),
+      messages_(parts.messages),
       screen_name_(std::move(name)),
-      begin_tick_(manager.clock().ticks()),
+      begin_tick_(parts.clock.ticks()),
       input_(std::make_shared<InputState>()),
-      scene_(std::make_unique<scene::Scene>(manager.messages(), manager.beat())) {}
+      scene_(std::make_unique<scene::Scene>(parts.messages, parts.beat)) {}
 
 HostScreen::~HostScreen() = default;
 
 double HostScreen::elapsed() const {
-  return TickClock::SecondsOf(manager_.clock().ticks() - begin_tick_);
+  return TickClock::SecondsOf(clock_.ticks() - begin_tick_);
 }
 
 void HostScreen::update(double) {
   refresh_details();
   Value after = manager_.metric(screen_name_, "AutoNext");
   if (!after.is_number() || auto_fired_) return;
-  if (manager_.clock().ticks() - begin_tick_ >= TickClock::TicksIn(after.as_number())) {
+  if (clock_.ticks() - begin_tick_ >= TickClock::TicksIn(after.as_number())) {
     auto_fired_ = true;
     manager_.go_next();
   }
@@ -85,7 +88,7 @@ void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(Scre
 }
 
 void HostScreen::build_content(scene::Frame& content, bool over_layers) {
-  const double w = manager_.display().width(), h = manager_.display().height();
+  const double w = display_.width(), h = display_.height();
   // "Content=none": the screen is drawn by its layers alone.
   const Value content_kind = manager_.metric(screen_name_, "Content");
   const bool layers_only = content_kind.is_text() && content_kind.as_text() == "none";

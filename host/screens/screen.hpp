@@ -30,11 +30,24 @@
 
 namespace qlv::host {
 
+class HostDisplay;
 class HostScreenManager;
+class TickClock;
 
 class HostScreen {
  public:
-  HostScreen(std::string name, HostScreenManager& manager);
+  // What every screen uses: the screen manager it goes on or back through and reads its
+  // configuration from, the clock its time counts by, the display's size, the messages its
+  // scene hears and the beat its scene's effects follow (null: none). A class of its own takes
+  // these and what else it uses, as it is made.
+  struct Parts {
+    HostScreenManager& screens;
+    const TickClock& clock;
+    const HostDisplay& display;
+    MessageBus& messages;
+    const scene::BeatSource* beat;
+  };
+  HostScreen(std::string name, Parts parts);
   virtual ~HostScreen();
   HostScreen(const HostScreen&) = delete;
   HostScreen& operator=(const HostScreen&) = delete;
@@ -110,6 +123,9 @@ class HostScreen {
   }
 
   HostScreenManager& manager_;
+  const TickClock& clock_;
+  const HostDisplay& display_;
+  MessageBus& messages_;
 
  private:
   struct InputState {

@@ -44,42 +44,42 @@ void LoadBanner(scene::Sprite& banner, const Song* song) {
 
 }  // namespace
 
-SongSelectScreen::SongSelectScreen(std::string name, HostScreenManager& manager)
-    : HostScreen(std::move(name), manager), view_(manager.wheel(), manager.game()) {
+SongSelectScreen::SongSelectScreen(std::string name, Parts parts)
+    : HostScreen(std::move(name), parts.screen), parts_(parts), view_(parts.wheel, parts.game) {
   offer<SongSelectionScreen>(*this);
 }
 
 SongSelectScreen::~SongSelectScreen() {
-  manager_.wheel().forget(this);
+  parts_.wheel.forget(this);
 }
 
 void SongSelectScreen::begin() {
   read_codes();
-  HostMusicWheel& wheel = manager_.wheel();
-  const auto& songs = manager_.songs().songs();
+  HostMusicWheel& wheel = parts_.wheel;
+  const auto& songs = parts_.songs.songs();
   const Song* song = nullptr;
   std::optional<std::string> difficulty;
-  if (auto pre = manager_.scripting().take_preselection()) {
-    song = manager_.songs().find(pre->song_dir);
+  if (auto pre = parts_.scripting.take_preselection()) {
+    song = parts_.songs.find(pre->song_dir);
     difficulty = pre->difficulty;
-    if (!song) manager_.log().error("No song \"" + pre->song_dir + "\" to preselect");
+    if (!song) parts_.log.error("No song \"" + pre->song_dir + "\" to preselect");
   }
   // In course mode the scripted course starts here: its first song is the one chosen.
-  if (manager_.game().is_course_mode())
-    if (std::optional<HostCourse> course = manager_.scripting().take_course())
-      if (StartCourse(manager_.game(), manager_.songs(), *course, manager_.log()))
-        song = manager_.game().current_song();
+  if (parts_.game.is_course_mode())
+    if (std::optional<HostCourse> course = parts_.scripting.take_course())
+      if (StartCourse(parts_.game, parts_.songs, *course, parts_.log))
+        song = parts_.game.current_song();
   if (!wheel.preferred_song() && !song && !songs.empty())
-    song = songs[static_cast<std::size_t>(manager_.scripting().next_round_robin()) % songs.size()];
+    song = songs[static_cast<std::size_t>(parts_.scripting.next_round_robin()) % songs.size()];
   wheel.forget(this);
   wheel.rebuild(song);
   // A scripted song the wheel does not list (no chart of the style) is still the one played.
   if (wheel.chosen_song() || !song) song = wheel.chosen_song();
-  manager_.game().set_current_song(song);
+  parts_.game.set_current_song(song);
   take_chosen_song(difficulty);
   wheel.on_change(this, [this] {
     // On a group's row or another kind there is no current song.
-    manager_.game().set_current_song(manager_.wheel().chosen_song());
+    parts_.game.set_current_song(parts_.wheel.chosen_song());
     take_chosen_song();
     view_.refresh();
     announce();
@@ -98,7 +98,7 @@ std::vector<const Steps*> StyleCharts(const HostGameState& game, const Song& son
 }
 
 void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   const Song* song = game.current_song();
   if (!song) {
     for (PlayerNumber pn : kPlayers) game.set_current_steps(pn, nullptr);
@@ -121,9 +121,9 @@ void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
 }
 
 void SongSelectScreen::move_chart(PlayerNumber pn, int by) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   const Song* song = game.current_song();
-  if (!song || !game.is_player_enabled(pn) || manager_.wheel().is_locked()) return;
+  if (!song || !game.is_player_enabled(pn) || parts_.wheel.is_locked()) return;
   const std::vector<const Steps*> charts = StyleCharts(game, *song);
   const auto it = std::find(charts.begin(), charts.end(), game.current_steps(pn));
   const long long at = it == charts.end() ? 0 : it - charts.begin();
@@ -135,8 +135,8 @@ void SongSelectScreen::move_chart(PlayerNumber pn, int by) {
 }
 
 void SongSelectScreen::announce() {
-  HostGameState& game = manager_.game();
-  MessageBus& bus = manager_.messages();
+  HostGameState& game = parts_.game;
+  MessageBus& bus = messages_;
   const Song* song = game.current_song();
   if (!announced_once_ || song != announced_song_) {
     announced_song_ = song;
@@ -157,17 +157,17 @@ void SongSelectScreen::announce() {
 
 void SongSelectScreen::build(scene::Frame& content, double w, double h) {
   banner_ = &content.add(scene::Sprite::make().name("Banner").visible(false));
-  LoadBanner(*banner_, manager_.game().current_song());
+  LoadBanner(*banner_, parts_.game.current_song());
   view_.build(content, w, h);
 }
 
 void SongSelectScreen::update(double dt) {
-  HostMusicWheel& wheel = manager_.wheel();
+  HostMusicWheel& wheel = parts_.wheel;
   const bool spinning = wheel.is_locked() && wheel.chosen_song() && !manager_.is_leaving();
   wheel.update(dt);
   if (spinning && !wheel.is_locked()) choose();  // the roulette came to rest
   // The sample starts once the wheel has rested on the song, and loops through its part.
-  if (const Song* song = manager_.game().current_song(); song && !manager_.is_leaving()) {
+  if (const Song* song = parts_.game.current_song(); song && !manager_.is_leaving()) {
     rest_.advance(dt);
     const double start = song->sample_start.value_or(std::max(0.0, song->first_second - 1));
     const double length = song->sample_length.value_or(15);
@@ -179,13 +179,13 @@ void SongSelectScreen::update(double dt) {
       // Derived from the count, so the loop keeps its length however long it plays.
       sample_ = start + (length > 0 ? std::fmod(sampled_.seconds(), length) : sampled_.seconds());
     }
-    if (sample_) manager_.game().set_music_seconds(*sample_);
+    if (sample_) parts_.game.set_music_seconds(*sample_);
   }
   HostScreen::update(dt);
 }
 
 void SongSelectScreen::choose() {
-  HostMusicWheel& wheel = manager_.wheel();
+  HostMusicWheel& wheel = parts_.wheel;
   if (wheel.rows().empty() || wheel.choose()) {
     if (wheel.chosen_song()) wheel.record_play(wheel.chosen_song());
     manager_.go_next();
@@ -194,7 +194,7 @@ void SongSelectScreen::choose() {
 }
 
 void SongSelectScreen::timer_ran_out() {
-  HostMusicWheel& wheel = manager_.wheel();
+  HostMusicWheel& wheel = parts_.wheel;
   if (manager_.is_leaving() || wheel.is_locked()) return;
   if (!wheel.chosen_song()) {
     for (const WheelRow& row : wheel.rows())
@@ -224,7 +224,7 @@ void SongSelectScreen::match_codes(PlayerNumber pn, const std::string& button) {
     Value params = Value::table();
     params.as_table().set("Name", Value(name));
     params.as_table().set("PlayerNumber", Value(EngineName(pn)));
-    manager_.messages().broadcast("Code", params);
+    messages_.broadcast("Code", params);
     return;
   }
 }
@@ -239,7 +239,7 @@ void SongSelectScreen::press(PlayerNumber pn, const std::string& button) {
   }
   if (button == "Start" && select_held_) going_to_options_ = true;
   if (button == "MenuLeft" || button == "MenuRight") {
-    manager_.wheel().move(button == "MenuLeft" ? -1 : 1);
+    parts_.wheel.move(button == "MenuLeft" ? -1 : 1);
     return;
   }
   if (button == "MenuUp" || button == "MenuDown")

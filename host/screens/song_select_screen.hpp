@@ -22,10 +22,23 @@
 namespace qlv::host {
 
 class HostGameState;
+class HostLog;
+class HostMusicWheel;
+class HostSongLibrary;
+class Scripting;
 
 class SongSelectScreen : public HostScreen, public SongSelectionScreen {
  public:
-  SongSelectScreen(std::string name, HostScreenManager& manager);
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+    HostSongLibrary& songs;
+    HostMusicWheel& wheel;
+    Scripting& scripting;
+    HostLog& log;
+  };
+  SongSelectScreen(std::string name, Parts parts);
   ~SongSelectScreen() override;
   bool going_to_options() const override { return going_to_options_; }
   void begin() override;
@@ -42,6 +55,7 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   bool draws_stand_in() const override { return false; }
 
  private:
+  Parts parts_;
   // The wheel's chosen song becomes the current song, with a chart for every enabled player
   // (the scripted difficulty, else the difficulty each had, else the first).
   void take_chosen_song(std::optional<std::string> difficulty = std::nullopt);

@@ -7,10 +7,15 @@
 
 namespace qlv::host {
 
+StyleSelectScreen::StyleSelectScreen(std::string name, Parts parts)
+    : HostScreen(std::move(name), parts.screen), parts_(parts) {
+  offer<RemoteMenuScreen>(*this);
+}
+
 bool StyleSelectScreen::apply(const std::string& style) {
-  HostGameState& game = manager_.game();
+  HostGameState& game = parts_.game;
   if (!game.set_style(style)) {
-    manager_.log().error("Style selection: the game has no style named " + style);
+    parts_.log.error("Style selection: the game has no style named " + style);
     return false;
   }
   if (const Style* s = game.current_style(); s && (s->type == StyleType::TwoPlayersTwoSides ||
@@ -26,17 +31,17 @@ void StyleSelectScreen::begin() {
   ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
     if (screen != screen_name() || went_back || scripted_) return;
     scripted_ = true;
-    if (const auto style = manager_.scripting().take_style()) apply(*style);
+    if (const auto style = parts_.scripting.take_style()) apply(*style);
   });
 }
 
 void StyleSelectScreen::press(PlayerNumber pn, const std::string& button) {
   if (button == "Start") {
-    HostGameState& game = manager_.game();
+    HostGameState& game = parts_.game;
     const bool both =
         game.is_side_joined(PlayerNumber::P1) && game.is_side_joined(PlayerNumber::P2);
     scripted_ = true;
-    if (!apply(manager_.scripting().take_style().value_or(both ? "versus" : "single"))) return;
+    if (!apply(parts_.scripting.take_style().value_or(both ? "versus" : "single"))) return;
   }
   HostScreen::press(pn, button);
 }

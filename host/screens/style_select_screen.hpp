@@ -13,12 +13,20 @@
 
 namespace qlv::host {
 
+class HostGameState;
+class HostLog;
+class Scripting;
+
 class StyleSelectScreen : public HostScreen, public RemoteMenuScreen {
  public:
-  StyleSelectScreen(std::string name, HostScreenManager& manager)
-      : HostScreen(std::move(name), manager) {
-    offer<RemoteMenuScreen>(*this);
-  }
+  // What the screen uses: every screen's parts and its own.
+  struct Parts {
+    HostScreen::Parts screen;
+    HostGameState& game;
+    Scripting& scripting;
+    HostLog& log;
+  };
+  StyleSelectScreen(std::string name, Parts parts);
   void begin() override;
   // The system's layer watches the timer and chooses for the players.
   void timer_ran_out() override {}
@@ -34,6 +42,7 @@ class StyleSelectScreen : public HostScreen, public RemoteMenuScreen {
   bool draws_stand_in() const override { return false; }
 
  private:
+  Parts parts_;
   // Sets a style by name, joining both sides for a two-player style.
   bool apply(const std::string& style);
 

@@ -96,6 +96,35 @@ TEST_F(ScreenLayers, AScreenWithoutALayerTakesItsFallbackScreens) {
             (std::vector<std::string>{"shared", "ScreenGameplayShared", "own overlay"}));
 }
 
+TEST_F(ScreenLayers, TheFallbackChainIsWalkedOnceThroughALoopToEveryScreensDefaults) {
+  // ScreenA -> ScreenB -> ScreenC; ScreenLoopA <-> ScreenLoopB, which names a missing layer.
+  for (const char* screen : {"ScreenA", "ScreenB", "ScreenC", "ScreenLoopA", "ScreenLoopB"})
+    host.theme.set_metric(screen, "Class", Value("plain"));
+  host.theme.set_metric("ScreenA", "Fallback", Value("ScreenB"));
+  host.theme.set_metric("ScreenB", "Fallback", Value("ScreenC"));
+  host.theme.set_metric("ScreenLoopA", "Fallback", Value("ScreenLoopB"));
+  host.theme.set_metric("ScreenLoopB", "Fallback", Value("ScreenLoopA"));
+  host.theme.set_metric("ScreenLoopB", "OverlayLayer", Value("nowhere"));
+  Subscription c = host.screens.add_layer("ScreenC", ScreenLayer::Overlay, layer("c overlay"));
+  Subscription every = host.screens.add_layer("Screen", ScreenLayer::Overlay, layer("every"));
+  struct Case {
+    const char* screen;
+    std::vector<std::string> trees;
+  };
+  for (const Case& k : {Case{"ScreenA", {"ScreenA", "c overlay"}},  // two steps up
+                        Case{"ScreenC", {"ScreenC", "c overlay"}},  // its own
+                        Case{"ScreenLoopA", {"ScreenLoopA", "every"}}}) {
+    host.screens.set_new_screen(k.screen);
+    EXPECT_EQ(tree_names(), k.trees) << k.screen;
+  }
+  // The loop's screens were asked once each: the missing layer is warned of once.
+  int missing = 0;
+  for (const LogLine& line : host.log.lines())
+    missing += line.text.find("There is no layer named \"nowhere\"") != std::string::npos;
+  EXPECT_EQ(missing, 1);
+  EXPECT_TRUE(host.log.contains("The Fallback chain of ScreenLoopA comes back to ScreenLoopA"));
+}
+
 TEST_F(ScreenLayers, ALaterLayerStandsOverAnEarlierOneWhileItsHandleLives) {
   Subscription first = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("first"));
   Subscription second = host.screens.add_layer("ScreenLogo", ScreenLayer::Overlay, layer("second"));

@@ -1,5 +1,7 @@
 #include "look/screen_settings.hpp"
 
+#include "core/typed_reads.hpp"
+
 #include <gtest/gtest.h>
 
 #include "scene/quad.hpp"
@@ -62,12 +64,13 @@ TEST_F(ScreenSettingsTest, SettingsFollowTheFallbackChain) {
   host.theme.set_metric("ScreenB", "Depth", Value(2));
   host.theme.set_metric("ScreenC", "Depth", Value(3));
   host.theme.set_metric("ScreenC", "Where", Value("c"));
-  EXPECT_EQ(Look::ScreenSetting(sys, "ScreenA", "Depth"), Value(2));
-  EXPECT_EQ(Look::ScreenSetting(sys, "ScreenC", "Depth"), Value(3));
-  EXPECT_EQ(Look::ScreenSetting(sys, "ScreenA", "Where"), Value("c"));
-  EXPECT_TRUE(Look::ScreenSetting(sys, "ScreenA", "Nowhere").is_nil());
-  EXPECT_EQ(Look::FallbackChain(sys, "ScreenA").size(), 16u);
-  EXPECT_EQ(Look::FallbackChain(sys, "ScreenSelectMusicCasual"),
+  const ScreenConfig config = ScreenConfigOf(sys);
+  EXPECT_EQ(config.value("ScreenA", "Depth"), Value(2));
+  EXPECT_EQ(config.value("ScreenC", "Depth"), Value(3));
+  EXPECT_EQ(config.value("ScreenA", "Where"), Value("c"));
+  EXPECT_TRUE(config.value("ScreenA", "Nowhere").is_nil());
+  EXPECT_EQ(config.chain("ScreenA"), (std::vector<std::string>{"ScreenA", "ScreenB", "ScreenC"}));
+  EXPECT_EQ(config.chain("ScreenSelectMusicCasual"),
             (std::vector<std::string>{"ScreenSelectMusicCasual", "ScreenSelectMusic",
                                       "ScreenWithMenuElements"}));
 }
