@@ -13,10 +13,12 @@ cd "$(dirname "$0")/.."
 llvm=14
 kind=${1:-release}
 # What every build kind configures with: the compiler, the libraries the host and the tests link,
-# and the fonts data/fonts.ini names.
+# and the fonts data/fonts.ini names. The DejaVu fonts are among the fallbacks fontconfig lists
+# for characters the role fonts lack; WenQuanYi Micro Hei draws Japanese, Chinese and Korean.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev
-          libutfcpp-dev libfreetype-dev libcairo2-dev libjpeg-dev
-          fonts-league-spartan fonts-inter fonts-jetbrains-mono)
+          libutfcpp-dev libfreetype-dev libcairo2-dev libjpeg-dev libfontconfig-dev
+          fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
+          fonts-wqy-microhei)
 case "$kind" in
   release) packages+=(libbenchmark-dev) ;;
   # GCC's address and undefined-behaviour sanitizer runtimes (the sanitized build has no
