@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "scene/context.hpp"
 
@@ -38,6 +39,46 @@ struct HostFonts::Face {
   Face& operator=(const Face&) = delete;
 };
 
+// The faces of the fallback fonts, each opened when a character first needs it; shared by the
+// metrics of every font (they may outlive the host).
+class FallbackFaces {
+ public:
+  FallbackFaces(std::shared_ptr<void> library_keeper, FT_Library library,
+                std::shared_ptr<const FontFallback> fallback)
+      : keeper_(std::move(library_keeper)),
+        library_(library),
+        fallback_(std::move(fallback)),
+        faces_(fallback_->fonts().size()),
+        opened_(fallback_->fonts().size(), false) {}
+  ~FallbackFaces() {
+    for (FT_Face f : faces_)
+      if (f) FT_Done_Face(f);
+  }
+  FallbackFaces(const FallbackFaces&) = delete;
+  FallbackFaces& operator=(const FallbackFaces&) = delete;
+
+  // The face of the first fallback font with the character; null when none has it.
+  FT_Face face_for(char32_t c) {
+    const int k = fallback_->font_for(c);
+    if (k < 0) return nullptr;
+    const auto i = static_cast<std::size_t>(k);
+    if (!opened_[i]) {
+      opened_[i] = true;
+      const FallbackFont& font = fallback_->fonts()[i];
+      if (!library_ || FT_New_Face(library_, font.file.c_str(), font.index, &faces_[i]) != 0)
+        faces_[i] = nullptr;
+    }
+    return faces_[i];
+  }
+
+ private:
+  std::shared_ptr<void> keeper_;
+  FT_Library library_;
+  std::shared_ptr<const FontFallback> fallback_;
+  std::vector<FT_Face> faces_;
+  std::vector<bool> opened_;
+};
+
 namespace {
 
 // The stand-in for a font without its file: deterministic, of about the font's size.
@@ -45,8 +86,12 @@ constexpr int kStandInPixels = 20;
 
 class FreeTypeMetrics : public FontMetrics {
  public:
-  FreeTypeMetrics(std::shared_ptr<void> face_keeper, FT_Face face, int pixels)
-      : keeper_(std::move(face_keeper)), face_(face), pixels_(pixels) {
+  FreeTypeMetrics(std::shared_ptr<void> face_keeper, FT_Face face, int pixels,
+                  std::shared_ptr<FallbackFaces> fallback)
+      : keeper_(std::move(face_keeper)),
+        face_(face),
+        pixels_(pixels),
+        fallback_(std::move(fallback)) {
     select();
     line_height_ = static_cast<double>(face_->size->metrics.height) / 64.0;
     small_.fill(-1);
@@ -66,14 +111,20 @@ class FreeTypeMetrics : public FontMetrics {
  private:
   void select() const { FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixels_)); }
   double load(char32_t c) const {
-    select();  // the face is shared with other sizes
-    if (FT_Load_Char(face_, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
-    return static_cast<double>(face_->glyph->advance.x) / 64.0;
+    FT_Face face = face_;
+    if (FT_Get_Char_Index(face_, c) == 0 && fallback_)
+      if (FT_Face other = fallback_->face_for(c); other && FT_Get_Char_Index(other, c) != 0)
+        face = other;
+    // The face is shared with other sizes.
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels_));
+    if (FT_Load_Char(face, c, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return 0;
+    return static_cast<double>(face->glyph->advance.x) / 64.0;
   }
 
   std::shared_ptr<void> keeper_;
   FT_Face face_;
   int pixels_;
+  std::shared_ptr<FallbackFaces> fallback_;
   double line_height_ = 0;
   mutable std::array<double, 256> small_;
   mutable std::unordered_map<char32_t, double> large_;
@@ -81,7 +132,15 @@ class FreeTypeMetrics : public FontMetrics {
 
 }  // namespace
 
-HostFonts::HostFonts() : library_(std::make_shared<Library>()) {}
+HostFonts::HostFonts() : library_(std::make_shared<Library>()) {
+  set_fallback(FontFallback::Installed());
+}
+
+void HostFonts::set_fallback(std::shared_ptr<const FontFallback> fallback) {
+  fallback_ = fallback ? std::move(fallback) : std::make_shared<const FontFallback>();
+  fallback_faces_ = std::make_shared<FallbackFaces>(library_, library_->library, fallback_);
+  metrics_.clear();
+}
 
 HostFonts::~HostFonts() = default;
 
@@ -144,7 +203,7 @@ std::shared_ptr<const FontMetrics> HostFonts::metrics(std::string_view font) {
   if (m) return m;
   std::shared_ptr<Face> f = file.empty() ? nullptr : face(file);
   if (f)
-    m = std::make_shared<FreeTypeMetrics>(f, f->face, px);
+    m = std::make_shared<FreeTypeMetrics>(f, f->face, px, fallback_faces_);
   else
     m = scene::FixedAdvanceFonts(px * 0.6, px * 1.2).metrics({});
   return m;

@@ -5,7 +5,8 @@
 // for tests. A font file that cannot be read is measured as a fixed-advance stand-in of the same
 // size, still deterministic, with one error in the log. A font named by a path whose
 // description "<path>.ini" the file system holds is drawn from a sheet of glyphs
-// (host/sheet_fonts.hpp).
+// (host/sheet_fonts.hpp). A character the font lacks is measured in the first fallback font that
+// has it (host/font_fallback.hpp), at the same pixel size, as the painter draws it.
 
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host/font_fallback.hpp"
 #include "host/font_table.hpp"
 #include "host/sheet_fonts.hpp"
 #include "platform/files.hpp"
@@ -20,6 +22,8 @@
 #include "platform/log.hpp"
 
 namespace qlv::host {
+
+class FallbackFaces;
 
 class HostFonts : public Fonts {
  public:
@@ -31,6 +35,10 @@ class HostFonts : public Fonts {
   void set_log(Log* log) { log_ = log; }
   void set_table(FontTable table) { table_ = std::move(table); }
   const FontTable& table() const { return table_; }
+  // The fonts for characters a font lacks: the installed ones (found once per program) unless
+  // set otherwise. Setting them forgets the metrics made so far.
+  void set_fallback(std::shared_ptr<const FontFallback> fallback);
+  const FontFallback& fallback() const { return *fallback_; }
   // Where fonts named by a path find their descriptions; none: no sheet fonts.
   void set_files(const FileSystem* files) { files_ = files; }
 
@@ -59,6 +67,8 @@ class HostFonts : public Fonts {
   FontTable table_;
   mutable std::map<std::string, std::optional<SheetFont>, std::less<>> sheet_fonts_;
   std::shared_ptr<Library> library_;
+  std::shared_ptr<const FontFallback> fallback_;
+  std::shared_ptr<FallbackFaces> fallback_faces_;       // opened as characters need them
   std::map<std::string, std::shared_ptr<Face>> faces_;  // null: the file could not be read
   std::map<std::pair<std::string, int>, std::shared_ptr<const FontMetrics>> metrics_;
   std::shared_ptr<const FontMetrics> fixed_;

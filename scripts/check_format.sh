@@ -4,9 +4,10 @@
 # (`clang-format -i FILE` formats a file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+formatter=$(scripts/setup.sh format)  # installs it when missing
 bad=0
 while IFS= read -r -d '' file; do
-  if ! out=$(clang-format --dry-run --Werror "$file" 2>&1); then
+  if ! out=$("$formatter" --dry-run --Werror "$file" 2>&1); then
     echo "not formatted: $file"
     head -n 3 <<<"$out" | sed 's/^/  /'
     bad=$((bad + 1))

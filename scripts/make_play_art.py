@@ -18,8 +18,8 @@
   the logo).
 
 Glyphs and burst pieces are white where the screens tint them; the judgment words carry their
-own colours. Needs Debian's Pillow (python3-pil, which scripts/setup.sh installs) and the fonts
-of data/fonts.ini. Run from anywhere:
+own colours. Needs Debian's Pillow (`apt-get install python3-pil`; the build itself needs no
+Python) and the fonts of data/fonts.ini. Run from anywhere:
     /usr/bin/python3 scripts/make_play_art.py
 """
 

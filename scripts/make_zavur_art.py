@@ -10,8 +10,8 @@
   where the screen tints it, with a bolt cut through it and a sparkle.
 
 Everything is drawn at twice the size and scaled down, for smooth edges. Needs Debian's Pillow
-(python3-pil, which scripts/setup.sh installs). The pictures are deterministic (a fixed seed).
-Run from anywhere:
+(`apt-get install python3-pil`; the build itself needs no Python). The pictures are
+deterministic (a fixed seed). Run from anywhere:
     /usr/bin/python3 scripts/make_zavur_art.py
 """
 

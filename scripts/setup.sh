@@ -1,17 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh [release|sanitize|clang|fuzz]
-# clang: the same build with clang (build-clang/); fuzz: the fuzz targets only (build-fuzz/).
+# Usage: scripts/setup.sh [release|sanitize|clang|fuzz|format]
+# Each kind installs only what it needs. clang: the same build with clang (build-clang/); fuzz:
+# the fuzz targets only (build-fuzz/); format: only the formatter, built nothing.
 # Everything it says goes to stderr (so a failing build shows its errors); stdout gets only the
-# build folder, on its last line.
+# build folder (for format: the formatter's command), on its last line.
 set -euo pipefail
 exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          libutfcpp-dev libfreetype-dev fonts-dejavu-core fonts-league-spartan fonts-inter
-          fonts-jetbrains-mono libcairo2-dev libjpeg-dev pkg-config
-          clang clang-format libclang-rt-14-dev libfuzzer-14-dev python3-pil)
+# Debian 12's clang, and its runtimes of the same version.
+llvm=14
+kind=${1:-release}
+# What every build kind configures with: the compiler, the libraries the host and the tests link,
+# and the fonts data/fonts.ini names. The DejaVu fonts are among the fallbacks fontconfig lists
+# for characters the role fonts lack; WenQuanYi Micro Hei draws Japanese, Chinese and Korean.
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev
+          libutfcpp-dev libfreetype-dev libcairo2-dev libjpeg-dev libfontconfig-dev
+          fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
+          fonts-wqy-microhei)
+case "$kind" in
+  release) packages+=(libbenchmark-dev) ;;
+  # GCC's address and undefined-behaviour sanitizer runtimes (the sanitized build has no
+  # benchmarks).
+  sanitize) packages+=(libasan8 libubsan1) ;;
+  clang) packages+=("clang-$llvm" libbenchmark-dev) ;;
+  # -fsanitize=fuzzer,address,undefined links clang's own runtimes.
+  fuzz) packages+=("clang-$llvm" "libclang-rt-$llvm-dev") ;;
+  format) packages=("clang-format-$llvm") ;;
+  *) echo "unknown build kind: $kind" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,16 +42,20 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
 fi
 
-kind=${1:-release}
+if [ "$kind" = format ]; then
+  echo "clang-format-$llvm" >&3
+  exit 0
+fi
 targets=()
 case "$kind" in
   release) dir=build; args=(-DCMAKE_BUILD_TYPE=Release) ;;
   sanitize) dir=build-sanitize; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLV_SANITIZE=ON) ;;
   # clang: unoptimised, as its warnings do not depend on the level and it builds in half the time
-  clang) dir=build-clang; args=(-DCMAKE_CXX_COMPILER=clang++) ;;
+  clang) dir=build-clang; args=(-DCMAKE_CXX_COMPILER="clang++-$llvm") ;;
+  # Only the fuzz targets are built: no benchmarks.
   fuzz) dir=build-fuzz; targets=(--target fuzz)
-        args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQLV_FUZZ=ON) ;;
-  *) echo "unknown build kind: $kind" >&2; exit 2 ;;
+        args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$llvm" -DQLV_FUZZ=ON
+              -DQLV_BENCH=OFF) ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja "${args[@]}"

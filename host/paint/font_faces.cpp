@@ -35,12 +35,12 @@ FontFaces::~FontFaces() {
     if (face) cairo_font_face_destroy(face->face);
 }
 
-const FontFace* FontFaces::get(const std::string& file) {
-  auto it = faces_.find(file);
+const FontFace* FontFaces::get(const std::string& file, int index) {
+  auto it = faces_.find(std::pair<std::string_view, int>(file, index));
   if (it != faces_.end()) return it->second.get();
   std::unique_ptr<FontFace> out;
   FT_Face ft = nullptr;
-  if (Library() && FT_New_Face(Library(), file.c_str(), 0, &ft) == 0) {
+  if (Library() && FT_New_Face(Library(), file.c_str(), index, &ft) == 0) {
     out = std::make_unique<FontFace>();
     out->face = cairo_ft_font_face_create_for_ft_face(ft, 0);
     if (cairo_font_face_set_user_data(out->face, &kFaceKey, ft, DoneFace) != CAIRO_STATUS_SUCCESS) {
@@ -55,7 +55,7 @@ const FontFace* FontFaces::get(const std::string& file) {
       }
     }
   }
-  return faces_.emplace(file, std::move(out)).first->second.get();
+  return faces_.emplace(std::pair(file, index), std::move(out)).first->second.get();
 }
 
 }  // namespace qlv::host::paint

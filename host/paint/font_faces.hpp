@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace qlv::host::paint {
 
@@ -25,11 +27,21 @@ class FontFaces {
   FontFaces(const FontFaces&) = delete;
   FontFaces& operator=(const FontFaces&) = delete;
 
-  // The face of a font file; null when it cannot be opened (remembered as such).
-  const FontFace* get(const std::string& file);
+  // The face of a font file (the index-th of a collection); null when it cannot be opened
+  // (remembered as such).
+  const FontFace* get(const std::string& file, int index = 0);
 
  private:
-  std::map<std::string, std::unique_ptr<FontFace>> faces_;
+  // By file and index, found without copying the file's name.
+  struct Less {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const int order = std::string_view(a.first).compare(std::string_view(b.first));
+      return order < 0 || (order == 0 && a.second < b.second);
+    }
+  };
+  std::map<std::pair<std::string, int>, std::unique_ptr<FontFace>, Less> faces_;
 };
 
 }  // namespace qlv::host::paint

@@ -153,6 +153,9 @@ struct Painter::Impl {
     targets.clear();
   }
   const FontFace* font_face(const std::string& font, double& pixels, bool& halo);
+  // The face drawing a character the text's font lacks: the metrics' choice; null when no
+  // fallback font has it or its file cannot be opened.
+  const FontFace* fallback_face(char32_t c);
 };
 
 Painter::Painter(const HostFonts& fonts, const HostTextures& textures, HostLog& log)
@@ -429,12 +432,21 @@ void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::Ac
   if (d.crop_bottom <= 0) clip.bottom += margin;
   if (clip.empty()) return;
 
-  // The glyphs where the layout put its characters, each with the attribute colouring it.
+  // The glyphs where the layout put its characters, each with the attribute colouring it: in
+  // the font's own face, and in runs of fallback faces for the characters it lacks (chosen as
+  // the metrics chose them).
   const double line_height = t.line_height();
   const double baseline =
       (line_height - (face->ascent + face->descent) * pixels) / 2 + face->ascent * pixels;
+  struct Run {
+    const FontFace* face;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<int> attribute_of;
+  };
   std::vector<cairo_glyph_t> glyphs;
   std::vector<int> attribute_of;
+  std::vector<Run> fallback_runs;
+  bool attributed = false;
   const auto& attributes = t.attributes();
   for (std::size_t i = 0; i < t.line_count(); ++i) {
     const scene::TextLine line = t.line(i);
@@ -442,19 +454,31 @@ void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::Ac
     const double y = t.line_top(i) + baseline;
     for (std::size_t k = 0; k < line.characters.size(); ++k) {
       const char32_t c = line.characters[k];
-      glyphs.push_back({face->glyph(c), x, y});
       const auto index = static_cast<int>(line.first + k);
       int attribute = -1;
       for (std::size_t n = 0; n < attributes.size(); ++n)
         if (index >= attributes[n].start && index < attributes[n].start + attributes[n].length)
           attribute = static_cast<int>(n);
-      attribute_of.push_back(attribute);
+      attributed = attributed || attribute >= 0;
+      unsigned glyph = face->glyph(c);
+      std::vector<cairo_glyph_t>* run_glyphs = &glyphs;
+      std::vector<int>* run_attributes = &attribute_of;
+      if (glyph == 0) {
+        if (const FontFace* other = fallback_face(c); other && other->glyph(c) != 0) {
+          auto run = std::find_if(fallback_runs.begin(), fallback_runs.end(),
+                                  [&](const Run& r) { return r.face == other; });
+          if (run == fallback_runs.end()) run = fallback_runs.insert(run, Run{other, {}, {}});
+          glyph = other->glyph(c);
+          run_glyphs = &run->glyphs;
+          run_attributes = &run->attribute_of;
+        }
+      }
+      run_glyphs->push_back({glyph, x, y});
+      run_attributes->push_back(attribute);
       x += t.metrics().advance(c);
     }
   }
-  if (glyphs.empty()) return;
-  const bool attributed =
-      std::any_of(attribute_of.begin(), attribute_of.end(), [](int n) { return n >= 0; });
+  if (glyphs.empty() && fallback_runs.empty()) return;
 
   const Shading shading = ShadingOf(d, tint);
   const Color mean = shading.mean();
@@ -462,19 +486,33 @@ void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::Ac
   const auto show = [&](const std::vector<cairo_glyph_t>& run) {
     cairo_show_glyphs(cr, run.data(), static_cast<int>(run.size()));
   };
+  // Draws every run, each in its face (the font's own is set before and after).
+  const auto each_run = [&](auto&& draw) {
+    draw(glyphs, attribute_of);
+    if (fallback_runs.empty()) return;
+    for (const Run& run : fallback_runs) {
+      SetTextFont(cr, *run.face, pixels);
+      draw(run.glyphs, run.attribute_of);
+    }
+    SetTextFont(cr, *face, pixels);
+  };
+  const auto show_all = [&] {
+    each_run([&](const std::vector<cairo_glyph_t>& run, const std::vector<int>&) { show(run); });
+  };
   ForEachCell(cr, at, clip, [&] {
     SetTextFont(cr, *face, pixels);
-    const int n = static_cast<int>(glyphs.size());
     if (t.shadow_length() != 0) {
       const Color sc = Clamped(t.shadow_color() * tint);
       cairo_set_source_rgba(cr, sc.r, sc.g, sc.b, sc.a * mean.a);
       cairo_save(cr);
       cairo_translate(cr, t.shadow_length(), t.shadow_length());
-      show(glyphs);
+      show_all();
       cairo_restore(cr);
     }
     if (halo) {
-      cairo_glyph_path(cr, glyphs.data(), n);
+      each_run([&](const std::vector<cairo_glyph_t>& run, const std::vector<int>&) {
+        cairo_glyph_path(cr, run.data(), static_cast<int>(run.size()));
+      });
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       cairo_set_source_rgba(cr, mean.r, mean.g, mean.b, mean.a * kHaloAlpha);
       for (double w : kHaloWidths) {
@@ -486,28 +524,41 @@ void Painter::Impl::draw_text(cairo_t* cr, const scene::Text& t, const scene::Ac
     Pattern fill(ShadingPattern(plane, box, box, shading));
     cairo_set_source(cr, fill.get());
     if (!attributed) {
-      show(glyphs);
+      show_all();
     } else {
-      std::vector<cairo_glyph_t> run;
-      for (std::size_t g = 0; g < glyphs.size(); ++g)
-        if (attribute_of[g] < 0) run.push_back(glyphs[g]);
-      show(run);
-      for (std::size_t a = 0; a < attributes.size(); ++a) {
-        run.clear();
-        for (std::size_t g = 0; g < glyphs.size(); ++g)
-          if (attribute_of[g] == static_cast<int>(a)) run.push_back(glyphs[g]);
-        if (run.empty()) continue;
-        const Color c = Clamped(attributes[a].color * tint);
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * mean.a);
-        show(run);
-      }
+      std::vector<cairo_glyph_t> subset;
+      each_run(
+          [&](const std::vector<cairo_glyph_t>& run, const std::vector<int>& attribute_of_run) {
+            cairo_set_source(cr, fill.get());
+            subset.clear();
+            for (std::size_t g = 0; g < run.size(); ++g)
+              if (attribute_of_run[g] < 0) subset.push_back(run[g]);
+            show(subset);
+            for (std::size_t a = 0; a < attributes.size(); ++a) {
+              subset.clear();
+              for (std::size_t g = 0; g < run.size(); ++g)
+                if (attribute_of_run[g] == static_cast<int>(a)) subset.push_back(run[g]);
+              if (subset.empty()) continue;
+              const Color c = Clamped(attributes[a].color * tint);
+              cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * mean.a);
+              show(subset);
+            }
+          });
     }
     if (d.glow.a > 0) {
       const Color g = Clamped(d.glow);
       cairo_set_source_rgba(cr, g.r, g.g, g.b, g.a * mean.a);
-      show(glyphs);
+      show_all();
     }
   });
+}
+
+const FontFace* Painter::Impl::fallback_face(char32_t c) {
+  const FontFallback& fallback = fonts.fallback();
+  const int k = fallback.font_for(c);
+  if (k < 0) return nullptr;
+  const FallbackFont& font = fallback.fonts()[static_cast<std::size_t>(k)];
+  return faces.get(font.file, font.index);
 }
 
 void Painter::Impl::draw_sheet_text(cairo_t* cr, const scene::Text& t, const SheetFont& font,

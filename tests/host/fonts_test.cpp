@@ -6,15 +6,68 @@
 #include <filesystem>
 #include <fstream>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "host/host.hpp"
 #include "host/log.hpp"
 #include "scene/text.hpp"
+#include "scene/utf8.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
+
+constexpr const char* kInter = "/usr/share/fonts/opentype/inter/Inter-Regular.otf";
+constexpr const char* kCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// A glyph's unhinted advance in a font file at a pixel size, read with FreeType here: the font's
+// own figure. `glyph` 0 is the font's missing-glyph box.
+double OwnAdvance(const FallbackFont& font, int pixels, unsigned glyph) {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  double advance = -1;
+  if (FT_Init_FreeType(&library) != 0) return advance;
+  if (FT_New_Face(library, font.file.c_str(), font.index, &face) == 0) {
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
+      advance = static_cast<double>(face->glyph->advance.x) / 64.0;
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return advance;
+}
+
+double OwnAdvanceOf(const FallbackFont& font, int pixels, char32_t c) {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  unsigned glyph = 0;
+  if (FT_Init_FreeType(&library) != 0) return -1;
+  if (FT_New_Face(library, font.file.c_str(), font.index, &face) == 0) {
+    glyph = FT_Get_Char_Index(face, c);
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return glyph == 0 ? -1 : OwnAdvance(font, pixels, glyph);
+}
+
+// Titles in scripts the role fonts lack.
+struct Script {
+  const char* name;
+  const char* title;  // UTF-8
+  std::u32string characters() const {
+    std::u32string out;
+    scene::DecodeUtf8(title, out);
+    return out;
+  }
+};
+const Script kScripts[] = {
+    {"kana", "かなカナ"}, {"hangul", "한국어 노래"}, {"ideographs", "中文歌曲日本語"}};
 
 const char* const kRoleFonts[] = {
     "QLV Display 48", "QLV Display 32", "QLV Display 22", "QLV Numbers 64", "QLV Count 48",
@@ -125,6 +178,91 @@ TEST(HostFonts, TheHostInstallsItsFontsForTheScene) {
   host.fonts.set_fixed_advance(0);
   auto real = scene::Text::make("Common Normal").settext("abc");
   EXPECT_NE(real.width(), 21);
+}
+
+TEST(FontFallback, EachCharacterTakesTheFirstFontThatHasIt) {
+  const FontFallback latin_first({{kInter, 0}, {kCjk, 0}});
+  const FontFallback cjk_first({{kCjk, 0}, {kInter, 0}});
+  const FontFallback unreadable({{"/no/such/font.ttf", 0}, {kCjk, 0}});
+  const FontFallback none;
+  const struct {
+    char32_t c;
+    int latin_first, cjk_first, unreadable, none;
+  } cases[] = {{U'A', 0, 0, 1, -1},
+               {U'か', 1, 0, 1, -1},
+               {U'한', 1, 0, 1, -1},
+               {U'中', 1, 0, 1, -1},
+               {U'\U0010FFFD', -1, -1, -1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.c));
+    EXPECT_EQ(latin_first.font_for(c.c), c.latin_first);
+    EXPECT_EQ(cjk_first.font_for(c.c), c.cjk_first);
+    EXPECT_EQ(unreadable.font_for(c.c), c.unreadable);
+    EXPECT_EQ(none.font_for(c.c), c.none);
+  }
+}
+
+TEST(FontFallback, TheInstalledFontsAreFoundOnceAndCoverEastAsianTitles) {
+  const std::shared_ptr<const FontFallback> installed = FontFallback::Installed();
+  EXPECT_EQ(FontFallback::Installed(), installed);
+  EXPECT_EQ(&HostFonts().fallback(), installed.get());
+  for (const Script& script : kScripts) {
+    SCOPED_TRACE(script.name);
+    for (char32_t c : script.characters()) {
+      if (c == U' ') continue;
+      const int k = installed->font_for(c);
+      ASSERT_GE(k, 0) << "no installed font has U+" << std::hex << static_cast<unsigned>(c);
+      EXPECT_GT(OwnAdvanceOf(installed->fonts()[static_cast<std::size_t>(k)], 22, c), 0);
+    }
+  }
+}
+
+// A title in a script its font lacks measures as the fallback font draws it, not as boxes.
+TEST(HostFonts, CharactersTheFontLacksAreMeasuredInTheFallbackFont) {
+  Host host;
+  HostFonts boxed;
+  boxed.set_table(host.fonts.table());
+  boxed.set_fallback(std::make_shared<const FontFallback>());
+  const FontFallback& fallback = host.fonts.fallback();
+  // Inter's box is about as wide as an East Asian character; JetBrains Mono's is much narrower.
+  const struct {
+    const char* font;
+    bool box_narrower;
+  } fonts[] = {{"QLV Body 22", false}, {"QLV Wide 16", true}};
+  for (const auto& role : fonts) {
+    const FontEntry entry = *host.fonts.table().find(role.font);
+    const FallbackFont own_font{entry.file, 0};
+    const double box = OwnAdvance(own_font, entry.pixels, 0);
+    ASSERT_GT(box, 0);
+    for (const Script& script : kScripts) {
+      SCOPED_TRACE(std::string(role.font) + ", " + script.name);
+      auto title = scene::Text::make(role.font, host.fonts).settext(script.title);
+      auto boxes = scene::Text::make(role.font, boxed).settext(script.title);
+      double own = 0, box_width = 0;
+      for (char32_t c : script.characters()) {
+        if (c == U' ') {
+          own += OwnAdvanceOf(own_font, entry.pixels, c);
+          box_width += OwnAdvanceOf(own_font, entry.pixels, c);
+          continue;
+        }
+        const int k = fallback.font_for(c);
+        ASSERT_GE(k, 0);
+        own += OwnAdvanceOf(fallback.fonts()[static_cast<std::size_t>(k)], entry.pixels, c);
+        box_width += box;
+      }
+      EXPECT_NEAR(title.width(), own, 0.01);
+      EXPECT_NEAR(boxes.width(), box_width, 0.01);
+      if (role.box_narrower) {
+        EXPECT_GT(title.width(), box_width * 1.3);
+      }
+    }
+    // What the font has is measured in the font.
+    auto latin = scene::Text::make(role.font, host.fonts).settext("Ab");
+    EXPECT_NEAR(
+        latin.width(),
+        OwnAdvanceOf(own_font, entry.pixels, U'A') + OwnAdvanceOf(own_font, entry.pixels, U'b'),
+        0.01);
+  }
 }
 
 TEST(HostFonts, TextsOutliveTheirFonts) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 // Only to make a JPEG file for the painter to read.
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "host/font_fallback.hpp"
 #include "host/host.hpp"
 #include "scene/all.hpp"
 
@@ -498,6 +500,45 @@ TEST_F(PaintTest, HaloFontsGlowAroundTheirGlyphs) {
   plain.settext("Glow").xy(100, 50);
   halo.settext("Glow").xy(100, 50);
   EXPECT_GT(lit(paint(halo)), lit(paint(plain)) * 5 / 4);
+}
+
+// A title in scripts the font lacks is drawn in the fallback font: ink where each character is,
+// unlike the font's missing-glyph boxes.
+TEST_F(PaintTest, CharactersTheFontLacksAreDrawnInTheFallbackFont) {
+  Host boxed_host;
+  boxed_host.fonts.set_fallback(std::make_shared<const FontFallback>());
+  Painter boxed_painter{boxed_host.fonts, boxed_host.textures, boxed_host.log};
+  const auto lit_in = [](const PaintedImage& image, int x0, int x1) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = x0; x < x1; ++x) n += Dark(image.at(x, y)) ? 0 : 1;
+    return n;
+  };
+  const char* const titles[] = {"かな", "한글", "中文", "日本"};
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    scene::Text t = scene::Text::make("Common Bold", host.fonts);
+    t.settext(title).xy(100, 50).diffuse(kWhite);
+    scene::Text boxes = scene::Text::make("Common Bold", boxed_host.fonts);
+    boxes.settext(title).xy(100, 50).diffuse(kWhite);
+    const PaintedImage drawn = paint(t);
+    const PaintedImage boxed = boxed_painter.paint({&boxes}, 200, 100, 200, 100);
+    // Each character's cell has ink of its own.
+    const double left = 100 - t.width() / 2;
+    double x = left;
+    for (char32_t c : t.characters()) {
+      const double advance = t.metrics().advance(c);
+      EXPECT_GT(lit_in(drawn, static_cast<int>(x + 2), static_cast<int>(x + advance - 2)), 20);
+      x += advance;
+    }
+    // Not the boxes: the pictures differ in many pixels.
+    int differing = 0;
+    for (int py = 0; py < 100; ++py)
+      for (int px = 0; px < 200; ++px) differing += drawn.at(px, py) == boxed.at(px, py) ? 0 : 1;
+    EXPECT_GT(differing, 100);
+    EXPECT_GT(lit_in(boxed, 0, 200), 0);  // the boxes are drawn, so they are what differs
+  }
+  for (const auto& line : host.log.lines()) ADD_FAILURE() << line.text;
 }
 
 // An object zoomed to nothing, or flattened to a line, shows nothing and loses nothing drawn
