@@ -7,7 +7,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::host {
 
