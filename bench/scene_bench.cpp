@@ -16,7 +16,8 @@ using namespace qlv::scene;
 // in a command loop, every third has an effect, every fifth an update function.
 struct Tree {
   FixedAdvanceFonts fonts{10, 20};
-  ContextScope scope{Context{&fonts}};
+  Runtime runtime{&fonts};
+  Runtime::Scope scope{runtime};
   Frame root = Frame::make().name("Screen");
 
   Tree() {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::host {
 

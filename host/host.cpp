@@ -64,6 +64,8 @@ Host::Host(HostOptions options)
   files.set_log(&log);
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);
+  screens.set_runtime(&runtime);
+  dialogs.set_runtime(&runtime);
   fonts.set_log(&log);
   fonts.set_files(&files);
   log.set_echo(options_.errors_to_stderr);
@@ -98,7 +100,10 @@ Host::Host(HostOptions options)
   courses.load(files, log);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
-  scene_context_.emplace(scene::Context{&fonts, &textures, &sounds});
+  runtime.set_fonts(&fonts);
+  runtime.set_textures(&textures);
+  runtime.set_sounds(&sounds);
+  runtime_scope_.emplace(runtime);
 
   if (!options_.out_dir.empty()) {
     // A new host starts a new log.

@@ -44,7 +44,7 @@
 #include "host/theme_resources.hpp"
 #include "host/touch_controls.hpp"
 #include "platform/services.hpp"
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 
 #ifndef QLV_DATA_DIR
 #define QLV_DATA_DIR "data"
@@ -86,12 +86,16 @@ class Host {
   HostMessageBus messages;
   Scripting scripting;
   HostMusicWheel wheel;
+  // The fonts, pictures, sounds and render targets of every scene this host makes (fonts,
+  // textures and sounds below); it outlives the screens. Also in scope for the host's lifetime,
+  // for what is built outside the screen manager.
+  scene::Runtime runtime;
   HostScreenManager screens;
   HostTouchControls touch;
   HostInput input;
   FrameLoop loop;
-  // What the scene's display objects measure and play with and the beat their effects follow;
-  // installed as the scene context for the host's lifetime.
+  // What the scene's display objects measure and play with (through `runtime`) and the beat
+  // their effects follow.
   HostFonts fonts;
   HostTextures textures;
   RecordingSoundPlayer sounds;
@@ -130,7 +134,7 @@ class Host {
   bool messages_failed_ = false;
   Subscription system_messages_;
   Subscription input_step_, tweens_step_, screens_step_, pictures_step_;
-  std::optional<scene::ContextScope> scene_context_;
+  std::optional<scene::Runtime::Scope> runtime_scope_;
 };
 
 }  // namespace qlv::host

@@ -1,5 +1,7 @@
 #include "host/screen_manager.hpp"
 
+#include <optional>
+
 #include "host/codes.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
@@ -49,6 +51,17 @@ const char* LayerKey(ScreenLayer kind) {
   }
   return "";
 }
+
+// Puts the manager's runtime in scope, when it has one.
+class RuntimeScope {
+ public:
+  explicit RuntimeScope(scene::Runtime* runtime) {
+    if (runtime) scope_.emplace(*runtime);
+  }
+
+ private:
+  std::optional<scene::Runtime::Scope> scope_;
+};
 
 }  // namespace
 
@@ -198,7 +211,8 @@ void HostScreenManager::refresh_system_layer() {
   // The old layer goes first, so its objects hear nothing more.
   system_layer_.reset();
   if (!factory || !*factory) return;
-  system_layer_ = std::make_unique<scene::Scene>(parts_.messages, beat_);
+  const RuntimeScope scope(runtime_);
+  system_layer_ = std::make_unique<scene::Scene>(parts_.messages, beat_, runtime_);
   if (std::unique_ptr<scene::Frame> tree = (*factory)()) system_layer_->attach(std::move(tree));
 }
 
@@ -236,6 +250,7 @@ void HostScreenManager::set_new_screen(const std::string& screen) {
 }
 
 void HostScreenManager::switch_to(const std::string& screen) {
+  const RuntimeScope scope(runtime_);
   std::string next = screen;
   for (int chain = 0;; ++chain) {
     if (chain == kMaxChainedSwitches) {
@@ -397,6 +412,7 @@ std::string HostScreenManager::next_screen_name() const {
 
 void HostScreenManager::update(double dt) {
   if (in_begin_) return;
+  const RuntimeScope scope(runtime_);
   retired_.clear();
   if (pending_) {
     if (!transition_done()) return;
@@ -417,6 +433,7 @@ void HostScreenManager::update(double dt) {
 }
 
 void HostScreenManager::update_trees(double dt) {
+  const RuntimeScope scope(runtime_);
   refresh_system_layer();
   if (top_) top_->update_trees(dt);
   if (modal_) modal_->update(dt);
@@ -446,6 +463,7 @@ void HostScreenManager::take_missing_picture() {
 }
 
 void HostScreenManager::take_picture(HostScreen& screen) {
+  const RuntimeScope scope(runtime_);
   screen.pictured = true;
   if (picture_taker_) picture_taker_(screen.screen_name());
 }
@@ -456,6 +474,7 @@ bool HostScreenManager::moved_on(const HostScreen* screen) const {
 
 bool HostScreenManager::input(const InputEvent& event) {
   if (!top_ || pending_ || in_begin_) return false;
+  const RuntimeScope scope(runtime_);
   // A screen that is switched away from stays alive until the next update, so its parts may
   // finish handling the event; once the screen leaves, the event goes no further.
   if (modal_ && modal_->take(event)) return true;

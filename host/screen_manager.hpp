@@ -185,6 +185,10 @@ class HostScreenManager : public ScreenManager {
   // The beat the effects of every scene the manager makes follow.
   void set_beat(const scene::BeatSource* beat) { beat_ = beat; }
   const scene::BeatSource* beat() const { return beat_; }
+  // The runtime of every scene the manager makes, in scope while it begins screens, updates,
+  // hands input on and pictures; null until the host sets it (then the one in scope is used).
+  void set_runtime(scene::Runtime* runtime) { runtime_ = runtime; }
+  scene::Runtime* runtime() const { return runtime_; }
 
  private:
   void leave_for(const std::string& name, bool back);
@@ -234,6 +238,7 @@ class HostScreenManager : public ScreenManager {
   std::optional<std::string> pending_;  // leaving for this screen
   bool in_begin_ = false;
   const scene::BeatSource* beat_ = nullptr;
+  scene::Runtime* runtime_ = nullptr;
   std::optional<std::string> queued_;  // set_new_screen during a begin
   std::vector<std::string> history_;
   int evaluations_ = 0;

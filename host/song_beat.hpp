@@ -9,7 +9,7 @@
 
 #include "host/game_state.hpp"
 #include "platform/preferences.hpp"
-#include "scene/context.hpp"
+#include "scene/beat.hpp"
 
 namespace qlv::host {
 

@@ -9,7 +9,7 @@
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv {
 
@@ -68,7 +68,7 @@ std::vector<std::string> CandidatesIn(const System& sys, const std::string& plac
 }
 
 void Play(const std::string& path) {
-  if (SoundPlayer* player = scene::CurrentSounds()) {
+  if (SoundPlayer* player = scene::Runtime::Current().sounds()) {
     SoundRequest request;
     request.file = path;
     request.action = true;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <numbers>
 
-#include "scene/context.hpp"
 #include "scene/quad.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::Look {
 namespace {
@@ -19,7 +19,7 @@ constexpr double kHaloAlpha = 0.55;
 constexpr int kArcSteps = 8;  // each rounded corner in 11.25-degree steps
 
 PictureSize SizeOf(const std::string& path) {
-  TextureInfo* textures = scene::CurrentTextures();
+  TextureInfo* textures = scene::Runtime::Current().textures();
   if (!textures) return {};
   const std::optional<TextureSize> size = textures->size(path);
   if (!size) return {};

@@ -9,10 +9,10 @@
 #include "look/look.hpp"
 #include "platform/value.hpp"
 #include "players/profile_list.hpp"
-#include "scene/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
+#include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
@@ -46,7 +46,8 @@ Color Alpha(Color c, double a) {
 }
 
 void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::CurrentSounds()) sounds->play({"Common", name, {}, false});
+  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
+    sounds->play({"Common", name, {}, false});
 }
 
 std::string IdOfDir(std::string dir) {

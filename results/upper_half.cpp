@@ -16,9 +16,9 @@
 #include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "results/grades.hpp"
-#include "scene/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
+#include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
@@ -59,7 +59,7 @@ std::string TodayText(const System& sys) {
 }
 
 void PlaySound(const System& sys, const std::string& name) {
-  if (SoundPlayer* player = scene::CurrentSounds()) {
+  if (SoundPlayer* player = scene::Runtime::Current().sounds()) {
     SoundRequest request;
     request.file = sys.svc.theme.folder_path() + "/Sounds/" + name;
     player->play(request);

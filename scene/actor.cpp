@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "scene/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/scene.hpp"
 
@@ -698,6 +697,7 @@ void Actor::attach(Scene* scene) {
   scene_ = scene;
   for (auto& [name, handler] : handlers_)
     if (IsMessageName(name)) scene->listen(name, this);
+  on_attach();
   for (std::size_t i = 0; i < child_count(); ++i) child_at(i)->attach(scene);
 }
 

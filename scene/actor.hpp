@@ -313,6 +313,8 @@ class Actor {
 
   virtual void update_self(TimeUnits /*units*/) {}
   virtual void play_children(CommandName, const Value&) {}
+  // Runs as the object's tree is attached to a scene (scene() is set), before its children's.
+  virtual void on_attach() {}
   // The kind's natural size (a text's measure, a sprite's frame), now and in every queued
   // target.
   void set_natural_size(double w, double h);

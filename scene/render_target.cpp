@@ -1,31 +1,26 @@
 #include "scene/render_target.hpp"
 
-#include <functional>
-#include <map>
+#include <utility>
+
+#include "scene/scene.hpp"
 
 namespace qlv::scene {
-
-namespace {
-
-std::map<std::string, RenderTarget*, std::less<>>& Registry() {
-  static std::map<std::string, RenderTarget*, std::less<>> registry;
-  return registry;
-}
-
-}  // namespace
 
 RenderTarget RenderTarget::make(std::string_view texture_name) {
   return RenderTarget(texture_name);
 }
 
 RenderTarget::RenderTarget(std::string_view texture_name)
-    : Chained<RenderTarget, Frame>(Kind::RenderTarget), texture_name_(texture_name) {
-  registered_ = Registry().emplace(texture_name_, this).second;
+    : Chained<RenderTarget, Frame>(Kind::RenderTarget),
+      texture_name_(texture_name),
+      runtime_(&Runtime::Current()) {
+  registered_ = runtime_->claim(texture_name_, this);
 }
 
 RenderTarget::RenderTarget(RenderTarget&& other) noexcept
     : Chained<RenderTarget, Frame>(std::move(other)),
       texture_name_(other.texture_name_),
+      runtime_(other.runtime_),
       registered_(std::exchange(other.registered_, false)),
       texture_width_(other.texture_width_),
       texture_height_(other.texture_height_),
@@ -33,11 +28,19 @@ RenderTarget::RenderTarget(RenderTarget&& other) noexcept
       depth_(other.depth_),
       every_frame_(other.every_frame_),
       requested_(other.requested_) {
-  if (registered_) Registry()[texture_name_] = this;
+  if (registered_) runtime_->hand_over(texture_name_, &other, this);
 }
 
 RenderTarget::~RenderTarget() {
-  if (registered_) Registry().erase(texture_name_);
+  if (registered_) runtime_->release(texture_name_, this);
+}
+
+void RenderTarget::on_attach() {
+  Runtime& now = scene()->runtime();
+  if (&now == runtime_) return;
+  if (registered_) runtime_->release(texture_name_, this);
+  runtime_ = &now;
+  registered_ = runtime_->claim(texture_name_, this);
 }
 
 RenderTarget& RenderTarget::create(double width, double height) & {
@@ -74,8 +77,7 @@ bool RenderTarget::take_draw_request() {
 }
 
 RenderTarget* RenderTarget::find(std::string_view texture_name) {
-  auto it = Registry().find(texture_name);
-  return it == Registry().end() ? nullptr : it->second;
+  return Runtime::Current().find_render_target(texture_name);
 }
 
 }  // namespace qlv::scene

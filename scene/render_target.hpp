@@ -1,8 +1,11 @@
 #pragma once
 // A frame that draws its children into a texture instead of the screen. The texture's name is
-// shared by the whole program: sprites and meshes name it as their picture. A name is held by
-// the first render target made with it for as long as that one lives; a later one of the same
-// name is not registered (registered() is false) and draws nowhere.
+// shared by everything on its runtime (scene/runtime.hpp): sprites and meshes name it as their
+// picture. A render target registers in the runtime in scope as it is made and moves to its
+// scene's runtime as it is attached; it stays there until it goes or is attached to a scene of
+// another runtime. A name is held by the first render target registered with it for as long as
+// that one lives; a later one of the same name is not registered (registered() is false) and
+// draws nowhere.
 //
 // It is drawn when asked (request_draw(), once) or every frame (draweveryframe(true)); the
 // host asks take_draw_request() once per frame whether to draw it.
@@ -11,6 +14,7 @@
 #include <string_view>
 
 #include "scene/frame.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::scene {
 
@@ -44,11 +48,23 @@ class RenderTarget : public Chained<RenderTarget, Frame> {
   bool depth_buffer() const { return depth_; }
   bool every_frame() const { return every_frame_; }
 
-  // The live render target holding a texture name.
+  // The runtime it is registered in (or would be); null once that runtime is gone.
+  Runtime* runtime() const { return runtime_; }
+  // The live render target holding a texture name in the runtime in scope.
   static RenderTarget* find(std::string_view texture_name);
 
+ protected:
+  void on_attach() override;
+
  private:
+  friend class Runtime;
+  void let_go() {
+    runtime_ = nullptr;
+    registered_ = false;
+  }
+
   std::string texture_name_;
+  Runtime* runtime_ = nullptr;
   bool registered_ = false;
   double texture_width_ = 0, texture_height_ = 0;
   bool alpha_ = true, depth_ = false, every_frame_ = false, requested_ = false;

@@ -4,7 +4,8 @@
 
 namespace qlv::scene {
 
-Scene::Scene(MessageBus& bus, const BeatSource* beat) : bus_(bus), beat_(beat) {}
+Scene::Scene(MessageBus& bus, const BeatSource* beat, Runtime* runtime)
+    : bus_(bus), beat_(beat), runtime_(runtime) {}
 
 Scene::~Scene() {
   for (auto& t : trees_) t->detach();

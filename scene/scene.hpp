@@ -5,7 +5,8 @@
 // Destroying the scene detaches everything first, so no subscription outlives what it calls.
 //
 // The screen manager holds one per layer (or per screen); a tree kept across screens is
-// detached from one scene and attached to the next.
+// detached from one scene and attached to the next. Each scene has a runtime (its host's fonts,
+// pictures, sounds and render targets) that the objects attached to it use.
 
 #include <concepts>
 #include <memory>
@@ -15,13 +16,15 @@
 #include "platform/messages.hpp"
 #include "scene/actor.hpp"
 #include "scene/beat.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::scene {
 
 class Scene {
  public:
-  // The beat this scene's effects follow; null: beat 0.
-  explicit Scene(MessageBus& bus, const BeatSource* beat = nullptr);
+  // The beat this scene's effects follow; null: beat 0. The runtime its objects use; null: the
+  // one in scope whenever asked.
+  explicit Scene(MessageBus& bus, const BeatSource* beat = nullptr, Runtime* runtime = nullptr);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -49,6 +52,7 @@ class Scene {
   void update(double dt);
 
   MessageBus& bus() const { return bus_; }
+  Runtime& runtime() const { return runtime_ ? *runtime_ : Runtime::Current(); }
   double beat(bool without_offset = false) const {
     if (!beat_) return 0;
     return without_offset ? beat_->beat_no_offset() : beat_->beat();
@@ -71,6 +75,7 @@ class Scene {
 
   MessageBus& bus_;
   const BeatSource* beat_;
+  Runtime* runtime_;
   std::vector<std::unique_ptr<Actor>> trees_;
   std::vector<Channel> channels_;
   int delivering_ = 0;

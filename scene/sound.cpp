@@ -1,6 +1,6 @@
 #include "scene/sound.hpp"
 
-#include "scene/context.hpp"
+#include "scene/scene.hpp"
 
 namespace qlv::scene {
 
@@ -28,14 +28,18 @@ Sound& Sound::action(bool on) & {
 Sound& Sound::play() & {
   if (!loaded()) return *this;
   stop();
-  if (SoundPlayer* player = CurrentSounds()) handle_ = player->play(request_);
+  Runtime& runtime = scene() ? scene()->runtime() : Runtime::Current();
+  if (SoundPlayer* player = runtime.sounds()) {
+    handle_ = player->play(request_);
+    player_ = player;
+  }
   return *this;
 }
 
 Sound& Sound::stop() & {
-  if (handle_ != 0)
-    if (SoundPlayer* player = CurrentSounds()) player->stop(handle_);
+  if (handle_ != 0 && player_) player_->stop(handle_);
   handle_ = 0;
+  player_ = nullptr;
   return *this;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A sound a screen plays: a theme sound by section and name, or a file, through the context's
-// sound player (silent without one). An "action sound" is one the player mutes while actions
-// are muted.
+// A sound a screen plays: a theme sound by section and name, or a file, through the sound player
+// of its runtime (scene/runtime.hpp): its scene's, else the one in scope (silent without one).
+// It is stopped through the player that played it. An "action sound" is one the player mutes while
+// actions are muted.
 
 #include <string_view>
 
@@ -35,6 +36,7 @@ class Sound : public Chained<Sound> {
  private:
   SoundRequest request_;
   SoundPlayer::Handle handle_ = 0;
+  SoundPlayer* player_ = nullptr;  // the one that played handle_
 };
 
 }  // namespace qlv::scene

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cmath>
 
-#include "scene/context.hpp"
 #include "scene/render_target.hpp"
+#include "scene/scene.hpp"
 
 namespace qlv::scene {
 
@@ -58,15 +58,11 @@ Sprite& Sprite::load(std::string_view path) & {
   path_.assign(path);
   blank_ = path.empty() || path == kBlank;
   size_.reset();
+  runtime_ = nullptr;
   hint_ = {};
   if (!blank_) {
     hint_ = ParseSheetHint(path);
-    if (const RenderTarget* target = RenderTarget::find(path_)) {
-      const double w = target->texture_width(), h = target->texture_height();
-      size_ = TextureSize{w, h, w, h};
-    } else if (TextureInfo* textures = CurrentTextures()) {
-      size_ = textures->size(path_);
-    }
+    look_up(scene() ? scene()->runtime() : Runtime::Current());
   }
   frame_ = 0;
   frame_time_ = 0;
@@ -74,6 +70,28 @@ Sprite& Sprite::load(std::string_view path) & {
   crop_ = {};
   set_natural_size(frame_width(), frame_height());
   return *this;
+}
+
+void Sprite::look_up(Runtime& runtime) {
+  runtime_ = &runtime;
+  if (const RenderTarget* target = runtime.find_render_target(path_)) {
+    const double w = target->texture_width(), h = target->texture_height();
+    size_ = TextureSize{w, h, w, h};
+  } else if (TextureInfo* textures = runtime.textures()) {
+    size_ = textures->size(path_);
+  } else {
+    size_.reset();
+  }
+}
+
+void Sprite::on_attach() {
+  if (!runtime_) return;
+  Runtime& now = scene()->runtime();
+  if (&now == runtime_) return;
+  const std::optional<TextureSize> before = size_;
+  look_up(now);
+  if (size_ == before) return;
+  set_natural_size(frame_width(), frame_height());
 }
 
 double Sprite::frame_width() const {

@@ -1,5 +1,7 @@
 #pragma once
-// A picture from a file, or from a render target by its texture name (found when loaded).
+// A picture from a file, or from a render target by its texture name (found when loaded), both
+// through its runtime (scene/runtime.hpp): its scene's, or off screen the one in scope as it is
+// loaded; attached to a scene of another runtime, it finds its picture's size again there.
 //
 // File-name hints: " WxH" (as in "arrows 4x2.png") cuts the picture into W columns and H rows
 // of frames, numbered left to right, top to bottom, each frame's size being the set size;
@@ -13,6 +15,7 @@
 
 #include "platform/textures.hpp"
 #include "scene/actor.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::scene {
 
@@ -47,6 +50,8 @@ class Sprite : public Chained<Sprite> {
   bool has_texture() const { return size_.has_value(); }
   // The image's own size and the size of the texture it sits in.
   const std::optional<TextureSize>& texture_size() const { return size_; }
+  // The runtime the picture was looked up in; null for the blank graphic.
+  const Runtime* loaded_with() const { return runtime_; }
 
   int sheet_columns() const { return hint_.columns; }
   int sheet_rows() const { return hint_.rows; }
@@ -91,8 +96,11 @@ class Sprite : public Chained<Sprite> {
 
  protected:
   void update_self(TimeUnits units) override;
+  void on_attach() override;
 
  private:
+  // The picture's size as `runtime` knows it.
+  void look_up(Runtime& runtime);
   double frame_width() const;
   double frame_height() const;
   Sprite& zoom_into_box(double left, double top, double right, double bottom, bool cover);
@@ -100,6 +108,7 @@ class Sprite : public Chained<Sprite> {
   std::string path_;
   bool blank_ = true;
   std::optional<TextureSize> size_;
+  const Runtime* runtime_ = nullptr;
   SheetHint hint_;
   int frame_ = 0;
   bool animate_ = false;

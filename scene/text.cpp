@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
-#include "scene/context.hpp"
+#include "scene/scene.hpp"
 #include "scene/utf8.hpp"
 
 namespace qlv::scene {
 
 Text Text::make(std::string_view font) {
-  return make(font, CurrentFonts());
+  Runtime& runtime = Runtime::Current();
+  Text text = make(font, runtime.fonts());
+  text.runtime_ = &runtime;
+  return text;
 }
 
 Text Text::make(std::string_view font, Fonts& fonts) {
@@ -17,6 +20,15 @@ Text Text::make(std::string_view font, Fonts& fonts) {
 
 Text::Text(std::string_view font, std::shared_ptr<const FontMetrics> metrics)
     : Chained<Text>(Kind::Text), font_(font), metrics_(std::move(metrics)) {
+  layout();
+}
+
+void Text::on_attach() {
+  if (!runtime_) return;
+  Runtime& now = scene()->runtime();
+  if (&now == runtime_) return;
+  runtime_ = &now;
+  metrics_ = now.fonts().metrics(font_);
   layout();
 }
 

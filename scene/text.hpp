@@ -1,6 +1,8 @@
 #pragma once
-// A text in a named font, measured through the platform's font metrics (the context's fonts
-// unless given). Texts are UTF-8; "\n" starts a new line.
+// A text in a named font, measured through the platform's font metrics: those given, else the
+// fonts of its runtime (scene/runtime.hpp), the one in scope as it is made; attached to a scene
+// of another runtime, it measures again with that one's fonts. Texts are UTF-8; "\n" starts a
+// new line.
 //
 // Measures are in the object's own unzoomed units: width() is the widest line, height() the
 // lines' height plus the extra spacing between them. Wrapping breaks only at blanks (a word
@@ -15,6 +17,7 @@
 
 #include "platform/fonts.hpp"
 #include "scene/actor.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::scene {
 
@@ -35,6 +38,7 @@ struct TextLine {
 class Text : public Chained<Text> {
  public:
   static Text make(std::string_view font);
+  // Measured with these fonts or metrics wherever it is attached.
   static Text make(std::string_view font, Fonts& fonts);
   Text(std::string_view font, std::shared_ptr<const FontMetrics> metrics);
 
@@ -65,6 +69,8 @@ class Text : public Chained<Text> {
   double max_height() const { return max_height_; }
   double vert_spacing() const { return vert_spacing_; }
   double line_height() const { return metrics_->line_height(); }
+  // The runtime whose fonts measured it; null when its fonts were given.
+  const Runtime* measured_with() const { return runtime_; }
 
   double width() const { return width_; }
   double height() const { return height_; }
@@ -81,6 +87,9 @@ class Text : public Chained<Text> {
   // The whole text decoded (invalid bytes become U+FFFD).
   const std::u32string& characters() const { return chars_; }
 
+ protected:
+  void on_attach() override;
+
  private:
   struct Line {
     std::size_t begin = 0, end = 0;
@@ -91,6 +100,7 @@ class Text : public Chained<Text> {
 
   std::string font_;
   std::shared_ptr<const FontMetrics> metrics_;
+  const Runtime* runtime_ = nullptr;
   std::string text_;
   std::u32string chars_;
   std::vector<Line> lines_;

@@ -5,7 +5,7 @@
 #include "core/system.hpp"
 #include "core/utilities.hpp"
 #include "platform/files.hpp"
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv {
 namespace {
@@ -24,7 +24,8 @@ bool Persistent(const System& sys, PlayerNumber pn) {
 }
 
 void PlaySound(const char* section, const char* name) {
-  if (SoundPlayer* sounds = scene::CurrentSounds()) sounds->play({section, name, {}, false});
+  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
+    sounds->play({section, name, {}, false});
 }
 
 std::string CouldNotWrite(const std::string& path) {

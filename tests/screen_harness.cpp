@@ -18,10 +18,7 @@ void StopTest(const std::string& message, std::source_location where) {
 // ---- the harness
 
 ScreenHarness::ScreenHarness(ScreenSetup setup) : setup_(std::move(setup)), host(setup_.host) {
-  if (setup_.fixed_fonts) {
-    const scene::Context& now = scene::CurrentContext();
-    context_.emplace(scene::Context{&fixed_fonts_, now.textures, now.sounds});
-  }
+  if (setup_.fixed_fonts) host.runtime.set_fonts(&fixed_fonts_);
 }
 
 Services ScreenHarness::system_services() {

@@ -23,7 +23,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "scene/actor.hpp"
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv::tests {
 
@@ -162,9 +162,6 @@ class ScreenHarness {
   MessageSpy spy() { return MessageSpy(host.messages); }
 
  private:
-  // Installed over the host's own scene context while the harness lives; it goes before the
-  // host does. The one place the harness touches the scene context.
-  std::optional<scene::ContextScope> context_;
   bool loaded_ = false;
 };
 

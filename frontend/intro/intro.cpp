@@ -12,9 +12,9 @@
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
-#include "scene/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
+#include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 
 namespace qlv::Intro {
@@ -102,7 +102,7 @@ void Run::frame(System& sys) {
 
 bool Run::skip(System& sys, const InputEvent& event) {
   if (leaving_ || !Skips(event)) return false;
-  if (SoundPlayer* sounds = scene::CurrentSounds()) {
+  if (SoundPlayer* sounds = scene::Runtime::Current().sounds()) {
     SoundRequest start;
     start.section = "Common";
     start.name = "start";

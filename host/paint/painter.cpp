@@ -18,6 +18,8 @@
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"
 #include "scene/render_target.hpp"
+#include "scene/runtime.hpp"
+#include "scene/scene.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
@@ -120,6 +122,9 @@ struct Painter::Impl {
   double screen_width = 0, screen_height = 0, pixels_per_unit = 1;
   std::map<std::string, Surface, std::less<>> targets;
   std::set<std::string, std::less<>> targets_in_progress;
+  // Where the tree being painted finds render targets by texture name: its scene's runtime,
+  // else the one in scope.
+  const scene::Runtime* runtime = nullptr;
 
   Impl(const HostFonts& f, const HostTextures& t, HostLog& l) : fonts(f), textures(t), log(l) {}
 
@@ -215,10 +220,12 @@ Surface Painter::Impl::paint_surface(const Roots& roots, double wu, double hu, i
   cairo_scale(cr, pw / wu, ph / hu);
   for (const scene::Actor* root : roots) {
     if (!root || root->hidden_by_parent()) continue;
+    runtime = root->scene() ? &root->scene()->runtime() : &scene::Runtime::Current();
     draw_walk(cr, [root](const scene::DrawVisitor& v) { scene::WalkDrawn(*root, v); });
   }
   cairo_destroy(cr);
   forget_targets();
+  runtime = nullptr;
   return surface;
 }
 
@@ -781,7 +788,8 @@ void Painter::Impl::draw_missing(cairo_t* cr, const std::string& path, const sce
 
 cairo_surface_t* Painter::Impl::picture(const std::string& path, bool& missing) {
   missing = false;
-  if (const scene::RenderTarget* target = scene::RenderTarget::find(path)) {
+  const scene::Runtime& in = runtime ? *runtime : scene::Runtime::Current();
+  if (const scene::RenderTarget* target = in.find_render_target(path)) {
     return target_surface(*target);
   }
   const std::optional<std::string> real = textures.real_path(path);

@@ -513,7 +513,9 @@ void HostDialogs::open(std::unique_ptr<Dialog> dialog) {
     close();
     if (cancelled) cancelled();
   }
-  scene_ = std::make_unique<scene::Scene>(messages_);
+  std::optional<scene::Runtime::Scope> scope;
+  if (runtime_) scope.emplace(*runtime_);
+  scene_ = std::make_unique<scene::Scene>(messages_, nullptr, runtime_);
   scene_->attach(dialog->build(*this, display_.width(), display_.height())).playcommand("On");
   open_ = std::move(dialog);
 }

@@ -15,6 +15,7 @@
 
 namespace qlv::scene {
 class Actor;
+class Runtime;
 class Scene;
 }  // namespace qlv::scene
 
@@ -52,6 +53,9 @@ class HostDialogs final : public Dialogs, public ModalLayer {
   const scene::Actor* tree() const override;
   void screen_ended() override;
 
+  // The runtime of the dialogs' scene, in scope while one is built; null: the one in scope.
+  void set_runtime(scene::Runtime* runtime) { runtime_ = runtime; }
+
   // The open dialog's kind ("TextEntry", "Prompt", "MiniMenu", "NumPad"); empty when none.
   std::string open_kind() const;
   // What it shows as its answer so far (the text, the focused answer, ...), for tests.
@@ -66,6 +70,7 @@ class HostDialogs final : public Dialogs, public ModalLayer {
 
   MessageBus& messages_;
   const HostDisplay& display_;
+  scene::Runtime* runtime_ = nullptr;
   std::unique_ptr<scene::Scene> scene_;
   std::unique_ptr<Dialog> open_;
   std::unique_ptr<Dialog> closing_;  // kept until the next update: its own handler may close it

@@ -27,7 +27,7 @@ HostScreen::HostScreen(std::string name, Parts parts)
       screen_name_(std::move(name)),
       begin_tick_(parts.clock.ticks()),
       input_(std::make_shared<InputState>()),
-      scene_(std::make_unique<scene::Scene>(parts.messages, parts.beat)) {}
+      scene_(std::make_unique<scene::Scene>(parts.messages, parts.beat, parts.screens.runtime())) {}
 
 HostScreen::~HostScreen() = default;
 

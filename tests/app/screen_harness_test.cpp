@@ -136,7 +136,8 @@ TEST(ScreenHarnessSetup, PortraitShapePrefsAndLoadStepsComeBeforeTheLoad) {
   EXPECT_EQ(h.host.display.height(), 1138);
   EXPECT_EQ(h.host.prefs.get("CoinsPerCredit").as_number(), 3);
   EXPECT_EQ(h.top_screen(), "");
-  EXPECT_DOUBLE_EQ(scene::CurrentFonts().metrics("Common Normal")->line_height(), 20);
+  EXPECT_DOUBLE_EQ(scene::Runtime::Current().fonts().metrics("Common Normal")->line_height(), 20);
+  EXPECT_EQ(&scene::Runtime::Current(), &h.host.runtime);
 }
 
 TEST(ScreenHarnessSetup, TheFirstScreenIsTheProgramsFirst) {

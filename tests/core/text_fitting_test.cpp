@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv {
 namespace {

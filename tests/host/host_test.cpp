@@ -1,17 +1,23 @@
 #include "host/host.hpp"
+
 #include "tests/services_with.hpp"
 #include "tests/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
+#include "host/paint/painter.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
+#include "scene/render_target.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
 
 namespace qlv::host {
 namespace {
@@ -93,6 +99,68 @@ TEST(Host, TwoHostsInOneProcessEachFollowTheirOwnBeat) {
   b.game.set_music_seconds(1);
   EXPECT_NEAR(on_a->drawn().y, 20, 1e-9);
   EXPECT_NEAR(on_b->drawn().y, 0, 1e-9);
+}
+
+// Each host's scenes measure with its own fonts and find render targets in its own table, and
+// its painter shows its own render target's texture under a name the other host uses too.
+TEST(Host, TwoHostsInOneProcessEachUseTheirOwnRuntime) {
+  scene::FixedAdvanceFonts fixed(7, 20);
+  Host a, b;
+  a.runtime.set_fonts(&fixed);
+  struct Shown {
+    const scene::Text* text = nullptr;
+    const scene::RenderTarget* target = nullptr;
+    const scene::Sprite* shared = nullptr;
+    const scene::Sprite* only_a = nullptr;
+  };
+  // A text, a render target "Shared" of a colour and size of its own, a sprite showing it at the
+  // top left, and a sprite naming the render target only host a has.
+  auto layer = [](Shown& shown, Color color, double size, bool with_only_a) {
+    return [&shown, color, size, with_only_a] {
+      auto f = std::make_unique<scene::Frame>();
+      shown.text = &f->add(scene::Text::make("Common Normal").settext("Wide").xy(50, 60));
+      auto& target = f->add(scene::RenderTarget::make("Shared").create(size, size));
+      target.add(scene::Quad::make().size(size, size).align(0, 0).diffuse(color));
+      shown.target = &target;
+      if (with_only_a) f->add(scene::RenderTarget::make("OnlyInA").create(10, 10));
+      shown.shared = &f->add(scene::Sprite::make("Shared").align(0, 0));
+      shown.only_a = &f->add(scene::Sprite::make("OnlyInA").align(0, 0).xy(0, 80));
+      return f;
+    };
+  };
+  Shown on_a, on_b;
+  const Subscription layer_a = a.screens.set_system_layer(layer(on_a, Color{0, 1, 0, 1}, 30, true));
+  const Subscription layer_b =
+      b.screens.set_system_layer(layer(on_b, Color{1, 0, 0, 1}, 50, false));
+  a.frame();
+  b.frame();
+  ASSERT_TRUE(on_a.text && on_b.text);
+
+  EXPECT_EQ(on_a.text->measured_with(), &a.runtime);
+  EXPECT_EQ(on_a.text->width(), 28);
+  EXPECT_EQ(on_b.text->measured_with(), &b.runtime);
+  const double b_width = scene::Text::make("Common Normal", b.fonts).settext("Wide").width();
+  EXPECT_NE(b_width, 28);
+  EXPECT_EQ(on_b.text->width(), b_width);
+
+  EXPECT_EQ(a.runtime.find_render_target("Shared"), on_a.target);
+  EXPECT_EQ(b.runtime.find_render_target("Shared"), on_b.target);
+  EXPECT_TRUE(on_a.target->registered() && on_b.target->registered());
+  EXPECT_EQ(on_a.shared->state().width, 30);
+  EXPECT_EQ(on_b.shared->state().width, 50);
+  EXPECT_TRUE(on_a.only_a->has_texture());
+  EXPECT_FALSE(on_b.only_a->has_texture());
+
+  Painter paints_a(a.fonts, a.textures, a.log), paints_b(b.fonts, b.textures, b.log);
+  const PaintedImage seen_a = paints_a.paint(a.screens.picture_trees(), 100, 100, 100, 100);
+  const PaintedImage seen_b = paints_b.paint(b.screens.picture_trees(), 100, 100, 100, 100);
+  auto is = [](const Pixel& p, int r, int g) {
+    return std::abs(p.r - r) <= 8 && std::abs(p.g - g) <= 8 && p.b <= 8;
+  };
+  EXPECT_TRUE(is(seen_a.at(5, 5), 0, 255));
+  EXPECT_TRUE(is(seen_a.at(40, 5), 0, 0));  // a's texture is 30 wide
+  EXPECT_TRUE(is(seen_b.at(5, 5), 255, 0));
+  EXPECT_TRUE(is(seen_b.at(40, 5), 255, 0));
 }
 
 TEST(Host, SystemMessagesGoToTheMessagesLog) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 #include "scene/text.hpp"
 #include "tests/look/look_fixture.hpp"
 

@@ -1,14 +1,16 @@
 // The smaller kinds: meshes, models, render targets and sounds.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/message_bus.hpp"
-#include "scene/context.hpp"
 #include "scene/mesh.hpp"
 #include "scene/model.hpp"
 #include "scene/render_target.hpp"
+#include "scene/runtime.hpp"
 #include "scene/scene.hpp"
 #include "scene/sound.hpp"
 #include "scene/sprite.hpp"
@@ -79,7 +81,7 @@ TEST(Model, LoopsBlendAndLockToBeats) {
   EXPECT_EQ(m.beat_fraction(), 0);
 }
 
-TEST(RenderTarget, NamesAreSharedByTheWholeProgram) {
+TEST(RenderTarget, NamesAreSharedByEverythingOnTheirRuntime) {
   {
     RenderTarget first = RenderTarget::make("ScreenshotTarget").create(854, 480);
     EXPECT_TRUE(first.registered());
@@ -106,6 +108,60 @@ TEST(RenderTarget, NamesAreSharedByTheWholeProgram) {
   EXPECT_EQ(RenderTarget::find("ScreenshotTarget"), nullptr);
 }
 
+TEST(RenderTarget, EachRuntimeHasItsOwnTable) {
+  host::HostMessageBus bus;
+  Runtime one, other;
+  Scene on_other(bus, nullptr, &other);
+  std::optional<Runtime::Scope> in_one(std::in_place, one);
+  RenderTarget first = RenderTarget::make("Shared").create(100, 50);
+  EXPECT_EQ(first.runtime(), &one);
+  EXPECT_EQ(one.find_render_target("Shared"), &first);
+  EXPECT_EQ(other.find_render_target("Shared"), nullptr);
+  EXPECT_EQ(Runtime::Defaults().find_render_target("Shared"), nullptr);
+  {
+    // The same name on another runtime is a render target of its own, seen only there.
+    Runtime::Scope in_other(other);
+    RenderTarget second = RenderTarget::make("Shared").create(20, 10);
+    EXPECT_TRUE(second.registered());
+    EXPECT_EQ(other.find_render_target("Shared"), &second);
+    EXPECT_EQ(Sprite::make("Shared").state().width, 20);
+  }
+  EXPECT_EQ(other.find_render_target("Shared"), nullptr);
+  EXPECT_EQ(Sprite::make("Shared").state().width, 100);
+
+  // Attached to a scene of another runtime, a render target moves to that one's table, and a
+  // sprite finds its picture there.
+  auto& moved = on_other.attach(std::move(first));
+  EXPECT_EQ(moved.runtime(), &other);
+  EXPECT_EQ(one.find_render_target("Shared"), nullptr);
+  EXPECT_EQ(other.find_render_target("Shared"), &moved);
+  Sprite& shown = on_other.attach(Sprite::make("Shared"));  // made in `one`: nothing there
+  EXPECT_EQ(shown.loaded_with(), &other);
+  EXPECT_EQ(shown.state().width, 100);
+  EXPECT_EQ(shown.state().height, 50);
+  in_one.reset();
+  EXPECT_EQ(&Runtime::Current(), &Runtime::Defaults());
+  // Taken off its scene, it holds the name until it goes.
+  std::unique_ptr<Actor> off = on_other.detach(moved);
+  EXPECT_EQ(other.find_render_target("Shared"), &moved);
+  off.reset();
+  EXPECT_EQ(other.find_render_target("Shared"), nullptr);
+}
+
+TEST(RenderTarget, OneWhoseRuntimeWentHoldsNoName) {
+  std::optional<Runtime> runtime(std::in_place);
+  std::optional<RenderTarget> target;
+  {
+    Runtime::Scope scope(*runtime);
+    target.emplace("Gone");
+  }
+  EXPECT_TRUE(target->registered());
+  runtime.reset();
+  EXPECT_FALSE(target->registered());
+  EXPECT_EQ(target->runtime(), nullptr);
+  EXPECT_FALSE(target->request_draw().take_draw_request());
+}
+
 class RecordingPlayer : public SoundPlayer {
  public:
   std::vector<std::string> log;
@@ -122,7 +178,8 @@ TEST(Sound, PlaysThroughThePlatformPlayer) {
   Sound silent = Sound::make();
   silent.play();  // no player, nothing loaded: nothing happens
   RecordingPlayer player;
-  ContextScope scope(Context{nullptr, nullptr, &player});
+  Runtime runtime(nullptr, nullptr, &player);
+  Runtime::Scope scope(runtime);
   silent.play();
   EXPECT_TRUE(player.log.empty());
   Sound s = Sound::make().load_theme("Common", "start").action(true);
@@ -134,6 +191,20 @@ TEST(Sound, PlaysThroughThePlatformPlayer) {
   EXPECT_EQ(player.log, (std::vector<std::string>{"play Common/start (action)", "stop 1",
                                                   "play Common/start (action)", "stop 2",
                                                   "play Sounds/Song Start/one.ogg"}));
+}
+
+TEST(Sound, PlaysThroughItsScenesPlayerAndStopsThroughTheOneThatPlayedIt) {
+  host::HostMessageBus bus;
+  RecordingPlayer mine, other;
+  Runtime my_runtime(nullptr, nullptr, &mine), other_runtime(nullptr, nullptr, &other);
+  Scene scene(bus, nullptr, &my_runtime);
+  Runtime::Scope scope(other_runtime);
+  Sound& s = scene.attach(Sound::make().load_theme("Common", "start"));
+  s.play();
+  std::unique_ptr<Actor> off = scene.detach(s);
+  static_cast<Sound&>(*off).stop();
+  EXPECT_EQ(mine.log, (std::vector<std::string>{"play Common/start", "stop 1"}));
+  EXPECT_TRUE(other.log.empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "scene/context.hpp"
+#include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 
 namespace qlv::scene {
@@ -21,7 +21,8 @@ class FakeTextures : public TextureInfo {
 
 struct SpriteTest : ::testing::Test {
   FakeTextures textures;
-  ContextScope scope{Context{nullptr, &textures}};
+  Runtime runtime{nullptr, &textures};
+  Runtime::Scope scope{runtime};
   SpriteTest() {
     textures.sizes["Graphics/arrows 4x2.png"] = {400, 100, 512, 128};
     textures.sizes["Graphics/banner.png"] = {256, 80, 256, 128};

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "scene/context.hpp"
+#include "host/message_bus.hpp"
+#include "scene/frame.hpp"
+#include "scene/runtime.hpp"
+#include "scene/scene.hpp"
 #include "scene/text.hpp"
 
 namespace qlv::scene {
@@ -122,14 +125,39 @@ TEST_F(TextTest, AttributesAreKeptUntilCleared) {
   EXPECT_TRUE(t.attributes().empty());
 }
 
-TEST_F(TextTest, MetricsComeFromTheContextUnlessGiven) {
+TEST_F(TextTest, MetricsComeFromTheRuntimeInScopeUnlessGiven) {
   FixedAdvanceFonts wide(30);
-  ContextScope scope(Context{&wide});
+  Runtime runtime(&wide);
+  Runtime::Scope scope(runtime);
   Text t = Text::make("Whatever").settext("ab");
   EXPECT_EQ(t.width(), 60);
   EXPECT_EQ(t.line_height(), 30);
   Text own = make().settext("ab");
   EXPECT_EQ(own.width(), 20);
+}
+
+TEST_F(TextTest, AttachedToASceneOfAnotherRuntimeItMeasuresWithThatOnesFonts) {
+  host::HostMessageBus bus;
+  FixedAdvanceFonts wide(30), narrow(5, 12);
+  Runtime wide_runtime(&wide), narrow_runtime(&narrow);
+  Scene on_narrow(bus, nullptr, &narrow_runtime);
+  Runtime::Scope scope(wide_runtime);
+  Text t = Text::make("Whatever").settext("abc").maxwidth(40);
+  EXPECT_EQ(t.width(), 90);
+  EXPECT_EQ(t.measured_with(), &wide_runtime);
+  Text& shown = on_narrow.attach(std::move(t));
+  EXPECT_EQ(shown.measured_with(), &narrow_runtime);
+  EXPECT_EQ(shown.width(), 15);
+  EXPECT_EQ(shown.line_height(), 12);
+  EXPECT_EQ(shown.content_zoom_x(), 1);  // no longer squeezed to fit
+  // Fonts given keep measuring wherever the text goes.
+  Text& own = on_narrow.attach(make().settext("ab"));
+  EXPECT_EQ(own.measured_with(), nullptr);
+  EXPECT_EQ(own.width(), 20);
+  // A child joining an attached tree measures with the tree's runtime too.
+  Frame& root = on_narrow.attach(Frame::make());
+  Text& child = root.add(Text::make("Whatever").settext("ab"));
+  EXPECT_EQ(child.width(), 10);
 }
 
 TEST_F(TextTest, ShadowAndAlignmentAreKept) {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "host/clock.hpp"
-#include "scene/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/model.hpp"
 #include "scene/quad.hpp"
+#include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/time.hpp"
 
@@ -104,7 +104,8 @@ class Sheets : public TextureInfo {
 
 TEST(SceneTime, SpriteFramesStepOnWholeTicks) {
   Sheets sheets;
-  ContextScope scope{Context{nullptr, &sheets}};
+  Runtime runtime{nullptr, &sheets};
+  Runtime::Scope scope{runtime};
   Sprite s = Sprite::make("Graphics/arrows 4x2.png");  // eight frames
   s.setallstatedelays(0.1);                            // six ticks each
   std::int64_t ticks = 0;
