@@ -9,8 +9,8 @@
 
 namespace qlv::tests {
 
-void StopTest(const std::string& message, std::source_location where) {
-  GTEST_MESSAGE_AT_(where.file_name(), static_cast<int>(where.line()), message.c_str(),
+void StopTest(const std::string& message, CallSite where) {
+  GTEST_MESSAGE_AT_(where.file, where.line, message.c_str(),
                     ::testing::TestPartResult::kFatalFailure);
   throw TestStopped();
 }
@@ -54,7 +54,7 @@ void ScreenHarness::run_for(double seconds) {
 }
 
 int ScreenHarness::run_until(std::string_view what, const std::function<bool()>& condition,
-                             int limit, std::source_location where) {
+                             int limit, CallSite where) {
   for (int frames = 0;; ++frames) {
     if (condition()) return frames;
     if (frames == limit)
@@ -65,8 +65,7 @@ int ScreenHarness::run_until(std::string_view what, const std::function<bool()>&
   }
 }
 
-int ScreenHarness::run_until_screen(const std::string& screen, int limit,
-                                    std::source_location where) {
+int ScreenHarness::run_until_screen(const std::string& screen, int limit, CallSite where) {
   return run_until(
       "the screen \"" + screen + "\"", [&] { return top_screen() == screen; }, limit, where);
 }
@@ -186,7 +185,7 @@ int MessageSpy::count(std::string_view name) const {
                                         [&](const Message& m) { return m.name == name; }));
 }
 
-const Value& MessageSpy::last(std::string_view name, std::source_location where) const {
+const Value& MessageSpy::last(std::string_view name, CallSite where) const {
   for (auto m = heard_->rbegin(); m != heard_->rend(); ++m)
     if (m->name == name) return m->params;
   std::vector<std::string> order = names();

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -35,8 +34,19 @@ struct TestStopped : std::exception {
   }
 };
 
+// Where a harness call was made, for its failures: the caller's file and line, taken as a default
+// argument (`CallSite where = CallSite::Here()`). Our own, since the clang build's standard library
+// has no std::source_location.
+struct CallSite {
+  const char* file;
+  int line;
+  static constexpr CallSite Here(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
 // Reports a fatal failure at `where` and stops the test.
-[[noreturn]] void StopTest(const std::string& message, std::source_location where);
+[[noreturn]] void StopTest(const std::string& message, CallSite where);
 
 // The size of the screen in theme units.
 struct ScreenShape {
@@ -73,8 +83,7 @@ struct ScreenSetup {
 // Finds the object of kind T at `path` under `root` (the root itself is not a step), or fails
 // saying which step was missing and what was there.
 template <typename T = scene::Actor>
-T& FindIn(const scene::Actor& root, std::string_view path,
-          std::source_location where = std::source_location::current());
+T& FindIn(const scene::Actor& root, std::string_view path, CallSite where = CallSite::Here());
 // The same, null when absent or of another kind.
 template <typename T = scene::Actor>
 T* FindOrNullIn(const scene::Actor& root, std::string_view path);
@@ -94,8 +103,7 @@ class MessageSpy {
   int count(std::string_view name) const;
   bool heard(std::string_view name) const { return count(name) > 0; }
   // The parameters of the last one of that name; fails and stops the test when there is none.
-  const Value& last(std::string_view name,
-                    std::source_location where = std::source_location::current()) const;
+  const Value& last(std::string_view name, CallSite where = CallSite::Here()) const;
   // Every parameter table of that name, oldest first.
   std::vector<Value> all(std::string_view name) const;
   // The names heard, in order; with `only`, just those among them.
@@ -139,10 +147,9 @@ class ScreenHarness {
   // the frames it took. At the limit it fails, saying what was waited for, how many frames ran
   // and which screen is on top, and stops the test.
   int run_until(std::string_view what, const std::function<bool()>& condition, int limit,
-                std::source_location where = std::source_location::current());
+                CallSite where = CallSite::Here());
   // Frames until that screen is on top.
-  int run_until_screen(const std::string& screen, int limit,
-                       std::source_location where = std::source_location::current());
+  int run_until_screen(const std::string& screen, int limit, CallSite where = CallSite::Here());
 
   const std::string& top_screen() const { return host.screens.top_screen_name(); }
   // What is on the screen, bottom to top: the top screen's trees, an open dialog, the system
@@ -151,8 +158,7 @@ class ScreenHarness {
   // The display object of kind T at `path` (see FindIn) in trees(); fails, saying which step
   // was missing, what was there and which screen is on top, and stops the test when absent.
   template <typename T = scene::Actor>
-  T& find(std::string_view path,
-          std::source_location where = std::source_location::current()) const;
+  T& find(std::string_view path, CallSite where = CallSite::Here()) const;
   // The same, null when absent or of another kind.
   template <typename T = scene::Actor>
   T* find_or_null(std::string_view path) const;
@@ -193,8 +199,7 @@ T* As(scene::Actor* a) {
 
 // The object found, or a failure that says why not; `context` is asked only then.
 template <typename T, typename Context>
-T& Found(const Lookup& l, std::string_view path, const Context& context,
-         std::source_location where) {
+T& Found(const Lookup& l, std::string_view path, const Context& context, CallSite where) {
   if (!l.found) StopTest(l.missing + context(), where);
   T* t = As<T>(l.found);
   if (!t) StopTest(WrongKind(path, *l.found, typeid(T)) + context(), where);
@@ -204,7 +209,7 @@ T& Found(const Lookup& l, std::string_view path, const Context& context,
 }  // namespace detail
 
 template <typename T>
-T& FindIn(const scene::Actor& root, std::string_view path, std::source_location where) {
+T& FindIn(const scene::Actor& root, std::string_view path, CallSite where) {
   // The trees belong to the test, which may play commands on what it finds.
   return detail::Found<T>(
       detail::LookUp({const_cast<scene::Actor*>(&root)}, path, false), path,
@@ -218,7 +223,7 @@ T* FindOrNullIn(const scene::Actor& root, std::string_view path) {
 }
 
 template <typename T>
-T& ScreenHarness::find(std::string_view path, std::source_location where) const {
+T& ScreenHarness::find(std::string_view path, CallSite where) const {
   return detail::Found<T>(
       detail::LookUp(trees(), path, true), path,
       [this] { return " (the top screen is \"" + top_screen() + "\")"; }, where);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -139,7 +138,7 @@ struct SignInTest : PlayersTest {
   }
   // The piece at that path ("Keep.Hit") in the side's panel.
   scene::Actor& piece(PlayerNumber pn, std::string path,
-                      std::source_location where = std::source_location::current()) {
+                      tests::CallSite where = tests::CallSite::Here()) {
     std::replace(path.begin(), path.end(), '.', '/');
     return tests::FindIn(*side_frames[int(pn)], "SignIn/" + path, where);
   }
