@@ -5,23 +5,17 @@
 #include <string_view>
 
 #include "host/gameplay.hpp"
+#include "platform/engine_names.hpp"
 
 namespace qlv::host {
 namespace {
 
-std::string_view EngineName(HealthState s) {
-  switch (s) {
-    case HealthState::Hot:
-      return "HealthState_Hot";
-    case HealthState::Alive:
-      return "HealthState_Alive";
-    case HealthState::Danger:
-      return "HealthState_Danger";
-    case HealthState::Dead:
-      return "HealthState_Dead";
-  }
-  return "HealthState_Alive";
-}
+constexpr EngineNames<HealthState, 4> kHealthStates{{{
+    {HealthState::Hot, "HealthState_Hot"},
+    {HealthState::Alive, "HealthState_Alive"},
+    {HealthState::Danger, "HealthState_Danger"},
+    {HealthState::Dead, "HealthState_Dead"},
+}}};
 
 }  // namespace
 
@@ -48,7 +42,7 @@ void PlayMessages::life(PlayerNumber pn, const ScoreKeeper& score,
   gameplay_.set_health(pn, score.health());
   Value params = Value::table();
   params.as_table().set("PlayerNumber", qlv::EngineName(pn));
-  params.as_table().set("HealthState", EngineName(score.health()));
+  params.as_table().set("HealthState", kHealthStates.name(score.health()));
   messages_.broadcast(std::string(GameplayMessages::HealthStateChanged), params);
 }
 
