@@ -80,6 +80,8 @@ std::optional<SequentialOffset> OffsetEntryOf(const JudgmentEvent& e, double sec
 
 void AddToColumns(std::vector<ColumnCount>& columns, const JudgmentEvent& e, bool w0,
                   bool fa_plus_pane) {
+  // A hold's or roll's result carries its head again: the head was counted when it was hit.
+  if (e.hold) return;
   const bool miss = e.tap == TapResult::Miss;
   int grade = GradeOf(e.tap);
   if (grade == 0 && !miss) return;  // not a grade the columns count
@@ -441,8 +443,11 @@ void WriteWhiteCounts(System& sys) {
     if (!sys.svc.players.is_human_player(pn)) continue;
     const PlayerStageRecord& record = CurrentStageRecord(sys, pn);
     const int w0 = record.ex_counts ? record.ex_counts->W0_total : 0;
-    const int whites = sys.svc.stages.current_stage_stats(pn).tap_count(TapResult::W1) - w0;
+    const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
+    const int whites = stats.tap_count(TapResult::W1) - w0;
     routine_whites += whites;
+    // A failed play keeps no white count: only a passed one can stand for a quint.
+    if (stats.failed) continue;
     const std::vector<KeptHighScore> kept = gameplay.high_scores(pn);
     gameplay.set_play_score(pn, WhiteCountToKeep(whites, gameplay.percent_dance_points(pn),
                                                  gameplay.profile_persistent(pn), kept));
@@ -451,7 +456,8 @@ void WriteWhiteCounts(System& sys) {
   // player's scores for the chart.
   const Style* style = sys.svc.style.current_style();
   const PlayerStageStats* routine = sys.svc.stages.routine_stage_stats();
-  if (!style || style->type != StyleType::TwoPlayersSharedSides || !routine) return;
+  if (!style || style->type != StyleType::TwoPlayersSharedSides || !routine || routine->failed)
+    return;
   const PlayerNumber master = sys.svc.players.master_player();
   const std::vector<KeptHighScore> kept = gameplay.high_scores(master);
   gameplay.set_routine_score(WhiteCountToKeep(routine_whites, routine->percent_dp,

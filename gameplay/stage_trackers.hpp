@@ -42,7 +42,8 @@ struct ColumnCount {
   std::array<int, 6> Early{};  // W0..W5
   friend bool operator==(const ColumnCount&, const ColumnCount&) = default;
 };
-// Counts a judgment's notes into their columns (from 1; others are skipped). `w0` says whether
+// Counts a judgment's notes into their columns (from 1; others are skipped); a hold's result
+// counts nothing, its head having been counted when it was hit. `w0` says whether
 // the judgment lies in the W0 window; `fa_plus_pane` whether the player counts W0 apart.
 void AddToColumns(std::vector<ColumnCount>& columns, const JudgmentEvent& e, bool w0,
                   bool fa_plus_pane);
@@ -102,7 +103,8 @@ std::unique_ptr<scene::Frame> StageTrackers(System& sys, PlayerNumber pn, Tracke
 std::unique_ptr<scene::Frame> FailOnHoldStart(System& sys);
 
 // Writes each human player's white count into the play's high score ("ITG" mode only), and in
-// the routine style the routine's (the players' whites together) into the routine's.
+// the routine style the routine's (the players' whites together) into the routine's; a failed
+// play (or routine) is left as it is.
 void WriteWhiteCounts(System& sys);
 
 }  // namespace qlv

@@ -241,9 +241,11 @@ TEST(Routine, TheRoutinesWhitesNeverRiseAboveAKeptHundredPercent) {
     bool persistent;
     double kept_share, routine_share;
     int kept_whites, expected;
+    bool failed = false;
   };
   const std::vector<Case> cases{
       {"a 100% kept with fewer whites", true, 1.0, 1.0, 1, 1},
+      {"a failed routine keeps its Score as it was", true, 1.0, 1.0, 1, -1, true},
       {"a guest keeps nothing", false, 1.0, 1.0, 1, 3},
       {"the play is not 100%", true, 1.0, 0.99, 1, 3},
       {"the kept score is not 100%", true, 0.99, 0.99, 1, 3},
@@ -270,6 +272,8 @@ TEST(Routine, TheRoutinesWhitesNeverRiseAboveAKeptHundredPercent) {
     host.game.mutable_stage_stats(P1).tap_note_scores[TapResult::W1] = 2;
     host.game.mutable_stage_stats(P2).tap_note_scores[TapResult::W1] = 1;
     host.game.mutable_routine_stage_stats().percent_dp = c.routine_share;
+    host.game.mutable_routine_stage_stats().failed = c.failed;
+    host.game.mutable_routine_stage_stats().score = -1;
     WriteWhiteCounts(sys);
     EXPECT_EQ(host.game.routine_stage_stats()->score, c.expected);
   }

@@ -151,6 +151,18 @@ TEST(Columns, EveryJudgedNoteCountsInItsColumn) {
 
   const Value v = ColumnJudgmentsValue(cols);
   EXPECT_EQ(v.as_table().array.size(), 4u);
+  // Holding on: every hold result after its head (which carries the head again) adds nothing.
+  for (HoldResult h : {HoldResult::Held, HoldResult::LetGo, HoldResult::MissedHold}) {
+    std::vector<ColumnCount> one(1);
+    JudgmentEvent head = Tap(TapResult::W1);
+    head.notes[0].type = NoteType::HoldHead;
+    AddToColumns(one, head, false, false);
+    JudgmentEvent end = Hold(h);
+    if (h == HoldResult::MissedHold) end.tap = end.notes[0].result = TapResult::Miss;
+    AddToColumns(one, end, false, false);
+    EXPECT_EQ(one[0].W[1], 1) << static_cast<int>(h);
+    EXPECT_EQ(one[0].Miss + one[0].MissBecauseHeld, 0) << static_cast<int>(h);
+  }
   EXPECT_EQ(v.at(1).get("W2").as_number(), 2);  // the jump and the rescued step
   EXPECT_EQ(v.at(1).get("Early").get("W5").as_number(), 1);
 }
@@ -337,6 +349,23 @@ TEST_F(TrackerPieces, CasualBuildsOnlyTimeAndFailTime) {
   EXPECT_EQ(casual->child_count(), 2u);
   sys.global().GameMode = "ITG";
   EXPECT_EQ(StageTrackers(sys, P1, TrackerSet::Replay)->child_count(), 3u);
+}
+
+TEST_F(TrackerPieces, OnlyAPassedPlayKeepsItsWhiteCount) {
+  struct Case {
+    bool failed;
+    int expected;
+  };
+  for (const Case c : {Case{false, 2}, Case{true, -1}}) {
+    PlayerStageStats& stats = host.game.mutable_stage_stats(P1);
+    stats = PlayerStageStats{};
+    stats.tap_note_scores[TapResult::W1] = 3;
+    stats.failed = c.failed;
+    stats.score = -1;
+    record().ex_counts->W0_total = 1;
+    WriteWhiteCounts(sys);
+    EXPECT_EQ(host.game.current_stage_stats(P1).score, c.expected) << c.failed;
+  }
 }
 
 TEST_F(TrackerPieces, GivingUpFailsEveryEnabledPlayer) {
