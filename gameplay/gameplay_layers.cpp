@@ -11,6 +11,7 @@
 #include "gameplay/keyboard_restart.hpp"
 #include "gameplay/lane_panel.hpp"
 #include "gameplay/plate.hpp"
+#include "gameplay/play_mode_seams.hpp"
 #include "gameplay/speed_mods.hpp"
 #include "gameplay/stage_seams.hpp"
 #include "gameplay/stage_trackers.hpp"
@@ -51,6 +52,7 @@ void ApplyStartOfStageRules(System& sys, GameplayFlags& flags) {
   ApplyGameModePreferences(sys);
   const PlayMode mode = sys.svc.style.play_mode();
   flags.battle = mode == PlayMode::Battle || mode == PlayMode::Rave;
+  sys.functions.call(fn::PlayModes::SetUpCpu);
   flags.tutorial = sys.functions.call(fn::Tutorial::On);
   // No outside event's rules and no money match are played on this machine.
   flags.money_match = false;
@@ -79,6 +81,10 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   }
   root->on("On", [&sys, flags](scene::Actor&) {
     flags->keyboard_restart = AddKeyboardRestart(sys, *flags);
+    // The play modes' set-up, once the engine has copied the options into the stage.
+    sys.functions.call(fn::PlayModes::FailCourseImmediately);
+    sys.functions.call(fn::Workout::SetUpGameplay);
+    sys.functions.call(fn::Tutorial::SetUpGameplay);
   });
   return root;
 }

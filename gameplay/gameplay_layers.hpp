@@ -28,7 +28,9 @@ struct GameplayFlags {
 
 // The rules that must hold as a stage starts, before the engine copies the players' options
 // into the stage: a full menu timer for the next song selection, the game mode's preferences,
-// the routine style's shared speed and mini. Fills the flags.
+// the computer opponent's options in a Battle, the routine style's shared speed and mini.
+// Fills the flags. At the screen's start the underlay then runs the play modes' set-up (a
+// Marathon's fail at once, the Workout's and the Tutorial's).
 void ApplyStartOfStageRules(System& sys, GameplayFlags& flags);
 
 // The routine's game command for the master player's options: "mod,1.50x;mod,25% mini".

@@ -334,9 +334,11 @@ void HostGameState::ReadOptionsWords(const std::string& text, PlayerOptions& o) 
       o.fail_type = fail->second;
       return;
     }
-    if ((word[0] == 'C' || word[0] == 'M') && word.size() > 1) {
+    // "C450" or "c450", "M600" or "m600".
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    if ((kind == 'C' || kind == 'M') && word.size() > 1) {
       if (auto n = NumberOf(word.substr(1)); n && *n > 0) {
-        o.speed_type = word[0];
+        o.speed_type = kind;
         o.speed = *n;
         return;
       }

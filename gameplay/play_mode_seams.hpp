@@ -1,0 +1,47 @@
+#pragma once
+// What the gameplay screen asks of the play modes as a stage starts: the computer opponent's
+// options in a Battle, the Marathon's fail at once, and the Workout's and the Tutorial's own
+// set-up. Each is an overridable function whose stock definition is the least that keeps its
+// promise; the play modes define them over it when they are built.
+
+#include <string>
+#include <vector>
+
+#include "core/overridable.hpp"
+#include "platform/types.hpp"
+
+namespace qlv {
+
+class System;
+
+namespace fn::PlayModes {
+// In a Battle against the computer (an enabled player who is not human): the computer's
+// preferred options become the first human player's speed, "Overhead", the flat noteskin (the
+// note one when the human plays the flat one) when it is installed, and "Reverse" when the human
+// plays in reverse. Otherwise nothing.
+inline constexpr Overridable<void()> SetUpCpu{"QLV.PlayModes.SetUpCpu"};
+// In a Marathon that is not a Workout: every human player fails at once (at the stage, song and
+// current levels). Otherwise nothing.
+inline constexpr Overridable<void()> FailCourseImmediately{"QLV.PlayModes.FailCourseImmediately"};
+}  // namespace fn::PlayModes
+
+namespace fn::Workout {
+// While a Workout is on, nobody fails: every human player's fail type is off at the stage, song
+// and current levels.
+inline constexpr Overridable<void()> SetUpGameplay{"QLV.Workout.SetUpGameplay"};
+}  // namespace fn::Workout
+
+namespace fn::Tutorial {
+// The Tutorial's fixed options as its song starts; nothing outside it.
+inline constexpr Overridable<void()> SetUpGameplay{"QLV.Tutorial.SetUpGameplay"};
+}  // namespace fn::Tutorial
+
+// The computer's options text for a human's speed, noteskin and reverse, with the noteskins
+// installed for the game: "c%d", "m%d" or "%.2fx", "Overhead", the noteskin, "Reverse".
+std::string CpuOptionsText(char speed_type, double speed, const std::string& human_noteskin,
+                           bool human_reverse, const std::vector<std::string>& noteskins);
+
+// Defines the stock set-ups.
+void DefinePlayModeSeams(System& sys);
+
+}  // namespace qlv
