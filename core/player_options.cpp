@@ -45,7 +45,8 @@ void RestoreStoredOptions(System& sys, PlayerNumber pn) {
 }
 
 void KeepStoredOptions(System& sys, PlayerNumber pn) {
-  sys.player(pn).PlayerOptionsString = GetPlayerOptionsString(sys, pn, ModsLevel::Preferred);
+  sys.player(pn).PlayerOptionsString =
+      sys.svc.options.player_options_text(pn, ModsLevel::Preferred);
 }
 
 }  // namespace qlv

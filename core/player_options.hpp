@@ -27,8 +27,9 @@ void LoadStoredOptions(System& sys, PlayerNumber pn, const std::string& text);
 // Song selection: the engine's preferred options back to the state table's copy where they
 // drifted from it (the copy itself stays as it is).
 void RestoreStoredOptions(System& sys, PlayerNumber pn);
-// The stage's start: the state table's copy becomes the options as they are now, in the
-// theme's words (`GetPlayerOptionsString`), which is what the settings file keeps.
+// The stage's start: the state table's copy becomes the engine's options string of the player
+// at the preferred level as it is now, which song selection applies back and the settings file
+// keeps.
 void KeepStoredOptions(System& sys, PlayerNumber pn);
 
 }  // namespace qlv

@@ -65,10 +65,13 @@ TEST_F(PlayerOptionsOwner, AStoredTextReachesTheEngineAndTheCopyOnlyWhereItShoul
   EXPECT_EQ(engine().timing_windows, kNoDecentsNorWayOffs);
   EXPECT_EQ(sys.player(P1).PlayerOptionsString, copy);
 
-  // The stage's start keeps the options as they are in the copy.
+  // The stage's start keeps the engine's own options string in the copy, not the words the
+  // theme shows for it (which here would add the timing scale).
+  host.prefs.set("TimingWindowScale", 0.8);
   sys.player(P1).PlayerOptionsString.reset();
   KeepStoredOptions(sys, P1);
-  ASSERT_TRUE(sys.player(P1).PlayerOptionsString);
+  EXPECT_EQ(sys.player(P1).PlayerOptionsString,
+            host.game.player_options_text(P1, ModsLevel::Preferred));
   EXPECT_NE(sys.player(P1).PlayerOptionsString->find("1.5x"), std::string::npos);
 }
 
