@@ -6,6 +6,7 @@
 
 #include "core/system.hpp"
 #include "look/custom_sounds.hpp"
+#include "look/look.hpp"
 #include "look/transitions.hpp"
 #include "scene/quad.hpp"
 #include "scene/sound.hpp"
@@ -24,7 +25,7 @@ scene::Quad FullScreen(const System& sys, const char* name, const Color& c) {
 constexpr double kSettleAt = 0.35;  // the card settles this far into the build
 constexpr double kDarkFrom = 0.15;  // the dark starts to lift
 constexpr double kDarkLeft = 0.18;  // and waits at this until it clears on the drop
-constexpr double kFlashFrom = 0.6;  // the drop's white flash, fading over 0.5 s
+constexpr double kFlashFrom = 0.6;  // the drop's flash, easing out over 0.5 s
 constexpr double kFlickerPeak = 0.13;
 constexpr double kFlickerDecay = 0.05;
 
@@ -45,8 +46,11 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
   scene::Actor& dark = layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
   scene::Frame& card = layer->add(TitleCard(sys));
   card.diffusealpha(0);
-  layer->add(FullScreen(sys, "Flicker", {1, 1, 1, 0}).blend(scene::BlendMode::Add));
-  layer->add(FullScreen(sys, "Flash", {1, 1, 1, 0}));
+  // Both lights are the look's text colour, added to what is under them.
+  layer->add(FullScreen(sys, "Flicker", Look::Colors.Text).blend(scene::BlendMode::Add))
+      .diffusealpha(0);
+  layer->add(FullScreen(sys, "Flash", Look::Colors.Text).blend(scene::BlendMode::Add))
+      .diffusealpha(0);
   // A bar of snares over a riser, then the drop, timed as the build is.
   scene::Sound& sound =
       layer->add(scene::Sound::make().name("Sound").load_theme("", kBuildSound).action(true));
@@ -92,7 +96,7 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
     *restore = nullptr;
     card.playcommand("Burst");
     if (scene::Actor* flash = frame.child("Flash"))
-      flash->stoptweening().diffusealpha(kFlashFrom).linear(0.5).diffusealpha(0);
+      flash->stoptweening().diffusealpha(kFlashFrom).decelerate(0.5).diffusealpha(0);
   });
   return layer;
 }

@@ -7,6 +7,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "look/look.hpp"
 #include "look/transitions.hpp"
 #include "stage/load_steps.hpp"
 #include "stage/song_intro.hpp"
@@ -53,7 +54,16 @@ TEST_F(BuildLayerTest, TheHudWaitsForTheDropAndTheCardBurstsOnIt) {
     build.update(frame);
   }
   EXPECT_TRUE(p1.state().visible);
-  EXPECT_GT(build.child("Flash")->state().corners[0].a, 0.4);
+  // The drop's flash: the look's text colour, added, easing out (about a third of the way
+  // down at mid-fade, where a straight fade would be halfway).
+  scene::Actor& flash = *build.child("Flash");
+  EXPECT_GT(flash.state().corners[0].a, 0.4);
+  EXPECT_EQ(flash.blend_mode(), scene::BlendMode::Add);
+  EXPECT_DOUBLE_EQ(flash.state().corners[0].g, Look::Colors.Text.g);
+  EXPECT_EQ(build.child("Flicker")->state().corners[0].b, Look::Colors.Text.b);
+  build.update(0.2);
+  EXPECT_GT(flash.state().corners[0].a, 0.1);
+  EXPECT_LT(flash.state().corners[0].a, 0.25);
   build.update(1);
   EXPECT_NEAR(card->state().corners[0].a, 0, 1e-9);  // burst
   EXPECT_NEAR(build.child("Dark")->state().corners[0].a, 0, 1e-9);
