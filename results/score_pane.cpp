@@ -101,15 +101,17 @@ std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
     const double bar_y = y + 22;
     pane->add(
         scene::Quad::make().size(266, 6).xy(0, bar_y).diffuse(Look::Colors.Dim).diffusealpha(0.25));
+    // The fill is its share of the bar wide from the start and grows out of the bar's left end
+    // by its zoom, from nothing.
     const double width = 266 * std::clamp(*p, 0.0, 1.0);
-    pane->add(
-        scene::Quad::make()
-            .name("Progress")
-            .halign(0)
-            .size(0, 6)
-            .xy(-133, bar_y)
-            .diffuse(complete ? Look::Colors.Gold : Look::PlayerColor(pn))
-            .on("On", [width](scene::Actor& a) { a.sleep(0.4).decelerate(0.8).zoomto(width, 6); }));
+    pane->add(scene::Quad::make()
+                  .name("Progress")
+                  .halign(0)
+                  .size(width, 6)
+                  .zoomx(0)
+                  .xy(-133, bar_y)
+                  .diffuse(complete ? Look::Colors.Gold : Look::PlayerColor(pn))
+                  .on("On", [](scene::Actor& a) { a.sleep(0.4).decelerate(0.8).zoomx(1); }));
     y = bar_y;
   }
   Look::GlowTextParams status;

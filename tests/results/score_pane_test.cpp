@@ -157,6 +157,31 @@ TEST_F(ScorePaneOnScreen, TheRecordSplitsTheFantasticsOnlyWhenFaPlusOrExIsShown)
   }
 }
 
+TEST(ScorePaneWorkout, TheGoalBarFillsToItsShare) {
+  struct Case {
+    double progress, share;
+  };
+  for (const Case c : {Case{0.427, 0.427}, Case{1.3, 1}, Case{0, 0}}) {
+    tests::ScreenHarness h;
+    h.load();
+    System& sys = h.sys;
+    sys.functions.define(fn::Workout::On, [] { return true; });
+    sys.functions.define(fn::Workout::Progress,
+                         [c](PlayerNumber) { return std::optional<double>(c.progress); });
+    std::unique_ptr<scene::Frame> pane = ScorePane::Make(sys, PaneArgs{});
+    ASSERT_NE(pane, nullptr);
+    scene::Actor* fill = pane->child("Progress");
+    ASSERT_NE(fill, nullptr);
+    auto drawn = [fill] { return fill->state().width * fill->state().zoom_x; };
+    EXPECT_EQ(drawn(), 0) << c.progress;
+    pane->playcommand("On");
+    pane->update(0.4);
+    EXPECT_EQ(drawn(), 0) << c.progress;
+    pane->update(1);
+    EXPECT_NEAR(drawn(), 266 * c.share, 1e-9) << c.progress;
+  }
+}
+
 TEST(ScorePaneRoutine, TheBigPercentIsTheRoutinesOwn) {
   tests::ScreenHarness h;
   h.load();
