@@ -25,6 +25,8 @@ namespace qlv {
 namespace {
 // The least room a squeezed text keeps; below it the text is hidden.
 constexpr double kLeastRoom = 28;
+// The least share of its widest width a text squeezed beside another keeps.
+constexpr double kLeastShare = 0.25;
 }  // namespace
 
 PlateGeometry PlateGeometryOf(PlayerNumber pn, double W, bool portrait, int humans, double start,
@@ -101,8 +103,25 @@ RowSpot SecondScoreSpot(const PlateGeometry& g, double widest_score, double wide
   return SpotBeforeContent(g, g.w - 10 - widest_score - 10, widest_other);
 }
 
-RowSpot HardExSpot(const PlateGeometry& g, const RowSpot& other, double other_drawn, double width) {
-  return SpotBeforeContent(g, other.inner - other_drawn - 10, width);
+ScoreRowSpots HardExSpots(const PlateGeometry& g, double widest_score, double widest_other,
+                          double widest_hard) {
+  ScoreRowSpots out;
+  out.other = SecondScoreSpot(g, widest_score, widest_other);
+  const double other_drawn = out.other.max_width > 0 ? out.other.max_width : widest_other;
+  out.hard = SpotBeforeContent(g, out.other.inner - other_drawn - 10, widest_hard);
+  if (out.hard.shown) return out;
+  // Too little room outside the second score: both take their share of the room beside the
+  // main score.
+  // Only while each keeps a quarter of its widest width: squeezed further the digits run together,
+  // and the Hard EX stays out (the plates of a 4:3 screen).
+  const double room = out.other.inner - g.content_start - 10;
+  const double widest = widest_other + widest_hard;
+  if (widest <= 0 || room < kLeastShare * widest) return out;
+  out.other.max_width = room * widest_other / widest;
+  out.hard = SpotBeforeContent(g, out.other.inner - out.other.max_width - 10, widest_hard);
+  out.hard.max_width = room * widest_hard / widest;
+  out.hard.shown = true;
+  return out;
 }
 
 std::optional<double> NameRoom(const PlateGeometry& g, double widest_score,
@@ -290,9 +309,7 @@ Plate::ScoreRow Plate::AddScoreRow(scene::Frame& root, const Facts& f) {
                                     .y(0.36 * g.h)
                                     .zoom(other_zoom)
                                     .diffuse(ex ? Look::Colors.Dim : f.fantastic));
-  const RowSpot other_spot = SecondScoreSpot(g, score_width, other.zoomed_width());
-  other.x(dir * other_spot.inner);
-  Squeeze(other, other_spot, other_zoom);
+  RowSpot other_spot = SecondScoreSpot(g, score_width, other.zoomed_width());
   const bool other_shown = !f.tutorial && f.own_score;
   other.visible(other_shown);
   scene::Text* hard_ex = nullptr;
@@ -305,20 +322,22 @@ Plate::ScoreRow Plate::AddScoreRow(scene::Frame& root, const Facts& f) {
                             .y(0.38 * g.h)
                             .zoom(hard_zoom)
                             .diffuse(HardExColor));
+    // Placed by the second score at its widest, and kept to its room at its own widest.
+    const ScoreRowSpots spots =
+        HardExSpots(g, score_width, other.zoomed_width(), WidestWidth(*hard_ex, "H.EX 100.00"));
+    other_spot = spots.other;
+    hard_ex->x(dir * spots.hard.inner).visible(spots.hard.shown);
+    hard_ex->maxwidth(spots.hard.max_width / hard_zoom);
   }
-  root.on("On", [g, dir, ex, other_shown, score_width, name_zoom, &name, &other, hard_ex,
-                 other_spot](scene::Actor& a) {
+  other.x(dir * other_spot.inner);
+  Squeeze(other, other_spot, other_zoom);
+  root.on("On", [g, ex, other_shown, score_width, name_zoom, &name, &other](scene::Actor& a) {
     a.decelerate(0.35).diffusealpha(1).addy(12);
     const double other_drawn = other.zoomed_width();
     const std::optional<double> room =
         NameRoom(g, score_width, other_shown ? std::optional<double>(other_drawn) : std::nullopt);
     name.visible(room.has_value());
     name.maxwidth(room ? *room / name_zoom : 0);
-    if (hard_ex) {
-      const RowSpot spot = HardExSpot(g, other_spot, other_drawn, hard_ex->zoomed_width());
-      hard_ex->x(dir * spot.inner).visible(spot.shown);
-      Squeeze(*hard_ex, spot, hard_ex->state().zoom_x);
-    }
     other.settext(ex ? "0.00%" : "EX 0.00");
   });
   return {&score, &other, hard_ex};

@@ -51,8 +51,16 @@ struct RowSpot {
 RowSpot SpotBeforeContent(const PlateGeometry& g, double inner, double width);
 // The second score's spot: 10 outside the widest main score.
 RowSpot SecondScoreSpot(const PlateGeometry& g, double widest_score, double widest_other);
-// The Hard EX text's spot: 10 outside the second score as drawn at its widest.
-RowSpot HardExSpot(const PlateGeometry& g, const RowSpot& other, double other_drawn, double width);
+// The second score's and the Hard EX text's spots when the Hard EX is built. The Hard EX stands
+// 10 outside the second score at its widest and ends by the content start. Where that leaves it
+// under 28 (a landscape plate), the two share the room beside the main score instead, 10 apart,
+// each squeezed to its part of it by its widest width, as long as each keeps a quarter of it;
+// the Hard EX is hidden only where that room is too small (a 4:3 screen's plates).
+struct ScoreRowSpots {
+  RowSpot other, hard;
+};
+ScoreRowSpots HardExSpots(const PlateGeometry& g, double widest_score, double widest_other,
+                          double widest_hard);
 // The room for the name beside the widest score, and the second score when it is shown (as
 // drawn at its widest); nothing when it is under 28 and the name is hidden.
 std::optional<double> NameRoom(const PlateGeometry& g, double widest_score,

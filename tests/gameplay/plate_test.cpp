@@ -59,15 +59,54 @@ TEST(PlateGeometry, TextsOnTheScoreRowKeepClearOfTheContent) {
   EXPECT_NEAR(other.inner, wide.w - 110, 1e-9);
   EXPECT_EQ(other.max_width, 0);  // it fits where it stands
   EXPECT_TRUE(other.shown);
-  const RowSpot hard = HardExSpot(wide, other, 80, 70);
-  EXPECT_NEAR(hard.inner, other.inner - 90, 1e-9);
-  EXPECT_NEAR(hard.max_width, hard.inner - wide.content_start, 1e-9);  // squeezed to the room
   // Portrait with two players: the second score would run into the badge; it ends at the
   // content start instead.
   const PlateGeometry narrow = PlateGeometryOf(P2, 640, true, 2, 8, false);
+  const PlateGeometry four_three = PlateGeometryOf(P1, 640, false, 2, 8, false);
   const RowSpot squeezed = SecondScoreSpot(narrow, 120, 120);
   EXPECT_NEAR(squeezed.inner - squeezed.max_width, narrow.content_start, 1e-9);
-  EXPECT_FALSE(HardExSpot(narrow, squeezed, squeezed.max_width, 60).shown);  // no room is left
+
+  // The Hard EX beside the second score: as it stands, squeezed to its room, or sharing the
+  // room beside the main score with the second score; hidden only when there is none.
+  struct HardCase {
+    const char* what;
+    const PlateGeometry& g;
+    double score, other, hard;
+    enum { Fits, Squeezed, Shared, Hidden } expected;
+  };
+  const std::vector<HardCase> hards{
+      {"fits outside the second score", wide, 90, 80, 40, HardCase::Fits},
+      {"squeezed to the content start", wide, 90, 80, 70, HardCase::Squeezed},
+      {"a landscape plate's percent and EX", wide, 105, 97, 100, HardCase::Shared},
+      {"two players in portrait", narrow, 120, 120, 60, HardCase::Shared},
+      {"no room beside the score", wide, 250, 80, 60, HardCase::Hidden},
+      {"a 4:3 plate's percent and EX", four_three, 105, 97, 100, HardCase::Hidden},
+  };
+  for (const HardCase& c : hards) {
+    SCOPED_TRACE(c.what);
+    const ScoreRowSpots spots = HardExSpots(c.g, c.score, c.other, c.hard);
+    const RowSpot alone = SecondScoreSpot(c.g, c.score, c.other);
+    EXPECT_EQ(spots.other.inner, alone.inner);
+    EXPECT_EQ(spots.hard.shown, c.expected != HardCase::Hidden);
+    if (c.expected == HardCase::Hidden) continue;
+    const double other_drawn = spots.other.max_width > 0 ? spots.other.max_width : c.other;
+    EXPECT_NEAR(spots.hard.inner, spots.other.inner - other_drawn - 10, 1e-9);
+    const double hard_drawn = spots.hard.max_width > 0 ? spots.hard.max_width : c.hard;
+    EXPECT_GE(spots.hard.inner - hard_drawn, c.g.content_start - 1e-9);  // clear of the badge
+    switch (c.expected) {
+      case HardCase::Fits:
+        EXPECT_EQ(spots.hard.max_width, 0);
+        EXPECT_EQ(spots.other.max_width, alone.max_width);
+        break;
+      case HardCase::Squeezed:
+        EXPECT_NEAR(spots.hard.max_width, spots.hard.inner - c.g.content_start, 1e-9);
+        break;
+      default:  // shared in proportion to the widest texts, ending at the content start
+        EXPECT_NEAR(spots.hard.inner - spots.hard.max_width, c.g.content_start, 1e-9);
+        EXPECT_NEAR(spots.other.max_width / spots.hard.max_width, c.other / c.hard, 1e-9);
+        break;
+    }
+  }
 
   struct NameCase {
     double score;
@@ -159,6 +198,17 @@ TEST_F(PlateOnScreen, ExCountsFillTheScoresAndTheHardEx) {
   EXPECT_EQ(text(plate, "HardEx").text(), "H.EX 61.25");
   ex_counts(88);
   EXPECT_EQ(text(plate, "HardEx").text(), "H.EX 0.00");
+  // On a wide landscape plate the Hard EX is shown, clear of the badge.
+  for (double W : {854.0, 1138.0}) {
+    host.display.set_size(W, 480);
+    for (bool ex : {false, true}) {
+      sys.player(P1).ActiveModifiers.ShowExScore = ex;
+      scene::Text& hard = text(show(), "HardEx");
+      hard.settext("H.EX 100.00");
+      EXPECT_TRUE(hard.state().visible) << W << ex;
+      EXPECT_GT(hard.state().x - hard.zoomed_width(), 60) << W << ex;
+    }
+  }
   // Without the option there is no Hard EX text.
   sys.player(P1).ActiveModifiers.ShowHardExScore = false;
   EXPECT_EQ(show().child("HardEx"), nullptr);
