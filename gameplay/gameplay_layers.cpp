@@ -10,6 +10,7 @@
 #include "gameplay/judgment_graphic.hpp"
 #include "gameplay/keyboard_restart.hpp"
 #include "gameplay/lane_panel.hpp"
+#include "gameplay/noteskins/noteskin_bases.hpp"
 #include "gameplay/plate.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "gameplay/speed_mods.hpp"
@@ -143,6 +144,11 @@ void InstallGameplayLayers(System& sys) {
         std::string(PlayerGraphics::HoldJudgment),
         [&sys](PlayerNumber pn) { return HoldJudgmentLabel(sys, pn); }));
   }
+  // The product's noteskins are drawn by their bases.
+  if (NoteSkins* noteskins = sys.svc.noteskins)
+    sys.keep(noteskins->add_drawer([noteskins](const NoteSkinElement& e) {
+      return NoteSkin::DrawProductNoteSkin(*noteskins, e);
+    }));
   InstallEntrance(sys);
   // As the screen goes off at the end of its song: the white counts, and the next gameplay
   // screen is a fresh entrance. A restart backs out instead and keeps the flag.

@@ -16,13 +16,16 @@ namespace qlv::host {
 
 class HostGameState;
 class HostHighScores;
+class HostNoteSkins;
 class HostPreferences;
 
 class HostGameplay : public Gameplay {
  public:
   HostGameplay(HostGameState& game, const HostPreferences& prefs,
-               HostHighScores* high_scores = nullptr)
-      : game_(game), prefs_(prefs), high_scores_(high_scores) {}
+               HostHighScores* high_scores = nullptr, const HostNoteSkins* noteskins = nullptr)
+      : game_(game), prefs_(prefs), high_scores_(high_scores), noteskins_(noteskins) {}
+  // The noteskins the note fields are drawn with; null draws them plain.
+  const HostNoteSkins* noteskins() const { return noteskins_; }
   // The preferences the gameplay screen judges by (the timing windows).
   const HostPreferences& prefs() const { return prefs_; }
 
@@ -65,6 +68,7 @@ class HostGameplay : public Gameplay {
   HostGameState& game_;
   const HostPreferences& prefs_;
   HostHighScores* high_scores_;
+  const HostNoteSkins* noteskins_;
   std::array<std::optional<double>, 2> life_;
   std::array<HealthState, 2> health_{HealthState::Alive, HealthState::Alive};
   std::optional<bool> gave_up_;

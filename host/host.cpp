@@ -92,6 +92,7 @@ Host::Host(HostOptions options)
   files.mount("/Save", options_.save_dir);
   files.mount("/Songs", options_.songs_dir);
   files.mount(HostThemeResources::kFolderPath, options_.data_dir);
+  files.mount(HostNoteSkins::kFolderPath, (fs::path(options_.data_dir) / "NoteSkins").string());
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
 
   prefs.load();

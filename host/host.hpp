@@ -103,11 +103,11 @@ class Host {
   HostLog log;
   HostPackageService packages;
   HostMusic music{clock};
-  HostNoteSkins noteskins;
+  HostNoteSkins noteskins{&files};
   HostProfiles profiles{files, game, log};
   HostOptionRowService option_rows;
   HostHighScores high_scores{game, calendar, files, log};
-  HostGameplay gameplay{game, prefs, &high_scores};
+  HostGameplay gameplay{game, prefs, &high_scores, &noteskins};
   HostLights lights{clock};
   // The engine offers them as a display class once `engine` says so.
   HostNoteFieldPreviews notefield_previews{game};

@@ -178,6 +178,29 @@ NoteSkinTable StylesBase(NoteSkinTable common) {
   return common;
 }
 
+std::unique_ptr<scene::Actor> DrawProductNoteSkin(const NoteSkins& noteskins,
+                                                  const NoteSkinElement& e) {
+  static const NoteSkinTable common = CommonBase();
+  static const NoteSkinTable styles = StylesBase(CommonBase());
+  NoteSkinLoader l;
+  l.style = noteskins.setting(e.game, e.noteskin, "Global", "Style");
+  const NoteSkinTable* table = nullptr;
+  if (e.noteskin == "quorlavine")
+    table = &common;
+  else if (e.noteskin.starts_with("quorlavine-") && !l.style.empty())
+    table = &styles;
+  if (!table) return nullptr;
+  l.game = e.game;
+  l.button = e.button;
+  l.element = e.element;
+  l.sprite_only = e.sprite_only;
+  l.rhythm = e.rhythm;
+  l.file = [&noteskins, &e](const std::string& button, const std::string& element) {
+    return noteskins.element_file(e.game, e.noteskin, button, element);
+  };
+  return table->load(*table, l);
+}
+
 std::optional<NoteSkinTable> Base(const std::string& name, NoteSkinTable below) {
   if (name == "quorlavine-common") return CommonBase(std::move(below));
   if (name == "quorlavine-styles") return StylesBase(CommonBase(std::move(below)));

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/color.hpp"
+#include "platform/noteskins.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv::NoteSkin {
@@ -67,6 +68,12 @@ NoteSkinTable CommonBase(NoteSkinTable below = {});
 NoteSkinTable StylesBase(NoteSkinTable common);
 // The base of that folder name ("quorlavine-common", "quorlavine-styles") over the table below.
 std::optional<NoteSkinTable> Base(const std::string& name, NoteSkinTable below = {});
+
+// The product's noteskins as the engine has their scripts draw an element: "quorlavine" on the
+// common base, the styled looks ("quorlavine-" and a `Style` in their `Global` settings) on the
+// styles base, each file found through the noteskins' lookup. Null for any other noteskin.
+std::unique_ptr<scene::Actor> DrawProductNoteSkin(const NoteSkins& noteskins,
+                                                  const NoteSkinElement& e);
 
 // The ring's zoom for an explosion's judgment ("W1".."W3", "Held"); nothing for none (W4, W5).
 std::optional<double> RingZoom(const std::string& judgment);

@@ -1,9 +1,11 @@
 #include "host/play/note_field_view.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <memory>
 #include <optional>
 
+#include "host/noteskins.hpp"
 #include "host/screens/routine_play.hpp"
 #include "scene/quad.hpp"
 
@@ -11,9 +13,12 @@ namespace qlv::host {
 namespace {
 
 constexpr double kArrowSpacing = 64;  // units a beat at speed 1
-constexpr std::size_t kArrowPool = 64, kBodyPool = 24;
+constexpr double kArt = 64;           // the lane the noteskins' art is made for
+constexpr std::size_t kArrowPool = 16, kBodyPool = 4, kMinePool = 3;  // per column
+constexpr std::array<const char*, 9> kRhythms{"4th",  "8th",  "12th", "16th", "24th",
+                                              "32nd", "48th", "64th", "192nd"};
 
-// Arrow colours by column, left to right on one pad.
+// Arrow colours by column, left to right on one pad, for the plain shapes.
 Color ColumnColor(int column) {
   static constexpr std::array<Color, 4> kColors{Color{1, 0.22, 0.72, 1}, Color{1, 0.8, 0.12, 1},
                                                 Color{0.16, 0.62, 1, 1}, Color{1, 0.2, 0.22, 1}};
@@ -38,7 +43,104 @@ std::optional<Color> ExplosionColour(TapResult r) {
   }
 }
 
+// The command a bright explosion plays for a result ("W1" .. "W5"); nothing for the others.
+std::optional<scene::CommandName> ExplosionCommand(TapResult r) {
+  static const std::array<scene::CommandName, 5> kNames{
+      scene::CommandName("W1"), scene::CommandName("W2"), scene::CommandName("W3"),
+      scene::CommandName("W4"), scene::CommandName("W5")};
+  const int grade = GradeOf(r);
+  if (grade < 1 || grade > 5) return std::nullopt;
+  return kNames[static_cast<std::size_t>(grade - 1)];
+}
+
+// The plain shape that stands for an element nothing draws, sized for a 64-unit lane.
+std::unique_ptr<scene::Actor> PlainShape(const std::string& element, Color c) {
+  auto quad = std::make_unique<scene::Quad>(scene::Quad::make());
+  if (element == "Receptor") {
+    quad->size(0.62 * kArt, 0.62 * kArt).rotationz(45).diffuse(Color{0.55, 0.58, 0.66, 0.55});
+  } else if (element.find("Explosion") != std::string::npos) {
+    quad->size(0.8 * kArt, 0.8 * kArt).rotationz(45).blend(scene::BlendMode::Add);
+  } else if (element.find("Body") != std::string::npos) {
+    const bool roll = element.starts_with("Roll");
+    quad->size(0.4 * kArt, kArt)
+        .diffuse(roll ? Color{0.95, 0.75, 0.2, 0.55} : Color{0.3, 0.9, 0.6, 0.55});
+  } else if (element == "Tap Mine") {
+    quad->size(0.4 * kArt, 0.4 * kArt).rotationz(45).diffuse(Color{0.9, 0.9, 0.95, 1});
+  } else {
+    quad->size(0.6 * kArt, 0.6 * kArt).rotationz(45).diffuse(c);
+  }
+  return quad;
+}
+
+// The rhythm of a note by its beat, as an index into the rhythms: on rows of 48 a beat, a
+// quarter note falls on a whole beat, an eighth on a half, and so on.
+std::size_t RhythmIndex(double beat) {
+  const long row = std::lround(std::fmod(std::max(0.0, beat), 1.0) * 48) % 48;
+  static constexpr std::array<int, 8> kRows{48, 24, 16, 12, 8, 6, 4, 3};
+  for (std::size_t i = 0; i < kRows.size(); ++i)
+    if (row % kRows[i] == 0) return i;
+  return kRhythms.size() - 1;
+}
+
 }  // namespace
+
+std::vector<std::string> NoteFieldView::Buttons(int columns) {
+  if (columns == 6) return {"Left", "UpLeft", "Down", "Up", "UpRight", "Right"};
+  static const std::array<const char*, 4> kPad{"Left", "Down", "Up", "Right"};
+  std::vector<std::string> buttons;
+  for (int c = 0; c < columns; ++c) buttons.emplace_back(kPad[static_cast<std::size_t>(c) % 4]);
+  return buttons;
+}
+
+const char* NoteFieldView::RhythmOf(double beat) {
+  return kRhythms[RhythmIndex(beat)];
+}
+
+void NoteFieldView::Piece::show_kind(std::size_t kind) {
+  if (kind == shown || kind >= kinds.size() || kinds.size() < 2) return;
+  kinds[shown]->visible(false);
+  kinds[kind]->visible(true);
+  shown = kind;
+}
+
+NoteFieldView::Piece NoteFieldView::make_piece(
+    scene::Frame& parent, const std::vector<std::string>& buttons, int column,
+    const std::vector<std::pair<std::string, std::string>>& kinds) {
+  Piece piece;
+  const std::string& button = buttons[static_cast<std::size_t>(column)];
+  const std::shared_ptr<NoteSkinDrawer> drawer =
+      layout_.noteskins ? layout_.noteskins->drawer() : nullptr;
+  auto draw = [&](const std::string& element, const std::string& rhythm) {
+    std::unique_ptr<scene::Actor> drawn;
+    if (drawer) {
+      NoteSkinElement e{layout_.game, layout_.noteskin, button, element, rhythm, false};
+      drawn = (*drawer)(e);
+      // A noteskin no script draws is drawn as the product's own.
+      if (!drawn && e.noteskin != "quorlavine") {
+        e.noteskin = "quorlavine";
+        drawn = (*drawer)(e);
+      }
+    }
+    return drawn ? std::move(drawn) : PlainShape(element, ColumnColor(column));
+  };
+  const double zoom = layout_.lane / kArt;
+  // One drawing stands at its place itself; several share a frame that does.
+  if (kinds.size() == 1) {
+    scene::Actor& added = parent.add(draw(kinds[0].first, kinds[0].second));
+    added.zoom(zoom);
+    piece.holder = &added;
+    piece.kinds.push_back(&added);
+    return piece;
+  }
+  scene::Frame& holder = parent.add(scene::Frame::make().zoom(zoom));
+  piece.holder = &holder;
+  for (const auto& [element, rhythm] : kinds) {
+    scene::Actor& added = holder.add(draw(element, rhythm));
+    added.visible(piece.kinds.empty());
+    piece.kinds.push_back(&added);
+  }
+  return piece;
+}
 
 scene::Frame& NoteFieldView::build(scene::Frame& content, PlayerNumber pn, const Layout& layout) {
   layout_ = layout;
@@ -50,27 +152,48 @@ scene::Frame& NoteFieldView::build(scene::Frame& content, PlayerNumber pn, const
                             .zoom(layout.zoom));
   scene::Frame& notefield = frame_->add(scene::Frame::make().name("NoteField"));
   note_field_ = &notefield;
+  const std::vector<std::string> buttons = Buttons(columns);
+  // A look that colours its notes by rhythm has a drawing for each.
+  const bool by_rhythm = layout.noteskins && layout.noteskins->setting(layout.game, layout.noteskin,
+                                                                       "Global", "Style") == "note";
+  std::vector<std::pair<std::string, std::string>> note_kinds;
+  if (by_rhythm)
+    for (const char* rhythm : kRhythms) note_kinds.emplace_back("Tap Note", rhythm);
+  else
+    note_kinds.emplace_back("Tap Note", "");
+  columns_.assign(static_cast<std::size_t>(columns), Column{});
+  // Back to front: the receptors, the bodies, the mines and arrows, the explosions.
   for (int c = 0; c < columns; ++c) {
     const double cx = (c - (columns - 1) / 2.0) * lane;
-    receptors_.push_back(&notefield.add(scene::Quad::make()
-                                            .size(lane * 0.62, lane * 0.62)
-                                            .xy(cx, layout.receptor_y)
-                                            .rotationz(45)
-                                            .diffuse(Color{0.55, 0.58, 0.66, 0.55})));
+    Column& col = columns_[static_cast<std::size_t>(c)];
+    col.receptor = make_piece(notefield, buttons, c, {{"Receptor", ""}}).holder;
+    col.receptor->xy(cx, layout.receptor_y);
   }
-  for (std::size_t i = 0; i < kBodyPool; ++i)
-    bodies_.push_back(&notefield.add(scene::Quad::make().visible(false)));
-  for (std::size_t i = 0; i < kArrowPool; ++i)
-    arrows_.push_back(&notefield.add(scene::Quad::make().visible(false).rotationz(45)));
+  for (int c = 0; c < columns; ++c) {
+    Column& col = columns_[static_cast<std::size_t>(c)];
+    for (std::size_t i = 0; i < kBodyPool; ++i)
+      col.bodies.push_back(
+          make_piece(notefield, buttons, c, {{"Hold Body Active", ""}, {"Roll Body Active", ""}}));
+  }
+  for (int c = 0; c < columns; ++c) {
+    Column& col = columns_[static_cast<std::size_t>(c)];
+    for (std::size_t i = 0; i < kMinePool; ++i)
+      col.mines.push_back(make_piece(notefield, buttons, c, {{"Tap Mine", ""}}));
+    for (std::size_t i = 0; i < kArrowPool; ++i)
+      col.arrows.push_back(make_piece(notefield, buttons, c, note_kinds));
+  }
+  for (Column& col : columns_) {
+    for (auto* pool : {&col.bodies, &col.mines, &col.arrows})
+      for (Piece& p : *pool) p.holder->visible(false);
+  }
   // The explosions over the receptors, in front of the notes.
-  for (int c = 0; c < columns; ++c)
-    explosions_.push_back(&notefield.add(
-        scene::Quad::make()
-            .size(lane * 0.8, lane * 0.8)
-            .xy(receptors_[static_cast<std::size_t>(c)]->state().x, layout.receptor_y)
-            .rotationz(45)
-            .blend(scene::BlendMode::Add)
-            .diffusealpha(0)));
+  for (int c = 0; c < columns; ++c) {
+    Column& col = columns_[static_cast<std::size_t>(c)];
+    const double x = col.receptor->state().x;
+    col.dim = make_piece(notefield, buttons, c, {{"Tap Explosion Dim", ""}}).holder;
+    col.bright = make_piece(notefield, buttons, c, {{"Tap Explosion Bright", ""}}).holder;
+    for (scene::Actor* e : {col.dim, col.bright}) e->xy(x, layout.receptor_y).diffusealpha(0);
+  }
   return *frame_;
 }
 
@@ -86,7 +209,7 @@ void NoteFieldView::scroll(const Moment& m) {
   const PlayerOptions& o = *m.options;
   const bool reverse = o.amount("Reverse") > 0.5;
   const double direction = reverse ? -1 : 1;
-  const double receptor_y = receptors_.empty() ? 0 : receptors_.front()->state().y;
+  const double receptor_y = columns_.empty() ? 0 : columns_.front().receptor->state().y;
   const double speed = o.speed > 0 ? o.speed : 1;
   // Units from the receptors: by beats for an X-mod, by seconds at the speed's tempo otherwise.
   auto distance = [&](const Steps::Note& n, double second) {
@@ -99,39 +222,48 @@ void NoteFieldView::scroll(const Moment& m) {
     ++first_visible_;
   const int columns = layout_.columns;
   const double lane = layout_.lane;
-  std::size_t arrows = 0, bodies = 0;
-  for (std::size_t i = first_visible_; i < notes.size() && arrows < arrows_.size(); ++i) {
+  for (Column& col : columns_) col.arrows_used = col.bodies_used = col.mines_used = 0;
+  for (std::size_t i = first_visible_; i < notes.size(); ++i) {
     const Steps::Note& n = notes[i];
+    if (n.column < 0 || n.column >= columns) continue;
     if (only_own_ && RoutineOwner(n.column, columns) != pn_) continue;
     const double d = distance(n, n.second);
     if (d > m.reach) break;
+    Column& col = columns_[static_cast<std::size_t>(n.column)];
     const bool judged = n.second <= m.seconds;
     const double x = (n.column - (columns - 1) / 2.0) * lane;
     const bool hold = n.type == 2 || n.type == 3;
-    if (hold && bodies < bodies_.size() && n.end_second > m.seconds) {
+    if (hold && col.bodies_used < col.bodies.size() && n.end_second > m.seconds) {
       const double head = std::max(0.0, d);
       const double end_beat = m.timing ? m.timing->beat_of(n.end_second) : n.beat;
       const double end = o.speed_type == 'X' ? (end_beat - m.beat) * kArrowSpacing * speed
                                              : distance(n, n.end_second);
       const double length = std::max(0.0, end - head);
-      bodies_[bodies++]
-          ->visible(true)
-          .size(lane * 0.4, length)
-          .xy(x, receptor_y + direction * (head + length / 2))
-          .diffuse(n.type == 3 ? Color{0.95, 0.75, 0.2, 0.55} : Color{0.3, 0.9, 0.6, 0.55});
+      Piece& body = col.bodies[col.bodies_used++];
+      body.show_kind(n.type == 3 ? 1 : 0);
+      body.holder->visible(true).xy(x, receptor_y + direction * (head + length / 2));
+      // The art is one lane tall: stretched to the hold's length.
+      body.kinds[body.shown]->zoomy(length / lane);
     }
     if (judged && n.type != 4) continue;
-    Color c = n.type == 4 ? Color{0.9, 0.9, 0.95, 1}
-              : only_own_ ? RoutineNoteColor(pn_)
-                          : ColumnColor(n.column);
-    arrows_[arrows++]
-        ->visible(!judged)
-        .size(lane * (n.type == 4 ? 0.4 : 0.6), lane * (n.type == 4 ? 0.4 : 0.6))
-        .xy(x, receptor_y + direction * d)
-        .diffuse(c);
+    const bool mine = n.type == 4;
+    std::vector<Piece>& pool = mine ? col.mines : col.arrows;
+    std::size_t& used = mine ? col.mines_used : col.arrows_used;
+    if (used >= pool.size()) continue;
+    Piece& piece = pool[used++];
+    if (!mine) piece.show_kind(piece.kinds.size() > 1 ? RhythmIndex(n.beat) : 0);
+    piece.holder->visible(!judged).xy(x, receptor_y + direction * d);
+    // A shared field shows each player's notes in the player's colour.
+    if (only_own_ && !mine) piece.holder->diffuse(RoutineNoteColor(pn_));
   }
-  for (std::size_t i = arrows; i < arrows_.size(); ++i) arrows_[i]->visible(false);
-  for (std::size_t i = bodies; i < bodies_.size(); ++i) bodies_[i]->visible(false);
+  for (Column& col : columns_) {
+    for (std::size_t i = col.arrows_used; i < col.arrows.size(); ++i)
+      col.arrows[i].holder->visible(false);
+    for (std::size_t i = col.bodies_used; i < col.bodies.size(); ++i)
+      col.bodies[i].holder->visible(false);
+    for (std::size_t i = col.mines_used; i < col.mines.size(); ++i)
+      col.mines[i].holder->visible(false);
+  }
 }
 
 void NoteFieldView::flash(const JudgmentEvent& e) {
@@ -140,12 +272,17 @@ void NoteFieldView::flash(const JudgmentEvent& e) {
 }
 
 void NoteFieldView::explode(int column, TapResult result, bool bright) {
-  if (column < 1 || static_cast<std::size_t>(column) > explosions_.size()) return;
+  if (column < 1 || static_cast<std::size_t>(column) > columns_.size()) return;
   Color c = ExplosionColour(result).value_or(Color{1, 1, 1, 1});
   if (bright) c = Color{0.5 + c.r / 2, 0.5 + c.g / 2, 0.5 + c.b / 2, 1};
-  scene::Actor& e = *explosions_[static_cast<std::size_t>(column - 1)];
-  e.stoptweening().diffuse(c).diffusealpha(bright ? 1 : 0.7).zoom(bright ? 1.1 : 0.9);
-  e.decelerate(0.25).zoom(bright ? 1.5 : 1.2).diffusealpha(0);
+  Column& col = columns_[static_cast<std::size_t>(column - 1)];
+  scene::Actor& e = bright ? *col.bright : *col.dim;
+  const double k = layout_.lane / kArt;
+  e.stoptweening().diffuse(c).diffusealpha(bright ? 1 : 0.7).zoom(k * (bright ? 1.1 : 0.9));
+  e.decelerate(0.25).zoom(k * (bright ? 1.5 : 1.2)).diffusealpha(0);
+  if (bright)
+    if (const std::optional<scene::CommandName> command = ExplosionCommand(result))
+      e.playcommand(*command);
 }
 
 }  // namespace qlv::host

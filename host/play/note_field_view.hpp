@@ -1,10 +1,16 @@
 #pragma once
 // One player's note field as the host draws it: the player's frame ("Player<n>" with its
-// "NoteField"), a receptor and a hit explosion per column, and pools of arrows and hold bodies
-// that scroll the chart's notes by the song position at the player's speed (by beats for an
-// X-mod, by seconds at the speed's tempo otherwise), up or in reverse.
+// "NoteField"), a receptor and two hit explosions (dim and bright) per column, and per column
+// pools of arrows, hold and roll bodies and mines that scroll the chart's notes by the song
+// position at the player's speed (by beats for an X-mod, by seconds at the speed's tempo
+// otherwise), up or in reverse. Every piece is the player's noteskin's element for the
+// column's button, as the noteskins' scripts draw it, its art made for a 64-unit lane; a
+// noteskin that nothing draws falls back on "quorlavine", and without any scripts the pieces
+// are plain shapes.
 
+#include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/judgment.hpp"
@@ -15,6 +21,8 @@
 
 namespace qlv::host {
 
+class HostNoteSkins;
+
 class NoteFieldView {
  public:
   struct Layout {
@@ -22,6 +30,10 @@ class NoteFieldView {
     int columns = 4;
     double lane = 64;       // a column's width
     double receptor_y = 0;  // the receptors' line in the field
+    // The noteskin the pieces are drawn with (null: plain shapes), in that game.
+    const HostNoteSkins* noteskins = nullptr;
+    std::string game = "dance";
+    std::string noteskin;
   };
   // Builds the player's frame into the content; it stays the view's.
   scene::Frame& build(scene::Frame& content, PlayerNumber pn, const Layout& layout);
@@ -44,14 +56,38 @@ class NoteFieldView {
 
   // Flashes the explosion of every column a tap's judgment hit, dim.
   void flash(const JudgmentEvent& e);
-  // Flashes a column's hit explosion (from 1): dim in the result's colour, bright near white.
+  // Flashes a column's hit explosion (from 1): dim in the result's colour, bright near white
+  // (its ring bursting as the noteskin has it for W1 to W3).
   void explode(int column, TapResult result, bool bright);
 
+  // The buttons of a field of that many columns, left to right.
+  static std::vector<std::string> Buttons(int columns);
+  // A note's rhythm name by its beat ("4th", "8th", "12th" .. "192nd").
+  static const char* RhythmOf(double beat);
+
  private:
+  // A pooled piece: its drawing at its place, or, for a piece of several kinds (the rhythms of
+  // a note, a hold's and a roll's body), a frame at its place holding one drawing per kind, one
+  // shown at a time.
+  struct Piece {
+    scene::Actor* holder = nullptr;
+    std::vector<scene::Actor*> kinds;
+    std::size_t shown = 0;
+    void show_kind(std::size_t kind);
+  };
+  struct Column {
+    scene::Actor* receptor = nullptr;
+    scene::Actor *dim = nullptr, *bright = nullptr;
+    std::vector<Piece> arrows, bodies, mines;
+    std::size_t arrows_used = 0, bodies_used = 0, mines_used = 0;
+  };
+  Piece make_piece(scene::Frame& parent, const std::vector<std::string>& buttons, int column,
+                   const std::vector<std::pair<std::string, std::string>>& kinds);
+
   scene::Frame* frame_ = nullptr;
   scene::Frame* note_field_ = nullptr;
   Layout layout_;
-  std::vector<scene::Actor*> receptors_, explosions_, arrows_, bodies_;
+  std::vector<Column> columns_;
   const Steps* steps_ = nullptr;
   PlayerNumber pn_ = PlayerNumber::P1;
   bool only_own_ = false;

@@ -172,8 +172,20 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
     const double zoom = std::min(1.0, room / field_width) * (1 - o.amount("Mini") / 2);
     const bool reverse = o.amount("Reverse") > 0.5;
     const double receptor_y = reverse ? NumberOr(reverse_y, 145) : NumberOr(standard, -125);
-    scene::Frame& frame =
-        f.view.build(content, f.pn, {x, portrait ? 230 : h / 2, zoom, columns, lane, receptor_y});
+    // The player's noteskin for the current game ("dance" on the host), the product's own
+    // when the player chose none; a shared field is in the one-colour look, which takes each
+    // player's colour.
+    NoteFieldView::Layout layout;
+    layout.x = x;
+    layout.y = portrait ? 230 : h / 2;
+    layout.zoom = zoom;
+    layout.columns = columns;
+    layout.lane = lane;
+    layout.receptor_y = receptor_y;
+    layout.noteskins = parts_.gameplay.noteskins();
+    layout.game = game.current_game().value_or("dance");
+    layout.noteskin = shared ? "quorlavine-flat" : o.noteskin.empty() ? "quorlavine" : o.noteskin;
+    scene::Frame& frame = f.view.build(content, f.pn, layout);
     Player* field = &f;
     HostGameplay* gameplay = &parts_.gameplay;
     // The system asks the field for a column's explosion by its command.
