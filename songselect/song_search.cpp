@@ -134,8 +134,11 @@ std::optional<SongSearchIndex::Query> ParseSongSearch(const std::string& input) 
       std::size_t j = i + 1;
       while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
       if (j > i + 1 && j < text.size() && text[j] == ']') {
-        const std::string digits = text.substr(i + 1, j - i - 1);
-        // Long runs of digits are held at a huge tempo rather than read past the int range.
+        // Leading zeros add nothing ("[00012]" is 12); a long run of digits past them is held
+        // at a huge tempo rather than read past the number's range.
+        std::size_t first = i + 1;
+        while (first + 1 < j && text[first] == '0') ++first;
+        const std::string digits = text.substr(first, j - first);
         const double n = digits.size() > 15 ? 1e15 : std::stod(digits);
         if (n <= kMostLevel)
           q.level = static_cast<int>(n);
