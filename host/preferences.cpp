@@ -27,6 +27,7 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"Theme", "Quorlavine"},
       {"OnlyDedicatedMenuButtons", false},
       {"ShowNativeLanguage", true},
+      {"ShowBanners", true},
       {"MenuTimer", true},
       {"MuteActions", false},
       {"DefaultLocalProfileIDP1", ""},

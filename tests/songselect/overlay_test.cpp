@@ -107,6 +107,17 @@ TEST_F(OverlayTest, ThePeakIsShownAtTheMusicRate) {
   EXPECT_NE(tests::FindOrNullIn<scene::Frame>(*Overlay(), "InfoColumn/banner/MusicRate"), nullptr);
 }
 
+TEST_F(OverlayTest, WithBannersOffTheFallbackShowsForEverySong) {
+  for (const bool banners : {true, false}) {
+    SCOPED_TRACE(banners ? "banners on" : "banners off");
+    ASSERT_TRUE(host.prefs.set("ShowBanners", banners));
+    Open();  // a song with a banner of its own
+    ASSERT_FALSE(host.game.current_song()->banner.empty());
+    EXPECT_EQ(InOverlay("InfoColumn/banner").child("FallbackBanner")->state().visible, !banners);
+    EXPECT_EQ(InOverlay("InfoColumn/banner").child("BannerProxy") != nullptr, banners);
+  }
+}
+
 TEST_F(OverlayTest, StoredOptionsComeBackWithTheDefaultFailType) {
   host.game.set_player_options_text(P1, ModsLevel::Preferred, "1.5x");
   sys.player(P1).PlayerOptionsString = "2x, Overhead";
