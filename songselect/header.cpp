@@ -11,9 +11,11 @@
 #include "look/chrome.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
+#include "players/pad_icon.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "songselect/overlay_shared.hpp"
 
 namespace qlv {
 namespace {
@@ -29,35 +31,26 @@ double ByWidth(const System& sys, double a, double b) {
   return TL_WideScale(sys, a, b);
 }
 
-// The header's pad for a side: nine panels, the game's four lit for a joined player.
-class Pad {
- public:
-  Pad(scene::Frame& parent, PlayerNumber pn, double x, double y) : pn_(pn) {
-    frame_ = &parent.add(scene::Frame::make()
-                             .name(std::string("Pad") + std::string(ShortName(pn)))
-                             .xy(x, y)
-                             .zoom(0.24));
-    for (int i = 0; i < 9; ++i)
-      panels_[static_cast<std::size_t>(i)] =
-          &frame_->add(scene::Quad::make().size(30, 30).xy((i % 3 - 1) * 32, (i / 3 - 1) * 32));
-  }
-  void set(const System& sys) {
-    const bool joined = sys.svc.players.is_side_joined(pn_);
-    const Style* style = sys.svc.style.current_style();
-    const bool doubles = style && style->type == StyleType::OnePlayerTwoSides;
-    for (int i = 0; i < 9; ++i) {
-      const bool arrow = i == 1 || i == 3 || i == 5 || i == 7;
-      const bool lit = arrow && (joined || doubles);
-      panels_[static_cast<std::size_t>(i)]->diffuse(lit ? Look::PlayerColor(pn_)
-                                                        : Color{0.2, 0.24, 0.4, 1});
-    }
-  }
+// The header's pad for a side: the style screen's pad icon, showing the panels of the game and
+// style being played, lit for a joined player (both in double).
+scene::Frame& AddPad(System& sys, scene::Frame& parent, PlayerNumber pn, double x, double y) {
+  auto& holder = parent.add(scene::Frame::make()
+                                .name(std::string("Pad") + std::string(ShortName(pn)))
+                                .xy(x, y)
+                                .zoom(0.24));
+  PadIcon::Args args;
+  args.on = Look::PlayerColor(pn);
+  args.pad = pn == PlayerNumber::P1 ? 1 : 2;
+  holder.add(PadIcon::MakePadIcon(sys, args));
+  return holder;
+}
 
- private:
-  PlayerNumber pn_;
-  scene::Frame* frame_ = nullptr;
-  std::array<scene::Quad*, 9> panels_{};
-};
+// Sets the pad for its side's player: the panels in use lit when the side is in play.
+void SetPad(scene::Frame& pad, PlayerNumber pn) {
+  Value params = Value::table();
+  params.as_table().set("Player", Value(EngineName(pn)));
+  pad.playcommand("Set", params);
+}
 
 }  // namespace
 
@@ -146,16 +139,27 @@ std::unique_ptr<scene::Frame> SongSelectHeader(System& sys) {
     x2 = w - ByWidth(sys, 15, 17);
   }
   const double pad_y = ByWidth(sys, 22, 23.5);
-  auto pads = std::make_shared<std::array<std::unique_ptr<Pad>, 2>>();
-  (*pads)[0] = std::make_unique<Pad>(*root, PlayerNumber::P1, x1, pad_y);
-  (*pads)[1] = std::make_unique<Pad>(*root, PlayerNumber::P2, x2, pad_y);
-  for (auto& pad : *pads) pad->set(sys);
-  // A player joining while the header is up lights that side's pad at once.
-  root->on("PlayerJoined", [&sys, pads](scene::Actor&) {
-    for (auto& pad : *pads) pad->set(sys);
-  });
+  for (PlayerNumber pn : kPlayers) {
+    scene::Frame& pad = AddPad(sys, *root, pn, pn == PlayerNumber::P1 ? x1 : x2, pad_y);
+    SetPad(pad, pn);
+    // A player joining while the header is up lights that side's pad at once.
+    pad.on("PlayerJoined", [pn](scene::Actor& self, const Value& params) {
+      const Value p = params.is_table() ? params.get("Player") : Value();
+      if (!p.is_text() || ParsePlayer(p.as_text()) == pn)
+        SetPad(static_cast<scene::Frame&>(self), pn);
+    });
+  }
   root->on("Off", [](scene::Actor& a) { a.linear(0.1).diffusealpha(0); });
   return root;
+}
+
+std::unique_ptr<scene::Actor> SongSelectMultiplayer(System& sys) {
+  const bool in_room =
+      sys.functions.find(fn::MoneyMatch::InRoom) && sys.functions.call(fn::MoneyMatch::InRoom);
+  if (!in_room && sys.functions.find(fn::Together::SongSelectBanner))
+    if (std::unique_ptr<scene::Actor> banner = sys.functions.call(fn::Together::SongSelectBanner))
+      return banner;
+  return std::make_unique<scene::Frame>(scene::Frame::make().name("Multiplayer"));
 }
 
 }  // namespace qlv

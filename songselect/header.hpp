@@ -10,8 +10,9 @@ namespace qlv {
 
 class System;
 namespace scene {
+class Actor;
 class Frame;
-}
+}  // namespace scene
 
 // The wording of the stage about to be played or just played: "<Stage> <n>", the "Final"
 // string on a song's results when its cost ends the set, "Marathon" on a course's results.
@@ -23,5 +24,10 @@ std::string SessionClockText(double seconds);
 // The header graphic ("ScreenSelectMusic Header"): the generic header bar, the middle text and
 // the pads. In event mode it sets the session clock's start.
 std::unique_ptr<scene::Frame> SongSelectHeader(System& sys);
+
+// The graphic the engine asks for while players play together on song selection
+// ("ScreenSelectMusic Multiplayer"): nothing while this game is in an online match's room (the
+// match's strip says whose pick it is), else the playing-together banner.
+std::unique_ptr<scene::Actor> SongSelectMultiplayer(System& sys);
 
 }  // namespace qlv

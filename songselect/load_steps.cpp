@@ -19,6 +19,7 @@ void InstallSongSelectScreens(System& sys) {
   Look::DefineGraphic(
       sys, "ScreenSelectMusic Header",
       [](System& s) -> std::unique_ptr<scene::Actor> { return SongSelectHeader(s); });
+  Look::DefineGraphic(sys, "ScreenSelectMusic Multiplayer", SongSelectMultiplayer);
   for (const char* screen : kWheelScreens) {
     ScreenBehaviour b;
     // The options' next-screen rows read whether the wheel is locked.

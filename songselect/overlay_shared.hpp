@@ -33,9 +33,24 @@ Color Scaled(Color c, double factor);
 
 }  // namespace qlv
 
+#include <memory>
+
 #include "core/overridable.hpp"
+
+namespace qlv::scene {
+class Actor;
+}
 
 namespace qlv::fn::MoneyMatch {
 // A live online match goes on while this game joins its room again.
 inline constexpr Overridable<bool()> Rejoining{"QLV.MoneyMatch.Rejoining"};
+// This game is in the room of an online match.
+inline constexpr Overridable<bool()> InRoom{"QLV.MoneyMatch.InRoom"};
 }  // namespace qlv::fn::MoneyMatch
+
+namespace qlv::fn::Together {
+// The playing-together banner of song selection: whose turn it is to pick, what was picked, the
+// song's download. Defined by playing together.
+inline constexpr Overridable<std::unique_ptr<scene::Actor>()> SongSelectBanner{
+    "MultiplayerSongSelectBanner"};
+}  // namespace qlv::fn::Together

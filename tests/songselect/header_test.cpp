@@ -5,10 +5,14 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
+#include "look/chrome.hpp"
 #include "look/load_steps.hpp"
+#include "look/look.hpp"
+#include "players/load_steps.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 #include "songselect/load_steps.hpp"
+#include "songselect/overlay_shared.hpp"
 #include "songselect/preview.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -21,6 +25,7 @@ struct HeaderTest : tests::ScreenTest {
   HeaderTest()
       : ScreenTest({.load_steps = [](System& sys) {
           RegisterLookLoadSteps(sys);
+          RegisterPlayersLoadSteps(sys);
           RegisterSongselectLoadSteps(sys);
         }}) {}
   void SetUp() override {
@@ -120,6 +125,76 @@ TEST_F(HeaderTest, TheHeaderShowsTheStageOrTheClockAndThePads) {
   sys.global().TimeAtSessionStart.reset();
   host.screens.set_new_screen("ScreenSelectMusic");
   EXPECT_TRUE(sys.global().TimeAtSessionStart.has_value());
+}
+
+TEST_F(HeaderTest, ThePadsLightThePanelsOfTheGameAndStyle) {
+  struct Case {
+    const char* game;
+    const char* style;
+    const char* p1;  // row by row from the top left; X lit
+    const char* p2;  // the side nobody joined
+  };
+  const Case cases[] = {
+      {"dance", "single", ".X.X.X.X.", "........."},   {"dance", "solo", "XXXX.X.X.", "........."},
+      {"dance", "double", ".X.X.X.X.", ".X.X.X.X."},   {"pump", "single", "X.X.X.X.X", "........."},
+      {"techno", "single8", "XXXX.XXXX", "........."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + " " + c.style);
+    host.game.set_current_game(c.game);
+    ASSERT_TRUE(host.game.set_style(c.style));
+    host.screens.set_new_screen("ScreenSelectMusic");
+    const scene::Frame& header = find<scene::Frame>("Header");
+    for (PlayerNumber pn : {P1, PlayerNumber::P2}) {
+      const scene::Frame& pad =
+          tests::FindIn<scene::Frame>(header, std::string("Pad") + std::string(ShortName(pn)) +
+                                                  "/PadIcon" + (pn == P1 ? "1" : "2"));
+      std::string lit;
+      for (std::size_t i = 0; i < 9; ++i)
+        lit += pad.child_at(i)->state().corners[0] == Look::PlayerColor(pn) ? 'X' : '.';
+      EXPECT_EQ(lit, pn == P1 ? c.p1 : c.p2) << ShortName(pn);
+    }
+  }
+}
+
+TEST_F(HeaderTest, APlayerJoiningLightsThatSidesPad) {
+  host.screens.set_new_screen("ScreenSelectMusic");
+  const scene::Frame& icon = find<scene::Frame>("Header/PadP2/PadIcon2");
+  EXPECT_NE(icon.child_at(1)->state().corners[0], Look::PlayerColor(PlayerNumber::P2));
+  host.game.join_player(PlayerNumber::P2);
+  Value params = Value::table();
+  params.as_table().set("Player", Value("PlayerNumber_P2"));
+  host.messages.broadcast("PlayerJoined", params);
+  run_frames(1);
+  EXPECT_EQ(icon.child_at(1)->state().corners[0], Look::PlayerColor(PlayerNumber::P2));
+}
+
+TEST_F(HeaderTest, TheMultiplayerGraphicIsEmptyInAMatchRoomElseTheTogetherBanner) {
+  struct Case {
+    bool in_room;
+    bool banner_defined;
+    const char* shown;  // the graphic's name
+  };
+  const Case cases[] = {
+      {false, false, "Multiplayer"},
+      {false, true, "TogetherBanner"},
+      {true, true, "Multiplayer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    sys.functions.define(fn::MoneyMatch::InRoom, [&c] { return c.in_room; });
+    if (c.banner_defined)
+      sys.functions.define(fn::Together::SongSelectBanner, []() -> std::unique_ptr<scene::Actor> {
+        return std::make_unique<scene::Frame>(scene::Frame::make().name("TogetherBanner"));
+      });
+    std::unique_ptr<scene::Actor> graphic =
+        Look::LoadGraphic(sys, "ScreenSelectMusic", "Multiplayer");
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->name(), c.shown);
+    if (std::string_view(c.shown) == "Multiplayer") {
+      EXPECT_EQ(dynamic_cast<scene::Frame&>(*graphic).child_count(), 0u);
+    }
+  }
 }
 
 TEST_F(HeaderTest, PreviewsPlayThePartAndStopWithoutOne) {
