@@ -82,7 +82,7 @@ void SongSelectScreen::begin() {
     parts_.game.set_current_song(parts_.wheel.chosen_song());
     take_chosen_song();
     view_.refresh();
-    announce();
+    announce(true);
   });
   announce();
 }
@@ -134,17 +134,18 @@ void SongSelectScreen::move_chart(PlayerNumber pn, int by) {
   announce();
 }
 
-void SongSelectScreen::announce() {
+void SongSelectScreen::announce(bool wheel_moved) {
   HostGameState& game = parts_.game;
   MessageBus& bus = messages_;
   const Song* song = game.current_song();
-  if (!announced_once_ || song != announced_song_) {
+  const bool changed = !announced_once_ || song != announced_song_;
+  if (changed) {
     announced_song_ = song;
     rest_.reset();
     sample_.reset();
     if (banner_) LoadBanner(*banner_, song);
-    bus.broadcast("CurrentSongChanged");
   }
+  if (changed || wheel_moved) bus.broadcast("CurrentSongChanged");
   for (PlayerNumber pn : kPlayers) {
     const auto p = static_cast<std::size_t>(pn);
     const Steps* steps = game.current_steps(pn);

@@ -62,7 +62,11 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   // Moves the player's chart by that many places among the song's charts of the style.
   void move_chart(PlayerNumber pn, int by);
   // Tells the system what changed since the last call.
-  void announce();
+  // Tells the system what changed since the last call: the current song, each player's chart.
+  // After a move of the wheel the current song is announced even when it stayed the same (no
+  // song from one group's heading to the next): the engine sets it again on every move, and
+  // pieces that follow the wheel's row hear it.
+  void announce(bool wheel_moved = false);
   void choose();
   void read_codes();
   void match_codes(PlayerNumber pn, const std::string& button);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "look/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "scene/text.hpp"
+#include "songselect/description.hpp"
 #include "songselect/load_steps.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -105,6 +107,38 @@ TEST_F(OverlayTest, ThePeakIsShownAtTheMusicRate) {
   EXPECT_TRUE(peak->state().visible);
   // The banner's strip says the rate.
   EXPECT_NE(tests::FindOrNullIn<scene::Frame>(*Overlay(), "InfoColumn/banner/MusicRate"), nullptr);
+}
+
+TEST_F(OverlayTest, TheDescriptionsLengthFollowsEveryRowOfTheWheel) {
+  Open();
+  // Every group's heading in a row, then Random, Portal and Roulette.
+  host.wheel.toggle_section(*host.wheel.open_section());
+  run_frames(2);
+  const auto totals = GroupDurations(sys);
+  const auto& length =
+      InOverlay("InfoColumn/SongDescription/Fields").child_as<scene::Text>("Length");
+  ASSERT_NE(length, nullptr);
+  int headings = 0, others = 0;
+  for (std::size_t i = 0; i < host.wheel.rows().size(); ++i) {
+    const WheelRow& row = *host.wheel.chosen();
+    std::string expected;
+    if (row.kind == WheelRowKind::Section) {
+      ++headings;
+      expected = DescriptionLength(totals.at(row.text), 1, "");
+      ASSERT_FALSE(expected.empty());
+    } else {
+      ++others;
+    }
+    EXPECT_EQ(length->text(), expected) << row.text;
+    host.wheel.move(1);
+    run_frames(1);
+  }
+  EXPECT_GE(headings, 2);
+  EXPECT_EQ(others, 3);
+  // Totals of the two headings differ, so a heading keeping the last one's would show.
+  std::set<double> seen;
+  for (const auto& [group, seconds] : totals) seen.insert(seconds);
+  EXPECT_GE(seen.size(), 2u);
 }
 
 TEST_F(OverlayTest, WithBannersOffTheFallbackShowsForEverySong) {
