@@ -67,7 +67,11 @@ struct WheelRig {
     sys = std::make_unique<qlv::System>(services);
     qlv::RegisterSongselectLoadSteps(*sys);
     sys->load();
-    wheel.rebuild(songs.songs()[songs.songs().size() / 2]);
+    // Grades from the kept high scores, at the difficulty of player 1's chart.
+    const qlv::Song* middle = songs.songs()[songs.songs().size() / 2];
+    wheel.keep_scores_from(&host.high_scores);
+    host.game.set_current_steps(qlv::PlayerNumber::P1, &middle->steps.front());
+    wheel.rebuild(middle);
     view.build(content, host.display.width(), host.display.height());
   }
   qlv::host::Host host;

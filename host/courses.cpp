@@ -184,6 +184,7 @@ bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse
     }
     game.set_current_trail(pn, std::move(trail));
   }
+  game.set_current_course(course.name);
   return SeatCourseSong(game, 0);
 }
 

@@ -61,7 +61,8 @@ std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
                              std::string& problem);
 
 // Course mode's start: each enabled player's trail (at the difficulty of the player's chart,
-// Medium without one), then the course's first song. false (logged) when a trail cannot be made.
+// Medium without one), the course as the current one, then the course's first song. false (logged)
+// when a trail cannot be made.
 bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse& course,
                  HostLog& log);
 // Makes entry `index` (from 0) of the master player's trail the current song, with each

@@ -46,6 +46,35 @@ std::string GradeFor(double percent_dp, bool failed, const std::vector<double>& 
   return (tier < 10 ? "Grade_Tier0" : "Grade_Tier") + std::to_string(tier);
 }
 
+std::string StageAwardOf(const HighScore& score) {
+  auto count = [](const auto& counts, const char* key) {
+    const auto it = counts.find(key);
+    return it == counts.end() ? 0 : it->second;
+  };
+  const auto& taps = score.tap_note_scores;
+  const int w1 = count(taps, "W1"), w2 = count(taps, "W2"), w3 = count(taps, "W3");
+  const int w4 = count(taps, "W4"), w5 = count(taps, "W5"), miss = count(taps, "Miss");
+  const int steps = w1 + w2 + w3 + w4 + w5 + miss;
+  if (score.grade == "Grade_Failed" || steps <= 0) return {};
+  // A full combo whose worst step is of that count: exactly one, a single digit, or more.
+  auto worst = [](int n, const char* one, const char* digit, const char* full) {
+    return std::string(n == 1 ? one : n < 10 ? digit : full);
+  };
+  if (w5 == 0 && miss == 0 && count(score.hold_note_scores, "LetGo") == 0) {
+    if (w4 > 0) return "StageAward_FullComboW4";
+    if (w3 > 0)
+      return worst(w3, "StageAward_OneW3", "StageAward_SingleDigitW3", "StageAward_FullComboW3");
+    if (w2 > 0)
+      return worst(w2, "StageAward_OneW2", "StageAward_SingleDigitW2", "StageAward_FullComboW2");
+    return "StageAward_FullComboW1";
+  }
+  const int great_or_better = w1 + w2 + w3;
+  if (great_or_better == steps) return "StageAward_100PercentW3";
+  if (great_or_better * 10 >= steps * 9) return "StageAward_90PercentW3";
+  if (great_or_better * 10 >= steps * 8) return "StageAward_80PercentW3";
+  return {};
+}
+
 const std::vector<double>& StockGradeTiers() {
   static const std::vector<double> tiers{1.00, 0.99, 0.98, 0.96, 0.94, 0.92, 0.89, 0.86,
                                          0.83, 0.80, 0.76, 0.72, 0.68, 0.64, 0.60, 0.55};
@@ -160,8 +189,10 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     for (TapResult j : kTapGrades)
       score.tap_note_scores[std::string(ShortName(j))] = stats.tap_count(j);
     score.tap_note_scores["HitMine"] = stats.tap_count(TapResult::HitMine);
-    score.hold_note_scores["Held"] =
-        static_cast<int>(stats.radar_actual_holds + stats.radar_actual_rolls);
+    const double held = stats.radar_actual_holds + stats.radar_actual_rolls;
+    score.hold_note_scores["Held"] = static_cast<int>(held);
+    score.hold_note_scores["LetGo"] = static_cast<int>(
+        std::max(0.0, stats.radar_possible_holds + stats.radar_possible_rolls - held));
     const ChartKey key = KeyOf(*song, *steps);
     Folder& machine_folder = folder(HostProfiles::kMachineProfileDir);
     const int machine = Add(machine_folder.lists[key], score);

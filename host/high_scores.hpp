@@ -29,6 +29,14 @@ class HostLog;
 // the dance points it reaches (`tiers[0]` for "Grade_Tier01", ...), else the tier after the last.
 std::string GradeFor(double percent_dp, bool failed, const std::vector<double>& tiers);
 
+// The engine's stage award of a kept play, by its counts: a full combo (no Way Off, no Miss, no
+// hold let go) of Fantastics, else one of Excellents at worst ("StageAward_OneW2" for exactly
+// one, "StageAward_SingleDigitW2" for fewer than ten, else "StageAward_FullComboW2"), the same
+// for Greats, one of Decents at worst; without a full combo, every step, 90% or 80% of them a
+// Great or better ("StageAward_100PercentW3", ...). Empty for none: a failed play, no steps,
+// less than 80%.
+std::string StageAwardOf(const HighScore& score);
+
 // The engine's stock tiers: 100%, 99%, 98%, 96%, 94%, 92%, 89%, 86%, 83%, 80%, 76%, 72%, 68%,
 // 64%, 60%, 55%, then everything below for the seventeenth.
 const std::vector<double>& StockGradeTiers();

@@ -99,6 +99,8 @@ Host::Host(HostOptions options)
   theme.load();
   songs.load();
   courses.load(files, log);
+  wheel.list_courses(&courses);
+  wheel.keep_scores_from(&high_scores);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
   runtime.set_fonts(&fonts);

@@ -176,6 +176,7 @@ void HostMusicWheel::rebuild(const Song* fallback) {
 
 void HostMusicWheel::flatten() {
   rows_.clear();
+  row_courses_.clear();
   if (sort_menu_) {
     for (WheelSort s : {WheelSort::Group, WheelSort::Title, WheelSort::Bpm, WheelSort::Level,
                         WheelSort::Popularity, WheelSort::Recent, WheelSort::Preferred}) {
@@ -187,7 +188,20 @@ void HostMusicWheel::flatten() {
     }
     return;
   }
-  const bool courses = style_.is_course_mode();
+  if (style_.is_course_mode()) {
+    if (!courses_) return;
+    const std::string type = CurrentStepsType(style_);
+    for (const HostCourse& course : courses_->courses()) {
+      std::string problem;
+      if (!TrailOf(course, songs_, type, "Medium", problem)) continue;  // not in this style
+      WheelRow row;
+      row.kind = WheelRowKind::Course;
+      row.text = course.title.empty() ? course.name : course.title;
+      rows_.push_back(std::move(row));
+      row_courses_.push_back(&course);
+    }
+    return;
+  }
   for (const Section& section : sections_) {
     WheelRow head;
     head.kind = WheelRowKind::Section;
@@ -198,12 +212,11 @@ void HostMusicWheel::flatten() {
     if (open_ != section.name) continue;
     for (const Song* s : section.songs) {
       WheelRow row;
-      row.kind = courses ? WheelRowKind::Course : WheelRowKind::Song;
       row.song = s;
       rows_.push_back(std::move(row));
     }
   }
-  if (!sections_.empty() && !courses)
+  if (!sections_.empty())
     for (WheelRowKind kind : {WheelRowKind::Random, WheelRowKind::Portal, WheelRowKind::Roulette}) {
       WheelRow row;
       row.kind = kind;
@@ -242,6 +255,19 @@ void HostMusicWheel::toggle_section(const std::string& name) {
 const Song* HostMusicWheel::chosen_song() const {
   const WheelRow* row = chosen();
   return row ? row->song : nullptr;
+}
+
+const HostCourse* HostMusicWheel::chosen_course() const {
+  return chosen_ < row_courses_.size() ? row_courses_[chosen_] : nullptr;
+}
+
+bool HostMusicWheel::select_course(const std::string& name) {
+  for (std::size_t i = 0; i < row_courses_.size(); ++i)
+    if (row_courses_[i]->name == name) {
+      choose_row(i);
+      return true;
+    }
+  return false;
 }
 
 bool HostMusicWheel::select_song(const Song* song) {
@@ -338,17 +364,6 @@ void HostMusicWheel::record_play(const Song* song) {
   ++plays_[song];
   std::erase(recent_, song);
   recent_.insert(recent_.begin(), song);
-}
-
-void HostMusicWheel::set_high_scores(PlayerNumber pn, const Steps* steps,
-                                     std::vector<WheelHighScore> scores) {
-  scores_[{pn, steps}] = std::move(scores);
-}
-
-const std::vector<WheelHighScore>* HostMusicWheel::high_scores(PlayerNumber pn,
-                                                               const Steps* steps) const {
-  auto it = scores_.find({pn, steps});
-  return it == scores_.end() ? nullptr : &it->second;
 }
 
 Subscription HostMusicWheel::set_graphic(const std::string& name, WheelGraphicFactory factory) {

@@ -10,6 +10,9 @@
 // preferred-songs file's sections with their installed songs. Titles compare without regard to
 // ASCII case. A sort that would hold no songs is refused.
 //
+// In course mode the rows are the courses that can be played in the style, one row each, in
+// the courses' order (no sections, no Random, Portal or Roulette).
+//
 // Choosing: a song or course row locks the wheel (the screen is leaving); a section row opens
 // or closes it; Random chooses a random song and locks; Roulette spins (locked) and lands on a
 // random song; Portal jumps to a random song and leaves the wheel free; a sort row changes the
@@ -21,8 +24,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/courses.hpp"
 #include "host/listener_list.hpp"
 #include "platform/files.hpp"
+#include "platform/high_scores.hpp"
 #include "platform/music_wheel.hpp"
 #include "platform/play_style.hpp"
 #include "platform/random.hpp"
@@ -66,10 +71,17 @@ class HostMusicWheel : public MusicWheel {
   // Moves the choice to the song's row, opening its section; false when the wheel lacks it.
   bool select_song(const Song* song);
 
-  // ---- Played songs (popularity, recent) and high scores, as the profiles keep them
+  // ---- Courses: the ones course mode lists (none until given)
+  void list_courses(const HostCourses* courses) { courses_ = courses; }
+  // The course of the chosen row; null on any other row.
+  const HostCourse* chosen_course() const;
+  // Moves the choice to the course's row; false when the wheel lacks it.
+  bool select_course(const std::string& name);
+
+  // ---- Played songs (popularity, recent), and the high scores the grades are read from
   void record_play(const Song* song);
-  void set_high_scores(PlayerNumber pn, const Steps* steps, std::vector<WheelHighScore> scores);
-  const std::vector<WheelHighScore>* high_scores(PlayerNumber pn, const Steps* steps) const;
+  void keep_scores_from(const HighScores* scores) { high_scores_ = scores; }
+  const HighScores* kept_scores() const { return high_scores_; }
   void set_group_color(const std::string& group, Color color) { group_colors_[group] = color; }
 
   // ---- For the screen's items
@@ -118,7 +130,9 @@ class HostMusicWheel : public MusicWheel {
   std::vector<PreferredSection> preferred_file_;
   std::unordered_map<const Song*, int> plays_;
   std::vector<const Song*> recent_;  // last played first
-  std::map<std::pair<PlayerNumber, const Steps*>, std::vector<WheelHighScore>> scores_;
+  const HighScores* high_scores_ = nullptr;
+  const HostCourses* courses_ = nullptr;
+  std::vector<const HostCourse*> row_courses_;  // in course mode, each row's course
   std::map<std::string, Color> group_colors_;
   ListenerLists<std::string, WheelGraphicFactory> graphics_;
   ListenerList<TextBannerHook> hooks_;

@@ -64,27 +64,49 @@ void SongSelectScreen::begin() {
     difficulty = pre->difficulty;
     if (!song) parts_.log.error("No song \"" + pre->song_dir + "\" to preselect");
   }
+  const bool course_mode = parts_.game.is_course_mode();
   // In course mode the scripted course starts here: its first song is the one chosen.
-  if (parts_.game.is_course_mode())
+  if (course_mode)
     if (std::optional<HostCourse> course = parts_.scripting.take_course())
       if (StartCourse(parts_.game, parts_.songs, *course, parts_.log))
         song = parts_.game.current_song();
   if (!wheel.preferred_song() && !song && !songs.empty())
     song = songs[static_cast<std::size_t>(parts_.scripting.next_round_robin()) % songs.size()];
-  wheel.forget(this);
+  // The wheel is this screen's from now on: the last screen's handler hears no rebuild.
+  wheel.on_change(this, nullptr);
   wheel.rebuild(song);
-  // A scripted song the wheel does not list (no chart of the style) is still the one played.
-  if (wheel.chosen_song() || !song) song = wheel.chosen_song();
-  parts_.game.set_current_song(song);
-  take_chosen_song(difficulty);
+  if (course_mode) {
+    // The wheel opens on the course being played (one it does not list is still the one
+    // played); before any, the course it is on is played.
+    const std::string& current = parts_.game.current_course();
+    if (current.empty())
+      take_chosen_course();
+    else
+      wheel.select_course(current);
+  } else {
+    // A scripted song the wheel does not list (no chart of the style) is still the one played.
+    if (wheel.chosen_song() || !song) song = wheel.chosen_song();
+    parts_.game.set_current_song(song);
+    take_chosen_song(difficulty);
+  }
   wheel.on_change(this, [this] {
-    // On a group's row or another kind there is no current song.
-    parts_.game.set_current_song(parts_.wheel.chosen_song());
-    take_chosen_song();
+    if (parts_.game.is_course_mode()) {
+      take_chosen_course();
+    } else {
+      // On a group's row or another kind there is no current song.
+      parts_.game.set_current_song(parts_.wheel.chosen_song());
+      take_chosen_song();
+    }
     view_.refresh();
     announce(true);
   });
   announce();
+}
+
+void SongSelectScreen::take_chosen_course() {
+  const HostCourse* course = parts_.wheel.chosen_course();
+  if (!course || course->name == parts_.game.current_course()) return;
+  if (StartCourse(parts_.game, parts_.songs, *course, parts_.log)) course_changed_ = true;
 }
 
 std::vector<const Steps*> StyleCharts(const HostGameState& game, const Song& song) {
@@ -146,6 +168,13 @@ void SongSelectScreen::announce(bool wheel_moved) {
     if (banner_) LoadBanner(*banner_, song);
   }
   if (changed || wheel_moved) bus.broadcast("CurrentSongChanged");
+  if (course_changed_) {
+    course_changed_ = false;
+    bus.broadcast("CurrentCourseChanged");
+    for (PlayerNumber pn : kPlayers)
+      if (game.current_trail(pn))
+        bus.broadcast(pn == PlayerNumber::P1 ? "CurrentTrailP1Changed" : "CurrentTrailP2Changed");
+  }
   for (PlayerNumber pn : kPlayers) {
     const auto p = static_cast<std::size_t>(pn);
     const Steps* steps = game.current_steps(pn);

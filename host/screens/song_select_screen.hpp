@@ -11,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   // The wheel's chosen song becomes the current song, with a chart for every enabled player
   // (the scripted difficulty, else the difficulty each had, else the first).
   void take_chosen_song(std::optional<std::string> difficulty = std::nullopt);
+  // In course mode, the wheel's chosen course, when it is another, starts: each player's trail
+  // and its first song.
+  void take_chosen_course();
   // Moves the player's chart by that many places among the song's charts of the style.
   void move_chart(PlayerNumber pn, int by);
   // Tells the system what changed since the last call.
@@ -78,8 +82,9 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   const Song* announced_song_ = nullptr;
   std::array<const Steps*, 2> announced_steps_{nullptr, nullptr};
   bool announced_once_ = false;
-  scene::Stopwatch rest_;     // how long the wheel has rested on the song
-  scene::Stopwatch sampled_;  // how long the sample has played
+  bool course_changed_ = false;  // a course started since the last announce
+  scene::Stopwatch rest_;        // how long the wheel has rested on the song
+  scene::Stopwatch sampled_;     // how long the sample has played
   std::optional<double> sample_;
   std::map<std::string, std::vector<std::string>> codes_;
   std::array<std::vector<std::string>, 2> pressed_;

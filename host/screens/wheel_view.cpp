@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/game_state.hpp"
+#include "host/high_scores.hpp"
 #include "host/screens/music_wheel.hpp"
 
 namespace qlv::host {
@@ -49,6 +50,29 @@ const Steps* ChartFor(const Song& song, const Steps* chosen) {
 }
 
 }  // namespace
+
+const std::vector<WheelHighScore>* WheelView::kept_scores(PlayerNumber pn, const Song& song,
+                                                          const Steps* chart) {
+  const HighScores* kept = wheel_.kept_scores();
+  if (!kept || !chart) return nullptr;
+  // A player on a profile of their own sees its list; a guest sees the machine's.
+  const std::optional<ProfileInfo> profile = game_.profile(pn);
+  const std::vector<HighScore> list = profile && profile->persistent
+                                          ? kept->profile_scores(pn, song, *chart)
+                                          : kept->machine_scores(song, *chart);
+  std::vector<WheelHighScore>& out = scores_[static_cast<std::size_t>(pn)];
+  out.resize(list.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const HighScore& from = list[i];
+    const auto w1 = from.tap_note_scores.find("W1");
+    out[i].grade = from.grade;
+    out[i].percent_dp = from.percent_dp;
+    out[i].w1 = w1 == from.tap_note_scores.end() ? 0 : w1->second;
+    out[i].stage_award = StageAwardOf(from);
+    out[i].score = from.score;
+  }
+  return &out;
+}
 
 void WheelView::build(scene::Frame& content, double w, double h) {
   const WheelPlacement at = wheel_.placement().value_or(DefaultPlacement(w, h));
@@ -148,7 +172,7 @@ void WheelView::set_item(Item& item, const WheelRow& row) {
     if (!graded) continue;
     WheelGradeEvent event;
     event.player = pn;
-    event.scores = wheel_.high_scores(pn, ChartFor(*row.song, game_.current_steps(pn)));
+    event.scores = kept_scores(pn, *row.song, ChartFor(*row.song, game_.current_steps(pn)));
     if (event.scores && !event.scores->empty()) {
       event.times_played = static_cast<int>(event.scores->size());
       event.grade = std::min_element(event.scores->begin(), event.scores->end(),

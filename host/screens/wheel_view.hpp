@@ -3,7 +3,8 @@
 // middle, each holding the system's graphic for every kind of row (only the one for its row
 // shown), a grade graphic per player and the row's texts; the highlight bar over the middle.
 // A refresh gives every item its row again, with a row event for its graphics and, on a song
-// row, a grade event per player.
+// row, a grade event per player from the kept high scores (the player's profile's, a guest's
+// the machine's) of the song's chart at the player's difficulty.
 
 #include <array>
 #include <memory>
@@ -39,6 +40,10 @@ class WheelView {
     scene::Text* label = nullptr;  // a section's or another row's name
   };
   void set_item(Item& item, const WheelRow& row);
+  // The player's kept high scores of the song's chart, as the grade event gives them (kept in
+  // `scores_` until the next call for that player); null without a chart or kept scores.
+  const std::vector<WheelHighScore>* kept_scores(PlayerNumber pn, const Song& song,
+                                                 const Steps* chart);
 
   HostMusicWheel& wheel_;
   HostGameState& game_;
@@ -46,6 +51,7 @@ class WheelView {
   long long rows_above_ = 0, rows_below_ = 0;  // rows shown each side of the chosen one
   std::vector<Item> items_;
   std::unique_ptr<WheelGraphic> highlight_;
+  std::array<std::vector<WheelHighScore>, 2> scores_;
 };
 
 }  // namespace qlv::host

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -30,6 +31,39 @@ TEST(Grades, EachTierBeginsAtItsLowestShare) {
                         // A share from whole dance points a hair under its edge.
                         Case{0.94 - 1e-12, false, "Grade_Tier05"}})
     EXPECT_EQ(GradeFor(c.share, c.failed, tiers), c.grade) << c.share;
+}
+
+TEST(Grades, TheStageAwardOfAKeptPlay) {
+  struct Case {
+    std::map<std::string, int, std::less<>> taps;
+    int let_go;
+    const char* grade;
+    const char* award;
+  };
+  const Case cases[] = {
+      {{{"W1", 100}}, 0, "Grade_Tier01", "StageAward_FullComboW1"},
+      {{{"W1", 100}, {"W2", 1}}, 0, "Grade_Tier02", "StageAward_OneW2"},
+      {{{"W1", 100}, {"W2", 9}}, 0, "Grade_Tier02", "StageAward_SingleDigitW2"},
+      {{{"W1", 100}, {"W2", 10}}, 0, "Grade_Tier02", "StageAward_FullComboW2"},
+      {{{"W1", 100}, {"W2", 40}, {"W3", 1}}, 0, "Grade_Tier03", "StageAward_OneW3"},
+      {{{"W1", 100}, {"W3", 9}}, 0, "Grade_Tier03", "StageAward_SingleDigitW3"},
+      {{{"W1", 100}, {"W3", 10}}, 0, "Grade_Tier03", "StageAward_FullComboW3"},
+      {{{"W1", 100}, {"W3", 10}, {"W4", 1}}, 0, "Grade_Tier05", "StageAward_FullComboW4"},
+      // A hold let go breaks the combo; every step still a Great or better.
+      {{{"W1", 100}}, 1, "Grade_Tier02", "StageAward_100PercentW3"},
+      {{{"W1", 90}, {"Miss", 10}}, 0, "Grade_Tier09", "StageAward_90PercentW3"},
+      {{{"W1", 80}, {"W5", 20}}, 0, "Grade_Tier12", "StageAward_80PercentW3"},
+      {{{"W1", 79}, {"Miss", 21}}, 0, "Grade_Tier13", ""},
+      {{{"W1", 100}}, 0, "Grade_Failed", ""},
+      {{}, 0, "Grade_Tier01", ""},  // no steps
+  };
+  for (const Case& c : cases) {
+    HighScore score;
+    score.tap_note_scores = c.taps;
+    score.hold_note_scores["LetGo"] = c.let_go;
+    score.grade = c.grade;
+    EXPECT_EQ(StageAwardOf(score), c.award) << c.award << " " << c.grade;
+  }
 }
 
 // One player on a profile plays the demo's first chart; the save folder is real and outlives
@@ -106,6 +140,21 @@ TEST_F(StagesEnding, AScoreTakesItsPlaceInTheMachinesAndTheProfilesLists) {
   EXPECT_EQ(host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps).size(), 3u);
   // The gameplay screen's kept scores are the profile's.
   EXPECT_EQ(host.gameplay.high_scores(PlayerNumber::P1).size(), 3u);
+}
+
+TEST_F(StagesEnding, AScoreKeepsTheHoldsHeldAndLetGo) {
+  PlayerStageStats& stats = host.game.mutable_stage_stats(PlayerNumber::P1);
+  stats = PlayerStageStats{};
+  stats.percent_dp = 0.9;
+  stats.radar_possible_holds = 5;
+  stats.radar_possible_rolls = 2;
+  stats.radar_actual_holds = 4;
+  stats.radar_actual_rolls = 1;
+  host.high_scores.record_stage(StockGradeTiers());
+  const std::vector<HighScore> list = host.high_scores.machine_scores(*song, *steps);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].hold_note_scores.at("Held"), 5);
+  EXPECT_EQ(list[0].hold_note_scores.at("LetGo"), 2);
 }
 
 TEST_F(StagesEnding, AnEqualScoreGoesAboveAndTheListKeepsTen) {

@@ -312,6 +312,31 @@ const scene::Frame* FindFrame(const scene::Actor& a, const std::string& name) {
 }
 
 struct WheelScreenTest : WheelRowsTest {
+  static const Steps* Chart(const Song& song, const std::string& difficulty) {
+    for (const Steps& st : song.steps)
+      if (st.difficulty == difficulty) return &st;
+    return nullptr;
+  }
+  // Keeps a play of the chart by player 1, as the end of a stage does.
+  void Keep(const Song& song, const Steps& chart, double share, const TapCounts& taps, int whites) {
+    host.game.set_current_song(&song);
+    host.game.set_current_steps(P1, &chart);
+    PlayerStageStats& stats = host.game.mutable_stage_stats(P1);
+    stats = PlayerStageStats{};
+    stats.percent_dp = share;
+    stats.tap_note_scores = taps;
+    stats.score = whites;
+    host.high_scores.record_stage(host::StockGradeTiers());
+  }
+  // The item's grade graphic that is shown (player 1's).
+  static const scene::Frame& GradesOf(const scene::Frame& item) {
+    for (std::size_t i = 0; i < item.child_count(); ++i)
+      if (const auto* f = dynamic_cast<const scene::Frame*>(item.child_at(i)))
+        if (f->child("Grade") && f->state().visible) return *f;
+    ADD_FAILURE() << "no grade shown";
+    static scene::Frame none;
+    return none;
+  }
   const scene::Frame& Wheel() {
     for (const scene::Actor* tree : host.screens.picture_trees())
       if (const scene::Frame* w = FindFrame(*tree, "MusicWheel")) return *w;
@@ -321,15 +346,13 @@ struct WheelScreenTest : WheelRowsTest {
   }
 };
 
-TEST_F(WheelScreenTest, RowsShowTheirTextsAndThePlayersGrades) {
+TEST_F(WheelScreenTest, RowsShowTheirTextsAndThePlayersKeptGrades) {
   const Song* night = host.songs.find("Quorlavine Demo/Night Drive");
-  host.scripting.preselect(night->dir, "Medium");
-  const Steps* medium = nullptr;
-  for (const Steps& st : night->steps)
-    if (st.difficulty == "Difficulty_Medium") medium = &st;
+  const Steps* medium = Chart(*night, "Difficulty_Medium");
   ASSERT_NE(medium, nullptr);
-  host.wheel.set_high_scores(P1, medium,
-                             {Score("Grade_Tier03", 0.97, 300, "StageAward_FullComboW3", 30)});
+  // A guest's kept play of the chart (the machine's list): 98.5%, a full combo with Greats.
+  Keep(*night, *medium, 0.985, {{TapResult::W1, 300}, {TapResult::W3, 30}}, 0);
+  host.scripting.preselect(night->dir, "Medium");
   host.screens.set_new_screen("ScreenSelectMusic");
   const scene::Frame& wheel = Wheel();
   EXPECT_EQ(wheel.child_count(), 18u);  // 17 items and the highlight
@@ -339,17 +362,86 @@ TEST_F(WheelScreenTest, RowsShowTheirTextsAndThePlayersGrades) {
   EXPECT_EQ(title->text(), "Night Drive");
   EXPECT_EQ(title->state().y, 0);  // no subtitle
   // The chosen row's grade is player 1's: tier 3 with the Great lamp.
-  const scene::Sprite* grade = nullptr;
-  for (std::size_t i = 0; i < chosen.child_count(); ++i)
-    if (const auto* f = dynamic_cast<const scene::Frame*>(chosen.child_at(i)))
-      if (auto* g = f->child_as<scene::Sprite>("Grade"); g && f->state().visible) grade = g;
-  ASSERT_NE(grade, nullptr);
-  EXPECT_TRUE(grade->state().visible);
-  EXPECT_EQ(grade->frame_index(), 3);
-  // One row down: an unplayed chart, no grade.
+  const scene::Frame& grades = GradesOf(chosen);
+  const auto& grade = Child<scene::Sprite>(grades, "Grade");
+  const auto& lamp = Child<scene::Quad>(grades, "Lamp");
+  EXPECT_TRUE(grade.state().visible);
+  EXPECT_EQ(grade.frame_index(), 3);
+  EXPECT_TRUE(lamp.state().visible);
+  EXPECT_EQ(lamp.effect().color1, LampColor(sys, 3));
+  // One row down: an unplayed chart, no grade and no lamp.
   host.screens.press(P1, "MenuRight");
   EXPECT_EQ(title->text(), "Paper Lanterns");
-  EXPECT_FALSE(grade->state().visible);
+  EXPECT_FALSE(grade.state().visible);
+  EXPECT_FALSE(lamp.state().visible);
+  EXPECT_EQ(host.game.current_song()->title, "Paper Lanterns");
+}
+
+TEST_F(WheelScreenTest, AProfilesOwnScoresGiveItsGradeAndAQuintShowsAsOne) {
+  const Song* night = host.songs.find("Quorlavine Demo/Night Drive");
+  const Steps* medium = Chart(*night, "Difficulty_Medium");
+  ASSERT_NE(medium, nullptr);
+  struct Case {
+    const char* what;
+    int whites;  // the white count kept in the score field
+    TapCounts taps;
+    double share;
+    int frame;
+    std::optional<int> lamp;
+  };
+  const Case cases[] = {
+      {"a quint", 0, {{TapResult::W1, 300}}, 1.0, 0, 0},
+      {"one white", 1, {{TapResult::W1, 300}}, 1.0, 1, 1},
+      {"a Way Off breaks the combo", 0, {{TapResult::W1, 290}, {TapResult::W5, 1}}, 0.97, 4, {}},
+  };
+  int profile = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProfileInfo own;
+    own.persistent = true;
+    own.dir = "/Save/LocalProfiles/0000000" + std::to_string(++profile) + "/";
+    own.display_name = "Player";
+    host.game.set_profile(P1, own);
+    Keep(*night, *medium, c.share, c.taps, c.whites);
+    host.scripting.preselect(night->dir, "Medium");
+    host.screens.set_new_screen("ScreenSelectMusic");
+    const scene::Frame& chosen = *dynamic_cast<const scene::Frame*>(Wheel().child_at(8));
+    const scene::Frame& grades = GradesOf(chosen);
+    EXPECT_EQ(Child<scene::Sprite>(grades, "Grade").frame_index(), c.frame);
+    const auto& lamp = Child<scene::Quad>(grades, "Lamp");
+    EXPECT_EQ(lamp.state().visible, c.lamp.has_value());
+    if (c.lamp) {
+      EXPECT_EQ(lamp.effect().color1, LampColor(sys, *c.lamp));
+    }
+  }
+  // A guest sees the machine's list, which holds every one of those plays: the quint's.
+  host.game.set_profile(P1, std::nullopt);
+  host.scripting.preselect(night->dir, "Medium");
+  host.screens.set_new_screen("ScreenSelectMusic");
+  const scene::Frame& chosen = *dynamic_cast<const scene::Frame*>(Wheel().child_at(8));
+  EXPECT_EQ(Child<scene::Sprite>(GradesOf(chosen), "Grade").frame_index(), 0);
+}
+
+TEST_F(WheelScreenTest, CourseModeListsTheCoursesAndPlaysTheChosenOne) {
+  host.game.set_course_mode(true);
+  host.screens.set_new_screen("ScreenSelectCourse");
+  std::vector<std::string> rows;
+  for (const WheelRow& row : host.wheel.rows()) {
+    EXPECT_EQ(row.kind, WheelRowKind::Course) << row.text;
+    rows.push_back(row.text);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"After Dark", "Lantern Road"}));
+  const scene::Frame& chosen = *dynamic_cast<const scene::Frame*>(Wheel().child_at(8));
+  EXPECT_EQ(Child<scene::Text>(chosen, "Label").text(), "After Dark");
+  // The chosen course is the one played: its trail, its first song.
+  auto first_song = [this] {
+    const Trail* trail = host.game.current_trail(P1);
+    return trail && !trail->entries.empty() ? trail->entries.front().song->title : "";
+  };
+  EXPECT_EQ(first_song(), "Night Drive");
+  host.screens.press(P1, "MenuRight");
+  EXPECT_EQ(Child<scene::Text>(chosen, "Label").text(), "Lantern Road");
+  EXPECT_EQ(first_song(), "Paper Lanterns");
   EXPECT_EQ(host.game.current_song()->title, "Paper Lanterns");
 }
 
