@@ -6,6 +6,7 @@
 //
 //     [Course]
 //     Title=After Dark
+//     Scripter=Quorlavine
 //     [Song 1]
 //     Song=Night Drive
 //     Difficulty=Medium
@@ -25,9 +26,8 @@ class HostFileSystem;
 class HostGameState;
 class HostLog;
 
-struct HostCourse {
-  std::string name;  // "Group/Name": the file "<Group>/<Name>.course" in the songs folder
-  std::string title;
+// The course's name is "Group/Name": the file "<Group>/<Name>.course" in the songs folder.
+struct HostCourse : Course {
   struct Entry {
     std::string song_dir;                   // "Group/Song"
     std::optional<std::string> difficulty;  // "Hard"; nothing: the player's own

@@ -94,6 +94,10 @@ class HostGameState : public Players,
   void set_current_steps(PlayerNumber pn, const Steps* steps) override { steps_[idx(pn)] = steps; }
   const Trail* current_trail(PlayerNumber pn) const override;
   void set_current_trail(PlayerNumber pn, std::optional<Trail> trail);
+  const Course* current_course() const override {
+    return course_mode_ && course_ ? &*course_ : nullptr;
+  }
+  void set_current_course(std::optional<Course> course) { course_ = std::move(course); }
   int course_entry_index() const override { return course_entry_; }
   void set_course_entry_index(int index) { course_entry_ = index; }
   bool is_long_ver(const Song& song) const override;
@@ -174,6 +178,7 @@ class HostGameState : public Players,
   const Song* song_ = nullptr;
   std::array<const Steps*, 2> steps_{nullptr, nullptr};
   std::array<std::optional<Trail>, 2> trails_;
+  std::optional<Course> course_;
   int course_entry_ = 0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;
