@@ -41,13 +41,14 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
                                       const std::string& name, std::string& problem);
 
 // The courses of the songs folder, in name order.
-class HostCourses {
+class HostCourses : public CourseLibrary {
  public:
   // Reads every "<Group>/<Name>.course" under the virtual folder; a file that does not read is
   // logged and skipped.
   void load(const HostFileSystem& files, HostLog& log, const std::string& virtual_dir = "/Songs");
   const std::vector<HostCourse>& courses() const { return courses_; }
   const HostCourse* find(const std::string& name) const;
+  const Course* find_course(const std::string& name) const override { return find(name); }
 
  private:
   std::vector<HostCourse> courses_;

@@ -114,6 +114,14 @@ struct Trail {
   int meter = 0;                // its charts' meters' mean, rounded
 };
 
+// The courses the engine knows, by name.
+class CourseLibrary {
+ public:
+  virtual ~CourseLibrary() = default;
+  // The course of that name ("Group/Name"); null for none.
+  virtual const Course* find_course(const std::string& name) const = 0;
+};
+
 class SongLibrary {
  public:
   virtual ~SongLibrary() = default;

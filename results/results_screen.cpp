@@ -49,7 +49,11 @@ void AddPiece(System& sys, scene::Frame& root, Piece piece, std::optional<Player
 void StoreGlobalRecord(System& sys) {
   GlobalStageRecord& record = sys.global().Stages.Stats[StageIndex(sys)];
   record.song.clear();
-  if (const Song* song = sys.svc.selection.current_song()) record.song = song->dir;
+  if (sys.svc.style.is_course_mode()) {
+    if (const Course* course = sys.svc.selection.current_course()) record.song = course->name;
+  } else if (const Song* song = sys.svc.selection.current_song()) {
+    record.song = song->dir;
+  }
   record.MusicRate = sys.global().ActiveModifiers.MusicRate();
 }
 

@@ -224,7 +224,11 @@ class SummaryRow {
     const int stage = SummaryStageAt(page, place_);
     const GlobalStageRecord* g = GlobalRecordOf(sys_, stage);
     const Song* song = g && !g->song.empty() ? sys_.svc.songs.find(g->song) : nullptr;
-    if (!song) {
+    // A course's stage keeps the course's name; a course has no banner of its own here.
+    const Course* course = !song && g && !g->song.empty() && sys_.svc.courses
+                               ? sys_.svc.courses->find_course(g->song)
+                               : nullptr;
+    if (!song && !course) {
       frame_->visible(false);
       return;
     }
@@ -232,7 +236,7 @@ class SummaryRow {
     frame_->sleep(place_ * 0.05).linear(0.15).diffusealpha(1);
     banner_->load(BannerPath(sys_, song));
     banner_->zoomto(kBannerWidth / 3, kBannerHeight / 3);
-    title_->settext(song->display_full_title());
+    title_->settext(song ? song->display_full_title() : course->title);
     bool anyone = false;
     for (PlayerNumber pn : kSides) anyone = anyone || RecordOf(sys_, pn, stage);
     bpm_->settext(anyone ? BpmLine(sys_, stage, g->MusicRate) : std::string());

@@ -194,6 +194,7 @@ TEST_F(ResultsScreen, ACoursesResultsAreTitledAndRecordedByTheCourse) {
   EXPECT_EQ(r.difficulty, trail->difficulty);
   EXPECT_EQ(r.stepartist, "Quorlavine");  // the course's scripter
   EXPECT_EQ(r.steps, trail->entries.front().steps);
+  EXPECT_EQ(sys.global().Stages.Stats.at(1).song, "Quorlavine Demo/After Dark");
 }
 
 TEST_F(ResultsScreen, TheSummarysHeaderNamesTheGameMode) {

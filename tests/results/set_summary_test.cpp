@@ -220,6 +220,18 @@ TEST_F(SummaryTest, BlocksFromTheRecords) {
   EXPECT_EQ(grade->target()->name(), "Grade_Tier05");
 }
 
+TEST_F(SummaryTest, ACourseRowShowsTheCourse) {
+  Play(2);
+  sys.global().Stages.Stats[2].song = "Quorlavine Demo/After Dark";  // a course's stage
+  sys.player(P1).Stages.Stats[2].stepartist = "Quorlavine";
+  sys.global().Stages.Stats[1].song = "Quorlavine Demo/Gone";  // neither song nor course
+  std::unique_ptr<scene::Frame> root = SetSummary(sys);
+  EXPECT_FALSE(root->child("StageStats_1")->state().visible);
+  EXPECT_TRUE(root->child("StageStats_2")->state().visible);
+  EXPECT_EQ(TextIn(*root, "StageStats_2", nullptr, "Title"), "After Dark");
+  EXPECT_EQ(TextIn(*root, "StageStats_2", "P1", "StepArtist"), "Quorlavine");
+}
+
 TEST_F(SummaryTest, ProfileNamesWhenAPlayerChangedProfiles) {
   Play(4, {P1, P2});
   EXPECT_FALSE(ShowProfileNames(sys));
