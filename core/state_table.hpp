@@ -261,7 +261,7 @@ struct PlayerRecord {
 
 // The song record of one stage.
 struct GlobalStageRecord {
-  std::string song;  // the song's (or course's) folder
+  std::string song;  // the song's folder, or in course mode the course's name
   double MusicRate = 1.0;
   static constexpr auto fields() {
     return std::tuple{field("song", &GlobalStageRecord::song),

@@ -8,6 +8,7 @@
 #include "frontend/system_alive.hpp"
 #include "look/look.hpp"
 #include "look/transitions_layers.hpp"
+#include "platform/stages.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::Attract {
@@ -25,12 +26,6 @@ constexpr double kRowsHold = 1;    // the list's top held in view before it rise
 // A value linear in the screen's width between its value at 640 (4:3) and at 854 (16:9).
 double ByWidth(double w, double at_640, double at_854) {
   return at_640 + (at_854 - at_640) * (w - 640) / (854 - 640);
-}
-
-std::string PercentText(double percent_dp) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f%%", percent_dp * 100);
-  return text;
 }
 
 // What draws in a row hides where the underlay's masks cover.
@@ -165,7 +160,7 @@ void SetRankingRow(System& sys, scene::Frame& row, const Song* song,
       text->hibernate(100);
       continue;
     }
-    text->settext(scores.front().name + "\n" + PercentText(scores.front().percent_dp));
+    text->settext(scores.front().name + "\n" + PercentScoreText(scores.front().percent_dp));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "look/look.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "platform/stages.hpp"
 #include "players/option_rows.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
@@ -353,8 +354,7 @@ void Plate::FollowScores(scene::Frame& root, const Facts& f, const ScoreRow& row
   // In the routine style the share is the routine's, which either player's steps change.
   const bool routine = RoutineStyle(sys);
   dp_text->on("Redraw", [&sys, pn, routine](scene::Actor& a) {
-    static_cast<scene::Text&>(a).settext(
-        TwoDecimals("%.2f%%", PlateDancePoints(sys, pn, routine) * 100));
+    static_cast<scene::Text&>(a).settext(PercentScoreText(PlateDancePoints(sys, pn, routine)));
   });
   root.on(GameplayMessages::Judgment, [pn, dp_text, routine](scene::Actor&, const Value& params) {
     if (!routine && PlayerField(params) != pn) return;

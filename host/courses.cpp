@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "host/file_system.hpp"
 #include "host/game_state.hpp"
@@ -51,11 +52,16 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
     return std::nullopt;
   }
   for (const auto& [key, value] : course_section->second) {
-    if (key != "Title") {
+    if (key == "Title") {
+      if (!value.empty()) course.title = value;
+    } else if (key == "Scripter") {
+      course.scripter = value;
+    } else if (key == "Description") {
+      course.description = value;
+    } else {
       problem = "unknown key " + key + " in [Course]";
       return std::nullopt;
     }
-    if (!value.empty()) course.title = value;
   }
   std::vector<std::pair<int, HostCourse::Entry>> numbered;
   for (const auto& [section, keys] : sections) {
@@ -134,6 +140,9 @@ std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
                              const std::string& steps_type, const std::string& difficulty,
                              std::string& problem) {
   Trail trail;
+  trail.difficulty =
+      difficulty.rfind("Difficulty_", 0) == 0 ? difficulty : "Difficulty_" + difficulty;
+  double meters = 0;
   for (const HostCourse::Entry& entry : course.entries) {
     const Song* song = songs.find(entry.song_dir);
     if (!song) {
@@ -155,6 +164,7 @@ std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
       return std::nullopt;
     }
     trail.entries.push_back({song, chosen});
+    meters += chosen->meter;
     RadarValues& r = trail.radar;
     r.taps_and_holds += chosen->radar.taps_and_holds;
     r.holds += chosen->radar.holds;
@@ -163,6 +173,8 @@ std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
     r.jumps += chosen->radar.jumps;
     r.hands += chosen->radar.hands;
   }
+  if (!trail.entries.empty())
+    trail.meter = static_cast<int>(std::lround(meters / static_cast<double>(trail.entries.size())));
   return trail;
 }
 
@@ -184,7 +196,7 @@ bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse
     }
     game.set_current_trail(pn, std::move(trail));
   }
-  game.set_current_course(course.name);
+  game.set_current_course(static_cast<const Course&>(course));
   return SeatCourseSong(game, 0);
 }
 

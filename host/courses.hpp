@@ -6,6 +6,7 @@
 //
 //     [Course]
 //     Title=After Dark
+//     Scripter=Quorlavine
 //     [Song 1]
 //     Song=Night Drive
 //     Difficulty=Medium
@@ -25,9 +26,8 @@ class HostFileSystem;
 class HostGameState;
 class HostLog;
 
-struct HostCourse {
-  std::string name;  // "Group/Name": the file "<Group>/<Name>.course" in the songs folder
-  std::string title;
+// The course's name is "Group/Name": the file "<Group>/<Name>.course" in the songs folder.
+struct HostCourse : Course {
   struct Entry {
     std::string song_dir;                   // "Group/Song"
     std::optional<std::string> difficulty;  // "Hard"; nothing: the player's own
@@ -41,13 +41,14 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
                                       const std::string& name, std::string& problem);
 
 // The courses of the songs folder, in name order.
-class HostCourses {
+class HostCourses : public CourseLibrary {
  public:
   // Reads every "<Group>/<Name>.course" under the virtual folder; a file that does not read is
   // logged and skipped.
   void load(const HostFileSystem& files, HostLog& log, const std::string& virtual_dir = "/Songs");
   const std::vector<HostCourse>& courses() const { return courses_; }
   const HostCourse* find(const std::string& name) const;
+  const Course* find_course(const std::string& name) const override { return find(name); }
 
  private:
   std::vector<HostCourse> courses_;

@@ -94,11 +94,12 @@ class HostGameState : public Players,
   void set_current_steps(PlayerNumber pn, const Steps* steps) override { steps_[idx(pn)] = steps; }
   const Trail* current_trail(PlayerNumber pn) const override;
   void set_current_trail(PlayerNumber pn, std::optional<Trail> trail);
+  const Course* current_course() const override {
+    return course_mode_ && course_ ? &*course_ : nullptr;
+  }
+  void set_current_course(std::optional<Course> course) { course_ = std::move(course); }
   int course_entry_index() const override { return course_entry_; }
   void set_course_entry_index(int index) { course_entry_ = index; }
-  // The name ("Group/Name") of the course started last; empty before any.
-  const std::string& current_course() const { return course_; }
-  void set_current_course(std::string name) { course_ = std::move(name); }
   bool is_long_ver(const Song& song) const override;
   bool is_marathon_ver(const Song& song) const override;
   // Stages a song costs as the engine counts them: 3 marathon, 2 long, else 1.
@@ -177,8 +178,8 @@ class HostGameState : public Players,
   const Song* song_ = nullptr;
   std::array<const Steps*, 2> steps_{nullptr, nullptr};
   std::array<std::optional<Trail>, 2> trails_;
+  std::optional<Course> course_;
   int course_entry_ = 0;
-  std::string course_;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;
   PlayerStageStats routine_stats_;

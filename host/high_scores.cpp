@@ -207,10 +207,14 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     stats.machine_high_score_index = machine;
     stats.personal_high_score_index = personal;
   }
-  // The routine's statistics are graded as one play.
+  // The routine's statistics are graded as one play, and stand where the master player's
+  // score went (each player's own score takes its place in the lists).
   if (game_.routine_stage_stats()) {
     PlayerStageStats& routine = game_.mutable_routine_stage_stats();
     routine.grade = GradeFor(routine.percent_dp, routine.failed, tiers);
+    const PlayerStageStats& master = game_.current_stage_stats(game_.master_player());
+    routine.machine_high_score_index = master.machine_high_score_index;
+    routine.personal_high_score_index = master.personal_high_score_index;
   }
 }
 

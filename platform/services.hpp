@@ -90,7 +90,8 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(HighScores, high_scores)               /* no high scores kept */           \
   QLV_OPTIONAL_SERVICE(NoteFieldPreviews, notefield_previews) /* no note-field preview */         \
   QLV_OPTIONAL_SERVICE(Dialogs, dialogs)                      /* no stock dialogs */              \
-  QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */
+  QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */          \
+  QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

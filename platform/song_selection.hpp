@@ -14,6 +14,8 @@ class SongSelection {
   virtual const Steps* current_steps(PlayerNumber pn) const = 0;
   virtual void set_current_steps(PlayerNumber pn, const Steps* steps) = 0;
   virtual const Trail* current_trail(PlayerNumber pn) const = 0;
+  // The course being played in course mode; null otherwise.
+  virtual const Course* current_course() const { return nullptr; }
   // In course mode, the position in the course of the entry being played (0 for the first).
   virtual int course_entry_index() const = 0;
   // The engine's own measure of a song: long and marathon versions by music length.

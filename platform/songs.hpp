@@ -99,10 +99,27 @@ struct TrailEntry {
   const Steps* steps = nullptr;  // null for a generated (random) entry
 };
 
+// A course as the engine knows it, beside the songs it plays.
+struct Course {
+  std::string name;   // "Group/Name": its file among the song folders
+  std::string title;  // the full display title
+  std::string scripter, description;
+};
+
 // A course as one player plays it: its songs in order, each with the player's chart.
 struct Trail {
   std::vector<TrailEntry> entries;
-  RadarValues radar;  // all charts together
+  RadarValues radar;            // all charts together
+  std::string difficulty = {};  // as a chart's ("Difficulty_Medium"): the one the player chose
+  int meter = 0;                // its charts' meters' mean, rounded
+};
+
+// The courses the engine knows, by name.
+class CourseLibrary {
+ public:
+  virtual ~CourseLibrary() = default;
+  // The course of that name ("Group/Name"); null for none.
+  virtual const Course* find_course(const std::string& name) const = 0;
 };
 
 class SongLibrary {

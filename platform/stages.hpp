@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/judgment.hpp"
 #include "platform/types.hpp"
@@ -23,6 +24,14 @@ struct TapCounts {
   int& operator[](TapResult r) { return counts[static_cast<std::size_t>(r)]; }
   int operator[](TapResult r) const { return counts[static_cast<std::size_t>(r)]; }
   friend bool operator==(const TapCounts&, const TapCounts&) = default;
+};
+
+// The player's life at a second of the stage (a course's songs one after another, each from its
+// own second 0), 0 to 1.
+struct LifeSample {
+  double second = 0;
+  double life = 0;
+  friend bool operator==(const LifeSample&, const LifeSample&) = default;
 };
 
 // One player's statistics of the stage being played or just played.
@@ -45,8 +54,19 @@ struct PlayerStageStats {
   // high-score list of the chart; -1 for none, and always in event mode.
   int machine_high_score_index = -1;
   int personal_high_score_index = -1;
+  // The life as the engine sampled it during the stage: as the stage began and whenever the
+  // meter moved, in time order. What the results' life graph draws.
+  std::vector<LifeSample> life_record;
+  // Whether the engine holds the stage's score unfit for ranking (its Disqualification
+  // preference on, and a modifier that changes the chart's notes, or a player not stepping).
+  bool disqualified = false;
   int tap_count(TapResult judgment) const { return tap_note_scores[judgment]; }
 };
+
+// The engine's text of a share of the dance points (0 to 1): the percent floored to the hundredth
+// and a percent sign, "97.45%", "9.45%", "100.00%". Every screen shows a stage's share through
+// it, so one play reads the same everywhere; a play short of any point never reads "100.00%".
+std::string PercentScoreText(double share);
 
 class Stages {
  public:

@@ -12,8 +12,10 @@
 #include "core/typed_reads.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
+#include "results/results_screen.hpp"
 #include "results/song_block.hpp"
 #include "scene/frame.hpp"
+#include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 
@@ -43,10 +45,6 @@ int HumanCount(const System& sys) {
   for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2})
     if (sys.svc.players.is_human_player(pn)) ++n;
   return n;
-}
-
-bool Casual(const System& sys) {
-  return sys.global().GameMode == "Casual";
 }
 
 // One player outside the stacked layout: the side's pieces span both panes.
@@ -118,6 +116,47 @@ std::array<Color, 5> WindowColors(const std::array<std::string, 6>& mode_colors,
   return colors;
 }
 
+std::vector<scene::Vertex> LifeLine(std::span<const LifeSample> record, const LifeLineSpan& span,
+                                    std::optional<double> hold_until, const Color& color) {
+  std::vector<scene::Vertex> line;
+  const double length = span.end - span.begin;
+  if (record.empty() || !(length > 0)) return line;
+  auto x_of = [&](double second) {
+    return span.left + span.width * std::clamp((second - span.begin) / length, 0.0, 1.0);
+  };
+  auto y_of = [&](double life) { return span.height * (1 - std::clamp(life, 0.0, 1.0)); };
+  line.reserve(record.size() * 2 + 1);
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const double x = x_of(record[i].second);
+    if (i > 0) line.push_back({x, y_of(record[i - 1].life), 0, color});
+    line.push_back({x, y_of(record[i].life), 0, color});
+  }
+  if (hold_until) line.push_back({x_of(*hold_until), y_of(record.back().life), 0, color});
+  return line;
+}
+
+Color LifeLineColor(const System& sys, PlayerNumber pn) {
+  const std::vector<std::string>& colors = sys.tl().Colors;
+  if (colors.empty()) return Look::PlayerColor(pn);
+  const int c = static_cast<int>(colors.size());
+  const int index = sys.global().ActiveColorIndex() + (pn == PlayerNumber::P1 ? -1 : 1);
+  const int k = ((index % c) + c) % c;  // from 0: the colour k + 1
+  return ColorFromHex(colors[static_cast<std::size_t>(k)]);
+}
+
+std::vector<SongBand> CourseSongBands(std::span<const double> last_seconds, double width) {
+  std::vector<SongBand> bands;
+  double total = 0;
+  for (double s : last_seconds) total += s;
+  if (!(total > 0)) return bands;
+  double before = 0;
+  for (std::size_t i = 0; i < last_seconds.size(); ++i) {
+    if (i % 2 == 0) bands.push_back({width * before / total, width * last_seconds[i] / total});
+    before += last_seconds[i];
+  }
+  return bands;
+}
+
 std::vector<std::vector<scene::Vertex>> ScatterBatches(const ScatterInput& in) {
   std::vector<std::vector<scene::Vertex>> batches;
   const int worst = std::clamp(in.worst, 2, kNumJudgmentWindows);
@@ -153,6 +192,24 @@ std::vector<std::vector<scene::Vertex>> ScatterBatches(const ScatterInput& in) {
 std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double width,
                                           double height) {
   auto plot = std::make_unique<scene::Frame>(scene::Frame::make().name("ScatterPlot"));
+  if (sys.svc.style.is_course_mode()) {
+    // The course's songs, light and dark in turn, behind the points.
+    if (const Trail* trail = sys.svc.selection.current_trail(pn)) {
+      std::vector<double> seconds;
+      for (const TrailEntry& e : trail->entries)
+        seconds.push_back(e.song ? e.song->last_second : 0);
+      const Color band = LightenColor(LightenColor(Look::Rgb(0x101519)));
+      scene::Frame& bands = plot->add(scene::Frame::make().name("SongBands"));
+      for (const SongBand& b : CourseSongBands(seconds, width))
+        bands.add(scene::Quad::make()
+                      .halign(0)
+                      .valign(0)
+                      .size(b.width, height)
+                      .x(b.left)
+                      .diffuse(band)
+                      .diffusealpha(0.6));
+    }
+  }
   const PlayerStageRecord* record = StageRecord(sys, pn);
   if (!record || record->sequential_offsets.empty()) return plot;
   const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
@@ -214,6 +271,7 @@ std::unique_ptr<scene::Frame> LowerHalf::Make(System& sys, PlayerNumber pn) {
   if (casual) return side;
   AddJudgeGraph(*side, f);
   AddModifiers(*side, f);
+  AddDisqualified(*side, f);
   return side;
 }
 
@@ -255,6 +313,7 @@ void LowerHalf::AddJudgeGraph(scene::Frame& side, const Facts& f) {
   std::unique_ptr<scene::Frame> plot = ScatterPlot(sys, pn, gw, gh);
   plot->x(-gw / 2);
   graph.add(std::move(plot));
+  AddLifeGraph(graph, f, gw, gh);
   graph.add(scene::Quad::make()
                 .name("ZeroLine")
                 .size(gw, 1)
@@ -270,6 +329,52 @@ void LowerHalf::AddJudgeGraph(scene::Frame& side, const Facts& f) {
     }
     graph.add(DeathMarker(*record, gw, gh, std::clamp(place, 0.0, 1.0)));
   }
+}
+
+void LowerHalf::AddLifeGraph(scene::Frame& graph, const Facts& f, double width, double height) {
+  System& sys = f.sys;
+  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(f.pn);
+  const auto [first_second, last_second] = GraphSeconds(sys, f.pn);
+  LifeLineSpan span;
+  span.left = -width / 2;
+  span.width = width;
+  span.height = height;
+  span.begin = 0;
+  span.end = last_second;
+  if (!sys.svc.style.is_course_mode()) {
+    // The line starts at the song's first note, which the shared axis puts o units in.
+    const Song* song = sys.svc.selection.current_song();
+    const double first = song ? song->first_second : 0;
+    const double length = last_second - first_second;
+    const double o = length > 0 ? width * (first - first_second) / length : 0;
+    span.left += o;
+    span.width -= o;
+    span.begin = first;
+  }
+  // A life that ran out ends its line there; else it goes on to the graph's right end.
+  const std::optional<double> hold = stats.failed ? std::nullopt : std::optional(span.end);
+  auto vertices = std::make_shared<std::vector<scene::Vertex>>(
+      LifeLine(stats.life_record, span, hold, LifeLineColor(sys, f.pn)));
+  scene::Frame& display = graph.add(scene::Frame::make().name("GraphDisplay").y(1));
+  display.add(scene::Mesh::make(scene::MeshMode::LineStrip)
+                  .name("Line")
+                  .linewidth(1)
+                  .on("On", [vertices](scene::Actor& a) {
+                    static_cast<scene::Mesh&>(a).set_vertices(std::move(*vertices));
+                  }));
+}
+
+void LowerHalf::AddDisqualified(scene::Frame& side, const Facts& f) {
+  System& sys = f.sys;
+  if (!ScoredStats(sys, f.pn).disqualified) return;
+  // "Common Bold" is drawn at half the size the notice's zoom is meant for.
+  side.add(scene::Text::make("Common Bold")
+               .name("Disqualified" + std::string(ShortName(f.pn)))
+               .y(f.cy + 138 + f.below)
+               .zoom(0.23 * 2)
+               .diffuse(Look::Colors.Text)
+               .diffusealpha(0.7)
+               .settext(sys.svc.theme.get_string("ScreenEvaluation", "Disqualified")));
 }
 
 void LowerHalf::AddModifiers(scene::Frame& side, const Facts& f) {

@@ -17,6 +17,7 @@
 #include "core/state_table.hpp"
 #include "core/timing.hpp"
 #include "platform/color.hpp"
+#include "platform/stages.hpp"
 #include "platform/types.hpp"
 #include "scene/mesh.hpp"
 
@@ -54,6 +55,30 @@ std::vector<std::vector<scene::Vertex>> ScatterBatches(const ScatterInput& in);
 std::array<Color, 5> WindowColors(const std::array<std::string, 6>& mode_colors,
                                   const std::array<bool, 5>& windows_on);
 
+// Where the life line stands on the graph: the stage seconds `begin` and `end` at x `left` and
+// `left + width` of a graph `height` tall (full life at its top).
+struct LifeLineSpan {
+  double begin = 0, end = 0;
+  double left = 0, width = 0, height = 0;
+};
+// The life line through the samples, as a line strip: the life held level from each sample to
+// the next, and from the last one on to `hold_until` (a second; nothing: the line ends at the
+// last sample). Seconds outside the span stand at its ends.
+std::vector<scene::Vertex> LifeLine(std::span<const LifeSample> record, const LifeLineSpan& span,
+                                    std::optional<double> hold_until, const Color& color);
+
+// The colour of a player's life line: the look's colour at the active colour index for player 1,
+// two colours on for player 2.
+Color LifeLineColor(const System& sys, PlayerNumber pn);
+
+// A course's songs behind the scatter plot: each song's band from the earlier songs' last
+// seconds together, as wide as its own last second (both over the course's), every other song
+// from the first.
+struct SongBand {
+  double left = 0, width = 0;  // in the graph's width
+};
+std::vector<SongBand> CourseSongBands(std::span<const double> last_seconds, double width);
+
 // The scatter plot of the player's stage (its points handed to their batches as it comes on).
 std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double width,
                                           double height);
@@ -67,8 +92,13 @@ class LowerHalf {
   struct Facts;
   // The panel behind the lower half.
   static void AddBacking(scene::Frame& side, const Facts& f);
-  // The judgment graph: the density behind the scatter plot, the zero line, the death marker.
+  // The judgment graph: the density behind the scatter plot, the life line, the zero line, the
+  // death marker.
   static void AddJudgeGraph(scene::Frame& side, const Facts& f);
+  // The player's life over the stage, as the engine sampled it.
+  static void AddLifeGraph(scene::Frame& graph, const Facts& f, double width, double height);
+  // The notice of a play the engine disqualified from ranking.
+  static void AddDisqualified(scene::Frame& side, const Facts& f);
   // The strip of the player's modifiers.
   static void AddModifiers(scene::Frame& side, const Facts& f);
 };

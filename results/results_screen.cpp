@@ -49,7 +49,11 @@ void AddPiece(System& sys, scene::Frame& root, Piece piece, std::optional<Player
 void StoreGlobalRecord(System& sys) {
   GlobalStageRecord& record = sys.global().Stages.Stats[StageIndex(sys)];
   record.song.clear();
-  if (const Song* song = sys.svc.selection.current_song()) record.song = song->dir;
+  if (sys.svc.style.is_course_mode()) {
+    if (const Course* course = sys.svc.selection.current_course()) record.song = course->name;
+  } else if (const Song* song = sys.svc.selection.current_song()) {
+    record.song = song->dir;
+  }
   record.MusicRate = sys.global().ActiveModifiers.MusicRate();
 }
 
@@ -77,14 +81,20 @@ void StorePlayerRecord(System& sys, PlayerNumber pn) {
   record.judgments = std::move(judgments);
   record.showex = split && mods.ShowExScore;
   const Steps* steps = sys.svc.selection.current_steps(pn);
-  if (sys.svc.style.is_course_mode()) {
-    const Trail* trail = sys.svc.selection.current_trail(pn);
-    steps = trail && !trail->entries.empty() ? trail->entries.front().steps : nullptr;
-  }
   record.steps = steps;
   record.difficulty = steps ? std::optional(steps->difficulty) : std::nullopt;
   record.meter = steps ? std::optional(steps->meter) : std::nullopt;
   record.stepartist = steps ? std::optional(steps->author_credit) : std::nullopt;
+  if (sys.svc.style.is_course_mode()) {
+    // A course's: the trail's difficulty and meter and the course's scripter; the chart kept
+    // is the trail's first, whose steps type the whole trail shares.
+    const Trail* trail = sys.svc.selection.current_trail(pn);
+    const Course* course = sys.svc.selection.current_course();
+    record.steps = trail && !trail->entries.empty() ? trail->entries.front().steps : nullptr;
+    record.difficulty = trail ? std::optional(trail->difficulty) : std::nullopt;
+    record.meter = trail ? std::optional(trail->meter) : std::nullopt;
+    record.stepartist = course ? std::optional(course->scripter) : std::nullopt;
+  }
   record.timingwindows = mods.TimingWindows;
   record.machine_place = stats.machine_high_score_index;
   record.personal_place = stats.personal_high_score_index;
@@ -99,6 +109,13 @@ std::vector<PlayerNumber> HumanPlayers(const System& sys) {
 
 bool Casual(const System& sys) {
   return sys.global().GameMode == "Casual";
+}
+
+const PlayerStageStats& ScoredStats(const System& sys, PlayerNumber pn) {
+  const Style* style = sys.svc.style.current_style();
+  if (style && style->type == StyleType::TwoPlayersSharedSides)
+    if (const PlayerStageStats* routine = sys.svc.stages.routine_stage_stats()) return *routine;
+  return sys.svc.stages.current_stage_stats(pn);
 }
 
 std::string DateTimeText(const Date& date, const TimeOfDay& time) {
@@ -244,10 +261,16 @@ std::unique_ptr<scene::Frame> Decorations(System& sys, bool summary) {
                                    .name("DateTime")
                                    .zoom(0.18)
                                    .diffuse(black ? Color{0, 0, 0, 1} : Color{1, 1, 1, 1}));
-  auto write = [&sys](scene::Actor& a) {
-    const std::string now = DateTimeText(sys.svc.calendar.today(), sys.svc.calendar.time_of_day());
-    auto& t = static_cast<scene::Text&>(a);
-    if (t.text() != now) t.settext(now);
+  // The text changes once a minute: it is written again only when the minute shown has passed,
+  // so a frame in between makes nothing.
+  auto shown = std::make_shared<std::optional<long long>>();
+  auto write = [&sys, shown](scene::Actor& a) {
+    const Date date = sys.svc.calendar.today();
+    const TimeOfDay time = sys.svc.calendar.time_of_day();
+    const long long minute = date.as_number() * 10000LL + time.hour * 100 + time.minute;
+    if (*shown == minute) return;
+    *shown = minute;
+    static_cast<scene::Text&>(a).settext(DateTimeText(date, time));
   };
   write(text);
   text.on("On", write);

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/calendar.hpp"
+#include "platform/stages.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
 
@@ -70,6 +71,10 @@ void DefinePiece(System& sys, Piece piece, PieceFactory factory);
 std::vector<PlayerNumber> HumanPlayers(const System& sys);
 // Whether the game mode is "Casual".
 bool Casual(const System& sys);
+
+// The statistics a side is graded, placed and disqualified by: the player's own, or in the
+// routine style the routine's (the same for both sides).
+const PlayerStageStats& ScoredStats(const System& sys, PlayerNumber pn);
 
 // The pane count: 1 in the casual game mode, else 7 (no play-together session on this machine).
 int PaneCount(const System& sys);

@@ -176,9 +176,8 @@ std::unique_ptr<scene::Frame> RollingNumber(const RollingGroup& group, int value
 }
 
 std::string PercentText(double percent_dp) {
-  const double p = std::isfinite(percent_dp) ? std::clamp(percent_dp, 0.0, 1.0) : 0.0;
-  char text[16];
-  std::snprintf(text, sizeof text, "%.2f", std::floor(p * 10000 + 1e-6) / 100);
+  std::string text = PercentScoreText(percent_dp);
+  std::erase_if(text, [](char c) { return c == '%' || c == ' '; });
   return text;
 }
 

@@ -48,7 +48,8 @@ RolledText RollText(const RollingGroup& group, int value);
 // A text in the count font that counts up to `value` over the group's time once it is On.
 std::unique_ptr<scene::Frame> RollingNumber(const RollingGroup& group, int value, Color color);
 
-// The percent text of a share of the dance points: floored to two decimals, without the "%".
+// A share of the dance points as the results show it: the engine's percent text
+// (PercentScoreText) without its "%" and without blanks ("96.69", "9.45").
 std::string PercentText(double percent_dp);
 
 // "/%03d" of the possible value held to 0..999, and how many of its first characters are dimmed

@@ -1,4 +1,5 @@
 #include "results/screenshot.hpp"
+#include "results/song_block.hpp"
 
 #include <cstdio>
 
@@ -57,9 +58,7 @@ std::string MonthName(const System& sys, int month) {
 }
 
 std::string ResultsScreenshotPrefix(const System& sys) {
-  const Song* song = sys.svc.selection.current_song();
-  const std::string title = song ? song->display_full_title() : std::string();
-  return TodaysFolder(sys) + ScreenshotTitlePart(title) + "_";
+  return TodaysFolder(sys) + ScreenshotTitlePart(StageTitle(sys)) + "_";
 }
 
 std::string SummaryScreenshotPrefix(const System& sys) {

@@ -1,5 +1,6 @@
 #include "results/set_summary.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,8 +8,10 @@
 #include "core/display_bpm.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "look/chrome.hpp"
 #include "look/look.hpp"
 #include "results/grades.hpp"
+#include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
 #include "results/upper_half.hpp"
@@ -119,7 +122,7 @@ class PlayerBlock {
     const Color w0_blue = ColorFromHex(tl.JudgmentColors.at("ITG")[0]);
 
     name_->visible(show_names_).settext(r->profile.value_or(""));
-    const std::string percent = r->score ? DisplayedPercent(*r->score) : std::string();
+    const std::string percent = r->score ? PercentText(*r->score) : std::string();
     char ex[32];
     std::snprintf(ex, sizeof ex, "%.2f", r->exscore.value_or(0));
     const Color percent_color = r->grade == std::optional<std::string>("Grade_Failed")
@@ -221,7 +224,11 @@ class SummaryRow {
     const int stage = SummaryStageAt(page, place_);
     const GlobalStageRecord* g = GlobalRecordOf(sys_, stage);
     const Song* song = g && !g->song.empty() ? sys_.svc.songs.find(g->song) : nullptr;
-    if (!song) {
+    // A course's stage keeps the course's name; a course has no banner of its own here.
+    const Course* course = !song && g && !g->song.empty() && sys_.svc.courses
+                               ? sys_.svc.courses->find_course(g->song)
+                               : nullptr;
+    if (!song && !course) {
       frame_->visible(false);
       return;
     }
@@ -229,7 +236,7 @@ class SummaryRow {
     frame_->sleep(place_ * 0.05).linear(0.15).diffusealpha(1);
     banner_->load(BannerPath(sys_, song));
     banner_->zoomto(kBannerWidth / 3, kBannerHeight / 3);
-    title_->settext(song->display_full_title());
+    title_->settext(song ? song->display_full_title() : course->title);
     bool anyone = false;
     for (PlayerNumber pn : kSides) anyone = anyone || RecordOf(sys_, pn, stage);
     bpm_->settext(anyone ? BpmLine(sys_, stage, g->MusicRate) : std::string());
@@ -398,7 +405,32 @@ std::unique_ptr<scene::Frame> SetSummary(System& sys) {
   return root;
 }
 
+std::unique_ptr<scene::Actor> SummaryHeader(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SummaryHeader"));
+  if (std::unique_ptr<scene::Actor> plain = Look::LoadGraphic(sys, "", "_header"))
+    root->add(std::move(plain));
+  const double w = sys.svc.display.width();
+  // Between 0.5 on a 4:3 screen (640 wide) and 0.6 on a 16:9 one (854).
+  const double zoom = std::clamp(0.5 + 0.1 * (w - 640) / (854 - 640), 0.5, 0.6);
+  const std::string& mode = sys.global().GameMode;
+  const ThemeResources& theme = sys.svc.theme;
+  root->add(scene::Text::make("Common Header")
+                .name("GameModeText")
+                .halign(1)
+                .xy(w - (EnginePrefBool(sys, "MenuTimer") ? 70 : 10), 15)
+                .zoom(zoom)
+                .diffuse(Look::Colors.Text)
+                .diffusealpha(0)
+                .settext(theme.has_string("ScreenSelectPlayMode", mode)
+                             ? theme.get_string("ScreenSelectPlayMode", mode)
+                             : mode)
+                .on("On", [](scene::Actor& a) { a.sleep(0.1).decelerate(0.33).diffusealpha(1); }));
+  return root;
+}
+
 void InstallSetSummary(System& sys) {
+  Look::DefineGraphic(sys, "ScreenEvaluationSummary Header",
+                      [](System& s) { return SummaryHeader(s); });
   for (const char* screen : {"ScreenEvaluationSummary", "ScreenEvaluationSummarySet"})
     sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Overlay,
                                        [&sys] { return SetSummary(sys); }));

@@ -22,8 +22,9 @@
 namespace qlv {
 class System;
 namespace scene {
+class Actor;
 class Frame;
-}
+}  // namespace scene
 
 // The distinct profile names of the player's stage records, in stage order from stage 1,
 // stopping at the first stage without a record (or without a name), the first of each kept.
@@ -67,7 +68,11 @@ std::array<JudgmentLine, 7> SummaryJudgmentLines(const TL& tl, const PlayerStage
 // The layer: the page text, the hidden stock of grades and four rows.
 std::unique_ptr<scene::Frame> SetSummary(System& sys);
 
-// The summary screens' overlay.
+// The summary's header: the plain header and, right-aligned at its top right, the game mode's
+// name "GameModeText" (clear of the menu timer while that runs).
+std::unique_ptr<scene::Actor> SummaryHeader(System& sys);
+
+// The summary screens' overlay and header.
 void InstallSetSummary(System& sys);
 
 }  // namespace qlv::Results

@@ -71,10 +71,20 @@ std::string BannerPath(System& sys, const Song* song) {
   return sys.functions.call(fn::GetFallbackBanner);
 }
 
+std::string StageTitle(const System& sys) {
+  if (sys.svc.style.is_course_mode()) {
+    const Course* course = sys.svc.selection.current_course();
+    return course ? course->title : std::string();
+  }
+  const Song* song = sys.svc.selection.current_song();
+  return song ? song->display_full_title() : std::string();
+}
+
 std::unique_ptr<scene::Frame> TitleAndBanner(System& sys) {
   const double cx = sys.svc.display.width() / 2;
   const double y = SongTitleY(sys.global().GameMode);
-  const Song* song = sys.svc.selection.current_song();
+  // A course's songs' banners are not the course's: a course shows the look's own.
+  const Song* song = sys.svc.style.is_course_mode() ? nullptr : sys.svc.selection.current_song();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TitleAndBanner"));
   root->add(
       scene::Sprite::make(BannerPath(sys, song))
@@ -88,7 +98,7 @@ std::unique_ptr<scene::Frame> TitleAndBanner(System& sys) {
                 .zoom(SongBlock::Zoom)
                 .maxwidth(SongBlock::Width)
                 .diffuse(Look::Colors.Text)
-                .settext(song ? song->display_full_title() : std::string()));
+                .settext(StageTitle(sys)));
   return root;
 }
 

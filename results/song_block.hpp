@@ -48,6 +48,10 @@ std::unique_ptr<scene::Frame> TitleAndBanner(System& sys);
 std::unique_ptr<scene::Frame> SongFeatures(System& sys);
 std::unique_ptr<scene::Frame> CasualHelpText(System& sys);
 
+// What the results are of: the course's full display title in course mode, else the current
+// song's (empty without either).
+std::string StageTitle(const System& sys);
+
 // The song's banner, or the look's own for a song without one (or no song).
 std::string BannerPath(System& sys, const Song* song);
 

@@ -16,6 +16,9 @@
 #include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "results/grades.hpp"
+#include "results/results_screen.hpp"
+#include "results/score_pane.hpp"
+#include "results/song_block.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/runtime.hpp"
@@ -90,14 +93,6 @@ RecordFacts RecordFactsOf(const System& sys, PlayerNumber pn, const PlayerStageS
 
 }  // namespace
 
-std::string DisplayedPercent(double share) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::isfinite(share) ? share * 100 : 0.0);
-  std::string text = buf;
-  std::erase(text, ' ');
-  return text;
-}
-
 std::string DifficultyKey(std::string_view difficulty) {
   constexpr std::string_view prefix = "Difficulty_";
   if (difficulty.substr(0, prefix.size()) == prefix) difficulty.remove_prefix(prefix.size());
@@ -167,6 +162,15 @@ bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::s
   return false;
 }
 
+std::optional<int> MeterOf(const System& sys, PlayerNumber pn) {
+  if (sys.svc.style.is_course_mode()) {
+    const Trail* trail = sys.svc.selection.current_trail(pn);
+    return trail ? std::optional(trail->meter) : std::nullopt;
+  }
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  return steps ? std::optional(steps->meter) : std::nullopt;
+}
+
 // What the upper half's parts are built from, read once.
 struct UpperHalf::Facts {
   System& sys;
@@ -178,7 +182,12 @@ struct UpperHalf::Facts {
   const Song* song = nullptr;
   const Steps* steps = nullptr;
   const PlayerStageStats& stats;
+  // What the grade and the record lines are decided from: the player's statistics, or in the
+  // routine style the routine's own, the same for both sides.
+  const PlayerStageStats& scored;
   std::string title;
+  // The meter shown: the trail's in course mode, else the chart's; nothing without either.
+  std::optional<int> meter;
 
   Facts(System& sys, PlayerNumber pn)
       : sys(sys),
@@ -190,7 +199,9 @@ struct UpperHalf::Facts {
         song(sys.svc.selection.current_song()),
         steps(sys.svc.selection.current_steps(pn)),
         stats(sys.svc.stages.current_stage_stats(pn)),
-        title(song ? song->display_full_title() : std::string()) {}
+        scored(ScoredStats(sys, pn)),
+        title(Results::StageTitle(sys)),
+        meter(MeterOf(sys, pn)) {}
 };
 
 std::unique_ptr<scene::Frame> UpperHalf::Make(System& sys, PlayerNumber pn) {
@@ -214,8 +225,8 @@ std::unique_ptr<scene::Frame> UpperHalf::Make(System& sys, PlayerNumber pn) {
 
 void UpperHalf::AddGrade(scene::Frame& side, const Facts& f) {
   const std::string grade =
-      UpperGradeName(f.stats.grade, f.title, CalculateExScore(f.sys, f.pn).score);
-  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(f.sys, grade, &f.stats)) {
+      UpperGradeName(f.scored.grade, f.title, CalculateExScore(f.sys, f.pn).score);
+  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(f.sys, grade, &f.scored)) {
     graphic->name("LetterGrade").xy(f.s * 70, f.cy - 134).zoom(0.4);
     side.add(std::move(graphic));
   }
@@ -225,7 +236,7 @@ void UpperHalf::AddNice(scene::Frame& side, const Facts& f) {
   System& sys = f.sys;
   const PlayerStageStats& stats = f.stats;
   const double nice = ThemePrefNumber(sys, "nice");
-  const std::string percent = DisplayedPercent(stats.percent_dp);
+  const std::string percent = PercentText(stats.percent_dp);
   NiceFacts facts;
   facts.percent = percent;
   for (std::size_t i = 0; i < kTapGrades.size(); ++i)
@@ -233,7 +244,7 @@ void UpperHalf::AddNice(scene::Frame& side, const Facts& f) {
   facts.radar = {stats.radar_actual_holds,   stats.radar_possible_holds, stats.radar_actual_mines,
                  stats.radar_possible_mines, stats.radar_actual_hands,   stats.radar_possible_hands,
                  stats.radar_actual_rolls,   stats.radar_possible_rolls};
-  facts.meter = f.steps ? f.steps->meter : 0;
+  facts.meter = f.meter.value_or(0);
   facts.title = f.title;
   if (nice > 0 && IsNice(facts)) {
     scene::Sprite& pic = side.add(scene::Sprite::make(sys.svc.theme.graphic_path("nice.png"))
@@ -264,7 +275,13 @@ void UpperHalf::AddStepArtist(scene::Frame& side, const Facts& f) {
                                      .halign(f.inward)
                                      .diffuse(Look::Colors.Text));
   std::shared_ptr<CreditCycle> cycle = CreditCycle::On(artist);
-  if (!f.course) cycle->set(GetStepsCredit(f.sys, f.pn));
+  if (!f.course) {
+    cycle->set(GetStepsCredit(f.sys, f.pn));
+  } else if (const Course* course = f.sys.svc.selection.current_course()) {
+    // The course's scripter, else its description.
+    const std::string& credit = course->scripter.empty() ? course->description : course->scripter;
+    if (!credit.empty()) cycle->set({credit});
+  }
   cycle->show(0);
   if (cycle->credits().size() > 1) {
     artist.on("On", [cycle](scene::Actor&) { cycle->later(); });
@@ -306,13 +323,13 @@ void UpperHalf::AddDifficulty(scene::Frame& side, const Facts& f) {
                .xy(f.s * 134.5, f.cy - 71)
                .zoom(0.4)
                .diffuse(Color{0, 0, 0, 1})
-               .settext(steps ? std::to_string(steps->meter) : std::string()));
+               .settext(f.meter ? std::to_string(*f.meter) : std::string()));
 }
 
 void UpperHalf::AddRecords(scene::Frame& side, const Facts& f) {
   System& sys = f.sys;
   const PlayerNumber pn = f.pn;
-  const RecordOutcome records = DecideRecords(RecordFactsOf(sys, pn, f.stats));
+  const RecordOutcome records = DecideRecords(RecordFactsOf(sys, pn, f.scored));
   if (records.machine || records.personal) sys.player(pn).HighScores.EnteringName = true;
   const std::string& top = sys.svc.screens.top_screen_name();
   const std::string section =

@@ -24,9 +24,6 @@ class Frame;
 
 namespace qlv::Results {
 
-// A share of the dance points as the results show it: a percent with two decimals ("96.69",
-// "9.45"), no sign, no blanks.
-std::string DisplayedPercent(double share);
 // A difficulty's short name, its language key: "Difficulty_Hard" gives "Hard".
 std::string DifficultyKey(std::string_view difficulty);
 

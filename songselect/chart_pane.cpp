@@ -11,6 +11,7 @@
 #include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "platform/high_scores.hpp"
+#include "platform/stages.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "songselect/chart_tabs.hpp"
@@ -112,10 +113,10 @@ struct Pane {
       counts[i]->settext(CountText(p.has_song, p.has_chart(), values[i]));
     const std::optional<HighScore> machine = MachineBest(*sys, p);
     name_text(*machine_name, machine ? machine->name : kNoName);
-    machine_score->settext(machine ? Percent(machine->percent_dp * 100) : kNoScore);
+    machine_score->settext(machine ? PercentScoreText(machine->percent_dp) : kNoScore);
     const std::optional<HighScore> mine = PlayerBest(*sys, pn, p);
     name_text(*player_name, mine ? mine->name : kNoName);
-    player_score->settext(mine ? Percent(mine->percent_dp * 100) : kNoScore);
+    player_score->settext(mine ? PercentScoreText(mine->percent_dp) : kNoScore);
     rank_label->visible(false);
     rank->settext("");
     if (!p.has_song) {

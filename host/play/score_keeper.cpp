@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace qlv::host {
 
@@ -35,7 +36,22 @@ const Worth& WorthOf(TapResult r) {
   return kWorth[static_cast<std::size_t>(r)];
 }
 
+// Modifiers that add notes to a chart or take some away.
+constexpr std::string_view kNoteChangingMods[] = {
+    "Wide",    "Skippy",    "Quick",   "Echo",    "BMRize",    "Stomp",   "Big",     "Little",
+    "NoHolds", "NoStretch", "NoHands", "NoJumps", "NoFakes",   "NoLifts", "NoQuads", "NoRolls",
+    "NoMines", "Planted",   "Floored", "Twister", "HoldRolls", "Mines",
+};
+
 }  // namespace
+
+bool Disqualifies(bool disqualification, const PlayerOptions& options, PlayerController who) {
+  if (!disqualification) return false;
+  if (who != PlayerController::Human) return true;
+  for (std::string_view mod : kNoteChangingMods)
+    if (options.on(mod)) return true;
+  return false;
+}
 
 double LifeDelta(TapResult r) {
   return WorthOf(r).life;
@@ -74,6 +90,8 @@ ScoreKeeper::Counted ScoreKeeper::count(const JudgmentEvent& e, bool roll, bool 
     }
   } else {
     ++s.tap_note_scores[e.tap];
+    // A hand (a row of three notes or more) counts once it is stepped on, however well.
+    if (e.note_count >= 3 && e.tap != TapResult::Miss) s.radar_actual_hands += 1;
     count_dance_points(DancePoints(e.tap));
     out.combo = count_combo(e.tap);
   }
@@ -84,6 +102,17 @@ ScoreKeeper::Counted ScoreKeeper::count(const JudgmentEvent& e, bool roll, bool 
 double ScoreKeeper::LifeDeltaOf(const JudgmentEvent& e) {
   if (e.hold) return *e.hold == HoldResult::Held ? 0.008 : -0.08;
   return LifeDelta(e.tap);
+}
+
+void ScoreKeeper::record_life(double at) {
+  std::vector<LifeSample>& record = stats_->life_record;
+  if (!record.empty() && record.back().life == life_) return;
+  record.push_back({at, life_});
+}
+
+void ScoreKeeper::reserve_life(std::size_t more) {
+  std::vector<LifeSample>& record = stats_->life_record;
+  record.reserve(record.size() + more);
 }
 
 void ScoreKeeper::count_dance_points(double points) {

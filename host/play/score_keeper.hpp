@@ -4,6 +4,7 @@
 // judgment into the stage's statistics, by judgment kind. It tells what changed and sends
 // nothing itself; the gameplay screen turns the changes into the engine's messages.
 
+#include <cstddef>
 #include <optional>
 
 #include "platform/gameplay.hpp"
@@ -18,6 +19,11 @@ double LifeDelta(TapResult r);
 double DancePoints(TapResult r);
 // The health of a life meter's level.
 HealthState HealthOf(double life);
+
+// Whether a play counts as disqualified from ranking: only under the engine's Disqualification
+// preference, and then when a modifier adds or removes notes or the player is not the one
+// stepping (autoplay, the computer).
+bool Disqualifies(bool disqualification, const PlayerOptions& options, PlayerController who);
 
 class ScoreKeeper {
  public:
@@ -62,6 +68,12 @@ class ScoreKeeper {
   // Moves the life meter (held to 0 to 1) and with it the health; a failed player's meter stays
   // empty. Failing marks the statistics failed.
   LifeChange change_life(double delta);
+
+  // Samples the life into the statistics' life record at the stage's second `at`: the first
+  // sample, and then one whenever the meter stands elsewhere than at the last sample.
+  void record_life(double at);
+  // Room for that many more samples, so that sampling during the song makes nothing.
+  void reserve_life(std::size_t more);
 
  private:
   void count_dance_points(double points);

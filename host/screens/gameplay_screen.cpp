@@ -37,6 +37,7 @@ void GameplayScreen::begin() {
   // A course plays its songs in turn from the first.
   course_.emplace(game, gameplay, messages_);
   course_->begin();
+  stage_offset_ = 0;
   tell_.emplace(gameplay, messages_);
   const double played = game.song_options(ModsLevel::Current).music_rate;
   rate_ = played > 0 ? played : 1.0;
@@ -72,20 +73,27 @@ void GameplayScreen::begin() {
     gameplay.set_life(pn, p.score.life());
     p.shares_field = routine_;
     load_chart(p);
+    p.score.record_life(0);
+    stats.disqualified =
+        Disqualifies(parts_.gameplay.prefs().get("Disqualification").truthy(),
+                     game.player_options(pn, ModsLevel::Current), game.controller(pn));
     if (const RadarValues* totals = totals_of(pn)) {
       stats.radar_possible_holds = totals->holds;
       stats.radar_possible_rolls = totals->rolls;
       stats.radar_possible_mines = totals->mines;
+      stats.radar_possible_hands = totals->hands;
       // Five dance points for every row of steps and every hold and roll: of the chart (the
       // trail's in a course), or of the player's own part of the routine's.
       p.score.set_possible_points((totals->taps_and_holds + totals->holds + totals->rolls) * 5);
     }
     if (p.shares_field && p.judge.steps()) {
       stats.radar_possible_holds = stats.radar_possible_rolls = stats.radar_possible_mines = 0;
+      stats.radar_possible_hands = 0;
       double possible = 0;
       for (const Judged& j : p.judge.judged()) {
         const Steps::Note& n = p.judge.steps()->notes[j.first];
         if (j.kind == Judged::Kind::Mine) stats.radar_possible_mines += 1;
+        if (j.kind == Judged::Kind::Row && j.count >= 3) stats.radar_possible_hands += 1;
         if (j.kind == Judged::Kind::HoldEnd)
           (n.type == 3 ? stats.radar_possible_rolls : stats.radar_possible_holds) += 1;
         if (j.kind != Judged::Kind::Mine) possible += 5;
@@ -113,6 +121,8 @@ void GameplayScreen::load_chart(Player& p) {
   const JudgmentWindows windows = WindowsOf(
       parts_.gameplay.prefs(), game.player_options(p.pn, ModsLevel::Current).timing_windows);
   p.judge.load(steps, ColumnsOf(game.current_style()), p.shares_field, windows);
+  // A sample at most for each judgment and the song's start.
+  p.score.reserve_life(p.judge.judged().size() + 1);
   p.view.show(steps, p.pn, p.shares_field);
 }
 
@@ -136,6 +146,7 @@ void GameplayScreen::start_song(double at) {
 }
 
 void GameplayScreen::load_next_course_song() {
+  if (const Song* done = parts_.game.current_song()) stage_offset_ += done->last_second;
   course_->seat_next();
   for (auto& slot : players_)
     if (slot) load_chart(*slot);
@@ -260,6 +271,7 @@ bool GameplayScreen::judge_due(Player& p) {
         j.kind == Judged::Kind::Row && p.fail_midway && j.second >= (end_second_ - 0.5) / 2;
     if (drain) p.fail_midway = false;
     count(p, p.judge.judge_due(), p.judge.steps()->notes[j.first].type == 3, drain);
+    p.score.record_life(stage_offset_ + j.second);
   }
   return judged;
 }

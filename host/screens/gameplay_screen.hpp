@@ -98,6 +98,9 @@ class GameplayScreen : public HostScreen {
   std::optional<PlayMessages> tell_;
   double rate_ = 1, lead_in_ = 2, end_second_ = 0, music_seconds_ = 0;
   double song_start_ = 0;  // when the current song's lead-in began (screen time)
+  // The stage's second of the current song's second 0: in a course, the earlier songs' last
+  // seconds together (what the life record counts in).
+  double stage_offset_ = 0;
   // The song's music as the host's music plays it, kept on the song's seconds.
   HostMusic* music_ = nullptr;
   std::string music_path_;

@@ -18,6 +18,7 @@ void TallyRoutine(const std::array<RoutinePart, 2>& parts, PlayerStageStats& rou
   routine.radar_possible_holds = routine.radar_possible_rolls = routine.radar_possible_mines = 0;
   routine.radar_actual_hands = routine.radar_possible_hands = 0;
   routine.max_combo = 0;
+  routine.disqualified = false;
   bool anyone = false, all_failed = true;
   double points = 0, possible = 0;
   for (const RoutinePart& part : parts) {
@@ -36,6 +37,7 @@ void TallyRoutine(const std::array<RoutinePart, 2>& parts, PlayerStageStats& rou
     routine.radar_actual_hands += s.radar_actual_hands;
     routine.radar_possible_hands += s.radar_possible_hands;
     routine.max_combo = std::max(routine.max_combo, s.max_combo);
+    routine.disqualified = routine.disqualified || s.disqualified;
     points += part.points;
     possible += part.possible;
   }

@@ -78,11 +78,10 @@ void SongSelectScreen::begin() {
   if (course_mode) {
     // The wheel opens on the course being played (one it does not list is still the one
     // played); before any, the course it is on is played.
-    const std::string& current = parts_.game.current_course();
-    if (current.empty())
-      take_chosen_course();
+    if (const Course* current = parts_.game.current_course())
+      wheel.select_course(current->name);
     else
-      wheel.select_course(current);
+      take_chosen_course();
   } else {
     // A scripted song the wheel does not list (no chart of the style) is still the one played.
     if (wheel.chosen_song() || !song) song = wheel.chosen_song();
@@ -105,7 +104,8 @@ void SongSelectScreen::begin() {
 
 void SongSelectScreen::take_chosen_course() {
   const HostCourse* course = parts_.wheel.chosen_course();
-  if (!course || course->name == parts_.game.current_course()) return;
+  const Course* current = parts_.game.current_course();
+  if (!course || (current && course->name == current->name)) return;
   if (StartCourse(parts_.game, parts_.songs, *course, parts_.log)) course_changed_ = true;
 }
 

@@ -187,6 +187,18 @@ TEST_F(PlateOnScreen, TheNameIsSqueezedBesideTheScoresOrHidden) {
   EXPECT_FALSE(text(small, "Name").state().visible);
 }
 
+TEST_F(PlateOnScreen, TheScoreIsTheEnginesPercentText) {
+  scene::Frame& plate = show();
+  // Short of every point: the plate never reads 100.00%, as the results never do.
+  host.game.mutable_stage_stats(P1).percent_dp = 0.99996;
+  Value p = Value::table();
+  p.as_table().set("Player", "PlayerNumber_P1");
+  host.messages.broadcast(std::string(GameplayMessages::Judgment), p);
+  scene.update(0.016);
+  EXPECT_EQ(text(plate, "Score").text(), "99.99%");
+  EXPECT_EQ(text(plate, "Score").text(), PercentScoreText(0.99996));
+}
+
 TEST_F(PlateOnScreen, ExCountsFillTheScoresAndTheHardEx) {
   sys.player(P1).ActiveModifiers.ShowExScore = true;
   sys.player(P1).ActiveModifiers.ShowHardExScore = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host/host.hpp"
 
 namespace qlv::host {
@@ -48,6 +50,12 @@ TEST(Courses, ReadsTheCourseFileFormat) {
   EXPECT_FALSE(titled->entries[0].difficulty);
   EXPECT_EQ(titled->entries[1].difficulty, "Hard");
   EXPECT_EQ(ParseCourse(cases[1].text, "G", "Name", problem)->title, "Name");
+  const auto made = ParseCourse(
+      "[Course]\nScripter=Mira\nDescription=Two songs\n[Song 1]\nSong=A\n", "G", "Name", problem);
+  ASSERT_TRUE(made) << problem;
+  EXPECT_EQ(made->scripter, "Mira");
+  EXPECT_EQ(made->description, "Two songs");
+  EXPECT_TRUE(titled->scripter.empty());
 }
 
 TEST(Courses, TheDemoCoursesAreInTheSongsFolder) {
@@ -92,9 +100,16 @@ TEST(Courses, TrailsTakeEachEntrysChartElseThePlayers) {
   EXPECT_EQ(trail->entries[0].steps->difficulty, "Difficulty_Easy");
   EXPECT_EQ(trail->entries[1].steps->difficulty, "Difficulty_Hard");
   EXPECT_EQ(trail->entries[2].steps->difficulty, "Difficulty_Beginner");
-  double taps = 0;
-  for (const TrailEntry& e : trail->entries) taps += e.steps->radar.taps_and_holds;
+  double taps = 0, meters = 0;
+  for (const TrailEntry& e : trail->entries) {
+    taps += e.steps->radar.taps_and_holds;
+    meters += e.steps->meter;
+  }
   EXPECT_EQ(trail->radar.taps_and_holds, taps);
+  EXPECT_EQ(trail->meter, static_cast<int>(std::lround(meters / 3)));
+  EXPECT_EQ(trail->difficulty, "Difficulty_Easy");
+  EXPECT_EQ(TrailOf(course, host.songs, "StepsType_Dance_Single", "Hard", problem)->difficulty,
+            "Difficulty_Hard");
 
   course.entries.push_back({"Quorlavine Demo/Gone", std::nullopt});
   EXPECT_FALSE(TrailOf(course, host.songs, "StepsType_Dance_Single", "Medium", problem));
@@ -115,6 +130,12 @@ TEST(Courses, StartingACourseSeatsItsSongsInTurn) {
                           host.log));
   EXPECT_EQ(host.game.current_song(), night);
   EXPECT_EQ(host.game.course_entry_index(), 0);
+  // The course is the current one while the game is in course mode.
+  EXPECT_EQ(host.game.current_course(), nullptr);
+  host.game.set_course_mode(true);
+  ASSERT_NE(host.game.current_course(), nullptr);
+  EXPECT_EQ(host.game.current_course()->title, "After Dark");
+  EXPECT_EQ(host.game.current_course()->scripter, "Quorlavine");
   EXPECT_EQ(host.game.current_steps(PlayerNumber::P1)->difficulty, "Difficulty_Medium");
   EXPECT_EQ(host.game.current_steps(PlayerNumber::P2)->difficulty, "Difficulty_Beginner");
   EXPECT_EQ(CourseSongAt(host.game, 1), host.songs.find("Quorlavine Demo/Paper Lanterns"));

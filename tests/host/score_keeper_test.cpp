@@ -109,5 +109,70 @@ TEST(ScoreKeeper, TheLifeMeterMovesTheHealthAndAFailedMeterStaysEmpty) {
   EXPECT_DOUBLE_EQ(ScoreKeeper::LifeDeltaOf(Mine(TapResult::HitMine)), -0.16);
 }
 
+// A row of `notes` taps judged `r`.
+JudgmentEvent Row(TapResult r, int notes) {
+  JudgmentEvent e = Tap(r);
+  for (int i = 1; i < notes; ++i) e.add_note({i + 1, NoteType::Tap, r, false});
+  return e;
+}
+
+TEST(ScoreKeeper, HandsCountOnceSteppedOn) {
+  struct Case {
+    TapResult r;
+    int notes;
+    double hands;
+  };
+  for (const Case& c : {Case{TapResult::W1, 3, 1}, Case{TapResult::W5, 4, 1},
+                        Case{TapResult::Miss, 3, 0}, Case{TapResult::W1, 2, 0}}) {
+    PlayerStageStats stats;
+    ScoreKeeper keeper(stats);
+    keeper.count(Row(c.r, c.notes), false);
+    EXPECT_EQ(stats.radar_actual_hands, c.hands) << c.notes;
+  }
+}
+
+TEST(ScoreKeeper, TheLifeIsSampledWhereverItMoved) {
+  PlayerStageStats stats;
+  stats.life_record = {{99, 1}};  // an earlier stage's: emptied
+  ScoreKeeper keeper(stats);
+  keeper.reserve_life(8);
+  keeper.record_life(0);
+  keeper.count(Tap(TapResult::W4), false);  // the meter stays where it was
+  keeper.record_life(1);
+  keeper.count(Tap(TapResult::Miss), false);
+  keeper.record_life(2);
+  const std::vector<LifeSample> expected = {{0, 0.5}, {2, 0.5 - 0.08}};
+  EXPECT_EQ(stats.life_record, expected);
+  const LifeSample* before = stats.life_record.data();
+  for (int i = 0; i < 6; ++i) {
+    keeper.count(Tap(TapResult::W1), false);
+    keeper.record_life(3 + i);
+  }
+  EXPECT_EQ(stats.life_record.data(), before);  // within the room reserved
+  EXPECT_EQ(stats.life_record.size(), 8u);
+}
+
+TEST(ScoreKeeper, DisqualifiedOnlyUnderThePreference) {
+  PlayerOptions plain, little, mirror;
+  little.set("Little", 1);
+  mirror.set("Mirror", 1);
+  struct Case {
+    bool preference;
+    const PlayerOptions* options;
+    PlayerController who;
+    bool disqualified;
+  };
+  const Case cases[] = {
+      {true, &plain, PlayerController::Human, false},
+      {true, &mirror, PlayerController::Human, false},  // the same notes, turned
+      {true, &little, PlayerController::Human, true},
+      {true, &plain, PlayerController::Autoplay, true},
+      {false, &little, PlayerController::Autoplay, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Disqualifies(c.preference, *c.options, c.who), c.disqualified)
+        << c.preference << " " << static_cast<int>(c.who);
+}
+
 }  // namespace
 }  // namespace qlv::host

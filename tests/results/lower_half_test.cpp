@@ -112,6 +112,38 @@ TEST(ScatterPlot, NothingForAGraphWithoutTime) {
   EXPECT_TRUE(ScatterBatches(in).empty());
 }
 
+TEST(LifeLine, HeldLevelBetweenSamplesAndOnToTheEnd) {
+  const std::vector<LifeSample> record = {{0, 0.5}, {10, 0.6}, {20, 0}};
+  const Results::LifeLineSpan span{0, 40, 0, 400, 100};
+  auto points = [](const std::vector<scene::Vertex>& line) {
+    std::vector<std::pair<double, double>> xy;
+    for (const scene::Vertex& v : line) xy.emplace_back(v.x, v.y);
+    return xy;
+  };
+  const Color c{1, 0, 0, 1};
+  using XY = std::vector<std::pair<double, double>>;
+  EXPECT_EQ(points(Results::LifeLine(record, span, std::nullopt, c)),
+            (XY{{0, 50}, {100, 50}, {100, 40}, {200, 40}, {200, 100}}));
+  EXPECT_EQ(points(Results::LifeLine(record, span, 40, c)),
+            (XY{{0, 50}, {100, 50}, {100, 40}, {200, 40}, {200, 100}, {400, 100}}));
+  // Seconds outside the span stand at its ends.
+  const std::vector<LifeSample> early = {{-5, 1}, {50, 1}};
+  EXPECT_EQ(points(Results::LifeLine(early, span, std::nullopt, c)),
+            (XY{{0, 0}, {400, 0}, {400, 0}}));
+  EXPECT_TRUE(Results::LifeLine({}, span, 40, c).empty());
+}
+
+TEST(CourseSongBands, EveryOtherSongFromTheFirst) {
+  const std::vector<double> seconds = {10, 20, 30, 40};
+  const std::vector<Results::SongBand> bands = Results::CourseSongBands(seconds, 100);
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_DOUBLE_EQ(bands[0].left, 0);
+  EXPECT_DOUBLE_EQ(bands[0].width, 10);
+  EXPECT_DOUBLE_EQ(bands[1].left, 30);
+  EXPECT_DOUBLE_EQ(bands[1].width, 30);
+  EXPECT_TRUE(Results::CourseSongBands(std::vector<double>{0, 0}, 100).empty());
+}
+
 struct LowerHalfTest : ::testing::Test {
   host::Host host;
   System sys{host.services()};
@@ -227,6 +259,74 @@ TEST_F(LowerHalfTest, DeathMarkerTellsTheTimeLeft) {
   EXPECT_EQ(text->text(), "1:00\n3/12");
   EXPECT_DOUBLE_EQ(marker->child("Box")->state().height, 2 * one_line);
   EXPECT_DOUBLE_EQ(text->state().y, -10);
+}
+
+TEST_F(LowerHalfTest, TheLifeLineIsTheLifeTheEngineSampled) {
+  Song s = *song;
+  s.dir = "Test/Later";
+  s.first_second = 25;  // the line starts at the first note, a quarter in
+  song = &host.songs.add_song(std::move(s));
+  host.game.set_current_song(song);
+  Join({P1, P2});
+  PlayerStageStats& stats = host.game.mutable_stage_stats(P1);
+  stats.life_record = {{0, 0.5}, {50, 1}};
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+  auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
+  ASSERT_TRUE(graph);
+  auto* display = dynamic_cast<scene::Frame*>(graph->child("GraphDisplay"));
+  ASSERT_TRUE(display);
+  EXPECT_DOUBLE_EQ(display->state().y, 1);
+  auto* line = dynamic_cast<scene::Mesh*>(display->child("Line"));
+  ASSERT_TRUE(line);
+  side->playcommand("On");
+  const std::vector<scene::Vertex>& v = line->vertices();
+  ASSERT_EQ(v.size(), 4u);
+  const double height = v[0].y / 0.5;
+  EXPECT_DOUBLE_EQ(v[0].x, -150 + 75);  // before the first note: at the line's left end
+  EXPECT_DOUBLE_EQ(v[1].x, -150 + 75 + 225 * (50 - 25) / 75.0);
+  EXPECT_DOUBLE_EQ(v[2].y, 0);  // full life at the top
+  EXPECT_DOUBLE_EQ(v[3].x, 150);
+  EXPECT_GT(height, 0);
+  EXPECT_EQ(v[0].color, Results::LifeLineColor(sys, P1));
+  EXPECT_NE(Results::LifeLineColor(sys, P1), Results::LifeLineColor(sys, P2));
+  // A life that ran out ends where it did.
+  stats.failed = true;
+  stats.life_record = {{0, 0.5}, {50, 0}};
+  side = Results::LowerHalf::Make(sys, P1);
+  side->playcommand("On");
+  line = dynamic_cast<scene::Mesh*>(
+      dynamic_cast<scene::Frame*>(side->child("JudgeGraph"))->child("GraphDisplay")->child_at(0));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->vertices().size(), 3u);
+}
+
+TEST_F(LowerHalfTest, ADisqualifiedPlayCarriesTheNotice) {
+  Join({P1});
+  for (bool disqualified : {false, true}) {
+    host.game.mutable_stage_stats(P1).disqualified = disqualified;
+    std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+    auto* notice = dynamic_cast<scene::Text*>(side->child("DisqualifiedP1"));
+    ASSERT_EQ(notice != nullptr, disqualified);
+    if (!notice) continue;
+    EXPECT_EQ(notice->text(), host.theme.get_string("ScreenEvaluation", "Disqualified"));
+    EXPECT_DOUBLE_EQ(notice->state().x, 0);  // on the side's origin, not shifted with the graph
+    EXPECT_DOUBLE_EQ(notice->state().y, 240 + 138);
+  }
+}
+
+TEST_F(LowerHalfTest, ACourseShowsEveryOtherSongBehindThePoints) {
+  Join({P1});
+  host.game.set_course_mode(true);
+  Trail trail;
+  for (int i = 0; i < 3; ++i) trail.entries.push_back({song, &song->steps[0]});
+  host.game.set_current_trail(P1, trail);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+  auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
+  auto* bands = scene::FindPathAs<scene::Frame>(graph, "ScatterPlot/SongBands");
+  ASSERT_TRUE(bands);
+  ASSERT_EQ(bands->child_count(), 2u);  // the first and the third
+  EXPECT_DOUBLE_EQ(bands->child_at(1)->state().x, 610 * 2 / 3.0);
+  EXPECT_DOUBLE_EQ(bands->child_at(1)->state().width, 610 / 3.0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/load_steps.hpp"
 #include "core/system.hpp"
+#include "host/courses.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
 #include "look/glow_text.hpp"
@@ -175,6 +176,41 @@ TEST_F(ResultsScreen, TheDateLineGoesOnIntoTheNextDayWhileTheScreenStands) {
   EXPECT_DOUBLE_EQ(InLayer("DateTimeAF", ScreenLayer::Decorations)->state().y, h - 17);
   host.screens.set_new_screen("ScreenEvaluationSummary");
   EXPECT_DOUBLE_EQ(InLayer("DateTimeAF", ScreenLayer::Decorations)->state().y, h - 20);
+}
+
+TEST_F(ResultsScreen, ACoursesResultsAreTitledAndRecordedByTheCourse) {
+  Join({PlayerNumber::P1});
+  host.game.set_play_mode(PlayMode::Nonstop);
+  host.game.set_course_mode(true);
+  ASSERT_TRUE(host::StartCourse(host.game, host.songs,
+                                *host.courses.find("Quorlavine Demo/After Dark"), host.log));
+  host.screens.set_new_screen("ScreenEvaluationNonstop");
+  host.frame();
+  EXPECT_EQ(find<scene::Text>("TitleAndBanner/Title").text(), "After Dark");
+  const Trail* trail = host.game.current_trail(PlayerNumber::P1);
+  ASSERT_TRUE(trail);
+  const PlayerStageRecord& r = sys.player(PlayerNumber::P1).Stages.Stats.at(1);
+  EXPECT_EQ(r.meter, trail->meter);
+  EXPECT_EQ(r.difficulty, trail->difficulty);
+  EXPECT_EQ(r.stepartist, "Quorlavine");  // the course's scripter
+  EXPECT_EQ(r.steps, trail->entries.front().steps);
+  EXPECT_EQ(sys.global().Stages.Stats.at(1).song, "Quorlavine Demo/After Dark");
+}
+
+TEST_F(ResultsScreen, TheSummarysHeaderNamesTheGameMode) {
+  Join({PlayerNumber::P1});
+  sys.global().GameMode = "ITG";
+  for (bool timer : {false, true}) {
+    host.prefs.set("MenuTimer", Value(timer));
+    host.screens.set_new_screen("ScreenEvaluationSummary");
+    host.frame();
+    const auto* mode =
+        dynamic_cast<const scene::Text*>(InLayer("Header/GameModeText", ScreenLayer::Decorations));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->text(), host.theme.get_string("ScreenSelectPlayMode", "ITG"));
+    EXPECT_DOUBLE_EQ(mode->state().x, host.display.width() - (timer ? 70 : 10));
+    EXPECT_NE(InLayer("Header/Header", ScreenLayer::Decorations), nullptr);  // the plain header
+  }
 }
 
 TEST(NativeLanguage, TheSwitchIsSetBackOnEveryPath) {

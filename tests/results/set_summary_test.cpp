@@ -185,7 +185,8 @@ TEST_F(SummaryTest, PagesForOneToSevenStages) {
 }
 
 TEST_F(SummaryTest, BlocksFromTheRecords) {
-  Play(2);
+  Play(3);
+  sys.player(P1).Stages.Stats[3].score = 0.99996;
   PlayerStageRecord& failed = sys.player(P1).Stages.Stats[2];
   failed.grade = "Grade_Failed";
   failed.score = 0.0945;
@@ -193,6 +194,8 @@ TEST_F(SummaryTest, BlocksFromTheRecords) {
   std::unique_ptr<scene::Frame> root = SetSummary(sys);
   EXPECT_EQ(TextIn(*root, "StageStats_1", "P1", "Score"), "51.00");
   EXPECT_EQ(TextIn(*root, "StageStats_2", "P1", "Score"), "9.45");
+  // Short of every point: never 100.00, as the plate and the score pane read it too.
+  EXPECT_EQ(TextIn(*root, "StageStats_3", "P1", "Score"), "99.99");
   auto* score = root->child_as<scene::Frame>("StageStats_2")
                     ->child_as<scene::Frame>("P1")
                     ->child_as<scene::Text>("Score");
@@ -215,6 +218,18 @@ TEST_F(SummaryTest, BlocksFromTheRecords) {
                     ->child_as<scene::Proxy>("Grade");
   ASSERT_TRUE(grade && grade->target());
   EXPECT_EQ(grade->target()->name(), "Grade_Tier05");
+}
+
+TEST_F(SummaryTest, ACourseRowShowsTheCourse) {
+  Play(2);
+  sys.global().Stages.Stats[2].song = "Quorlavine Demo/After Dark";  // a course's stage
+  sys.player(P1).Stages.Stats[2].stepartist = "Quorlavine";
+  sys.global().Stages.Stats[1].song = "Quorlavine Demo/Gone";  // neither song nor course
+  std::unique_ptr<scene::Frame> root = SetSummary(sys);
+  EXPECT_FALSE(root->child("StageStats_1")->state().visible);
+  EXPECT_TRUE(root->child("StageStats_2")->state().visible);
+  EXPECT_EQ(TextIn(*root, "StageStats_2", nullptr, "Title"), "After Dark");
+  EXPECT_EQ(TextIn(*root, "StageStats_2", "P1", "StepArtist"), "Quorlavine");
 }
 
 TEST_F(SummaryTest, ProfileNamesWhenAPlayerChangedProfiles) {

@@ -7,6 +7,7 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "results/load_steps.hpp"
+#include "results/score_pane.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 
@@ -29,9 +30,9 @@ TEST(UpperGrade, TitleDAndTheQuint) {
 }
 
 TEST(UpperPercent, TwoDecimalsWithoutBlanks) {
-  EXPECT_EQ(Results::DisplayedPercent(0.0945), "9.45");
-  EXPECT_EQ(Results::DisplayedPercent(1), "100.00");
-  EXPECT_EQ(Results::DisplayedPercent(0.6900), "69.00");
+  EXPECT_EQ(Results::PercentText(0.0945), "9.45");
+  EXPECT_EQ(Results::PercentText(1), "100.00");
+  EXPECT_EQ(Results::PercentText(0.6900), "69.00");
 }
 
 HighScore Listed(int score, const char* date, double percent) {
@@ -127,6 +128,93 @@ TEST(UpperWrench, ClearedLowPlaysOfWrenchSongs) {
   EXPECT_TRUE(WrenchEgg(false, 77.41, "wrench", "Pack", false));
   EXPECT_FALSE(WrenchEgg(false, 0, "wrench", "Pack", false));
   EXPECT_FALSE(WrenchEgg(false, 50, "Song", "Pack", false));
+}
+
+// ---- The half as it is built
+
+struct UpperHalfOnScreen : ::testing::Test {
+  host::Host host;
+  System sys{host.services()};
+  const Song* song = nullptr;
+  void SetUp() override {
+    RegisterLookLoadSteps(sys);
+    RegisterResultsLoadSteps(sys);
+    sys.load();
+    host.game.set_current_game("dance");
+    song = host.songs.find("Quorlavine Demo/Night Drive");
+    ASSERT_TRUE(song);
+    host.game.set_current_song(song);
+    for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
+      host.game.join_player(pn);
+      host.game.set_current_steps(pn, &song->steps[0]);
+    }
+  }
+  // Every text under the object, depth first, each followed by "|".
+  static std::string Texts(const scene::Actor& a) {
+    std::string out;
+    if (auto* t = dynamic_cast<const scene::Text*>(&a)) out += t->text() + "|";
+    for (std::size_t i = 0; i < a.child_count(); ++i) out += Texts(*a.child_at(i));
+    return out;
+  }
+  static std::string Text(const scene::Frame& side, std::string_view path) {
+    const auto* t = scene::FindPathAs<const scene::Text>(&side, path);
+    return t ? t->text() : "(none)";
+  }
+};
+
+TEST_F(UpperHalfOnScreen, TheRoutineGradesAndPlacesBothSidesByItsOwnStatistics) {
+  for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
+    PlayerStageStats& own = host.game.mutable_stage_stats(pn);
+    own.grade = "Grade_Failed";
+    own.percent_dp = 0.5;
+    own.machine_high_score_index = -1;
+  }
+  struct Case {
+    const char* style;
+    bool failed_letter;  // the player's own failed grade shows
+    const char* machine_line;
+  };
+  for (const Case& c : {Case{"routine", false, "Machine record #3"}, Case{"versus", true, ""}}) {
+    ASSERT_TRUE(host.game.set_style(c.style));
+    PlayerStageStats& routine = host.game.mutable_routine_stage_stats();
+    routine.grade = "Grade_Tier02";
+    routine.percent_dp = 0.9;
+    routine.machine_high_score_index = 2;
+    for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
+      sys.player(pn).HighScores.EnteringName = false;
+      std::unique_ptr<scene::Frame> side = Results::UpperHalf::Make(sys, pn);
+      const scene::Actor* grade = side->child("LetterGrade");
+      ASSERT_TRUE(grade) << c.style;
+      EXPECT_EQ(Texts(*grade).find("F|") != std::string::npos, c.failed_letter) << c.style;
+      EXPECT_EQ(Text(*side, "RecordTexts/MachineRecord"), c.machine_line) << c.style;
+      EXPECT_EQ(sys.player(pn).HighScores.EnteringName, *c.machine_line != 0) << c.style;
+    }
+  }
+}
+
+TEST_F(UpperHalfOnScreen, ACourseShowsItsTrailsMeterAndItsScripter) {
+  Course course;
+  course.name = "Test/Tour";
+  course.title = "The Tour";
+  course.scripter = "Mira";
+  course.description = "two songs";
+  host.game.set_current_course(course);
+  host.game.set_course_mode(true);
+  ASSERT_TRUE(host.game.set_style("versus"));
+  Trail trail;
+  trail.entries = {{song, &song->steps[0]}, {song, &song->steps[0]}};
+  trail.meter = 12;
+  trail.difficulty = "Difficulty_Hard";
+  host.game.set_current_trail(PlayerNumber::P1, trail);
+  std::unique_ptr<scene::Frame> side = Results::UpperHalf::Make(sys, PlayerNumber::P1);
+  EXPECT_EQ(Text(*side, "Meter"), "12");
+  EXPECT_EQ(Text(*side, "StepArtist"), "Mira");
+  EXPECT_EQ(side->child("StreamBreakdown"), nullptr);
+  // Without a scripter, the course's description.
+  course.scripter.clear();
+  host.game.set_current_course(course);
+  side = Results::UpperHalf::Make(sys, PlayerNumber::P1);
+  EXPECT_EQ(Text(*side, "StepArtist"), "two songs");
 }
 
 }  // namespace
