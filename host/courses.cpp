@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "host/file_system.hpp"
 #include "host/game_state.hpp"
@@ -163,12 +164,27 @@ std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
     r.jumps += chosen->radar.jumps;
     r.hands += chosen->radar.hands;
   }
+  trail.difficulty =
+      difficulty.starts_with("Difficulty_") ? difficulty : "Difficulty_" + difficulty;
+  if (!trail.entries.empty()) {
+    double meters = 0;
+    for (const TrailEntry& e : trail.entries) meters += e.steps->meter;
+    trail.meter = static_cast<int>(std::lround(meters / static_cast<double>(trail.entries.size())));
+  }
   return trail;
 }
 
 bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse& course,
                  HostLog& log) {
   const std::string steps_type = CurrentStepsType(game);
+  // The trails the course can be played with, one a difficulty, easiest first.
+  std::vector<Trail> playable;
+  for (const char* difficulty : {"Beginner", "Easy", "Medium", "Hard", "Challenge"}) {
+    std::string problem;
+    if (std::optional<Trail> t = TrailOf(course, songs, steps_type, difficulty, problem))
+      playable.push_back(std::move(*t));
+  }
+  game.set_playable_trails(std::move(playable));
   for (PlayerNumber pn : kPlayers) {
     if (!game.is_player_enabled(pn)) {
       game.set_current_trail(pn, std::nullopt);

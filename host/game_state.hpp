@@ -94,6 +94,18 @@ class HostGameState : public Players,
   void set_current_steps(PlayerNumber pn, const Steps* steps) override { steps_[idx(pn)] = steps; }
   const Trail* current_trail(PlayerNumber pn) const override;
   void set_current_trail(PlayerNumber pn, std::optional<Trail> trail);
+  void set_current_trail(PlayerNumber pn, const Trail& trail) override {
+    set_current_trail(pn, std::optional<Trail>(trail));
+  }
+  // The current course's trails, as course mode starts it (`StartCourse`).
+  std::vector<Trail> playable_trails() const override { return course_trails_; }
+  void set_playable_trails(std::vector<Trail> trails) { course_trails_ = std::move(trails); }
+  std::optional<std::string> preferred_difficulty(PlayerNumber pn) const override {
+    return preferred_difficulty_[idx(pn)];
+  }
+  void set_preferred_difficulty(PlayerNumber pn, const std::string& difficulty) override {
+    preferred_difficulty_[idx(pn)] = difficulty;
+  }
   int course_entry_index() const override { return course_entry_; }
   void set_course_entry_index(int index) { course_entry_ = index; }
   bool is_long_ver(const Song& song) const override;
@@ -174,6 +186,8 @@ class HostGameState : public Players,
   const Song* song_ = nullptr;
   std::array<const Steps*, 2> steps_{nullptr, nullptr};
   std::array<std::optional<Trail>, 2> trails_;
+  std::vector<Trail> course_trails_;
+  std::array<std::optional<std::string>, 2> preferred_difficulty_;
   int course_entry_ = 0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;

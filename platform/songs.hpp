@@ -102,7 +102,9 @@ struct TrailEntry {
 // A course as one player plays it: its songs in order, each with the player's chart.
 struct Trail {
   std::vector<TrailEntry> entries;
-  RadarValues radar;  // all charts together
+  RadarValues radar;                             // all charts together
+  std::string difficulty = "Difficulty_Medium";  // the course's difficulty it is played at
+  int meter = 0;                                 // its charts' meters on average, rounded
 };
 
 class SongLibrary {
