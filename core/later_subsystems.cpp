@@ -8,6 +8,7 @@
 #include "core/player_options.hpp"
 #include "core/screen_flow.hpp"
 #include "core/system.hpp"
+#include "scene/runtime.hpp"
 
 namespace qlv {
 
@@ -153,10 +154,14 @@ std::optional<std::string> GetAvatarPath(const System& sys, const std::string& p
                                          const std::string& display_name) {
   static constexpr std::array<const char*, 5> kEndings{"png", "jpg", "jpeg", "bmp", "gif"};
   const FileSystem& files = sys.svc.files;
+  // A file that the pictures' reader cannot read as a picture is passed over for the next one.
+  TextureInfo* pictures = scene::Runtime::Current().textures();
   auto first_picture = [&](const std::string& stem) -> std::optional<std::string> {
     for (const char* ending : kEndings) {
       std::string path = stem + "." + ending;
-      if (files.exists(path) && !files.is_dir(path)) return path;
+      if (!files.exists(path) || files.is_dir(path)) continue;
+      if (pictures && !pictures->size(path)) continue;
+      return path;
     }
     return std::nullopt;
   };

@@ -155,6 +155,10 @@ std::vector<std::string> GetComboFonts(const System& sys) {
   return OrderComboFonts(fonts);
 }
 
+std::string ComboFontPath(const System& sys, const std::string& name) {
+  return sys.svc.theme.folder_path() + "/Fonts/_Combo Fonts/" + name + "/" + name;
+}
+
 // ---- Modifier text and the player's frame --------------------------------------------------
 
 std::string GetPlayerOptionsString(const System& sys, PlayerNumber pn, ModsLevel level) {

@@ -45,6 +45,8 @@ std::vector<std::string> GetJudgmentGraphics(const System& sys);
 std::vector<std::string> GetHoldJudgments(const System& sys);
 // Combo fonts in the theme's "Fonts/_Combo Fonts/", one sub-folder each.
 std::vector<std::string> GetComboFonts(const System& sys);
+// The font a combo font of that name is drawn in: "<theme>/Fonts/_Combo Fonts/<name>/<name>".
+std::string ComboFontPath(const System& sys, const std::string& name);
 
 // ---- Modifier text and the player's frame --------------------------------------------------
 

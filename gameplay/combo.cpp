@@ -146,8 +146,7 @@ std::unique_ptr<scene::Frame> PlayerCombo(System& sys, PlayerNumber pn) {
   const Hud::Spot spot =
       Hud::ComboSpot(sys.svc.options.player_options(pn, ModsLevel::Current).amount("Reverse") != 0);
   root->xy(spot.x, spot.y).zoom(spot.zoom).draworder(101).visible(false);
-  const std::string font_path =
-      sys.svc.theme.folder_path() + "/Fonts/_Combo Fonts/" + *font + "/" + *font;
+  const std::string font_path = ComboFontPath(sys, *font);
   const Style* style = sys.svc.style.current_style();
   const bool routine = style && style->type == StyleType::TwoPlayersSharedSides;
   std::optional<Color> routine_white;

@@ -39,4 +39,25 @@ std::vector<std::string> CodesEntered(const std::function<Value(const std::strin
   return entered;
 }
 
+void CodeSequences::set(std::vector<Code> codes) {
+  codes_ = std::move(codes);
+  for (auto& pressed : pressed_) pressed.clear();
+}
+
+std::optional<std::string> CodeSequences::press(PlayerNumber pn, const std::string& button) {
+  if (codes_.empty()) return std::nullopt;
+  std::vector<std::string>& pressed = pressed_[static_cast<std::size_t>(pn)];
+  std::size_t longest = 0;
+  for (const auto& [name, buttons] : codes_) longest = std::max(longest, buttons.size());
+  pressed.push_back(button);
+  if (pressed.size() > longest) pressed.erase(pressed.begin());
+  for (const auto& [name, buttons] : codes_) {
+    if (buttons.empty() || buttons.size() > pressed.size()) continue;
+    if (!std::equal(buttons.rbegin(), buttons.rend(), pressed.rbegin())) continue;
+    pressed.clear();
+    return name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace qlv::host

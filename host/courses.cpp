@@ -181,6 +181,14 @@ std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
 bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse& course,
                  HostLog& log) {
   const std::string steps_type = CurrentStepsType(game);
+  // The trails the course can be played with, one a difficulty, easiest first.
+  std::vector<Trail> playable;
+  for (const char* difficulty : {"Beginner", "Easy", "Medium", "Hard", "Challenge"}) {
+    std::string problem;
+    if (std::optional<Trail> t = TrailOf(course, songs, steps_type, difficulty, problem))
+      playable.push_back(std::move(*t));
+  }
+  game.set_playable_trails(std::move(playable));
   for (PlayerNumber pn : kPlayers) {
     if (!game.is_player_enabled(pn)) {
       game.set_current_trail(pn, std::nullopt);

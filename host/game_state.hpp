@@ -98,6 +98,18 @@ class HostGameState : public Players,
     return course_mode_ && course_ ? &*course_ : nullptr;
   }
   void set_current_course(std::optional<Course> course) { course_ = std::move(course); }
+  void set_current_trail(PlayerNumber pn, const Trail& trail) override {
+    set_current_trail(pn, std::optional<Trail>(trail));
+  }
+  // The current course's trails, as course mode starts it (`StartCourse`).
+  std::vector<Trail> playable_trails() const override { return course_trails_; }
+  void set_playable_trails(std::vector<Trail> trails) { course_trails_ = std::move(trails); }
+  std::optional<std::string> preferred_difficulty(PlayerNumber pn) const override {
+    return preferred_difficulty_[idx(pn)];
+  }
+  void set_preferred_difficulty(PlayerNumber pn, const std::string& difficulty) override {
+    preferred_difficulty_[idx(pn)] = difficulty;
+  }
   int course_entry_index() const override { return course_entry_; }
   void set_course_entry_index(int index) { course_entry_ = index; }
   bool is_long_ver(const Song& song) const override;
@@ -179,6 +191,8 @@ class HostGameState : public Players,
   std::array<const Steps*, 2> steps_{nullptr, nullptr};
   std::array<std::optional<Trail>, 2> trails_;
   std::optional<Course> course_;
+  std::vector<Trail> course_trails_;
+  std::array<std::optional<std::string>, 2> preferred_difficulty_;
   int course_entry_ = 0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;

@@ -99,6 +99,15 @@ std::string HostScreenManager::screen_class(const std::string& screen) const {
   return c.is_nil() ? std::string() : c.to_plain_text();
 }
 
+std::optional<std::string> HostScreenManager::metric_text(const std::string& screen,
+                                                          const std::string& key) const {
+  const Value value = metric(screen, key);
+  if (!value.is_text()) return std::nullopt;
+  if (!IsExpression(value.as_text())) return value.as_text();
+  auto resolver = resolvers_.last();
+  return resolver ? (*resolver)(value.as_text()) : std::nullopt;
+}
+
 Subscription HostScreenManager::set_step_resolver(StepResolver resolver) {
   return resolvers_.add(std::move(resolver));
 }

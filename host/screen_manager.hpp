@@ -174,6 +174,10 @@ class HostScreenManager : public ScreenManager {
 
   // A screen's own configuration value; nil when absent.
   Value metric(const std::string& screen, const std::string& key) const;
+  // A configuration value that may be an expression ("Branch.X"): the resolver's answer for
+  // an expression (nothing without one), else the text as it stands; nothing for a value that
+  // is not text. Not counted among the next and previous screens' evaluations.
+  std::optional<std::string> metric_text(const std::string& screen, const std::string& key) const;
   // The screen configuration through the screens' Fallback chains; a wrong kind is warned once
   // per screen manager.
   ScreenConfig config() const;

@@ -1,6 +1,10 @@
 #pragma once
 // The current song and each player's chart or course trail.
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/songs.hpp"
 #include "platform/types.hpp"
 
@@ -16,6 +20,16 @@ class SongSelection {
   virtual const Trail* current_trail(PlayerNumber pn) const = 0;
   // The course being played in course mode; null otherwise.
   virtual const Course* current_course() const { return nullptr; }
+  // In course mode, the trails the current course can be played with in the current style, one
+  // a difficulty, easiest first; none outside course mode or when the course lists none.
+  virtual std::vector<Trail> playable_trails() const { return {}; }
+  virtual void set_current_trail(PlayerNumber /*pn*/, const Trail& /*trail*/) {}
+  // The difficulty song selection gives the player's chart as the song changes ("Hard" or
+  // "Difficulty_Hard"); nothing when none is preferred, and the chart's own difficulty goes on.
+  virtual std::optional<std::string> preferred_difficulty(PlayerNumber /*pn*/) const {
+    return std::nullopt;
+  }
+  virtual void set_preferred_difficulty(PlayerNumber /*pn*/, const std::string& /*difficulty*/) {}
   // In course mode, the position in the course of the entry being played (0 for the first).
   virtual int course_entry_index() const = 0;
   // The engine's own measure of a song: long and marathon versions by music length.

@@ -109,9 +109,9 @@ struct Course {
 // A course as one player plays it: its songs in order, each with the player's chart.
 struct Trail {
   std::vector<TrailEntry> entries;
-  RadarValues radar;            // all charts together
-  std::string difficulty = {};  // as a chart's ("Difficulty_Medium"): the one the player chose
-  int meter = 0;                // its charts' meters' mean, rounded
+  RadarValues radar;                             // all charts together
+  std::string difficulty = "Difficulty_Medium";  // as a chart's: the one the player chose
+  int meter = 0;                                 // its charts' meters' mean, rounded
 };
 
 // The courses the engine knows, by name.

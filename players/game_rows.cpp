@@ -25,12 +25,18 @@ std::vector<std::string> RateChoices(System& sys) {
   return MusicRateTexts();
 }
 
-// The current song's charts of the current style's steps type, by position in the song.
+// The current song's charts of the current style's steps type, by position in the song; in
+// course mode the current course's playable trails, by position among them.
 std::vector<Value> PlayableCharts(const System& sys) {
   std::vector<Value> out;
+  if (sys.svc.style.is_course_mode()) {
+    const std::size_t n = sys.svc.selection.playable_trails().size();
+    for (std::size_t i = 0; i < n; ++i) out.emplace_back(static_cast<double>(i));
+    return out;
+  }
   const Song* song = sys.svc.selection.current_song();
   const Style* style = sys.svc.style.current_style();
-  if (!song || !style || sys.svc.style.is_course_mode()) return out;
+  if (!song || !style) return out;
   const std::string type = StepsTypeOf(sys.svc.style.current_game().value_or("dance"), *style);
   for (std::size_t i = 0; i < song->steps.size(); ++i)
     if (song->steps[i].steps_type == type) out.emplace_back(static_cast<double>(i));
@@ -42,6 +48,27 @@ const Steps* ChartAt(const System& sys, const Value& v) {
   if (!song || !v.is_number()) return nullptr;
   const auto i = static_cast<std::size_t>(v.as_number());
   return i < song->steps.size() ? &song->steps[i] : nullptr;
+}
+
+std::optional<Trail> TrailAt(const std::vector<Trail>& trails, const Value& v) {
+  if (!v.is_number()) return std::nullopt;
+  const auto i = static_cast<std::size_t>(v.as_number());
+  if (i >= trails.size()) return std::nullopt;
+  return trails[i];
+}
+
+// Two trails of one course are the same when they play the same charts.
+bool SameTrail(const Trail& a, const Trail& b) {
+  if (a.difficulty != b.difficulty || a.entries.size() != b.entries.size()) return false;
+  for (std::size_t i = 0; i < a.entries.size(); ++i)
+    if (a.entries[i].song != b.entries[i].song || a.entries[i].steps != b.entries[i].steps)
+      return false;
+  return true;
+}
+
+std::string DifficultyName(const System& sys, std::string difficulty) {
+  if (difficulty.rfind("Difficulty_", 0) == 0) difficulty = difficulty.substr(11);
+  return sys.svc.theme.get_string("Difficulty", difficulty);
 }
 
 // The three next-screen rows: the values each offers, in order.
@@ -83,13 +110,14 @@ std::string ChartChoiceText(const System& sys, const Steps& steps) {
     type = cut == std::string::npos ? type : type.substr(cut + 1);
   }
   for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  std::string name = steps.description;
-  if (steps.difficulty != "Difficulty_Edit") {
-    std::string difficulty = steps.difficulty;
-    if (difficulty.rfind("Difficulty_", 0) == 0) difficulty = difficulty.substr(11);
-    name = sys.svc.theme.get_string("Difficulty", difficulty);
-  }
+  const std::string name = steps.difficulty == "Difficulty_Edit"
+                               ? steps.description
+                               : DifficultyName(sys, steps.difficulty);
   return type + "\n" + name + " " + std::to_string(steps.meter);
+}
+
+std::string TrailChoiceText(const System& sys, const Trail& trail) {
+  return DifficultyName(sys, trail.difficulty) + " " + std::to_string(trail.meter);
 }
 
 bool SelectMusicOffered(System& sys) {
@@ -142,6 +170,11 @@ void AddGameRows(System& sys, Overrides& o) {
     d.Values = [&sys] { return PlayableCharts(sys); };
     d.Choices = [&sys] {
       std::vector<std::string> out;
+      if (sys.svc.style.is_course_mode()) {
+        for (const Trail& trail : sys.svc.selection.playable_trails())
+          out.push_back(TrailChoiceText(sys, trail));
+        return out;
+      }
       for (const Value& v : PlayableCharts(sys))
         if (const Steps* steps = ChartAt(sys, v)) out.push_back(ChartChoiceText(sys, *steps));
       return out;
@@ -155,7 +188,17 @@ void AddGameRows(System& sys, Overrides& o) {
     };
     d.row.LoadSelections = [&sys](const OptionRowDefinition& row, Selections list,
                                   PlayerNumber pn) {
-      const Steps* current = sys.svc.selection.current_steps(pn);
+      SongSelection& selection = sys.svc.selection;
+      if (sys.svc.style.is_course_mode()) {
+        const Trail* current = selection.current_trail(pn);
+        const std::vector<Trail> trails = selection.playable_trails();
+        for (std::size_t i = 0; current && i < row.size(); ++i)
+          if (const auto trail = TrailAt(trails, row.value_at(i));
+              trail && SameTrail(*trail, *current))
+            return Marked(std::move(list), i);
+        return Marked(std::move(list), 0);
+      }
+      const Steps* current = selection.current_steps(pn);
       for (std::size_t i = 0; i < row.size(); ++i)
         if (ChartAt(sys, row.value_at(i)) == current) return Marked(std::move(list), i);
       return Marked(std::move(list), 0);
@@ -163,10 +206,23 @@ void AddGameRows(System& sys, Overrides& o) {
     d.row.SaveSelections = [&sys](const OptionRowDefinition& row, const Selections& list,
                                   PlayerNumber pn) {
       const auto i = FirstMarked(list);
-      const Steps* steps = i && *i < row.size() ? ChartAt(sys, row.value_at(*i)) : nullptr;
+      if (!i || *i >= row.size()) return;
+      SongSelection& selection = sys.svc.selection;
+      const std::string p(ShortName(pn));
+      // The preferred difficulty follows, so that song selection keeps it for the next song.
+      if (sys.svc.style.is_course_mode()) {
+        const std::optional<Trail> trail = TrailAt(selection.playable_trails(), row.value_at(*i));
+        if (!trail) return;
+        selection.set_preferred_difficulty(pn, trail->difficulty);
+        selection.set_current_trail(pn, *trail);
+        sys.svc.messages.broadcast("CurrentTrail" + p + "Changed");
+        return;
+      }
+      const Steps* steps = ChartAt(sys, row.value_at(*i));
       if (!steps) return;
-      sys.svc.selection.set_current_steps(pn, steps);
-      sys.svc.messages.broadcast("CurrentSteps" + std::string(ShortName(pn)) + "Changed");
+      selection.set_preferred_difficulty(pn, steps->difficulty);
+      selection.set_current_steps(pn, steps);
+      sys.svc.messages.broadcast("CurrentSteps" + p + "Changed");
       if (sys.functions.call(fn::MoneyMatch::LocalLive))
         sys.functions.call(fn::MoneyMatch::ApplyRules);
     };

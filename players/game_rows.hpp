@@ -17,6 +17,8 @@ std::vector<std::string> MusicRateTexts();
 // A chart as the Stepchart row shows it: "single", a line break, its difficulty's name (an
 // edit's own description) and its meter.
 std::string ChartChoiceText(const System& sys, const Steps& steps);
+// A course's trail as the Stepchart row shows it: its difficulty's name and its meter.
+std::string TrailChoiceText(const System& sys, const Trail& trail);
 // Whether the next-screen rows offer song selection: the song selection's timer showed more
 // than a second, its wheel is not locked, no other device leads the stage and no play link
 // waits to play.

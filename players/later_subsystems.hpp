@@ -47,6 +47,10 @@ inline constexpr Overridable<void()> OptionsOpened{"QLV.PlayLink.OptionsOpened"}
 // Writes the link's words on the top options screen's last row and explanations, changing only
 // what differs. Defined only by play links.
 inline constexpr Overridable<void()> OptionsWords{"QLV.PlayLink.OptionsWords"};
+// Back from a link's card: leaves the top options page as Start does, every row taken, but
+// towards its previous screen; refuses (changing nothing) while no link is ready. Defined only
+// by play links.
+inline constexpr Overridable<void()> BackOutOfOptions{"QLV.PlayLink.BackOutOfOptions"};
 }  // namespace PlayLink
 // The side's managed snapshot when it belongs to the profile loaded in that side's slot.
 inline constexpr Overridable<std::optional<ManagedSnapshot>(PlayerNumber)> ManagedOptionsFor{

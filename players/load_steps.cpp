@@ -37,6 +37,8 @@ void RegisterPlayersLoadSteps(System& sys) {
   sys.load_steps.add(players, LoadPhase::Screens, "SelectProfile",
                      SelectProfile::InstallSelectProfile, Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Definitions, "PadIcon", PadIcon::InstallPadIcon);
+  sys.load_steps.add(players, LoadPhase::Definitions, "PlayerOptionsCodes",
+                     PlayerOptionsScreen::DefineOptionsCodes);
   sys.load_steps.add(players, LoadPhase::Screens, "PlayerOptionsScreen",
                      PlayerOptionsScreen::InstallPlayerOptionsScreen, Repeat::Once);
   sys.load_steps.add(players, LoadPhase::Screens, "StyleSelect", StyleSelect::InstallStyleSelect,

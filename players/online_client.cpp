@@ -72,9 +72,15 @@ void OfflineClient::LinkCardWithPhone(PlayerNumber pn) {
   unreachable(pn);
 }
 
+// The card's business ends: the card stays on the reader at its first step, with nothing to
+// say, so the panel hears the change and puts the previous step's pieces and status away.
 void OfflineClient::CancelCard(PlayerNumber pn) {
-  if (!cards_[static_cast<int>(pn)]) return;
-  cards_[static_cast<int>(pn)].reset();
+  std::optional<CardReaderState>& card = cards_[static_cast<int>(pn)];
+  if (!card || (card->Step == CardStep::None && card->Error.empty())) return;
+  card->Step = CardStep::None;
+  card->Error.clear();
+  card->Digits = 0;
+  card->Keep.reset();
   changed(pn);
 }
 

@@ -34,6 +34,10 @@ constexpr double kCardLiftAfter = 0.05, kCardLiftSeconds = 0.35, kCardLift = 0.5
 constexpr double kCardLiftZoom = 0.86;
 constexpr double kCardDropAfter = 0.15, kCardDropSeconds = 0.35;
 constexpr double kWordsEvery = 0.25;
+constexpr const char* kLinkBack = "LinkBack";
+// The pages that are the platform's options screens in these layers.
+constexpr std::array<const char*, 4> kPages{"ScreenPlayerOptions", "ScreenPlayerOptions2",
+                                            "ScreenPlayerOptions3", "ScreenAttackMenu"};
 
 OptionListScreen* TopList(const System& sys) {
   return sys.svc.screens.top<OptionListScreen>();
@@ -128,6 +132,11 @@ std::unique_ptr<scene::Frame> Common(System& sys) {
     const Value name = params.get("Name");
     if (name.is_text()) TintTitles(sys, name.as_text());
   });
+  // Back from a link's card, while the link's code is one of the screen's.
+  tint.on("Code", [&sys, alive](scene::Actor&, const Value& params) {
+    if (alive.expired() || params.get("Name").to_plain_text() != kLinkBack) return;
+    if (const auto* back = sys.functions.find(fn::PlayLink::BackOutOfOptions)) (*back)();
+  });
   // Outside a live money match the match's piece is empty.
   root->add(scene::Frame::make().name("MoneyMatch"));
   root->add(PlayLinkWatcher(sys));
@@ -190,6 +199,19 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   return root;
 }
 
+std::unique_ptr<scene::Frame> AttackMenuUnderlay(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("AttackMenuUnderlay"));
+  if (std::unique_ptr<scene::Frame> black = Transitions::Layer(sys, "_black"))
+    root->add(std::move(*black));
+  root->add(std::move(*Underlay(sys)));
+  return root;
+}
+
+std::string OptionsCodes(System& sys) {
+  const auto* ready = sys.functions.find(fn::PlayLink::Ready);
+  return ready && (*ready)() ? kLinkBack : "";
+}
+
 // The ordinary entrance, and the song's card lifted away when song selection left it up.
 std::unique_ptr<scene::Frame> In(System& sys) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayerOptions in"));
@@ -234,16 +256,25 @@ void InstallPlayerOptionsScreen(System& sys) {
       screens.add_layer(kScreen, ScreenLayer::Decorations, [&sys] { return Decorations(sys); }));
   sys.keep(screens.add_layer(kScreen, ScreenLayer::In, [&sys] { return In(sys); }));
   sys.keep(screens.add_layer(kScreen, ScreenLayer::Out, [&sys] { return Out(sys); }));
-  ScreenBehaviour place;
-  place.begin = [&sys, alive = AliveToken(sys)] {
-    if (alive.expired()) return;
-    OptionListScreen* list = TopList(sys);
-    if (!list) return;
-    const int shown = OptionsLayout::SettlePlayerRows(sys);
-    const OptionsLayout::Place p = OptionsLayout::PlayerList(sys);
-    list->place_rows({p.left, p.width, p.top, p.spacing, p.shown.value_or(shown)});
-  };
-  sys.keep(screens.add_behaviour(kScreen, std::move(place)));
+  sys.keep(screens.add_layer("ScreenAttackMenu", ScreenLayer::Underlay,
+                             [&sys] { return AttackMenuUnderlay(sys); }));
+  // Every page's rows are placed as it begins.
+  for (const char* page : kPages) {
+    ScreenBehaviour place;
+    place.begin = [&sys, alive = AliveToken(sys)] {
+      if (alive.expired()) return;
+      OptionListScreen* list = TopList(sys);
+      if (!list) return;
+      const int shown = OptionsLayout::SettlePlayerRows(sys);
+      const OptionsLayout::Place p = OptionsLayout::PlayerList(sys);
+      list->place_rows({p.left, p.width, p.top, p.spacing, p.shown.value_or(shown)});
+    };
+    sys.keep(screens.add_behaviour(page, std::move(place)));
+  }
+}
+
+void DefineOptionsCodes(System& sys) {
+  sys.branch.define("PlayerOptionsCodes", [&sys] { return OptionsCodes(sys); });
 }
 
 }  // namespace qlv::PlayerOptionsScreen

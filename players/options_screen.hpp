@@ -31,7 +31,13 @@ std::unique_ptr<scene::Frame> Underlay(System& sys);
 std::unique_ptr<scene::Frame> Decorations(System& sys);
 std::unique_ptr<scene::Frame> Out(System& sys);
 
-// The layers, the row graphics and the rows' placement (load steps).
+// The attack menu's underlay: a full black under the pages' underlay.
+std::unique_ptr<scene::Frame> AttackMenuUnderlay(System& sys);
+
+// The layers, the row graphics and the rows' placement of every page (load steps).
 void InstallPlayerOptionsScreen(System& sys);
+// "Branch.PlayerOptionsCodes", the pages' codes: "LinkBack" while a play link's song is ready,
+// else none (a load step).
+void DefineOptionsCodes(System& sys);
 
 }  // namespace qlv::PlayerOptionsScreen

@@ -98,7 +98,8 @@ RecentModsResult RecentMods(const System& sys, const std::optional<ProfileSettin
 std::optional<ProfileSettings> RetrieveProfileData(const System& sys, const std::string& dir) {
   const std::optional<std::string> text = sys.svc.files.read(SettingsPath(sys, dir));
   if (!text) return std::nullopt;
-  return ReadSettingsSection(*text, sys.svc.theme.display_name());
+  // A file without the theme's section counts as no file: no modifiers, no noteskin.
+  return FindSettingsSection(*text, sys.svc.theme.display_name());
 }
 
 ProfileList PlayerProfileData(System& sys) {

@@ -145,10 +145,12 @@ void Input::Choose(PlayerNumber pn) {
   System& sys = screen_.sys;
   const PlayerNumber other = OtherPlayer(pn);
   const ProfileRow* row = screen_.focused_row(pn);
-  const int index = screen_.focused_index(pn);
   const bool has_local = sys.svc.profiles && !sys.svc.profiles->local_profiles().empty();
-  if (has_local && JoinedCount(sys) == 2 && !AnyCardIn(sys) && ready(other) &&
-      index == screen_.focused_index(other) && index != 0 && !(row && row->remote)) {
+  // The profiles each side would play are compared, not the rows their lists stand on: a side
+  // that signed in plays its sign-in's profile whatever row its list was left on.
+  const std::optional<std::string> mine = ChosenId(screen_, pn);
+  if (has_local && JoinedCount(sys) == 2 && !AnyCardIn(sys) && ready(other) && mine &&
+      mine == ChosenId(screen_, other)) {
     Broadcast(sys, "InvalidChoice", pn);
     return;
   }

@@ -185,8 +185,13 @@ bool HasKind(const Value& value, SettingKind kind) {
 
 std::vector<std::pair<std::string, Value>> ReadSettingsSection(std::string_view text,
                                                                std::string_view section) {
+  return FindSettingsSection(text, section).value_or(std::vector<std::pair<std::string, Value>>{});
+}
+
+std::optional<std::vector<std::pair<std::string, Value>>> FindSettingsSection(
+    std::string_view text, std::string_view section) {
   std::vector<std::pair<std::string, Value>> out;
-  bool in_section = false;
+  bool in_section = false, found = false;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
@@ -200,6 +205,7 @@ std::vector<std::pair<std::string, Value>> ReadSettingsSection(std::string_view 
       const auto close = line.rfind(']');
       if (close != std::string_view::npos && close > 1) {
         in_section = line.substr(1, close - 1) == section;
+        found = found || in_section;
         continue;
       }
     }
@@ -207,6 +213,7 @@ std::vector<std::pair<std::string, Value>> ReadSettingsSection(std::string_view 
     if (!in_section || eq == std::string_view::npos || eq == 0) continue;
     out.emplace_back(std::string(line.substr(0, eq)), Typed(line.substr(eq + 1)));
   }
+  if (!found) return std::nullopt;
   return out;
 }
 

@@ -37,6 +37,10 @@ bool HasKind(const Value& value, SettingKind kind);
 // the value everything after it, neither trimmed; numbers, "true" and "false" are typed.
 std::vector<std::pair<std::string, Value>> ReadSettingsSection(std::string_view text,
                                                                std::string_view section);
+// The same, nothing when the text has no section of that name (a section without settings is
+// an empty list).
+std::optional<std::vector<std::pair<std::string, Value>>> FindSettingsSection(
+    std::string_view text, std::string_view section);
 
 struct WrittenSettings {
   std::string text;

@@ -23,6 +23,10 @@ namespace {
 constexpr std::array<const char*, 6> kRows{"NoteSkin",  "NoteSkinVariant", "JudgmentGraphic",
                                            "ComboFont", "HoldJudgment",    "MusicRate"};
 constexpr double kCountStep = 0.025;
+// How far left of a lone player's choices their preview stands, at 640 and 854 wide.
+constexpr std::pair<double, double> kLoneGap{80, 85};
+// The most a judgment graphic's preview takes, before the proxy's zoom.
+constexpr struct { double w, h; } kJudgmentRoom{120, 60};
 
 double ByWidth(double w, double a, double b) {
   return a + (b - a) * (w - 640) / (854 - 640);
@@ -154,7 +158,15 @@ void AddPreviews(System& sys, scene::Frame& overlay) {
       continue;
     }
     scene::Frame f = scene::Frame::make().name(name).visible(false);
-    f.add(FirstCell(sys, "_judgments/" + file, 0));
+    const scene::Sprite& cell = f.add(FirstCell(sys, "_judgments/" + file, 0));
+    // A judgment's word is far wider than a tap note: fitted into the room beside the choice
+    // texts, it stands clear of them.
+    const double w = cell.state().width * cell.state().zoom_x;
+    const double h = cell.state().height * cell.state().zoom_y;
+    double fit = 1;
+    if (w > kJudgmentRoom.w) fit = kJudgmentRoom.w / w;
+    if (h * fit > kJudgmentRoom.h) fit = kJudgmentRoom.h / h;
+    f.zoom(fit);
     overlay.add(std::move(f));
   }
   const std::optional<std::size_t> combo_row = PageRowIndex(sys, "ComboFont");
@@ -168,10 +180,9 @@ void AddPreviews(System& sys, scene::Frame& overlay) {
         overlay.add(scene::Frame::make().name(name).visible(false));
         continue;
       }
-      scene::Text& text = overlay.add(scene::Text::make("_Combo Fonts/" + font + "/" + font)
-                                          .name(name)
-                                          .settext("1")
-                                          .visible(false));
+      // The font as gameplay draws the combo in it.
+      scene::Text& text = overlay.add(
+          scene::Text::make(ComboFontPath(sys, font)).name(name).settext("1").visible(false));
       count->texts.push_back(&text);
     }
     if (!count->texts.empty()) {
@@ -205,10 +216,12 @@ void AddPreviews(System& sys, scene::Frame& overlay) {
   }
   const double w = sys.svc.display.width();
   for (PlayerNumber pn : Humans(sys)) {
+    // Hidden like every preview object: drawn only through the music-rate row's proxies.
     scene::Text& text = overlay.add(scene::Text::make("Common Normal")
                                         .name(TargetName("MusicRate", pn, ""))
                                         .zoom(2)
-                                        .x(TL_WideScale(w, -222, -238)));
+                                        .x(TL_WideScale(w, -222, -238))
+                                        .visible(false));
     text.on("RefreshBPMRange", [pn](scene::Actor& a, const Value& texts) {
       const Value t = texts.at(pn == PlayerNumber::P1 ? 1 : 2);
       static_cast<scene::Text&>(a).settext(t.is_text() ? t.as_text() : "");
@@ -226,6 +239,9 @@ namespace {
 scene::Proxy PreviewProxy(System& sys, PlayerNumber pn) {
   scene::Proxy proxy = scene::Proxy::make().name("Preview" + Short(pn));
   auto alive = AliveToken(sys);
+  // Put to sleep for good outside the six rows; hidden for a while is another matter (the
+  // music-rate row's proxies hide while both players' ranges agree, and still follow).
+  auto asleep = std::make_shared<bool>(false);
   // The row is the frame in the screen's row container that holds the background.
   auto row_of = [&sys](scene::Actor& a) -> std::string {
     const OptionListScreen* list = TopList(sys);
@@ -234,18 +250,27 @@ scene::Proxy PreviewProxy(System& sys, PlayerNumber pn) {
       if (f->parent() == container && container) return f->name();
     return {};
   };
-  proxy.on("On", [&sys, pn, row_of, alive](scene::Actor& a) {
+  proxy.on("On", [&sys, pn, row_of, alive, asleep](scene::Actor& a) {
     if (alive.expired()) return;
     const std::string row = row_of(a);
     if (!PreviewRow(row)) {
       // Asleep for good: drawn no more, deaf to every message.
+      *asleep = true;
       a.visible(false);
       return;
     }
-    a.xy(ProxyX(sys.svc.display.width(), pn), 0).zoom(0.4);
+    const double w = sys.svc.display.width();
+    double x = ProxyX(w, pn);
+    // A lone player's choices stand in the middle of the row, where the place above would put
+    // the preview over them: the preview stands left of them instead.
+    if (Humans(sys).size() == 1)
+      if (scene::Frame* row_frame = a.parent() ? a.parent()->parent() : nullptr)
+        if (scene::Actor* item = row_frame->child("Item" + Short(pn)))
+          x = item->state().x - ByWidth(w, kLoneGap.first, kLoneGap.second);
+    a.xy(x, 0).zoom(0.4);
   });
-  proxy.on("RefreshActorProxy", [&sys, pn, row_of, alive](scene::Actor& a, const Value& p) {
-    if (alive.expired() || !a.state().visible) return;
+  proxy.on("RefreshActorProxy", [&sys, pn, row_of, alive, asleep](scene::Actor& a, const Value& p) {
+    if (alive.expired() || *asleep) return;
     const Value player = p.get("Player"), name = p.get("Name"), value = p.get("Value");
     if (!player.is_text() || ParsePlayer(player.as_text()) != pn || !name.is_text() ||
         value.is_nil())
@@ -258,8 +283,8 @@ scene::Proxy PreviewProxy(System& sys, PlayerNumber pn) {
         overlay ? overlay->child(TargetName(row, pn, value.to_plain_text())) : nullptr;
     if (target) static_cast<scene::Proxy&>(a).settarget(target);
   });
-  proxy.on("RefreshBPMRange", [&sys, row_of, alive](scene::Actor& a, const Value& texts) {
-    if (alive.expired() || row_of(a) != "MusicRate") return;
+  proxy.on("RefreshBPMRange", [&sys, row_of, alive, asleep](scene::Actor& a, const Value& texts) {
+    if (alive.expired() || *asleep || row_of(a) != "MusicRate") return;
     int humans = 0;
     for (PlayerNumber p : kPlayers) humans += sys.svc.players.is_human_player(p) ? 1 : 0;
     a.visible(humans >= 2 && !(texts.at(1) == texts.at(2)));
@@ -306,12 +331,14 @@ void TellProxies(System& sys) {
     const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
     const std::string skin =
         mods.NoteSkin.value_or(sys.svc.options.player_options(pn, ModsLevel::Preferred).noteskin);
-    const std::array<std::pair<const char*, std::string>, 5> values{{
+    // The music-rate row's preview is the player's range, whatever the rate: its value is empty.
+    const std::array<std::pair<const char*, std::string>, 6> values{{
         {"NoteSkin", skin},
         {"NoteSkinVariant", mods.NoteSkinVariant.value_or(skin)},
         {"JudgmentGraphic", StripSpriteHints(mods.JudgmentGraphic)},
         {"HoldJudgment", StripSpriteHints(mods.HoldJudgment)},
         {"ComboFont", mods.ComboFont},
+        {"MusicRate", ""},
     }};
     for (const auto& [row, value] : values) {
       Value params = Value::table(true);

@@ -25,6 +25,9 @@ namespace {
 constexpr const char* kScreen = "ScreenSelectStyle";
 constexpr double kLeavingSeconds = 0.45;
 constexpr double kTimerPoll = 0.25;
+// A card's look with and without the focus: its size and its panel's glow.
+constexpr double kUnfocusedZoom = 0.86, kUnfocusedGlow = 0.15, kFocusedGlow = 0.85;
+constexpr double kFocusSeconds = 0.12;
 
 Color Alpha(Color c, double a) {
   c.a = a;
@@ -249,19 +252,21 @@ scene::Frame MakeCard(const System& sys, const std::string& style, CardSize size
                .maxwidth(size.w - 20)
                .diffuse(Look::Colors.Dim));
 
-  scene::Frame* glass = &panel;
-  card.zoom(0.86).diffusealpha(0);
-  glass->diffusealpha(0.15);
+  // Focus moves the card's size and its panel's glow only: the panel itself stays as drawn, and
+  // how available the card is (its pieces' opacity, below) is a look of its own.
+  scene::Actor* glow = panel.child("Glow");
+  card.zoom(kUnfocusedZoom).diffusealpha(0);
+  if (glow) glow->diffusealpha(kUnfocusedGlow);
   card.on("On", [n](scene::Actor& a) {
     a.addy(30).sleep(0.05 + n * 0.05).decelerate(0.3).addy(-30).diffusealpha(1);
   });
-  card.on("LoseFocus", [glass](scene::Actor& a) {
-    a.stoptweening().linear(0.12).zoom(0.86);
-    glass->stoptweening().linear(0.12).diffusealpha(0.15);
+  card.on("LoseFocus", [glow](scene::Actor& a) {
+    a.stoptweening().linear(kFocusSeconds).zoom(kUnfocusedZoom);
+    if (glow) glow->stoptweening().linear(kFocusSeconds).diffusealpha(kUnfocusedGlow);
   });
-  card.on("GainFocus", [glass](scene::Actor& a) {
-    a.stoptweening().linear(0.12).zoom(1);
-    glass->stoptweening().linear(0.12).diffusealpha(0.85);
+  card.on("GainFocus", [glow](scene::Actor& a) {
+    a.stoptweening().linear(kFocusSeconds).zoom(1);
+    if (glow) glow->stoptweening().linear(kFocusSeconds).diffusealpha(kFocusedGlow);
   });
   scene::Quad& flash =
       card.add(scene::Quad::make().name("Flash").size(size.w, size.h).diffuse(Color{1, 1, 1, 0}));

@@ -122,6 +122,13 @@ void OptionsScreen::begin() {
     }
     rows_.push_back(std::make_unique<HostOptionRow>(std::move(*definition), messages_));
   }
+  std::vector<CodeSequences::Code> codes;
+  if (const auto names = manager_.metric_text(screen_name(), "CodeNames"))
+    for (const std::string& name : SplitNames(*names)) {
+      const Value buttons = manager_.metric(screen_name(), "Code" + name);
+      if (buttons.is_text()) codes.emplace_back(name, SplitNames(buttons.as_text()));
+    }
+  codes_.set(std::move(codes));
 }
 
 void OptionsScreen::update(double dt) {
@@ -269,6 +276,13 @@ void OptionsScreen::move(PlayerNumber pn, int direction) {
 
 void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
   HostGameState& game = parts_.game;
+  if (const std::optional<std::string> code = codes_.press(pn, button)) {
+    Value params = Value::table();
+    params.as_table().set("Name", Value(*code));
+    params.as_table().set("PlayerNumber", Value(EngineName(pn)));
+    messages_.broadcast("Code", params);
+    return;
+  }
   if (button == "Back") {
     manager_.go_back();
     return;

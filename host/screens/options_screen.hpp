@@ -12,6 +12,9 @@
 //   and saves nothing (rows that export on change were saved as they changed).
 // The explanation of the first player's row ("OptionExplanations" by the row's name) stands at
 // the foot of the screen.
+// The screen's codes ("CodeNames", which may be an expression asked as the screen begins; each
+// "Code<Name>" the buttons pressed in turn) broadcast "Code" {Name, PlayerNumber}; the press
+// that enters a code does nothing else.
 // A row that hides on disable is left out of the list while no player may change it.
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "host/codes.hpp"
 #include "host/option_rows.hpp"
 #include "host/screens/screen.hpp"
 #include "platform/option_rows.hpp"
@@ -92,6 +96,7 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
   scene::Text* explanation_ = nullptr;
   RowPlace place_{};
   std::string hidden_;  // which rows were hidden at the last layout
+  CodeSequences codes_;
   bool told_ = false;
 };
 

@@ -129,7 +129,9 @@ void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
   const std::vector<const Steps*> charts = StyleCharts(game, *song);
   for (PlayerNumber pn : kPlayers) {
     if (!game.is_player_enabled(pn)) continue;
+    // The difficulty asked for, else the player's preferred one, else the chart's own.
     std::optional<std::string> wanted = difficulty;
+    if (!wanted) wanted = game.preferred_difficulty(pn);
     if (!wanted && game.current_steps(pn)) wanted = game.current_steps(pn)->difficulty;
     const Steps* chosen = charts.empty() ? nullptr : charts.front();
     if (wanted) {
@@ -152,6 +154,7 @@ void SongSelectScreen::move_chart(PlayerNumber pn, int by) {
   const long long to = std::clamp<long long>(at + by, 0, static_cast<long long>(charts.size()) - 1);
   if (charts.empty() || charts[static_cast<std::size_t>(to)] == game.current_steps(pn)) return;
   game.set_current_steps(pn, charts[static_cast<std::size_t>(to)]);
+  game.set_preferred_difficulty(pn, charts[static_cast<std::size_t>(to)]->difficulty);
   view_.refresh();
   announce();
 }

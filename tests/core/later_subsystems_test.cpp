@@ -213,6 +213,19 @@ TEST_F(PlayModes, TimingWindowsRowFollowsTheGameMode) {
 
 // ---- Avatars -------------------------------------------------------------------------------
 
+// The first bytes of an 8 x 8 picture in the format its path's ending names, as far as the host
+// reads a picture's size; anything else for an ending it cannot read.
+std::string PictureFor(const std::string& path) {
+  const std::string ending = path.substr(path.rfind('.') + 1);
+  if (ending == "png")
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08", 24) +
+           std::string(17, '\0');
+  if (ending == "gif") return std::string("GIF89a\x08\0\x08\0", 10) + std::string(8, '\0');
+  if (ending == "jpg" || ending == "jpeg")
+    return std::string("\xFF\xD8\xFF\xC0\0\x11\x08\0\x08\0\x08", 11) + std::string(10, '\0');
+  return "picture";
+}
+
 TEST_F(PlayModes, AvatarLookupOrder) {
   const std::string dir = "/Save/LocalProfiles/00000001";
   struct Case {
@@ -231,7 +244,12 @@ TEST_F(PlayModes, AvatarLookupOrder) {
        "Zed",
        dir + "/avatar.jpeg"},
       {"profile picture", {dir + "/profile picture.gif"}, "Zed", dir + "/profile picture.gif"},
-      {"by display name", {"/Appearance/Avatars/Zed.bmp"}, "Zed", "/Appearance/Avatars/Zed.bmp"},
+      {"by display name", {"/Appearance/Avatars/Zed.gif"}, "Zed", "/Appearance/Avatars/Zed.gif"},
+      // A picture the host cannot read is passed over for the next candidate.
+      {"an unreadable picture is passed over",
+       {dir + "/avatar.bmp", "/Appearance/Avatars/Zed.png"},
+       "Zed",
+       "/Appearance/Avatars/Zed.png"},
       {"a folder is no picture", {dir + "/avatar.png/inside.txt"}, "Nobody", std::nullopt},
       {"a name never leaves the folder", {"/Save/Secret.png"}, "../../Save/Secret", std::nullopt},
       {"nothing found", {dir + "/avatar.txt"}, "Zed", std::nullopt},
@@ -241,7 +259,7 @@ TEST_F(PlayModes, AvatarLookupOrder) {
     host::Host h;
     System s(h.services());
     s.load();
-    for (const std::string& f : c.files) ASSERT_TRUE(h.files.write(f, "picture"));
+    for (const std::string& f : c.files) ASSERT_TRUE(h.files.write(f, PictureFor(f)));
     EXPECT_FALSE(GetPlayerAvatarPath(s, P1));  // no profile in the slot
     ProfileInfo profile;
     profile.persistent = true;

@@ -62,7 +62,14 @@ TEST_F(OnlineClientTest, CardBusinessOfflineEndsUnreachableOrCancelled) {
   Quorlavine(sys).CancelCard(P1);  // nothing left to end
   Quorlavine(sys).LinkCardWithPhone(P2);
   EXPECT_EQ(heard, (std::vector<std::string>{"P1 none server_unreachable",
-                                             "P1 none server_unreachable", "P1 no card"}));
+                                             "P1 none server_unreachable", "P1 none"}));
+  // The cancelled card is left at its first step, its hint kept and nothing else.
+  const std::optional<CardReaderState> card = Quorlavine(sys).GetAccount(P1).Card;
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->Step, CardStep::None);
+  EXPECT_EQ(card->Error, "");
+  EXPECT_EQ(card->Digits, 0);
+  EXPECT_FALSE(card->Keep);
 }
 
 TEST_F(OnlineClientTest, AnInstalledClientStandsInForTheOfflineOne) {

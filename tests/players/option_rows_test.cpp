@@ -266,6 +266,47 @@ TEST_F(OptionRows, TheEditorsRateLeavesThePreferredSongOptionsAlone) {
   EXPECT_EQ(host.game.song_options(ModsLevel::Preferred).music_rate, 1);
 }
 
+TEST_F(OptionRows, TheStepchartRowSetsThePreferredDifficultyAndOffersACoursesTrails) {
+  host.songs.load();
+  host.courses.load(host.files, host.log);
+  const Song* night = host.songs.find("Quorlavine Demo/Night Drive");
+  ASSERT_TRUE(night);
+  host.game.set_current_song(night);
+  {
+    SCOPED_TRACE("a song");
+    const OptionRowDefinition r = row("Stepchart");
+    ASSERT_GE(r.size(), 2u);
+    save_entry(r, 1, P1);
+    ASSERT_TRUE(host.game.current_steps(P1));
+    EXPECT_EQ(host.game.preferred_difficulty(P1), host.game.current_steps(P1)->difficulty);
+    EXPECT_FALSE(host.game.preferred_difficulty(P2));  // the other player's is left alone
+  }
+  SCOPED_TRACE("a course");
+  host.game.set_course_mode(true);
+  EXPECT_TRUE(row("Stepchart").Choices.empty());  // no course started: nothing to offer
+  const host::HostCourse* course = host.courses.find("Quorlavine Demo/After Dark");
+  ASSERT_TRUE(course);
+  ASSERT_TRUE(host::StartCourse(host.game, host.songs, *course, host.log));
+  const OptionRowDefinition r = row("Stepchart");
+  const std::vector<Trail> trails = host.game.playable_trails();
+  ASSERT_EQ(r.size(), trails.size());
+  ASSERT_EQ(r.size(), 5u);  // one a difficulty
+  for (std::size_t i = 0; i < r.size(); ++i)
+    EXPECT_EQ(r.Choices[i], TrailChoiceText(sys, trails[i]));
+  EXPECT_EQ(r.Choices[3],
+            host.theme.get_string("Difficulty", "Hard") + " " + std::to_string(trails[3].meter));
+  // The current trail (the Medium one here) is marked as the row loads.
+  EXPECT_EQ(load(r, P2), Marked(Selections(r.size(), false), 2));
+  host.messages.clear_history();
+  save_entry(r, 3, P2);
+  ASSERT_TRUE(host.game.current_trail(P2));
+  EXPECT_EQ(host.game.current_trail(P2)->difficulty, "Difficulty_Hard");
+  EXPECT_EQ(host.game.preferred_difficulty(P2), "Difficulty_Hard");
+  EXPECT_EQ(host.messages.count("CurrentTrailP2Changed"), 1);
+  EXPECT_EQ(host.messages.count("CurrentStepsP2Changed"), 0);
+  EXPECT_EQ(load(r, P2), Marked(Selections(r.size(), false), 3));
+}
+
 TEST_F(OptionRows, TheStepchartRowOffersTheSongsChartsOfTheStyle) {
   EXPECT_TRUE(row("Stepchart").Choices.empty());
   ApplyMods(sys, P1);  // no song: loads entry 1 and saves nothing

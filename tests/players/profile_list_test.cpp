@@ -80,6 +80,16 @@ TEST_F(ProfileListTest, NoteskinAndJudgmentComeFromTheSettingsOrTheDefault) {
   EXPECT_EQ(none.mods, "");
   EXPECT_FALSE(none.noteskin);
   EXPECT_FALSE(none.judgment);
+  // A file whose theme section is missing counts as none; an empty section is still a section.
+  const ProfileInfo other = make("Other");
+  ASSERT_TRUE(host.files.write(SettingsPath(sys, other.dir),
+                               "[Another Theme]\nNoteSkin=metal\nNoteSkinChosen=true\n"));
+  const RecentModsResult elsewhere = RecentMods(sys, RetrieveProfileData(sys, other.dir));
+  EXPECT_FALSE(elsewhere.noteskin);
+  EXPECT_EQ(elsewhere.mods, "");
+  const ProfileInfo empty = make("Empty");
+  ASSERT_TRUE(host.files.write(SettingsPath(sys, empty.dir), "[Quorlavine]\n"));
+  EXPECT_EQ(RecentMods(sys, RetrieveProfileData(sys, empty.dir)).noteskin, "quorlavine");
 }
 
 TEST_F(ProfileListTest, RowsFollowTheEnginesOrderAndTheSignInRowComesLast) {

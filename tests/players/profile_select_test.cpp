@@ -526,6 +526,39 @@ TEST_F(SelectProfileMoreTest, ATapOnSignInJoinsTheSideAndOpensItsSignIn) {
   EXPECT_FALSE(sign_in->IsOpen(P1));
 }
 
+TEST_F(SelectProfileMoreTest, StartIsRefusedByTheProfileEachSidePlaysNotByTheRowsTheyStandOn) {
+  // P1's list rests on Ana's row, but P1 signed in through its SIGN IN button and plays what
+  // the sign-in brought; P2 then chooses Ana's row.
+  struct Case {
+    std::optional<std::string> p1_signs_in_as;
+    bool refused;
+  };
+  const Case cases[] = {
+      {std::string("00000005"), false},  // Bo's profile: Ana is free
+      {std::nullopt, false},             // an account for this game only: Ana is free
+      {std::string("00000004"), true},   // Ana's own profile: P2 may not take it too
+  };
+  with_sign_in();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.p1_signs_in_as.value_or("none"));
+    host.game.unjoin_player(P1);
+    host.game.unjoin_player(P2);
+    host.prefs.set("DefaultLocalProfileIDP1", Value(ana.id));
+    host.prefs.set("DefaultLocalProfileIDP2", Value(ana.id));
+    open({P1, P2});
+    ASSERT_EQ(screen()->focused_index(P1), screen()->focused_index(P2));
+    const PanelPlace p1 = PlacePanel(854, 480, P1);
+    tap(p1.x + (-kPanelWidth / 2 + 46) * p1.zoom, p1.y + (-kPanelHeight / 2 - 20) * p1.zoom);
+    ASSERT_TRUE(sign_in->IsOpen(P1));
+    sign_in->sign_in(P1, c.p1_signs_in_as, "someone");
+    ASSERT_TRUE(input().ready(P1));
+    host.messages.clear_history();
+    press(P2, "Start");
+    EXPECT_EQ(input().ready(P2), !c.refused);
+    EXPECT_EQ(host.messages.count("InvalidChoice"), c.refused ? 1 : 0);
+  }
+}
+
 TEST_F(SelectProfileMoreTest, TheSelectCodeCancelsWithNobodyJoinedAndNeverInPayMode) {
   host.prefs.set("CoinMode", Value("CoinMode_Pay"));
   open({});

@@ -226,11 +226,45 @@ TEST_F(ProfileHooks, AGuestStartsFromTheDefaults) {
   EXPECT_EQ(mods(P1).ErrorBar, "Text");  // the other side keeps its options
 }
 
+// The first bytes of a picture of 8 x 8 in that format, as far as a picture's size is read.
+std::string Picture(const std::string& format) {
+  if (format == "gif") return std::string("GIF89a\x08\0\x08\0", 10) + std::string(8, '\0');
+  std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08", 24);
+  return s + std::string(17, '\0');
+}
+
+TEST_F(ProfileHooks, TheAvatarIsTheFirstPictureThatReadsAsOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // in the profile folder
+    std::string avatar;                                      // empty: none
+  };
+  const Case cases[] = {
+      {"the file name before the extension",
+       {{"avatar.gif", Picture("gif")}, {"profile picture.png", Picture("png")}},
+       "avatar.gif"},
+      {"a picture that does not read is passed over",
+       {{"avatar.png", "not a picture"}, {"avatar.gif", Picture("gif")}},
+       "avatar.gif"},
+      {"down to the next name",
+       {{"avatar.png", "x"}, {"profile picture.png", Picture("png")}},
+       "profile picture.png"},
+      {"nothing that reads", {{"avatar.png", "x"}, {"profile picture.jpg", "y"}}, ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = "/Save/LocalProfiles/9000000" + std::to_string(n++) + "/";
+    for (const auto& [name, bytes] : c.files) ASSERT_TRUE(host.files.write(dir + name, bytes));
+    const std::optional<std::string> path = GetAvatarPath(sys, dir, "Nobody");
+    EXPECT_EQ(path.value_or(""), c.avatar.empty() ? "" : dir + c.avatar);
+  }
+}
+
 TEST_F(ProfileHooks, AvatarPathsNeverLeaveTheirFolders) {
-  ASSERT_TRUE(host.files.write(ana.dir + "avatar.jpg", "x"));
-  ASSERT_TRUE(host.files.write(ana.dir + "profile picture.png", "x"));
-  EXPECT_EQ(GetAvatarPath(sys, ana.dir, "Ana"), ana.dir + "avatar.jpg");
-  ASSERT_TRUE(host.files.write("/Save/secret.png", "x"));
+  ASSERT_TRUE(host.files.write(ana.dir + "avatar.png", Picture("png")));
+  EXPECT_EQ(GetAvatarPath(sys, ana.dir, "Ana"), ana.dir + "avatar.png");
+  ASSERT_TRUE(host.files.write("/Save/secret.png", Picture("png")));
   for (const char* name : {"../Save/secret", "..", "a/b", "a\\b"})
     EXPECT_FALSE(GetAvatarPath(sys, "", name)) << name;
 }

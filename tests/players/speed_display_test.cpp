@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/play_helpers.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
@@ -189,6 +190,124 @@ TEST_F(PlayerOptionsTest, TwoPlayersOnChartsOfDifferentTemposSplitTheTitle) {
   EXPECT_DOUBLE_EQ(sys.player(P1).ActiveModifiers.SpeedMod, 1.5);
   EXPECT_EQ(text("SpeedMod", "ItemP2")->text(), "1.55x");
   EXPECT_EQ(text("SpeedMod", "ItemP1")->text(), "1.50x");
+}
+
+TEST_F(PlayerOptionsTest, TheMusicRateRowsPreviewsDrawEachRangeAndFollowRateAndChart) {
+  host.game.join_player(P2);
+  host.game.set_style("versus");
+  open();
+  auto* frame =
+      screen().container()->child_as<scene::Frame>("MusicRate")->child_as<scene::Frame>("Frame");
+  ASSERT_NE(frame, nullptr);
+  auto proxy = [&](PlayerNumber pn) {
+    return frame->child_as<scene::Proxy>("Preview" + std::string(ShortName(pn)));
+  };
+  auto range = [&](PlayerNumber pn) {
+    return screen().overlay()->child_as<scene::Text>(std::string(ShortName(pn)) + "_MusicRate_");
+  };
+  struct Case {
+    const char* what;
+    double rate;
+    Steps p2;
+    const char* p1_range;
+    const char* p2_range;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"as the screen comes on", 1, Chart(150, 150), "120 - 180", "150", true},
+      {"a rate change", 1.5, Chart(150, 150), "180 - 270", "225", true},
+      {"a chart change to the same range", 1.5, Chart(120, 180), "180 - 270", "180 - 270", false},
+      {"a chart change to another range", 1, Chart(100, 100), "120 - 180", "100", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (sys.global().ActiveModifiers.MusicRate() != c.rate) {
+      sys.global().ActiveModifiers.SetMusicRate(c.rate);
+      host.messages.broadcast("MusicRateChanged");
+    }
+    if (p2_chart.display_bpm_low != c.p2.display_bpm_low ||
+        p2_chart.display_bpm_high != c.p2.display_bpm_high) {
+      p2_chart = c.p2;
+      host.messages.broadcast("CurrentStepsP2Changed");
+    }
+    run_frames(3);
+    for (PlayerNumber pn : kPlayers) {
+      SCOPED_TRACE(ShortName(pn));
+      ASSERT_NE(proxy(pn), nullptr);
+      // Each proxy draws its own player's range text from the start, and only it.
+      ASSERT_NE(proxy(pn)->target(), nullptr);
+      EXPECT_EQ(proxy(pn)->target(), range(pn));
+      EXPECT_EQ(proxy(pn)->state().visible, c.shown);
+      // The texts themselves are drawn through the proxies alone.
+      EXPECT_FALSE(range(pn)->state().visible);
+    }
+    EXPECT_EQ(range(P1)->text(), c.p1_range);
+    EXPECT_EQ(range(P2)->text(), c.p2_range);
+  }
+}
+
+TEST_F(PlayerOptionsTest, TheComboFontPreviewsAreDrawnInTheFontsGameplayDrawsTheComboIn) {
+  open();
+  const std::vector<std::string> fonts = GetComboFonts(sys);
+  ASSERT_FALSE(fonts.empty());
+  for (const std::string& font : fonts) {
+    SCOPED_TRACE(font);
+    if (font == "None") continue;
+    auto* text = screen().overlay()->child_as<scene::Text>("P1_ComboFont_" + font);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font(), ComboFontPath(sys, font));
+    // The installed font itself (its sheet), not a stand-in for a name nothing knows.
+    EXPECT_NE(host.fonts.sheet_font(text->font()), nullptr);
+  }
+}
+
+TEST_F(PlayerOptionsTest, TheJudgmentPreviewStandsClearOfTheChoiceText) {
+  host.theme.set_metric("ScreenPlayerOptions", "LineNames", Value("SpeedMod,JudgmentGraphic"));
+  struct Case {
+    const char* what;
+    bool two;
+    double w, h;
+  };
+  const Case cases[] = {{"one player", false, 854, 480},
+                        {"one player upright", false, 640, 1138},
+                        {"two players", true, 854, 480},
+                        {"two players upright", true, 640, 1138}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host.display.set_size(c.w, c.h);
+    if (c.two) {
+      host.game.join_player(P2);
+      host.game.set_style("versus");
+    }
+    open();
+    auto* row = screen().container()->child_as<scene::Frame>("JudgmentGraphic");
+    ASSERT_NE(row, nullptr);
+    for (PlayerNumber pn : kPlayers) {
+      if (!host.game.is_human_player(pn)) continue;
+      SCOPED_TRACE(ShortName(pn));
+      auto* proxy = row->child_as<scene::Frame>("Frame")->child_as<scene::Proxy>(
+          "Preview" + std::string(ShortName(pn)));
+      ASSERT_NE(proxy, nullptr);
+      ASSERT_NE(proxy->target(), nullptr);
+      // The preview's first cell, as wide as the proxy and the preview's own zoom draw it.
+      auto* preview = dynamic_cast<scene::Frame*>(proxy->target());
+      ASSERT_NE(preview, nullptr);
+      ASSERT_GT(preview->child_count(), 0u);
+      const scene::Actor& cell = *preview->child_at(0);
+      const double half = cell.state().width * preview->state().zoom_x * proxy->state().zoom_x / 2;
+      const double left = proxy->state().x - half, right = proxy->state().x + half;
+      // Every human player's choice text on the row.
+      for (PlayerNumber other : kPlayers) {
+        if (!host.game.is_human_player(other)) continue;
+        const scene::Text& item = *text("JudgmentGraphic", other == P1 ? "ItemP1" : "ItemP2");
+        const double item_half = item.width() * item.state().zoom_x * item.content_zoom_x() / 2;
+        EXPECT_TRUE(right < item.state().x - item_half || left > item.state().x + item_half)
+            << "the preview spans " << left << " to " << right << ", the text of "
+            << ShortName(other) << " " << item.state().x - item_half << " to "
+            << item.state().x + item_half;
+      }
+    }
+  }
 }
 
 TEST_F(PlayerOptionsTest, TheRoutineStyleSharesOneSpeedThatTheMasterWrites) {

@@ -152,7 +152,6 @@ struct StyleScreenTest : tests::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     host.theme.set_metric("ScreenSelectStyle", "NextScreen", Value("ScreenProfileLoad"));
-    host.theme.set_metric("ScreenSelectStyle", "PrevScreen", Value("ScreenTitleMenu"));
   }
   void pay(const char* premium, int coins) {
     host.prefs.set("CoinMode", "CoinMode_Pay");
@@ -322,15 +321,59 @@ TEST_F(StyleScreenTest, TheTimerChoosesTheFocusedCardForTheMasterPlayer) {
   EXPECT_FALSE(host.game.is_side_joined(P2));
 }
 
-TEST_F(StyleScreenTest, BackSetsNoStyleAndMovesNoCredits) {
+TEST_F(StyleScreenTest, BackLeadsToThePreviousScreenWithNothingChanged) {
+  // The previous screen is the screen configuration's own.
   pay("Premium_Off", 2);
   host.game.join_player(P1);
   open();
   press(P1, "Back");
   EXPECT_EQ(style(), "");
   EXPECT_EQ(host.game.coins(), 2);
+  EXPECT_TRUE(host.game.is_side_joined(P1));
+  EXPECT_FALSE(host.game.is_side_joined(P2));
   run_frames(30);
   EXPECT_EQ(top_screen(), "ScreenTitleMenu");
+}
+
+TEST_F(StyleScreenTest, CardsKeepTheirFocusLookThroughACoinChange) {
+  // Pay mode, one player, no credit: single is focused, versus and double cannot be chosen.
+  pay("Premium_Off", 0);
+  host.game.join_player(P1);
+  open();
+  run_frames(60);  // arrived, focus settled
+  struct Look {
+    double zoom, glow, panel, pieces;
+  };
+  auto look = [&](const std::string& style) {
+    const std::string card = "StyleSelect/Cards/Card_" + style;
+    return Look{find(card).state().zoom_x, find(card + "/Panel/Glow").state().corners[0].a,
+                find(card + "/Panel").state().corners[0].a,
+                find(card + "/Tagline").state().corners[0].a};
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    struct Case {
+      const char* style;
+      Look want;
+    };
+    const Case cases[] = {
+        {"single", {1, 0.85, 1, 1}},         // focused: full size, bright glow
+        {"versus", {0.86, 0.15, 0.3, 0.3}},  // unfocused and unavailable
+        {"double", {0.86, 0.15, 0.3, 0.3}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.style);
+      const Look got = look(c.style);
+      EXPECT_NEAR(got.zoom, c.want.zoom, 1e-6);
+      EXPECT_NEAR(got.glow, c.want.glow, 1e-6);
+      EXPECT_NEAR(got.panel, c.want.panel, 1e-6);
+      EXPECT_NEAR(got.pieces, c.want.pieces, 1e-6);
+    }
+  };
+  check("as built");
+  host.messages.broadcast("CoinsChanged");
+  run_frames(30);
+  check("after a coin change that leaves the focused card available");
 }
 
 }  // namespace
