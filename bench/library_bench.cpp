@@ -1,7 +1,8 @@
 // The song library at scale: a generated library on disk in a temporary folder (20,000 songs;
 // `--songs=N` asks for another size, 200,000 for the heavy user's library), read with no cache
-// (the first scan) and from the cache a first scan leaves (every later start). Each also
-// reports the peak memory of a process that does only that read, as "peak_rss_MB".
+// (the first scan) and from the cache a first scan leaves (every later start). Each start runs
+// in a process of its own, as a start does; its time is the library's read, and its peak
+// resident memory is reported as "peak_rss_MB".
 //
 //   build/bench/library_bench --songs=200000
 
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,71 +80,78 @@ void RemoveCache(const Folders& f) {
   fs::create_directories(f.save, ec);
 }
 
-// The peak resident memory, in MB, of a process that makes one Start (after `prepare`).
+// What one start in a process of its own took: its time and its peak resident memory. A
+// fresh process is what a start is, and it keeps one start's allocations from the next's.
+struct Measured {
+  double ms = -1, peak_mb = -1;
+  bool ok = false;
+};
+
 template <typename Prepare>
-double PeakRssOfOneStart(const Folders& f, Prepare prepare) {
+Measured OneStart(const Folders& f, Prepare prepare) {
   malloc_trim(0);
   int fds[2];
-  if (pipe(fds) != 0) return -1;
+  if (pipe(fds) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
     prepare();
+    const auto begin = std::chrono::steady_clock::now();
     Start start(f);
-    long kb = -1;
+    Measured m;
+    m.ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
       char line[256];
       while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+          m.peak_mb = static_cast<double>(std::strtol(line + 6, nullptr, 10)) / 1024.0;
       std::fclose(status);
     }
-    const bool sent = write(fds[1], &kb, sizeof kb) == sizeof kb;
-    _exit(sent && start.songs.songs().size() == g_songs ? 0 : 1);
+    m.ok = start.songs.songs().size() == g_songs;
+    if (!m.ok && !start.log.lines().empty())
+      std::fprintf(stderr, "%s\n", start.log.lines().front().text.c_str());
+    const bool sent = write(fds[1], &m, sizeof m) == sizeof m;
+    _exit(sent ? 0 : 1);
   }
   close(fds[1]);
-  long kb = -1;
-  if (read(fds[0], &kb, sizeof kb) != sizeof kb) kb = -1;
+  Measured m;
+  if (read(fds[0], &m, sizeof m) != sizeof m) m = {};
   close(fds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return static_cast<double>(kb) / 1024.0;
+  return m;
 }
 
-void Check(benchmark::State& state, const Start& start) {
-  if (start.songs.songs().size() == g_songs) return;
-  const std::string first =
-      start.log.lines().empty() ? "nothing logged" : start.log.lines().front().text;
-  state.SkipWithError(("the library lost songs: " + first).c_str());
+template <typename Prepare>
+void Run(benchmark::State& state, Prepare prepare) {
+  Folders& f = TheFolders();
+  double peak = 0;
+  for (auto _ : state) {
+    const Measured m = OneStart(f, prepare);
+    if (!m.ok) {
+      state.SkipWithError("the library lost songs");
+      break;
+    }
+    state.SetIterationTime(m.ms / 1000);
+    peak = std::max(peak, m.peak_mb);
+  }
+  state.counters["songs"] = static_cast<double>(g_songs);
+  state.counters["peak_rss_MB"] = peak;
 }
 
 // A start with no cache: every song file read and parsed.
 void BM_LibraryFirstScan(benchmark::State& state) {
-  Folders& f = TheFolders();
-  for (auto _ : state) {
-    state.PauseTiming();
-    RemoveCache(f);
-    state.ResumeTiming();
-    Start start(f);
-    Check(state, start);
-  }
-  state.counters["songs"] = static_cast<double>(g_songs);
-  state.counters["peak_rss_MB"] = PeakRssOfOneStart(f, [&f] { RemoveCache(f); });
+  Run(state, [] { RemoveCache(TheFolders()); });
 }
-BENCHMARK(BM_LibraryFirstScan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryFirstScan)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A later start: the cache the last start left is there, the songs are as they were.
 void BM_LibraryFromCache(benchmark::State& state) {
-  Folders& f = TheFolders();
-  { Start first(f); }
-  for (auto _ : state) {
-    Start start(f);
-    Check(state, start);
-  }
-  state.counters["songs"] = static_cast<double>(g_songs);
-  state.counters["peak_rss_MB"] = PeakRssOfOneStart(f, [] {});
+  OneStart(TheFolders(), [] {});  // the start that leaves the cache
+  Run(state, [] {});
 }
-BENCHMARK(BM_LibraryFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryFromCache)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace qlv::host

@@ -16,6 +16,8 @@ constexpr std::uint8_t kHasSampleStart = 1, kHasSampleLength = 2, kLocked = 4, k
 constexpr std::uint8_t kHasTimingBpms = 1, kWholeRadar = 2, kSongsDisplayBpms = 4;
 // No song has more charts than this; a count past it is a damaged cache.
 constexpr std::uint64_t kMostCharts = 1u << 16;
+// Records a block: what one thread reads at a time.
+constexpr std::size_t kBlockRecords = 512;
 
 // Writes numbers (fixed-size, or as 7-bit groups, low first) and texts, each text once: a text
 // is written as its number in the table of texts that goes before the records.
@@ -40,8 +42,8 @@ class Writer {
     if (added) texts_.push_back(s);
     count(it->second);
   }
-  // The table of texts, then what was written.
-  void finish(std::string& out) const {
+  // The table of texts, `between`, then what was written.
+  void finish(std::string& out, std::string_view between) const {
     Writer table;
     table.count(texts_.size());
     for (std::string_view t : texts_) {
@@ -49,6 +51,7 @@ class Writer {
       table.out_.append(t);
     }
     out += table.out_;
+    out += between;
     out += out_;
   }
   std::string& bytes() { return out_; }
@@ -88,16 +91,23 @@ class Reader {
     pos_ += n;
     return s;
   }
-  bool read_table() {
+  bool read_table(std::vector<std::string_view>& texts) {
     const std::uint64_t n = count();
     if (n > in_.size() - pos_) return false;  // every text takes a byte at least
-    texts_.reserve(n);
-    for (std::uint64_t i = 0; i < n && !failed_; ++i) texts_.push_back(raw_text());
+    texts.reserve(n);
+    for (std::uint64_t i = 0; i < n && !failed_; ++i) texts.push_back(raw_text());
+    texts_ = &texts;
     return !failed_;
+  }
+  void use_table(const std::vector<std::string_view>& texts) { texts_ = &texts; }
+  std::string_view rest() {
+    std::string_view r = in_.substr(pos_);
+    pos_ = in_.size();
+    return r;
   }
   std::string_view text() {
     const std::uint64_t i = count();
-    return i < texts_.size() ? texts_[i] : fail(std::string_view());
+    return texts_ && i < texts_->size() ? (*texts_)[i] : fail(std::string_view());
   }
   void text(std::string& s) { s.assign(text()); }
   bool failed() const { return failed_; }
@@ -114,7 +124,7 @@ class Reader {
   std::string_view in_;
   std::size_t pos_ = 0;
   bool failed_ = false;
-  std::vector<std::string_view> texts_;
+  const std::vector<std::string_view>* texts_ = nullptr;
 };
 
 bool Whole(double v) {
@@ -191,6 +201,33 @@ void GetSong(Reader& r, Song& s) {
   }
 }
 
+// Reads one record; what is wrong with it, or null.
+const char* GetRecord(Reader& r, CachedSong& c) {
+  const auto kind = r.get<std::uint8_t>();
+  const std::string_view group = r.text();
+  const std::string_view folder = r.text();
+  c.stamp.size = r.get<std::uint64_t>();
+  c.stamp.mtime_ns = r.get<std::int64_t>();
+  c.stamp.text_hash = r.get<std::uint64_t>();
+  if (r.failed()) return "a record runs past its end";
+  if (group.empty() || folder.empty() || group.find('/') != std::string_view::npos ||
+      folder.find('/') != std::string_view::npos)
+    return "a song's folder is not Group/Song";
+  c.dir.reserve(group.size() + 1 + folder.size());
+  c.dir.append(group).append("/").append(folder);
+  if (kind == kSongRecord) {
+    c.song = std::make_unique<Song>();
+    c.song->dir = c.dir;
+    c.song->group = group;
+    GetSong(r, *c.song);
+  } else if (kind == kSkippedRecord) {
+    r.text(c.skipped);
+  } else {
+    return "a record of an unknown kind";
+  }
+  return r.failed() ? "a record runs past its end" : nullptr;
+}
+
 }  // namespace
 
 std::uint64_t TextHash(std::string_view text) {
@@ -206,19 +243,27 @@ std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_
                             const std::vector<CacheRecord>& records) {
   Writer w;
   w.bytes().reserve(records.size() * 256);
-  w.count(records.size());
-  for (const CacheRecord& c : records) {
-    const std::size_t slash = c.dir.find('/');
-    w.put(c.song ? kSongRecord : kSkippedRecord);
-    w.text(c.dir.substr(0, slash));
-    w.text(slash == std::string_view::npos ? std::string_view() : c.dir.substr(slash + 1));
-    w.put(c.stamp.size);
-    w.put(c.stamp.mtime_ns);
-    w.put(c.stamp.text_hash);
-    if (c.song)
-      PutSong(w, *c.song);
-    else
-      w.text(c.skipped);
+  // The records in blocks, each block's record count and length in bytes written before them,
+  // so that a reader can take the blocks apart and read them on several threads.
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;  // records, bytes
+  for (std::size_t first = 0; first < records.size(); first += kBlockRecords) {
+    const std::size_t start = w.bytes().size();
+    const std::size_t end = std::min(records.size(), first + kBlockRecords);
+    for (std::size_t i = first; i < end; ++i) {
+      const CacheRecord& c = records[i];
+      const std::size_t slash = c.dir.find('/');
+      w.put(c.song ? kSongRecord : kSkippedRecord);
+      w.text(c.dir.substr(0, slash));
+      w.text(slash == std::string_view::npos ? std::string_view() : c.dir.substr(slash + 1));
+      w.put(c.stamp.size);
+      w.put(c.stamp.mtime_ns);
+      w.put(c.stamp.text_hash);
+      if (c.song)
+        PutSong(w, *c.song);
+      else
+        w.text(c.skipped);
+    }
+    blocks.emplace_back(end - first, w.bytes().size() - start);
   }
   std::string out(kMagic, sizeof kMagic);
   Writer head;
@@ -227,7 +272,10 @@ std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_
   head.bytes().append(songs_folder);
   head.put(scanned_at_ns);
   out += head.bytes();
-  w.finish(out);
+  Writer list;
+  list.count(blocks.size());
+  for (auto [count, bytes] : blocks) list.count(count), list.count(bytes);
+  w.finish(out, list.bytes());
   Writer sum;
   sum.put(TextHash(out));
   out += sum.bytes();
@@ -253,37 +301,45 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
   SongCache cache;
   cache.songs_folder = r.raw_text();
   cache.scanned_at_ns = r.get<std::int64_t>();
-  if (r.failed() || !r.read_table()) return fail("its table of texts runs past its end");
-  const std::uint64_t count = r.count();
-  // Every record takes more than 16 bytes: a count past that is a damaged cache.
-  if (r.failed() || count > body.size() / 16) return fail("its song count does not fit");
-  cache.songs.resize(count);
-  for (CachedSong& c : cache.songs) {
-    const auto kind = r.get<std::uint8_t>();
-    const std::string_view group = r.text();
-    const std::string_view folder = r.text();
-    c.stamp.size = r.get<std::uint64_t>();
-    c.stamp.mtime_ns = r.get<std::int64_t>();
-    c.stamp.text_hash = r.get<std::uint64_t>();
-    if (r.failed()) return fail("a record runs past its end");
-    if (group.empty() || folder.empty() || group.find('/') != std::string_view::npos ||
-        folder.find('/') != std::string_view::npos)
-      return fail("a song's folder is not Group/Song");
-    c.dir.reserve(group.size() + 1 + folder.size());
-    c.dir.append(group).append("/").append(folder);
-    if (kind == kSongRecord) {
-      c.song = std::make_unique<Song>();
-      c.song->dir = c.dir;
-      c.song->group = group;
-      GetSong(r, *c.song);
-    } else if (kind == kSkippedRecord) {
-      r.text(c.skipped);
-    } else {
-      return fail("a record of an unknown kind");
-    }
-    if (r.failed()) return fail("a record runs past its end");
+  std::vector<std::string_view> texts;
+  if (r.failed() || !r.read_table(texts)) return fail("its table of texts runs past its end");
+  const std::uint64_t block_count = r.count();
+  if (r.failed() || block_count > body.size()) return fail("its block count does not fit");
+  struct Block {
+    std::size_t first = 0;  // record
+    std::string_view bytes;
+    const char* problem = nullptr;
+  };
+  std::vector<Block> blocks(block_count);
+  std::uint64_t records = 0;
+  std::vector<std::uint64_t> lengths(block_count);
+  for (std::uint64_t b = 0; b < block_count; ++b) {
+    blocks[b].first = records;
+    const std::uint64_t n = r.count();
+    lengths[b] = r.count();
+    // Every record takes more than 16 bytes: a count past that is a damaged cache.
+    if (r.failed() || n > kBlockRecords || n * 16 > lengths[b]) return fail("a block does not fit");
+    records += n;
   }
-  if (!r.done()) return fail("bytes after its last record");
+  std::string_view rest = r.rest();
+  for (std::uint64_t b = 0; b < block_count; ++b) {
+    if (lengths[b] > rest.size()) return fail("a record runs past its end");
+    blocks[b].bytes = rest.substr(0, lengths[b]);
+    rest.remove_prefix(lengths[b]);
+  }
+  if (!rest.empty()) return fail("bytes after its last record");
+  cache.songs.resize(records);
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    Block& block = blocks[b];
+    Reader in(block.bytes);
+    in.use_table(texts);
+    const std::size_t end = b + 1 < blocks.size() ? blocks[b + 1].first : cache.songs.size();
+    for (std::size_t i = block.first; i < end && !block.problem; ++i)
+      block.problem = GetRecord(in, cache.songs[i]);
+    if (!block.problem && !in.done()) block.problem = "a block is longer than its records";
+  }
+  for (const Block& b : blocks)
+    if (b.problem) return fail(b.problem);
   return cache;
 }
 

@@ -1,6 +1,8 @@
 #include "host/song_library.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,6 +49,7 @@ struct HostSongLibrary::Entry {
 struct HostSongLibrary::Found {
   enum What { NoSong, Refused, Unreadable, Unchanged, Parsed, Failed } what = NoSong;
   std::string folder;
+  const Known* known = nullptr;  // Unchanged
   SongStamp stamp;
   std::unique_ptr<Song> song;  // Parsed
   std::string error;           // Failed
@@ -56,23 +59,60 @@ HostSongLibrary::HostSongLibrary(HostFileSystem& files, HostLog& log) : files_(f
 
 HostSongLibrary::~HostSongLibrary() = default;
 
+void HostSongLibrary::index() const {
+  if (indexed_) return;
+  indexed_ = true;
+  by_dir_.clear();
+  by_dir_.reserve(entries_.size());
+  for (const auto& e : entries_) by_dir_.emplace(e->song->dir, e.get());  // the first of a name
+  by_song_.clear();
+  by_first_chart_.clear();
+  by_song_.reserve(entries_.size() + retired_.size());
+  by_first_chart_.reserve(entries_.size() + retired_.size());
+  for (const auto* entries : {&entries_, &retired_})
+    for (const auto& e : *entries) {
+      by_song_.emplace_back(e->song.get(), e.get());
+      if (!e->song->steps.empty()) by_first_chart_.emplace_back(e->song->steps.data(), e.get());
+    }
+  auto by_address = [](const auto& a, const auto& b) {
+    return std::less<const void*>()(a.first, b.first);
+  };
+  std::sort(by_song_.begin(), by_song_.end(), by_address);
+  std::sort(by_first_chart_.begin(), by_first_chart_.end(), by_address);
+}
+
 const Song* HostSongLibrary::find(const std::string& dir) const {
+  index();
   auto it = by_dir_.find(dir);
   return it == by_dir_.end() ? nullptr : it->second->song.get();
 }
 
+// The entry whose address range (its song, or its charts) holds `at`.
+template <typename Of>
+static Of* Holding(const std::vector<std::pair<const void*, Of*>>& index, const void* at,
+                   std::size_t (*span)(const Of&)) {
+  auto it = std::upper_bound(index.begin(), index.end(), at, [](const void* a, const auto& b) {
+    return std::less<const void*>()(a, b.first);
+  });
+  if (it == index.begin()) return nullptr;
+  --it;
+  const auto* first = static_cast<const char*>(it->first);
+  const auto* p = static_cast<const char*>(at);
+  return !std::less<const char*>()(p, first) &&
+                 std::less<const char*>()(p, first + span(*it->second))
+             ? it->second
+             : nullptr;
+}
+
 HostSongLibrary::Entry* HostSongLibrary::entry_of_song(const Song& song) const {
-  auto it = by_song_.find(&song);
-  return it == by_song_.end() ? nullptr : it->second;
+  index();
+  return Holding<Entry>(by_song_, &song, [](const Entry&) { return sizeof(Song); });
 }
 
 HostSongLibrary::Entry* HostSongLibrary::entry_of_chart(const Steps& steps) const {
-  auto it = by_first_chart_.upper_bound(&steps);
-  if (it == by_first_chart_.begin()) return nullptr;
-  --it;
-  const std::vector<Steps>& charts = it->second->song->steps;
-  const Steps* first = charts.data();
-  return &steps >= first && &steps < first + charts.size() ? it->second : nullptr;
+  index();
+  return Holding<Entry>(by_first_chart_, &steps,
+                        [](const Entry& e) { return e.song->steps.size() * sizeof(Steps); });
 }
 
 const HostSongLibrary::Details& HostSongLibrary::details(Entry& e) const {
@@ -163,22 +203,26 @@ const std::string* HostSongLibrary::load_error(const std::string& dir) const {
 
 HostSongLibrary::Found HostSongLibrary::scan_folder(
     const std::string& group, const std::string& folder,
-    const std::unordered_map<std::string_view, const SongStamp*>& known) const {
+    const std::optional<std::filesystem::path>& real, int group_fd,
+    const KnownFolders& known) const {
   namespace fs = std::filesystem;
   Found found;
   found.folder = folder;
   const std::string dir = group + "/" + folder;
   const std::string song_dir = virtual_dir_ + "/" + dir;
-  // The folder is resolved once; what lies in it is read through that real folder, but a link
-  // in it goes the checked way.
-  const std::optional<fs::path> real = files_.real_path(song_dir);
+  // What lies in the folder is read through its real folder, but a link in it goes the checked
+  // way.
   if (!real) {
     found.what = Found::Refused;
     return found;
   }
   const fs::path file = *real / "song.ini";
   struct stat st {};
-  if (::lstat(file.c_str(), &st) != 0) return found;  // no song here
+  // Beside its group's open folder, the path walked to the file is two names long.
+  const std::string beside = folder + "/song.ini";
+  if ((group_fd >= 0 ? ::fstatat(group_fd, beside.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                     : ::lstat(file.c_str(), &st)) != 0)
+    return found;  // no song here
   const bool link = S_ISLNK(st.st_mode);
   if (link && ::stat(file.c_str(), &st) != 0) return found;
   found.what = Found::Unreadable;
@@ -187,7 +231,8 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(
   found.stamp.mtime_ns =
       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   auto k = known.find(dir);
-  const SongStamp* was = k == known.end() ? nullptr : k->second;
+  const SongStamp* was = k == known.end() ? nullptr : k->second.stamp;
+  if (was) found.known = &k->second;
   if (was && was->size == found.stamp.size && was->mtime_ns == found.stamp.mtime_ns &&
       found.stamp.mtime_ns < scanned_at_ns_ - kRacyNs) {
     found.stamp.text_hash = was->text_hash;
@@ -272,26 +317,21 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
       retired_.push_back(std::move(e));
   }
   entries_.clear();
-  by_dir_.clear();
+  indexed_ = false;
   const std::optional<std::filesystem::path> root = files_.real_path(virtual_dir);
   const std::string songs_folder = root ? root->string() : std::string();
   std::optional<SongCache> cache;
   const bool cached_here = !cache_file_.empty() && files_.real_path(cache_file_);
   if (before.empty() && cached_here) cache = read_cache(songs_folder);
-  std::unordered_map<std::string_view, const SongStamp*> known;
-  std::unordered_map<std::string_view, CachedSong*> cached;
+  KnownFolders known;
   if (cache) {
     figures_.cache_used = true;
     scanned_at_ns_ = cache->scanned_at_ns;
     known.reserve(cache->songs.size());
-    cached.reserve(cache->songs.size());
-    for (CachedSong& c : cache->songs) {
-      known.emplace(c.dir, &c.stamp);
-      cached.emplace(c.dir, &c);
-    }
+    for (CachedSong& c : cache->songs) known.emplace(c.dir, Known{&c.stamp, &c});
   } else {
     scanned_at_ns_ = previous_scan;
-    for (const auto& [dir, e] : before) known.emplace(dir, &*e->stamp);
+    for (const auto& [dir, e] : before) known.emplace(dir, Known{&*e->stamp, nullptr});
   }
 
   // The folders, a group a job on the workers; what they found is taken in, in name order.
@@ -312,8 +352,24 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(*real, ec)) return;
-    for (const std::string& folder : files_.list(group_dir))
-      scanned[g].found.push_back(scan_folder(groups[g], folder, known));
+    // The song folders, listed once with their kinds; one that is a link is resolved the
+    // checked way, the others lie in the group's real folder.
+    std::vector<std::pair<std::string, bool>> folders;
+    for (std::filesystem::directory_iterator it(*real, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::error_code kind;
+      folders.emplace_back(it->path().filename().string(), it->is_symlink(kind));
+    }
+    std::sort(folders.begin(), folders.end());
+    scanned[g].found.reserve(folders.size());
+    const int fd = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const auto& [folder, link] : folders)
+      scanned[g].found.push_back(
+          scan_folder(groups[g], folder,
+                      link ? files_.real_path(group_dir + "/" + folder)
+                           : std::optional<std::filesystem::path>(*real / folder),
+                      link ? -1 : fd, known));
+    if (fd >= 0) ::close(fd);
   });
   scanned_at_ns_ = now;
 
@@ -343,13 +399,14 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
           break;
         case Found::Unchanged: {
           ++kept;
-          if (auto b = before.find(dir); b != before.end()) {
+          if (!f.known->cached) {
+            auto b = before.find(dir);
             b->second->stamp = f.stamp;
             entries_.push_back(std::move(b->second));
             before.erase(b);
             break;
           }
-          CachedSong& c = *cached.at(dir);
+          CachedSong& c = *f.known->cached;
           if (c.song) {
             auto entry = entry_of(std::move(c.song));
             entry->stamp = f.stamp;
@@ -426,8 +483,6 @@ bool HostSongLibrary::add_song_text(const std::string& text, const std::string& 
 // Puts a new entry at the end of the list.
 const Song& HostSongLibrary::list(std::unique_ptr<Entry> entry) {
   const Song& s = *entry->song;
-  by_song_[&s] = entry.get();
-  if (!s.steps.empty()) by_first_chart_[s.steps.data()] = entry.get();
   entries_.push_back(std::move(entry));
   return s;
 }
@@ -435,21 +490,15 @@ const Song& HostSongLibrary::list(std::unique_ptr<Entry> entry) {
 void HostSongLibrary::rebuild_list() {
   list_.clear();
   list_.reserve(entries_.size());
-  by_dir_.clear();
-  by_dir_.reserve(entries_.size());
-  for (const auto& e : entries_) {
-    list_.push_back(e->song.get());
-    by_dir_.emplace(e->song->dir, e.get());  // the first of a name is the one found
-  }
+  for (const auto& e : entries_) list_.push_back(e->song.get());
+  indexed_ = false;
 }
 
 void HostSongLibrary::clear() {
   entries_.clear();
   retired_.clear();
   list_.clear();
-  by_dir_.clear();
-  by_song_.clear();
-  by_first_chart_.clear();
+  indexed_ = false;
   failed_.clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,9 +86,19 @@ class HostSongLibrary : public SongLibrary {
   struct Entry;
   struct Details;
   struct Found;
-  // Reads one song folder on a worker: its stamp, and its summary when it is not the known one.
+  // What was known of a song folder before a load: its stamp, and the cache's record of it
+  // (none for the library's own entry).
+  struct Known {
+    const SongStamp* stamp = nullptr;
+    CachedSong* cached = nullptr;
+  };
+  using KnownFolders = std::unordered_map<std::string_view, Known>;
+  // Reads one song folder on a worker (`real`: its real folder, none when it is refused;
+  // `group_fd`: its group's open folder when the song folder is no link, else -1): its stamp,
+  // and its summary when it is not the known one.
   Found scan_folder(const std::string& group, const std::string& folder,
-                    const std::unordered_map<std::string_view, const SongStamp*>& known) const;
+                    const std::optional<std::filesystem::path>& real, int group_fd,
+                    const KnownFolders& known) const;
   std::unique_ptr<Entry> entry_of(std::unique_ptr<Song> song) const;
   const Song& list(std::unique_ptr<Entry> entry);
   // Logs why the song folder is skipped and keeps it for load_error().
@@ -106,10 +117,13 @@ class HostSongLibrary : public SongLibrary {
   std::vector<std::unique_ptr<Entry>> entries_;  // listed, in order
   std::vector<std::unique_ptr<Entry>> retired_;  // left the list, still held by someone maybe
   std::vector<const Song*> list_;
-  std::unordered_map<std::string_view, Entry*> by_dir_;  // listed
-  std::unordered_map<const Song*, Entry*> by_song_;      // listed and retired
-  std::map<const Steps*, Entry*> by_first_chart_;        // listed and retired
-  std::map<std::string, std::string> load_errors_;       // by song folder
+  // The look-ups, made at the first look after the entries changed: listed songs by folder,
+  // and every entry (listed and retired) by its song's address and its first chart's.
+  void index() const;
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::string_view, Entry*> by_dir_;
+  mutable std::vector<std::pair<const void*, Entry*>> by_song_, by_first_chart_;
+  std::map<std::string, std::string> load_errors_;  // by song folder
   // The song files that did not parse at the last load, for the cache.
   struct Failed {
     std::string dir;
