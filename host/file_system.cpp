@@ -75,7 +75,13 @@ std::optional<std::vector<std::string>> HostFileSystem::split(const std::string&
 void HostFileSystem::mount(const std::string& virtual_prefix, const fs::path& real_dir) {
   auto parts = split(virtual_prefix);
   if (!parts) return;
-  mounts_[*parts] = real_dir;
+  Mount m{real_dir, std::nullopt};
+  std::error_code ec;
+  if (fs::exists(real_dir, ec)) {
+    fs::path resolved = fs::weakly_canonical(real_dir, ec);
+    if (!ec) m.resolved = std::move(resolved);
+  }
+  mounts_[*parts] = std::move(m);
 }
 
 void HostFileSystem::unmount(const std::string& virtual_prefix) {
@@ -85,7 +91,7 @@ void HostFileSystem::unmount(const std::string& virtual_prefix) {
 std::optional<fs::path> HostFileSystem::real_path(const std::string& path) const {
   auto parts = split(path);
   if (!parts) return std::nullopt;
-  const std::pair<const std::vector<std::string>, fs::path>* best = nullptr;
+  const std::pair<const std::vector<std::string>, Mount>* best = nullptr;
   for (const auto& m : mounts_) {
     const auto& prefix = m.first;
     if (prefix.size() > parts->size()) continue;
@@ -93,11 +99,12 @@ std::optional<fs::path> HostFileSystem::real_path(const std::string& path) const
     if (!best || prefix.size() > best->first.size()) best = &m;
   }
   if (!best) return std::nullopt;
-  fs::path real = best->second;
+  const Mount& mount = best->second;
+  fs::path real = mount.real;
   for (std::size_t i = best->first.size(); i < parts->size(); ++i) real /= (*parts)[i];
   // Links may still lead outside the mount: compare the resolved forms.
   std::error_code ec;
-  fs::path root = fs::weakly_canonical(best->second, ec);
+  fs::path root = mount.resolved ? *mount.resolved : fs::weakly_canonical(mount.real, ec);
   if (ec) return std::nullopt;
   fs::path resolved = fs::weakly_canonical(real, ec);
   if (ec) return std::nullopt;

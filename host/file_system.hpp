@@ -4,7 +4,9 @@
 // A virtual path is absolute ("/Save/Preferences.ini"). It is refused (false, nothing or an
 // empty listing) when it has a ".." component, when no mount holds it, or when it resolves
 // (through links) outside the real folder of its mount. The longest matching mount wins.
-// Folders that only hold mounts ("/", "/Themes") list the mounts' names.
+// Folders that only hold mounts ("/", "/Themes") list the mounts' names. A mount's own folder
+// is resolved once, as it is mounted; a path under it is resolved once a use. Every const call
+// may be made from several threads at once.
 
 #include <filesystem>
 #include <map>
@@ -55,7 +57,13 @@ class HostFileSystem : public FileSystem {
   static std::optional<std::vector<std::string>> split(const std::string& path);
   std::vector<std::string> mount_children(const std::vector<std::string>& parts) const;
 
-  std::map<std::vector<std::string>, std::filesystem::path> mounts_;
+  struct Mount {
+    std::filesystem::path real;
+    // The real folder's resolved form, found once as it is mounted; none when the folder was
+    // not there yet (it is then resolved at each use, as it may be made as a link).
+    std::optional<std::filesystem::path> resolved;
+  };
+  std::map<std::vector<std::string>, Mount> mounts_;
   HostLog* log_ = nullptr;
   int write_count_ = 0;
 };

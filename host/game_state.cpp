@@ -19,6 +19,11 @@ double HostGameState::pref_number(const char* name, double fallback) const {
   return v.is_number() ? v.as_number() : fallback;
 }
 
+void HostGameState::set_current_steps(PlayerNumber pn, const Steps* steps) {
+  if (steps) songs_.read_notes(*steps);
+  steps_[idx(pn)] = steps;
+}
+
 // Players and sides.
 
 bool HostGameState::is_human_player(PlayerNumber pn) const {

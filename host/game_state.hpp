@@ -91,7 +91,9 @@ class HostGameState : public Players,
   const Song* current_song() const override { return song_; }
   void set_current_song(const Song* song) override { song_ = song; }
   const Steps* current_steps(PlayerNumber pn) const override { return steps_[idx(pn)]; }
-  void set_current_steps(PlayerNumber pn, const Steps* steps) override { steps_[idx(pn)] = steps; }
+  const HostSongLibrary& songs() const { return songs_; }
+  // A chart of the library chosen to play has its notes read from its song file.
+  void set_current_steps(PlayerNumber pn, const Steps* steps) override;
   const Trail* current_trail(PlayerNumber pn) const override;
   void set_current_trail(PlayerNumber pn, std::optional<Trail> trail);
   const Course* current_course() const override {

@@ -6,6 +6,7 @@
 // seed makes the same library.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,5 +31,11 @@ class GeneratedSongLibrary : public SongLibrary {
   std::vector<const Song*> list_;
   std::unordered_map<std::string, const Song*> by_dir_;
 };
+
+// Writes the generated library's songs as a songs folder under `dir` (docs/song-format.md):
+// "<Group>/<Song>/song.ini" of about 1.8 KB each, five or six short charts, and a banner file
+// beside each, the song files dated an hour back. Gives false when a file could not be written.
+bool WriteGeneratedSongsFolder(const std::filesystem::path& dir, std::size_t count,
+                               std::uint32_t seed = 1);
 
 }  // namespace qlv::host

@@ -97,6 +97,8 @@ Host::Host(HostOptions options)
 
   prefs.load();
   theme.load();
+  // A save folder of the host's own goes with it: no later start reads a cache there.
+  if (owns_save_dir_) songs.set_cache_file("");
   songs.load();
   courses.load(files, log);
   wheel.list_courses(&courses);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "host/text_util.hpp"
@@ -20,11 +20,26 @@ constexpr double kSameTime = 1e-6;
 std::optional<double> Number(std::string_view s) {
   s = Trim(s);
   if (s.empty()) return std::nullopt;
-  std::string text(s);
+  // strtod wants the text ended: a short one is copied onto the stack, a long one to the heap.
+  char small[64];
+  std::string large;
+  const char* text = small;
+  if (s.size() < sizeof small) {
+    std::memcpy(small, s.data(), s.size());
+    small[s.size()] = '\0';
+  } else {
+    large = std::string(s);
+    text = large.c_str();
+  }
   char* end = nullptr;
-  double n = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(n)) return std::nullopt;
+  double n = std::strtod(text, &end);
+  if (end != text + s.size() || !std::isfinite(n)) return std::nullopt;
   return n;
+}
+
+// The blanks between rows, as the C locale's isspace knows them, without asking the locale.
+constexpr bool Blank(char c) {
+  return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 const std::map<std::string, int, std::less<>>& StepsTypeColumns() {
@@ -99,18 +114,24 @@ int UnpackNotes(const ChartText& c, int columns, const SongTiming& timing, Steps
   };
   std::vector<Open> open(static_cast<std::size_t>(columns));
   const std::string& text = c.notes;
+  // Every note is one of these characters: the notes never outgrow this.
+  steps.notes.reserve(steps.notes.size() +
+                      static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
+                        return ch == '1' || ch == '2' || ch == '4' || ch == 'M';
+                      })));
   int measure = 0;
   std::size_t pos = 0;
+  std::vector<std::pair<std::size_t, std::string_view>> rows;  // of one measure at a time
   while (pos <= text.size()) {
     std::size_t end = text.find(',', pos);
     if (end == std::string::npos) end = text.size();
     // The rows of one measure: runs of non-blank characters.
-    std::vector<std::pair<std::size_t, std::string_view>> rows;
+    rows.clear();
     std::size_t i = pos;
     while (i < end) {
-      while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+      while (i < end && Blank(text[i])) ++i;
       std::size_t j = i;
-      while (j < end && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+      while (j < end && !Blank(text[j])) ++j;
       if (j > i) rows.emplace_back(i, std::string_view(text).substr(i, j - i));
       i = j;
     }
@@ -201,8 +222,9 @@ std::string EngineStepsType(std::string_view file_type) {
     std::string part(file_type.substr(pos, end - pos));
     pos = end + 1;
     if (part.empty()) return {};
-    for (char& ch : part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+    for (char& ch : part)
+      if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (part[0] >= 'a' && part[0] <= 'z') part[0] = static_cast<char>(part[0] - 'a' + 'A');
     out += '_';
     out += part;
   }
@@ -445,17 +467,22 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
 
 ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int measures) {
   ChartAnalysis a;
-  // Rows: the notes that start at one beat, mines left out.
+  // Rows: the notes that start at one beat, mines left out; their columns in one list.
   struct Row {
     double beat;
-    std::vector<int> columns;
+    std::size_t first;  // in `columns`
+    std::size_t count;
   };
   std::vector<Row> rows;
+  std::vector<int> columns;
+  columns.reserve(steps.notes.size());
+  rows.reserve(steps.notes.size());
   for (const auto& n : steps.notes) {
     if (n.type == 4) continue;
     if (rows.empty() || std::abs(rows.back().beat - n.beat) > kSameTime)
-      rows.push_back({n.beat, {}});
-    rows.back().columns.push_back(n.column);
+      rows.push_back({n.beat, columns.size(), 0});
+    columns.push_back(n.column);
+    ++rows.back().count;
   }
   int last_measure =
       rows.empty() ? -1 : static_cast<int>(std::floor(rows.back().beat / 4 + kSameTime));
@@ -465,6 +492,7 @@ ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int mea
     auto m = static_cast<std::size_t>(std::floor(r.beat / 4 + kSameTime));
     if (m < a.notes_per_measure.size()) ++a.notes_per_measure[m];
   }
+  a.nps_per_measure.reserve(static_cast<std::size_t>(count));
   for (int m = 0; m < count; ++m) {
     double len = timing.second_of(4.0 * (m + 1)) - timing.second_of(4.0 * m);
     double nps = len > 0 ? a.notes_per_measure[static_cast<std::size_t>(m)] / len : 0;
@@ -479,17 +507,18 @@ ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int mea
   int last_column = -1;
   double last_beat = 0;
   for (const Row& r : rows) {
-    if (r.columns.size() >= 2) {
-      if (r.columns.size() == 2) {
-        int lo = std::min(r.columns[0], r.columns[1]);
-        int hi = std::max(r.columns[0], r.columns[1]);
+    const int* cols = columns.data() + r.first;
+    if (r.count >= 2) {
+      if (r.count == 2) {
+        int lo = std::min(cols[0], cols[1]);
+        int hi = std::max(cols[0], cols[1]);
         if (hi == lo + 1 && lo % 2 == 0) ++a.brackets;
       }
       last_column = -1;
       last_foot = Fresh;
       continue;
     }
-    const int col = r.columns[0];
+    const int col = cols[0];
     const bool repeat = col == last_column;
     // A repeat a sixteenth apart or closer is taken with the other foot; slower, the same foot.
     const bool fast = r.beat - last_beat <= 0.25 + kSameTime;

@@ -1,10 +1,17 @@
 #include "host/song_library.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 #include "host/file_system.hpp"
 #include "host/log.hpp"
+#include "host/worker_pool.hpp"
 
 namespace qlv::host {
 namespace {
@@ -12,36 +19,143 @@ namespace {
 // The cue track a song may keep beside its song file, and the longest track made of its beats.
 constexpr const char* kHeardCuesFile = "cues.txt";
 constexpr double kMostHeardBeats = 4000;
+// A file changed within this long before a scan looked at it may change again within the
+// file system's clock step and keep its time: its stamp is checked against its text.
+constexpr std::int64_t kRacyNs = 2'000'000'000;
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 }  // namespace
 
+struct HostSongLibrary::Details {
+  std::optional<SongTiming> timing;     // none when the file no longer reads as it did
+  std::vector<ChartAnalysis> analyses;  // by chart; empty with no timing
+};
+
 struct HostSongLibrary::Entry {
   std::unique_ptr<Song> song;
-  SongTiming timing;
-  std::vector<int> measures;  // by chart
   // What the song was read from (a test's song has none): a reload keeps the entry when the
   // file still reads the same.
-  std::optional<std::string> source;
+  std::optional<SongStamp> stamp;
+  // Read the first time they are asked for; a test's song comes with them.
+  std::unique_ptr<Details> details;
+};
+
+// What a worker found of one song folder.
+struct HostSongLibrary::Found {
+  enum What { NoSong, Refused, Unreadable, Unchanged, Parsed, Failed } what = NoSong;
+  std::string folder;
+  const Known* known = nullptr;  // Unchanged
+  SongStamp stamp;
+  std::unique_ptr<Song> song;  // Parsed
+  std::string error;           // Failed
 };
 
 HostSongLibrary::HostSongLibrary(HostFileSystem& files, HostLog& log) : files_(files), log_(log) {}
 
 HostSongLibrary::~HostSongLibrary() = default;
 
+void HostSongLibrary::index() const {
+  if (indexed_) return;
+  indexed_ = true;
+  by_dir_.clear();
+  by_dir_.reserve(entries_.size());
+  for (const auto& e : entries_) by_dir_.emplace(e->song->dir, e.get());  // the first of a name
+  by_song_.clear();
+  by_first_chart_.clear();
+  by_song_.reserve(entries_.size() + retired_.size());
+  by_first_chart_.reserve(entries_.size() + retired_.size());
+  for (const auto* entries : {&entries_, &retired_})
+    for (const auto& e : *entries) {
+      by_song_.emplace_back(e->song.get(), e.get());
+      if (!e->song->steps.empty()) by_first_chart_.emplace_back(e->song->steps.data(), e.get());
+    }
+  auto by_address = [](const auto& a, const auto& b) {
+    return std::less<const void*>()(a.first, b.first);
+  };
+  std::sort(by_song_.begin(), by_song_.end(), by_address);
+  std::sort(by_first_chart_.begin(), by_first_chart_.end(), by_address);
+}
+
 const Song* HostSongLibrary::find(const std::string& dir) const {
-  for (const auto& e : entries_)
-    if (e->song->dir == dir) return e->song.get();
-  return nullptr;
+  index();
+  auto it = by_dir_.find(dir);
+  return it == by_dir_.end() ? nullptr : it->second->song.get();
+}
+
+// The entry whose address range (its song, or its charts) holds `at`.
+template <typename Of>
+static Of* Holding(const std::vector<std::pair<const void*, Of*>>& index, const void* at,
+                   std::size_t (*span)(const Of&)) {
+  auto it = std::upper_bound(index.begin(), index.end(), at, [](const void* a, const auto& b) {
+    return std::less<const void*>()(a, b.first);
+  });
+  if (it == index.begin()) return nullptr;
+  --it;
+  const auto* first = static_cast<const char*>(it->first);
+  const auto* p = static_cast<const char*>(at);
+  return !std::less<const char*>()(p, first) &&
+                 std::less<const char*>()(p, first + span(*it->second))
+             ? it->second
+             : nullptr;
+}
+
+HostSongLibrary::Entry* HostSongLibrary::entry_of_song(const Song& song) const {
+  index();
+  return Holding<Entry>(by_song_, &song, [](const Entry&) { return sizeof(Song); });
+}
+
+HostSongLibrary::Entry* HostSongLibrary::entry_of_chart(const Steps& steps) const {
+  index();
+  return Holding<Entry>(by_first_chart_, &steps,
+                        [](const Entry& e) { return e.song->steps.size() * sizeof(Steps); });
+}
+
+const HostSongLibrary::Details& HostSongLibrary::details(Entry& e) const {
+  if (e.details) return *e.details;
+  e.details = std::make_unique<Details>();
+  Song& song = *e.song;
+  const std::string path = virtual_dir_ + "/" + song.dir + "/song.ini";
+  const std::size_t slash = song.dir.find('/');
+  const std::optional<std::string> text = files_.read(path);
+  std::optional<LoadedSong> loaded;
+  if (text) loaded = ParseSongFile(*text, song.group, song.dir.substr(slash + 1));
+  if (!loaded || loaded->song.steps.size() != song.steps.size()) {
+    log_.warn(path +
+              " no longer reads as it did when the library was read; its charts' notes "
+              "are left out until the library is read again");
+    return *e.details;
+  }
+  for (std::size_t c = 0; c < song.steps.size(); ++c) {
+    Steps& st = song.steps[c];
+    if (st.notes.empty()) st.notes = std::move(loaded->song.steps[c].notes);
+    e.details->analyses.push_back(AnalyseChart(st, loaded->timing, loaded->measures[c]));
+  }
+  e.details->timing = std::move(loaded->timing);
+  return *e.details;
 }
 
 const ChartAnalysis* HostSongLibrary::analysis(const Steps& steps) const {
-  auto it = analyses_.find(&steps);
-  return it == analyses_.end() ? nullptr : &it->second;
+  Entry* e = entry_of_chart(steps);
+  if (!e) return nullptr;
+  const Details& d = details(*e);
+  const auto c = static_cast<std::size_t>(&steps - e->song->steps.data());
+  return c < d.analyses.size() ? &d.analyses[c] : nullptr;
 }
 
 const SongTiming* HostSongLibrary::timing(const Song& song) const {
-  auto it = by_song_.find(&song);
-  return it == by_song_.end() ? nullptr : &it->second->timing;
+  Entry* e = entry_of_song(song);
+  if (!e) return nullptr;
+  const Details& d = details(*e);
+  return d.timing ? &*d.timing : nullptr;
+}
+
+void HostSongLibrary::read_notes(const Steps& steps) const {
+  if (Entry* e = entry_of_chart(steps)) details(*e);
 }
 
 std::string HostSongLibrary::music_path(const Song& song) const {
@@ -73,26 +187,8 @@ double HostSongLibrary::second_of_beat(const Song& song, const Steps*, double be
 }
 
 std::vector<ColumnCue> HostSongLibrary::column_cues(const Steps& steps, double min_seconds) const {
+  read_notes(steps);
   return ColumnCues(steps, min_seconds);
-}
-
-std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::parse(const std::string& text,
-                                                               const std::string& group,
-                                                               const std::string& folder,
-                                                               const std::string& where) {
-  SongFileError error;
-  auto loaded = ParseSongFile(text, group, folder, &error);
-  if (!loaded) {
-    skipped(group + "/" + folder, where + " line " + std::to_string(error.line) + ": " +
-                                      error.what + "; the song is skipped");
-    return nullptr;
-  }
-  auto entry = std::make_unique<Entry>();
-  entry->song = std::make_unique<Song>(std::move(loaded->song));
-  entry->timing = std::move(loaded->timing);
-  entry->measures = std::move(loaded->measures);
-  entry->source = text;
-  return entry;
 }
 
 void HostSongLibrary::skipped(const std::string& dir, const std::string& why) {
@@ -105,69 +201,258 @@ const std::string* HostSongLibrary::load_error(const std::string& dir) const {
   return it == load_errors_.end() ? nullptr : &it->second;
 }
 
+HostSongLibrary::Found HostSongLibrary::scan_folder(
+    const std::string& group, const std::string& folder,
+    const std::optional<std::filesystem::path>& real, int group_fd,
+    const KnownFolders& known) const {
+  namespace fs = std::filesystem;
+  Found found;
+  found.folder = folder;
+  const std::string dir = group + "/" + folder;
+  const std::string song_dir = virtual_dir_ + "/" + dir;
+  // What lies in the folder is read through its real folder, but a link in it goes the checked
+  // way.
+  if (!real) {
+    found.what = Found::Refused;
+    return found;
+  }
+  const fs::path file = *real / "song.ini";
+  struct stat st {};
+  // Beside its group's open folder, the path walked to the file is two names long.
+  const std::string beside = folder + "/song.ini";
+  if ((group_fd >= 0 ? ::fstatat(group_fd, beside.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                     : ::lstat(file.c_str(), &st)) != 0)
+    return found;  // no song here
+  const bool link = S_ISLNK(st.st_mode);
+  if (link && ::stat(file.c_str(), &st) != 0) return found;
+  found.what = Found::Unreadable;
+  if (!S_ISREG(st.st_mode)) return found;
+  found.stamp.size = static_cast<std::uint64_t>(st.st_size);
+  found.stamp.mtime_ns =
+      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  auto k = known.find(dir);
+  const SongStamp* was = k == known.end() ? nullptr : k->second.stamp;
+  if (was) found.known = &k->second;
+  if (was && was->size == found.stamp.size && was->mtime_ns == found.stamp.mtime_ns &&
+      found.stamp.mtime_ns < scanned_at_ns_ - kRacyNs) {
+    found.stamp.text_hash = was->text_hash;
+    found.what = Found::Unchanged;
+    return found;
+  }
+  const std::optional<std::string> text =
+      link ? files_.read(song_dir + "/song.ini") : ReadRegularFile(file);
+  if (!text) return found;
+  found.stamp.size = text->size();
+  found.stamp.text_hash = TextHash(*text);
+  if (was && *was == found.stamp) {
+    found.what = Found::Unchanged;
+    return found;
+  }
+  SongFileError error;
+  std::optional<LoadedSong> loaded = ParseSongFile(*text, group, folder, &error);
+  if (!loaded) {
+    found.what = Found::Failed;
+    found.error = song_dir + "/song.ini line " + std::to_string(error.line) + ": " + error.what +
+                  "; the song is skipped";
+    return found;
+  }
+  found.what = Found::Parsed;
+  found.song = std::make_unique<Song>(std::move(loaded->song));
+  // The notes are read again when a chart is played or previewed.
+  for (Steps& chart : found.song->steps) std::vector<Steps::Note>().swap(chart.notes);
+  // The cache names a picture only when its file is there.
+  for (std::string* picture :
+       {&found.song->banner, &found.song->cd_title, &found.song->background}) {
+    if (picture->empty()) continue;
+    const std::string at = song_dir + "/" + *picture;
+    struct stat p {};
+    const bool there = ::lstat((*real / *picture).c_str(), &p) == 0 &&
+                       (S_ISLNK(p.st_mode) ? files_.exists(at) : true);
+    *picture = there ? at : std::string();
+  }
+  return found;
+}
+
+std::optional<SongCache> HostSongLibrary::read_cache(const std::string& songs_folder) {
+  const std::optional<std::string> bytes = files_.read(cache_file_);
+  if (!bytes) return std::nullopt;
+  std::string why;
+  std::optional<SongCache> cache = DecodeSongCache(*bytes, &why);
+  if (cache && cache->songs_folder != songs_folder) {
+    why = "it was made for another songs folder";
+    cache.reset();
+  }
+  if (!cache) log_.warn(cache_file_ + " is not used: " + why);
+  return cache;
+}
+
+void HostSongLibrary::write_cache(const std::string& songs_folder) {
+  std::vector<CacheRecord> records;
+  records.reserve(entries_.size() + failed_.size());
+  for (const auto& e : entries_)
+    if (e->stamp) records.push_back({e->song->dir, *e->stamp, e->song.get(), {}});
+  for (const Failed& f : failed_) {
+    const std::string* why = load_error(f.dir);
+    records.push_back({f.dir, f.stamp, nullptr, why ? std::string_view(*why) : "skipped"});
+  }
+  figures_.cache_written =
+      files_.write(cache_file_, EncodeSongCache(songs_folder, scanned_at_ns_, records));
+}
+
 void HostSongLibrary::load(const std::string& virtual_dir) {
   ++load_count_;
   virtual_dir_ = virtual_dir;
   load_errors_.clear();
-  std::map<std::string, std::unique_ptr<Entry>> before;
+  figures_ = {};
+  const std::int64_t previous_scan = scanned_at_ns_;
+  const std::int64_t now = NowNs();
+
+  // What was known of each folder: this library's own entries, else the cache's.
+  std::map<std::string, std::unique_ptr<Entry>, std::less<>> before;
   for (auto& e : entries_) {
     const std::string dir = e->song->dir;
-    if (e->source && !before.count(dir))
+    if (e->stamp && !before.count(dir))
       before.emplace(dir, std::move(e));
     else
       retired_.push_back(std::move(e));
   }
   entries_.clear();
-  for (const std::string& group : files_.list(virtual_dir)) {
-    std::string group_dir = virtual_dir + "/" + group;
+  indexed_ = false;
+  const std::optional<std::filesystem::path> root = files_.real_path(virtual_dir);
+  const std::string songs_folder = root ? root->string() : std::string();
+  std::optional<SongCache> cache;
+  const bool cached_here = !cache_file_.empty() && files_.real_path(cache_file_);
+  if (before.empty() && cached_here) cache = read_cache(songs_folder);
+  KnownFolders known;
+  if (cache) {
+    figures_.cache_used = true;
+    scanned_at_ns_ = cache->scanned_at_ns;
+    known.reserve(cache->songs.size());
+    for (CachedSong& c : cache->songs) known.emplace(c.dir, Known{&c.stamp, &c});
+  } else {
+    scanned_at_ns_ = previous_scan;
+    for (const auto& [dir, e] : before) known.emplace(dir, Known{&*e->stamp, nullptr});
+  }
+
+  // The folders, a group a job on the workers; what they found is taken in, in name order.
+  const std::vector<std::string> groups = files_.list(virtual_dir);
+  struct Group {
+    bool refused = false;
+    std::vector<Found> found;
+  };
+  std::vector<Group> scanned(groups.size());
+  RunOnWorkers(groups.size(), [&](std::size_t g) {
+    const std::string group_dir = virtual_dir + "/" + groups[g];
     // A listed folder that the file system refuses is a link that leads out of the songs
     // folder: it is passed over, and named.
-    if (!files_.real_path(group_dir)) {
+    const std::optional<std::filesystem::path> real = files_.real_path(group_dir);
+    if (!real) {
+      scanned[g].refused = true;
+      return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(*real, ec)) return;
+    // The song folders, listed once with their kinds; one that is a link is resolved the
+    // checked way, the others lie in the group's real folder.
+    std::vector<std::pair<std::string, bool>> folders;
+    for (std::filesystem::directory_iterator it(*real, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      std::error_code kind;
+      folders.emplace_back(it->path().filename().string(), it->is_symlink(kind));
+    }
+    std::sort(folders.begin(), folders.end());
+    scanned[g].found.reserve(folders.size());
+    const int fd = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const auto& [folder, link] : folders)
+      scanned[g].found.push_back(
+          scan_folder(groups[g], folder,
+                      link ? files_.real_path(group_dir + "/" + folder)
+                           : std::optional<std::filesystem::path>(*real / folder),
+                      link ? -1 : fd, known));
+    if (fd >= 0) ::close(fd);
+  });
+  scanned_at_ns_ = now;
+
+  bool changed = !cache || cache->songs_folder != songs_folder;
+  std::size_t kept = 0;
+  failed_.clear();
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const std::string& group = groups[g];
+    const std::string group_dir = virtual_dir + "/" + group;
+    if (scanned[g].refused) {
       skipped(group, "The song group " + group_dir +
                          " is a link that leads out of the songs folder; it is skipped");
       continue;
     }
-    if (!files_.is_dir(group_dir)) continue;
-    for (const std::string& folder : files_.list(group_dir)) {
-      std::string path = group_dir + "/" + folder + "/song.ini";
-      if (!files_.real_path(group_dir + "/" + folder)) {
-        skipped(group + "/" + folder, "The song folder " + group_dir + "/" + folder +
-                                          " is a link that leads out of the songs folder; the "
-                                          "song is skipped");
-        continue;
-      }
-      if (!files_.exists(path)) continue;
-      auto text = files_.read(path);
-      if (!text) {
-        skipped(group + "/" + folder, "Could not read " + path);
-        continue;
-      }
-      auto kept = before.find(group + "/" + folder);
-      if (kept != before.end() && kept->second->source == *text) {
-        entries_.push_back(std::move(kept->second));
-        before.erase(kept);
-        continue;
-      }
-      if (auto entry = parse(*text, group, folder, path)) {
-        // The cache names a picture only when its file is there.
-        for (std::string* picture :
-             {&entry->song->banner, &entry->song->cd_title, &entry->song->background}) {
-          if (picture->empty()) continue;
-          const std::string at = group_dir + "/" + folder + "/" + *picture;
-          *picture = files_.exists(at) ? at : std::string();
+    for (Found& f : scanned[g].found) {
+      const std::string dir = group + "/" + f.folder;
+      ++figures_.folders;
+      switch (f.what) {
+        case Found::NoSong:
+          break;
+        case Found::Refused:
+          skipped(dir, "The song folder " + group_dir + "/" + f.folder +
+                           " is a link that leads out of the songs folder; the song is skipped");
+          break;
+        case Found::Unreadable:
+          skipped(dir, "Could not read " + group_dir + "/" + f.folder + "/song.ini");
+          break;
+        case Found::Unchanged: {
+          ++kept;
+          if (!f.known->cached) {
+            auto b = before.find(dir);
+            b->second->stamp = f.stamp;
+            entries_.push_back(std::move(b->second));
+            before.erase(b);
+            break;
+          }
+          CachedSong& c = *f.known->cached;
+          if (c.song) {
+            auto entry = entry_of(std::move(c.song));
+            entry->stamp = f.stamp;
+            list(std::move(entry));
+          } else {
+            skipped(dir, c.skipped);
+            failed_.push_back({dir, f.stamp});
+          }
+          break;
         }
-        list(std::move(entry));
+        case Found::Parsed: {
+          changed = true;
+          ++figures_.parsed;
+          auto entry = entry_of(std::move(f.song));
+          entry->stamp = f.stamp;
+          list(std::move(entry));
+          break;
+        }
+        case Found::Failed:
+          changed = true;
+          ++figures_.parsed;
+          skipped(dir, f.error);
+          failed_.push_back({dir, f.stamp});
+          break;
       }
     }
   }
+  if (cache && kept != cache->songs.size()) changed = true;  // songs went away
   for (auto& [dir, e] : before) retired_.push_back(std::move(e));
   rebuild_list();
+  if (changed && cached_here) write_cache(songs_folder);
+}
+
+std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::entry_of(
+    std::unique_ptr<Song> song) const {
+  auto entry = std::make_unique<Entry>();
+  entry->song = std::move(song);
+  return entry;
 }
 
 const Song& HostSongLibrary::add_song(Song song, SongTiming timing) {
-  auto entry = std::make_unique<Entry>();
-  entry->song = std::make_unique<Song>(std::move(song));
-  entry->timing = std::move(timing);
+  auto entry = entry_of(std::make_unique<Song>(std::move(song)));
+  entry->details = std::make_unique<Details>();
+  for (const Steps& st : entry->song->steps)
+    entry->details->analyses.push_back(AnalyseChart(st, timing));
+  entry->details->timing = std::move(timing);
   const Song& added = list(std::move(entry));
   rebuild_list();
   return added;
@@ -175,36 +460,46 @@ const Song& HostSongLibrary::add_song(Song song, SongTiming timing) {
 
 bool HostSongLibrary::add_song_text(const std::string& text, const std::string& group,
                                     const std::string& folder) {
-  auto entry = parse(text, group, folder, group + "/" + folder + "/song.ini");
-  if (!entry) return false;
+  SongFileError error;
+  std::optional<LoadedSong> loaded = ParseSongFile(text, group, folder, &error);
+  const std::string dir = group + "/" + folder;
+  if (!loaded) {
+    skipped(dir, dir + "/song.ini line " + std::to_string(error.line) + ": " + error.what +
+                     "; the song is skipped");
+    return false;
+  }
+  auto entry = entry_of(std::make_unique<Song>(std::move(loaded->song)));
+  entry->details = std::make_unique<Details>();
+  const std::vector<Steps>& charts = entry->song->steps;
+  for (std::size_t c = 0; c < charts.size(); ++c)
+    entry->details->analyses.push_back(
+        AnalyseChart(charts[c], loaded->timing, loaded->measures[c]));
+  entry->details->timing = std::move(loaded->timing);
   list(std::move(entry));
   rebuild_list();
   return true;
 }
 
-// Analyses a new entry's charts and puts it at the end of the list.
+// Puts a new entry at the end of the list.
 const Song& HostSongLibrary::list(std::unique_ptr<Entry> entry) {
   const Song& s = *entry->song;
-  for (std::size_t c = 0; c < s.steps.size(); ++c) {
-    int measures = c < entry->measures.size() ? entry->measures[c] : 0;
-    analyses_[&s.steps[c]] = AnalyseChart(s.steps[c], entry->timing, measures);
-  }
-  by_song_[&s] = entry.get();
   entries_.push_back(std::move(entry));
   return s;
 }
 
 void HostSongLibrary::rebuild_list() {
   list_.clear();
+  list_.reserve(entries_.size());
   for (const auto& e : entries_) list_.push_back(e->song.get());
+  indexed_ = false;
 }
 
 void HostSongLibrary::clear() {
   entries_.clear();
   retired_.clear();
   list_.clear();
-  by_song_.clear();
-  analyses_.clear();
+  indexed_ = false;
+  failed_.clear();
 }
 
 }  // namespace qlv::host

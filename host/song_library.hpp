@@ -1,6 +1,10 @@
 #pragma once
-// The songs the host knows: read from the songs folder (docs/song-format.md), each chart
-// analysed once as it is read.
+// The songs the host knows: read from the songs folder (docs/song-format.md) through the
+// library cache (docs/song-cache.md).
+//
+// A song is held as its summary (titles, tempos, length, its charts' meters, counts and radar):
+// what the cache keeps. Its timing, its charts' notes and their analysis are read from its song
+// file the first time they are asked for (a chart played or previewed) and then kept with it.
 //
 // Every song lives in storage of its own for the library's life, so a pointer to a song or to
 // one of its charts stays valid whatever is added or reloaded later. A reload keeps the very
@@ -9,11 +13,17 @@
 // Only clear() frees songs.
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "host/song_cache.hpp"
 #include "host/song_format.hpp"
 #include "platform/light_cues.hpp"
 #include "platform/songs.hpp"
@@ -37,12 +47,22 @@ class HostSongLibrary : public SongLibrary {
 
   // Reads every "<Group>/<Song>/song.ini" under the virtual folder (default "/Songs"), in name
   // order; the list becomes what the folder holds (see above for what happens to the others).
+  // With the save folder mounted, the library cache there (docs/song-cache.md) stands for the
+  // files that did not change, and is written again when anything did; the song files that
+  // must be read are read and parsed on the host's worker threads.
   void load(const std::string& virtual_dir = "/Songs");
+  // Where the cache is read and written (default kSongCachePath); empty: no cache.
+  void set_cache_file(std::string virtual_path) { cache_file_ = std::move(virtual_path); }
   // Adds a song built by a test, with its tempo; its charts are analysed.
   const Song& add_song(Song song, SongTiming timing = {});
   // Reads one song file's text as the library would ("Group", "Song" name its folders).
   bool add_song_text(const std::string& text, const std::string& group, const std::string& folder);
+  // The song's timing, read from its file the first time; null for a song the library does not
+  // hold or whose file no longer reads.
   const SongTiming* timing(const Song& song) const;
+  // Fills the chart's notes from its song file unless they are there (a chart of a song the
+  // library does not hold is left as it is): as a chart is played or previewed.
+  void read_notes(const Steps& steps) const;
   // The path the host reports playing for a song: its music, else its song file.
   std::string music_path(const Song& song) const;
   // What the engine hears of a song as it plays it (nothing is heard on this machine, so the
@@ -55,27 +75,66 @@ class HostSongLibrary : public SongLibrary {
   int load_count() const { return load_count_; }
   // Why the song folder "Group/Song" was skipped since the last load(); null when it was not.
   const std::string* load_error(const std::string& dir) const;
+  // What the last load() did: the song files it read and parsed, whether it used the cache.
+  struct LoadFigures {
+    std::size_t folders = 0, parsed = 0;
+    bool cache_used = false, cache_written = false;
+  };
+  const LoadFigures& last_load() const { return figures_; }
 
  private:
   struct Entry;
-  // Parses one song file; logs and gives nothing when it does not parse.
-  std::unique_ptr<Entry> parse(const std::string& text, const std::string& group,
-                               const std::string& folder, const std::string& where);
+  struct Details;
+  struct Found;
+  // What was known of a song folder before a load: its stamp, and the cache's record of it
+  // (none for the library's own entry).
+  struct Known {
+    const SongStamp* stamp = nullptr;
+    CachedSong* cached = nullptr;
+  };
+  using KnownFolders = std::unordered_map<std::string_view, Known>;
+  // Reads one song folder on a worker (`real`: its real folder, none when it is refused;
+  // `group_fd`: its group's open folder when the song folder is no link, else -1): its stamp,
+  // and its summary when it is not the known one.
+  Found scan_folder(const std::string& group, const std::string& folder,
+                    const std::optional<std::filesystem::path>& real, int group_fd,
+                    const KnownFolders& known) const;
+  std::unique_ptr<Entry> entry_of(std::unique_ptr<Song> song) const;
   const Song& list(std::unique_ptr<Entry> entry);
   // Logs why the song folder is skipped and keeps it for load_error().
   void skipped(const std::string& dir, const std::string& why);
   void rebuild_list();
+  std::optional<SongCache> read_cache(const std::string& songs_folder);
+  void write_cache(const std::string& songs_folder);
+  // The entry holding a song or a chart (listed or retired); null when none does.
+  Entry* entry_of_song(const Song& song) const;
+  Entry* entry_of_chart(const Steps& steps) const;
+  // The entry's timing, notes and analyses, read from its file the first time.
+  const Details& details(Entry& e) const;
 
   HostFileSystem& files_;
   HostLog& log_;
   std::vector<std::unique_ptr<Entry>> entries_;  // listed, in order
   std::vector<std::unique_ptr<Entry>> retired_;  // left the list, still held by someone maybe
   std::vector<const Song*> list_;
-  std::map<const Song*, const Entry*> by_song_;     // listed and retired
-  std::map<const Steps*, ChartAnalysis> analyses_;  // listed and retired
+  // The look-ups, made at the first look after the entries changed: listed songs by folder,
+  // and every entry (listed and retired) by its song's address and its first chart's.
+  void index() const;
+  mutable bool indexed_ = false;
+  mutable std::unordered_map<std::string_view, Entry*> by_dir_;
+  mutable std::vector<std::pair<const void*, Entry*>> by_song_, by_first_chart_;
   std::map<std::string, std::string> load_errors_;  // by song folder
+  // The song files that did not parse at the last load, for the cache.
+  struct Failed {
+    std::string dir;
+    SongStamp stamp;
+  };
+  std::vector<Failed> failed_;
+  std::int64_t scanned_at_ns_ = 0;  // when the last load looked at the files
+  LoadFigures figures_;
   int load_count_ = 0;
   std::string virtual_dir_ = "/Songs";
+  std::string cache_file_ = kSongCachePath;
 };
 
 }  // namespace qlv::host

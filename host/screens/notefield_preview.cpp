@@ -5,6 +5,7 @@
 
 #include "host/game_state.hpp"
 #include "host/song_format.hpp"
+#include "host/song_library.hpp"
 
 namespace qlv::host {
 namespace {
@@ -50,6 +51,7 @@ HostNoteFieldPreview::HostNoteFieldPreview(const HostGameState& game) : game_(ga
 }
 
 void HostNoteFieldPreview::LoadSteps(const Steps* chart) {
+  if (chart) game_.songs().read_notes(*chart);  // a previewed chart's notes are read now
   chart_ = chart;
   const int columns = chart ? std::max(1, ColumnsOf(chart->steps_type)) : 4;
   if (columns != columns_ || receptors_.empty()) {

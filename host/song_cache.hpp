@@ -1,0 +1,63 @@
+#pragma once
+// The library cache: what a scan of the songs folder found, kept in the save folder so that a
+// later start reads one file instead of every song file. Its format is docs/song-cache.md.
+//
+// A song's entry is keyed by its folder ("Group/Song") and its song file's size, modification
+// time and a hash of its text; a cache that does not read whole (missing, truncated, another
+// version, another songs folder, a wrong checksum, any record that does not decode) gives
+// nothing and is never trusted in part.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/songs.hpp"
+
+namespace qlv::host {
+
+// Where the cache lives, and the format's version: a cache of another version is rebuilt.
+inline constexpr const char* kSongCachePath = "/Save/Cache/Songs.cache";
+inline constexpr std::uint32_t kSongCacheVersion = 1;
+
+// What a song file was when it was read.
+struct SongStamp {
+  std::uint64_t size = 0;
+  std::int64_t mtime_ns = 0;  // its modification time, nanoseconds since the epoch
+  std::uint64_t text_hash = 0;
+  bool operator==(const SongStamp&) const = default;
+};
+
+// One song folder as a scan left it: the song's summary (its charts without their notes), or
+// why it was skipped.
+struct CachedSong {
+  std::string dir;  // "Group/Song"
+  SongStamp stamp;
+  std::unique_ptr<Song> song;  // null when the song was skipped
+  std::string skipped;         // why, when it was
+};
+
+struct SongCache {
+  std::string songs_folder;        // the real folder the songs were read from
+  std::int64_t scanned_at_ns = 0;  // when the scan looked at the files
+  std::vector<CachedSong> songs;
+};
+
+// The 64-bit FNV-1a hash of a text: the stamp's hash of a song file, the cache's checksum.
+std::uint64_t TextHash(std::string_view text);
+
+// One song folder to write: its summary, or why it was skipped.
+struct CacheRecord {
+  std::string_view dir;
+  SongStamp stamp;
+  const Song* song = nullptr;
+  std::string_view skipped;
+};
+std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
+                            const std::vector<CacheRecord>& records);
+// Nothing, with `why` set, for bytes that are not a whole cache of this version.
+std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* why = nullptr);
+
+}  // namespace qlv::host
