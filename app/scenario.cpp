@@ -23,6 +23,7 @@
 #include "host/song_library.hpp"
 #include "host/text_util.hpp"
 #include "look/rows_list.hpp"
+#include "platform/gameplay.hpp"
 #include "players/option_by_name.hpp"
 
 namespace qlv::app {
@@ -270,6 +271,16 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return std::string();
         }}},
       {"hold", {2, 2, [](const auto& a) { return NeedSeconds(a[1]); }}},
+      {"touch",
+       {2, 2,
+        [](const auto& a) {
+          return a[1] == "down" || a[1] == "up" ? "" : "touch needs down or up: " + a[1];
+        }}},
+      {"pause",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "on" || a[0] == "off" ? "" : "pause needs on or off: " + a[0];
+        }}},
       {"wait", {1, 1, [](const auto& a) { return NeedSeconds(a[0]); }}},
       {"until screen", {1, 2, [](const auto& a) { return a.size() > 1 ? NeedSeconds(a[1]) : ""; }}},
       {"until beat",
@@ -585,6 +596,14 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.touch.hold(a[0], true);
       session.wait(s);
       host.touch.hold(a[0], false);
+    } else if (c.name == "touch") {
+      host.touch.hold(a[0], a[1] == "down");
+    } else if (c.name == "pause") {
+      const ScreenManager& screens = host.screens;
+      if (PlayingScreen* playing = screens.top<PlayingScreen>())
+        playing->PauseGame(a[0] == "on");
+      else
+        fail(c, "no song is playing on " + host.screens.top_screen_name());
     } else if (c.name == "rows") {
       dump(c, ToJson(Look::RowsDump(session.system())));
     } else if (c.name == "wait") {

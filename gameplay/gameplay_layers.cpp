@@ -1,9 +1,12 @@
 #include "gameplay/gameplay_layers.hpp"
 
+#include <utility>
+
 #include "core/game_mode.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "gameplay/back_button.hpp"
 #include "gameplay/combo.hpp"
 #include "gameplay/entrance.hpp"
 #include "gameplay/hud.hpp"
@@ -11,6 +14,7 @@
 #include "gameplay/keyboard_restart.hpp"
 #include "gameplay/lane_panel.hpp"
 #include "gameplay/noteskins/noteskin_bases.hpp"
+#include "gameplay/pause_menu.hpp"
 #include "gameplay/plate.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "gameplay/speed_mods.hpp"
@@ -73,12 +77,15 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   };
   for (PlayerNumber pn : kPlayers)
     if (HumanPlayer(sys, pn)) add(LanePanel::Make(sys, pn));
+  bool first_human = true;
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
     // First among the player's pieces: it changes the speed as the screen starts, before the
     // pieces after it start.
     add(TournamentMode(sys, pn));
     if (!flags->battle) add(Plate::Make(sys, pn));
+    // The touch Back once a screen, with the first human player's pieces.
+    if (std::exchange(first_human, false)) add(BackButton::Make(sys));
   }
   root->on("On", [&sys, flags](scene::Actor&) {
     flags->keyboard_restart = AddKeyboardRestart(sys, *flags);
@@ -93,6 +100,7 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
 std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(kGameplayOverlay));
   root->add(FailOnHoldStart(sys));
+  root->add(PauseMenu::Make(sys));
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
     MakeEmptyStageRecord(sys, pn);

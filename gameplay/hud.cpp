@@ -9,6 +9,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
+#include "platform/touch_controls.hpp"
 
 namespace qlv::Hud {
 namespace {
@@ -217,6 +218,7 @@ HudView ViewOf(const System& sys) {
   v.H = sys.svc.display.height();
   v.portrait = IsPortraitScreen(sys);
   v.touch_first = Look::TouchFirst(sys);
+  v.touch_back_button = sys.svc.touch && sys.svc.touch->offers("SetBackButton");
   v.fingertip = Look::Fingertip(sys);
   v.back_button_bottom = Look::BackButtonBottom(sys);
   const Style* style = sys.svc.style.current_style();

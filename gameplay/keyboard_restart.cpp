@@ -21,6 +21,8 @@ bool KeyboardRestartAllowed(const System& sys) {
 }
 
 void RestartStage(System& sys) {
+  // A screen already on its way out is restarted by nothing more: the restart is taken once.
+  if (!sys.svc.screens.next_screen_name().empty()) return;
   sys.svc.screens.go_back_to(sys.branch.ask("GameplayScreen"));
 }
 

@@ -24,7 +24,8 @@ bool RestartKeyPressed(bool& left_ctrl_held, const KeyEvent& event);
 // engine preference EventMode on, course mode off.
 bool KeyboardRestartAllowed(const System& sys);
 
-// Backs the top screen out into the gameplay screen the flow names.
+// Backs the top screen out into the gameplay screen the flow names; nothing on a screen that is
+// already leaving.
 void RestartStage(System& sys);
 
 // Adds the restart's input handler to the top screen (it never takes an event) when the screen

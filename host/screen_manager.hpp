@@ -78,6 +78,7 @@ class HostMusic;
 class HostMusicWheel;
 class HostSongLibrary;
 class HostThemeResources;
+class HostTouchControls;
 class Scripting;
 class HostScreen;
 class TickClock;
@@ -100,6 +101,7 @@ class HostScreenManager : public ScreenManager {
     HostProfiles& profiles;             // what the profile screens load and save
     HostOptionRowService& option_rows;  // where the options screens get their rows
     HostMusic& music;                   // what plays each screen's music as it begins
+    HostTouchControls& touch;           // the touch Back a gameplay screen moves and hears
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;

@@ -1,13 +1,14 @@
 #include "host/touch_controls.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace qlv::host {
 namespace {
 
-constexpr std::string_view kOperations[] = {"GetButtons",        "SetThemeDrawsButtons",
-                                            "SetGestureHandled", "SetTorchQuestionArea",
-                                            "AnswerTorchLights", "MouseActsAsTouch"};
+constexpr std::string_view kOperations[] = {
+    "GetButtons",        "SetThemeDrawsButtons", "SetGestureHandled", "SetTorchQuestionArea",
+    "AnswerTorchLights", "MouseActsAsTouch",     "SetBackButton"};
 
 }  // namespace
 
@@ -64,16 +65,47 @@ TouchButton* HostTouchControls::button(const std::string& name) {
 
 void HostTouchControls::hold(const std::string& name, bool held) {
   if (held) {
-    held_.insert(name);
+    if (held_.try_emplace(name).second) touched_down_.insert(name);
     return;
   }
   held_.erase(name);
+  touched_down_.erase(name);
   if (TouchButton* b = button(name)) b->Held = 0;
 }
 
 void HostTouchControls::advance(double dt) {
-  for (TouchButton& b : buttons_)
-    if (held_.contains(b.Name)) b.Held += dt;
+  for (auto& [name, held] : held_) {
+    held.advance(dt);
+    if (TouchButton* b = button(name)) b->Held = held.seconds();
+  }
+}
+
+bool HostTouchControls::take_touch_down(const std::string& name) {
+  return touched_down_.erase(name) > 0;
+}
+
+void HostTouchControls::SetBackButton(double left, double top, double right, double bottom) {
+  TouchButton* back = button("Back");
+  if (!moved_back_) moved_back_.emplace(back ? std::optional<TouchButton>(*back) : std::nullopt);
+  TouchButton moved = back ? *back : corner("Back", left, right, top, bottom);
+  moved.Left = left;
+  moved.Top = top;
+  moved.Right = right;
+  moved.Bottom = bottom;
+  set_button(moved);
+}
+
+void HostTouchControls::restore_back_button() {
+  if (!moved_back_) return;
+  const std::optional<TouchButton> before = *std::exchange(moved_back_, std::nullopt);
+  TouchButton* back = button("Back");
+  if (!before) {
+    std::erase_if(buttons_, [](const TouchButton& b) { return b.Name == "Back"; });
+    return;
+  }
+  TouchButton restored = *before;
+  if (back) restored.Held = back->Held;
+  set_button(restored);
 }
 
 }  // namespace qlv::host

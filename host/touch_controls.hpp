@@ -1,14 +1,19 @@
 #pragma once
 // The host's native touch service: corner buttons that tests and scenarios place and hold, the
-// gesture marking of the touch in progress, the light switch's question and the mouse as a
-// finger. Operations can be withdrawn to play builds that lack them.
+// gesture marking of the touch in progress, the light switch's question, the mouse as a finger
+// and the Back moved onto a screen's own square. A held button's `Held` is derived from a count
+// of whole scene units, never summed in seconds. Operations can be withdrawn to play builds
+// that lack them.
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/touch_controls.hpp"
+#include "scene/time.hpp"
 
 namespace qlv::host {
 
@@ -23,6 +28,7 @@ class HostTouchControls : public TouchControls {
   void SetTorchQuestionArea(double left, double top, double right, double bottom) override;
   void AnswerTorchLights(bool yes) override;
   bool MouseActsAsTouch() const override { return mouse_as_touch_; }
+  void SetBackButton(double left, double top, double right, double bottom) override;
 
   // ---- The host's side
   // A button of that name over that rectangle, neither held nor on.
@@ -35,6 +41,12 @@ class HostTouchControls : public TouchControls {
   void hold(const std::string& name, bool held);
   // The buttons held grow older by dt seconds.
   void advance(double dt);
+  // Whether the button's hold began since the last ask (a touch-down), once.
+  bool take_touch_down(const std::string& name);
+  // The Back moved by SetBackButton goes back to where it was before (or away, when there was
+  // none); nothing when it was not moved.
+  void restore_back_button();
+  bool back_button_moved() const { return moved_back_.has_value(); }
   void withdraw(const std::string& operation) { withdrawn_.insert(operation); }
   void set_mouse_as_touch(bool on) { mouse_as_touch_ = on; }
 
@@ -53,7 +65,10 @@ class HostTouchControls : public TouchControls {
  private:
   std::vector<TouchButton> buttons_;
   std::set<std::string, std::less<>> withdrawn_;
-  std::set<std::string, std::less<>> held_;
+  std::map<std::string, scene::Stopwatch, std::less<>> held_;
+  std::set<std::string, std::less<>> touched_down_;
+  // The Back as it was before SetBackButton moved it (empty inside: there was none).
+  std::optional<std::optional<TouchButton>> moved_back_;
   std::vector<bool> answers_;
   Area area_;
   bool theme_draws_ = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen_abilities.hpp"
 #include "platform/songs.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
@@ -61,6 +62,31 @@ class Gameplay {
   virtual const Song* next_course_song() const { return nullptr; }
 };
 
+// The song on a gameplay screen as the engine plays it, offered by the gameplay screens: its
+// pause (the song's position, its music and the judging stand still together and go on from
+// where they stopped), backing out and giving up, and the product's additions `CanPause` and
+// `SetTouchBackPauses`, which a build may lack (`offers`).
+class PlayingScreen {
+ public:
+  virtual ~PlayingScreen() = default;
+  // Whether this build has the operation of that name ("CanPause", "SetTouchBackPauses").
+  virtual bool offers(std::string_view operation) const = 0;
+  // Whether the song may be paused on this screen now.
+  virtual bool CanPause() const = 0;
+  // From now on a tap of the engine's touch Back pauses the song instead of leaving it; the
+  // tap also reaches the screen's input callbacks as a first press of Back.
+  virtual void SetTouchBackPauses(bool on) = 0;
+  // Pauses (true) or resumes (false) the song; each change sends `GameplayMessages::Paused`.
+  // Nothing happens on a screen that cannot pause, is leaving, or is already so.
+  virtual void PauseGame(bool pause) = 0;
+  virtual bool IsPaused() const = 0;
+  // Abandons the song: the screen goes back to the screen before it, with no results.
+  virtual void BackOut() = 0;
+  // Ends the song now as a give-up: the players gave up, and the screen goes on to its results.
+  virtual void GiveUp() = 0;
+};
+QLV_SCREEN_ABILITY(PlayingScreen, Playing);
+
 // The names of the per-player graphics.
 namespace PlayerGraphics {
 inline constexpr std::string_view Judgment = "Player judgment";
@@ -98,6 +124,8 @@ inline constexpr std::string_view ReplaySeek = "ReplaySeek";
 // `Gameplay::next_course_song`), then, once it is the current song, the current song changed.
 inline constexpr std::string_view BeforeLoadingNextCourseSong = "BeforeLoadingNextCourseSong";
 inline constexpr std::string_view CurrentSongChanged = "CurrentSongChanged";
+// {Paused}: the song was paused (true) or goes on again (false).
+inline constexpr std::string_view Paused = "Paused";
 }  // namespace GameplayMessages
 
 // The commands the engine plays on the gameplay screen's next-course-song layer

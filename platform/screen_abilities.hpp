@@ -18,8 +18,9 @@ enum class ScreenAbility {
   OptionList,        // OptionListScreen, platform/option_rows.hpp
   Profile,           // ProfileScreen, platform/profiles.hpp
   ProfileSelection,  // ProfileSelection, platform/profiles.hpp
+  Playing,           // PlayingScreen, platform/gameplay.hpp
 };
-inline constexpr std::size_t kScreenAbilityCount = 6;
+inline constexpr std::size_t kScreenAbilityCount = 7;
 
 // The tag of an interface, given beside the interface's own declaration:
 //   template <> inline constexpr ScreenAbility kScreenAbilityOf<OptionListScreen> = ...;

@@ -36,6 +36,9 @@ class TouchControls {
   virtual void SetTorchQuestionArea(double left, double top, double right, double bottom) = 0;
   virtual void AnswerTorchLights(bool yes) = 0;
   virtual bool MouseActsAsTouch() const = 0;
+  // From now on the engine's touch Back is that rectangle (screen units): its touches count as
+  // the engine's Back, until the screen that moved it ends.
+  virtual void SetBackButton(double left, double top, double right, double bottom) = 0;
 };
 
 }  // namespace qlv

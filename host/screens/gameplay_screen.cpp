@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "host/clock.hpp"
 #include "host/display.hpp"
 #include "host/game_state.hpp"
 #include "host/gameplay.hpp"
@@ -14,6 +15,7 @@
 #include "host/screen_manager.hpp"
 #include "host/screens/routine_play.hpp"
 #include "host/song_library.hpp"
+#include "host/touch_controls.hpp"
 
 namespace qlv::host {
 namespace {
@@ -29,7 +31,9 @@ int ColumnsOf(const Style* style) {
 }  // namespace
 
 GameplayScreen::GameplayScreen(std::string name, Parts parts)
-    : HostScreen(std::move(name), parts.screen), parts_(parts) {}
+    : HostScreen(std::move(name), parts.screen), parts_(parts) {
+  offer<PlayingScreen>(*this);
+}
 
 void GameplayScreen::begin() {
   HostGameState& game = parts_.game;
@@ -49,7 +53,10 @@ void GameplayScreen::begin() {
   // The stage's scores join the charts' lists once the system has had the screen's end (and
   // written the white counts into them).
   ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
-    if (screen != screen_name() || went_back || !done_) return;
+    if (screen != screen_name()) return;
+    // The touch Back goes back to its corner with the screen that moved it.
+    parts_.touch.restore_back_button();
+    if (went_back || !done_) return;
     if (HostHighScores* scores = parts_.gameplay.score_lists()) {
       // The tiers' lowest shares from the screen configuration, else the engine's own.
       std::vector<double> tiers = StockGradeTiers();
@@ -150,7 +157,7 @@ void GameplayScreen::load_next_course_song() {
   course_->seat_next();
   for (auto& slot : players_)
     if (slot) load_chart(*slot);
-  start_song(elapsed());
+  start_song(played());
   course_->announce_seated(layer(ScreenLayer::NextCourseSong));
 }
 
@@ -224,13 +231,15 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
 
 void GameplayScreen::update(double dt) {
   HostScreen::update(dt);
-  if (done_) return;
+  if (done_ || leaving_) return;
+  hear_touch_back();
+  if (paused_) return;
   if (course_->changing()) {
     // Between two songs of a course: the next one loads once the cover is up.
-    if (!course_->ready(elapsed())) return;
+    if (!course_->ready(played())) return;
     load_next_course_song();
   }
-  music_seconds_ = (elapsed() - song_start_ - lead_in_) * rate_;
+  music_seconds_ = (played() - song_start_ - lead_in_) * rate_;
   parts_.game.set_music_seconds(music_seconds_);
   if (music_ && music_->path() == music_path_) music_->seek(music_seconds_);
   bool anyone = false, anyone_alive = false, judged = false;
@@ -244,7 +253,7 @@ void GameplayScreen::update(double dt) {
   }
   if (judged && routine_) tally_routine();
   if (music_seconds_ + 1e-9 < end_second_ && (anyone_alive || !anyone)) return;
-  if (anyone_alive && course_->begin_change(layer(ScreenLayer::NextCourseSong), elapsed())) return;
+  if (anyone_alive && course_->begin_change(layer(ScreenLayer::NextCourseSong), played())) return;
   done_ = true;
   if (music_ && music_->path() == music_path_) music_->stop();
   finish();
@@ -252,7 +261,65 @@ void GameplayScreen::update(double dt) {
 }
 
 void GameplayScreen::press(PlayerNumber, const std::string& button) {
-  if (button == "Back") manager_.go_back();
+  if (button == "Back") BackOut();
+}
+
+// ---- The pause
+
+double GameplayScreen::played() const {
+  const std::int64_t now = paused_ ? clock_.ticks() - pause_began_ : 0;
+  return elapsed() - TickClock::SecondsOf(paused_ticks_ + now);
+}
+
+bool GameplayScreen::offers(std::string_view operation) const {
+  return (operation == "CanPause" || operation == "SetTouchBackPauses") &&
+         !withdrawn_.contains(operation);
+}
+
+bool GameplayScreen::CanPause() const {
+  return !done_ && !leaving_ && manager_.next_screen_name().empty();
+}
+
+void GameplayScreen::PauseGame(bool pause) {
+  if (pause == paused_ || !CanPause()) return;
+  paused_ = pause;
+  const bool ours = music_ && music_->path() == music_path_;
+  if (pause) {
+    pause_began_ = clock_.ticks();
+    if (ours) music_->hold();
+  } else {
+    paused_ticks_ += clock_.ticks() - pause_began_;
+    if (ours) music_->resume();
+  }
+  Value params = Value::table(true);
+  params.as_table().set("Paused", pause);
+  messages_.broadcast(std::string(GameplayMessages::Paused), params);
+}
+
+void GameplayScreen::hear_touch_back() {
+  if (!parts_.touch.take_touch_down("Back") || !touch_back_pauses_ || !CanPause()) return;
+  PauseGame(true);
+  for (const auto& slot : players_)
+    if (slot) {
+      offer_to_callbacks(FirstPressOf(slot->pn, "Back"));
+      break;
+    }
+}
+
+void GameplayScreen::BackOut() {
+  if (done_ || leaving_) return;
+  leaving_ = true;
+  if (music_ && music_->path() == music_path_) music_->stop();
+  manager_.go_back();
+}
+
+void GameplayScreen::GiveUp() {
+  if (done_ || leaving_) return;
+  parts_.gameplay.set_gave_up(true);
+  done_ = true;
+  if (music_ && music_->path() == music_path_) music_->stop();
+  finish();
+  manager_.go_next();
 }
 
 // ---- Judging

@@ -11,12 +11,18 @@
 // player's speed, in reverse and with mini as the player's options say, and holds the system's
 // per-player graphics. The screen fails a player whose life runs out, and goes next when the
 // song is over or every player failed. Back backs out.
+// The song pauses as the engine's does: its position, its music and the judging stand still
+// together (the time paused is counted in whole clock ticks and left out of the song's) and go
+// on from where they stopped. With the touch Back's pausing switched on, a touch-down on the
+// touch Back pauses the song and reaches the input callbacks as a first press of Back.
 // In course mode the songs of the master player's trail play in turn on the one screen
 // (`host/play/course_play.*`). Life, combo, scripted judgments and the stage's statistics run
 // on across the songs; the screen goes next after the last song, or when every player failed.
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "host/play/course_play.hpp"
@@ -35,8 +41,9 @@ class HostGameplay;
 class HostMusic;
 class HostProfiles;
 class HostSongLibrary;
+class HostTouchControls;
 
-class GameplayScreen : public HostScreen {
+class GameplayScreen : public HostScreen, public PlayingScreen {
  public:
   // What the screen uses: every screen's parts and its own.
   struct Parts {
@@ -47,6 +54,7 @@ class GameplayScreen : public HostScreen {
     Scripting& scripting;
     HostProfiles& profiles;
     HostMusic& music;
+    HostTouchControls& touch;
   };
   GameplayScreen(std::string name, Parts parts);
   void begin() override;
@@ -55,6 +63,18 @@ class GameplayScreen : public HostScreen {
 
   // The song position the screen plays at now (music seconds).
   double music_seconds() const { return music_seconds_; }
+
+  // ---- PlayingScreen
+  bool offers(std::string_view operation) const override;
+  bool CanPause() const override;
+  void SetTouchBackPauses(bool on) override { touch_back_pauses_ = on; }
+  void PauseGame(bool pause) override;
+  bool IsPaused() const override { return paused_; }
+  void BackOut() override;
+  void GiveUp() override;
+  // A build without the operation ("CanPause", "SetTouchBackPauses").
+  void withdraw(const std::string& operation) { withdrawn_.insert(operation); }
+  bool touch_back_pauses() const { return touch_back_pauses_; }
 
  protected:
   bool draws_stand_in() const override { return false; }
@@ -92,6 +112,10 @@ class GameplayScreen : public HostScreen {
   // The routine's statistics from both players' (the routine style only).
   void tally_routine();
   void finish();
+  // Seconds of the screen's time the song has played: the time paused left out.
+  double played() const;
+  // A touch-down on the touch Back while its pausing is on: the pause, and Back to the callbacks.
+  void hear_touch_back();
 
   std::array<std::optional<Player>, 2> players_;
   std::optional<CoursePlay> course_;
@@ -105,6 +129,9 @@ class GameplayScreen : public HostScreen {
   HostMusic* music_ = nullptr;
   std::string music_path_;
   bool done_ = false, routine_ = false;
+  bool paused_ = false, touch_back_pauses_ = false, leaving_ = false;
+  std::int64_t paused_ticks_ = 0, pause_began_ = 0;
+  std::set<std::string, std::less<>> withdrawn_;
   Subscription ending_;
 };
 

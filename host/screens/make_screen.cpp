@@ -37,7 +37,8 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
                                                                           .songs = p.songs,
                                                                           .scripting = p.scripting,
                                                                           .profiles = p.profiles,
-                                                                          .music = p.music});
+                                                                          .music = p.music,
+                                                                          .touch = p.touch});
   if (screen_class == "options")
     return std::make_unique<OptionsScreen>(screen,
                                            OptionsScreen::Parts{.screen = base,

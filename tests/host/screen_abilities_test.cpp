@@ -8,6 +8,7 @@
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
 #include "platform/choice_screen.hpp"
+#include "platform/gameplay.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/profiles.hpp"
 #include "platform/screens.hpp"
@@ -20,14 +21,16 @@ namespace {
 std::array<const void*, kScreenAbilityCount> Answers(const ScreenManager& screens) {
   return {screens.top<SongSelectionScreen>(), screens.top<RemoteMenuScreen>(),
           screens.top<ChoiceScreen>(),        screens.top<OptionListScreen>(),
-          screens.top<ProfileScreen>(),       screens.top<ProfileSelection>()};
+          screens.top<ProfileScreen>(),       screens.top<ProfileSelection>(),
+          screens.top<PlayingScreen>()};
 }
 
 // What the screen object implements, in the same order.
 std::array<const void*, kScreenAbilityCount> Implemented(HostScreen* screen) {
   return {dynamic_cast<SongSelectionScreen*>(screen), dynamic_cast<RemoteMenuScreen*>(screen),
           dynamic_cast<ChoiceScreen*>(screen),        dynamic_cast<OptionListScreen*>(screen),
-          dynamic_cast<ProfileScreen*>(screen),       dynamic_cast<ProfileSelection*>(screen)};
+          dynamic_cast<ProfileScreen*>(screen),       dynamic_cast<ProfileSelection*>(screen),
+          dynamic_cast<PlayingScreen*>(screen)};
 }
 
 TEST(ScreenAbilities, AnAbilityIsFoundAsTheInterfaceItWasOfferedAs) {
@@ -78,6 +81,7 @@ TEST(ScreenAbilities, EachScreenAnswersWhatItOffersUntilItEnds) {
       {"ScreenPlayerOptions", static_cast<int>(ScreenAbility::OptionList)},
       {"ScreenProfileLoad", static_cast<int>(ScreenAbility::Profile)},
       {"ScreenSelectProfile", static_cast<int>(ScreenAbility::ProfileSelection)},
+      {"ScreenGameplay", static_cast<int>(ScreenAbility::Playing)},
   };
   for (const Case& c : cases) {
     Host host;

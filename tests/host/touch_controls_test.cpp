@@ -103,3 +103,33 @@ TEST(HostTouchControls, ButtonsHeldAndTheLightsQuestion) {
 
 }  // namespace
 }  // namespace qlv::host
+
+namespace qlv::host {
+namespace {
+
+TEST(TouchControls, HeldIsCountedInWholeUnitsAndTheBackMovesForAScreen) {
+  HostTouchControls touch;
+  touch.set_button(HostTouchControls::corner("Back", 0, 40, 0, 40));
+  touch.hold("Back", true);
+  EXPECT_TRUE(touch.take_touch_down("Back"));
+  EXPECT_FALSE(touch.take_touch_down("Back"));  // once a hold
+  for (int i = 0; i < 600; ++i) touch.advance(1.0 / 60);
+  EXPECT_EQ(touch.button("Back")->Held, 10.0);  // exact: no sum of sixtieths
+  touch.SetBackButton(8, 0, 60, 52);
+  touch.SetBackButton(8, 0, 64, 64);
+  EXPECT_EQ(touch.button("Back")->Right, 64);
+  EXPECT_EQ(touch.button("Back")->Held, 10.0);
+  touch.restore_back_button();
+  EXPECT_EQ(touch.button("Back")->Right, 40);  // where it was before the first move
+  touch.hold("Back", false);
+  EXPECT_EQ(touch.button("Back")->Held, 0);
+  // A Back made by the move goes away with it.
+  touch.remove_button("Back");
+  touch.SetBackButton(8, 0, 60, 52);
+  ASSERT_NE(touch.button("Back"), nullptr);
+  touch.restore_back_button();
+  EXPECT_EQ(touch.button("Back"), nullptr);
+}
+
+}  // namespace
+}  // namespace qlv::host
