@@ -185,6 +185,7 @@ bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse
     game.set_current_trail(pn, std::move(trail));
   }
   game.set_current_course(course.name);
+  game.set_current_course_title(course.title);
   return SeatCourseSong(game, 0);
 }
 

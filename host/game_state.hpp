@@ -95,6 +95,8 @@ class HostGameState : public Players,
   const Trail* current_trail(PlayerNumber pn) const override;
   void set_current_trail(PlayerNumber pn, std::optional<Trail> trail);
   int course_entry_index() const override { return course_entry_; }
+  std::string current_course_title() const override { return course_title_; }
+  void set_current_course_title(std::string title) { course_title_ = std::move(title); }
   void set_course_entry_index(int index) { course_entry_ = index; }
   // The name ("Group/Name") of the course started last; empty before any.
   const std::string& current_course() const { return course_; }
@@ -179,6 +181,7 @@ class HostGameState : public Players,
   std::array<std::optional<Trail>, 2> trails_;
   int course_entry_ = 0;
   std::string course_;
+  std::string course_title_;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;
   PlayerStageStats routine_stats_;

@@ -115,6 +115,7 @@ TEST(Courses, StartingACourseSeatsItsSongsInTurn) {
                           host.log));
   EXPECT_EQ(host.game.current_song(), night);
   EXPECT_EQ(host.game.course_entry_index(), 0);
+  EXPECT_EQ(host.game.current_course_title(), "After Dark");
   EXPECT_EQ(host.game.current_steps(PlayerNumber::P1)->difficulty, "Difficulty_Medium");
   EXPECT_EQ(host.game.current_steps(PlayerNumber::P2)->difficulty, "Difficulty_Beginner");
   EXPECT_EQ(CourseSongAt(host.game, 1), host.songs.find("Quorlavine Demo/Paper Lanterns"));
