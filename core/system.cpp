@@ -27,9 +27,14 @@ void ApplyProductLoadSteps(System& sys) {
   force("VisualStyle", "Rarovovaz");
   force("RainbowMode", false);
   force("AllowScreenSelectColor", false);
+  // The engine's preferences are saved before the choice is remembered, so a run that stops in
+  // between switches the buttons off again next time rather than never.
   if (!ThemePrefBool(sys, "TouchMenuButtonsChosen")) {
+    if (sys.svc.prefs.exists("TouchMenuButtons")) {
+      sys.svc.prefs.set("TouchMenuButtons", false);
+      sys.svc.prefs.save();
+    }
     SetThemePref(sys, "TouchMenuButtonsChosen", true);
-    if (sys.svc.prefs.exists("TouchMenuButtons")) sys.svc.prefs.set("TouchMenuButtons", false);
     changed = true;
   }
   if (changed) SaveThemePrefs(sys);

@@ -5,6 +5,7 @@
 
 #include "core/colors.hpp"
 #include "core/system.hpp"
+#include "core/text_fitting.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/look.hpp"
 #include "look/transitions_layers.hpp"
@@ -139,8 +140,9 @@ void SetRankingRow(System& sys, scene::Frame& row, const Song* song,
   if (!song) return;
   for (std::size_t i = 0; i < row.child_count(); ++i) {
     scene::Actor& child = *row.child_at(i);
+    // Wrapped by the theme's own rule once the text is in, so East Asian titles break too.
     if (child.name() == "Title")
-      static_cast<scene::Text&>(child).settext(song->display_full_title());
+      _wrapwidthpixels(static_cast<scene::Text&>(child).settext(song->display_full_title()), 264);
     // The song's own banner from the cache; the fallback banner stays for a song without one.
     if (child.name() == "Banner" && !song->banner.empty())
       static_cast<scene::Sprite&>(child).load(song->banner).cropto(kBannerWidth, kBannerHeight);

@@ -4,6 +4,7 @@
 #include "frontend/attract.hpp"
 #include "frontend/intro/intro.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "frontend/mode_cards.hpp"
 #include "frontend/press_start.hpp"
 #include "frontend/select_color.hpp"
 #include "frontend/startup_checks.hpp"
@@ -28,6 +29,8 @@ void RegisterFrontendLoadSteps(System& sys) {
   sys.load_steps.add(frontend, LoadPhase::Screens, "TitleMenu", TitleMenu::InstallTitleMenu,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Screens, "Attract", Attract::InstallAttract,
+                     Repeat::Once);
+  sys.load_steps.add(frontend, LoadPhase::Screens, "PlayModeCards", Modes::InstallPlayModeCards,
                      Repeat::Once);
   sys.load_steps.add(frontend, LoadPhase::Definitions, "LaterSubsystems",
                      DefineFrontendLaterSubsystems);

@@ -334,6 +334,26 @@ scene::Frame PlayModeScroll(System& sys, const std::string& choice) {
   return Card(sys, {.info = PlayModeInfo(sys, choice), .chosen = {}, .again = {}});
 }
 
+void FanScroller(System& sys, ChoiceScroller& scroller) {
+  scroller.transform = [&sys](scene::Actor& card, double offset) { Place(sys, card, offset); };
+  scroller.setup = [&sys](scene::Frame& s) {
+    s.xy(sys.svc.display.width() / 2, Layout(sys).y);
+    SetupScroller(sys, s);
+  };
+}
+
+void InstallPlayModeCards(System& sys) {
+  for (const char* screen :
+       {"ScreenSelectPlayMode", "ScreenSelectPlayMode2", "ScreenSelectBattle"}) {
+    ChoiceScroller cards;
+    cards.item = [&sys](const std::string& choice) {
+      return std::make_unique<scene::Frame>(PlayModeScroll(sys, choice));
+    };
+    FanScroller(sys, cards);
+    sys.keep(sys.svc.screens.add_choice_scroller(screen, std::move(cards)));
+  }
+}
+
 scene::Text PlayModeIcon(System& sys, const std::string& screen, const std::string& choice,
                          int index) {
   const Color grey{0x88 / 255.0, 0x88 / 255.0, 0x88 / 255.0, 1};

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/choice_screen.hpp"
 #include "platform/color.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
@@ -81,6 +82,13 @@ scene::Frame PlayModeScroll(System& sys, const std::string& choice);
 // The play-mode screens' per-choice label, where the configuration asks for one.
 scene::Text PlayModeIcon(System& sys, const std::string& screen, const std::string& choice,
                          int index);
+
+// The fan's part of a choice screen's scroller: the item transform (Place) and the set-up (the
+// scroller at the layout's line, then SetupScroller).
+void FanScroller(System& sys, ChoiceScroller& scroller);
+// The play-mode screens' scrollers ("ScreenSelectPlayMode", "ScreenSelectPlayMode2" and Battle's
+// "ScreenSelectBattle"): the fan of play-mode cards.
+void InstallPlayModeCards(System& sys);
 
 // The message a play-mode screen sends when the choice has nowhere to go.
 inline constexpr const char* kModeRefused = "QLVModeRefused";

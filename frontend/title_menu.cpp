@@ -372,11 +372,7 @@ void InstallTitleMenu(System& sys) {
     return Split(sys.functions.call(fn::TitleChoices, Joined(configured)));
   };
   cards.item = [&sys](const std::string& name) { return Card(sys, name); };
-  cards.transform = [&sys](scene::Actor& card, double offset) { Modes::Place(sys, card, offset); };
-  cards.setup = [&sys](scene::Frame& scroller) {
-    scroller.xy(sys.svc.display.width() / 2, Modes::Layout(sys).y);
-    Modes::SetupScroller(sys, scroller);
-  };
+  Modes::FanScroller(sys, cards);
   cards.target = [&sys](const std::string& name) { return Target(sys, name); };
   cards.chosen = [&sys](const std::string& name) { Chosen(sys, name); };
   sys.keep(sys.svc.screens.add_choice_scroller(kScreen, std::move(cards)));

@@ -71,6 +71,7 @@ void HostGameState::reset_game() {
   style_ = nullptr;
   song_ = nullptr;
   course_mode_ = false;
+  course_title_.clear();
 }
 
 std::optional<ProfileInfo> HostGameState::profile(PlayerNumber pn) const {

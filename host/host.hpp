@@ -43,6 +43,7 @@
 #include "host/theme_prefs.hpp"
 #include "host/theme_resources.hpp"
 #include "host/touch_controls.hpp"
+#include "host/trackpad.hpp"
 #include "platform/services.hpp"
 #include "scene/runtime.hpp"
 
@@ -109,6 +110,7 @@ class Host {
   HostHighScores high_scores{game, calendar, files, log};
   HostGameplay gameplay{game, prefs, &high_scores, &noteskins};
   HostLights lights{clock};
+  HostTrackpad trackpad{clock};
   // The engine offers them as a display class once `engine` says so.
   HostNoteFieldPreviews notefield_previews{game};
   HostCardReaders cards;

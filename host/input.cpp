@@ -78,16 +78,26 @@ void HostInput::deliver_one(HostScreenManager& screens, const InputEvent& event)
     if (std::optional<TouchEvent> finger = mouse_touch(*mouse)) deliver_touch(screens, *finger);
     return;
   }
+  const auto* touch = std::get_if<TouchEvent>(&event);
+  if (touch && taken_by_system_layer(screens, *touch)) return;
   // Under an open dialog the screen's objects hear no touches.
-  if (const auto* touch = std::get_if<TouchEvent>(&event); touch && !screens.modal_open())
-    broadcast_touch(*touch);
+  if (touch && !screens.modal_open()) broadcast_touch(*touch);
   screens.input(event);
 }
 
 void HostInput::deliver_touch(HostScreenManager& screens, const TouchEvent& touch) {
+  if (taken_by_system_layer(screens, touch)) return;
   broadcast_touch(touch);
   const InputEvent event(std::in_place_type<TouchEvent>, touch);
   screens.input(event);
+}
+
+bool HostInput::taken_by_system_layer(HostScreenManager& screens, const TouchEvent& touch) {
+  if (touch.kind != TouchEvent::Kind::Tap) return false;
+  touch_.begin_gesture();
+  if (!screens.take_tap(touch.x, touch.y)) return false;
+  touch_.SetGestureHandled();
+  return true;
 }
 
 void HostInput::broadcast_touch(const TouchEvent& touch) {

@@ -3,8 +3,9 @@
 // it to the top screen in the order it came. Touches are also the touch controls' broadcasts,
 // in screen coordinates: "TouchTap" {X, Y}, "TouchDragBegin" {StartX, StartY}, "TouchDragMove"
 // {X, Y} and "TouchDragEnd" {X, Y}; each tap and drag begins a gesture of its own, which
-// whoever uses it marks through the touch controls. While the touch controls take the mouse as
-// a finger, a click is a tap and a drag with a button down is a drag.
+// whoever uses it marks through the touch controls. A tap on an object of the system layer
+// that takes touches (HostScreenManager::take_tap) is that object's alone. While the touch
+// controls take the mouse as a finger, a click is a tap and a drag with a button down is a drag.
 
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@ class HostInput {
   void deliver_one(HostScreenManager& screens, const InputEvent& event);
   void deliver_touch(HostScreenManager& screens, const TouchEvent& touch);
   void broadcast_touch(const TouchEvent& touch);
+  // A tap an object of the system layer takes (the gesture marked used); it goes no further.
+  bool taken_by_system_layer(HostScreenManager& screens, const TouchEvent& touch);
   // The mouse taken as a finger: the touch it makes, if any.
   std::optional<TouchEvent> mouse_touch(const MouseEvent& mouse);
 

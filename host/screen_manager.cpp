@@ -449,6 +449,31 @@ void HostScreenManager::update_trees(double dt) {
   if (system_layer_) system_layer_->update(dt);
 }
 
+namespace {
+
+// The topmost object of the tree that takes a touch at the point: children drawn later lie
+// over those drawn before them and over their parent.
+scene::Actor* TouchTaker(scene::Actor& a, double x, double y) {
+  for (std::size_t i = a.child_count(); i-- > 0;)
+    if (scene::Actor* child = a.child_at(i))
+      if (scene::Actor* taker = TouchTaker(*child, x, y)) return taker;
+  return a.has_command("TouchDown") && a.hit(x, y) ? &a : nullptr;
+}
+
+}  // namespace
+
+bool HostScreenManager::take_tap(double x, double y) {
+  if (!system_layer_) return false;
+  const RuntimeScope scope(runtime_);
+  for (std::size_t i = system_layer_->tree_count(); i-- > 0;)
+    if (scene::Actor* taker = TouchTaker(system_layer_->tree(i), x, y)) {
+      taker->run_handler("TouchDown");
+      taker->run_handler("Tapped");
+      return true;
+    }
+  return false;
+}
+
 std::vector<const scene::Actor*> HostScreenManager::picture_trees() const {
   std::vector<const scene::Actor*> out;
   if (top_) out = top_->roots();

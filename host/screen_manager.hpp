@@ -161,6 +161,10 @@ class HostScreenManager : public ScreenManager {
   using ScreenManager::top;
   // An input event for the top screen; whether something took it.
   bool input(const InputEvent& event);
+  // A tap that lands on an object of the system layer with a "TouchDown" command is that
+  // object's: the topmost such object (the last drawn) plays "TouchDown" and then "Tapped", and
+  // nothing under it hears the tap. False when no object takes it.
+  bool take_tap(double x, double y);
   // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...) by a player.
   void press(PlayerNumber pn, const std::string& button);
 

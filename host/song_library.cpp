@@ -262,7 +262,7 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(
   for (Steps& chart : found.song->steps) std::vector<Steps::Note>().swap(chart.notes);
   // The cache names a picture only when its file is there.
   for (std::string* picture :
-       {&found.song->banner, &found.song->cd_title, &found.song->background}) {
+       {&found.song->banner, &found.song->cd_title, &found.song->background, &found.song->jacket}) {
     if (picture->empty()) continue;
     const std::string at = song_dir + "/" + *picture;
     struct stat p {};

@@ -171,24 +171,28 @@ void CheckCorner(const System& sys, scene::Text& text, PlayerNumber pn) {
 
 void UpdateAvatar(System& sys, scene::Sprite& sprite, PlayerNumber pn) {
   const std::optional<std::string> path = GetPlayerAvatarPath(sys, pn);
+  // Whatever was under way stops first, so the picture goes (or comes) at once and only the
+  // fade-in is a motion.
   if (!path || path->empty()) {
-    if (!sprite.texture_path().empty()) sprite.load("").diffusealpha(0).visible(false);
+    if (!sprite.texture_path().empty())
+      sprite.stoptweening().load("").diffusealpha(0).visible(false);
     return;
   }
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  if (sprite.texture_path() != *path) {
-    sprite.load(*path).diffusealpha(0).linear(0.075).diffusealpha(1);
-    sprite.zoomto(32, 32).valign(1).y(h);
-    if (pn == PlayerNumber::P1)
-      sprite.halign(0).x(0);
-    else
-      sprite.halign(1).x(w);
-  }
+  // Shown or hidden before any fade is queued, so it holds at once.
   const std::string& top = sys.svc.screens.top_screen_name();
   if (!top.empty()) {
     const Value avatar = sys.svc.theme.metric(top, "ShowPlayerAvatar");
     sprite.visible(avatar.is_nil() ? MetricBool(sys, top, "ShowCreditDisplay", true)
                                    : avatar.truthy());
+  }
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  if (sprite.texture_path() != *path) {
+    sprite.stoptweening().load(*path).zoomto(32, 32).valign(1).y(h);
+    if (pn == PlayerNumber::P1)
+      sprite.halign(0).x(0);
+    else
+      sprite.halign(1).x(w);
+    sprite.diffusealpha(0).linear(0.075).diffusealpha(1);
   }
 }
 

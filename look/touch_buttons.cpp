@@ -122,11 +122,16 @@ class Card {
     p.fill = 0;
     p.Name = "Panel";
     panel_ = &frame_->add(Panel(sys, p));
+    // The body and the answers' edges take the touches that land on them: nothing under the
+    // card acts on them.
     body_ = &frame_->add(scene::Quad::make().name("Body").diffuse(Alpha(Colors.Panel, 0.95)));
+    body_->on("TouchDown", [](scene::Actor&) {});
     line_ = &frame_->add(scene::Text::make("Common Normal").name("Line").diffuse(Colors.Text));
     for (int i = 0; i < 2; ++i) {
       Answer& a = answers_[static_cast<std::size_t>(i)];
       a.edge = &frame_->add(scene::Quad::make().name(i == 0 ? "YesEdge" : "NoEdge"));
+      a.edge->on("TouchDown", [](scene::Actor&) {});
+      a.edge->on("Tapped", [this, yes = i == 0](scene::Actor&) { answer(yes); });
       a.fill = &frame_->add(scene::Quad::make().name(i == 0 ? "YesFill" : "NoFill"));
       a.label = &frame_->add(scene::Text::make(Fonts.Wide16).name(i == 0 ? "Yes" : "No"));
     }
@@ -163,19 +168,14 @@ class Card {
     yes.label->diffuse(takes_yes ? Colors.Night : Colors.Gold);
   }
 
+ private:
   // A tap on an answer's edge, while the card is shown.
-  void tap(double x, double y) {
+  void answer(bool yes) {
     if (!shown_) return;
     TouchControls* touch = sys_.svc.touch;
-    if (!touch || !touch->offers("AnswerTorchLights")) return;
-    for (std::size_t i = 0; i < 2; ++i)
-      if (answers_[i].edge->hit(x, y)) {
-        touch->AnswerTorchLights(i == 0);
-        return;
-      }
+    if (touch && touch->offers("AnswerTorchLights")) touch->AnswerTorchLights(yes);
   }
 
- private:
   struct Answer {
     scene::Quad* edge = nullptr;
     scene::Quad* fill = nullptr;
@@ -298,10 +298,6 @@ std::unique_ptr<scene::Frame> TouchButtons(System& sys) {
   if (touch->offers("SetThemeDrawsButtons")) touch->SetThemeDrawsButtons(true);
   auto buttons = std::make_shared<Buttons>(sys, *root);
   root->set_update_function([buttons](scene::Actor&, double) { buttons->update(); });
-  root->on("TouchTap", [buttons](scene::Actor&, const Value& p) {
-    const Value x = p.get("X"), y = p.get("Y");
-    if (x.is_number() && y.is_number()) buttons->card.tap(x.as_number(), y.as_number());
-  });
   return root;
 }
 

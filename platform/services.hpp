@@ -41,6 +41,7 @@
 #include "platform/theme.hpp"
 #include "platform/theme_prefs.hpp"
 #include "platform/touch_controls.hpp"
+#include "platform/trackpad.hpp"
 
 namespace qlv {
 
@@ -82,6 +83,7 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(Gameplay, gameplay)                    /* no gameplay screen's services */ \
   QLV_OPTIONAL_SERVICE(TouchControls, touch)                  /* no native touch service */       \
   QLV_OPTIONAL_SERVICE(Lights, lights)                        /* no cabinet lamps nor lightbox */ \
+  QLV_OPTIONAL_SERVICE(Trackpad, trackpad)                    /* no trackpad that ticks */        \
   QLV_OPTIONAL_SERVICE(MusicWheel, wheel)                     /* no music wheel */                \
   QLV_OPTIONAL_SERVICE(CardReaders, cards)                    /* no card readers */               \
   QLV_OPTIONAL_SERVICE(MenuTimer, menu_timer)                 /* no menu timer */                 \

@@ -218,6 +218,12 @@ void LightShow::PlaySixteenth(long long i) {
     }
   }
   if (d.hat >= 3) s_.hat = std::max(s_.hat, d.hat / 9.0);
+  // A trackpad ticks with the music's highs: the cue track's, or the plain beat's on the music's
+  // own beats; a steady beat that has nothing to do with the music, or silence, never ticks.
+  if (Trackpad* pad = sys_.svc.trackpad; pad && (d.snare >= 3 || d.hat >= 3) &&
+                                         (cue_ || s_.timed.value_or(false)) &&
+                                         !s_.silent.value_or(false))
+    pad->rumble_high(std::max(d.snare, d.hat) / 9.0);
 }
 
 void LightShow::PlayLamps() {

@@ -78,10 +78,10 @@ std::string TwoLines(const std::string& text, double room,
 }
 
 std::optional<std::string> PictureOf(const Song& song) {
-  // The songs carry their banner as their picture (the library names it only when its file is
-  // there).
-  if (song.banner.empty()) return std::nullopt;
-  return song.banner;
+  // The library names each picture only when its file is there.
+  for (const std::string* picture : {&song.jacket, &song.banner, &song.background})
+    if (!picture->empty()) return *picture;
+  return std::nullopt;
 }
 
 CardWords ReadCard(const System& sys) {
@@ -92,8 +92,10 @@ CardWords ReadCard(const System& sys) {
   words.colour = Look::Colors.Text;
   const Song* song = sys.svc.selection.current_song();
   if (song) words.picture = PictureOf(*song);
-  if (song && !course) {
-    words.title = song->title;
+  if (course) {
+    if (const Course* played = sys.svc.selection.current_course()) words.title = played->title;
+  } else if (song) {
+    words.title = song->display_full_title();
     words.artist = song->artist;
   }
   const std::string stage = theme.get_string("Stage", "Stage");

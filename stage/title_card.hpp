@@ -2,7 +2,8 @@
 // The song's card: it ties the choice of a song to its start on the stage. It comes up in the
 // middle of the darkened screen as the song is chosen, travels with the song, settles at the
 // foot of the screen while the build plays and bursts on the drop. It shows the song's picture
-// (its banner, cropped to a square; the product's logo without one),
+// (its jacket, else its banner, else its background, cropped to a square; the product's logo
+// without any),
 // which stage this is, the title, the artist and the chart.
 
 #include <functional>
@@ -30,7 +31,8 @@ struct CardWords {
 };
 CardWords ReadCard(const System& sys);
 
-// The card's picture of a song: its banner; nothing without one.
+// The card's picture of a song: its jacket, else its banner, else its background; nothing
+// without any.
 std::optional<std::string> PictureOf(const Song& song);
 
 // The card's shape in screen units, landscape or portrait.

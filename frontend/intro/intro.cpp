@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "core/notefield.hpp"
@@ -12,6 +13,7 @@
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
+#include "platform/machine.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/runtime.hpp"
@@ -23,6 +25,8 @@ namespace {
 // The game buttons the screen's own handling takes, or the engine's; they never skip.
 constexpr std::array<std::string_view, 8> kScreenButtons{"Start", "Back",  "MenuLeft", "MenuRight",
                                                          "Left",  "Right", "Coin",     "Operator"};
+// The first six are the screen's own: each ends it through its cancel.
+constexpr std::span<const std::string_view> kOwnButtons{kScreenButtons.data(), 6};
 
 // How long the dim asked on each frame holds.
 constexpr double kDimHold = 0.5;
@@ -42,6 +46,26 @@ bool Skips(const InputEvent& event) {
   if (const auto* touch = std::get_if<TouchEvent>(&event))
     return touch->kind == TouchEvent::Kind::Tap;
   return false;
+}
+
+// A machine taking coins takes Start only with a credit in.
+bool StartTaken(const System& sys) {
+  const Machine& machine = sys.svc.machine;
+  if (machine.coin_mode() != CoinMode::Pay || machine.is_event_mode()) return true;
+  const Value per = sys.svc.prefs.get("CoinsPerCredit");
+  return machine.coins() >=
+         CoinsPerCredit(per.is_number() ? std::optional<double>(per.as_number()) : std::nullopt);
+}
+
+// The screen's own handling of its buttons: the screen ends through its cancel, which goes on to
+// the screen after the intro; Start without a credit does nothing.
+bool OwnButton(System& sys, const InputEvent& event) {
+  const auto* b = std::get_if<ButtonEvent>(&event);
+  if (!b || b->type != PressType::FirstPress ||
+      std::find(kOwnButtons.begin(), kOwnButtons.end(), b->GameButton) == kOwnButtons.end())
+    return false;
+  if (b->GameButton != "Start" || StartTaken(sys)) sys.svc.screens.go_back();
+  return true;
 }
 
 // The intro of the first screen now on, for its behaviour and its transitions.
@@ -298,6 +322,7 @@ void InstallIntro(System& sys) {
       return run && run->skip(sys, event);
     });
   };
+  play.input = [&sys](const InputEvent& event) { return OwnButton(sys, event); };
   play.end = [&sys](bool) {
     RunningIntro& current = sys.part<RunningIntro>();
     if (current.run) current.run->hush(sys);

@@ -64,7 +64,10 @@ bool OptionsScreen::shown(std::size_t row) const {
 
 void OptionsScreen::build(scene::Frame& content, double w, double h) {
   place_ = {0.03 * w, 0.68 * w, 80, 32, std::max(4, static_cast<int>((h - 120) / 32))};
-  container_ = &content.add(scene::Frame::make().name("Container"));
+  // The screen configuration zooms the rows' container; the rows' places count on its zoom.
+  container_ = &content.add(scene::Frame::make()
+                                .name("Container")
+                                .zoom(manager_.config().number(screen_name(), "ContainerZoom", 1)));
   HostOptionRowService& source = parts_.option_rows;
   const HostThemeResources& theme = parts_.theme;
   auto add_row = [&](const std::string& name, const std::string& title, const char* graphic) {

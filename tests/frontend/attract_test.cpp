@@ -161,6 +161,25 @@ TEST_F(AttractTest, AColumnShowsTheBestMachineScoreOrNothing) {
   EXPECT_EQ(easy->text(), "ACE\n98.76%");
 }
 
+TEST_F(AttractTest, RankingTitlesWrapByTheThemesRuleEastAsianToo) {
+  host.display.set_size(854, 480);
+  std::unique_ptr<scene::Frame> row = Attract::RankingRow(sys);
+  auto* title = tests::FindOrNullIn<scene::Text>(*row, "Title");
+  ASSERT_NE(title, nullptr);
+  std::string wide;
+  for (int i = 0; i < 60; ++i) wide += "\u591c";  // no blank anywhere to break at
+  struct Case {
+    std::string title;
+    bool broken;  // the text itself gains line breaks
+  };
+  for (const Case& c : {Case{wide, true}, Case{"Night Drive", false}}) {
+    song.title = c.title;
+    Attract::SetRankingRow(sys, *row, &song, {});
+    EXPECT_EQ(title->text().find('\n') != std::string::npos, c.broken) << c.title;
+    EXPECT_EQ(title->text().size() > c.title.size(), c.broken) << c.title;
+  }
+}
+
 TEST_F(AttractTest, TheTwoRankingScreensFollowEachOtherWithoutAFadeBetween) {
   host.screens.set_new_screen("ScreenRankingSingle");
   const scene::Actor* single = &find("RankingUnderlay");

@@ -135,6 +135,47 @@ TEST_F(IntroScreenTest, StartIsTheScreensOwnAndEndsItWithoutLanding) {
   EXPECT_FALSE(sys.product.IntroLanded);
 }
 
+TEST_F(IntroScreenTest, EveryOwnButtonEndsTheScreenThroughItsCancel) {
+  for (const char* button : {"Back", "MenuLeft", "MenuRight", "Left", "Right", "Start"}) {
+    SCOPED_TRACE(button);
+    host.screens.set_new_screen("ScreenInit");
+    run_frames(30);
+    host.input.press(PlayerNumber::P1, button);
+    run_frames(2);
+    EXPECT_FALSE(StartSoundPlayed());  // the skip rule did not take it
+    EXPECT_EQ(host.music.volume(), 0);
+    // The frame fades over 0.4 s, then the screen after the intro comes.
+    EXPECT_LT(IntroFrame().state().corner(scene::Corner::TopLeft).a, 1);
+    run_frames(28);
+    EXPECT_EQ(top_screen(), "ScreenPressStart");
+    EXPECT_TRUE(host.music.path().empty());
+    EXPECT_FALSE(sys.product.IntroLanded);
+  }
+}
+
+TEST_F(IntroScreenTest, InPayModeStartWantsACredit) {
+  ASSERT_TRUE(host.prefs.set("CoinMode", "CoinMode_Pay"));
+  ASSERT_TRUE(host.prefs.set("CoinsPerCredit", 2));
+  struct Case {
+    const char* button;
+    int coins;
+    bool ends;
+  };
+  for (const Case& c : {Case{"Start", 1, false}, Case{"Start", 2, true}, Case{"Back", 0, true}}) {
+    SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.coins));
+    host.game.InsertCoin(-host.game.coins());
+    host.game.InsertCoin(c.coins);
+    host.screens.set_new_screen("ScreenInit");
+    run_frames(5);
+    host.input.press(PlayerNumber::P1, c.button);
+    run_frames(30);
+    EXPECT_EQ(top_screen() != "ScreenInit", c.ends);
+    EXPECT_EQ(host.music.path() == Intro::SongPath(sys), !c.ends);
+    EXPECT_FALSE(StartSoundPlayed());
+    EXPECT_EQ(host.game.coins(), c.coins);  // the intro takes no coin
+  }
+}
+
 TEST_F(IntroScreenTest, TheSongsClockStandingStillDoesNotStopTheIntro) {
   UntilBeat(20);
   host.music.hold();

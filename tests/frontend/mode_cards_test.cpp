@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/later_subsystems.hpp"
+#include "intro_fixture.hpp"
 #include "look/glass.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
@@ -471,6 +472,29 @@ TEST_F(ModeCardsTest, PlayModeLabels) {
   label.playcommand("Off");
   label.update(0.2);
   EXPECT_EQ(Tint(label).a, 0);
+}
+
+using PlayModeScreensTest = FrontendFixture;
+
+TEST_F(PlayModeScreensTest, ThePlayModeScreensFanTheirCards) {
+  const Modes::ModeLayout layout = Modes::Layout(sys);
+  for (const char* screen :
+       {"ScreenSelectPlayMode", "ScreenSelectPlayMode2", "ScreenSelectBattle"}) {
+    SCOPED_TRACE(screen);
+    host.theme.set_metric(screen, "Class", Value("choice"));
+    host.theme.set_metric(screen, "ChoiceNames", Value("ITG,Casual,Marathon"));
+    host.screens.set_new_screen(screen);
+    run_frames(1);
+    const auto& scroller = find<scene::Frame>("Scroller");
+    EXPECT_DOUBLE_EQ(scroller.state().y, layout.y);
+    EXPECT_DOUBLE_EQ(scroller.state().x, host.display.width() / 2);
+    ASSERT_EQ(scroller.child_count(), 3u);
+    // The play-mode cards, placed in the fan from the focused first one.
+    EXPECT_NE(tests::FindOrNullIn<scene::Actor>(*scroller.child_at(0), "Card/Deal/Panel"), nullptr);
+    EXPECT_DOUBLE_EQ(scroller.child_at(0)->state().x, 0);
+    EXPECT_DOUBLE_EQ(scroller.child_at(1)->state().x, layout.spacing);
+    EXPECT_DOUBLE_EQ(scroller.child_at(1)->state().zoom_x, Modes::PlaceFor(layout, 1).zoom);
+  }
 }
 
 }  // namespace

@@ -142,6 +142,23 @@ TEST_F(OptionsScreenTest, RowsAreDrawnFromTheirDefinitions) {
   EXPECT_EQ(item("Extras", "ItemP1"), "a");
 }
 
+// The rows' places count on the container's zoom, which the screen configuration gives.
+TEST_F(OptionsScreenTest, TheContainerTakesTheConfiguredZoom) {
+  struct Case {
+    std::optional<double> configured;
+    double zoom;
+  };
+  for (const Case& c : {Case{std::nullopt, 1.1}, Case{1.25, 1.25}}) {
+    if (c.configured) host.theme.set_metric("ScreenPlayerOptions", "ContainerZoom", *c.configured);
+    host.screens.set_new_screen("ScreenPlayerOptions");
+    host.frame();
+    const scene::Frame* container = screen().container();
+    ASSERT_NE(container, nullptr);
+    EXPECT_DOUBLE_EQ(container->state().zoom_x, c.zoom);
+    EXPECT_DOUBLE_EQ(container->state().zoom_y, c.zoom);
+  }
+}
+
 // Each row that gains a player's cursor is announced with its title and name.
 TEST_F(OptionsScreenTest, ARowGainingACursorIsAnnounced) {
   host.frame();

@@ -133,6 +133,21 @@ TEST_F(SongFolderTest, ComputesTimesTotalsAndTheAnalysisOfAChart) {
   EXPECT_TRUE(host.songs.column_cues(st, 2.5).empty());
 }
 
+TEST_F(SongFolderTest, ThePicturesAreNamedOnlyWhenTheirFilesAreThere) {
+  write("Pictures",
+        "[Song]\nTitle=Pictures\nMusicLength=30\nBanner=bn.png\nBackground=bg.png\n"
+        "Jacket=jk.png\nCDTitle=cd.png\n");
+  for (const char* file : {"jk.png", "bn.png"})
+    std::ofstream(dir_ / "Group" / "Pictures" / file) << "picture";
+  Host host(options());
+  ASSERT_EQ(host.songs.songs().size(), 1u);
+  const Song& song = *host.songs.songs()[0];
+  EXPECT_TRUE(song.jacket.ends_with("/Group/Pictures/jk.png")) << song.jacket;
+  EXPECT_TRUE(song.banner.ends_with("/Group/Pictures/bn.png")) << song.banner;
+  EXPECT_EQ(song.background, "");
+  EXPECT_EQ(song.cd_title, "");
+}
+
 TEST_F(SongFolderTest, AFaultyFileIsSkippedWithItsFileAndLineInTheLog) {
   struct Case {
     const char* song;

@@ -10,6 +10,7 @@
 #include "look/play_link.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
+#include "scene/sprite.hpp"
 #include "scene/text.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -194,6 +195,61 @@ TEST_F(SystemLayerTest, TheCreditLine) {
     h.prefs.set("EventMode", c.event);
     h.game.insert_coins(c.coins);
     EXPECT_EQ(CreditLine(s), c.line) << c.mode << " " << c.coins;
+  }
+}
+
+// A picture's header of that size: all the host reads of it.
+std::string Png(unsigned w, unsigned h) {
+  std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (unsigned v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>(v >> shift & 0xFF));
+  return s + std::string(17, '\0');
+}
+
+TEST_F(SystemLayerTest, AvatarsComeAtTheirPlaceAndOnlyFadeIn) {
+  Load();
+  const double w = host.display.width(), h = host.display.height();
+  struct Case {
+    PlayerNumber pn;
+    const char* sprite;
+    double x, halign;
+  };
+  for (const Case& c : {Case{PlayerNumber::P1, "SystemLayer/AvatarP1", 0, 0},
+                        Case{PlayerNumber::P2, "SystemLayer/AvatarP2", w, 1}}) {
+    SCOPED_TRACE(c.sprite);
+    const std::string dir = c.pn == PlayerNumber::P1 ? "/Save/A/" : "/Save/B/";
+    ASSERT_TRUE(host.files.write(dir + "avatar.png", Png(64, 48)));
+    host.game.join_player(c.pn);
+    host.game.set_profile(c.pn, ProfileInfo{true, dir, "Ada", false, "", "", 0});
+    host.messages.broadcast("PlayerProfileSet", Value());
+    run_frames(2);
+    const auto& avatar = find<scene::Sprite>(c.sprite);
+    // Halfway through its fade it already stands 32 by 32 in its corner.
+    const scene::ActorState& now = avatar.state();
+    EXPECT_GT(now.corner(scene::Corner::TopLeft).a, 0);
+    EXPECT_LT(now.corner(scene::Corner::TopLeft).a, 1);
+    EXPECT_DOUBLE_EQ(now.width * now.zoom_x, 32);
+    EXPECT_DOUBLE_EQ(now.height * now.zoom_y, 32);
+    EXPECT_DOUBLE_EQ(now.x, c.x);
+    EXPECT_DOUBLE_EQ(now.y, h);
+    EXPECT_DOUBLE_EQ(now.halign, c.halign);
+    EXPECT_DOUBLE_EQ(now.valign, 1);
+    // The profile cleared mid-fade: gone at once.
+    run_frames(1);
+    host.game.set_profile(c.pn, std::nullopt);
+    host.messages.broadcast("PlayerProfileSet", Value());
+    run_frames(2);
+    EXPECT_FALSE(avatar.state().visible);
+    EXPECT_DOUBLE_EQ(avatar.state().corner(scene::Corner::TopLeft).a, 0);
+    EXPECT_DOUBLE_EQ(avatar.tween_time_left(), 0);
+    // Shown again, it fades in once more over 0.075 s, in place from its first frame.
+    host.game.set_profile(c.pn, ProfileInfo{true, dir, "Ada", false, "", "", 0});
+    host.messages.broadcast("PlayerProfileSet", Value());
+    run_frames(2);
+    EXPECT_DOUBLE_EQ(avatar.state().x, c.x);
+    EXPECT_LT(avatar.state().corner(scene::Corner::TopLeft).a, 1);
+    run_for(0.1);
+    EXPECT_DOUBLE_EQ(avatar.state().corner(scene::Corner::TopLeft).a, 1);
   }
 }
 

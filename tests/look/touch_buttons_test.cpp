@@ -4,12 +4,14 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "look/load_steps.hpp"
 #include "look/look.hpp"
 #include "look/show/show.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::Look {
 namespace {
@@ -137,16 +139,60 @@ TEST_F(TouchButtonsTest, TheLightsQuestionCard) {
             Colors.Gold);
   EXPECT_EQ(card->child_as<scene::Text>("Yes")->state().corner(scene::Corner::TopLeft),
             Colors.Night);
-  // A tap on Yes answers; the engine closes the question and the card fades out in 0.1 s.
-  for (int i = 0; i < 20; ++i) Frame();
-  const scene::Point3 at = yes->world_transform().apply({0, 0, 0});
-  host.input.tap(at.x, at.y);
+  // The engine closes the question: the card fades out in 0.1 s.
+  host.touch.button("Torch")->Asked = false;
   Frame();
-  EXPECT_EQ(host.touch.answers(), std::vector<bool>{true});
-  Frame();
-  EXPECT_NEAR(card->tween_time_left(), 0.1 - 1.0 / 60, 1e-6);
+  EXPECT_NEAR(card->tween_time_left(), 0.1, 1e-6);
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_FALSE(card->state().visible);
+}
+
+// The card on the system layer, over a screen that would act on any tap that reached it.
+struct TouchCardOnTheLayer : ::testing::Test, tests::ScreenHarness {
+  TouchCardOnTheLayer()
+      : ScreenHarness({.load_steps = [](System& s) { RegisterLookLoadSteps(s); }}) {}
+};
+
+TEST_F(TouchCardOnTheLayer, ATapOnTheCardIsTheCardsAlone) {
+  TouchButton torch = host::HostTouchControls::corner("Torch", 800, 846, 0, 50);
+  torch.Asked = true;
+  host.touch.set_button(torch);
+  load();
+  host.screens.set_new_screen("ScreenOptionsService");
+  run_for(0.3);
+  int heard = 0, reached = 0;
+  Subscription tap_heard = host.messages.subscribe("TouchTap", [&](const Value&) { ++heard; });
+  Subscription tap_reached = host.screens.add_input_callback([&](const InputEvent& e) {
+    reached += std::holds_alternative<TouchEvent>(e);
+    return false;
+  });
+  const auto& card = find<scene::Frame>("SystemLayer/QLV Touch Buttons/Question");
+  auto middle = [&card](const char* piece) {
+    return card.child(piece)->world_transform().apply({0, 0, 0});
+  };
+  struct Case {
+    const char* where;
+    scene::Point3 at;
+    std::vector<bool> answers;
+    int through;  // taps heard under the card so far
+  };
+  const scene::Point3 body = middle("Line");
+  // An answer closes the question; each tap comes while it is asked again.
+  for (const Case& c :
+       {Case{"the body", {body.x, body.y, 0}, {}, 0}, Case{"No", middle("NoEdge"), {false}, 0},
+        Case{"Yes", middle("YesEdge"), {false, true}, 0},
+        Case{"beside the card", {100, 300, 0}, {false, true}, 1}}) {
+    SCOPED_TRACE(c.where);
+    host.touch.button("Torch")->Asked = true;
+    run_for(0.3);
+    ASSERT_TRUE(card.is_drawn());
+    host.input.tap(c.at.x, c.at.y);
+    run_frames(1);
+    EXPECT_EQ(host.touch.answers(), c.answers);
+    EXPECT_EQ(heard, c.through);
+    EXPECT_EQ(reached, c.through);
+    EXPECT_EQ(host.touch.gesture_handled(), c.through == 0);
+  }
 }
 
 TEST_F(TouchButtonsTest, TheQuestionsLineByLight) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 #include "host/host.hpp"
 
 namespace qlv {
@@ -45,6 +46,28 @@ TEST(TouchSettings, TheMappingListsMeasures) {
     EXPECT_EQ(Look::MapList::RowHeight(sys), c.row);
     EXPECT_EQ(Look::MapList::Lines(sys), c.lines);
   }
+}
+
+TEST(TouchSettings, TheFirstRunTurnsTheMenuButtonsOffAndSavesThatOnce) {
+  host::Host host;
+  System sys{host.services()};
+  ASSERT_EQ(host.prefs.get("TouchMenuButtons"), Value(true));
+  sys.load();
+  EXPECT_EQ(host.prefs.get("TouchMenuButtons"), Value(false));
+  EXPECT_EQ(host.prefs.save_count(), 1);
+  EXPECT_TRUE(ThemePrefBool(sys, "TouchMenuButtonsChosen"));
+  // The player turns them on again: later runs leave them on and save nothing.
+  host.prefs.set("TouchMenuButtons", true);
+  sys.reload();
+  EXPECT_EQ(host.prefs.get("TouchMenuButtons"), Value(true));
+  EXPECT_EQ(host.prefs.save_count(), 1);
+  // A build without the preference has nothing to save.
+  host::Host bare;
+  bare.prefs.remove_preference("TouchMenuButtons");
+  System without{bare.services()};
+  without.load();
+  EXPECT_EQ(bare.prefs.save_count(), 0);
+  EXPECT_TRUE(ThemePrefBool(without, "TouchMenuButtonsChosen"));
 }
 
 }  // namespace

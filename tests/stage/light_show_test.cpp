@@ -200,6 +200,38 @@ TEST_F(StageTest, HeardKicksReplaceThePlainBeatsKicksOnly) {
   EXPECT_NEAR(heard.kick, 0.8 * std::exp(-7 * kFrame), 1e-12);
 }
 
+TEST_F(StageTest, TheTrackpadTicksWithTheMusicsHighsOnly) {
+  theme.Write("LightCues.txt", "[Highs]\nkick: 9000\nsnare: 0030\nhat: 2005\nenergy: 5555\n");
+  theme.Write("Sounds/Highs.ke", "#BPMS:0=120;");
+  SaveFile("timed.ke", "#BPMS:0=120;");
+  struct Case {
+    const char* name;
+    std::string music;  // empty: nothing plays
+    std::vector<double> strengths;
+  };
+  // Over the first beat (sixteenths 0 to 3): the cue track's highs of 3 and more; a groove's
+  // plain beat on the music's own beats (hats of 4 on the even sixteenths).
+  const std::vector<Case> cases = {
+      {"a cue track", Sound("Highs"), {3.0 / 9, 5.0 / 9}},
+      {"the plain beat on the music's beats", "/Save/timed.ogg", {4.0 / 9, 4.0 / 9}},
+      {"a steady beat of its own", "/Save/plain.ogg", {}},
+      {"no music", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.music.empty()) host.music.play(c.music);
+    host.trackpad.clear();
+    Show::Update(sys);
+    Run(0.45);
+    std::vector<double> got;
+    for (const host::HostTrackpad::Tick& t : host.trackpad.ticks()) got.push_back(t.strength);
+    ASSERT_EQ(got.size(), c.strengths.size()) << ::testing::PrintToString(got);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_DOUBLE_EQ(got[i], c.strengths[i]) << i;
+    host.music.stop();
+    Run(1);
+  }
+}
+
 TEST_F(StageTest, TheLightboxHearsEachPhraseChangeOnce) {
   host.music.play("/Save/plain.ogg");
   Show::Update(sys);

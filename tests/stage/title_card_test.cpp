@@ -40,14 +40,20 @@ TEST_F(TitleCardTest, TheStageLineByTheFirstCaseThatHolds) {
     int played;
     std::string stage, title, artist;
   };
-  for (const Case& c : {Case{false, false, 2, "STAGE 3", "Night Drive", "The Lamps"},
-                        Case{false, true, 2, "EVENT STAGE", "Night Drive", "The Lamps"},
-                        Case{true, false, 0, "STAGE 1 / 5", "", ""}}) {
+  // The song's full display title, its subtitle with it; a course's own full title.
+  song.subtitle = "(Extended Mix)";
+  for (const Case& c :
+       {Case{false, false, 2, "STAGE 3", "Night Drive (Extended Mix)", "The Lamps"},
+        Case{false, true, 2, "EVENT STAGE", "Night Drive (Extended Mix)", "The Lamps"},
+        Case{true, false, 0, "STAGE 1 / 5", "After Dark", ""}}) {
     host.game.set_course_mode(c.course);
     ASSERT_TRUE(host.prefs.set("EventMode", c.event));
     sys.global().Stages.PlayedThisGame = c.played;
     Trail trail;
     trail.entries.resize(5);
+    Course after_dark;
+    after_dark.title = "After Dark";
+    host.game.set_current_course(c.course ? std::optional<Course>(after_dark) : std::nullopt);
     host.game.set_current_trail(P1, c.course ? std::optional<Trail>(trail) : std::nullopt);
     const Stage::CardWords w = Stage::ReadCard(sys);
     EXPECT_EQ(w.stage, c.stage);
@@ -65,6 +71,22 @@ TEST_F(TitleCardTest, TheChartLineAndItsColour) {
   w = Stage::ReadCard(sys);
   EXPECT_EQ(w.chart, "");
   EXPECT_EQ(w.colour, Look::Colors.Text);
+}
+
+TEST(TitleCardPicture, JacketElseBannerElseBackground) {
+  struct Case {
+    const char *jacket, *banner, *background;
+    std::optional<std::string> picture;
+  };
+  for (const Case& c :
+       {Case{"j.png", "b.png", "bg.png", "j.png"}, Case{"", "b.png", "bg.png", "b.png"},
+        Case{"", "", "bg.png", "bg.png"}, Case{"", "", "", std::nullopt}}) {
+    Song song;
+    song.jacket = c.jacket;
+    song.banner = c.banner;
+    song.background = c.background;
+    EXPECT_EQ(Stage::PictureOf(song), c.picture) << c.jacket << c.banner << c.background;
+  }
 }
 
 TEST(TitleCardShape, LandscapeAndPortrait) {
