@@ -91,8 +91,9 @@ BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(
 
 // Both players judged by the host as they play: each frame judges what is due, the judgments
 // reach the trackers, the HUD and the engine's messages, and the frame loop runs every step.
-// The measured stretch is twenty seconds (1,200 frames) after ten seconds that bring every
-// buffer to its steady size; a frame that allocates fails the run.
+// The measured stretch is twenty seconds (1,200 frames) after thirty seconds that bring every
+// buffer to its steady size and every kind of judgment message to its table; a frame that
+// allocates fails the run.
 void BM_GameplayTwoPlayersJudgedByTheHost(benchmark::State& state) {
   qlv::bench::TwoPlayerSong song;
   std::string problem;
@@ -108,7 +109,7 @@ void BM_GameplayTwoPlayersJudgedByTheHost(benchmark::State& state) {
     song.host.scripting.script_judgments(pn, std::move(*script));
   }
   song.host.screens.set_new_screen("ScreenGameplay");
-  song.host.loop.run_for(10);
+  song.host.loop.run_for(40);
   if (song.host.screens.top_screen_name() != "ScreenGameplay") {
     state.SkipWithError("the song is not being played");
     return;
