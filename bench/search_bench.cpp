@@ -8,30 +8,25 @@
 #include <map>
 #include <memory>
 
-#include "host/generated_library.hpp"
+#include "bench/generated_libraries.hpp"
 #include "songselect/song_search.hpp"
 
 namespace {
 
 constexpr const char* kSingle = "StepsType_Dance_Single";
 
-const qlv::host::GeneratedSongLibrary& Library(std::int64_t songs) {
-  static std::map<std::int64_t, std::unique_ptr<qlv::host::GeneratedSongLibrary>> made;
-  auto& lib = made[songs];
-  if (!lib)
-    lib = std::make_unique<qlv::host::GeneratedSongLibrary>(static_cast<std::size_t>(songs));
-  return *lib;
-}
+using qlv::bench::GeneratedLibrary;
 
 const qlv::SongSearchIndex& Index(std::int64_t songs) {
   static std::map<std::int64_t, std::unique_ptr<qlv::SongSearchIndex>> made;
   auto& index = made[songs];
-  if (!index) index = std::make_unique<qlv::SongSearchIndex>(Library(songs).songs(), kSingle);
+  if (!index)
+    index = std::make_unique<qlv::SongSearchIndex>(GeneratedLibrary(songs).songs(), kSingle);
   return *index;
 }
 
 void BM_BuildSearchIndex(benchmark::State& state) {
-  const auto& library = Library(state.range(0));
+  const auto& library = GeneratedLibrary(state.range(0));
   for (auto _ : state) {
     qlv::SongSearchIndex index(library.songs(), kSingle);
     benchmark::DoNotOptimize(index.size());

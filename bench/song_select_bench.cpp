@@ -4,11 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
+#include "bench/generated_libraries.hpp"
 #include "core/system.hpp"
-#include "host/generated_library.hpp"
 #include "host/host.hpp"
 #include "host/screens/music_wheel.hpp"
 #include "host/screens/wheel_view.hpp"
@@ -17,13 +16,7 @@
 
 namespace {
 
-const qlv::host::GeneratedSongLibrary& Library(std::int64_t songs) {
-  static std::map<std::int64_t, std::unique_ptr<qlv::host::GeneratedSongLibrary>> made;
-  auto& lib = made[songs];
-  if (!lib)
-    lib = std::make_unique<qlv::host::GeneratedSongLibrary>(static_cast<std::size_t>(songs));
-  return *lib;
-}
+using qlv::bench::GeneratedLibrary;
 
 // The wheel over the generated library, drawn with the system's graphics, an open section.
 struct WheelRig {
@@ -52,7 +45,7 @@ struct WheelRig {
 };
 
 void BM_WheelMove(benchmark::State& state) {
-  WheelRig rig(Library(state.range(0)));
+  WheelRig rig(GeneratedLibrary(state.range(0)));
   int step = 1;
   for (auto _ : state) {
     rig.wheel.move(step);
@@ -63,7 +56,7 @@ void BM_WheelMove(benchmark::State& state) {
 BENCHMARK(BM_WheelMove)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 void BM_WheelMoveInTheTitleSort(benchmark::State& state) {
-  WheelRig rig(Library(state.range(0)));
+  WheelRig rig(GeneratedLibrary(state.range(0)));
   rig.wheel.change_sort(qlv::WheelSort::Title);
   int step = 1;
   for (auto _ : state) {
