@@ -24,12 +24,15 @@ inline long long Allocations() {
 
 inline bool g_steady_state_allocated = false;
 
-// Fails the run (and so the program) when its measured steady state made `allocations`.
-inline void RequireNoAllocations(benchmark::State& state, long long allocations) {
+// Fails the run (and so the program) when its measured steady state made `allocations`; `where`
+// tells more of them ("in 62 of 1200 frames").
+inline void RequireNoAllocations(benchmark::State& state, long long allocations,
+                                 const std::string& where = {}) {
   if (allocations == 0) return;
   g_steady_state_allocated = true;
-  state.SkipWithError(
-      ("the steady state made " + std::to_string(allocations) + " heap allocations").c_str());
+  state.SkipWithError(("the steady state made " + std::to_string(allocations) +
+                       " heap allocations" + (where.empty() ? "" : " " + where))
+                          .c_str());
 }
 
 }  // namespace qlv::bench

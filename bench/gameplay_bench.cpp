@@ -1,6 +1,8 @@
 // The gameplay screen's per-frame work with two players: both note fields, the HUD (plates with
-// their gauges, lane panels) and every tracker hearing a judgment each frame; and a whole
-// two-minute song's 1,500 judgments through one player's trackers. Counts the heap allocations
+// their gauges, lane panels) and every tracker hearing a judgment each frame; the host's whole
+// frame over twenty seconds of the song with both players judged by the host's judge (every kind
+// of result, combos broken, the life meters moving); and a whole two-minute song's 1,500
+// judgments through one player's trackers. Counts the heap allocations
 // of the measured frames, which must be none in the steady state. The frame's argument picks
 // its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame). A song
 // judges each of its notes once: after as many judgments as the chart has notes, the frames
@@ -17,6 +19,7 @@
 #include "core/system.hpp"
 #include "gameplay/stage_trackers.hpp"
 #include "host/host.hpp"
+#include "host/scripting.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "scene/scene.hpp"
@@ -85,6 +88,47 @@ void BM_GameplayFrame(benchmark::State& state) {
   bench::RequireNoAllocations(state, allocations);
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3);
+
+// Both players judged by the host as they play: each frame judges what is due, the judgments
+// reach the trackers, the HUD and the engine's messages, and the frame loop runs every step.
+// The measured stretch is twenty seconds (1,200 frames) after thirty seconds that bring every
+// buffer to its steady size and every kind of judgment message to its table; a frame that
+// allocates fails the run.
+void BM_GameplayTwoPlayersJudgedByTheHost(benchmark::State& state) {
+  qlv::bench::TwoPlayerSong song;
+  std::string problem;
+  std::string pattern;
+  for (int i = 0; i < 60; ++i) pattern += "W1 x9, W2 x3, W3, W1 x4, Miss, W4, W1 x2, W5, W2, ";
+  pattern += "W1";
+  for (PlayerNumber pn : kPlayers) {
+    std::optional<host::JudgmentScript> script = host::ParseJudgmentStream(pattern, problem);
+    if (!script) {
+      state.SkipWithError(("the judgment script does not read: " + problem).c_str());
+      return;
+    }
+    song.host.scripting.script_judgments(pn, std::move(*script));
+  }
+  song.host.screens.set_new_screen("ScreenGameplay");
+  song.host.loop.run_for(40);
+  if (song.host.screens.top_screen_name() != "ScreenGameplay") {
+    state.SkipWithError("the song is not being played");
+    return;
+  }
+  long long allocations = 0, frames_allocating = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    song.host.loop.run_frame();
+    const long long made = bench::Allocations() - before;
+    allocations += made;
+    frames_allocating += made > 0;
+  }
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["frames_allocating"] = static_cast<double>(frames_allocating);
+  bench::RequireNoAllocations(state, allocations,
+                              "in " + std::to_string(frames_allocating) + " of " +
+                                  std::to_string(state.iterations()) + " frames");
+}
+BENCHMARK(BM_GameplayTwoPlayersJudgedByTheHost)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 void BM_TrackersWholeSong(benchmark::State& state) {
   host::Host host;

@@ -1,59 +1,22 @@
-// Song selection over a big library (20,000 and 200,000 generated songs): building the search
-// index, one search of a text no title holds (so nothing stops it early), and one move of the
-// wheel that gives every item its row again (row, grade and text banner events).
+// Song selection over a big library (20,000 and 200,000 generated songs): one move of the wheel
+// that gives every item its row again (row, grade and text banner events). The search over the
+// same library is bench/search_bench.
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
+#include "bench/generated_libraries.hpp"
 #include "core/system.hpp"
-#include "host/generated_library.hpp"
 #include "host/host.hpp"
 #include "host/screens/music_wheel.hpp"
 #include "host/screens/wheel_view.hpp"
 #include "scene/frame.hpp"
 #include "songselect/load_steps.hpp"
-#include "songselect/song_search.hpp"
 
 namespace {
 
-constexpr const char* kSingle = "StepsType_Dance_Single";
-
-const qlv::host::GeneratedSongLibrary& Library(std::int64_t songs) {
-  static std::map<std::int64_t, std::unique_ptr<qlv::host::GeneratedSongLibrary>> made;
-  auto& lib = made[songs];
-  if (!lib)
-    lib = std::make_unique<qlv::host::GeneratedSongLibrary>(static_cast<std::size_t>(songs));
-  return *lib;
-}
-
-void BM_BuildSearchIndex(benchmark::State& state) {
-  const auto& library = Library(state.range(0));
-  for (auto _ : state) {
-    qlv::SongSearchIndex index(library.songs(), kSingle);
-    benchmark::DoNotOptimize(index.size());
-  }
-}
-BENCHMARK(BM_BuildSearchIndex)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-
-void BM_SearchRareText(benchmark::State& state) {
-  const qlv::SongSearchIndex index(Library(state.range(0)).songs(), kSingle);
-  for (auto _ : state) {
-    auto found = qlv::SearchSongs("no title holds this", index);
-    benchmark::DoNotOptimize(found);
-  }
-}
-BENCHMARK(BM_SearchRareText)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
-
-void BM_SearchRareTextInAPackAtALevel(benchmark::State& state) {
-  const qlv::SongSearchIndex index(Library(state.range(0)).songs(), kSingle);
-  for (auto _ : state) {
-    auto found = qlv::SearchSongs("[12] ünïcode/zz", index);
-    benchmark::DoNotOptimize(found);
-  }
-}
-BENCHMARK(BM_SearchRareTextInAPackAtALevel)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
+using qlv::bench::GeneratedLibrary;
 
 // The wheel over the generated library, drawn with the system's graphics, an open section.
 struct WheelRig {
@@ -82,7 +45,7 @@ struct WheelRig {
 };
 
 void BM_WheelMove(benchmark::State& state) {
-  WheelRig rig(Library(state.range(0)));
+  WheelRig rig(GeneratedLibrary(state.range(0)));
   int step = 1;
   for (auto _ : state) {
     rig.wheel.move(step);
@@ -93,7 +56,7 @@ void BM_WheelMove(benchmark::State& state) {
 BENCHMARK(BM_WheelMove)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 void BM_WheelMoveInTheTitleSort(benchmark::State& state) {
-  WheelRig rig(Library(state.range(0)));
+  WheelRig rig(GeneratedLibrary(state.range(0)));
   rig.wheel.change_sort(qlv::WheelSort::Title);
   int step = 1;
   for (auto _ : state) {

@@ -150,31 +150,59 @@ std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::strin
   return sys.functions.call(fn::CustomOptionRow, name);
 }
 
-std::optional<std::string> GetAvatarPath(const System& sys, const std::string& profile_dir,
-                                         const std::string& display_name) {
+namespace {
+
+constexpr const char* kAvatarsFolder = "/Appearance/Avatars/";
+
+// The first of "<stem>.png", ".jpg", ... among a folder's sorted entries that is a file there and
+// reads as a picture: one the pictures' reader cannot read is passed over for the next one.
+std::optional<std::string> FirstPicture(const FileSystem& files, const std::string& folder,
+                                        const std::vector<std::string>& entries,
+                                        const std::string& stem) {
   static constexpr std::array<const char*, 5> kEndings{"png", "jpg", "jpeg", "bmp", "gif"};
-  const FileSystem& files = sys.svc.files;
-  // A file that the pictures' reader cannot read as a picture is passed over for the next one.
-  TextureInfo* pictures = scene::Runtime::Current().textures();
-  auto first_picture = [&](const std::string& stem) -> std::optional<std::string> {
-    for (const char* ending : kEndings) {
-      std::string path = stem + "." + ending;
-      if (!files.exists(path) || files.is_dir(path)) continue;
-      if (pictures && !pictures->size(path)) continue;
-      return path;
-    }
-    return std::nullopt;
-  };
+  for (const char* ending : kEndings) {
+    const std::string name = stem + "." + ending;
+    if (!std::binary_search(entries.begin(), entries.end(), name)) continue;
+    std::string path = folder + name;
+    if (!files.exists(path) || files.is_dir(path)) continue;
+    if (TextureInfo* pictures = scene::Runtime::Current().textures();
+        pictures && !pictures->size(path))
+      continue;
+    return path;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> SortedEntries(const FileSystem& files, const std::string& folder) {
+  std::vector<std::string> entries = files.list(folder);
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+}  // namespace
+
+AvatarLookup::AvatarLookup(const System& sys)
+    : sys_(sys), avatars_(SortedEntries(sys.svc.files, kAvatarsFolder)) {}
+
+std::optional<std::string> AvatarLookup::path(const std::string& profile_dir,
+                                              const std::string& display_name) const {
+  const FileSystem& files = sys_.svc.files;
   if (!profile_dir.empty()) {
     std::string dir = profile_dir;
     if (dir.back() != '/') dir += '/';
+    const std::vector<std::string> entries = SortedEntries(files, dir);
     for (const char* name : {"avatar", "profile picture"})
-      if (auto path = first_picture(dir + name)) return path;
+      if (auto path = FirstPicture(files, dir, entries, name)) return path;
   }
   // The display name is the player's own text: it never leaves the avatars folder.
   if (SafeFileName(display_name))
-    if (auto path = first_picture("/Appearance/Avatars/" + display_name)) return path;
+    if (auto path = FirstPicture(files, kAvatarsFolder, avatars_, display_name)) return path;
   return std::nullopt;
+}
+
+std::optional<std::string> GetAvatarPath(const System& sys, const std::string& profile_dir,
+                                         const std::string& display_name) {
+  return AvatarLookup(sys).path(profile_dir, display_name);
 }
 
 std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber pn) {

@@ -75,6 +75,19 @@ std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::strin
 // is there. A display name that could leave the avatars folder is never used as a file name.
 std::optional<std::string> GetAvatarPath(const System& sys, const std::string& profile_dir,
                                          const std::string& display_name);
+// The same look-up for many profiles at once (a visit of profile selection): the avatars folder
+// is listed once as it is made, each profile's folder once per look-up, and only a name found
+// in a listing is probed.
+class AvatarLookup {
+ public:
+  explicit AvatarLookup(const System& sys);
+  std::optional<std::string> path(const std::string& profile_dir,
+                                  const std::string& display_name) const;
+
+ private:
+  const System& sys_;
+  std::vector<std::string> avatars_;  // the avatars folder's entries, sorted
+};
 // The avatar picture of the profile in a player's slot, or nothing.
 std::optional<std::string> GetPlayerAvatarPath(const System& sys, PlayerNumber pn);
 

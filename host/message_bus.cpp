@@ -98,8 +98,13 @@ void HostMessageBus::broadcast_from_script(const std::string& message, const Val
   deliver(message, params, true);
 }
 
-void HostMessageBus::deliver(const std::string& message, const Value& params, bool from_script) {
-  log_.add(message, params);
+void HostMessageBus::broadcast_lent(const std::string& message, const Value& params) {
+  deliver(message, params, false, false);
+}
+
+void HostMessageBus::deliver(const std::string& message, const Value& params, bool from_script,
+                             bool logged_with_params) {
+  log_.add(message, logged_with_params ? params : Value());
   if (!state_->watchers.empty()) {
     // A watcher may start or end watching as it hears: it hears the watchers of this moment.
     const auto watchers = state_->watchers;

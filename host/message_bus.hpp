@@ -110,6 +110,10 @@ class HostMessageBus : public MessageBus {
 
   // A broadcast as a script makes it.
   void broadcast_from_script(const std::string& message, const Value& params = {});
+  // A broadcast whose parameters the sender writes over for a later message (the play's
+  // judgments, many a second): the log keeps its name without them, so that the sender may
+  // have its table back as soon as the listeners are done.
+  void broadcast_lent(const std::string& message, const Value& params);
   // false: the bus plays a build that cannot tell script broadcasts from the engine's.
   void set_reports_script_broadcasts(bool on) { reports_script_ = on; }
 
@@ -134,7 +138,8 @@ class HostMessageBus : public MessageBus {
     void end(const std::string& message, std::uint64_t id);
     void remove_ended();
   };
-  void deliver(const std::string& message, const Value& params, bool from_script);
+  void deliver(const std::string& message, const Value& params, bool from_script,
+               bool logged_with_params = true);
 
   std::shared_ptr<State> state_;
   std::uint64_t next_id_ = 1;

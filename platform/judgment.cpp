@@ -1,5 +1,8 @@
 #include "platform/judgment.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/engine_names.hpp"
 
 namespace qlv {
@@ -133,31 +136,66 @@ bool ReadJudgment(const Value& params, JudgmentEvent& out) {
 
 Value JudgmentParams(const JudgmentEvent& e) {
   Value params = Value::table();
-  Table& t = params.as_table();
-  if (e.player) t.set("Player", EngineName(*e.player));
-  t.set("TapNoteScore", EngineName(e.tap));
-  if (e.hold) t.set("HoldNoteScore", EngineName(*e.hold));
+  WriteJudgmentParams(e, params.as_table());
+  return params;
+}
+
+std::uint64_t JudgmentShape(const JudgmentEvent& e) {
+  std::uint64_t shape = 0;
+  const bool parts[] = {e.player.has_value(),      e.hold.has_value(),
+                        e.offset.has_value(),      e.early_result != TapResult::None,
+                        e.first_track.has_value(), e.seeking,
+                        e.note_count > 0};
+  for (std::size_t i = 0; i < std::size(parts); ++i)
+    if (parts[i]) shape |= std::uint64_t{1} << i;
+  return shape;
+}
+
+void WriteJudgmentParams(const JudgmentEvent& e, Table& t, std::vector<Value>* spare_notes) {
+  if (e.player) t.set_text("Player", EngineName(*e.player));
+  t.set_text("TapNoteScore", EngineName(e.tap));
+  if (e.hold) t.set_text("HoldNoteScore", EngineName(*e.hold));
   if (e.offset) t.set("TapNoteOffset", *e.offset);
   t.set("Early", e.early);
-  if (e.early_result != TapResult::None) t.set("EarlyTapNoteScore", EngineName(e.early_result));
+  if (e.early_result != TapResult::None)
+    t.set_text("EarlyTapNoteScore", EngineName(e.early_result));
   if (e.first_track) t.set("FirstTrack", *e.first_track);
   if (e.seeking) t.set("IsReplaySeeking", true);
-  if (e.note_count > 0) {
-    Value notes = Value::table();
-    int highest = 0;
-    for (std::size_t i = 0; i < e.note_count; ++i) highest = std::max(highest, e.notes[i].column);
-    notes.as_table().array.resize(static_cast<std::size_t>(highest));
-    for (std::size_t i = 0; i < e.note_count; ++i) {
-      const JudgedNote& n = e.notes[i];
-      Value note = Value::table();
-      note.as_table().set("TapNoteType", EngineName(n.type));
-      note.as_table().set("TapNoteScore", EngineName(n.result));
-      note.as_table().set("Held", n.held);
-      notes.as_table().array[static_cast<std::size_t>(n.column - 1)] = note;
-    }
-    t.set("Notes", notes);
+  if (e.note_count == 0) return;
+  auto it = t.fields.find(std::string_view("Notes"));
+  if (it == t.fields.end() || !it->second.is_table())
+    it = t.fields.insert_or_assign(std::string("Notes"), Value::table()).first;
+  std::vector<Value>& by_column = it->second.as_table().array;
+  int highest = 0;
+  for (std::size_t i = 0; i < e.note_count; ++i) highest = std::max(highest, e.notes[i].column);
+  // A column without a note of this event holds nothing; its table, if it had one, is kept
+  // among the spares for a later note.
+  auto has_note = [&](std::size_t c) {
+    return std::any_of(e.notes.begin(), e.notes.begin() + static_cast<std::ptrdiff_t>(e.note_count),
+                       [&](const JudgedNote& n) { return n.column == static_cast<int>(c) + 1; });
+  };
+  for (std::size_t c = 0; c < by_column.size(); ++c) {
+    if (has_note(c) || !by_column[c].is_table()) continue;
+    if (spare_notes) spare_notes->push_back(std::move(by_column[c]));
+    by_column[c] = Value();
   }
-  return params;
+  by_column.resize(static_cast<std::size_t>(std::max(highest, 0)));
+  for (std::size_t i = 0; i < e.note_count; ++i) {
+    const JudgedNote& n = e.notes[i];
+    if (n.column < 1) continue;
+    Value& note = by_column[static_cast<std::size_t>(n.column - 1)];
+    if (!note.is_table()) {
+      // A spare that nobody else holds, else a new table.
+      while (spare_notes && !spare_notes->empty() && !note.is_table()) {
+        if (spare_notes->back().table_ptr().use_count() == 1) note = std::move(spare_notes->back());
+        spare_notes->pop_back();
+      }
+      if (!note.is_table()) note = Value::table();
+    }
+    note.as_table().set_text("TapNoteType", EngineName(n.type));
+    note.as_table().set_text("TapNoteScore", EngineName(n.result));
+    note.as_table().set("Held", n.held);
+  }
 }
 
 }  // namespace qlv

@@ -3,8 +3,10 @@
 // (no allocation) and written back as the message's parameters.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/types.hpp"
 #include "platform/value.hpp"
@@ -78,5 +80,14 @@ std::optional<PlayerNumber> PlayerField(const Value& params, std::string_view ke
 bool ReadJudgment(const Value& params, JudgmentEvent& out);
 // The message's parameters for an event.
 Value JudgmentParams(const JudgmentEvent& event);
+// Which of the message's fields an event has (its optional fields, whether it has notes): two
+// events of the same shape have their parameters in the same fields.
+std::uint64_t JudgmentShape(const JudgmentEvent& event);
+// Writes an event's parameters into a table that is empty or was written for an event of the
+// same shape, in place. The notes' tables of columns left without a note go to `spare_notes`
+// (when given), and a column that needs one takes a spare first: no allocation once the texts
+// have had room for the longest and the spares for the most notes.
+void WriteJudgmentParams(const JudgmentEvent& event, Table& params,
+                         std::vector<Value>* spare_notes = nullptr);
 
 }  // namespace qlv

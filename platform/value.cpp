@@ -1,5 +1,6 @@
 #include "platform/value.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -46,11 +47,34 @@ Value Table::get(std::string_view key) const {
 }
 
 void Table::set(std::string_view key, Value v) {
+  auto it = fields.find(key);
   if (v.is_nil()) {
-    if (auto it = fields.find(key); it != fields.end()) fields.erase(it);
+    if (it != fields.end()) fields.erase(it);
     return;
   }
-  fields.insert_or_assign(std::string(key), std::move(v));
+  if (it != fields.end())
+    it->second = std::move(v);
+  else
+    fields.emplace(std::string(key), std::move(v));
+}
+
+void Table::set_text(std::string_view key, std::string_view text) {
+  auto it = fields.find(key);
+  if (it == fields.end()) it = fields.emplace(std::string(key), Value()).first;
+  it->second.assign_text(text);
+}
+
+void Value::assign_text(std::string_view s) {
+  // Room for the engine's names of results and states at once, so that writing one over
+  // another never grows the text.
+  constexpr std::size_t kRoom = 32;
+  auto* text = std::get_if<std::string>(&v_);
+  if (!text) {
+    v_ = std::string();
+    text = &std::get<std::string>(v_);
+  }
+  if (text->capacity() < s.size()) text->reserve(std::max(s.size(), kRoom));
+  text->assign(s);
 }
 
 std::string FormatNumber(double n) {

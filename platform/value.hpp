@@ -53,6 +53,10 @@ class Value {
   Value get(std::string_view key) const;
   Value at(std::size_t index_from_1) const;
 
+  // Makes this the text, reusing the room of the text it held, if any: no allocation when that
+  // text was at least as long.
+  void assign_text(std::string_view s);
+
   // "nil", "true"/"false", numbers in their shortest form, texts as they are, "table".
   std::string to_plain_text() const;
 
@@ -69,7 +73,11 @@ struct Table {
   bool object_hint = false;                          // an empty table is written as {} in JSON
 
   Value get(std::string_view key) const;
+  // A field set anew, or removed for nil; a field already there is assigned in place.
   void set(std::string_view key, Value v);
+  // A text field set in place (Value::assign_text): a table written again with the same fields
+  // allocates nothing.
+  void set_text(std::string_view key, std::string_view text);
 };
 
 // Numbers as text: up to 14 significant digits, no trailing zeros ("%.14g").

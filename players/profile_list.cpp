@@ -135,9 +135,10 @@ ProfileList PlayerProfileData(System& sys) {
 
 Avatars AvatarsOf(const System& sys, const ProfileList& rows) {
   Avatars out;
+  const AvatarLookup avatars(sys);
   for (const ProfileRow& row : rows)
     if (!row.dir.empty() && !row.displayname.empty())
-      if (auto path = GetAvatarPath(sys, row.dir, row.displayname)) out[row.index] = *path;
+      if (auto path = avatars.path(row.dir, row.displayname)) out[row.index] = *path;
   return out;
 }
 

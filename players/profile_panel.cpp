@@ -68,7 +68,7 @@ int InitialFocus(const FocusFacts& facts, const ProfileList& rows) {
   return 0;
 }
 
-FocusFacts FocusFactsOf(const System& sys, PlayerNumber pn) {
+FocusFacts FocusFactsOf(const System& sys, PlayerNumber pn, const ProfileList& rows) {
   FocusFacts f;
   f.fast_switch = sys.global().FastProfileSwitchInProgress;
   if (f.fast_switch) {
@@ -78,9 +78,9 @@ FocusFacts FocusFactsOf(const System& sys, PlayerNumber pn) {
   }
   const std::string id =
       EnginePrefText(sys, "DefaultLocalProfileID" + std::string(ShortName(pn)), "");
-  if (!id.empty() && sys.svc.profiles)
-    for (const ProfileInfo& p : sys.svc.profiles->local_profiles())
-      if (p.id == id) f.default_dir = p.dir;
+  if (!id.empty())
+    for (const ProfileRow& row : rows)
+      if (!row.remote && ProfileIdOf(row.dir) == id) f.default_dir = row.dir;
   return f;
 }
 
@@ -210,7 +210,7 @@ ProfilePanel::ProfilePanel(System& sys, PlayerNumber pn, ProfileScroller& scroll
     prompt_->finishtweening().linear(0.1).diffusealpha(0);
   });
 
-  const int focus = InitialFocus(FocusFactsOf(sys, pn), rows);
+  const int focus = InitialFocus(FocusFactsOf(sys, pn, rows), rows);
   scroller_.focus_index(focus);
   const ProfileRow* row = row_of(focus);
   Set(row);

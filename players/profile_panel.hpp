@@ -57,7 +57,9 @@ struct FocusFacts {
   std::optional<std::string> default_dir;   // the folder of the side's default local profile
 };
 int InitialFocus(const FocusFacts& facts, const ProfileList& rows);
-FocusFacts FocusFactsOf(const System& sys, PlayerNumber pn);
+// The facts for a side, the default profile's folder found among the rows (the local profiles
+// as the list read them).
+FocusFacts FocusFactsOf(const System& sys, PlayerNumber pn, const ProfileList& rows);
 
 // The join prompt: "EnterCreditsToJoin" on a coin-operated machine short of credits to join,
 // else "TapToJoin" where players mostly tap, else "PressStartToJoin".

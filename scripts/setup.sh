@@ -16,8 +16,8 @@ kind=${1:-release}
 # and the fonts data/fonts.ini names. The DejaVu fonts are among the fallbacks fontconfig lists
 # for characters the role fonts lack; WenQuanYi Micro Hei draws Japanese, Chinese and Korean.
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev
-          libutfcpp-dev libfreetype-dev libcairo2-dev libjpeg-dev libfontconfig-dev
-          fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
+          libutfcpp-dev libutf8proc-dev libfreetype-dev libcairo2-dev libjpeg-dev libpng-dev
+          libfontconfig-dev fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
           fonts-wqy-microhei)
 case "$kind" in
   release) packages+=(libbenchmark-dev) ;;

@@ -1,5 +1,11 @@
 #include "songselect/song_search.hpp"
 
+#include <utf8proc.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,15 +16,17 @@
 namespace qlv {
 namespace {
 
-constexpr int kMostLevel = 35;
+constexpr int kMostLevel = SongSearchIndex::kMostLevel;
+constexpr utf8proc_option_t kFolding =
+    static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD);
 
-// "<title> <subtitle>" (the title alone without a subtitle) lower-cased, then a NUL: the
-// displayed full title as the index holds it.
+// "<title> <subtitle>" (the title alone without a subtitle) folded, then a NUL: the displayed
+// full title as the index holds it.
 void AppendTitle(std::string& out, std::string_view title, std::string_view subtitle) {
-  AppendAsciiLower(out, title);
+  AppendFoldedForSearch(out, title);
   if (!subtitle.empty()) {
     out += ' ';
-    AppendAsciiLower(out, subtitle);
+    AppendFoldedForSearch(out, subtitle);
   }
   out += '\0';
 }
@@ -29,7 +37,122 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
 }
 
+// The bit of a byte among a signature's letters: one of its own for each ASCII letter, digit
+// and the blank, which a one-letter title is then told by alone; the other bytes share the rest.
+struct LetterBits {
+  std::array<std::uint8_t, 256> bit{};
+  LetterBits() {
+    for (int b = 0; b < 256; ++b) {
+      if (b >= 'a' && b <= 'z')
+        bit[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b - 'a');
+      else if (b >= '0' && b <= '9')
+        bit[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(26 + b - '0');
+      else if (b == ' ')
+        bit[static_cast<std::size_t>(b)] = 36;
+      else
+        bit[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(37 + b % 27);
+    }
+  }
+  static bool own(unsigned char b) {
+    return (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == ' ';
+  }
+};
+const LetterBits kLetterBits;
+
+std::uint64_t LetterBit(unsigned char b) {
+  return std::uint64_t{1} << kLetterBits.bit[b];
+}
+
+// A pair of neighbouring bytes hashed to one of a signature's pair bits.
+unsigned PairBit(unsigned char a, unsigned char b) {
+  constexpr unsigned kBits = SongSearchIndex::kPairWords * 64;
+  const std::uint32_t hash = (static_cast<std::uint32_t>(a) << 8 | b) * 0x9E3779B1u;
+  return (hash >> 16) % kBits;
+}
+
+// The letters and pairs of a run of folded text (NULs part the titles: no pair crosses one).
+template <typename PairWords>
+std::uint64_t Sign(std::string_view text, PairWords& pairs) {
+  std::uint64_t letters = 0;
+  int last = -1;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == 0) {
+      last = -1;
+      continue;
+    }
+    letters |= LetterBit(c);
+    if (last >= 0) {
+      const unsigned bit = PairBit(static_cast<unsigned char>(last), c);
+      pairs[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    last = c;
+  }
+  return letters;
+}
+
+// The first place of a text of two bytes or more in [from, end); null when it is not there. Where
+// the processor has SSE2, sixteen places at a time are tested on the text's first and last byte
+// and only those that hold both are compared whole; the C library's memmem does the rest.
+const char* Find(const char* from, const char* end, std::string_view text) {
+  const std::size_t m = text.size();
+  if (m == 0 || static_cast<std::size_t>(end - from) < m) return nullptr;
+#if defined(__SSE2__)
+  if (m >= 2) {
+    const __m128i first = _mm_set1_epi8(text[0]), last = _mm_set1_epi8(text[m - 1]);
+    // Sixteen places from p are tested while the last byte of the last of them is in the text.
+    for (; static_cast<std::size_t>(end - from) >= m + 15; from += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + m - 1));
+      auto mask = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+      while (mask) {
+        const int bit = __builtin_ctz(mask);
+        if (std::memcmp(from + bit + 1, text.data() + 1, m - 2) == 0) return from + bit;
+        mask &= mask - 1;
+      }
+    }
+  }
+#endif
+  return static_cast<const char*>(
+      memmem(from, static_cast<std::size_t>(end - from), text.data(), m));
+}
+
 }  // namespace
+
+void AppendFoldedForSearch(std::string& out, std::string_view text) {
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    AppendAsciiLower(out, text);
+    return;
+  }
+  // The code points go through one buffer kept per thread: folding allocates only as it grows.
+  thread_local std::vector<utf8proc_int32_t> points(64);
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto length = static_cast<utf8proc_ssize_t>(text.size());
+  utf8proc_ssize_t n = utf8proc_decompose(bytes, length, points.data(),
+                                          static_cast<utf8proc_ssize_t>(points.size()), kFolding);
+  if (n > static_cast<utf8proc_ssize_t>(points.size())) {
+    points.resize(static_cast<std::size_t>(n));
+    n = utf8proc_decompose(bytes, length, points.data(), n, kFolding);
+  }
+  if (n >= 0) n = utf8proc_normalize_utf32(points.data(), n, kFolding);
+  if (n < 0) {  // not UTF-8
+    AppendAsciiLower(out, text);
+    return;
+  }
+  utf8proc_uint8_t encoded[4];
+  for (utf8proc_ssize_t i = 0; i < n; ++i)
+    out.append(reinterpret_cast<const char*>(encoded),
+               static_cast<std::size_t>(
+                   utf8proc_encode_char(points[static_cast<std::size_t>(i)], encoded)));
+}
+
+std::string FoldForSearch(std::string_view text) {
+  std::string out;
+  AppendFoldedForSearch(out, text);
+  return out;
+}
 
 int BpmTier(double bpm) {
   const double tier = std::floor((bpm + 0.5) / 10) * 10;
@@ -40,9 +163,13 @@ int BpmTier(double bpm) {
 
 SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
                                  const std::string& steps_type)
-    : steps_type_(steps_type) {
+    : steps_type_(steps_type), stride_(songs.size()) {
   entries_.reserve(songs.size());
+  songs_.reserve(songs.size());
+  starts_.reserve(songs.size() + 1);
+  letters_.reserve(songs.size());
   text_.reserve(songs.size() * 48);
+  pairs_.resize(stride_ * kPairWords);
   std::string last_group;
   for (const Song* song : songs) {
     Entry e;
@@ -54,23 +181,67 @@ SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
         e.levels |= std::uint64_t{1} << st.meter;
     }
     if (!playable) continue;
-    e.song = song;
-    e.text_begin = text_.size();
+    const auto index = static_cast<std::uint32_t>(entries_.size());
+    const std::size_t begin = text_.size();
+    starts_.push_back(static_cast<std::uint32_t>(begin));
     AppendTitle(text_, song->title, song->subtitle);
     // A song titled in Latin letters has its title once: the transliteration is the same.
     if (!song->title_translit.empty() || !song->subtitle_translit.empty())
       AppendTitle(text_, song->title_translit.empty() ? song->title : song->title_translit,
                   song->subtitle_translit.empty() ? song->subtitle : song->subtitle_translit);
+    std::array<std::uint64_t, kPairWords> pairs{};
+    letters_.push_back(Sign(std::string_view(text_).substr(begin), pairs));
+    for (std::size_t w = 0; w < kPairWords; ++w) pairs_[w * stride_ + index] = pairs[w];
     // Songs of a pack stand together in the list: a new pack name only when it changes.
     if (packs_.empty() || song->group != last_group) {
       last_group = song->group;
-      packs_.push_back(AsciiLower(song->group));
+      packs_.push_back(FoldForSearch(song->group));
+      pack_first_.push_back(index);
     }
     e.pack = static_cast<std::uint32_t>(packs_.size() - 1);
+    for (std::uint64_t left = e.levels; left; left &= left - 1)
+      by_level_[static_cast<std::size_t>(__builtin_ctzll(left))].push_back(index);
     e.tier_low = BpmTier(song->display_bpm_low);
     e.tier_high = BpmTier(song->display_bpm_high);
+    if (e.tier_low >= 0 && e.tier_high < 10 * static_cast<int>(kTierLists) &&
+        e.tier_high - e.tier_low <= 10 * kMostTiersListed) {
+      for (int tier = e.tier_low; tier <= e.tier_high; tier += 10)
+        by_tier_[static_cast<std::size_t>(tier / 10)].push_back(index);
+    } else if (e.tier_low <= e.tier_high) {
+      wide_tiers_.push_back(index);
+    }
     entries_.push_back(e);
+    songs_.push_back(song);
   }
+  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+// What a title asks of an entry's signature, and the title itself to find in its text.
+struct SongSearchIndex::TitleTest {
+  std::string_view title;
+  std::uint64_t letters = 0;
+  std::array<std::uint64_t, kPairWords> pairs{};
+  std::array<std::size_t, kPairWords> words{};  // the words of `pairs` that are not 0
+  std::size_t word_count = 0;
+  bool exact = false;  // the signature alone tells: a one-letter title of a letter's own bit
+
+  explicit TitleTest(std::string_view t) : title(t) {
+    letters = Sign(t, pairs);
+    for (std::size_t w = 0; w < kPairWords; ++w)
+      if (pairs[w]) words[word_count++] = w;
+    exact = t.size() == 1 && LetterBits::own(static_cast<unsigned char>(t[0]));
+  }
+};
+
+bool SongSearchIndex::holds_title(std::size_t i, const TitleTest& t) const {
+  if ((letters_[i] & t.letters) != t.letters) return false;
+  for (std::size_t k = 0; k < t.word_count; ++k) {
+    const std::size_t w = t.words[k];
+    if ((pairs_[w * stride_ + i] & t.pairs[w]) != t.pairs[w]) return false;
+  }
+  if (t.exact) return true;
+  return memmem(text_.data() + starts_[i], starts_[i + 1] - starts_[i], t.title.data(),
+                t.title.size()) != nullptr;
 }
 
 bool SongSearchIndex::passes(const Entry& e, const Query& q, const std::vector<char>& packs) const {
@@ -85,47 +256,138 @@ std::vector<const Song*> SongSearchIndex::search(const Query& q,
   std::vector<const Song*> found;
   const std::size_t most = limit.value_or(entries_.size());
   if (most == 0) return found;
+  if (q.title && q.title->find('\0') != std::string::npos) return found;  // no title holds one
+  const std::size_t n = entries_.size();
+  auto run_end = [&](std::size_t run) {
+    return run + 1 < pack_first_.size() ? pack_first_[run + 1] : static_cast<std::uint32_t>(n);
+  };
+  // Each filter's candidates; the search walks the fewest.
   std::vector<char> packs;
+  std::size_t in_packs = n;
   if (q.pack) {
     packs.resize(packs_.size());
+    in_packs = 0;
     for (std::size_t i = 0; i < packs_.size(); ++i)
-      packs[i] = packs_[i].find(*q.pack) != std::string::npos;
+      if ((packs[i] = packs_[i].find(*q.pack) != std::string::npos))
+        in_packs += run_end(i) - pack_first_[i];
   }
-  if (!q.title) {
-    // No title text: every entry is tested in turn.
-    for (const Entry& e : entries_) {
-      if (!passes(e, q, packs)) continue;
-      found.push_back(e.song);
-      if (found.size() >= most) break;
+  const std::vector<std::uint32_t>* at_level =
+      q.level ? &by_level_[static_cast<std::size_t>(*q.level)] : nullptr;
+  const std::vector<std::uint32_t>* at_tier = nullptr;
+  static const std::vector<std::uint32_t> kNone;
+  if (q.bpm_tier) {
+    const int tier = *q.bpm_tier;
+    const bool listed = tier >= 0 && tier % 10 == 0 && tier / 10 < static_cast<int>(kTierLists);
+    at_tier = listed ? &by_tier_[static_cast<std::size_t>(tier / 10)] : &kNone;
+  }
+  const bool has_title = q.title.has_value();
+  const TitleTest title(has_title ? std::string_view(*q.title) : std::string_view());
+  // The fewest candidates; a title of two letters or more over more than a sixteenth of the
+  // entries is found faster by one scan of the whole text, which streams through memory, than
+  // looked for in each candidate's titles.
+  enum class From { Every, Level, Tier, Pack } from = From::Every;
+  std::size_t fewest = n;
+  if (at_level && at_level->size() < fewest) {
+    fewest = at_level->size();
+    from = From::Level;
+  }
+  if (at_tier && at_tier->size() + wide_tiers_.size() < fewest) {
+    fewest = at_tier->size() + wide_tiers_.size();
+    from = From::Tier;
+  }
+  if (q.pack && in_packs < fewest) {
+    fewest = in_packs;
+    from = From::Pack;
+  }
+  // Calls `f` with each candidate of a filter in index order until it answers true.
+  auto each = [&](From filter, auto&& f) {
+    switch (filter) {
+      case From::Level:
+        for (const std::uint32_t i : *at_level)
+          if (f(i)) return;
+        return;
+      case From::Tier: {
+        // The tier's list and the wide ranges' list, each in index order, merged.
+        const std::vector<std::uint32_t>& a = *at_tier;
+        const std::vector<std::uint32_t>& b = wide_tiers_;
+        std::size_t i = 0, j = 0;
+        while (i < a.size() || j < b.size()) {
+          const bool from_a = j == b.size() || (i < a.size() && a[i] < b[j]);
+          if (f(from_a ? a[i++] : b[j++])) return;
+        }
+        return;
+      }
+      case From::Pack:
+        for (std::size_t run = 0; run < packs_.size(); ++run) {
+          if (!packs[run]) continue;
+          for (std::size_t i = pack_first_[run], end = run_end(run); i < end; ++i)
+            if (f(i)) return;
+        }
+        return;
+      case From::Every:
+        for (std::size_t i = 0; i < n; ++i)
+          if (f(i)) return;
+        return;
     }
+  };
+
+  if (!has_title || title.exact || fewest * 16 <= n) {
+    each(from, [&](std::size_t i) {
+      if (has_title && !holds_title(i, title)) return false;
+      if (!passes(entries_[i], q, packs)) return false;
+      found.push_back(songs_[i]);
+      return found.size() >= most;
+    });
     return found;
   }
-  if (q.title->find('\0') != std::string::npos) return found;  // no title holds one
-  // One scan of the titles' text; each hit names its entry, which is then tested on the rest.
-  const std::string& needle = *q.title;
+  // A title of two letters or more over many candidates: one scan of the whole text, which
+  // streams through memory, is faster than a look into each candidate's titles. The songs that
+  // pass the filters are marked in a set of bits, small enough to stay in the cache, which each
+  // hit is then tested on.
+  std::vector<std::uint64_t> passing;
+  auto narrow = [&](From filter) {
+    std::vector<std::uint64_t> marks((n + 63) / 64);
+    auto mark = [&](std::size_t i) {
+      marks[i / 64] |= std::uint64_t{1} << (i % 64);
+      return false;
+    };
+    if (filter == From::Tier) {
+      // The tier's list, and each wide tempo range that holds the tier.
+      for (const std::uint32_t i : *at_tier) mark(i);
+      for (const std::uint32_t i : wide_tiers_)
+        if (entries_[i].tier_low <= *q.bpm_tier && *q.bpm_tier <= entries_[i].tier_high) mark(i);
+    } else {
+      each(filter, mark);
+    }
+    if (passing.empty())
+      passing = std::move(marks);
+    else
+      for (std::size_t k = 0; k < marks.size(); ++k) passing[k] &= marks[k];
+  };
+  if (q.level) narrow(From::Level);
+  if (q.bpm_tier) narrow(From::Tier);
+  if (q.pack) narrow(From::Pack);
   const char* const begin = text_.data();
   const char* const end = begin + text_.size();
-  const char* from = begin;
-  while (from < end) {
-    const void* hit =
-        memmem(from, static_cast<std::size_t>(end - from), needle.data(), needle.size());
+  const char* at = begin;
+  std::size_t i = 0;
+  while (at < end) {
+    const char* hit = Find(at, end, title.title);
     if (!hit) break;
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
-    auto next =
-        std::upper_bound(entries_.begin(), entries_.end(), at,
-                         [](std::size_t pos, const Entry& e) { return pos < e.text_begin; });
-    const Entry& e = *(next - 1);
-    if (passes(e, q, packs)) {
-      found.push_back(e.song);
+    // The entry of the hit: the next one from the last hit's.
+    const auto offset = static_cast<std::size_t>(hit - begin);
+    while (starts_[i + 1] <= offset) ++i;
+    if (passing.empty() || (passing[i / 64] >> (i % 64) & 1)) {
+      found.push_back(songs_[i]);
       if (found.size() >= most) break;
     }
-    from = next == entries_.end() ? end : begin + next->text_begin;
+    at = begin + starts_[++i];  // on from the next entry
   }
   return found;
 }
 
 std::optional<SongSearchIndex::Query> ParseSongSearch(const std::string& input) {
-  const std::string text = AsciiLower(input);
+  const std::string text = FoldForSearch(input);
   SongSearchIndex::Query q;
   std::string rest;
   std::size_t i = 0;

@@ -12,6 +12,7 @@
 #include "host/paint/font_faces.hpp"
 #include "host/paint/pictures.hpp"
 #include "host/paint/placement.hpp"
+#include "host/paint/png_writer.hpp"
 #include "host/paint/shading.hpp"
 #include "host/textures.hpp"
 #include "scene/draw_walk.hpp"
@@ -84,11 +85,6 @@ void SetTextFont(cairo_t* cr, const FontFace& face, double pixels) {
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-}
-
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -194,8 +190,11 @@ bool Painter::paint_png(const Roots& roots, double width_units, double height_un
                             std::to_string(pixel_height) + "): " + png_path);
     return false;
   }
+  cairo_surface_flush(s.get());
   std::string png;
-  if (cairo_surface_write_to_png_stream(s.get(), AppendToString, &png) != CAIRO_STATUS_SUCCESS) {
+  if (!EncodePng(cairo_image_surface_get_data(s.get()), cairo_image_surface_get_width(s.get()),
+                 cairo_image_surface_get_height(s.get()), cairo_image_surface_get_stride(s.get()),
+                 png)) {
     impl_->log.write_failed("picture not encoded: " + png_path);
     return false;
   }

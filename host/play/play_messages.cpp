@@ -1,10 +1,12 @@
 #include "host/play/play_messages.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "host/gameplay.hpp"
+#include "host/message_bus.hpp"
 #include "platform/engine_names.hpp"
 
 namespace qlv::host {
@@ -17,7 +19,61 @@ constexpr EngineNames<HealthState, 4> kHealthStates{{{
     {HealthState::Dead, "HealthState_Dead"},
 }}};
 
+enum Kind : std::uint8_t { kJudgment, kLife, kHealth, kCombo };
+
+constexpr std::array<std::string_view, 4> kFullCombo{"FullComboW1", "FullComboW2", "FullComboW3",
+                                                     "FullComboW4"};
+
+// Whether a kept table is ours alone: neither it nor a table in it is held elsewhere.
+bool Unshared(const Value& v) {
+  if (!v.is_table()) return true;
+  if (v.table_ptr().use_count() > 1) return false;
+  const Table& t = v.as_table();
+  return std::all_of(t.array.begin(), t.array.end(), Unshared) &&
+         std::all_of(t.fields.begin(), t.fields.end(),
+                     [](const auto& field) { return Unshared(field.second); });
+}
+
+// The messages' names, made once.
+struct Names {
+  std::string judgment{GameplayMessages::Judgment}, life{GameplayMessages::LifeChanged},
+      health{GameplayMessages::HealthStateChanged};
+};
+const Names& MessageNames() {
+  static const Names names;
+  return names;
+}
+
 }  // namespace
+
+PlayMessages::PlayMessages(HostGameplay& gameplay, MessageBus& messages)
+    : gameplay_(gameplay),
+      messages_(messages),
+      host_bus_(dynamic_cast<HostMessageBus*>(&messages)) {}
+
+void PlayMessages::send(const std::string& message, const Value& params) {
+  if (host_bus_)
+    host_bus_->broadcast_lent(message, params);
+  else
+    messages_.broadcast(message, params);
+}
+
+Value PlayMessages::table(std::uint8_t kind, std::uint64_t shape) {
+  auto it = std::find_if(kept_.begin(), kept_.end(),
+                         [&](const Kept& k) { return k.kind == kind && k.shape == shape; });
+  if (it == kept_.end()) it = kept_.insert(kept_.end(), Kept{kind, shape, {}, 0});
+  Kept& k = *it;
+  if (!k.tables.empty() && Unshared(k.tables[k.oldest])) {
+    const Value& table = k.tables[k.oldest];
+    k.oldest = (k.oldest + 1) % k.tables.size();
+    return table;
+  }
+  // Every one is held (the oldest longest): the new one is the newest, just before it.
+  const auto at =
+      k.tables.insert(k.tables.begin() + static_cast<std::ptrdiff_t>(k.oldest), Value::table());
+  k.oldest = (k.oldest + 1) % k.tables.size();
+  return *at;
+}
 
 void PlayMessages::judged(const JudgmentEvent& e, const ScoreKeeper::Counted& counted,
                           const ScoreKeeper& score, scene::Actor* combo_graphic) {
@@ -25,7 +81,9 @@ void PlayMessages::judged(const JudgmentEvent& e, const ScoreKeeper::Counted& co
   if (counted.drained.life || counted.drained.health) life(pn, score, counted.drained);
   if (counted.combo && combo_graphic) combo(pn, *counted.combo, *combo_graphic);
   // The one place a judgment becomes the engine's message.
-  messages_.broadcast(std::string(GameplayMessages::Judgment), JudgmentParams(e));
+  const Value params = table(kJudgment, JudgmentShape(e));
+  WriteJudgmentParams(e, params.as_table(), &spare_notes_);
+  send(MessageNames().judgment, params);
   life(pn, score, counted.life);
 }
 
@@ -33,27 +91,31 @@ void PlayMessages::life(PlayerNumber pn, const ScoreKeeper& score,
                         ScoreKeeper::LifeChange changed) {
   gameplay_.set_life(pn, score.life());
   if (changed.life) {
-    Value params = Value::table();
-    params.as_table().set("Player", qlv::EngineName(pn));
+    const Value params = table(kLife, 0);
+    params.as_table().set_text("Player", qlv::EngineName(pn));
     params.as_table().set("Life", score.life());
-    messages_.broadcast(std::string(GameplayMessages::LifeChanged), params);
+    send(MessageNames().life, params);
   }
   if (!changed.health) return;
   gameplay_.set_health(pn, score.health());
-  Value params = Value::table();
-  params.as_table().set("PlayerNumber", qlv::EngineName(pn));
-  params.as_table().set("HealthState", kHealthStates.name(score.health()));
-  messages_.broadcast(std::string(GameplayMessages::HealthStateChanged), params);
+  const Value params = table(kHealth, 0);
+  params.as_table().set_text("PlayerNumber", qlv::EngineName(pn));
+  params.as_table().set_text("HealthState", kHealthStates.name(score.health()));
+  send(MessageNames().health, params);
 }
 
 void PlayMessages::combo(PlayerNumber pn, const ScoreKeeper::Combo& c, scene::Actor& graphic) {
-  Value params = Value::table();
+  // The shape: which of the counts, and from which grade the full-combo fields.
+  const int full_from = c.full ? std::max(1, c.worst) : 5;
+  const std::uint64_t shape = static_cast<std::uint64_t>(c.combo > 0) |
+                              static_cast<std::uint64_t>(c.misses > 0) << 1 |
+                              static_cast<std::uint64_t>(full_from) << 2;
+  const Value params = table(kCombo, shape);
   Table& t = params.as_table();
-  t.set("Player", qlv::EngineName(pn));
+  t.set_text("Player", qlv::EngineName(pn));
   if (c.combo > 0) t.set("Combo", c.combo);
   if (c.misses > 0) t.set("Misses", c.misses);
-  if (c.full)
-    for (int k = std::max(1, c.worst); k <= 4; ++k) t.set("FullComboW" + std::to_string(k), true);
+  for (int k = full_from; k <= 4; ++k) t.set(kFullCombo[static_cast<std::size_t>(k - 1)], true);
   graphic.playcommand(GameplayMessages::Combo, params);
   if (c.combo > 0 && c.combo / 1000 > c.before / 1000)
     graphic.playcommand(GameplayMessages::ThousandMilestone);

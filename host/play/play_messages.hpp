@@ -1,7 +1,15 @@
 #pragma once
 // What the play tells the system: each judgment once, as the engine's judgment message (after
 // the tap's combo command to the player's combo graphic), and the life meter's and health's
-// changes, as the engine's gameplay keeps and sends them.
+// changes, as the engine's gameplay keeps and sends them. The messages' parameter tables are
+// kept and written over for a later message of the same fields once nobody else holds them (a
+// listener that keeps one keeps it as it was): tables are taken oldest first, and a new one is
+// made only when every table of those fields is still held. On the host's bus they are lent
+// (HostMessageBus::broadcast_lent: its log keeps the names only), so a steady play allocates
+// nothing.
+
+#include <cstdint>
+#include <vector>
 
 #include "host/play/score_keeper.hpp"
 #include "platform/judgment.hpp"
@@ -11,11 +19,11 @@
 namespace qlv::host {
 
 class HostGameplay;
+class HostMessageBus;
 
 class PlayMessages {
  public:
-  PlayMessages(HostGameplay& gameplay, MessageBus& messages)
-      : gameplay_(gameplay), messages_(messages) {}
+  PlayMessages(HostGameplay& gameplay, MessageBus& messages);
 
   // A judgment and what it came to: the meter's draining, the combo command (a tap's, when the
   // player has a combo graphic), the judgment message, then the life meter's changes.
@@ -26,9 +34,22 @@ class PlayMessages {
 
  private:
   void combo(PlayerNumber pn, const ScoreKeeper::Combo& c, scene::Actor& graphic);
+  void send(const std::string& message, const Value& params);
+  // A table for a message of a kind and a shape (which fields it has): the oldest kept one of
+  // them that nobody else holds, its fields as last written; else a new, empty one, kept too.
+  Value table(std::uint8_t kind, std::uint64_t shape);
 
   HostGameplay& gameplay_;
   MessageBus& messages_;
+  HostMessageBus* host_bus_;  // the same bus when it is the host's
+  struct Kept {
+    std::uint8_t kind = 0;
+    std::uint64_t shape = 0;
+    std::vector<Value> tables;  // from `oldest` on, then from the start: oldest use first
+    std::size_t oldest = 0;
+  };
+  std::vector<Kept> kept_;
+  std::vector<Value> spare_notes_;  // the judgments' notes' tables not in use
 };
 
 }  // namespace qlv::host

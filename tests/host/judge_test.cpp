@@ -162,5 +162,40 @@ TEST(Judge, APlayerWithWindowsOffNeverGetsThoseJudgmentsAndTheOtherStillDoes) {
     EXPECT_EQ(p1.tap_count(r), p2.tap_count(r)) << ShortName(r);
 }
 
+// The play writes its messages' tables over for later judgments, but never one a listener kept:
+// every kept table still reads as the judgment it was heard as.
+TEST(Judge, AJudgmentsParametersAListenerKeepsStayAsTheyWere) {
+  Host host;
+  host.game.join_player(PlayerNumber::P1);
+  host.game.join_player(PlayerNumber::P2);
+  ASSERT_TRUE(host.game.set_style("versus"));
+  JudgmentScript script;
+  for (int i = 0; i < 200; ++i)
+    script.taps.push_back({i % 3 ? TapResult::W1 : TapResult::Miss, std::nullopt});
+  for (PlayerNumber pn : kPlayers) host.scripting.script_judgments(pn, script);
+  std::vector<std::pair<Value, JudgmentEvent>> kept;
+  int heard = 0;
+  Subscription judgments = host.messages.subscribe("Judgment", [&](const Value& params) {
+    JudgmentEvent e;
+    ASSERT_TRUE(ReadJudgment(params, e));
+    if (++heard % 2) kept.emplace_back(params, e);  // every other one kept
+  });
+  host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+  host.screens.set_new_screen("ScreenSelectMusic");
+  host.screens.set_new_screen("ScreenGameplay");
+  for (int i = 0; i < 20 * 60; ++i) host.frame();
+  ASSERT_GT(kept.size(), 20u);
+  for (const auto& [params, as_heard] : kept) {
+    JudgmentEvent now;
+    ASSERT_TRUE(ReadJudgment(params, now));
+    EXPECT_EQ(now.player, as_heard.player);
+    EXPECT_EQ(now.tap, as_heard.tap);
+    EXPECT_EQ(now.offset, as_heard.offset);
+    ASSERT_EQ(now.note_count, as_heard.note_count);
+    for (std::size_t i = 0; i < now.note_count; ++i)
+      EXPECT_EQ(now.notes[i].column, as_heard.notes[i].column);
+  }
+}
+
 }  // namespace
 }  // namespace qlv::host

@@ -56,6 +56,21 @@ TEST(MessageBusLog, StartsAfreshAfterAClearWhereverItsRingStood) {
   ExpectLogHolds(bus, 13, HostMessageBus::kLogLength);
 }
 
+TEST(MessageBusLog, ALentBroadcastIsHeardWholeAndLoggedByItsNameAlone) {
+  HostMessageBus bus;
+  Value heard;
+  Subscription s = bus.subscribe("Judgment", [&](const Value& p) { heard = p; });
+  Value params = Value::table();
+  params.as_table().set("Life", 0.5);
+  bus.broadcast_lent("Judgment", params);
+  EXPECT_EQ(heard.get("Life"), Value(0.5));
+  ASSERT_EQ(bus.history().size(), 1u);
+  EXPECT_EQ(bus.history().at(0).first, "Judgment");
+  EXPECT_TRUE(bus.history().at(0).second.is_nil());
+  heard = Value();
+  EXPECT_EQ(params.table_ptr().use_count(), 1);  // the sender has its table back
+}
+
 TEST(MessageBusDelivery, OnlyTheMessagesOwnSubscribersHearItAndEndingOneDuringDeliveryIsSafe) {
   HostMessageBus bus;
   std::vector<std::string> heard;

@@ -95,8 +95,9 @@ TEST_F(SearchTest, TextsFindTheirSongs) {
       {"itg pack / rain", V{}},         // the blanks round the slash stay
       {"yoru", V{"夜の雨"}},            // the transliteration is searched too
       {"夜の", V{"夜の雨"}},
-      {"ärger", V{}},  // letters beyond ASCII match only in the same case
+      {"ärger", V{"Ärger"}},  // letters beyond ASCII match in either case
       {"Ärger", V{"Ärger"}},
+      {"A\u0308RGER", V{"Ärger"}},   // a letter and its mark match the composed letter
       {"[1.5]", V{"[1.5] and []"}},  // no bracketed number: title text
       {"[]", V{"[1.5] and []"}},
       {"/", std::nullopt},
@@ -111,6 +112,22 @@ TEST_F(SearchTest, TextsFindTheirSongs) {
       EXPECT_EQ(titles(found), *c.expected) << c.input;
     }
   }
+}
+
+TEST(SearchFolding, CaseAndNormalFormAreFoldedBeyondAscii) {
+  struct Case {
+    const char* text;
+    const char* folded;
+  };
+  for (const Case& c :
+       {Case{"CAFÉ", "café"}, Case{"Cafe\u0301", "café"}, Case{"Ünïcode", "ünïcode"},
+        Case{"ΩΜΈΓΑ", "ωμέγα"}, Case{"Straße", "strasse"}, Case{"夜の雨", "夜の雨"},
+        Case{"Plain ASCII", "plain ascii"},
+        Case{"\xff\xfe"
+             "BAD",
+             "\xff\xfe"
+             "bad"}})
+    EXPECT_EQ(FoldForSearch(c.text), c.folded) << c.text;
 }
 
 TEST_F(SearchTest, TiersMeetTheTempoRange) {
@@ -155,6 +172,30 @@ TEST_F(SearchTest, ParsingReadsLevelsTiersPacksAndTitles) {
   }
 }
 
+TEST(SearchTempo, RangesWiderThanTheTiersListedAndBeyondThemAreFound) {
+  std::vector<Song> songs;
+  songs.push_back(MakeSong("P", "wide", 100, 1000, {Chart(kSingle, "Difficulty_Hard", 5)}));
+  songs.push_back(MakeSong("P", "fast", 3000, 3000, {Chart(kSingle, "Difficulty_Hard", 5)}));
+  songs.push_back(MakeSong("P", "steady", 150, 150, {Chart(kSingle, "Difficulty_Hard", 5)}));
+  songs.push_back(MakeSong("P", "huge", 1e300, 1e300, {Chart(kSingle, "Difficulty_Hard", 5)}));
+  std::vector<const Song*> list;
+  for (const Song& s : songs) list.push_back(&s);
+  const SongSearchIndex index(list, kSingle);
+  struct Case {
+    const char* input;
+    std::vector<std::string> titles;
+  };
+  for (const Case& c : {Case{"[150]", {"wide", "steady"}}, Case{"[990]", {"wide"}},
+                        Case{"[3000]", {"fast"}}, Case{"[150] e", {"wide", "steady"}},
+                        Case{"[99999999999999999999]", {"huge"}}, Case{"[40]", {}}}) {
+    std::vector<std::string> titles;
+    const auto found = SearchSongs(c.input, index);
+    ASSERT_TRUE(found) << c.input;
+    for (const Song* s : *found) titles.push_back(s->title);
+    EXPECT_EQ(titles, c.titles) << c.input;
+  }
+}
+
 TEST_F(SearchTest, TheLimitStopsTheSearch) {
   SongSearchIndex index(list(), kSingle);
   EXPECT_EQ(titles(SearchSongs("rain", index, 2)),
@@ -163,10 +204,34 @@ TEST_F(SearchTest, TheLimitStopsTheSearch) {
   EXPECT_TRUE(SearchSongs("rain", index, 0)->empty());
 }
 
-TEST(SearchGenerated, ATitleSearchAgreesWithATestOfEverySong) {
+TEST(SearchGenerated, EverySearchAgreesWithATestOfEverySong) {
   host::GeneratedSongLibrary library(5000, 7);
   SongSearchIndex index(library.songs(), kSingle);
-  for (const char* text : {"rain", "ember 12", "yozora", "ночь", "(extended", "/storm", "[10]"}) {
+  // Each way in: a title alone (one letter, two, a word, other scripts, either case), a level,
+  // a tempo and a pack alone, and each of them with a title, narrow or broad.
+  for (const char* text : {"rain",
+                           "ember 12",
+                           "yozora",
+                           "ночь",
+                           "(extended",
+                           "/storm",
+                           "[10]",
+                           "e",
+                           "ra",
+                           "CAFÉ",
+                           "ÜBER",
+                           "[180]",
+                           "[180] neon",
+                           "[400]",
+                           "pack 12/",
+                           "ünïcode/",
+                           "[12] ra",
+                           "[3] e",
+                           "[12] ünïcode/ra",
+                           "generated/ra",
+                           "[90] generated pack 1/ember",
+                           "[99999]",
+                           "[1]"}) {
     auto q = ParseSongSearch(text);
     ASSERT_TRUE(q);
     std::vector<const Song*> expected;
@@ -174,9 +239,13 @@ TEST(SearchGenerated, ATitleSearchAgreesWithATestOfEverySong) {
       if (std::none_of(s->steps.begin(), s->steps.end(),
                        [](const Steps& st) { return st.steps_type == kSingle; }))
         continue;
-      auto lower = [](const std::string& t) { return AsciiLower(t); };
+      auto lower = [](const std::string& t) { return FoldForSearch(t); };
       if (q->title && lower(s->display_full_title()).find(*q->title) == std::string::npos &&
           lower(s->translit_full_title()).find(*q->title) == std::string::npos)
+        continue;
+      if (q->pack && lower(s->group).find(*q->pack) == std::string::npos) continue;
+      if (q->bpm_tier && (*q->bpm_tier < BpmTier(s->display_bpm_low) ||
+                          *q->bpm_tier > BpmTier(s->display_bpm_high)))
         continue;
       if (q->level && std::none_of(s->steps.begin(), s->steps.end(), [&](const Steps& st) {
             return st.steps_type == kSingle && st.difficulty != "Difficulty_Edit" &&
@@ -186,7 +255,14 @@ TEST(SearchGenerated, ATitleSearchAgreesWithATestOfEverySong) {
       expected.push_back(s);
     }
     EXPECT_EQ(*SearchSongs(text, index), expected) << text;
-    EXPECT_FALSE(expected.empty()) << text;
+    // With a limit, the first of them.
+    const std::size_t some = expected.size() / 2;
+    EXPECT_EQ(*SearchSongs(text, index, some),
+              std::vector<const Song*>(expected.begin(), expected.begin() + some))
+        << text;
+    if (std::string_view(text) != "[99999]") {
+      EXPECT_FALSE(expected.empty()) << text;
+    }
   }
 }
 
