@@ -71,7 +71,7 @@ void HostGameState::reset_game() {
   style_ = nullptr;
   song_ = nullptr;
   course_mode_ = false;
-  course_title_.clear();
+  course_.reset();
 }
 
 std::optional<ProfileInfo> HostGameState::profile(PlayerNumber pn) const {
