@@ -35,14 +35,16 @@ Color Scaled(Color c, double k) {
   return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-// The picture: the song's banner, else its background, else the product's fallback banner.
-std::string PictureOf(const System& sys, const Song* song) {
+}  // namespace
+
+// The picture: the song's jacket, else its banner, else its background, else the product's
+// fallback banner.
+std::string SongCardPicture(const System& sys, const Song* song) {
+  if (song && !song->jacket.empty()) return song->jacket;
   if (song && !song->banner.empty()) return song->banner;
   if (song && !song->background.empty()) return song->background;
   return sys.functions.call(fn::GetFallbackBanner);
 }
-
-}  // namespace
 
 double SongCardLength(const Song* song) {
   return song ? std::max(1.0, song->music_length) : 1.0;
@@ -278,7 +280,7 @@ void SongCard::SetSong(System& sys, scene::Frame& root, const Hud::CardPlace& pl
     total->settext(SongCardClock(SongCardLength(song)));
   if (scene::Frame* jacket = root.child_as<scene::Frame>("Jacket"))
     if (auto* picture = jacket->child_as<scene::Sprite>("Picture"))
-      picture->load(PictureOf(sys, song)).cropto(place.jacket, place.jacket);
+      picture->load(SongCardPicture(sys, song)).cropto(place.jacket, place.jacket);
 }
 
 void SongCard::Follow(scene::Frame& root, const Facts& f, std::shared_ptr<Live> live) {

@@ -19,6 +19,9 @@ namespace qlv {
 
 class System;
 
+// The card's picture: the song's jacket, else its banner, else its background, else the
+// product's fallback banner.
+std::string SongCardPicture(const System& sys, const Song* song);
 // The song's length for the bar: its music's seconds, never under 1; 1 without a song.
 double SongCardLength(const Song* song);
 // Whole seconds, floored and never below 0, as "m:ss".

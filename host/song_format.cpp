@@ -294,14 +294,15 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
           song.artist = std::string(value);
         } else if (key == "Music") {
           song.music = std::string(value);
-        } else if (key == "Banner" || key == "CDTitle" || key == "Background") {
+        } else if (key == "Banner" || key == "CDTitle" || key == "Background" || key == "Jacket") {
           // A picture beside song.ini: a bare file name, never a way out of the folder.
           if (value.empty() || value.find_first_of("/\\") != std::string_view::npos ||
               value == "." || value == "..")
             throw Fail{line_no, std::string(key) + " must name a file in the song's folder"};
-          (key == "Banner"    ? song.banner
-           : key == "CDTitle" ? song.cd_title
-                              : song.background) = std::string(value);
+          (key == "Banner"       ? song.banner
+           : key == "CDTitle"    ? song.cd_title
+           : key == "Background" ? song.background
+                                 : song.jacket) = std::string(value);
         } else if (key == "SampleStart" || key == "SampleLength") {
           auto n = Number(value);
           if (!n || *n < 0) throw Fail{line_no, std::string(key) + " must be seconds, 0 or more"};

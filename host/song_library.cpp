@@ -150,8 +150,8 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
       }
       if (auto entry = parse(*text, group, folder, path)) {
         // The cache names a picture only when its file is there.
-        for (std::string* picture :
-             {&entry->song->banner, &entry->song->cd_title, &entry->song->background}) {
+        for (std::string* picture : {&entry->song->banner, &entry->song->cd_title,
+                                     &entry->song->background, &entry->song->jacket}) {
           if (picture->empty()) continue;
           const std::string at = group_dir + "/" + folder + "/" + *picture;
           *picture = files_.exists(at) ? at : std::string();

@@ -76,9 +76,9 @@ struct Song {
   double last_second = 0;  // the time of the last note
   double display_bpm_low = 0, display_bpm_high = 0;
   bool locked_disabled = false;
-  // The song cache's paths of the banner, the CD title and the background picture, each only
-  // when its file is there.
-  std::string banner, cd_title, background;
+  // The song cache's paths of the banner, the CD title, the background picture and the jacket
+  // (the song's square cover art), each only when its file is there.
+  std::string banner, cd_title, background, jacket;
   std::vector<Steps> steps;
 
   // The title and subtitle as shown, one blank between them when there is a subtitle.

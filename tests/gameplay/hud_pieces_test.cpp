@@ -235,7 +235,7 @@ TEST(JudgmentTally, WithoutAChartTheLevelAndNameAreEmptyInMediumsColour) {
 
 // ---- The song card
 
-TEST(SongCard, TextsOfTheClockTheBpmAndTheInfoLine) {
+TEST(SongCard, TextsOfTheClockTheBpmTheInfoLineAndThePicture) {
   EXPECT_EQ(SongCardClock(-2.5), "0:00");
   EXPECT_EQ(SongCardClock(59.99), "0:59");
   EXPECT_EQ(SongCardClock(95), "1:35");
@@ -251,6 +251,16 @@ TEST(SongCard, TextsOfTheClockTheBpmAndTheInfoLine) {
             "BPM 150  \u00b7  1:35  \u00b7  MEDIUM 6");
   EXPECT_EQ(SongCardInfo(&song, std::nullopt), "BPM 150  \u00b7  1:35  \u00b7   ");
   EXPECT_EQ(SongCardInfo(nullptr, std::nullopt), "");
+  Rig rig(854, 480, 1);
+  const std::string fallback = rig.sys.functions.call(fn::GetFallbackBanner);
+  EXPECT_EQ(SongCardPicture(rig.sys, nullptr), fallback);
+  EXPECT_EQ(SongCardPicture(rig.sys, &song), fallback);
+  song.background = "/Songs/G/S/bg.png";
+  EXPECT_EQ(SongCardPicture(rig.sys, &song), "/Songs/G/S/bg.png");
+  song.banner = "/Songs/G/S/banner.png";
+  EXPECT_EQ(SongCardPicture(rig.sys, &song), "/Songs/G/S/banner.png");
+  song.jacket = "/Songs/G/S/jacket.png";
+  EXPECT_EQ(SongCardPicture(rig.sys, &song), "/Songs/G/S/jacket.png");
   EXPECT_EQ(SongCardDone(-1, 95), 0);
   EXPECT_EQ(SongCardDone(200, 95), 1);
   EXPECT_DOUBLE_EQ(SongCardDone(47.5, 95), 0.5);
