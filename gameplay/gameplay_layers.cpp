@@ -11,13 +11,16 @@
 #include "gameplay/entrance.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/judgment_graphic.hpp"
+#include "gameplay/judgment_tally.hpp"
 #include "gameplay/keyboard_restart.hpp"
 #include "gameplay/lane_panel.hpp"
 #include "gameplay/noteskins/noteskin_bases.hpp"
 #include "gameplay/pause_menu.hpp"
 #include "gameplay/plate.hpp"
 #include "gameplay/play_mode_seams.hpp"
+#include "gameplay/song_card.hpp"
 #include "gameplay/speed_mods.hpp"
+#include "gameplay/stage_badge.hpp"
 #include "gameplay/stage_seams.hpp"
 #include "gameplay/stage_trackers.hpp"
 #include "gameplay/tournament_mode.hpp"
@@ -77,6 +80,9 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   };
   for (PlayerNumber pn : kPlayers)
     if (HumanPlayer(sys, pn)) add(LanePanel::Make(sys, pn));
+  add(StageBadge::Make(sys));
+  // A step statistics pane carries the song's details itself.
+  if (!flags->step_stats_built) add(SongCard::Make(sys));
   bool first_human = true;
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
@@ -86,6 +92,7 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
     if (!flags->battle) add(Plate::Make(sys, pn));
     // The touch Back once a screen, with the first human player's pieces.
     if (std::exchange(first_human, false)) add(BackButton::Make(sys));
+    if (!flags->tutorial) add(JudgmentTally::Make(sys, pn));
   }
   root->on("On", [&sys, flags](scene::Actor&) {
     flags->keyboard_restart = AddKeyboardRestart(sys, *flags);

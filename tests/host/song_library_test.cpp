@@ -198,6 +198,24 @@ TEST_F(SongFolderTest, ALinkedSongFolderThatLeadsOutIsSkippedAndNamed) {
   EXPECT_TRUE(host.songs.load_error("Group/Away"));
 }
 
+// The song's pictures are named only when their files are there; a name that leaves the song's
+// folder is a fault of the file.
+TEST_F(SongFolderTest, PicturesBesideTheSongIncludingItsJacket) {
+  write("Pictured",
+        "[Song]\nMusicLength=30\nBanner=banner.png\nJacket=jacket.png\nBackground=none.png\n");
+  std::ofstream(dir_ / "Group" / "Pictured" / "banner.png") << "png";
+  std::ofstream(dir_ / "Group" / "Pictured" / "jacket.png") << "png";
+  write("Outside", "[Song]\nMusicLength=30\nJacket=../jacket.png\n");
+  Host host(options());
+  const Song* song = host.songs.find("Group/Pictured");
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->jacket, "/Songs/Group/Pictured/jacket.png");
+  EXPECT_EQ(song->banner, "/Songs/Group/Pictured/banner.png");
+  EXPECT_EQ(song->background, "");
+  EXPECT_EQ(host.songs.find("Group/Outside"), nullptr);
+  EXPECT_TRUE(host.log.contains(LogLevel::Error, "Jacket must name a file in the song's folder"));
+}
+
 std::string OneChart(int meter) {
   return "[Song]\nMusicLength=30\n[Chart Easy]\nStepsType=dance-single\nMeter=" +
          std::to_string(meter) + "\nNotes=1000 0100 0010 0001;\n";
