@@ -40,9 +40,7 @@ Color Scaled(Color c, double k) {
 // The picture: the song's jacket, else its banner, else its background, else the product's
 // fallback banner.
 std::string SongCardPicture(const System& sys, const Song* song) {
-  if (song && !song->jacket.empty()) return song->jacket;
-  if (song && !song->banner.empty()) return song->banner;
-  if (song && !song->background.empty()) return song->background;
+  if (const std::string* cover = song ? song->cover() : nullptr) return *cover;
   return sys.functions.call(fn::GetFallbackBanner);
 }
 

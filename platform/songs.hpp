@@ -79,6 +79,13 @@ struct Song {
   // The song cache's paths of the banner, the CD title, the background picture and the jacket
   // (the song's square cover art), each only when its file is there.
   std::string banner, cd_title, background, jacket;
+  // The picture that stands for the song on a card: its jacket, else its banner, else its
+  // background; null when it has none.
+  const std::string* cover() const {
+    for (const std::string* picture : {&jacket, &banner, &background})
+      if (!picture->empty()) return picture;
+    return nullptr;
+  }
   std::vector<Steps> steps;
 
   // The title and subtitle as shown, one blank between them when there is a subtitle.

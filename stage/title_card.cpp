@@ -78,9 +78,7 @@ std::string TwoLines(const std::string& text, double room,
 }
 
 std::optional<std::string> PictureOf(const Song& song) {
-  // The library names each picture only when its file is there.
-  for (const std::string* picture : {&song.jacket, &song.banner, &song.background})
-    if (!picture->empty()) return *picture;
+  if (const std::string* cover = song.cover()) return *cover;
   return std::nullopt;
 }
 
