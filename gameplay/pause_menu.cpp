@@ -103,7 +103,7 @@ struct Box {
 };
 
 struct RowParts {
-  PauseRow spec;
+  PauseRow def;
   double y = 0;  // the row's middle, from the panel's middle
   scene::Quad* bar = nullptr;
   scene::Quad* edge = nullptr;
@@ -130,15 +130,15 @@ struct Menu {
   }
   // A segment's touch area: its drawn size padded by 3 across and 7 up and down.
   Box segment_box(const RowParts& r, std::size_t i) const {
-    const double x = segment_x(i, r.spec.choices.size());
+    const double x = segment_x(i, r.def.choices.size());
     return {x - seg_w / 2, r.y - row_h / 2, x + seg_w / 2, r.y + row_h / 2};
   }
 
   // ---- Values in the engine
   std::string current(const RowParts& r) const {
-    if (r.spec.id == "autosync")
+    if (r.def.id == "autosync")
       return AutosyncName(sys.svc.options.song_options(ModsLevel::Song).autosync);
-    if (r.spec.id == "pad") return PadValue() > 0 ? "On" : "Off";
+    if (r.def.id == "pad") return PadValue() > 0 ? "On" : "Off";
     return {};
   }
   double PadValue() const {
@@ -146,7 +146,7 @@ struct Menu {
     return v.is_number() ? v.as_number() : 1;
   }
   void set_choice(const RowParts& r, const std::string& choice) {
-    if (r.spec.id == "autosync") {
+    if (r.def.id == "autosync") {
       const std::optional<AutosyncType> type = AutosyncOf(choice);
       if (!type) return;
       for (ModsLevel level : {ModsLevel::Song, ModsLevel::Current}) {
@@ -155,7 +155,7 @@ struct Menu {
         sys.svc.options.set_song_options(level, o);
       }
       sys.svc.messages.broadcast("AutosyncChanged");
-    } else if (r.spec.id == "pad") {
+    } else if (r.def.id == "pad") {
       if (const std::optional<double> store = PadOverlayToStore(choice, PadValue())) {
         sys.svc.prefs.set("TouchPadOverlay", *store);
         sys.svc.prefs.save();
@@ -165,8 +165,8 @@ struct Menu {
   }
   void step(int by) {
     const RowParts& r = rows[static_cast<std::size_t>(cursor - 1)];
-    if (!r.spec.is_switch()) return;
-    set_choice(r, ChoiceAfter(r.spec.choices, current(r), by));
+    if (!r.def.is_switch()) return;
+    set_choice(r, ChoiceAfter(r.def.choices, current(r), by));
   }
 
   // ---- The menu's life
@@ -222,14 +222,14 @@ struct Menu {
   void press() {
     if (!takes()) return;
     const RowParts& r = rows[static_cast<std::size_t>(cursor - 1)];
-    if (r.spec.id == "resume") {
+    if (r.def.id == "resume") {
       resume();
-    } else if (r.spec.is_switch()) {
+    } else if (r.def.is_switch()) {
       step(+1);
-    } else if (r.spec.id == "restart") {
+    } else if (r.def.id == "restart") {
       leave();
       RestartStage(sys);
-    } else if (r.spec.id == "exit") {
+    } else if (r.def.id == "exit") {
       leave();
       PlayingScreen* s = screen();
       if (!s) return;
@@ -250,7 +250,7 @@ struct Menu {
   bool input(const InputEvent& event) {
     const auto* b = std::get_if<ButtonEvent>(&event);
     if (!b || leaving) return false;
-    const bool on_switch = rows[static_cast<std::size_t>(cursor - 1)].spec.is_switch();
+    const bool on_switch = rows[static_cast<std::size_t>(cursor - 1)].def.is_switch();
     const scene::TimeUnits since = scene::UnitsIn(sys.svc.clock.seconds() - opened_at);
     const int n = static_cast<int>(rows.size());
     switch (ReadMenuInput(shown, counting, on_switch, since, *b)) {
@@ -290,8 +290,8 @@ struct Menu {
     const double px = x - W / 2, py = y - H / 2;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const RowParts& r = rows[i];
-      if (r.spec.is_switch()) {
-        for (std::size_t s = 0; s < r.spec.choices.size(); ++s)
+      if (r.def.is_switch()) {
+        for (std::size_t s = 0; s < r.def.choices.size(); ++s)
           if (segment_box(r, s).contains(px, py))
             return {static_cast<int>(i + 1), static_cast<int>(s + 1)};
       } else if (row_box(r).contains(px, py)) {
@@ -318,10 +318,10 @@ struct Menu {
     const Under u = under(x, y);
     if (u.row == 0) return;
     const RowParts& r = rows[static_cast<std::size_t>(u.row - 1)];
-    if (!r.spec.is_switch())
+    if (!r.def.is_switch())
       press();
     else if (u.segment > 0)
-      set_choice(r, r.spec.choices[static_cast<std::size_t>(u.segment - 1)]);
+      set_choice(r, r.def.choices[static_cast<std::size_t>(u.segment - 1)]);
   }
 
   // ---- Drawing
@@ -331,13 +331,13 @@ struct Menu {
       const bool here = static_cast<int>(i + 1) == cursor;
       r.bar->diffusealpha(here ? 0.22 : 0.06);
       r.edge->visible(here);
-      r.label->diffuse(r.spec.id == "exit" ? Look::Colors.Pink
-                       : here              ? Look::Colors.Text
-                                           : Look::Colors.Dim);
-      if (!r.spec.is_switch()) continue;
+      r.label->diffuse(r.def.id == "exit" ? Look::Colors.Pink
+                       : here             ? Look::Colors.Text
+                                          : Look::Colors.Dim);
+      if (!r.def.is_switch()) continue;
       const std::string now = current(r);
       for (std::size_t s = 0; s < r.segments.size(); ++s) {
-        const bool on = r.spec.choices[s] == now;
+        const bool on = r.def.choices[s] == now;
         r.segments[s]
             ->diffuse(on ? Look::Colors.Cyan : Look::Colors.Panel)
             .diffusealpha(on ? 0.85 : 0.9);
@@ -404,10 +404,10 @@ void Build(Menu& m, scene::Frame& root, const std::string& title) {
                           .x(-bw / 2 + 1.5)
                           .diffuse(Look::Colors.Cyan));
     scene::Text& label = row.add(scene::Text::make(Look::Fonts.Body22).name("Label"));
-    label.settext(r.spec.label);
-    if (r.spec.is_switch()) label.halign(0).x(-bw / 2 + 18);
+    label.settext(r.def.label);
+    if (r.def.is_switch()) label.halign(0).x(-bw / 2 + 18);
     r.label = &label;
-    const std::size_t n = r.spec.choices.size();
+    const std::size_t n = r.def.choices.size();
     for (std::size_t s = 0; s < n; ++s) {
       const double x = m.segment_x(s, n);
       r.segments.push_back(&row.add(scene::Quad::make()
@@ -416,7 +416,7 @@ void Build(Menu& m, scene::Frame& root, const std::string& title) {
                                         .x(x)));
       scene::Text& text = row.add(scene::Text::make(Look::Fonts.Body22)
                                       .name("Choice" + std::to_string(s + 1))
-                                      .settext(r.spec.choices[s])
+                                      .settext(r.def.choices[s])
                                       .x(x)
                                       .zoom(0.75)
                                       .maxwidth((m.seg_w - 12) / 0.75));
@@ -440,7 +440,7 @@ std::unique_ptr<scene::Frame> PauseMenu::Make(System& sys) {
   facts.workout = m->workout = sys.functions.call(fn::Workout::On);
   facts.event_mode = sys.svc.machine.is_event_mode();
   facts.pad_preference = sys.svc.prefs.exists("TouchPadOverlay");
-  for (PauseRow& row : PauseRows(facts)) m->rows.push_back({.spec = std::move(row)});
+  for (PauseRow& row : PauseRows(facts)) m->rows.push_back({.def = std::move(row)});
   m->W = view.W;
   m->H = view.H;
   m->row_h = std::max(48.0, 1.15 * view.fingertip);
