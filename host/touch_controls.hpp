@@ -22,7 +22,7 @@ class HostTouchControls : public TouchControls {
   HostTouchControls();
 
   bool offers(std::string_view operation) const override;
-  std::vector<TouchButton> GetButtons() const override { return buttons_; }
+  const std::vector<TouchButton>& GetButtons() const override { return buttons_; }
   void SetThemeDrawsButtons(bool on) override { theme_draws_ = on; }
   void SetGestureHandled() override { gesture_handled_ = true; }
   void SetTorchQuestionArea(double left, double top, double right, double bottom) override;

@@ -256,7 +256,7 @@ struct Buttons {
   }
 
   void update() {
-    const std::vector<TouchButton> reported = sys.svc.touch->GetButtons();
+    const std::vector<TouchButton>& reported = sys.svc.touch->GetButtons();
     const bool hud_back = GameplayBackUp(sys);
     const TouchButton* asked = nullptr;
     for (auto& [name, d] : drawings) {

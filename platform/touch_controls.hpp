@@ -28,7 +28,8 @@ class TouchControls {
   // "SetTorchQuestionArea", "MouseActsAsTouch", ...).
   virtual bool offers(std::string_view operation) const = 0;
 
-  virtual std::vector<TouchButton> GetButtons() const = 0;
+  // The buttons as they stand, lent until the next change to them (read every frame: no copy).
+  virtual const std::vector<TouchButton>& GetButtons() const = 0;
   // From now on the theme draws the corner buttons; the engine still takes their touches.
   virtual void SetThemeDrawsButtons(bool on) = 0;
   // Marks the tap or drag in progress as used: the touch layer takes no action of its own on it.
