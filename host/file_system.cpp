@@ -100,6 +100,24 @@ std::optional<fs::path> HostFileSystem::real_path(const std::string& path) const
   }
   if (!best) return std::nullopt;
   const Mount& mount = best->second;
+  if (mount.resolved) {
+    // Walk down from the mount's resolved folder a component at a time: a path without links
+    // below the mount stays inside it, and a missing component ends the walk (nothing under it
+    // can lead out). Only a link found on the way needs the whole path resolved.
+    fs::path walked = *mount.resolved;
+    bool linked = false;
+    bool missing = false;
+    for (std::size_t i = best->first.size(); i < parts->size(); ++i) {
+      walked /= (*parts)[i];
+      if (missing || linked) continue;
+      struct stat st {};
+      if (::lstat(walked.c_str(), &st) != 0)
+        missing = true;
+      else if (S_ISLNK(st.st_mode))
+        linked = true;
+    }
+    if (!linked) return walked;
+  }
   fs::path real = mount.real;
   for (std::size_t i = best->first.size(); i < parts->size(); ++i) real /= (*parts)[i];
   // Links may still lead outside the mount: compare the resolved forms.

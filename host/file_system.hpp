@@ -5,8 +5,9 @@
 // empty listing) when it has a ".." component, when no mount holds it, or when it resolves
 // (through links) outside the real folder of its mount. The longest matching mount wins.
 // Folders that only hold mounts ("/", "/Themes") list the mounts' names. A mount's own folder
-// is resolved once, as it is mounted; a path under it is resolved once a use. Every const call
-// may be made from several threads at once.
+// is resolved once, as it is mounted; a path under it is looked at a component at a time, and
+// resolved whole only where a link lies on its way. Every const call may be made from several
+// threads at once.
 
 #include <filesystem>
 #include <map>

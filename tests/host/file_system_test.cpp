@@ -56,6 +56,27 @@ TEST_F(FileSystemTest, RefusesPathsThatLeaveTheirFolder) {
   EXPECT_FALSE(fs::exists(root_ / "x"));
 }
 
+// Links are followed where they stay inside the mount, however deep they lie; a link a few
+// folders down that leads out is refused like one at the top.
+TEST_F(FileSystemTest, FollowsLinksOnlyWhileTheyStayInside) {
+  fs::create_directories(root_ / "save" / "deep" / "real");
+  std::ofstream(root_ / "save" / "deep" / "real" / "kept.txt") << "kept";
+  fs::create_directory_symlink(root_ / "save" / "deep" / "real", root_ / "save" / "deep" / "in");
+  fs::create_directory_symlink(root_ / "outside", root_ / "save" / "deep" / "out");
+  fs::create_symlink(root_ / "outside" / "secret.txt", root_ / "save" / "deep" / "file.txt");
+  EXPECT_EQ(files_.read("/Save/deep/in/kept.txt"), "kept");
+  EXPECT_TRUE(files_.write("/Save/deep/in/new.txt", "new"));
+  EXPECT_TRUE(fs::exists(root_ / "save" / "deep" / "real" / "new.txt"));
+  for (const char* p :
+       {"/Save/deep/out/secret.txt", "/Save/deep/file.txt", "/Save/deep/out/missing/x.txt"}) {
+    SCOPED_TRACE(p);
+    EXPECT_FALSE(files_.read(p));
+    EXPECT_FALSE(files_.write(p, "x"));
+    EXPECT_FALSE(files_.exists(p));
+  }
+  EXPECT_FALSE(fs::exists(root_ / "outside" / "missing"));
+}
+
 TEST_F(FileSystemTest, WritesAtomicallyIntoNewFoldersAndListsByName) {
   ASSERT_TRUE(files_.write("/Save/LocalProfiles/00000000/Stats.ini", "one"));
   ASSERT_TRUE(files_.write("/Save/LocalProfiles/00000000/Stats.ini", "two"));
