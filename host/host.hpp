@@ -29,6 +29,7 @@
 #include "host/packages.hpp"
 #include "host/preferences.hpp"
 #include "host/profiles.hpp"
+#include "host/qr_codes.hpp"
 #include "host/random.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/dialogs.hpp"
@@ -118,6 +119,7 @@ class Host {
   HostMenuTimer menu_timer{screens, prefs, clock, messages, display};
   HostScreenshots screenshots{
       {files, game, screens, display, calendar, clock, fonts, textures, log}};
+  HostQrCodes qr_codes;
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

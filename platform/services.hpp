@@ -31,6 +31,7 @@
 #include "platform/players.hpp"
 #include "platform/preferences.hpp"
 #include "platform/profiles.hpp"
+#include "platform/qr_codes.hpp"
 #include "platform/random.hpp"
 #include "platform/screens.hpp"
 #include "platform/screenshots.hpp"
@@ -93,7 +94,8 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(NoteFieldPreviews, notefield_previews) /* no note-field preview */         \
   QLV_OPTIONAL_SERVICE(Dialogs, dialogs)                      /* no stock dialogs */              \
   QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */          \
-  QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */
+  QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */                    \
+  QLV_OPTIONAL_SERVICE(QrCodes, qr_codes)                     /* no QR codes made */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

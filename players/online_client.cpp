@@ -64,6 +64,11 @@ std::optional<bool> OfflineClient::HasCardReaders() const {
   return sys_.svc.cards && sys_.svc.cards->attached();
 }
 
+std::optional<QrRows> OfflineClient::QRCode(std::string_view text) const {
+  if (!sys_.svc.qr_codes) return std::nullopt;
+  return sys_.svc.qr_codes->QRCode(text);
+}
+
 void OfflineClient::MakeCardProfile(PlayerNumber pn, const std::string&) {
   unreachable(pn);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qr_codes.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
 
@@ -105,6 +106,8 @@ class OnlineClient {
   // Optional: nothing when the client does not offer it.
   virtual std::optional<MachineState> GetMachine() const { return std::nullopt; }
   virtual std::optional<bool> HasCardReaders() const { return std::nullopt; }
+  // Optional: the text as QR rows (platform/qr_codes.hpp); empty rows when it cannot be encoded.
+  virtual std::optional<QrRows> QRCode(std::string_view) const { return std::nullopt; }
 
   // A name of 1 to 12 characters; the card moves to making, then made.
   virtual void MakeCardProfile(PlayerNumber pn, const std::string& name) = 0;
@@ -131,6 +134,8 @@ class OfflineClient : public OnlineClient {
   AccountState GetAccount(PlayerNumber pn) const override;
   void SignOut(PlayerNumber pn) override;
   std::optional<bool> HasCardReaders() const override;
+  // Made by the platform's QR codes; nothing when the platform makes none.
+  std::optional<QrRows> QRCode(std::string_view text) const override;
   void MakeCardProfile(PlayerNumber pn, const std::string& name) override;
   void LinkCardWithPhone(PlayerNumber pn) override;
   void CancelCard(PlayerNumber pn) override;

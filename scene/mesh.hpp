@@ -50,6 +50,14 @@ class Mesh : public Chained<Mesh> {
     return *this;
   }
   QLV_SCENE_RVALUE_SETTER(Mesh, linewidth)
+  // Sharp: each quad that is an upright rectangle of one colour is drawn with its edges moved to
+  // the nearest whole pixels and without smoothing, so that a grid of such quads (a QR code's
+  // modules) stays a grid of crisp cells with no seams between neighbours.
+  Mesh& sharp(bool on) & {
+    sharp_ = on;
+    return *this;
+  }
+  QLV_SCENE_RVALUE_SETTER(Mesh, sharp)
   // A picture path or a render target's name; empty: untextured.
   Mesh& texture(std::string_view path) & {
     texture_.assign(path);
@@ -75,12 +83,14 @@ class Mesh : public Chained<Mesh> {
   const std::vector<Vertex>& vertices() const { return vertices_; }
   MeshMode mode() const { return mode_; }
   double line_width() const { return line_width_; }
+  bool is_sharp() const { return sharp_; }
   const std::string& texture_path() const { return texture_; }
 
  private:
   std::vector<Vertex> vertices_;
   MeshMode mode_ = MeshMode::Quads;
   double line_width_ = 1;
+  bool sharp_ = false;
   std::string texture_;
 };
 

@@ -87,6 +87,54 @@ void SetTextFont(cairo_t* cr, const FontFace& face, double pixels) {
   cairo_font_options_destroy(options);
 }
 
+// Every four points an upright rectangle of one colour, drawn with its edges on the nearest whole
+// pixels and without smoothing; false (nothing drawn) when a quad is not such a rectangle.
+bool DrawSharpQuads(cairo_t* cr, const std::vector<Point>& points,
+                    const std::vector<Color>& colors) {
+  struct Cell {
+    double left, top, right, bottom;
+    std::size_t first;
+  };
+  std::vector<Cell> cells;
+  cells.reserve(points.size() / 4);
+  constexpr double kSlack = 1e-6;
+  for (std::size_t i = 0; i + 3 < points.size(); i += 4) {
+    double left = points[i].x, right = left, top = points[i].y, bottom = top;
+    for (std::size_t k = 1; k < 4; ++k) {
+      left = std::min(left, points[i + k].x);
+      right = std::max(right, points[i + k].x);
+      top = std::min(top, points[i + k].y);
+      bottom = std::max(bottom, points[i + k].y);
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+      const Point& q = points[i + k];
+      const bool on_side = std::abs(q.x - left) < kSlack || std::abs(q.x - right) < kSlack;
+      const bool on_end = std::abs(q.y - top) < kSlack || std::abs(q.y - bottom) < kSlack;
+      if (!on_side || !on_end || !(colors[i + k] == colors[i])) return false;
+    }
+    cells.push_back({left, top, right, bottom, i});
+  }
+  cairo_save(cr);
+  cairo_matrix_t to_device;
+  cairo_get_matrix(cr, &to_device);
+  cairo_identity_matrix(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  for (Cell& c : cells) {
+    cairo_matrix_transform_point(&to_device, &c.left, &c.top);
+    cairo_matrix_transform_point(&to_device, &c.right, &c.bottom);
+    const double x0 = std::round(std::min(c.left, c.right)),
+                 x1 = std::round(std::max(c.left, c.right));
+    const double y0 = std::round(std::min(c.top, c.bottom)),
+                 y1 = std::round(std::max(c.top, c.bottom));
+    if (x1 <= x0 || y1 <= y0) continue;
+    SetSource(cr, colors[c.first]);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  return true;
+}
+
 }  // namespace
 
 Pixel PaintedImage::at(int x, int y) const {
@@ -695,6 +743,9 @@ void Painter::Impl::draw_mesh(cairo_t* cr, const scene::Mesh& m, const scene::Ac
   }
   if (patches.empty()) return;
 
+  if (m.is_sharp() && mode == scene::MeshMode::Quads && m.texture_path().empty() &&
+      DrawSharpQuads(cr, points, colors))
+    return;
   if (m.texture_path().empty()) {
     Pattern mesh(cairo_pattern_create_mesh());
     for (const auto& p : patches) {
