@@ -45,6 +45,7 @@ class HostGameState : public Players,
   PlayerController controller(PlayerNumber pn) const override;
   // Joins without paying, as a scripted join does. The first joined side is the master.
   void join_player(PlayerNumber pn) override;
+  bool join_from_input(PlayerNumber pn) override { return try_join(pn); }
   void unjoin_player(PlayerNumber pn) override;
   std::optional<ProfileInfo> profile(PlayerNumber pn) const override;
 

@@ -27,6 +27,12 @@ class Players {
   virtual PlayerNumber master_player() const = 0;
   virtual PlayerController controller(PlayerNumber pn) const = 0;
   virtual void join_player(PlayerNumber pn) = 0;
+  // Joins the player as their press of Start would, answering whether they joined (or were
+  // already): the engine may refuse, as a machine short of a credit's coins does.
+  virtual bool join_from_input(PlayerNumber pn) {
+    join_player(pn);
+    return is_side_joined(pn);
+  }
   virtual void unjoin_player(PlayerNumber pn) = 0;
   virtual std::optional<ProfileInfo> profile(PlayerNumber pn) const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "results/later_subsystems.hpp"
+#include "results/play_again.hpp"
 #include "results/results_screen.hpp"
 #include "results/set_summary.hpp"
 
@@ -14,6 +15,8 @@ void RegisterResultsLoadSteps(System& sys) {
                      Results::InstallResultsScreen, Repeat::Once);
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "SetSummary",
                      Results::InstallSetSummary, Repeat::Once);
+  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "PlayAgain", Results::InstallPlayAgain,
+                     Repeat::Once);
 }
 
 }  // namespace qlv

@@ -59,6 +59,7 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
   if (screen_class == "choice")
     return std::make_unique<HostChoiceScreen>(screen, HostChoiceScreen::Parts{base, p.game});
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
+  if (screen_class == "prompt") return std::make_unique<PromptScreen>(screen, base);
   if (screen_class == "attract")
     return std::make_unique<AttractScreen>(screen, AttractScreen::Parts{base, p.game});
   if (screen_class == "rainbow")

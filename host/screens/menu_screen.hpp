@@ -17,4 +17,12 @@ class MenuScreen : public HostScreen {
   bool draws_stand_in() const override { return false; }
 };
 
+// A prompt whose layers take every choice: Start and Back do nothing of the class's own, so a
+// press the layers pass over (a player the engine will not join) changes nothing.
+class PromptScreen : public MenuScreen {
+ public:
+  using MenuScreen::MenuScreen;
+  void press(PlayerNumber, const std::string&) override {}
+};
+
 }  // namespace qlv::host
