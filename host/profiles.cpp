@@ -1,8 +1,10 @@
 #include "host/profiles.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/file_system.hpp"
@@ -66,6 +68,15 @@ std::optional<int> SongCount(const std::string& text) {
   return std::stoi(text);
 }
 
+// Calories as written: a finite number of at least 0; anything else counts none.
+double Calories(const std::string& text) {
+  char* end = nullptr;
+  const double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0)
+    return 0;
+  return value;
+}
+
 bool UsableDisplayName(const std::string& name) {
   return !name.empty() && name.find_first_of("\r\n") == std::string::npos;
 }
@@ -89,9 +100,11 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
       info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
       info.guid = IniText(ini, "Editable", "Guid");
     }
-    if (auto text = files_.read(dir + kStats))
-      info.total_songs =
-          SongCount(IniText(ParseRawIni(*text), "General", "TotalSongsPlayed")).value_or(0);
+    if (auto text = files_.read(dir + kStats)) {
+      const RawIniSections stats = ParseRawIni(*text);
+      info.total_songs = SongCount(IniText(stats, "General", "TotalSongsPlayed")).value_or(0);
+      info.calories_today = Calories(IniText(stats, "General", "CaloriesBurnedToday"));
+    }
     out.push_back(std::move(info));
   }
   return out;

@@ -16,6 +16,7 @@ struct ProfileInfo {
   std::string id;       // a local profile's ID, the last folder name of `dir`; empty otherwise
   std::string guid;     // the profile's own unique code; empty when it has none
   int total_songs = 0;  // songs played with the profile
+  double calories_today = 0;  // calories burned today, as the profile counted them
 };
 
 class Players {

@@ -1,6 +1,7 @@
 #include "results/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "results/game_over.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/play_again.hpp"
 #include "results/results_screen.hpp"
@@ -16,6 +17,8 @@ void RegisterResultsLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "SetSummary",
                      Results::InstallSetSummary, Repeat::Once);
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "PlayAgain", Results::InstallPlayAgain,
+                     Repeat::Once);
+  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "GameOver", Results::InstallGameOver,
                      Repeat::Once);
 }
 
