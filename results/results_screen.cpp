@@ -18,6 +18,7 @@
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
+#include "results/timing_pane.hpp"
 #include "results/upper_half.hpp"
 #include "scene/all.hpp"
 
@@ -286,6 +287,7 @@ std::unique_ptr<scene::Actor> Empty(System&) {
 
 void InstallResultsScreen(System& sys) {
   DefineScorePane(sys);
+  DefineTimingPane(sys);
   DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::ExitHandler,
               [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });
