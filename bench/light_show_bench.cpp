@@ -1,8 +1,9 @@
 // The stage's light show a frame at a time: one update with the cabinet's lamps, then a stage's
 // worth of lights aimed from it (twelve moving heads in two rows, sixteen laser beams, two tower
 // sweepers, eight uplights and the strobe), on the intro's song with its light cues and round
-// again. The allocations of a steady-state frame are counted and reported (they must be 0),
-// and a run of 10,000 frames is timed as a whole.
+// again; and a frame of the menu stage with the show, its patterns and all its pieces and
+// lights (budget: 0.2 ms). The allocations of a steady-state frame are counted and reported
+// (they must be 0), and a run of 10,000 frames is timed as a whole.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,12 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "look/show/show.hpp"
+#include "scene/frame.hpp"
+#include "scene/runtime.hpp"
 #include "stage/cabinet_show.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/load_steps.hpp"
+#include "stage/menu_stage.hpp"
 #include "stage/stage_show.hpp"
 
 namespace {
@@ -70,6 +74,7 @@ struct StageRig {
   qlv::Stage::HeadAim head;
   qlv::Stage::LaserAim laser;
   long long frames = 0;
+  std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 void BM_OneStageFrame(benchmark::State& state) {
@@ -95,5 +100,36 @@ void BM_TenThousandFrames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TenThousandFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The menu stage behind every menu: the show, its patterns and every piece and light of the
+// stage, one frame at a time.
+void BM_MenuStageFrame(benchmark::State& state) {
+  StageRig rig;
+  rig.host.lights.set_showing(true);
+  std::unique_ptr<qlv::scene::Frame> stage;
+  {
+    qlv::scene::Runtime::Scope scope(*rig.host.screens.runtime());
+    stage = qlv::Stage::MakeMenuStage(rig.sys, {}, rig.alive);
+  }
+  for (int i = 0; i < 600; ++i) {
+    rig.host.clock.tick();
+    stage->update(1 / 60.0);
+  }
+  const long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    if (++rig.frames % (72 * 60) == 0) rig.host.music.seek(0);
+    rig.host.clock.tick();
+    stage->update(1 / 60.0);
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_MenuStageFrame);
 
 }  // namespace

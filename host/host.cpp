@@ -95,6 +95,8 @@ Host::Host(HostOptions options)
   files.mount(HostThemeResources::kFolderPath, options_.data_dir);
   files.mount(HostNoteSkins::kFolderPath, (fs::path(options_.data_dir) / "NoteSkins").string());
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
+  // The 3D stage's characters, dropped in by hand or installed from the library.
+  files.mount("/Characters", fs::path(options_.save_dir) / "Characters");
 
   prefs.load();
   theme.load();

@@ -78,6 +78,14 @@ scene::Frame* HostScreenManager::top_frame() const {
   return top_ ? top_->content() : nullptr;
 }
 
+scene::Frame* HostScreenManager::top_screen_frame() const {
+  return top_ ? top_->root() : nullptr;
+}
+
+scene::Actor* HostScreenManager::top_layer(ScreenLayer kind) const {
+  return top_ ? top_->layer(kind) : nullptr;
+}
+
 const ScreenAbilities* HostScreenManager::top_abilities() const {
   return top_ ? &top_->abilities() : nullptr;
 }

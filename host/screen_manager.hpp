@@ -108,6 +108,8 @@ class HostScreenManager : public ScreenManager {
 
   const std::string& top_screen_name() const override;
   scene::Frame* top_frame() const override;
+  scene::Frame* top_screen_frame() const override;
+  scene::Actor* top_layer(ScreenLayer kind) const override;
   const ScreenAbilities* top_abilities() const override;
   std::string screen_class(const std::string& screen) const override;
   void set_new_screen(const std::string& screen) override;

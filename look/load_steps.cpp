@@ -25,6 +25,8 @@ void RegisterLookLoadSteps(System& sys) {
                      InstallLibraryServices);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "CustomSoundChoices",
                      ForgetCustomSoundChoices);
+  sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "SharedStage",
+                     Look::DefineSharedStage);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Definitions, "ScreenMusic", InstallScreenMusic,
                      Repeat::Once);
   sys.load_steps.add(Subsystem::Look, LoadPhase::Product, "RestyleBaseColors",

@@ -46,7 +46,7 @@ class StageMount final : public scene::Frame {
   std::weak_ptr<StageSlot> slot_;
 };
 
-std::unique_ptr<scene::Frame> BuildStage(System& sys, std::weak_ptr<StageSlot> alive) {
+std::unique_ptr<scene::Frame> BuildStockStage(System& sys, std::weak_ptr<const void> alive) {
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Shared Stage"));
   root->add(scene::Sprite::make(ArtFor(sys, "Stage"))
@@ -95,7 +95,8 @@ std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
     stage.reset();
   }
   if (!stage) {
-    stage = BuildStage(sys, sys.part<SharedStage>().slot);
+    stage = sys.functions.call(fn::Look::SharedStage,
+                               std::weak_ptr<const void>(sys.part<SharedStage>().slot));
     slot.width = w;
     slot.height = h;
   }
@@ -110,6 +111,12 @@ std::unique_ptr<scene::Frame> SharedBackground(System& sys) {
   mount->add(std::move(stage));
   slot.mount = mount->ref();
   return mount;
+}
+
+void DefineSharedStage(System& sys) {
+  sys.functions.define_default(fn::Look::SharedStage, [&sys](std::weak_ptr<const void> alive) {
+    return BuildStockStage(sys, std::move(alive));
+  });
 }
 
 void InstallSharedBackground(System& sys) {

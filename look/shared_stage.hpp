@@ -12,12 +12,23 @@
 
 #include <memory>
 
+#include "core/overridable.hpp"
+
 namespace qlv {
 class System;
 }
 namespace qlv::scene {
 class Frame;
 }
+
+namespace qlv::fn::Look {
+// Builds the one stage for the screen's size: a frame holding a black "Cover" that the
+// screens darken. `alive` turns null when the system is gone, after which the stage must stand
+// still. The stock stage is the stage picture with a light behind its middle; the stage show
+// defines the live menu stage over it.
+inline constexpr Overridable<std::unique_ptr<scene::Frame>(std::weak_ptr<const void> alive)>
+    SharedStage{"QLV.Look.SharedStage"};
+}  // namespace qlv::fn::Look
 
 namespace qlv::Look {
 
@@ -31,5 +42,7 @@ std::unique_ptr<scene::Frame> SharedBackground(System& sys);
 
 // Hangs the shared stage on ScreenInit as its background.
 void InstallSharedBackground(System& sys);
+// Defines the stock stage.
+void DefineSharedStage(System& sys);
 
 }  // namespace qlv::Look

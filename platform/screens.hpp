@@ -15,6 +15,7 @@ namespace qlv {
 namespace scene {
 // The trees a screen is made of are the scene library's frames (scene/frame.hpp); the
 // platform only hands them from the system to the screen manager.
+class Actor;
 class Frame;
 }  // namespace scene
 
@@ -72,6 +73,10 @@ class ScreenManager {
   // "PlayerP1", a song selection's "Banner") the system finds by name; null while no screen is
   // on top.
   virtual scene::Frame* top_frame() const = 0;
+  // The top screen's whole frame (its layers but the background, and its content) and one of
+  // its layers' trees; null while no screen is on top or it has no such layer.
+  virtual scene::Frame* top_screen_frame() const { return nullptr; }
+  virtual scene::Actor* top_layer(ScreenLayer /*kind*/) const { return nullptr; }
   // What the top screen offers (platform/screen_abilities.hpp); null while no screen is on top.
   virtual const ScreenAbilities* top_abilities() const = 0;
   // The top screen's ability of that kind: null when it does not offer it, or no screen is on

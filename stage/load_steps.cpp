@@ -1,7 +1,10 @@
 #include "stage/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "stage/menu_background.hpp"
 #include "stage/song_seams.hpp"
+#include "stage/stage_dances.hpp"
+#include "stage/stage_sets.hpp"
 #include "stage/stage_show.hpp"
 
 namespace qlv {
@@ -9,6 +12,12 @@ namespace qlv {
 void RegisterStageLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "StageLightShow",
                      Stage::DefineStageShow);
+  sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "MenuBackground",
+                     Stage::DefineMenuBackground);
+  // Mix is drawn again at every load of the system.
+  sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "StageDances", Stage::ForgetMix);
+  // The chosen set is held until the theme loads again.
+  sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "StageSets", Stage::ForgetChosenSet);
   sys.load_steps.add(Subsystem::Stage, LoadPhase::Screens, "SongSeams", Stage::InstallSongSeams,
                      Repeat::Once);
 }

@@ -164,8 +164,8 @@ void AddBreak(Maker& mk) {
   });
 
   const std::optional<std::string> chosen = Dances::Chosen(mk.sys);
-  const Dances::DanceSheet* dance = Dances::Get(chosen.value_or("Shuffle"));
-  if (!dance) dance = Dances::Get("Shuffle");
+  const Dances::DanceSheet* dance = Dances::Get(mk.sys, chosen.value_or("Shuffle"));
+  if (!dance) dance = Dances::Get(mk.sys, "Shuffle");
   struct Spot {
     double x, height;
     bool mirrored;
@@ -173,7 +173,9 @@ void AddBreak(Maker& mk) {
   const std::array<Spot, 3> spots =
       m.portrait ? std::array<Spot, 3>{{{0.5, 0.5, false}, {0.2, 0.4, true}, {0.8, 0.4, false}}}
                  : std::array<Spot, 3>{{{0.5, 0.62, false}, {0.27, 0.5, true}, {0.73, 0.5, false}}};
+  // Without the dance list there is no sheet to dance.
   for (const Spot& spot : spots) {
+    if (!dance) break;
     scene::Sprite& s =
         mk.root.add(scene::Sprite::make(Look::Art(mk.sys, "dancers/" + std::string(dance->sheet)))
                         .name("Dancer")

@@ -1,0 +1,154 @@
+#include "stage/stage_dancers.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
+#include "platform/json.hpp"
+
+namespace qlv::Stage {
+namespace {
+
+struct LoopTable {
+  std::optional<std::vector<DanceLoop>> loops;
+};
+
+const char* MoodName(int mode) {
+  return mode == 0 ? "calm" : mode == 2 ? "loud" : "groove";
+}
+
+}  // namespace
+
+std::vector<DanceLoop> ParseDanceLoops(std::string_view text) {
+  std::vector<DanceLoop> out;
+  const Json list = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!list.is_array()) return out;
+  for (const Json& e : list) {
+    if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
+    DanceLoop l;
+    l.name = e["name"].get<std::string>();
+    if (e.contains("beats") && e["beats"].is_number()) l.beats = e["beats"].get<double>();
+    if (e.contains("seconds") && e["seconds"].is_number()) l.seconds = e["seconds"].get<double>();
+    if (e.contains("mood") && e["mood"].is_string()) l.mood = e["mood"].get<std::string>();
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+const std::vector<DanceLoop>& DanceLoops(const System& sys) {
+  LoopTable& t = sys.part<LoopTable>();
+  if (!t.loops) {
+    std::optional<std::string> text =
+        sys.svc.files.read(sys.svc.theme.graphic_path(kDanceLoopsFile));
+    t.loops = text ? ParseDanceLoops(*text) : std::vector<DanceLoop>{};
+  }
+  return *t.loops;
+}
+
+std::vector<std::string> MoodSet(const std::vector<DanceLoop>& loops, int mode, bool character) {
+  std::vector<std::string> out;
+  for (const char* mood : {MoodName(mode), "groove"}) {
+    for (const DanceLoop& l : loops)
+      if (l.mood == mood && !(character && l.name == "Dance_Loop")) out.push_back(l.name);
+    if (!out.empty()) break;
+  }
+  return out;
+}
+
+std::optional<std::string> PickDance(const std::vector<DanceLoop>& loops,
+                                     const std::optional<std::string>& chosen, int mode,
+                                     long long phrase, int k, bool character) {
+  if (chosen && !(character && *chosen == "Dance_Loop") &&
+      std::any_of(loops.begin(), loops.end(),
+                  [&](const DanceLoop& l) { return l.name == *chosen; }))
+    return chosen;
+  const std::vector<std::string> set = MoodSet(loops, mode, character);
+  if (set.empty()) return std::nullopt;
+  const long long spread = mode == 2 && k >= 4 ? 5 : 0;
+  const long long n = static_cast<long long>(set.size());
+  return set[static_cast<std::size_t>((((3 * phrase + spread) % n) + n) % n)];
+}
+
+int SongBeats(const std::vector<DanceLoop>& loops, std::string_view name, double bps) {
+  const auto it =
+      std::find_if(loops.begin(), loops.end(), [&](const DanceLoop& l) { return l.name == name; });
+  if (it == loops.end()) return 0;
+  const double natural = it->seconds * std::max(0.5, bps);
+  std::optional<double> best;
+  double nearest = std::numeric_limits<double>::infinity();
+  for (double times : {0.5, 1.0, 2.0, 4.0}) {
+    const double candidate = it->beats * times;
+    if (candidate < 2 || candidate > 32) continue;
+    const double off = std::abs(std::log(candidate / natural));
+    if (off < nearest) nearest = off, best = candidate;
+  }
+  return static_cast<int>(std::lround(best.value_or(it->beats)));
+}
+
+double OneBeat(double bps) {
+  return std::min(0.75, 1 / std::max(0.5, bps));
+}
+
+std::vector<DancerSpot> DancerSpots(bool full) {
+  std::vector<DancerSpot> spots{
+      {0, 70, 1}, {-240, 0, 0.96}, {240, 0, 0.96}, {-470, -60, 0.92}, {470, -60, 0.92}};
+  if (!full) spots.resize(3);
+  return spots;
+}
+
+bool IsCharacterName(std::string_view name) {
+  if (name.empty() || !std::isupper(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+std::string CharacterModel(std::string_view name) {
+  return "/Characters/" + std::string(name) + "/" + std::string(name) + ".gltf";
+}
+
+std::string CharacterCard(std::string_view name) {
+  return "/Characters/" + std::string(name) + "/card.png";
+}
+
+std::vector<std::string> CharactersHere(const System& sys) {
+  std::vector<std::string> out;
+  for (const std::string& entry : sys.svc.files.list("/Characters"))
+    if (IsCharacterName(entry) && sys.svc.files.exists(CharacterModel(entry))) out.push_back(entry);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::optional<std::string> ChosenCharacter(const System& sys) {
+  const std::string name = ThemePrefText(sys, "StageCharacter");
+  if (!IsCharacterName(name)) {
+    if (!name.empty()) sys.svc.log.warn("StageCharacter \"" + name + "\" is no character's name");
+    return std::nullopt;
+  }
+  if (!sys.svc.files.exists(CharacterModel(name))) return std::nullopt;
+  return name;
+}
+
+void ChooseCharacter(System& sys, const std::optional<std::string>& name) {
+  SetThemePref(sys, "StageCharacter", name.value_or(""));
+  SaveThemePrefs(sys);
+}
+
+std::vector<std::optional<std::string>> Crew(const System& sys, int count) {
+  std::vector<std::optional<std::string>> crew(static_cast<std::size_t>(std::max(0, count)));
+  const std::optional<std::string> lead = ChosenCharacter(sys);
+  if (!lead || crew.empty()) return crew;
+  std::vector<std::string> others;
+  for (const std::string& n : CharactersHere(sys))
+    if (n != *lead) others.push_back(n);
+  crew[0] = CharacterModel(*lead);
+  for (std::size_t i = 1; i < crew.size(); ++i)
+    crew[i] =
+        others.empty() ? CharacterModel(*lead) : CharacterModel(others[(i - 1) % others.size()]);
+  return crew;
+}
+
+}  // namespace qlv::Stage
