@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/types.hpp"
+#include "platform/workouts.hpp"
 
 namespace qlv {
 
@@ -13,9 +14,10 @@ struct ProfileInfo {
   std::string dir;  // virtual folder of the profile
   std::string display_name;
   bool ignore_step_count_calories = false;
-  std::string id;       // a local profile's ID, the last folder name of `dir`; empty otherwise
-  std::string guid;     // the profile's own unique code; empty when it has none
-  int total_songs = 0;  // songs played with the profile
+  std::string id;            // a local profile's ID, the last folder name of `dir`; empty otherwise
+  std::string guid;          // the profile's own unique code; empty when it has none
+  int total_songs = 0;       // songs played with the profile
+  WorkoutProfile workout{};  // the profile's weight and workout goal
 };
 
 class Players {
