@@ -1,5 +1,5 @@
 // One frame of a menu screen with a fan of mode cards: the play-mode screen of the program on
-// the shared stage with its header and footer, seven cards fanned out with the focused one
+// the shared stage with its title and hint line, its six cards fanned out with the focused one
 // beating to the music, while the whole screen fades in or out, as the frame loop's tween step
 // runs it; and the same screen standing still. Counts the heap allocations made during the
 // measured work, which must be none in the steady state.
@@ -10,7 +10,6 @@
 #include "bench/allocation_count.hpp"
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
-#include "frontend/mode_cards.hpp"
 #include "frontend/zavur_timeline.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
@@ -28,16 +27,8 @@ struct MenuWithCards {
     qlv::app::RegisterLoadSteps(sys);
     sys.load();
     host.music.play("/Save/menu.ogg");
+    // The play-mode cards: their own fan of six cards, the title and the hint line.
     host.screens.set_new_screen("ScreenSelectPlayMode2");
-    qlv::scene::Frame& fan = screen().add(qlv::scene::Frame::make().name("Scroller"));
-    qlv::Modes::SetupScroller(sys, fan);
-    const char* modes[] = {"Casual", "ITG", "FA+", "Battle", "Marathon", "Survival", "Workout"};
-    for (int i = 0; i < 7; ++i) {
-      qlv::scene::Frame& card = fan.add(qlv::Modes::PlayModeScroll(sys, modes[i]));
-      qlv::Modes::Place(sys, card, i - 3);
-      card.playcommand(i == 3 ? "GainFocus" : "LoseFocus");
-      card.playcommand("On");
-    }
     host.loop.run_for(1);  // past the entrance and the deal
   }
   qlv::scene::Frame& screen() { return *host.screens.top()->root(); }

@@ -9,12 +9,15 @@
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/system.hpp"
+#include "frontend/system_alive.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "look/show/show.hpp"
 #include "look/titles.hpp"
+#include "look/transitions.hpp"
+#include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 
 namespace qlv::Modes {
@@ -342,16 +345,18 @@ void FanScroller(System& sys, ChoiceScroller& scroller) {
   };
 }
 
+ChoiceScroller PlayModeCards(System& sys) {
+  ChoiceScroller cards;
+  cards.item = [&sys](const std::string& choice) {
+    return std::make_unique<scene::Frame>(PlayModeScroll(sys, choice));
+  };
+  FanScroller(sys, cards);
+  return cards;
+}
+
 void InstallPlayModeCards(System& sys) {
-  for (const char* screen :
-       {"ScreenSelectPlayMode", "ScreenSelectPlayMode2", "ScreenSelectBattle"}) {
-    ChoiceScroller cards;
-    cards.item = [&sys](const std::string& choice) {
-      return std::make_unique<scene::Frame>(PlayModeScroll(sys, choice));
-    };
-    FanScroller(sys, cards);
-    sys.keep(sys.svc.screens.add_choice_scroller(screen, std::move(cards)));
-  }
+  for (const char* screen : {"ScreenSelectPlayMode", "ScreenSelectPlayMode2", "ScreenSelectBattle"})
+    sys.keep(sys.svc.screens.add_choice_scroller(screen, PlayModeCards(sys)));
 }
 
 scene::Text PlayModeIcon(System& sys, const std::string& screen, const std::string& choice,
@@ -370,6 +375,25 @@ scene::Text PlayModeIcon(System& sys, const std::string& screen, const std::stri
            [grey](scene::Actor& a) { a.stoptweening().linear(0.1).zoom(0.3).diffuse(grey); });
   Look::OnScreenEnd(label, [](scene::Actor& a) { a.linear(0.2).diffusealpha(0); });
   return label;
+}
+
+std::unique_ptr<scene::Frame> LeavingFlash(System& sys, const std::string& name) {
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  auto out = std::make_unique<scene::Frame>(scene::Frame::make().name(name));
+  scene::Quad& flash = out->add(scene::Quad::make()
+                                    .name("Flash")
+                                    .size(w, h)
+                                    .xy(w / 2, h / 2)
+                                    .diffuse(Color{1, 1, 1, 0})
+                                    .blend(scene::BlendMode::Add));
+  scene::Quad* f = &flash;
+  out->on("On", [&sys, f, alive = AliveToken(sys)](scene::Actor& a) {
+    if (alive.expired()) return;
+    Transitions::Leaving(sys, Transitions::ScreenOf(&a), false);
+    f->linear(0.08).diffusealpha(0.25).decelerate(0.32).diffusealpha(0);
+    a.sleep(0.36);
+  });
+  return out;
 }
 
 }  // namespace qlv::Modes

@@ -10,6 +10,7 @@
 // "QLVMoneyMatchChanged" (a card that can ask for its info again refreshes its line).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -86,9 +87,16 @@ scene::Text PlayModeIcon(System& sys, const std::string& screen, const std::stri
 // The fan's part of a choice screen's scroller: the item transform (Place) and the set-up (the
 // scroller at the layout's line, then SetupScroller).
 void FanScroller(System& sys, ChoiceScroller& scroller);
+// A scroller of play-mode cards in the fan.
+ChoiceScroller PlayModeCards(System& sys);
 // The play-mode screens' scrollers ("ScreenSelectPlayMode", "ScreenSelectPlayMode2" and Battle's
 // "ScreenSelectBattle"): the fan of play-mode cards.
 void InstallPlayModeCards(System& sys);
+
+// The out layer of a screen of cards: records the screen as going on, and a white flash over
+// the whole screen, drawn additively, rises to 0.25 over 0.08 s and eases back to nothing over
+// 0.32 s while the chosen card lifts away; it lasts 0.36 s.
+std::unique_ptr<scene::Frame> LeavingFlash(System& sys, const std::string& name);
 
 // The message a play-mode screen sends when the choice has nowhere to go.
 inline constexpr const char* kModeRefused = "QLVModeRefused";

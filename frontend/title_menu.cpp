@@ -379,24 +379,8 @@ void InstallTitleMenu(System& sys) {
   sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay,
                                      [&sys] { return MenuUnderlay::Make(sys); }));
   // Leaving for a mode: a flash of white while the chosen card lifts away.
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out, [&sys] {
-    const double w = sys.svc.display.width(), h = sys.svc.display.height();
-    auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("TitleMenu out"));
-    scene::Quad& flash = out->add(scene::Quad::make()
-                                      .name("Flash")
-                                      .size(w, h)
-                                      .xy(w / 2, h / 2)
-                                      .diffuse(Color{1, 1, 1, 0})
-                                      .blend(scene::BlendMode::Add));
-    scene::Quad* f = &flash;
-    out->on("On", [&sys, f, alive = AliveToken(sys)](scene::Actor& a) {
-      if (alive.expired()) return;
-      Transitions::Leaving(sys, Transitions::ScreenOf(&a), false);
-      f->linear(0.08).diffusealpha(0.25).decelerate(0.32).diffusealpha(0);
-      a.sleep(0.36);
-    });
-    return out;
-  }));
+  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Out,
+                                     [&sys] { return Modes::LeavingFlash(sys, "TitleMenu out"); }));
   // Back to PRESS START: the logo glides home meanwhile.
   sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Cancel, [&sys] {
     auto cancel = std::make_unique<scene::Frame>(scene::Frame::make().name("TitleMenu cancel"));

@@ -1,8 +1,8 @@
 #pragma once
 // What the gameplay screen asks of the play modes as a stage starts: the computer opponent's
 // options in a Battle, the Marathon's fail at once, and the Workout's and the Tutorial's own
-// set-up. Each is an overridable function whose stock definition is the least that keeps its
-// promise; the play modes define them over it when they are built.
+// set-up. Each is an overridable function whose stock definition does nothing (without the play
+// modes there is no such mode); the play modes (modes/) define them.
 
 #include <string>
 #include <vector>

@@ -58,6 +58,8 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
       course.scripter = value;
     } else if (key == "Description") {
       course.description = value;
+    } else if (key == "Type" && (value == "Nonstop" || value == "Survival" || value == "Endless")) {
+      course.type = "CourseType_" + value;
     } else {
       problem = "unknown key " + key + " in [Course]";
       return std::nullopt;
@@ -128,6 +130,38 @@ void HostCourses::load(const HostFileSystem& files, HostLog& log, const std::str
         log.warn("Course " + path + " skipped: " + problem);
     }
   }
+}
+
+std::vector<const Course*> HostCourses::all_courses() const {
+  std::vector<const Course*> out;
+  for (const HostCourse& c : courses_) out.push_back(&c);
+  return out;
+}
+
+bool HostCourses::playable_in(const Course& course, const std::string& steps_type) const {
+  const HostCourse* own = find(course.name);
+  if (!own || !songs_) return false;
+  for (const HostCourse::Entry& entry : own->entries) {
+    const Song* song = songs_->find(entry.song_dir);
+    if (!song || std::none_of(song->steps.begin(), song->steps.end(),
+                              [&](const Steps& s) { return s.steps_type == steps_type; }))
+      return false;
+  }
+  return true;
+}
+
+std::optional<int> HostCourses::lock_reason(const Course& course) const {
+  const HostCourse* own = find(course.name);
+  if (!own || !songs_) return 1;
+  int reason = 0;
+  for (const HostCourse::Entry& entry : own->entries) {
+    const Song* song = songs_->find(entry.song_dir);
+    if (!song)
+      reason |= 1;
+    else if (song->locked_disabled)
+      reason |= 8;
+  }
+  return reason;
 }
 
 const HostCourse* HostCourses::find(const std::string& name) const {

@@ -6,6 +6,7 @@
 //
 //     [Course]
 //     Title=After Dark
+//     Type=Nonstop
 //     Scripter=Quorlavine
 //     [Song 1]
 //     Song=Night Drive
@@ -49,9 +50,16 @@ class HostCourses : public CourseLibrary {
   const std::vector<HostCourse>& courses() const { return courses_; }
   const HostCourse* find(const std::string& name) const;
   const Course* find_course(const std::string& name) const override { return find(name); }
+  std::vector<const Course*> all_courses() const override;
+  bool playable_in(const Course& course, const std::string& steps_type) const override;
+  // 0, or 1 when a song is missing, 8 when one is locked away.
+  std::optional<int> lock_reason(const Course& course) const override;
+  // The library the courses' songs are looked up in.
+  void set_songs(const SongLibrary* songs) { songs_ = songs; }
 
  private:
   std::vector<HostCourse> courses_;
+  const SongLibrary* songs_ = nullptr;
 };
 
 // The trail a player plays the course with: each entry's chart of the steps type at the entry's

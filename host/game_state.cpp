@@ -31,7 +31,12 @@ bool HostGameState::is_human_player(PlayerNumber pn) const {
 }
 
 bool HostGameState::is_player_enabled(PlayerNumber pn) const {
-  return joined_[idx(pn)] || controllers_[idx(pn)] == PlayerController::Cpu;
+  return joined_[idx(pn)] || controller(pn) == PlayerController::Cpu;
+}
+
+bool HostGameState::battle_computer(PlayerNumber pn) const {
+  return (play_mode_ == PlayMode::Battle || play_mode_ == PlayMode::Rave) && !joined_[idx(pn)] &&
+         joined_[idx(OtherPlayer(pn))];
 }
 
 bool HostGameState::is_side_joined(PlayerNumber pn) const {
@@ -43,7 +48,7 @@ PlayerNumber HostGameState::master_player() const {
 }
 
 PlayerController HostGameState::controller(PlayerNumber pn) const {
-  return controllers_[idx(pn)];
+  return battle_computer(pn) ? PlayerController::Cpu : controllers_[idx(pn)];
 }
 
 void HostGameState::join_player(PlayerNumber pn) {
@@ -202,8 +207,51 @@ const PlayerStageStats* HostGameState::routine_stage_stats() const {
   return style_ && style_->type == StyleType::TwoPlayersSharedSides ? &routine_stats_ : nullptr;
 }
 
+namespace {
+
+int StepsHit(const PlayerStageStats& stats) {
+  int steps = 0;
+  for (TapResult r : {TapResult::W1, TapResult::W2, TapResult::W3, TapResult::W4, TapResult::W5})
+    steps = SaturatingAdd(steps, stats.tap_count(r));
+  return steps;
+}
+
+}  // namespace
+
+void HostGameState::begin_stage() {
+  stage_under_way_ = true;
+  stage_seconds_ = 0;
+}
+
+void HostGameState::abandon_stage() {
+  stage_under_way_ = false;
+  stage_seconds_ = 0;
+}
+
+void HostGameState::reset_session() {
+  session_steps_ = {0, 0};
+  session_seconds_ = 0;
+}
+
+int HostGameState::session_steps(PlayerNumber pn, bool playing) const {
+  const int done = session_steps_[idx(pn)];
+  return playing && stage_under_way_ ? SaturatingAdd(done, StepsHit(stage_stats_[idx(pn)])) : done;
+}
+
+double HostGameState::session_seconds(bool playing) const {
+  return session_seconds_ + (playing && stage_under_way_ ? stage_seconds_ : 0);
+}
+
 void HostGameState::end_stage() {
   ++stages_played_;
+  if (stage_under_way_) {
+    for (PlayerNumber pn : kPlayers)
+      if (joined_[idx(pn)])
+        session_steps_[idx(pn)] =
+            SaturatingAdd(session_steps_[idx(pn)], StepsHit(stage_stats_[idx(pn)]));
+    session_seconds_ += stage_seconds_;
+    abandon_stage();
+  }
   if (is_event_mode()) return;
   const int cost = song_ ? stage_cost(*song_) : 1;
   bool any_joined = false, all_failed = true;
@@ -336,6 +384,11 @@ void HostGameState::ReadOptionsWords(const std::string& text, PlayerOptions& o) 
       {"FailAtEnd", "FailType_EndOfSong"},
       {"FailOff", "FailType_Off"}};
   ForEachPart(text, ',', [&o](const std::string& word) {
+    // Every option back to the engine's own defaults, before the words after it.
+    if (word == "clearall") {
+      o = PlayerOptions{};
+      return;
+    }
     if (auto fail = kFailTypes.find(word); fail != kFailTypes.end()) {
       o.fail_type = fail->second;
       return;
@@ -420,6 +473,29 @@ void HostGameState::apply_game_command(PlayerNumber pn, const std::string& comma
   }
   if (applied_commands_.size() >= 64) applied_commands_.erase(applied_commands_.begin());
   applied_commands_.push_back({pn, command});
+}
+
+void HostGameState::apply_game_command(const std::string& command) {
+  ForEachPart(command, ';', [this](const std::string& part) {
+    std::vector<std::string> args;
+    ForEachPart(part, ',', [&args](const std::string& arg) { args.push_back(arg); });
+    if (args.size() < 2) return;
+    const std::string verb = AsciiLower(args[0]);
+    if (verb == "playmode") {
+      if (const auto mode = PlayModeNamed(args[1])) {
+        play_mode_ = *mode;
+        course_mode_ =
+            *mode == PlayMode::Nonstop || *mode == PlayMode::Oni || *mode == PlayMode::Endless;
+      }
+    } else if (verb == "style") {
+      set_style(args[1]);
+    } else if (verb == "setenv" && args.size() >= 3) {
+      set_env(args[1], args[2]);
+    } else if (verb == "mod") {
+      for (PlayerNumber pn : kPlayers)
+        if (is_human_player(pn)) apply_game_command(pn, part);
+    }
+  });
 }
 
 void HostGameState::reset_player_options(PlayerNumber pn) {

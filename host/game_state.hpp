@@ -37,7 +37,8 @@ class HostGameState : public Players,
   HostPreferences& prefs() { return prefs_; }
 
   // Players and sides. A joined side is enabled and human unless its controller says otherwise;
-  // a side a CPU controls is enabled without being joined.
+  // a side a CPU controls is enabled without being joined. In a Battle (play mode Battle or
+  // Rave) with one side joined the computer plays the other.
   bool is_human_player(PlayerNumber pn) const override;
   bool is_player_enabled(PlayerNumber pn) const override;
   bool is_side_joined(PlayerNumber pn) const override;
@@ -83,6 +84,7 @@ class HostGameState : public Players,
   // Nothing plays a build that cannot name its game. Clears the style.
   void set_current_game(std::optional<std::string> game);
   void set_play_mode(PlayMode mode) { play_mode_ = mode; }
+  void apply_game_command(const std::string& command) override;
   void set_course_mode(bool on) { course_mode_ = on; }
   void clear_style() { style_ = nullptr; }
   // The styles of a game, in the engine's order.
@@ -123,6 +125,7 @@ class HostGameState : public Players,
   // Stages.
   int stages_left(PlayerNumber pn) const override { return stages_left_[idx(pn)]; }
   void add_stage_to_player(PlayerNumber pn) override { ++stages_left_[idx(pn)]; }
+  int current_stage_index() const override { return stages_played_; }
   const PlayerStageStats& current_stage_stats(PlayerNumber pn) const override {
     return stage_stats_[idx(pn)];
   }
@@ -138,6 +141,17 @@ class HostGameState : public Players,
   void end_stage();
   // Stages ended since the start.
   int stages_played() const { return stages_played_; }
+  // The workout's session: the steps each player hit and the gameplay seconds of the stages
+  // ended since the last reset, and of the stage under way (begun by the gameplay screen, its
+  // seconds counted while its music plays, ended by end_stage() or abandoned when backed out).
+  void begin_stage();
+  void add_stage_seconds(double seconds) { stage_seconds_ += seconds; }
+  void abandon_stage();
+  void reset_session();
+  bool stage_under_way() const { return stage_under_way_; }
+  // Steps hit: taps and hold heads judged W1 to W5.
+  int session_steps(PlayerNumber pn, bool playing) const;
+  double session_seconds(bool playing) const;
 
   // Options. Setting the Preferred level also sets Stage, Song and Current.
   const PlayerOptions& player_options(PlayerNumber pn, ModsLevel level) const override;
@@ -155,7 +169,8 @@ class HostGameState : public Players,
     std::string command;
   };
   const std::vector<AppliedCommand>& applied_commands() const { return applied_commands_; }
-  // Reads a comma-separated text of options words over `o`.
+  // Reads a comma-separated text of options words over `o`; "clearall" first puts every option
+  // back to the engine's defaults.
   static void ReadOptionsWords(const std::string& text, PlayerOptions& o);
   // Setting the Preferred level also sets Stage, Song and Current; the music rate plays at the
   // Current level.
@@ -171,11 +186,13 @@ class HostGameState : public Players,
 
   std::optional<std::string> env(const std::string& key) const override;
   void set_env(const std::string& key, const std::string& value) override { env_[key] = value; }
+  void remove_env(const std::string& key) override { env_.erase(key); }
   std::string stats_prefix() const override { return stats_prefix_; }
   void set_stats_prefix(const std::string& prefix) override { stats_prefix_ = prefix; }
 
  private:
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
+  bool battle_computer(PlayerNumber pn) const;
   double pref_number(const char* name, double fallback) const;
 
   HostPreferences& prefs_;
@@ -199,6 +216,9 @@ class HostGameState : public Players,
   int course_entry_ = 0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;
+  std::array<int, 2> session_steps_{0, 0};
+  double session_seconds_ = 0, stage_seconds_ = 0;
+  bool stage_under_way_ = false;
   PlayerStageStats routine_stats_;
   std::vector<AppliedCommand> applied_commands_;
   int stages_played_ = 0;

@@ -104,6 +104,7 @@ Host::Host(HostOptions options)
   if (owns_save_dir_) songs.set_cache_file("");
   songs.load();
   courses.load(files, log);
+  courses.set_songs(&songs);
   wheel.list_courses(&courses);
   wheel.keep_scores_from(&high_scores);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));

@@ -45,6 +45,7 @@
 #include "host/theme_resources.hpp"
 #include "host/touch_controls.hpp"
 #include "host/trackpad.hpp"
+#include "host/workouts.hpp"
 #include "platform/services.hpp"
 #include "scene/runtime.hpp"
 
@@ -107,6 +108,7 @@ class Host {
   HostMusic music{clock};
   HostNoteSkins noteskins{&files};
   HostProfiles profiles{files, game, log};
+  HostWorkouts workouts{game, profiles};
   HostOptionRowService option_rows;
   HostHighScores high_scores{game, calendar, files, log};
   HostGameplay gameplay{game, prefs, &high_scores, &noteskins};

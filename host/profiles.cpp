@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "host/file_system.hpp"
@@ -12,6 +13,7 @@
 #include "host/ini.hpp"
 #include "host/log.hpp"
 #include "host/text_util.hpp"
+#include "platform/value.hpp"
 
 namespace qlv::host {
 
@@ -68,13 +70,32 @@ std::optional<int> SongCount(const std::string& text) {
   return std::stoi(text);
 }
 
-// Calories as written: a finite number of at least 0; anything else counts none.
-double Calories(const std::string& text) {
+// A finite number as written; nothing for text that does not read as one.
+std::optional<double> FiniteNumber(const std::string& text) {
   char* end = nullptr;
   const double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value) || value < 0)
-    return 0;
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
+    return std::nullopt;
   return value;
+}
+
+// Calories as written: a finite number of at least 0; anything else counts none.
+double Calories(const std::string& text) {
+  return std::max(0.0, FiniteNumber(text).value_or(0));
+}
+
+// A number of the profile as written; 0 (unset) for one that does not read.
+double IniNumber(const RawIniSections& ini, const char* key) {
+  return FiniteNumber(IniText(ini, "Editable", key)).value_or(0);
+}
+
+WorkoutProfile ReadWorkout(const RawIniSections& ini) {
+  WorkoutProfile w;
+  w.weight_pounds = IniNumber(ini, "WeightPounds");
+  w.goal_type = SaturatingInt(IniNumber(ini, "GoalType"));
+  w.goal_calories = IniNumber(ini, "GoalCalories");
+  w.goal_seconds = IniNumber(ini, "GoalSeconds");
+  return w;
 }
 
 bool UsableDisplayName(const std::string& name) {
@@ -99,6 +120,7 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
       const RawIniSections ini = ParseRawIni(*text);
       info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
       info.guid = IniText(ini, "Editable", "Guid");
+      info.workout = ReadWorkout(ini);
     }
     if (auto text = files_.read(dir + kStats)) {
       const RawIniSections stats = ParseRawIni(*text);
@@ -231,6 +253,32 @@ void HostProfiles::count_song_played() {
     profile->total_songs = count;
     game_.set_profile(pn, profile);
   }
+}
+
+bool HostProfiles::save_player(PlayerNumber pn) {
+  const std::optional<ProfileInfo> profile = game_.profile(pn);
+  if (!profile || !profile->persistent) return false;
+  const std::string path = profile->dir + "Editable.ini";
+  IniDocument editable;
+  if (files_.exists(path)) {
+    const std::optional<std::string> text = files_.read(path);
+    std::vector<IniProblem> problems;
+    if (text) editable = ReadIniDocument(*text, &problems);
+    if (!text || !problems.empty()) {
+      log_.error("The profile " + profile->display_name + " in " + path +
+                 " could not be read; its workout settings are not saved there and the file is "
+                 "left as it is");
+      return false;
+    }
+  }
+  auto& section = editable.sections["Editable"];
+  const WorkoutProfile& w = profile->workout;
+  section["WeightPounds"] = FormatNumber(w.weight_pounds);
+  section["GoalType"] = std::to_string(w.goal_type);
+  section["GoalCalories"] = FormatNumber(w.goal_calories);
+  section["GoalSeconds"] = FormatNumber(w.goal_seconds);
+  const bool written = files_.write(path, WriteIni(editable));
+  return run(*profile, false) && written;
 }
 
 }  // namespace qlv::host

@@ -52,6 +52,11 @@ class HostProfiles : public Profiles {
   // count stops at 999999999, the most it is read back as. A stats file that cannot be read
   // back is reported and left as it is.
   void count_song_played();
+  // Saves one side's profile: its workout settings into the profile's "Editable.ini" (keys
+  // WeightPounds, GoalType, GoalCalories, GoalSeconds of [Editable], the file's other lines
+  // kept; a file that cannot be read back is reported and left as it is), then the save hook.
+  // false without a persistent profile or when either fails.
+  bool save_player(PlayerNumber pn);
 
  private:
   bool run(const ProfileInfo& profile, bool load);

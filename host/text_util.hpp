@@ -16,12 +16,13 @@ inline std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
-// The names of a comma-separated list, each trimmed, empty ones left out ("a, b,,c": a, b, c).
-inline std::vector<std::string> SplitNames(std::string_view list) {
+// The names of a comma-separated list (or one split by `separator`), each trimmed, empty ones
+// left out ("a, b,,c": a, b, c).
+inline std::vector<std::string> SplitNames(std::string_view list, char separator = ',') {
   std::vector<std::string> names;
   std::size_t start = 0;
   while (true) {
-    const std::size_t comma = list.find(',', start);
+    const std::size_t comma = list.find(separator, start);
     const std::string_view name =
         Trim(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
     if (!name.empty()) names.emplace_back(name);

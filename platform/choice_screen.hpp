@@ -6,6 +6,13 @@
 // P2) {Choice} and leaves for the choice's target: the configuration value "Choice" + its name,
 // a screen name or a step expression, else the screen's NextScreen. Focus changes play
 // "LoseFocus" on the item that had it and "GainFocus" on the one that has it now.
+//
+// A choice may instead have a game command (the scroller's `command`, else a configured
+// "Choice" + name that holds a ","): "name,Dance; playmode,Regular; setenv,QLVMode,Dance;
+// screen,ScreenProfileLoad". Picking it carries the command out for the game
+// (PlayStyle::apply_game_command), broadcasts "MenuStartP1" (or P2) {Player, ScreenEmpty} and
+// leaves for the command's "screen," part; a command without one (ScreenEmpty true) leaves the
+// screen where it is, and any choice may be picked next.
 
 #include <functional>
 #include <memory>
@@ -25,6 +32,8 @@ class Actor;
 struct ChoiceScroller {
   // The choices as the screen opens, made from the configured ones.
   std::function<std::vector<std::string>(const std::vector<std::string>& configured)> choices;
+  // The choice focused as the screen opens, in place of the configured "DefaultChoice".
+  std::function<std::optional<std::string>()> focus;
   // The scroll graphic of one choice; null or empty: an empty item.
   std::function<std::unique_ptr<scene::Frame>(const std::string& choice)> item;
   // Places an item `offset` items from the focused one (fractional while the focus moves).
@@ -36,6 +45,8 @@ struct ChoiceScroller {
   std::function<std::optional<std::string>(const std::string& choice)> target;
   // Called as a choice is picked, before the screen leaves.
   std::function<void(const std::string& choice)> chosen;
+  // The choice's game command in place of its configured one, when the system gives it.
+  std::function<std::optional<std::string>(const std::string& choice)> command;
 };
 
 // The top screen, when it is a choice screen.

@@ -134,6 +134,9 @@ class MusicWheel {
                                                  WheelGraphicFactory factory) = 0;
   [[nodiscard]] virtual Subscription set_text_banner_hook(TextBannerHook hook) = 0;
   [[nodiscard]] virtual Subscription set_placement(std::function<WheelPlacement()> placement) = 0;
+  // Which courses course mode lists, while the handle lives; every playable one without it.
+  [[nodiscard]] virtual Subscription set_course_filter(
+      std::function<bool(const Course& course)> filter) = 0;
 };
 
 }  // namespace qlv

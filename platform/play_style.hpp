@@ -16,6 +16,12 @@ class PlayStyle {
   virtual bool set_style(const std::string& name) = 0;
   virtual PlayMode play_mode() const = 0;
   virtual bool is_course_mode() const = 0;
+  // Carries out a game command for the game: parts joined by ";", each a verb and its
+  // arguments split by ",": "playmode,Nonstop" (the play mode; course mode with it for
+  // Nonstop, Oni and Endless), "style,versus", "setenv,QLVMode,Workout" (the environment
+  // table). "name," names the choice and "screen," is the choice screen's to follow; parts of
+  // another kind are left out.
+  virtual void apply_game_command(const std::string& command) = 0;
 };
 
 // "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/types.hpp"
+#include "platform/workouts.hpp"
 
 namespace qlv {
 
@@ -17,6 +18,7 @@ struct ProfileInfo {
   std::string guid;     // the profile's own unique code; empty when it has none
   int total_songs = 0;  // songs played with the profile
   double calories_today = 0;  // calories burned today, as the profile counted them
+  WorkoutProfile workout{};   // the profile's weight and workout goal
 };
 
 class Players {

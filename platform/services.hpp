@@ -43,6 +43,7 @@
 #include "platform/theme_prefs.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/trackpad.hpp"
+#include "platform/workouts.hpp"
 
 namespace qlv {
 
@@ -95,7 +96,8 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(Dialogs, dialogs)                      /* no stock dialogs */              \
   QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */          \
   QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */                    \
-  QLV_OPTIONAL_SERVICE(QrCodes, qr_codes)                     /* no QR codes made */
+  QLV_OPTIONAL_SERVICE(QrCodes, qr_codes)                     /* no QR codes made */              \
+  QLV_OPTIONAL_SERVICE(Workouts, workouts)                    /* no workout goals */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

@@ -111,6 +111,10 @@ struct Course {
   std::string name;   // "Group/Name": its file among the song folders
   std::string title;  // the full display title
   std::string scripter, description;
+  // "CourseType_Nonstop" (a marathon), "CourseType_Survival" (against the clock),
+  // "CourseType_Endless" (random songs without end).
+  std::string type = "CourseType_Nonstop";
+  bool auto_generated = false;  // made by the engine from a group's songs
 };
 
 // A course as one player plays it: its songs in order, each with the player's chart.
@@ -127,6 +131,13 @@ class CourseLibrary {
   virtual ~CourseLibrary() = default;
   // The course of that name ("Group/Name"); null for none.
   virtual const Course* find_course(const std::string& name) const = 0;
+  // Every course, those made from a group's songs among them, in the engine's order.
+  virtual std::vector<const Course*> all_courses() const = 0;
+  // Whether every song of the course has a chart of the steps type ("StepsType_Dance_Single").
+  virtual bool playable_in(const Course& course, const std::string& steps_type) const = 0;
+  // The engine's lock test: 0 when every song of the course is on the machine and available to
+  // whoever plays here, else the lock's reason flags; nothing from an engine without the test.
+  virtual std::optional<int> lock_reason(const Course& course) const = 0;
 };
 
 class SongLibrary {

@@ -73,6 +73,8 @@ class Stages {
   virtual ~Stages() = default;
   virtual int stages_left(PlayerNumber pn) const = 0;  // as the engine counts them
   virtual void add_stage_to_player(PlayerNumber pn) = 0;
+  // The index of the stage to play next, counted from 0 over the game's stages ended so far.
+  virtual int current_stage_index() const = 0;
   virtual const PlayerStageStats& current_stage_stats(PlayerNumber pn) const = 0;
   // The routine's own statistics of the stage, kept for the two players together on their
   // shared note field: both players' counts, the share of both players' dance points, whether

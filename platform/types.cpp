@@ -81,6 +81,16 @@ std::string_view EngineName(PlayMode m) {
   return kPlayModes.name(m);
 }
 
+std::optional<PlayMode> PlayModeNamed(std::string_view name) {
+  const std::string lower = AsciiLower(name);
+  for (PlayMode m : {PlayMode::Regular, PlayMode::Rave, PlayMode::Battle, PlayMode::Nonstop,
+                     PlayMode::Oni, PlayMode::Endless}) {
+    const std::string engine = AsciiLower(EngineName(m));
+    if (lower == engine || lower == engine.substr(std::string_view("playmode_").size())) return m;
+  }
+  return std::nullopt;
+}
+
 double PlayerOptions::amount(std::string_view mod) const {
   auto it = std::find_if(mods.begin(), mods.end(), [&](const auto& m) { return m.first == mod; });
   return it == mods.end() ? 0.0 : it->second;

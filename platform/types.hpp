@@ -51,6 +51,9 @@ std::string_view EngineName(StyleType t);  // "StyleType_OnePlayerOneSide", ...
 
 enum class PlayMode { Regular, Rave, Battle, Nonstop, Oni, Endless };
 std::string_view EngineName(PlayMode m);  // "PlayMode_Regular", ...
+// The play mode of an engine name ("PlayMode_Nonstop") or of its short form ("Nonstop"), in
+// any case; nothing for another name.
+std::optional<PlayMode> PlayModeNamed(std::string_view name);
 
 // The engine's options levels.
 enum class ModsLevel { Preferred, Stage, Song, Current };

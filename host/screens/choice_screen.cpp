@@ -46,9 +46,12 @@ void HostChoiceScreen::begin() {
       ChoiceNames(manager_.metric(screen_name(), "ChoiceNames"));
   choices_ = scroller_ && scroller_->choices ? scroller_->choices(configured) : configured;
   focus_ = choices_.empty() ? -1 : 0;
-  const Value first = manager_.metric(screen_name(), "DefaultChoice");
-  if (!first.is_nil()) {
-    const auto it = std::find(choices_.begin(), choices_.end(), first.to_plain_text());
+  const Value configured_first = manager_.metric(screen_name(), "DefaultChoice");
+  std::optional<std::string> first;
+  if (scroller_ && scroller_->focus) first = scroller_->focus();
+  if (!first && !configured_first.is_nil()) first = configured_first.to_plain_text();
+  if (first) {
+    const auto it = std::find(choices_.begin(), choices_.end(), *first);
     if (it != choices_.end()) focus_ = static_cast<int>(it - choices_.begin());
   }
   shown_ = std::max(focus_, 0);
@@ -152,6 +155,10 @@ void HostChoiceScreen::pick(PlayerNumber pn) {
   params.as_table().set("Choice", picked_);
   params.as_table().set("Player", std::string(ShortName(pn)));
   messages_.broadcast("MadeChoice" + std::string(ShortName(pn)), params);
+  if (const std::optional<std::string> command = game_command(picked_)) {
+    follow_command(pn, *command);
+    return;
+  }
   if (scroller_ && scroller_->chosen) scroller_->chosen(picked_);
   if (manager_.top() != this || manager_.is_leaving()) return;
   std::optional<std::string> target;
@@ -163,6 +170,35 @@ void HostChoiceScreen::pick(PlayerNumber pn) {
   } else {
     manager_.go_next();
   }
+}
+
+std::optional<std::string> HostChoiceScreen::game_command(const std::string& choice) const {
+  if (scroller_ && scroller_->command)
+    if (std::optional<std::string> command = scroller_->command(choice)) return command;
+  const Value configured = manager_.metric(screen_name(), "Choice" + choice);
+  if (configured.is_text() && configured.as_text().find(',') != std::string::npos)
+    return configured.as_text();
+  return std::nullopt;
+}
+
+void HostChoiceScreen::follow_command(PlayerNumber pn, const std::string& command) {
+  parts_.game.apply_game_command(command);
+  std::optional<std::string> screen;
+  for (const std::string& part : SplitNames(command, ';')) {
+    const std::vector<std::string> args = SplitNames(part, ',');
+    if (args.size() >= 2 && args[0] == "screen") screen = args[1];
+  }
+  Value params = Value::table();
+  params.as_table().set("Player", std::string(ShortName(pn)));
+  params.as_table().set("ScreenEmpty", !screen);
+  messages_.broadcast("MenuStart" + std::string(ShortName(pn)), params);
+  if (!screen) {
+    picked_.clear();  // the screen stays: any choice may be picked next
+    return;
+  }
+  if (scroller_ && scroller_->chosen) scroller_->chosen(picked_);
+  if (manager_.top() != this || manager_.is_leaving()) return;
+  manager_.go_to(*screen);
 }
 
 }  // namespace qlv::host

@@ -56,6 +56,9 @@ class HostChoiceScreen : public HostScreen, public ChoiceScreen {
   void move_to(int index);
   void pick(PlayerNumber pn);
   void place_items();
+  // The picked choice's game command, when it has one; carrying it out.
+  std::optional<std::string> game_command(const std::string& choice) const;
+  void follow_command(PlayerNumber pn, const std::string& command);
 
   std::shared_ptr<ChoiceScroller> scroller_;
   std::vector<std::string> choices_;

@@ -47,6 +47,7 @@ void GameplayScreen::begin() {
   rate_ = played > 0 ? played : 1.0;
   lead_in_ = std::max(0.0, NumberOr(manager_.metric(screen_name(), "MinSecondsToMusic"), 2.0));
   gameplay.set_gave_up(false);
+  game.begin_stage();
   const Style* style = game.current_style();
   routine_ = style && style->type == StyleType::TwoPlayersSharedSides;
   if (routine_) game.mutable_routine_stage_stats() = PlayerStageStats{};
@@ -71,7 +72,10 @@ void GameplayScreen::begin() {
   for (PlayerNumber pn : kPlayers) {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
-    if (!game.is_side_joined(pn)) continue;
+    if (!game.is_player_enabled(pn)) continue;
+    // The computer plays the chart of the side it battles, unless it was given one.
+    if (!game.is_side_joined(pn) && !game.current_steps(pn))
+      game.set_current_steps(pn, game.current_steps(OtherPlayer(pn)));
     std::optional<JudgmentScript> script = parts_.scripting.take_judgments(pn);
     Player& p = players_[static_cast<std::size_t>(pn)].emplace(
         pn, script ? std::move(*script) : JudgmentScript{}, game.mutable_stage_stats(pn));
@@ -241,6 +245,7 @@ void GameplayScreen::update(double dt) {
   }
   music_seconds_ = (played() - song_start_ - lead_in_) * rate_;
   parts_.game.set_music_seconds(music_seconds_);
+  if (music_seconds_ >= 0) parts_.game.add_stage_seconds(dt);
   if (music_ && music_->path() == music_path_) music_->seek(music_seconds_);
   bool anyone = false, anyone_alive = false, judged = false;
   for (auto& slot : players_) {
@@ -309,6 +314,7 @@ void GameplayScreen::hear_touch_back() {
 void GameplayScreen::BackOut() {
   if (done_ || leaving_) return;
   leaving_ = true;
+  parts_.game.abandon_stage();
   if (music_ && music_->path() == music_path_) music_->stop();
   manager_.go_back();
 }

@@ -174,6 +174,24 @@ void HostMusicWheel::rebuild(const Song* fallback) {
   if (!select_song(want)) choose_row(0);
 }
 
+namespace {
+
+// A course mode's play mode lists its own kind of course; any other lists every course.
+bool OfPlayMode(const Course& course, PlayMode mode) {
+  switch (mode) {
+    case PlayMode::Nonstop:
+      return course.type == "CourseType_Nonstop";
+    case PlayMode::Oni:
+      return course.type == "CourseType_Survival";
+    case PlayMode::Endless:
+      return course.type == "CourseType_Endless";
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 void HostMusicWheel::flatten() {
   rows_.clear();
   row_courses_.clear();
@@ -191,9 +209,12 @@ void HostMusicWheel::flatten() {
   if (style_.is_course_mode()) {
     if (!courses_) return;
     const std::string type = CurrentStepsType(style_);
+    const auto filter = course_filters_.last();
     for (const HostCourse& course : courses_->courses()) {
       std::string problem;
       if (!TrailOf(course, songs_, type, "Medium", problem)) continue;  // not in this style
+      if (filter && !(*filter)(course)) continue;
+      if (!OfPlayMode(course, style_.play_mode())) continue;
       WheelRow row;
       row.kind = WheelRowKind::Course;
       row.text = course.title.empty() ? course.name : course.title;
@@ -372,6 +393,10 @@ Subscription HostMusicWheel::set_graphic(const std::string& name, WheelGraphicFa
 
 Subscription HostMusicWheel::set_text_banner_hook(TextBannerHook hook) {
   return hooks_.add(std::move(hook));
+}
+
+Subscription HostMusicWheel::set_course_filter(std::function<bool(const Course&)> filter) {
+  return course_filters_.add(std::move(filter));
 }
 
 Subscription HostMusicWheel::set_placement(std::function<WheelPlacement()> placement) {

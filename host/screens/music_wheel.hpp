@@ -55,6 +55,8 @@ class HostMusicWheel : public MusicWheel {
                                          WheelGraphicFactory factory) override;
   [[nodiscard]] Subscription set_text_banner_hook(TextBannerHook hook) override;
   [[nodiscard]] Subscription set_placement(std::function<WheelPlacement()> placement) override;
+  [[nodiscard]] Subscription set_course_filter(
+      std::function<bool(const Course& course)> filter) override;
 
   // ---- What song selection does with it
   // Builds the rows afresh for the current style, opening on the preferred song (taken: it
@@ -137,6 +139,7 @@ class HostMusicWheel : public MusicWheel {
   ListenerLists<std::string, WheelGraphicFactory> graphics_;
   ListenerList<TextBannerHook> hooks_;
   ListenerList<std::function<WheelPlacement()>> placements_;
+  ListenerList<std::function<bool(const Course&)>> course_filters_;
   std::function<void()> changed_;
   const void* change_owner_ = nullptr;
 };

@@ -163,6 +163,7 @@ class VpxStyle : public PlayStyle {
   bool set_style(const std::string&) override { return false; }
   PlayMode play_mode() const override { return PlayMode::Regular; }
   bool is_course_mode() const override { return false; }
+  void apply_game_command(const std::string&) override {}
 
  private:
   Style style_{"single", StyleType::OnePlayerOneSide, 5, 320};

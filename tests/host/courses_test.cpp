@@ -61,8 +61,11 @@ TEST(Courses, ReadsTheCourseFileFormat) {
 TEST(Courses, TheDemoCoursesAreInTheSongsFolder) {
   Host host;
   for (const auto& l : host.log.lines()) ADD_FAILURE() << l.text;
-  ASSERT_EQ(host.courses.courses().size(), 2u);
+  ASSERT_EQ(host.courses.courses().size(), 4u);
   const HostCourse* course = host.courses.find("Quorlavine Demo/After Dark");
+  EXPECT_EQ(course->type, "CourseType_Nonstop");
+  EXPECT_EQ(host.courses.find("Quorlavine Demo/Night Shift")->type, "CourseType_Survival");
+  EXPECT_EQ(host.courses.find("Quorlavine Demo/Workout Mix")->type, "CourseType_Endless");
   ASSERT_NE(course, nullptr);
   EXPECT_EQ(course->title, "After Dark");
   ASSERT_EQ(course->entries.size(), 2u);

@@ -22,7 +22,7 @@ TEST(SongLibrary, ReadsTheDemoSongsWithTheirLengthsAndCosts) {
   const Case cases[] = {
       {"Quorlavine Demo/Night Drive", 95, 1, 3},    {"Quorlavine Demo/Paper Lanterns", 120, 1, 4},
       {"Quorlavine Demo/Long Way Home", 200, 2, 2}, {"Quorlavine Demo/Marathon Lights", 320, 3, 3},
-      {"Ze Zav Oridov/Training1", 40, 1, 1},
+      {"Ze Zav Oridov/Training1", 220, 2, 1},
   };
   ASSERT_EQ(host.songs.songs().size(), std::size(cases));
   for (const Case& c : cases) {

@@ -109,7 +109,8 @@ TEST_F(ChromeTest, HeaderAndFooterInBothShapes) {
 }
 
 TEST_F(ChromeTest, TheTitleFadesInAfterTheBarAndOutAsTheScreenEnds) {
-  host.screens.set_new_screen("ScreenSelectPlayMode2");
+  // A menu screen with the common bars (the play-mode cards have their own title instead).
+  host.screens.set_new_screen("ScreenHeartEntry");
   scene::Frame* header = HeaderBar();
   scene::Frame* title = HeaderTitle();
   struct Step {

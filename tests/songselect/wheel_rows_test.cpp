@@ -430,7 +430,8 @@ TEST_F(WheelScreenTest, CourseModeListsTheCoursesAndPlaysTheChosenOne) {
     EXPECT_EQ(row.kind, WheelRowKind::Course) << row.text;
     rows.push_back(row.text);
   }
-  EXPECT_EQ(rows, (std::vector<std::string>{"After Dark", "Lantern Road"}));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"After Dark", "Lantern Road", "Night Shift", "Workout Mix"}));
   const scene::Frame& chosen = *dynamic_cast<const scene::Frame*>(Wheel().child_at(8));
   EXPECT_EQ(Child<scene::Text>(chosen, "Label").text(), "After Dark");
   // The chosen course is the one played: its trail, its first song.

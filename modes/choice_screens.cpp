@@ -1,0 +1,152 @@
+#include "modes/choice_screens.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/game_mode.hpp"
+#include "core/system.hpp"
+#include "frontend/mode_cards.hpp"
+#include "frontend/system_alive.hpp"
+#include "look/look.hpp"
+#include "look/titles.hpp"
+#include "look/transitions.hpp"
+#include "modes/play_modes.hpp"
+#include "modes/tutorial.hpp"
+#include "modes/workout.hpp"
+#include "platform/choice_screen.hpp"
+#include "rankings/itl.hpp"
+#include "scene/sound.hpp"
+
+namespace qlv::ModeScreens {
+namespace {
+
+constexpr const char* kPlayModes = "ScreenSelectPlayMode2";
+constexpr const char* kBattle = "ScreenSelectBattle";
+constexpr const char* kGameModes[] = {"ScreenSelectPlayMode", "ScreenSelectPlayModeZavur"};
+
+std::vector<std::string> Split(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (comma > start) names.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return names;
+}
+
+bool IsGameModeScreen(const std::string& screen) {
+  for (const char* name : kGameModes)
+    if (screen == name) return true;
+  return false;
+}
+
+// The focused choice of the top choice screen; empty without one.
+std::string FocusedChoice(const System& sys) {
+  const ChoiceScreen* screen = TopChoiceScreen(sys.svc.screens);
+  if (!screen || screen->focus() < 0) return {};
+  return screen->choices()[static_cast<std::size_t>(screen->focus())];
+}
+
+// A choice made: refused when it has nowhere to go; on Battle's screen the opponent is set up.
+void ChoiceMade(System& sys, const std::string& screen, scene::Sound& invalid, const Value& params,
+                PlayerNumber pn) {
+  const Value empty = params.get("ScreenEmpty");
+  if (empty.is_bool() && empty.as_bool()) {
+    invalid.play();
+    sys.svc.messages.broadcast(Modes::kModeRefused, Value::table());
+    return;
+  }
+  if (screen != kBattle) return;
+  const std::string choice = FocusedChoice(sys);
+  if (!choice.empty()) PlayModes::ChooseOpponent(sys, choice, pn);
+}
+
+std::unique_ptr<scene::Frame> Underlay(System& sys, const std::string& screen) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayModeUnderlay"));
+  root->add(Look::Header(
+      sys, {.title = sys.svc.theme.get_string("QLVScreens", TitleKey(screen)), .y = {}}));
+  Look::HintsParams hints{.text = sys.svc.theme.get_string("QLVModes", "HintsChoose")};
+  if (Look::TouchFirst(sys)) hints.touch = sys.svc.theme.get_string("QLVModes", "Hints Touch");
+  root->add(Look::Hints(sys, hints));
+  scene::Sound& invalid =
+      root->add(scene::Sound::make().load_theme("Common", "invalid").action(true));
+  for (PlayerNumber pn : kPlayers)
+    root->on("MenuStart" + std::string(ShortName(pn)),
+             [&sys, screen, sound = &invalid, pn, alive = AliveToken(sys)](scene::Actor&,
+                                                                           const Value& params) {
+               if (!alive.expired()) ChoiceMade(sys, screen, *sound, params, pn);
+             });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> Cancel(System& sys) {
+  auto cancel = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayMode cancel"));
+  cancel->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
+    if (alive.expired()) return;
+    Transitions::Leaving(sys, Transitions::ScreenOf(&a), true);
+    a.sleep(0.3);
+  });
+  return cancel;
+}
+
+// The game-mode cards: Start takes the focused game mode, its preferences and the screen
+// configuration made for it, and goes on.
+ScreenBehaviour GameModeStart(System& sys) {
+  ScreenBehaviour b;
+  b.input = [&sys](const InputEvent& event) {
+    const ButtonEvent* press = FirstPress(event);
+    if (!press || !press->PlayerNumber || press->GameButton != "Start") return false;
+    if (sys.svc.screens.next_screen_name() != "") return true;
+    const std::string choice = FocusedChoice(sys);
+    if (choice.empty()) return false;
+    sys.global().GameMode = choice;
+    SetGameModePreferences(sys);
+    sys.svc.theme.reload_metrics();
+    sys.svc.screens.go_next();
+    return true;
+  };
+  return b;
+}
+
+}  // namespace
+
+std::string TitleKey(const std::string& screen) {
+  if (screen == kPlayModes) return "SelectPlayMode2";
+  if (screen == kBattle) return "SelectBattle";
+  return "SelectPlayMode";
+}
+
+void InstallChoiceScreens(System& sys) {
+  ScreenManager& screens = sys.svc.screens;
+  // The play-mode cards list the choices of the rules, opening on the mode played last. A
+  // Tutorial that ended gives its stages and event mode back first: the Workout's card depends
+  // on event mode.
+  ChoiceScroller modes = Modes::PlayModeCards(sys);
+  modes.choices = [&sys](const std::vector<std::string>&) {
+    Tutorial::Return(sys);
+    return Split(PlayModes::Choices(sys));
+  };
+  modes.focus = [&sys] { return std::optional<std::string>(PlayModes::Default(sys)); };
+  modes.command = [&sys](const std::string& choice) -> std::optional<std::string> {
+    if (choice == "Workout") return Workout::Choice(sys);
+    if (choice == "Tutorial") return Tutorial::Choice(sys);
+    if (choice == "ITL")
+      if (const auto* command = sys.functions.find(fn::ITL::Choice)) return (*command)();
+    return std::nullopt;
+  };
+  sys.keep(screens.add_choice_scroller(kPlayModes, std::move(modes)));
+  for (const char* screen : {kPlayModes, kBattle, kGameModes[0], kGameModes[1]}) {
+    const std::string name = screen;
+    if (name != kPlayModes) sys.keep(screens.add_choice_scroller(name, Modes::PlayModeCards(sys)));
+    sys.keep(screens.add_layer(name, ScreenLayer::Underlay,
+                               [&sys, name] { return Underlay(sys, name); }));
+    sys.keep(screens.add_layer(name, ScreenLayer::Out,
+                               [&sys] { return Modes::LeavingFlash(sys, "PlayMode out"); }));
+    sys.keep(screens.add_layer(name, ScreenLayer::Cancel, [&sys] { return Cancel(sys); }));
+    if (IsGameModeScreen(name)) sys.keep(screens.add_behaviour(name, GameModeStart(sys)));
+  }
+}
+
+}  // namespace qlv::ModeScreens

@@ -1,0 +1,23 @@
+#include "modes/load_steps.hpp"
+
+#include "core/system.hpp"
+#include "modes/choice_screens.hpp"
+#include "modes/play_modes.hpp"
+#include "modes/tutorial.hpp"
+#include "modes/workout.hpp"
+
+namespace qlv {
+
+void RegisterModesLoadSteps(System& sys) {
+  sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "Tutorial",
+                     Tutorial::DefineTutorial);
+  sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "Workout", Workout::DefineWorkout);
+  sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "PlayModes",
+                     PlayModes::DefinePlayModes);
+  sys.load_steps.add(Subsystem::Modes, LoadPhase::Screens, "CourseFilter",
+                     PlayModes::InstallCourseFilter, Repeat::Once);
+  sys.load_steps.add(Subsystem::Modes, LoadPhase::Screens, "ChoiceScreens",
+                     ModeScreens::InstallChoiceScreens, Repeat::Once);
+}
+
+}  // namespace qlv
