@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "gameplay/back_button.hpp"
+#include "gameplay/classic_hud.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "gameplay/next_course_song.hpp"
 #include "gameplay/play_mode_seams.hpp"
