@@ -2,10 +2,12 @@
 
 #include "core/system.hpp"
 #include "gameplay/back_button.hpp"
+#include "gameplay/classic_hud.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "gameplay/next_course_song.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "gameplay/stage_seams.hpp"
+#include "gameplay/sync_overlay.hpp"
 
 namespace qlv {
 
@@ -18,6 +20,9 @@ void RegisterGameplayLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "NextCourseSong", InstallNextCourseSong,
                      Repeat::Once);
+  sys.load_steps.add(gameplay, LoadPhase::Screens, "SyncOverlay", SyncOverlayLayer::Install,
+                     Repeat::Once);
+  sys.load_steps.add(gameplay, LoadPhase::Screens, "ClassicHud", ClassicHud::Install, Repeat::Once);
 }
 
 }  // namespace qlv

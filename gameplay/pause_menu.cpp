@@ -47,24 +47,12 @@ std::string ChoiceAfter(std::span<const std::string> choices, std::string_view c
 }
 
 std::string AutosyncName(AutosyncType type) {
-  switch (type) {
-    case AutosyncType::Off:
-      return "Off";
-    case AutosyncType::Song:
-      return "Song";
-    case AutosyncType::Machine:
-      return "Machine";
-    case AutosyncType::Tempo:
-      return "Tempo";
-  }
-  return "Off";
+  const std::string_view name = kAutosyncNames.name(type);
+  return std::string(name.empty() ? "Off" : name);
 }
 
 std::optional<AutosyncType> AutosyncOf(std::string_view name) {
-  for (AutosyncType t :
-       {AutosyncType::Off, AutosyncType::Song, AutosyncType::Machine, AutosyncType::Tempo})
-    if (AutosyncName(t) == name) return t;
-  return std::nullopt;
+  return kAutosyncNames.parse(name);
 }
 
 std::optional<double> PadOverlayToStore(std::string_view choice, double present) {

@@ -40,6 +40,7 @@
 #include "host/song_beat.hpp"
 #include "host/song_library.hpp"
 #include "host/sound_player.hpp"
+#include "host/sync_overlay.hpp"
 #include "host/textures.hpp"
 #include "host/theme_prefs.hpp"
 #include "host/theme_resources.hpp"
@@ -93,6 +94,8 @@ class Host {
   // textures and sounds below); it outlives the screens. Also in scope for the host's lifetime,
   // for what is built outside the screen manager.
   scene::Runtime runtime;
+  // The song's sync (AutoSync, the offset moved by hand) and its reports to the sync overlay.
+  HostSyncOverlay sync{prefs, game, messages};
   HostScreenManager screens;
   HostTouchControls touch;
   HostInput input;
@@ -102,7 +105,7 @@ class Host {
   HostFonts fonts;
   HostTextures textures;
   RecordingSoundPlayer sounds;
-  HostSongBeat beat{game, prefs};
+  HostSongBeat beat{game, prefs, &sync};
   HostLog log;
   HostPackageService packages;
   HostMusic music{clock};

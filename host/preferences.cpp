@@ -52,6 +52,8 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       // way round from the finger.
       {"TouchMenuButtons", true},
       {"TouchReverseScroll", false},
+      // Gameplay's on-screen dance pad: 0 off, 1 on, 2 on with the lanes drawn too.
+      {"TouchPadOverlay", 0},
   };
   for (const auto& [name, value] : defaults) prefs_[name] = Pref{value, value};
 }

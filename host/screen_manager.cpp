@@ -9,6 +9,7 @@
 #include "host/screens/dialogs.hpp"
 #include "host/screens/make_screen.hpp"
 #include "host/song_library.hpp"
+#include "host/sync_overlay.hpp"
 #include "host/text_util.hpp"
 #include "host/theme_resources.hpp"
 
@@ -65,9 +66,12 @@ class RuntimeScope {
 
 }  // namespace
 
-HostScreenManager::HostScreenManager(Parts parts) : parts_(parts) {}
+HostScreenManager::HostScreenManager(Parts parts)
+    : parts_(parts), sync_key_(Lower(std::string(kSyncOverlayScreen)), ScreenLayer::Overlay) {}
 
-HostScreenManager::~HostScreenManager() = default;
+HostScreenManager::~HostScreenManager() {
+  parts_.sync.set_layer(nullptr);
+}
 
 const std::string& HostScreenManager::top_screen_name() const {
   static const std::string none;
@@ -233,6 +237,22 @@ void HostScreenManager::refresh_system_layer() {
   if (std::unique_ptr<scene::Frame> tree = (*factory)()) system_layer_->attach(std::move(tree));
 }
 
+void HostScreenManager::refresh_sync_layer() {
+  auto factory = layers_.last(sync_key_);
+  if (factory && !*factory) factory = nullptr;
+  if (factory == sync_layer_factory_) return;
+  sync_layer_factory_ = factory;
+  parts_.sync.set_layer(nullptr);
+  sync_layer_.reset();
+  if (!factory) return;
+  const RuntimeScope scope(runtime_);
+  sync_layer_ = std::make_unique<scene::Scene>(parts_.messages, beat_, runtime_);
+  if (std::unique_ptr<scene::Frame> tree = (*factory)()) {
+    sync_layer_->attach(std::move(tree));
+    parts_.sync.set_layer(&sync_layer_->tree(0));
+  }
+}
+
 Subscription HostScreenManager::add_input_callback(InputCallback callback) {
   if (!top_) {
     parts_.log.error("An input callback was added with no screen on top");
@@ -317,6 +337,7 @@ void HostScreenManager::begin_one(const std::string& screen) {
   listeners_.call(screen);
   play_screen_music(screen);
   refresh_system_layer();
+  refresh_sync_layer();
   top_ = MakeScreen(screen_class(screen), screen, *this, parts_);
   top_name_ = screen;
   top_->begin();
@@ -452,8 +473,10 @@ void HostScreenManager::update(double dt) {
 void HostScreenManager::update_trees(double dt) {
   const RuntimeScope scope(runtime_);
   refresh_system_layer();
+  refresh_sync_layer();
   if (top_) top_->update_trees(dt);
   if (modal_) modal_->update(dt);
+  if (sync_layer_) sync_layer_->update(dt);
   if (system_layer_) system_layer_->update(dt);
 }
 
@@ -486,6 +509,9 @@ std::vector<const scene::Actor*> HostScreenManager::picture_trees() const {
   std::vector<const scene::Actor*> out;
   if (top_) out = top_->roots();
   if (modal_ && modal_->tree()) out.push_back(modal_->tree());
+  if (sync_layer_)
+    for (std::size_t i = 0; i < sync_layer_->tree_count(); ++i)
+      out.push_back(&sync_layer_->tree(i));
   if (system_layer_)
     for (std::size_t i = 0; i < system_layer_->tree_count(); ++i)
       out.push_back(&system_layer_->tree(i));
@@ -520,6 +546,8 @@ bool HostScreenManager::input(const InputEvent& event) {
   // A screen that is switched away from stays alive until the next update, so its parts may
   // finish handling the event; once the screen leaves, the event goes no further.
   if (modal_ && modal_->take(event)) return true;
+  // The engine's sync keys come before the screen's own handling.
+  if (parts_.sync.input(event)) return true;
   HostScreen* const screen = top_.get();
   broadcast_codes(event);
   if (moved_on(screen)) return true;

@@ -38,7 +38,7 @@
 // "CancelThroughOut" is true, the out-transition's "On" and then its "Cancel"); the next screen
 // begins once that transition's own tweens are done, on the first update after. As the screen
 // ends its trees are taken off its scene. The system layer hangs on a scene of its own above
-// every screen, built once, Init only.
+// every screen, built once, Init only; the sync overlay's layer on one of its own under it.
 //
 // Listeners, resolvers, behaviours and layers are held by the handles that added them. What a
 // scenario scripts for the screens (songs, judgments, failing, the style) is the Scripting part's,
@@ -79,6 +79,7 @@ class HostMusicWheel;
 class HostSongLibrary;
 class HostThemeResources;
 class HostTouchControls;
+class HostSyncOverlay;
 class Scripting;
 class HostScreen;
 class TickClock;
@@ -102,6 +103,7 @@ class HostScreenManager : public ScreenManager {
     HostOptionRowService& option_rows;  // where the options screens get their rows
     HostMusic& music;                   // what plays each screen's music as it begins
     HostTouchControls& touch;           // the touch Back a gameplay screen moves and hears
+    HostSyncOverlay& sync;              // the song's sync, reported to the sync overlay's layer
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
@@ -147,7 +149,7 @@ class HostScreenManager : public ScreenManager {
   void update_trees(double dt);
 
   // What a picture of the screen shows, bottom to top: the top screen's background and its
-  // frame, then the system layer.
+  // frame, the sync overlay's layer, then the system layer.
   std::vector<const scene::Actor*> picture_trees() const;
   // Called once for every screen, with its name, when its entrance is over (or, for a screen
   // that goes before that, as it ends), to take its picture.
@@ -223,6 +225,9 @@ class HostScreenManager : public ScreenManager {
   std::unique_ptr<scene::Frame> build_named(const std::string& names, ScreenLayer kind) const;
   std::unique_ptr<scene::Frame> build_layer(const std::string& screen, ScreenLayer kind) const;
   void refresh_system_layer();
+  // The sync overlay's layer (the system's overlay of "ScreenSyncOverlay") over every screen,
+  // built anew when its registration changes, Init only, as the system layer is.
+  void refresh_sync_layer();
   void take_picture(HostScreen& screen);
   // The top screen's transition as it leaves, when it has one.
   scene::Actor* leaving_transition() const;
@@ -241,6 +246,9 @@ class HostScreenManager : public ScreenManager {
   ListenerList<LayerFactory> system_layer_factories_;
   std::shared_ptr<LayerFactory> system_layer_factory_;  // the one system_layer_ was built from
   std::unique_ptr<scene::Scene> system_layer_;
+  const std::pair<std::string, ScreenLayer> sync_key_;  // made once: a frame allocates nothing
+  std::shared_ptr<LayerFactory> sync_layer_factory_;
+  std::unique_ptr<scene::Scene> sync_layer_;
   std::function<void(const std::string&)> picture_taker_;
   ModalLayer* modal_ = nullptr;
   bool leaving_back_ = false;

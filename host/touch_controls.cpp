@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kOperations[] = {
     "GetButtons",        "SetThemeDrawsButtons", "SetGestureHandled", "SetTorchQuestionArea",
-    "AnswerTorchLights", "MouseActsAsTouch",     "SetBackButton"};
+    "AnswerTorchLights", "MouseActsAsTouch",     "SetBackButton",     "GetPadArea"};
 
 }  // namespace
 

@@ -29,6 +29,7 @@ class HostTouchControls : public TouchControls {
   void AnswerTorchLights(bool yes) override;
   bool MouseActsAsTouch() const override { return mouse_as_touch_; }
   void SetBackButton(double left, double top, double right, double bottom) override;
+  std::optional<PadArea> GetPadArea() const override { return pad_; }
 
   // ---- The host's side
   // A button of that name over that rectangle, neither held nor on.
@@ -49,6 +50,8 @@ class HostTouchControls : public TouchControls {
   bool back_button_moved() const { return moved_back_.has_value(); }
   void withdraw(const std::string& operation) { withdrawn_.insert(operation); }
   void set_mouse_as_touch(bool on) { mouse_as_touch_ = on; }
+  // The gameplay screen's on-screen pad, while it shows.
+  void set_pad_area(std::optional<PadArea> area) { pad_ = area; }
 
   // A new gesture begins unmarked; whether the one in progress was marked used.
   void begin_gesture() { gesture_handled_ = false; }
@@ -71,6 +74,7 @@ class HostTouchControls : public TouchControls {
   std::optional<std::optional<TouchButton>> moved_back_;
   std::vector<bool> answers_;
   Area area_;
+  std::optional<PadArea> pad_;
   bool theme_draws_ = false;
   bool gesture_handled_ = false;
   bool mouse_as_touch_ = false;

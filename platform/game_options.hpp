@@ -4,11 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine_names.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
 
 enum class AutosyncType { Off, Song, Machine, Tempo };
+// AutoSync's kinds in words, "Off", "Song", "Machine", "Tempo", as the pause menu shows them and
+// the sync report names them.
+inline constexpr EngineNames<AutosyncType, 4> kAutosyncNames{{{{AutosyncType::Off, "Off"},
+                                                               {AutosyncType::Song, "Song"},
+                                                               {AutosyncType::Machine, "Machine"},
+                                                               {AutosyncType::Tempo, "Tempo"}}}};
 
 // The options of the song as a whole, kept at the same four levels as the players' options.
 struct SongOptions {

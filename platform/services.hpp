@@ -39,6 +39,7 @@
 #include "platform/song_selection.hpp"
 #include "platform/songs.hpp"
 #include "platform/stages.hpp"
+#include "platform/sync_overlay.hpp"
 #include "platform/theme.hpp"
 #include "platform/theme_prefs.hpp"
 #include "platform/touch_controls.hpp"
@@ -97,7 +98,8 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */          \
   QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */                    \
   QLV_OPTIONAL_SERVICE(QrCodes, qr_codes)                     /* no QR codes made */              \
-  QLV_OPTIONAL_SERVICE(Workouts, workouts)                    /* no workout goals */
+  QLV_OPTIONAL_SERVICE(Workouts, workouts)                    /* no workout goals */              \
+  QLV_OPTIONAL_SERVICE(SyncOverlay, sync)                     /* stock sync texts only */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

@@ -21,6 +21,13 @@ struct TouchButton {
   std::optional<bool> TakesYes;  // "Torch" while asking; absent counts as true
 };
 
+// The on-screen dance pad during gameplay, in theme units: it lies from its top to the screen's
+// foot between its left and right edges.
+struct PadArea {
+  double Left = 0, Top = 0, Right = 0;
+  friend bool operator==(const PadArea&, const PadArea&) = default;
+};
+
 class TouchControls {
  public:
   virtual ~TouchControls() = default;
@@ -40,6 +47,8 @@ class TouchControls {
   // From now on the engine's touch Back is that rectangle (screen units): its touches count as
   // the engine's Back, until the screen that moved it ends.
   virtual void SetBackButton(double left, double top, double right, double bottom) = 0;
+  // Where the on-screen pad lies now; nothing while no pad shows ("GetPadArea").
+  virtual std::optional<PadArea> GetPadArea() const { return std::nullopt; }
 };
 
 }  // namespace qlv

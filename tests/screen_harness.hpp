@@ -152,8 +152,8 @@ class ScreenHarness {
   int run_until_screen(const std::string& screen, int limit, CallSite where = CallSite::Here());
 
   const std::string& top_screen() const { return host.screens.top_screen_name(); }
-  // What is on the screen, bottom to top: the top screen's trees, an open dialog, the system
-  // layer.
+  // What is on the screen, bottom to top: the top screen's trees, an open dialog, the sync
+  // overlay's layer, the system layer.
   std::vector<scene::Actor*> trees() const;
   // The display object of kind T at `path` (see FindIn) in trees(); fails, saying which step
   // was missing, what was there and which screen is on top, and stops the test when absent.

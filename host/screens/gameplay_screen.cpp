@@ -15,7 +15,9 @@
 #include "host/screen_manager.hpp"
 #include "host/screens/routine_play.hpp"
 #include "host/song_library.hpp"
+#include "host/sync_overlay.hpp"
 #include "host/touch_controls.hpp"
+#include "scene/quad.hpp"
 
 namespace qlv::host {
 namespace {
@@ -55,6 +57,8 @@ void GameplayScreen::begin() {
   // written the white counts into them).
   ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
     if (screen != screen_name()) return;
+    parts_.sync.song_ended();
+    parts_.touch.set_pad_area(std::nullopt);
     // The touch Back goes back to its corner with the screen that moved it.
     parts_.touch.restore_back_button();
     if (went_back || !done_) return;
@@ -113,6 +117,7 @@ void GameplayScreen::begin() {
     }
   }
   start_song(0);
+  parts_.sync.song_began();
 }
 
 const RadarValues* GameplayScreen::totals_of(PlayerNumber pn) const {
@@ -181,6 +186,12 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
   const bool centre_alone = joined == 1 && ((center1.is_bool() && center1.as_bool()) || portrait ||
                                             field_width > w / 2 - 80 ||
                                             (style && style->type == StyleType::OnePlayerTwoSides));
+  // The on-screen pad, at the screen's foot under the notes, shown as the preference says.
+  const double pad_h = portrait ? 150 : 96;
+  pad_ = &content.add(scene::Frame::make().name("TouchPad").visible(false));
+  pad_lanes_ = &pad_->add(scene::Frame::make().name("Lanes"));
+  pad_area_ = PadArea{0, h - pad_h, 0};
+  bool pads = false;
   const Value standard = manager_.metric("Player", "ReceptorArrowsYStandard");
   const Value reverse_y = manager_.metric("Player", "ReceptorArrowsYReverse");
   for (auto& slot : players_) {
@@ -221,6 +232,21 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
           gameplay->record_explosion(e);
           field->view.explode(e.column, e.result, e.bright);
         });
+    const double across = field_width * zoom;
+    pad_area_.Left = pads ? std::min(pad_area_.Left, x - across / 2) : x - across / 2;
+    pad_area_.Right = pads ? std::max(pad_area_.Right, x + across / 2) : x + across / 2;
+    for (int c = 0; c < columns; ++c) {
+      const double cx = x - across / 2 + (c + 0.5) * lane * zoom;
+      pad_->add(scene::Quad::make()
+                    .size(lane * zoom - 6, pad_h - 10)
+                    .xy(cx, h - pad_h / 2)
+                    .diffuse(Color{0.18, 0.9, 1, 0.16}));
+      pad_lanes_->add(scene::Quad::make()
+                          .size(1.5, h - pad_h)
+                          .xy(cx, (h - pad_h) / 2)
+                          .diffuse(Color{0.18, 0.9, 1, 0.22}));
+    }
+    pads = true;
     for (std::string_view name :
          {PlayerGraphics::Judgment, PlayerGraphics::Combo, PlayerGraphics::HoldJudgment}) {
       const auto factory = parts_.gameplay.graphic(name);
@@ -231,6 +257,16 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
     }
     scroll(f);
   }
+  show_pad();
+}
+
+void GameplayScreen::show_pad() {
+  if (!pad_) return;
+  const Value v = parts_.gameplay.prefs().get("TouchPadOverlay");
+  const double level = v.is_number() ? v.as_number() : 0;
+  pad_->visible(level > 0);
+  pad_lanes_->visible(level >= 2);
+  parts_.touch.set_pad_area(level > 0 ? std::optional<PadArea>(pad_area_) : std::nullopt);
 }
 
 void GameplayScreen::update(double dt) {
@@ -238,6 +274,7 @@ void GameplayScreen::update(double dt) {
   if (done_ || leaving_) return;
   hear_touch_back();
   if (paused_) return;
+  parts_.sync.update(dt);
   if (course_->changing()) {
     // Between two songs of a course: the next one loads once the cover is up.
     if (!course_->ready(played())) return;
@@ -295,7 +332,9 @@ void GameplayScreen::PauseGame(bool pause) {
   } else {
     paused_ticks_ += clock_.ticks() - pause_began_;
     if (ours) music_->resume();
+    show_pad();
   }
+  parts_.sync.set_paused(pause);
   Value params = Value::table(true);
   params.as_table().set("Paused", pause);
   messages_.broadcast(std::string(GameplayMessages::Paused), params);
@@ -316,6 +355,7 @@ void GameplayScreen::BackOut() {
   leaving_ = true;
   parts_.game.abandon_stage();
   if (music_ && music_->path() == music_path_) music_->stop();
+  parts_.sync.song_ended();
   manager_.go_back();
 }
 
@@ -351,6 +391,7 @@ bool GameplayScreen::judge_due(Player& p) {
 
 void GameplayScreen::count(Player& p, const JudgmentEvent& e, bool roll, bool drain) {
   const ScoreKeeper::Counted counted = p.score.count(e, roll, drain);
+  parts_.sync.hear(e);
   // The noteskin's explosion on every column a tap hit.
   if (counted.combo) p.view.flash(e);
   tell_->judged(e, counted, p.score, p.combo_graphic);
@@ -382,6 +423,7 @@ void GameplayScreen::scroll(Player& p) {
 }
 
 void GameplayScreen::finish() {
+  parts_.sync.song_ended();
   if (routine_) tally_routine();
   parts_.profiles.count_song_played();
   parts_.game.end_stage();

@@ -15,6 +15,10 @@
 // together (the time paused is counted in whole clock ticks and left out of the song's) and go
 // on from where they stopped. With the touch Back's pausing switched on, a touch-down on the
 // touch Back pauses the song and reaches the input callbacks as a first press of Back.
+// The song's sync (`host/sync_overlay.*`) hears the song begin, pause, resume and end, each
+// judgment and each frame of play. With the engine preference "TouchPadOverlay" above 0 an
+// on-screen pad lies under each player's notes from when the song starts or goes on again (2:
+// the lanes drawn up from it too), and the touch service tells where it lies (`GetPadArea`).
 // In course mode the songs of the master player's trail play in turn on the one screen
 // (`host/play/course_play.*`). Life, combo, scripted judgments and the stage's statistics run
 // on across the songs; the screen goes next after the last song, or when every player failed.
@@ -33,6 +37,7 @@
 #include "host/screens/screen.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "platform/touch_controls.hpp"
 
 namespace qlv::host {
 
@@ -42,6 +47,7 @@ class HostMusic;
 class HostProfiles;
 class HostSongLibrary;
 class HostTouchControls;
+class HostSyncOverlay;
 
 class GameplayScreen : public HostScreen, public PlayingScreen {
  public:
@@ -55,6 +61,7 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
     HostProfiles& profiles;
     HostMusic& music;
     HostTouchControls& touch;
+    HostSyncOverlay& sync;
   };
   GameplayScreen(std::string name, Parts parts);
   void begin() override;
@@ -116,6 +123,8 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   double played() const;
   // A touch-down on the touch Back while its pausing is on: the pause, and Back to the callbacks.
   void hear_touch_back();
+  // The on-screen pad as the preference "TouchPadOverlay" has it now.
+  void show_pad();
 
   std::array<std::optional<Player>, 2> players_;
   std::optional<CoursePlay> course_;
@@ -133,6 +142,10 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   std::int64_t paused_ticks_ = 0, pause_began_ = 0;
   std::set<std::string, std::less<>> withdrawn_;
   Subscription ending_;
+  // The on-screen pad: under each player's notes, and the lanes drawn up from it.
+  scene::Frame* pad_ = nullptr;
+  scene::Frame* pad_lanes_ = nullptr;
+  PadArea pad_area_;
 };
 
 }  // namespace qlv::host

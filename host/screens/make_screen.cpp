@@ -38,7 +38,8 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
                                                                           .scripting = p.scripting,
                                                                           .profiles = p.profiles,
                                                                           .music = p.music,
-                                                                          .touch = p.touch});
+                                                                          .touch = p.touch,
+                                                                          .sync = p.sync});
   if (screen_class == "options")
     return std::make_unique<OptionsScreen>(screen,
                                            OptionsScreen::Parts{.screen = base,

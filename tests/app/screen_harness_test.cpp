@@ -67,7 +67,7 @@ TEST_F(OnPressStart, FindFollowsAPathOfNamesAndSaysWhichStepWasMissing) {
   EXPECT_FATAL_FAILURE(
       try { harness->find("Nowhere/Prompt"); } catch (const TestStopped&){},
       "find(\"Nowhere/Prompt\"): no \"Nowhere\" under the screen's trees; the trees: "
-      "\"_shared background\", \"ScreenPressStart\", \"SystemLayer\"");
+      "\"_shared background\", \"ScreenPressStart\", \"SyncOverlay\", \"SystemLayer\"");
   EXPECT_FATAL_FAILURE(
       try { harness->find<scene::Text>("ScreenPressStart"); } catch (const TestStopped&){},
       "find(\"ScreenPressStart\"): it is a qlv::scene::Frame, not a qlv::scene::Text (the top "
