@@ -5,7 +5,8 @@
 // judgments through one player's trackers. Counts the heap allocations
 // of the measured frames, which must be none in the steady state. The frame's argument picks
 // its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame), 7 the
-// whole frame with every gameplay aid on for both players (the busiest frame). A song
+// whole frame with every gameplay aid on for both players (the busiest frame), 11 the whole
+// frame with none (not even those on by default). A song
 // judges each of its notes once: after as many judgments as the chart has notes, the frames
 // start the song over as a replay does ("ReplayReset"), between two frames.
 
@@ -23,6 +24,7 @@
 #include "host/scripting.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "scene/frame.hpp"
 #include "scene/scene.hpp"
 
 namespace {
@@ -50,9 +52,25 @@ std::vector<Value> Judgments(PlayerNumber pn, int n) {
   return out;
 }
 
+// The first object of that name in the tree, depth first.
+const scene::Actor* Named(const scene::Actor& in, std::string_view name) {
+  if (in.name() == name) return &in;
+  for (std::size_t i = 0; i < in.child_count(); ++i)
+    if (const scene::Actor* found = Named(*in.child_at(i), name)) return found;
+  return nullptr;
+}
+// The gameplay screen's underlay.
+const scene::Actor* Underlay(const host::Host& host) {
+  for (const scene::Actor* tree : host.screens.picture_trees())
+    if (const scene::Actor* found = Named(*tree, "GameplayUnderlay")) return found;
+  return nullptr;
+}
+
 struct GameplayScreen : qlv::bench::TwoPlayerSong {
-  explicit GameplayScreen(bool every_aid = false) {
-    if (every_aid) TurnEveryAidOn();
+  enum class Aids { Defaults, EveryOne, None };
+  explicit GameplayScreen(Aids aids = Aids::Defaults) {
+    if (aids == Aids::EveryOne) TurnEveryAidOn();
+    if (aids == Aids::None) TurnEveryAidOff();
     host.screens.set_new_screen("ScreenGameplay");
     host.loop.run_for(30);  // past the build, mid-song
   }
@@ -74,13 +92,32 @@ struct GameplayScreen : qlv::bench::TwoPlayerSong {
       o.DataVisualizations = pn == PlayerNumber::P1 ? "Step Statistics" : "Target Score Graph";
     }
   }
+  // No aid at all, not even those on by default (column cues, the versus column's counts).
+  void TurnEveryAidOff() {
+    for (PlayerNumber pn : kPlayers) {
+      ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+      o.ColumnCues = false;
+      o.DataVisualizations = "None";
+    }
+  }
 };
 
 // One frame of the song: with argument bit 4 every aid is on for both players, and the
-// judgments alternate between the two.
+// judgments alternate between the two; with bit 8 no aid is on.
 void BM_GameplayFrame(benchmark::State& state) {
   const bool every_aid = state.range(0) & 4;
-  GameplayScreen screen(every_aid);
+  GameplayScreen screen(every_aid              ? GameplayScreen::Aids::EveryOne
+                        : (state.range(0) & 8) ? GameplayScreen::Aids::None
+                                               : GameplayScreen::Aids::Defaults);
+  if (every_aid) {
+    for (const char* aid :
+         {"NoteFieldContainerP1/ErrorBarColorful", "NoteFieldContainerP2/MeasureCounter",
+          "VersusStepStatistics", "TargetScoreP2", "UpperNPSGraphP1"})
+      if (!Underlay(screen.host) || !scene::FindPath(Underlay(screen.host), aid)) {
+        state.SkipWithError((std::string("the aid is not on the screen: ") + aid).c_str());
+        return;
+      }
+  }
   const std::string judgment = "Judgment";
   const std::string replay_reset(GameplayMessages::ReplayReset);
   const std::vector<Value> p1 = Judgments(PlayerNumber::P1, 64);
@@ -114,7 +151,7 @@ void BM_GameplayFrame(benchmark::State& state) {
                                                           static_cast<double>(state.iterations()));
   bench::RequireNoAllocations(state, allocations);
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3)->Arg(7);
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3)->Arg(7)->Arg(11);
 
 // Both players judged by the host as they play: each frame judges what is due, the judgments
 // reach the trackers, the HUD and the engine's messages, and the frame loop runs every step.
