@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/colors.hpp"
+#include "core/ex_score.hpp"
 #include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
@@ -248,10 +249,7 @@ std::unique_ptr<scene::Frame> TapNoteJudgments(System& sys, PlayerNumber pn, boo
   auto live = std::make_shared<Live>();
   live->rows = TapRowsOf(sys, pn);
   live->split = !live->rows.empty() && live->rows.front().w0;
-  const RadarValues totals = [&] {
-    if (const Steps* steps = sys.svc.selection.current_steps(pn)) return steps->radar;
-    return RadarValues{};
-  }();
+  const RadarValues totals = ExChartTotals(sys, pn);  // the course's trail in a course
   live->width = CountWidth(static_cast<int>(totals.taps_and_holds));
   const double spacing = live->split ? 29 : 35;
   const Color grey = AtValue(Color{1, 1, 1, 1}, 0.25);
@@ -379,11 +377,12 @@ void AddTapCounts(scene::Frame& data, const Pane& p) {
 
 void AddHoldsMinesRolls(scene::Frame& data, const Pane& p) {
   System& sys = p.sys;
-  const RadarValues totals = [&] {
-    if (const Steps* steps = sys.svc.selection.current_steps(p.pn)) return steps->radar;
-    return RadarValues{};
-  }();
-  const bool course_unknown = false;
+  const RadarValues totals = ExChartTotals(sys, p.pn);  // the course's trail in a course
+  // A course whose songs are chosen during play has a trail entry without a chart.
+  bool course_unknown = false;
+  if (sys.svc.style.is_course_mode())
+    if (const Trail* trail = sys.svc.selection.current_trail(p.pn))
+      for (const TrailEntry& e : trail->entries) course_unknown |= e.steps == nullptr;
   struct Live {
     std::array<int, 3> possible{};
     std::array<int, 3> done{};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/colors.hpp"
+#include "core/ex_score.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/aids/aids_shape.hpp"
@@ -68,8 +69,7 @@ std::unique_ptr<scene::Frame> VersusColumn::Make(System& sys) {
     const bool p1 = pn == PlayerNumber::P1;
     if (humans > 1) {
       std::unique_ptr<scene::Frame> counts = TapNoteJudgments(sys, pn, false, p1);
-      const Steps* steps = sys.svc.selection.current_steps(pn);
-      const int width = CountWidth(steps ? static_cast<int>(steps->radar.taps_and_holds) : 0);
+      const int width = CountWidth(static_cast<int>(ExChartTotals(sys, pn).taps_and_holds));
       counts->name("TapNoteJudgments" + std::string(ShortName(pn)))
           .xy(p1 ? -64 : 66, 100)
           .zoom(0.8)
