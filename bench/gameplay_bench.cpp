@@ -4,7 +4,9 @@
 // of result, combos broken, the life meters moving); and a whole two-minute song's 1,500
 // judgments through one player's trackers. Counts the heap allocations
 // of the measured frames, which must be none in the steady state. The frame's argument picks
-// its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame). A song
+// its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame), 7 the
+// whole frame with every gameplay aid on for both players (the busiest frame), 11 the whole
+// frame with none (not even those on by default). A song
 // judges each of its notes once: after as many judgments as the chart has notes, the frames
 // start the song over as a replay does ("ReplayReset"), between two frames.
 
@@ -22,6 +24,7 @@
 #include "host/scripting.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "scene/frame.hpp"
 #include "scene/scene.hpp"
 
 namespace {
@@ -49,21 +52,82 @@ std::vector<Value> Judgments(PlayerNumber pn, int n) {
   return out;
 }
 
+// The first object of that name in the tree, depth first.
+const scene::Actor* Named(const scene::Actor& in, std::string_view name) {
+  if (in.name() == name) return &in;
+  for (std::size_t i = 0; i < in.child_count(); ++i)
+    if (const scene::Actor* found = Named(*in.child_at(i), name)) return found;
+  return nullptr;
+}
+// The gameplay screen's underlay.
+const scene::Actor* Underlay(const host::Host& host) {
+  for (const scene::Actor* tree : host.screens.picture_trees())
+    if (const scene::Actor* found = Named(*tree, "GameplayUnderlay")) return found;
+  return nullptr;
+}
+
 struct GameplayScreen : qlv::bench::TwoPlayerSong {
-  GameplayScreen() {
+  enum class Aids { Defaults, EveryOne, None };
+  explicit GameplayScreen(Aids aids = Aids::Defaults) {
+    if (aids == Aids::EveryOne) TurnEveryAidOn();
+    if (aids == Aids::None) TurnEveryAidOff();
     host.screens.set_new_screen("ScreenGameplay");
     host.loop.run_for(30);  // past the build, mid-song
   }
+  // Every aid of the note field for both players, the versus column's counts for player 1 and
+  // the target score graph for player 2, the upper density graphs and the pacemakers.
+  void TurnEveryAidOn() {
+    for (PlayerNumber pn : kPlayers) {
+      ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+      o.FlashMiss = o.FlashWayOff = o.FlashDecent = o.FlashGreat = o.FlashExcellent =
+          o.FlashFantastic = true;
+      o.ErrorBar = pn == PlayerNumber::P1 ? "Colorful" : "Text";
+      o.ErrorBarMultiTick = true;
+      o.MeasureCounter = "16th";
+      o.MeasureLines = "Eighth";
+      o.SubtractiveScoring = true;
+      o.ColumnCues = true;
+      o.Pacemaker = true;
+      o.NPSGraphAtTop = true;
+      o.DataVisualizations = pn == PlayerNumber::P1 ? "Step Statistics" : "Target Score Graph";
+    }
+  }
+  // No aid at all, not even those on by default (column cues, the versus column's counts).
+  void TurnEveryAidOff() {
+    for (PlayerNumber pn : kPlayers) {
+      ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+      o.ColumnCues = false;
+      o.DataVisualizations = "None";
+    }
+  }
 };
 
+// One frame of the song: with argument bit 4 every aid is on for both players, and the
+// judgments alternate between the two; with bit 8 no aid is on.
 void BM_GameplayFrame(benchmark::State& state) {
-  GameplayScreen screen;
+  const bool every_aid = state.range(0) & 4;
+  GameplayScreen screen(every_aid              ? GameplayScreen::Aids::EveryOne
+                        : (state.range(0) & 8) ? GameplayScreen::Aids::None
+                                               : GameplayScreen::Aids::Defaults);
+  if (every_aid) {
+    for (const char* aid :
+         {"NoteFieldContainerP1/ErrorBarColorful", "NoteFieldContainerP2/MeasureCounter",
+          "VersusStepStatistics", "TargetScoreP2", "UpperNPSGraphP1"})
+      if (!Underlay(screen.host) || !scene::FindPath(Underlay(screen.host), aid)) {
+        state.SkipWithError((std::string("the aid is not on the screen: ") + aid).c_str());
+        return;
+      }
+  }
   const std::string judgment = "Judgment";
   const std::string replay_reset(GameplayMessages::ReplayReset);
   const std::vector<Value> p1 = Judgments(PlayerNumber::P1, 64);
+  const std::vector<Value> p2 = Judgments(PlayerNumber::P2, 64);
   const std::size_t notes = screen.sys.svc.selection.current_steps(PlayerNumber::P1)->notes.size();
   std::size_t next = 0;
-  auto judge = [&] { screen.host.messages.broadcast(judgment, p1[next++ % p1.size()]); };
+  auto judge = [&] {
+    const std::vector<Value>& from = every_aid && next % 2 == 1 ? p2 : p1;
+    screen.host.messages.broadcast(judgment, from[next++ % from.size()]);
+  };
   auto between_frames = [&] {
     if (next < notes) return;
     screen.host.messages.broadcast(replay_reset);
@@ -87,7 +151,7 @@ void BM_GameplayFrame(benchmark::State& state) {
                                                           static_cast<double>(state.iterations()));
   bench::RequireNoAllocations(state, allocations);
 }
-BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3)->Arg(7)->Arg(11);
 
 // Both players judged by the host as they play: each frame judges what is due, the judgments
 // reach the trackers, the HUD and the engine's messages, and the frame loop runs every step.

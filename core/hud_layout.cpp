@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/notefield.hpp"
 #include "core/system.hpp"
 
 namespace qlv {
@@ -60,7 +61,9 @@ GameplayLayout LayoutForOptions(const ActiveModifiers& o, bool reverse, double c
 }
 
 GameplayLayout GetGameplayLayout(const System& sys, PlayerNumber pn, bool reverse) {
-  const double centre_y = sys.svc.display.height() / 2;
+  // The note field's centre line: y 230 on a portrait screen, else the screen's middle (the
+  // player's NoteFieldOffsetY moves the aids' frame itself).
+  const double centre_y = IsPortraitScreen(sys) ? 230 : sys.svc.display.height() / 2;
   if (sys.global().GameMode == "Casual") {
     GameplayLayout combo_only;
     combo_only.Combo = LayoutForOptions(ActiveModifiers{}, reverse, centre_y).Combo;

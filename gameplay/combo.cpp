@@ -63,12 +63,12 @@ std::optional<std::string> ChosenComboFont(const System& sys, PlayerNumber pn) {
   return fonts.front();
 }
 
-namespace {
-
-std::string StyleArt(const System& sys, const std::string& name) {
+std::string VisualStyleArt(const System& sys, const std::string& name) {
   return sys.svc.theme.graphic_path("_VisualStyles/" + ThemePrefText(sys, "VisualStyle") + "/" +
                                     name);
 }
+
+namespace {
 
 // The hundred burst: two turning explosions, the splode and the minisplode in the current
 // colour, each restarting on the hundred-milestone command.
@@ -90,7 +90,7 @@ scene::Frame HundredBurst(const System& sys, const Color& current) {
                     a.stoptweening().rotationz(0).zoom(2).diffusealpha(0.5);
                     a.linear(0.5).rotationz(turn).zoom(1).diffusealpha(0);
                   }));
-  burst.add(scene::Sprite::make(StyleArt(sys, "Combo 100milestone splode.png"))
+  burst.add(scene::Sprite::make(VisualStyleArt(sys, "Combo 100milestone splode.png"))
                 .blend(scene::BlendMode::Add)
                 .diffuse(current)
                 .diffusealpha(0)
@@ -98,7 +98,7 @@ scene::Frame HundredBurst(const System& sys, const Color& current) {
                   a.stoptweening().rotationz(10).zoom(0.25).diffusealpha(0.6);
                   a.decelerate(0.6).rotationz(0).zoom(2).diffusealpha(0);
                 }));
-  burst.add(scene::Sprite::make(StyleArt(sys, "Combo 100milestone minisplode.png"))
+  burst.add(scene::Sprite::make(VisualStyleArt(sys, "Combo 100milestone minisplode.png"))
                 .blend(scene::BlendMode::Add)
                 .diffuse(current)
                 .diffusealpha(0)
@@ -117,7 +117,7 @@ scene::Frame ThousandBurst(const System& sys, const Color& current) {
            [](scene::Actor& a) { a.stoptweening().visible(true).sleep(0.7).visible(false); });
   burst.add(HundredBurst(sys, current));
   for (const double side : {1.0, -1.0})
-    burst.add(scene::Sprite::make(StyleArt(sys, "Combo 1000milestone swoosh.png"))
+    burst.add(scene::Sprite::make(VisualStyleArt(sys, "Combo 1000milestone swoosh.png"))
                   .blend(scene::BlendMode::Add)
                   .diffuse(current)
                   .diffusealpha(0)

@@ -37,6 +37,9 @@ CursedStep CursedComboStep(const Value& params);
 // nothing when none is installed.
 std::optional<std::string> ChosenComboFont(const System& sys, PlayerNumber pn);
 
+// A picture of the visual style in force ("_VisualStyles/<style>/<name>").
+std::string VisualStyleArt(const System& sys, const std::string& name);
+
 // "Player combo" for one player.
 std::unique_ptr<scene::Frame> PlayerCombo(System& sys, PlayerNumber pn);
 

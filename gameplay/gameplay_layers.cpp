@@ -6,6 +6,12 @@
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "gameplay/aids/aids_frame.hpp"
+#include "gameplay/aids/player_flashes.hpp"
+#include "gameplay/aids/step_statistics.hpp"
+#include "gameplay/aids/target_score.hpp"
+#include "gameplay/aids/upper_nps_graph.hpp"
+#include "gameplay/aids/versus_column.hpp"
 #include "gameplay/back_button.hpp"
 #include "gameplay/combo.hpp"
 #include "gameplay/entrance.hpp"
@@ -78,21 +84,40 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   auto add = [&root](std::unique_ptr<scene::Frame> piece) {
     if (piece) root->add(std::move(piece));
   };
-  for (PlayerNumber pn : kPlayers)
-    if (HumanPlayer(sys, pn)) add(LanePanel::Make(sys, pn));
+  for (PlayerNumber pn : kPlayers) {
+    if (!HumanPlayer(sys, pn)) continue;
+    add(PlayerFlashes::Danger(sys, pn));
+    if (!flags->battle && !flags->tutorial) {
+      std::unique_ptr<scene::Frame> pane = StepStatistics::Make(sys, pn);
+      hud.StepStats[pn] = pane != nullptr;
+      flags->step_stats_built |= pane != nullptr;
+      add(std::move(pane));
+    }
+    add(LanePanel::Make(sys, pn));
+    add(PlayerFlashes::Nice(sys, pn));
+  }
+  std::unique_ptr<scene::Frame> versus;
+  if (!flags->battle && !flags->tutorial) versus = VersusColumn::Make(sys);
+  const bool versus_built = versus != nullptr;
+  add(std::move(versus));
   add(StageBadge::Make(sys));
-  // A step statistics pane carries the song's details itself.
-  if (!flags->step_stats_built) add(SongCard::Make(sys));
+  // A step statistics pane carries the song's details itself, and the versus column, standing
+  // where the card would, its banner.
+  if (!flags->step_stats_built && !versus_built) add(SongCard::Make(sys));
   bool first_human = true;
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
     // First among the player's pieces: it changes the speed as the screen starts, before the
     // pieces after it start.
     add(TournamentMode(sys, pn));
+    add(UpperNpsGraph::Make(sys, pn));
     if (!flags->battle) add(Plate::Make(sys, pn));
     // The touch Back once a screen, with the first human player's pieces.
     if (std::exchange(first_human, false)) add(BackButton::Make(sys));
     if (!flags->tutorial) add(JudgmentTally::Make(sys, pn));
+    add(TargetScore::Make(sys, pn));
+    // Last of the player's pieces: the aids drawn with the player's notes.
+    add(NoteFieldAids::Make(sys, pn));
   }
   root->on("On", [&sys, flags](scene::Actor&) {
     flags->keyboard_restart = AddKeyboardRestart(sys, *flags);

@@ -1,6 +1,7 @@
 #include "gameplay/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/back_button.hpp"
 #include "gameplay/classic_hud.hpp"
 #include "gameplay/gameplay_layers.hpp"
@@ -16,6 +17,7 @@ void RegisterGameplayLoadSteps(System& sys) {
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "GameplaySeams", DefineGameplaySeams);
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "PlayModeSeams", DefinePlayModeSeams);
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "HudBackShown", BackButton::Define);
+  sys.load_steps.add(gameplay, LoadPhase::Definitions, "AidsSeams", DefineAidsSeams);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "GameplayLayers", InstallGameplayLayers,
                      Repeat::Once);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "NextCourseSong", InstallNextCourseSong,

@@ -60,6 +60,16 @@ class HostGameplay : public Gameplay {
   const std::vector<Explosion>& explosions() const { return explosions_; }
   void forget_explosions() { explosions_.clear(); }
 
+  // The beat bars the system set on a player's note field: whether they are on, and the alphas
+  // of the measure, quarter, eighth and sixteenth lines.
+  struct BeatBars {
+    bool on = false;
+    std::array<double, 4> alphas{};
+    friend bool operator==(const BeatBars&, const BeatBars&) = default;
+  };
+  void set_beat_bars(PlayerNumber pn, const BeatBars& bars) { beat_bars_[idx(pn)] = bars; }
+  const BeatBars& beat_bars(PlayerNumber pn) const { return beat_bars_[idx(pn)]; }
+
   // The graphic registered last under the name; null when none is.
   std::shared_ptr<PlayerGraphicFactory> graphic(std::string_view name) const;
 
@@ -74,6 +84,7 @@ class HostGameplay : public Gameplay {
   std::optional<bool> gave_up_;
   const Song* next_course_song_ = nullptr;
   std::vector<Explosion> explosions_;
+  std::array<BeatBars, 2> beat_bars_{};
   ListenerLists<std::string, PlayerGraphicFactory> graphics_;
 };
 

@@ -99,6 +99,9 @@ inline constexpr std::string_view HoldJudgment = "HoldJudgment label 1x2";
 // The field takes it as its own handler of that name (scene::Actor::run_handler).
 namespace NoteFieldCommands {
 inline constexpr std::string_view Explosion = "Explosion";
+// The field's beat bars: {On, Measure, Quarter, Eighth, Sixteenth}, the alphas of the lines
+// across the field at each measure, quarter, eighth and sixteenth note.
+inline constexpr std::string_view BeatBars = "SetBeatBars";
 }  // namespace NoteFieldCommands
 
 // The engine's messages during a song.

@@ -128,7 +128,8 @@ bool ReadJudgment(const Value& params, JudgmentEvent& out) {
       const Table& n = note.as_table();
       out.add_note(
           JudgedNote{static_cast<int>(i) + 1, ParseNoteType(TextOf(Field(n, "TapNoteType"))),
-                     ParseTapResult(TextOf(Field(n, "TapNoteScore"))), TruthOf(Field(n, "Held"))});
+                     ParseTapResult(TextOf(Field(n, "TapNoteScore"))), TruthOf(Field(n, "Held")),
+                     TextOf(Field(n, "TapNoteSubType")) == "TapNoteSubType_Roll"});
     }
   }
   return true;
@@ -195,6 +196,10 @@ void WriteJudgmentParams(const JudgmentEvent& e, Table& t, std::vector<Value>* s
     note.as_table().set_text("TapNoteType", EngineName(n.type));
     note.as_table().set_text("TapNoteScore", EngineName(n.result));
     note.as_table().set("Held", n.held);
+    note.as_table().set_text("TapNoteSubType", n.type != NoteType::HoldHead
+                                                   ? "TapNoteSubType_Invalid"
+                                               : n.roll ? "TapNoteSubType_Roll"
+                                                        : "TapNoteSubType_Hold");
   }
 }
 

@@ -50,6 +50,7 @@ struct JudgedNote {
   NoteType type = NoteType::Tap;
   TapResult result = TapResult::None;
   bool held = false;  // the note's result says it was held (a miss while holding)
+  bool roll = false;  // a hold head whose body is a roll (its subtype)
 };
 
 inline constexpr std::size_t kMaxJudgedNotes = 16;

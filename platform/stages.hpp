@@ -42,7 +42,10 @@ struct PlayerStageStats {
   double radar_actual_mines = 0;  // mines avoided
   bool failed = false;
   double percent_dp = 0;  // the share of the dance points earned, 0 to 1
-  int score = 0;          // the Score field of the play's high score
+  // The dance points earned (below 0 after a bad start), possible over the whole chart, and
+  // possible over the notes judged so far.
+  double actual_dance_points = 0, possible_dance_points = 0, current_possible_dance_points = 0;
+  int score = 0;  // the Score field of the play's high score
   // The grade the engine gave the stage as it ended: "Grade_Tier01" .. "Grade_Tier17" or
   // "Grade_Failed"; empty before then.
   std::string grade;
@@ -50,6 +53,8 @@ struct PlayerStageStats {
   double radar_possible_holds = 0, radar_possible_rolls = 0, radar_possible_mines = 0;
   double radar_actual_hands = 0, radar_possible_hands = 0;
   int max_combo = 0;
+  // The combo and the run of misses now (one of the two is always 0).
+  int current_combo = 0, current_miss_combo = 0;
   // The place (from 0) this stage's score took in the machine's and in the player's own
   // high-score list of the chart; -1 for none, and always in event mode.
   int machine_high_score_index = -1;

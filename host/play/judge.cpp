@@ -119,7 +119,7 @@ JudgmentEvent Judge::judge_row(const Judged& j) {
   for (std::size_t i = j.first; i < j.first + j.count; ++i) {
     head_results_[i] = e.tap;
     e.add_note({notes[i].column + 1, notes[i].type == 1 ? NoteType::Tap : NoteType::HoldHead, e.tap,
-                false});
+                false, notes[i].type == 3});
   }
   return e;
 }
@@ -135,7 +135,8 @@ JudgmentEvent Judge::judge_hold_end(const Judged& j) {
     e.hold = next_hold_ < script_.holds.size() ? script_.holds[next_hold_++] : HoldResult::Held;
   }
   e.first_track = note.column;
-  e.add_note({note.column + 1, NoteType::HoldHead, e.tap, *e.hold == HoldResult::Held});
+  e.add_note(
+      {note.column + 1, NoteType::HoldHead, e.tap, *e.hold == HoldResult::Held, note.type == 3});
   return e;
 }
 

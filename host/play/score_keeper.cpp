@@ -77,6 +77,7 @@ ScoreKeeper::Counted ScoreKeeper::count(const JudgmentEvent& e, bool roll, bool 
   if (drain) out.drained = change_life(-life_);
   PlayerStageStats& s = *stats_;
   if (e.hold) {
+    s.current_possible_dance_points += 5;
     if (*e.hold == HoldResult::Held) {
       (roll ? s.radar_actual_rolls : s.radar_actual_holds) += 1;
       count_dance_points(5);
@@ -89,6 +90,7 @@ ScoreKeeper::Counted ScoreKeeper::count(const JudgmentEvent& e, bool roll, bool 
       s.radar_actual_mines += 1;
     }
   } else {
+    s.current_possible_dance_points += 5;
     ++s.tap_note_scores[e.tap];
     // A hand (a row of three notes or more) counts once it is stepped on, however well.
     if (e.note_count >= 3 && e.tap != TapResult::Miss) s.radar_actual_hands += 1;
@@ -117,6 +119,7 @@ void ScoreKeeper::reserve_life(std::size_t more) {
 
 void ScoreKeeper::count_dance_points(double points) {
   dance_points_ += points;
+  stats_->actual_dance_points = dance_points_;
   stats_->percent_dp =
       possible_points_ > 0 ? std::clamp(dance_points_ / possible_points_, 0.0, 1.0) : 0.0;
 }
@@ -140,6 +143,8 @@ ScoreKeeper::Combo ScoreKeeper::count_combo(TapResult r) {
   }
   if (worth.combo != ComboEffect::Continues) combo_broken_ = true;
   stats_->max_combo = std::max(stats_->max_combo, combo_);
+  stats_->current_combo = combo_;
+  stats_->current_miss_combo = misses_;
   worst_ = std::max(worst_, worth.grade);
   return {combo_, before, misses_, worst_, !combo_broken_};
 }

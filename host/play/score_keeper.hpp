@@ -42,7 +42,10 @@ class ScoreKeeper {
   bool full_combo() const { return !combo_broken_; }
   double dance_points() const { return dance_points_; }
   double possible_points() const { return possible_points_; }
-  void set_possible_points(double points) { possible_points_ = points; }
+  void set_possible_points(double points) {
+    possible_points_ = points;
+    stats_->possible_dance_points = points;
+  }
 
   struct LifeChange {
     bool life = false, health = false;

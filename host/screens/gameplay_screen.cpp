@@ -247,6 +247,18 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
                           .diffuse(Color{0.18, 0.9, 1, 0.22}));
     }
     pads = true;
+    gameplay->set_beat_bars(f.pn, {});
+    f.view.note_field()->on(NoteFieldCommands::BeatBars,
+                            [field, gameplay](scene::Actor&, const Value& params) {
+                              HostGameplay::BeatBars bars;
+                              bars.on = params.get("On").truthy();
+                              const char* keys[] = {"Measure", "Quarter", "Eighth", "Sixteenth"};
+                              for (std::size_t i = 0; i < bars.alphas.size(); ++i) {
+                                const Value a = params.get(keys[i]);
+                                bars.alphas[i] = a.is_number() ? a.as_number() : 0;
+                              }
+                              gameplay->set_beat_bars(field->pn, bars);
+                            });
     for (std::string_view name :
          {PlayerGraphics::Judgment, PlayerGraphics::Combo, PlayerGraphics::HoldJudgment}) {
       const auto factory = parts_.gameplay.graphic(name);

@@ -132,3 +132,20 @@ TEST_F(HudLayoutTest, FollowsTheScreenHeight) {
 
 }  // namespace
 }  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// On a portrait screen the aids stand around the note field's centre line, y 230, not the
+// screen's middle.
+TEST_F(HudLayoutTest, OnAPortraitScreenTheAidsFollowTheFieldsCentreLine) {
+  host.display.set_size(640, 1138);
+  Options bar;
+  bar.error_bar = "Colorful";
+  const GameplayLayout layout = Layout(bar, false);
+  ASSERT_TRUE(layout.ErrorBar);
+  EXPECT_EQ(layout.ErrorBar->y, 230 - 30 + 20 + 5);  // just below the judgment
+}
+
+}  // namespace
+}  // namespace qlv

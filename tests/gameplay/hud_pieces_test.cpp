@@ -27,10 +27,12 @@ namespace {
 constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 // The program's system with the demo's "Night Drive" (Medium) chosen for the joined players in
-// a screen of the given size, on song selection; `Play` goes on to the gameplay screen.
+// a screen of the given size, on song selection; `Play` goes on to the gameplay screen. The
+// players ask for no side pane, so the tally and the card have the room beside the notes.
 struct Rig : tests::ScreenHarness {
   Rig(double W, double H, int players) : ScreenHarness({.shape = {W, H}}) {
     load();
+    for (PlayerNumber pn : kPlayers) sys.player(pn).ActiveModifiers.DataVisualizations = "None";
     host.game.join_player(P1);
     if (players > 1) host.game.join_player(P2);
     EXPECT_TRUE(host.game.set_style(players > 1 ? "versus" : "single"));

@@ -1,0 +1,116 @@
+#include "gameplay/aids/miss_flashes.hpp"
+
+#include <utility>
+
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "core/timing.hpp"
+#include "core/typed_reads.hpp"
+#include "gameplay/aids/aids_frame.hpp"
+#include "gameplay/hud.hpp"
+#include "platform/gameplay.hpp"
+#include "scene/quad.hpp"
+
+namespace qlv {
+
+std::optional<std::vector<int>> FlashColumnMapping(bool flip, bool invert, int n) {
+  if (flip && invert) return std::nullopt;
+  if (n != 4 && n != 8) {
+    if (flip || invert) return std::nullopt;
+    std::vector<int> identity;
+    for (int i = 1; i <= n; ++i) identity.push_back(i);
+    return identity;
+  }
+  std::vector<int> m{1, 2, 3, 4};
+  if (flip) m = {4, 3, 2, 1};
+  if (invert) {
+    std::swap(m[0], m[1]);
+    std::swap(m[2], m[3]);
+  }
+  if (n == 8) {
+    for (int i = 0; i < 4; ++i) m.push_back(m[static_cast<std::size_t>(i)] + 4);
+    if (flip)
+      for (std::size_t i = 0; i < 8; ++i) m[i] += i < 4 ? 4 : -4;
+  }
+  return m;
+}
+
+std::optional<ColumnFlash> FlashFor(TapResult tap, std::optional<HoldResult> hold,
+                                    const ActiveModifiers& o) {
+  auto flash = [](bool on, double r, double g, double b,
+                  double fade) -> std::optional<ColumnFlash> {
+    if (!on) return std::nullopt;
+    return ColumnFlash{Color{r, g, b, 0.66}, fade};
+  };
+  // A hold's result carries its head's tap result; without one the hold's own result counts.
+  if (tap == TapResult::None && hold) {
+    if (*hold == HoldResult::MissedHold) return flash(o.FlashMiss, 1, 0, 0, 0.165);
+    return std::nullopt;
+  }
+  switch (tap) {
+    case TapResult::Miss:
+      return flash(o.FlashMiss, 1, 0, 0, 0.165);
+    case TapResult::W5:
+      return flash(o.FlashWayOff, 0.78, 0.52, 0.36, 0.33);
+    case TapResult::W4:
+      return flash(o.FlashDecent, 0.70, 0.36, 1.00, 0.33);
+    case TapResult::W3:
+      return flash(o.FlashGreat, 0.40, 0.79, 0.33, 0.33);
+    case TapResult::W2:
+      return flash(o.FlashExcellent, 0.88, 0.61, 0.09, 0.33);
+    case TapResult::W1:
+      return flash(o.FlashFantastic, 0.13, 0.80, 0.91, 0.33);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::unique_ptr<scene::Frame> MissFlashes::Make(System& sys, PlayerNumber pn) {
+  if (sys.global().GameMode == "Casual") return nullptr;
+  const PlayerOptions& preferred = sys.svc.options.player_options(pn, ModsLevel::Preferred);
+  const AidColumns cols = AidColumnsOf(sys);
+  std::optional<std::vector<int>> mapping =
+      FlashColumnMapping(preferred.on("Flip"), preferred.on("Invert"), cols.count);
+  if (!mapping) return nullptr;
+  ColumnLights lights = MakeColumnLights(sys, pn, "MissFlashes", "Flash");
+  std::unique_ptr<scene::Frame> root = std::move(lights.frame);
+  struct Live {
+    std::vector<scene::Quad*> quads;
+    std::vector<int> mapping;
+    JudgmentEvent event;
+  };
+  auto live = std::make_shared<Live>();
+  live->mapping = std::move(*mapping);
+  live->quads = std::move(lights.quads);
+  auto flash_column = [&sys, pn, live](int column) {
+    const std::optional<ColumnFlash> f =
+        FlashFor(live->event.tap, live->event.hold, sys.player(pn).ActiveModifiers);
+    if (!f || column < 1 || static_cast<std::size_t>(column) > live->mapping.size()) return;
+    const int drawn = live->mapping[static_cast<std::size_t>(column) - 1];
+    if (drawn < 1 || static_cast<std::size_t>(drawn) > live->quads.size()) return;
+    live->quads[static_cast<std::size_t>(drawn) - 1]
+        ->stoptweening()
+        .diffuse(f->color)
+        .accelerate(f->fade)
+        .diffusealpha(0);
+  };
+  root->on(GameplayMessages::Judgment,
+           [&sys, pn, live, flash_column](scene::Actor&, const Value& p) {
+             if (!IsEngineJudgment(sys, p) || !ReadJudgment(p, live->event)) return;
+             if (live->event.player != pn) return;
+             for (std::size_t i = 0; i < live->event.note_count; ++i)
+               flash_column(live->event.notes[i].column);
+           });
+  root->on(GameplayMessages::EarlyHit,
+           [&sys, pn, live, flash_column](scene::Actor&, const Value& p) {
+             if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffFlash) return;
+             if (PlayerField(p) != pn) return;
+             live->event = JudgmentEvent{};
+             live->event.tap = ParseTapResult(TextField(p, "TapNoteScore"));
+             const Value column = p.get("Column");
+             if (column.is_number()) flash_column(SaturatingInt(column.as_number() + 1));
+           });
+  return root;
+}
+
+}  // namespace qlv

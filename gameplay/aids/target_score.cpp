@@ -1,0 +1,385 @@
+#include "gameplay/aids/target_score.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/colors.hpp"
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "gameplay/aids/aids_shape.hpp"
+#include "gameplay/combo.hpp"
+#include "gameplay/keyboard_restart.hpp"
+#include "look/later_subsystems.hpp"
+#include "look/look.hpp"
+#include "platform/gameplay.hpp"
+#include "scene/quad.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
+
+namespace qlv {
+
+namespace {
+
+constexpr double kGraphHeight = 350;
+constexpr Color kYou{0, 0xae / 255.0, 0xef / 255.0, 1};
+constexpr Color kBest{0x39 / 255.0, 0xb5 / 255.0, 0x4a / 255.0, 1};
+constexpr Color kTarget{0xed / 255.0, 0x1c / 255.0, 0x24 / 255.0, 1};
+constexpr double kStockTiers[17] = {1.00, 0.99, 0.98, 0.96, 0.94, 0.92, 0.89, 0.86, 0.83,
+                                    0.80, 0.76, 0.72, 0.68, 0.64, 0.60, 0.55, 0.0};
+// The labelled tiers and their labels.
+constexpr int kLabelledTiers[7] = {2, 3, 4, 7, 10, 13, 16};
+constexpr const char* kTierLabels[7] = {"☆☆☆", "☆☆", "☆", "S", "A", "B", "C"};
+
+double Linear(double W, double a, double b) {
+  return a + (b - a) * (W - 640) / (854 - 640);
+}
+
+}  // namespace
+
+GradeTiers GradeTiersOf(const System& sys) {
+  GradeTiers tiers{};
+  for (std::size_t i = 0; i < tiers.size(); ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "GradePercentTier%02zu", i + 1);
+    const double common = MetricNumber(sys, "Common", key, kStockTiers[i]);
+    tiers[i] = MetricNumber(sys, "PlayerStageStats", key, common);
+  }
+  return tiers;
+}
+
+int TierOf(double share, bool failed, const GradeTiers& tiers) {
+  if (failed) return 0;
+  for (std::size_t i = 0; i + 1 < tiers.size(); ++i)
+    if (share + 1e-9 >= tiers[i]) return static_cast<int>(i) + 1;
+  return 17;
+}
+
+double TargetShare(int value, const GradeTiers& tiers, double machine, double personal) {
+  double target = 0;
+  if (value >= 1 && value <= 16)
+    target = tiers[static_cast<std::size_t>(17 - value - 1)];
+  else if (value == 17)
+    target = machine;
+  else if (value == 18)
+    target = personal;
+  if (!(target > 0) || !std::isfinite(target)) target = tiers[5];
+  return target;
+}
+
+double ShareHeight(double share, double H) {
+  return H * std::pow(100.0, std::clamp(share, 0.0, 1.0) - 1);
+}
+
+Pace PaceOf(double actual, double so_far, double possible, double target) {
+  Pace pace;
+  if (!(possible > 0)) {
+    pace.text = "+0.00";
+    return pace;
+  }
+  const double difference = std::max((actual - target * so_far) / possible, -target);
+  int places = 2;
+  while (std::fabs(difference) < 0.1995 / std::pow(10.0, places) &&
+         possible >= 2 * std::pow(10.0, places + 2) && places < 4)
+    ++places;
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.*f", places, difference * 100);
+  pace.text = text;
+  pace.missed = (so_far - actual) > possible * (1 - target);
+  return pace;
+}
+
+TargetGraphPlace PlaceTargetGraph(const TargetPlaceFacts& f, PlayerNumber pn) {
+  TargetGraphPlace g;
+  g.small = f.two_players || f.centred;
+  const double centre = f.W / 2;
+  if (g.small) {
+    g.width = TL_WideScale(f.W, 25, 70);
+    g.bottom = 429;
+    const double gap = f.wide ? 5 : 0;
+    if (f.centred) {
+      const double right = f.field_x + f.field_width / 2 + 20;
+      g.x = f.W >= 854 ? right : (f.W - 60) + (right - (f.W - 60)) * (f.W - 640) / 214;
+    } else {
+      g.x = pn == PlayerNumber::P1 ? centre - g.width - gap : centre + gap;
+    }
+    g.outline = 1;
+  } else {
+    g.width = Linear(f.W, 250, 300);
+    g.bottom = 432;
+    g.x = pn == PlayerNumber::P1 ? 500 * f.W / 854 : 40 * f.W / 854;
+    g.outline = 2;
+  }
+  g.bar = g.width * 0.25;
+  g.spacing = g.bar / 4;
+  g.offset = g.small ? g.spacing * (f.wide ? 1 : 1.5) : g.spacing / 3;
+  g.height = kGraphHeight;
+  return g;
+}
+
+PacePlace PlacePacemaker(PlayerNumber pn, double x1, double x2, bool two, bool top, bool centred) {
+  const bool p1 = pn == PlayerNumber::P1;
+  if (!top) return {p1 ? x1 + 64 : x2 - 64, 56};
+  if (two) return {p1 ? x1 - 128 : x2 + 128, 84};
+  if (!centred) return {p1 ? x2 - 64 : x1 + 64, 56};
+  return {p1 ? x1 + 146 : x2 - 146, 56};
+}
+
+namespace {
+
+struct Graph {
+  scene::Quad *you = nullptr, *best = nullptr, *target = nullptr;
+  std::array<scene::Text*, 7> labels{};
+  scene::Frame* burst = nullptr;
+};
+
+Graph AddGraph(System& sys, scene::Frame& root, const TargetGraphPlace& g, double target,
+               double best, bool with_labels, const GradeTiers& tiers, bool bursts) {
+  Graph out;
+  scene::Frame& graph = root.add(scene::Frame::make().name("Graph").xy(g.x, g.bottom));
+  const double H = g.height;
+  graph.add(
+      scene::Quad::make().name("Back").size(g.width, H).align(0, 1).diffuse(Color{0, 0, 0, 1}));
+  for (int i = 1; i <= 16; ++i) {
+    const double lo = ShareHeight(tiers[static_cast<std::size_t>(i)], H);
+    const double hi = ShareHeight(tiers[static_cast<std::size_t>(i - 1)], H);
+    graph.add(
+        scene::Quad::make()
+            .size(g.width, std::max(0.0, hi - lo))
+            .align(0, 1)
+            .y(-lo)
+            .diffuse(i % 2 == 1 ? Color{1, 1, 1, 0x10 / 255.0} : Color{0, 0, 0, 0x07 / 255.0}));
+  }
+  for (std::size_t k = 0; k < 7; ++k) {
+    const double y = -ShareHeight(tiers[static_cast<std::size_t>(kLabelledTiers[k] - 1)], H);
+    graph.add(scene::Quad::make()
+                  .size(g.width, 0.9)
+                  .align(0, 0.5)
+                  .y(y)
+                  .diffuse(Color{1, 1, 1, 0x4F / 255.0}));
+    if (!with_labels) continue;
+    out.labels[k] = &graph.add(scene::Text::make("Common Normal")
+                                   .name(std::string("Label") + kTierLabels[k])
+                                   .settext(kTierLabels[k])
+                                   .align(0, 1)
+                                   .xy(1, y - 1)
+                                   .zoom(k < 3 ? 0.75 * 0.5 : 0.5));
+  }
+  const double b = g.bar;
+  auto bar = [&graph, b](const char* name, double x, const Color& c) {
+    return &graph.add(scene::Quad::make().name(name).size(b, 1).align(0, 1).x(x).diffuse(c));
+  };
+  // The outline of a bar's final height (or of the whole graph), `w` wide.
+  auto outline = [&graph, &g, H](double x, double w, double share) {
+    const double h = ShareHeight(share, H) + 3, t = g.outline;
+    scene::Frame& f = graph.add(scene::Frame::make().name("Outline").xy(x, -(h - 3) / 2));
+    f.add(scene::Quad::make().size(w, t).y(-h / 2 + t / 2));
+    f.add(scene::Quad::make().size(w, t).y(h / 2 - t / 2));
+    f.add(scene::Quad::make().size(t, h).x(-w / 2 + t / 2));
+    f.add(scene::Quad::make().size(t, h).x(w / 2 - t / 2));
+  };
+  out.you = bar("You", g.offset + g.spacing, kYou);
+  if (g.small) {
+    const double tx = g.offset + 2 * g.spacing + b;
+    out.target = bar("Target", tx, kTarget);
+    outline(tx + b / 2, b + 2 * g.outline, target);
+    return out;
+  }
+  const double bx = g.offset + 2 * g.spacing + b, tx = g.offset + 3 * g.spacing + 2 * b;
+  out.best = bar("Personal", bx, kBest);
+  out.target = bar("Target", tx, kTarget);
+  outline(bx + b / 2, b + 4, best);
+  outline(tx + b / 2, b + 4, target);
+  outline(g.width / 2, g.width + 4, 1.0);  // around the whole graph, H + 4 tall
+  const char* keys[] = {"You", "Personal", "Target"};
+  const double xs[] = {g.offset + g.spacing + b / 2, bx + b / 2, tx + b / 2};
+  for (int i = 0; i < 3; ++i)
+    graph.add(scene::Text::make("Common Normal")
+                  .name(std::string(keys[i]) + "Label")
+                  .settext(sys.svc.theme.get_string("TargetScoreGraph", keys[i]))
+                  .xy(xs[i], 20)
+                  .zoom(0.5)
+                  .shadowlength(1));
+  if (bursts) {
+    out.burst = &graph.add(scene::Frame::make().name("Burst").visible(false));
+    const Color tint = sys.functions.call(fn::GetCurrentColor);
+    for (const char* art : {"Combo 100milestone splode.png", "Combo 100milestone splode.png",
+                            "Combo 100milestone minisplode.png"})
+      out.burst->add(scene::Sprite::make(VisualStyleArt(sys, art)).diffuse(tint).zoom(0));
+  }
+  return out;
+}
+
+void Burst(scene::Frame& burst, double y) {
+  burst.stoptweening().y(y).visible(true).sleep(0.8).visible(false);
+  auto& a = *burst.child_at(0);
+  auto& b = *burst.child_at(1);
+  auto& c = *burst.child_at(2);
+  a.stoptweening()
+      .rotationz(10)
+      .zoom(0)
+      .diffusealpha(0.9)
+      .linear(0.6)
+      .rotationz(0)
+      .zoom(0.5)
+      .diffusealpha(0);
+  b.stoptweening()
+      .rotationy(180)
+      .rotationz(-10)
+      .zoom(0.2)
+      .diffusealpha(0.8)
+      .decelerate(0.6)
+      .rotationz(0)
+      .zoom(0.7)
+      .diffusealpha(0);
+  c.stoptweening()
+      .rotationz(10)
+      .zoom(0)
+      .diffusealpha(1)
+      .decelerate(0.8)
+      .rotationz(0)
+      .zoom(0.4)
+      .diffusealpha(0);
+}
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> TargetScore::Make(System& sys, PlayerNumber pn) {
+  if (sys.global().GameMode == "Casual") return nullptr;
+  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+  const bool event_mode = EnginePrefBool(sys, "EventMode");
+  const bool want_pace = o.Pacemaker;
+  const bool want_graph = o.DataVisualizations == "Target Score Graph";
+  const bool want_fail = event_mode && o.ActionOnMissedTarget == "Fail";
+  const bool want_restart = event_mode && o.ActionOnMissedTarget == "Restart";
+  if (!want_pace && !want_graph && !want_fail && !want_restart) return nullptr;
+
+  const GradeTiers tiers = GradeTiersOf(sys);
+  double machine = 0, personal = 0;
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  if (sys.svc.high_scores && song && steps && !sys.svc.style.is_course_mode()) {
+    const auto m = sys.svc.high_scores->machine_scores(*song, *steps);
+    if (!m.empty()) machine = m.front().percent_dp;
+    const auto p = sys.svc.high_scores->profile_scores(pn, *song, *steps);
+    if (!p.empty()) personal = p.front().percent_dp;
+  }
+  const double target = TargetShare(o.TargetScore, tiers, machine, personal);
+
+  const AidsShape shape = AidsShapeOf(sys);
+  const bool two = sys.svc.players.is_player_enabled(PlayerNumber::P1) &&
+                   sys.svc.players.is_player_enabled(PlayerNumber::P2);
+  const bool centred = FieldCentred(sys, pn);
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("TargetScore" + std::string(ShortName(pn))));
+  struct Live {
+    Graph graph;
+    TargetGraphPlace place;
+    scene::Text* pace = nullptr;
+    int last_tier = -1;
+    double target = 0, best = 0;
+    bool show_pace = false, grow_labels = true;
+    Value missed = Value::table();  // TargetGradeMissed's parameters, made once
+  };
+  auto live = std::make_shared<Live>();
+  live->target = target;
+  live->best = personal;
+  live->show_pace = want_pace;
+  live->missed.as_table().set("Player", std::string(EngineName(pn)));
+  if (want_graph) {
+    TargetPlaceFacts f;
+    f.W = shape.W;
+    f.H = shape.H;
+    f.wide = shape.wide();
+    f.two_players = two;
+    f.centred = centred;
+    f.field_x = GetNotefieldX(sys, pn).value_or(shape.W / 2);
+    const Value fw = GetNotefieldWidth(sys);
+    f.field_width = fw.is_number() ? fw.as_number() : 256;
+    live->place = PlaceTargetGraph(f, pn);
+    const bool both_graphs =
+        sys.player(OtherPlayer(pn)).ActiveModifiers.DataVisualizations == "Target Score Graph" &&
+        two;
+    const bool crowded = both_graphs && !shape.wide();
+    live->grow_labels = !crowded;
+    live->graph = AddGraph(sys, *root, live->place, target, personal,
+                           !(crowded && pn == PlayerNumber::P2), tiers, !o.HideComboExplosions);
+  }
+  if (want_pace || want_fail || want_restart) {
+    const double x1 = GetNotefieldX(sys, PlayerNumber::P1).value_or(shape.W / 4);
+    const double x2 = GetNotefieldX(sys, PlayerNumber::P2).value_or(shape.W * 3 / 4);
+    const PacePlace at = PlacePacemaker(pn, x1, x2, two, o.NPSGraphAtTop, centred);
+    live->pace = &root->add(scene::Text::make("Common Bold")
+                                .name("Pacemaker" + std::string(ShortName(pn)))
+                                .settext("+0.00")
+                                .zoom(0.4)
+                                .xy(at.x, at.y)
+                                .visible(want_pace));
+  }
+  auto update = [&sys, pn, live, tiers](scene::Actor&) {
+    const PlayerStageStats& s = sys.svc.stages.current_stage_stats(pn);
+    if (live->graph.you) {
+      const int tier = TierOf(s.percent_dp, s.failed, tiers);
+      if (tier != live->last_tier) {
+        live->last_tier = tier;
+        if (tier != 0) {
+          if (live->graph.burst)
+            Burst(*live->graph.burst,
+                  -ShareHeight(tiers[static_cast<std::size_t>(tier - 1)], live->place.height));
+          for (std::size_t k = 0; k < 7 && live->grow_labels; ++k)
+            if (kLabelledTiers[k] == tier && live->graph.labels[k])
+              live->graph.labels[k]->decelerate(0.5).zoom(k < 3 ? 0.75 * 0.75 : 0.75);
+        }
+      }
+      const double progress = !(s.possible_dance_points > 0) ? 0
+                              : s.current_possible_dance_points == s.possible_dance_points
+                                  ? 1
+                                  : s.current_possible_dance_points / s.possible_dance_points;
+      const double H = live->place.height;
+      live->graph.you->setheight(ShareHeight(s.percent_dp, H));
+      if (live->graph.best) live->graph.best->setheight(ShareHeight(live->best * progress, H));
+      if (live->graph.target)
+        live->graph.target->setheight(ShareHeight(live->target * progress, H));
+    }
+    if (live->pace) {
+      const Pace pace = PaceOf(s.actual_dance_points, s.current_possible_dance_points,
+                               s.possible_dance_points, live->target);
+      live->pace->settext(pace.text);
+      if (pace.missed) {
+        live->pace->diffusealpha(0.65);
+        sys.svc.messages.broadcast("TargetGradeMissed", live->missed);
+      }
+    }
+  };
+  root->on(GameplayMessages::Judgment, update);
+  root->on("On", [live, &sys, pn, tiers](scene::Actor&) {
+    const PlayerStageStats& s = sys.svc.stages.current_stage_stats(pn);
+    live->last_tier = TierOf(s.percent_dp, s.failed, tiers);
+  });
+  if (want_fail || want_restart) {
+    root->on("TargetGradeMissed", [&sys, pn, want_fail](scene::Actor&, const Value& params) {
+      if (PlayerField(params) != pn) return;
+      if (want_fail) {
+        Gameplay* gameplay = sys.svc.gameplay;
+        if (!gameplay) return;
+        gameplay->fail_player(pn);
+        bool others_failed = true;
+        for (PlayerNumber other : kPlayers)
+          if (other != pn && sys.svc.players.is_human_player(other) &&
+              !sys.svc.stages.current_stage_stats(other).failed)
+            others_failed = false;
+        if (!others_failed || !sys.svc.screens.next_screen_name().empty()) return;
+        if (PlayingScreen* screen = sys.svc.screens.top<PlayingScreen>()) screen->GiveUp();
+        return;
+      }
+      // A restart never cuts a money match short.
+      if (sys.functions.call(fn::MoneyMatch::Live)) return;
+      RestartStage(sys);
+    });
+  }
+  return root;
+}
+
+}  // namespace qlv

@@ -1,0 +1,71 @@
+#pragma once
+// The race against a target: a grade, the machine's best or the player's own best. The target
+// score graph (the player's score against the target and the personal best on a scale that
+// spreads the top grades), the pacemaker (how far ahead of or behind the target's pace), and
+// in event mode what happens once the target can no longer be reached (fail, or restart).
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/types.hpp"
+#include "scene/frame.hpp"
+
+namespace qlv {
+
+class System;
+
+// The lowest shares of tiers 1 to 17 (index 0 is tier 1).
+using GradeTiers = std::array<double, 17>;
+GradeTiers GradeTiersOf(const System& sys);
+// The tier (1 to 17) a share reaches; 0 stands for failed.
+int TierOf(double share, bool failed, const GradeTiers& tiers);
+
+// The target's share for the option's value: 1 to 16 a grade tier (17 - value), 17 the machine's
+// best, 18 the personal best; a target of 0 (no score yet), or a value outside 1 to 18, is tier
+// 6.
+double TargetShare(int value, const GradeTiers& tiers, double machine_best, double personal_best);
+// A share's height on a graph H tall: H x 100^(p - 1).
+double ShareHeight(double share, double H);
+
+// The pacemaker's text (a signed percent, two to four decimals) and whether the target is out
+// of reach. No possible dance points: "+0.00", never out of reach.
+struct Pace {
+  std::string text;
+  bool missed = false;
+  friend bool operator==(const Pace&, const Pace&) = default;
+};
+Pace PaceOf(double actual, double possible_so_far, double possible, double target);
+
+// Where a graph stands and how it is drawn.
+struct TargetGraphPlace {
+  bool small = false;
+  double x = 0, bottom = 0, width = 0, height = 350;
+  double bar = 0, spacing = 0, offset = 0, outline = 1;
+  friend bool operator==(const TargetGraphPlace&, const TargetGraphPlace&) = default;
+};
+struct TargetPlaceFacts {
+  double W = 854, H = 480;
+  bool wide = true;
+  bool two_players = false;
+  bool centred = false;
+  double field_x = 427, field_width = 256;
+};
+TargetGraphPlace PlaceTargetGraph(const TargetPlaceFacts& f, PlayerNumber pn);
+
+// The pacemaker's place: x and y.
+struct PacePlace {
+  double x = 0, y = 56;
+  friend bool operator==(const PacePlace&, const PacePlace&) = default;
+};
+PacePlace PlacePacemaker(PlayerNumber pn, double x1, double x2, bool two_players, bool graph_at_top,
+                         bool centred);
+
+class TargetScore {
+ public:
+  // "TargetScore<P1|P2>", or nothing when neither graph, pacemaker nor action is wanted.
+  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+};
+
+}  // namespace qlv

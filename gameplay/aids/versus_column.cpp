@@ -1,0 +1,114 @@
+#include "gameplay/aids/versus_column.hpp"
+
+#include <cstdio>
+#include <string>
+
+#include "core/colors.hpp"
+#include "core/ex_score.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "gameplay/aids/aids_shape.hpp"
+#include "gameplay/aids/step_statistics.hpp"
+#include "gameplay/hud.hpp"
+#include "look/look.hpp"
+#include "platform/gameplay.hpp"
+#include "platform/stages.hpp"
+#include "scene/quad.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
+
+namespace qlv {
+
+bool VersusColumnBuilt(const VersusFacts& f) {
+  return f.style == "versus" && f.wide && !f.ultrawide && !f.multiplayer && f.any_counts;
+}
+
+double VersusCountsZoomX(int width) {
+  return width > 4 ? 0.8 - 0.12 * (width - 4) : 0.8;
+}
+
+std::unique_ptr<scene::Frame> VersusColumn::Make(System& sys) {
+  const AidsShape shape = AidsShapeOf(sys);
+  const bool tournament = ThemePrefBool(sys, "EnableTournamentMode");
+  const bool tournament_shows = tournament && ThemePrefText(sys, "StepStats") == "Show";
+  auto shows_counts = [&](PlayerNumber pn) {
+    return sys.svc.players.is_human_player(pn) &&
+           (sys.player(pn).ActiveModifiers.DataVisualizations == "Step Statistics" ||
+            tournament_shows);
+  };
+  VersusFacts f;
+  const Style* style = sys.svc.style.current_style();
+  f.style = style ? style->name : std::string();
+  f.wide = shape.wide();
+  f.ultrawide = shape.ultrawide();
+  f.multiplayer = InMultiplayerSession(sys);
+  f.any_counts = shows_counts(PlayerNumber::P1) || shows_counts(PlayerNumber::P2);
+  if (!VersusColumnBuilt(f)) return nullptr;
+  const double mid_y = shape.H / 2;
+  Hud::State(sys).VersusStats = Hud::Span{mid_y - 140, mid_y + 6};
+
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("VersusStepStatistics").xy(shape.W / 2, mid_y));
+  // The backdrop, from player 1's filter at its left edge to player 2's at its right.
+  auto opacity = [&sys](PlayerNumber pn) {
+    if (!sys.svc.players.is_human_player(pn)) return 0.25;
+    return FilterOpacity(sys.player(pn).ActiveModifiers.BackgroundFilter, 0.25, 0.9);
+  };
+  Color left = Look::Colors.Night, right = Look::Colors.Night;
+  left.a = opacity(PlayerNumber::P1);
+  right.a = opacity(PlayerNumber::P2);
+  root->add(scene::Quad::make()
+                .name("Backdrop")
+                .size(150, shape.H)
+                .diffuseleftedge(left)
+                .diffuserightedge(right));
+  int humans = 0;
+  for (PlayerNumber pn : kPlayers) humans += sys.svc.players.is_human_player(pn) ? 1 : 0;
+  for (PlayerNumber pn : kPlayers) {
+    if (!shows_counts(pn)) continue;
+    const bool p1 = pn == PlayerNumber::P1;
+    if (humans > 1) {
+      std::unique_ptr<scene::Frame> counts = TapNoteJudgments(sys, pn, false, p1);
+      const int width = CountWidth(static_cast<int>(ExChartTotals(sys, pn).taps_and_holds));
+      counts->name("TapNoteJudgments" + std::string(ShortName(pn)))
+          .xy(p1 ? -64 : 66, 100)
+          .zoom(0.8)
+          .zoomx(VersusCountsZoomX(width));
+      root->add(std::move(counts));
+    }
+    const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+    if (!(o.NPSGraphAtTop || tournament)) continue;
+    const bool ex = o.ShowExScore;
+    scene::Text& score = root->add(scene::Text::make(Look::Fonts.Count)
+                                       .name("Score" + std::string(ShortName(pn)))
+                                       .settext("0.00")
+                                       .zoom(0.45)
+                                       .halign(1)
+                                       .valign(1)
+                                       .xy(p1 ? -7 : 65, -150));
+    if (ex) {
+      const auto& colors = sys.tl().JudgmentColors;
+      const auto it = colors.find("ITG");
+      if (it != colors.end()) score.diffuse(ColorFromHex(it->second[0]));
+      score.on("ExCountsChanged", [pn](scene::Actor& a, const Value& p) {
+        if (PlayerField(p) != pn) return;
+        const Value v = p.get("ExScore");
+        if (!v.is_number()) return;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.02f", v.as_number());
+        static_cast<scene::Text&>(a).settext(text);
+      });
+    } else {
+      score.on(GameplayMessages::Judgment, [&sys, pn](scene::Actor& a, const Value& p) {
+        if (PlayerField(p) != pn) return;
+        std::string text = PercentScoreText(sys.svc.stages.current_stage_stats(pn).percent_dp);
+        if (!text.empty()) text.pop_back();
+        static_cast<scene::Text&>(a).settext(text);
+      });
+    }
+  }
+  AddSongBanner(sys, *root, 0, 70, 0.3);
+  return root;
+}
+
+}  // namespace qlv
