@@ -372,6 +372,8 @@ void Handler(Run& run, const InputEvent& event) {
         press->type != PressType::FirstPress)
       return;
     sys.svc.players.join_player(pn);
+    if (scene::Text* prompt = run.late_join[static_cast<std::size_t>(SideIndex(pn))])
+      prompt->playcommand("Joined");
     run.Players = HumanPlayers(sys);
     ShowRows(run, pn);
     PlaySFX(sys, "Start");
@@ -978,7 +980,6 @@ std::unique_ptr<scene::Frame> PlayerOptionsShared(Run& run) {
                 .diffuse(Color{1, 1, 1, 0.75}));
   for (PlayerNumber pn : kPlayers) {
     if (sys.svc.players.is_side_joined(pn) || !AllowLateJoin(sys)) continue;
-    const std::string side(EngineName(pn));
     scene::Text& prompt =
         area->add(scene::Text::make("Common Normal")
                       .name("LateJoin" + std::string(ShortName(pn)))
@@ -987,10 +988,10 @@ std::unique_ptr<scene::Frame> PlayerOptionsShared(Run& run) {
                       .diffuseshift()
                       .effectcolor1(Color{1, 1, 1, 1})
                       .effectcolor2(Color{1, 1, 1, 0.5}));
-    prompt.on("PlayerJoined", [side](scene::Actor& a, const Value& params) {
-      if (params.get("Player").to_plain_text() != side) return;
-      a.stopeffect().linear(0.15).zoom(1.4).linear(0.15).zoom(0);
-    });
+    // The input handler tells the prompt of the side that joined.
+    prompt.on("Joined",
+              [](scene::Actor& a) { a.stopeffect().linear(0.15).zoom(1.4).linear(0.15).zoom(0); });
+    run.late_join[static_cast<std::size_t>(SideIndex(pn))] = &prompt;
   }
   return area;
 }
@@ -1188,17 +1189,25 @@ std::unique_ptr<scene::Frame> Overlay(System& sys) {
   root->on("On", [&sys, weak, alive = AliveToken(sys)](scene::Actor& a) {
     if (alive.expired()) return;
     if (const std::shared_ptr<Run> run = weak.lock()) AnnounceStart(*run);
-    WatchMenuTimer(sys, a, 0.5, [weak, alive] {
-      const std::shared_ptr<Run> run = weak.lock();
-      if (alive.expired() || !run || run->leaving) return;
-      if (AllPlayersAreAtLastRow(*run) && run->WheelWithFocus == Focus::Options) return;
-      if (run->WheelWithFocus != Focus::Options) InitOptionRowsForSingleSong(*run);
-      for (PlayerNumber pn : HumanPlayers(run->sys)) {
-        SaveRow(*run, pn, 1);
-        SaveRow(*run, pn, 2);
-      }
-      GoNext(*run);
-    });
+    if (MenuTimerRuns(sys)) a.playcommand("TimerWatch");
+  });
+  // The timer watch: at once and every 0.5 s. Its end plays the song with the choices shown,
+  // unless every joined player stands on the last row: then their Start does, and the watch
+  // goes on looking.
+  root->on("TimerWatch", [weak, alive = AliveToken(sys)](scene::Actor& a) {
+    const std::shared_ptr<Run> run = weak.lock();
+    if (alive.expired() || !run || run->leaving || !run->sys.svc.menu_timer) return;
+    const bool ready = run->WheelWithFocus == Focus::Options && AllPlayersAreAtLastRow(*run);
+    if (run->sys.svc.menu_timer->seconds_left() > 0 || ready) {
+      a.sleep(0.5).queuecommand("TimerWatch");
+      return;
+    }
+    if (run->WheelWithFocus != Focus::Options) InitOptionRowsForSingleSong(*run);
+    for (PlayerNumber pn : HumanPlayers(run->sys)) {
+      SaveRow(*run, pn, 1);
+      SaveRow(*run, pn, 2);
+    }
+    GoNext(*run);
   });
   return root;
 }

@@ -296,6 +296,7 @@ struct CasualScreenTest : tests::ScreenTest {
     ASSERT_TRUE(host.game.set_style(style));
     sys.global().GameMode = "Casual";
     host.game.set_current_song(host.songs.find("Quorlavine Demo/Night Drive"));
+    sys.global().GameplayReloadCheck = true;  // as a restarted song leaves it
     host.screens.set_new_screen("ScreenSelectMusicCasual");
     run_for(0.6);
   }
@@ -310,6 +311,7 @@ struct CasualScreenTest : tests::ScreenTest {
 TEST_F(CasualScreenTest, BothPlayersWalkTheRowsAndTheLastStartPlays) {
   Open("versus", true);
   ASSERT_EQ(top_screen(), "ScreenSelectMusicCasual");
+  EXPECT_FALSE(sys.global().GameplayReloadCheck);  // no stale reload into the first song
   EXPECT_EQ(sys.svc.selection.current_song()->title, "Night Drive");
   auto heard = spy();
   Press(P1, "Start", 0.7);  // the song: both players' rows
@@ -336,7 +338,6 @@ TEST_F(CasualScreenTest, BothPlayersWalkTheRowsAndTheLastStartPlays) {
   Press(P2, "Start");
   Press(P1, "Start", 2);  // everyone on the last row: the song
   EXPECT_NE(top_screen(), "ScreenSelectMusicCasual");
-  EXPECT_FALSE(sys.global().GameplayReloadCheck);
 }
 
 TEST_F(CasualScreenTest, LateJoinOnlyOnTheRowsInTheSingleStyle) {
@@ -388,6 +389,20 @@ TEST_F(CasualScreenTest, SelectAndTheCodes) {
     Press(P1, b, 0.1);
   EXPECT_EQ(sys.global().GameMode, "ITG");
   run_until_screen("ScreenSelectMusic", 120);
+}
+
+TEST_F(CasualScreenTest, TimerWaitsForTheReadyPlayersStart) {
+  host.prefs.set("MenuTimer", true);
+  Open("single", false);
+  Press(P1, "Start", 0.7);
+  Press(P1, "Start");
+  Press(P1, "Start");  // on the last row
+  host.menu_timer.set_seconds(0.2);
+  run_for(1.2);
+  EXPECT_EQ(top_screen(), "ScreenSelectMusicCasual");
+  Press(P1, "MenuUp");  // no longer ready: the timer's end plays the song
+  run_for(2);
+  EXPECT_NE(top_screen(), "ScreenSelectMusicCasual");
 }
 
 TEST_F(CasualScreenTest, TimerSavesTheShownChoicesAndPlays) {
