@@ -416,5 +416,16 @@ TEST_F(CasualScreenTest, TimerSavesTheShownChoicesAndPlays) {
   EXPECT_EQ(sys.svc.options.player_options(P1, ModsLevel::Preferred).speed, 210);
 }
 
+TEST_F(CasualScreenTest, NoSongsNoticeLeadsOnlyToGameOver) {
+  host.songs.clear();
+  Open("single", false);
+  EXPECT_TRUE(has("NoValidSongs"));
+  Press(P1, "MenuRight");
+  Press(P1, "Back");
+  EXPECT_EQ(top_screen(), "ScreenSelectMusicCasual");
+  Press(P2, "Start");
+  run_until_screen("ScreenGameOver", 120);
+}
+
 }  // namespace
 }  // namespace qlv
