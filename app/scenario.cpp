@@ -16,6 +16,7 @@
 
 #include "app/session.hpp"
 #include "app/state_dump.hpp"
+#include "core/game_mode.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/file_system.hpp"
 #include "host/log.hpp"
@@ -310,6 +311,13 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"select", {1, 2, nullptr}},
       {"course", {1, 2, nullptr}},
       {"style", {1, 1, nullptr}},
+      {"gamemode",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "ITG" || a[0] == "Casual" || a[0] == "FA+"
+                     ? ""
+                     : "gamemode needs ITG, Casual or FA+: " + a[0];
+        }}},
       {"rate",
        {1, 1,
         [](const auto& a) {
@@ -669,6 +677,13 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       }
     } else if (c.name == "style") {
       host.scripting.choose_style(a[0]);
+    } else if (c.name == "gamemode") {
+      // As the play-mode screen's choice: the game mode, its preferences, the configuration
+      // read again.
+      System& sys = session.system();
+      sys.global().GameMode = a[0];
+      SetGameModePreferences(sys);
+      sys.svc.theme.reload_metrics();
     } else if (c.name == "rate") {
       double r = 1;
       ParseDouble(a[0], r);

@@ -132,4 +132,50 @@ void BM_ColourScreenPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourScreenPlain);
 
+// The casual song selection standing on a song, through the host's whole frame loop: the
+// wheels, the song band's sweeping lines and pulsing arrows, the focused picture's frame, and
+// the timer watch every half second; then the same with the option rows up.
+struct CasualSelection {
+  qlv::host::Host host;
+  qlv::System sys{host.services()};
+  CasualSelection() {
+    qlv::app::RegisterLoadSteps(sys);
+    host.game.set_current_game("dance");
+    host.game.join_player(qlv::PlayerNumber::P1);
+    sys.load();
+    host.game.set_style("single");
+    host.prefs.set("MenuTimer", true);
+    sys.global().GameMode = "Casual";
+    host.game.set_current_song(host.songs.find("Quorlavine Demo/Night Drive"));
+    host.screens.set_new_screen("ScreenSelectMusicCasual");
+    host.menu_timer.set_seconds(1e7);  // no run of the benchmark reaches its end
+    host.loop.run_for(1);
+  }
+};
+
+void CasualFrames(benchmark::State& state, bool rows) {
+  CasualSelection casual;
+  if (rows) {
+    casual.host.screens.press(qlv::PlayerNumber::P1, "Start");
+    casual.host.loop.run_for(1);
+  }
+  // Past one sweep of the lines (4.5 s), so the loops have run once.
+  for (int i = 0; i < 300; ++i) casual.host.loop.run_frame();
+  const long long before = qlv::bench::Allocations();
+  for (auto _ : state) casual.host.loop.run_frame();
+  const long long allocations = qlv::bench::Allocations() - before;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  qlv::bench::RequireNoAllocations(state, allocations);
+}
+
+void BM_CasualSelectionOnASong(benchmark::State& state) {
+  CasualFrames(state, false);
+}
+BENCHMARK(BM_CasualSelectionOnASong);
+
+void BM_CasualSelectionOptionRows(benchmark::State& state) {
+  CasualFrames(state, true);
+}
+BENCHMARK(BM_CasualSelectionOptionRows);
+
 }  // namespace

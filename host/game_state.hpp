@@ -83,7 +83,7 @@ class HostGameState : public Players,
   bool is_course_mode() const override { return course_mode_; }
   // Nothing plays a build that cannot name its game. Clears the style.
   void set_current_game(std::optional<std::string> game);
-  void set_play_mode(PlayMode mode) { play_mode_ = mode; }
+  void set_play_mode(PlayMode mode) override { play_mode_ = mode; }
   void apply_game_command(const std::string& command) override;
   void set_course_mode(bool on) { course_mode_ = on; }
   void clear_style() { style_ = nullptr; }

@@ -133,8 +133,8 @@ bool Whole(double v) {
 
 void PutSong(Writer& w, const Song& s) {
   for (const std::string* t :
-       {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist, &s.music,
-        &s.banner, &s.cd_title, &s.background, &s.jacket})
+       {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist, &s.genre,
+        &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
     w.text(*t);
   w.put(static_cast<std::uint8_t>((s.sample_start ? kHasSampleStart : 0) |
                                   (s.sample_length ? kHasSampleLength : 0) |
@@ -166,7 +166,7 @@ void PutSong(Writer& w, const Song& s) {
 
 void GetSong(Reader& r, Song& s) {
   for (std::string* t : {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist,
-                         &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
+                         &s.genre, &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
     r.text(*t);
   const auto flags = r.get<std::uint8_t>();
   if (flags & kHasSampleStart) s.sample_start = r.get<double>();

@@ -20,7 +20,7 @@ namespace qlv::host {
 
 // Where the cache lives, and the format's version: a cache of another version is rebuilt.
 inline constexpr const char* kSongCachePath = "/Save/Cache/Songs.cache";
-inline constexpr std::uint32_t kSongCacheVersion = 1;
+inline constexpr std::uint32_t kSongCacheVersion = 2;
 
 // What a song file was when it was read.
 struct SongStamp {

@@ -314,6 +314,8 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
           song.subtitle_translit = std::string(value);
         } else if (key == "Artist") {
           song.artist = std::string(value);
+        } else if (key == "Genre") {
+          song.genre = std::string(value);
         } else if (key == "Music") {
           song.music = std::string(value);
         } else if (key == "Banner" || key == "CDTitle" || key == "Background" || key == "Jacket") {

@@ -15,6 +15,7 @@ class PlayStyle {
   virtual const Style* current_style() const = 0;
   virtual bool set_style(const std::string& name) = 0;
   virtual PlayMode play_mode() const = 0;
+  virtual void set_play_mode(PlayMode mode) = 0;
   virtual bool is_course_mode() const = 0;
   // Carries out a game command for the game: parts joined by ";", each a verb and its
   // arguments split by ",": "playmode,Nonstop" (the play mode; course mode with it for

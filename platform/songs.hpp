@@ -67,6 +67,7 @@ struct Song {
   // The titles in Latin letters, for a song titled in another script; empty when the same.
   std::string title_translit, subtitle_translit;
   std::string artist;
+  std::string genre;
   std::string music;  // the music file's path; empty when the song has none
   std::optional<double> sample_start, sample_length;  // the preview's part of the music
   // Listed from the online library: the files download when the song is played.
@@ -156,6 +157,9 @@ class SongLibrary {
   virtual double second_of_beat(const Song& song, const Steps* steps, double beat) const = 0;
   // The sync offset of a song group (its pack's), in seconds; the usual offset without one.
   virtual double group_sync_offset(const std::string& /*group*/) const { return kUsualGroupOffset; }
+  // The engine's unlock state of a song: locked until unlocked, and always so when its chart
+  // file marks it as not selectable. An engine without unlocks has only the mark.
+  virtual bool is_locked(const Song& song) const { return song.locked_disabled; }
   static constexpr double kUsualGroupOffset = -0.009;
 };
 

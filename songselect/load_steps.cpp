@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "look/chrome.hpp"
 #include "scene/frame.hpp"
+#include "songselect/casual_select.hpp"
 #include "songselect/header.hpp"
 #include "songselect/leaving.hpp"
 #include "songselect/overlay.hpp"
@@ -49,6 +50,8 @@ void RegisterSongselectLoadSteps(System& sys) {
   sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectScreens", InstallSongSelectScreens,
                      Repeat::Once);
   sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectOverlay", InstallSongSelectOverlay,
+                     Repeat::Once);
+  sys.load_steps.add(songselect, LoadPhase::Screens, "CasualSelection", InstallCasualSelection,
                      Repeat::Once);
   sys.load_steps.add(songselect, LoadPhase::Screens, "SongSelectLeaving",
                      SongSelectLeaving::Install, Repeat::Once);

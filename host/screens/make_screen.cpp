@@ -1,6 +1,7 @@
 #include "host/screens/make_screen.hpp"
 
 #include "host/screens/attract_screen.hpp"
+#include "host/screens/casual_select_screen.hpp"
 #include "host/screens/choice_screen.hpp"
 #include "host/screens/gameplay_screen.hpp"
 #include "host/screens/join_screen.hpp"
@@ -59,6 +60,7 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
   if (screen_class == "results") return std::make_unique<ResultsScreen>(screen, base);
   if (screen_class == "choice")
     return std::make_unique<HostChoiceScreen>(screen, HostChoiceScreen::Parts{base, p.game});
+  if (screen_class == "casualselect") return std::make_unique<CasualSelectScreen>(screen, base);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
   if (screen_class == "prompt") return std::make_unique<PromptScreen>(screen, base);
   if (screen_class == "attract")

@@ -162,6 +162,7 @@ class VpxStyle : public PlayStyle {
   const Style* current_style() const override { return &style_; }
   bool set_style(const std::string&) override { return false; }
   PlayMode play_mode() const override { return PlayMode::Regular; }
+  void set_play_mode(PlayMode) override {}
   bool is_course_mode() const override { return false; }
   void apply_game_command(const std::string&) override {}
 
