@@ -16,6 +16,9 @@ class PlayStyle {
   virtual bool set_style(const std::string& name) = 0;
   virtual PlayMode play_mode() const = 0;
   virtual bool is_course_mode() const = 0;
+  // Changes the play mode (Nonstop, Oni and Endless play courses, with course mode); false when
+  // the engine cannot.
+  virtual bool change_play_mode(PlayMode /*mode*/) { return false; }
 };
 
 // "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.
