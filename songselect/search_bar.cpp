@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "core/system.hpp"
@@ -134,7 +135,7 @@ void Draw(Bar& b) {
   b.caret->x(std::min(caret_x, b.open.w / 2 - 4));
   const int listed = std::max(b.st.shown, 1);
   const double list_h = listed * b.row_h + 8;
-  b.list_back->zoomto(b.list_w, list_h).y(b.list_top + list_h / 2);
+  b.list_back->size(b.list_w, list_h).y(b.list_top + list_h / 2);
   const bool two_lines = b.row_h >= 38;
   for (int i = 0; i < kSearchPool; ++i) {
     Row& row = b.rows[static_cast<std::size_t>(i)];
@@ -350,19 +351,19 @@ void AddGlass(scene::Frame& into, double x, double y, double s, Color color) {
   const double r = 0.3 * s, line = std::max(1.5, 0.07 * s);
   constexpr int kStrokes = 16;
   for (int i = 0; i < kStrokes; ++i) {
-    const double a = 2 * M_PI * i / kStrokes;
+    const double a = 2 * std::numbers::pi * i / kStrokes;
     glass.add(scene::Quad::make()
-                  .zoomto(line, 2 * M_PI * r / kStrokes + 0.5)
+                  .size(line, 2 * std::numbers::pi * r / kStrokes + 0.5)
                   .xy(r * std::cos(a), r * std::sin(a))
-                  .rotationz(a * 180 / M_PI)
+                  .rotationz(a * 180 / std::numbers::pi)
                   .diffuse(color));
   }
   const double handle = 0.3 * s;
   const double d = r + handle / 2;
   glass.add(scene::Quad::make()
                 .name("Handle")
-                .zoomto(handle, std::max(2.0, 0.09 * s))
-                .xy(d * std::cos(M_PI / 4), d * std::sin(M_PI / 4))
+                .size(handle, std::max(2.0, 0.09 * s))
+                .xy(d * std::cos(std::numbers::pi / 4), d * std::sin(std::numbers::pi / 4))
                 .rotationz(45)
                 .diffuse(color));
 }
@@ -378,7 +379,8 @@ void LayOut(Bar& b) {
     const double sh = SSMLayout::SearchHeight(sys);
     const double right = menu ? menu->x - menu->w / 2 - 8 : w - 24;
     b.closed = {(24 + right) / 2, SSMLayout::SearchY(sys), right - 24, sh};
-    const double top = Look::BackButtonBottom(sys) + 8;
+    // Under the header and the touch Back button.
+    const double top = std::max(40.0, Look::BackButtonBottom(sys) + 8);
     b.open = {w / 2, top + sh / 2, w - 48, sh};
   } else {
     const double left = w / 2 + 52;
@@ -406,7 +408,7 @@ void Build(Bar& b, scene::Frame& root) {
   b.closed_frame = &root.add(scene::Frame::make().name("Closed"));
   b.closed_frame->add(scene::Quad::make()
                           .name("Box")
-                          .zoomto(b.closed.w, b.closed.h)
+                          .size(b.closed.w, b.closed.h)
                           .xy(b.closed.x, b.closed.y)
                           .diffuse(Colors.Panel));
   AddGlass(*b.closed_frame,
@@ -424,20 +426,20 @@ void Build(Bar& b, scene::Frame& root) {
             .diffuse(Colors.Dim));
   b.closed_frame->add(scene::Quad::make()
                           .name("Accent")
-                          .zoomto(b.closed.w, 1.5)
+                          .size(b.closed.w, 1.5)
                           .xy(b.closed.x, b.closed.y + b.closed.h / 2)
                           .diffuse(Colors.Cyan)
                           .diffusealpha(b.glass_only ? 1 : 0.45));
 
   b.open_frame = &root.add(scene::Frame::make().name("Open").visible(false));
   b.dim = &b.open_frame->add(
-      scene::Quad::make().name("Dim").zoomto(w, h).xy(w / 2, h / 2).diffuse(Colors.Night));
+      scene::Quad::make().name("Dim").size(w, h).xy(w / 2, h / 2).diffuse(Colors.Night));
   auto& box = b.open_frame->add(scene::Frame::make().name("Box").xy(b.open.x, b.open.y));
   b.open_box = &box;
-  box.add(scene::Quad::make().name("Fill").zoomto(b.open.w, b.open.h).diffuse(Colors.Night));
+  box.add(scene::Quad::make().name("Fill").size(b.open.w, b.open.h).diffuse(Colors.Night));
   box.add(scene::Quad::make()
               .name("Accent")
-              .zoomto(b.open.w, 2)
+              .size(b.open.w, 2)
               .y(b.open.h / 2 - 1)
               .diffuse(Colors.Cyan));
   AddGlass(box, -b.open.w / 2 + b.open.h / 2, 0, b.open.h, Colors.Cyan);
@@ -446,7 +448,7 @@ void Build(Bar& b, scene::Frame& root) {
       scene::Text::make(Look::Fonts.Body16).name("Typed").halign(0).zoom(kTypedZoom).x(text_left));
   b.caret = &box.add(scene::Quad::make()
                          .name("Caret")
-                         .zoomto(std::max(2.0, 0.06 * b.open.h), 0.62 * b.open.h)
+                         .size(std::max(2.0, 0.06 * b.open.h), 0.62 * b.open.h)
                          .diffuse(Colors.Cyan));
   b.caret->diffuseshift()
       .effectcolor1(Colors.Cyan)
@@ -457,7 +459,7 @@ void Build(Bar& b, scene::Frame& root) {
       scene::Quad::make().name("List").x(b.list_x).diffuse(Colors.Night).diffusealpha(0.96));
   b.open_frame->add(scene::Quad::make()
                         .name("ListAccent")
-                        .zoomto(b.list_w, 1.5)
+                        .size(b.list_w, 1.5)
                         .xy(b.list_x, b.list_top)
                         .diffuse(Colors.Cyan)
                         .diffusealpha(0.6));
@@ -466,7 +468,7 @@ void Build(Bar& b, scene::Frame& root) {
     row.root = &b.open_frame->add(
         scene::Frame::make().name("Row" + std::to_string(i + 1)).x(b.list_x).visible(false));
     row.light =
-        &row.root->add(scene::Quad::make().name("Light").zoomto(b.list_w - kHair, b.row_h - kHair));
+        &row.root->add(scene::Quad::make().name("Light").size(b.list_w - kHair, b.row_h - kHair));
     row.title = &row.root->add(
         scene::Text::make(Look::Fonts.Body16).name("Title").zoom(kTitleZoom).diffuse(Colors.Text));
     row.pack = &row.root->add(
@@ -519,7 +521,7 @@ std::unique_ptr<scene::Frame> SearchBar(System& sys) {
   sys.part<LiveBar>().bar = b;
   b->st.keyboard = sys.svc.soft_keyboard && sys.svc.soft_keyboard->Available();
   LayOut(*b);
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SearchBar"));
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SearchBar").draworder(200));
   b->root = root->ref();
   Build(*b, *root);
   std::weak_ptr<Bar> weak = b;

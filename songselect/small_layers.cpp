@@ -123,7 +123,7 @@ std::unique_ptr<scene::Frame> MusicWheelAnimation(System& sys) {
     const double middle = top + (i - 0.5) * height;
     for (const double side : {-1.0, 1.0}) {
       auto& half = root->add(scene::Quad::make()
-                                 .zoomto(width, height / 2)
+                                 .size(width, height / 2)
                                  .xy(left + width / 2, middle + side * height / 4)
                                  .diffuse(Color{0, 0, 0, 1}));
       half.on("On", [i, side, height](scene::Actor& self) {
@@ -178,11 +178,10 @@ std::unique_ptr<scene::Frame> MenuButton(System& sys) {
   if (!place) return nullptr;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("MenuButton"));
   auto& button = root->add(scene::Frame::make().name("Button").xy(place->x, place->y));
-  button.add(
-      scene::Quad::make().name("Fill").zoomto(place->w, place->h).diffuse(Look::Colors.Panel));
+  button.add(scene::Quad::make().name("Fill").size(place->w, place->h).diffuse(Look::Colors.Panel));
   for (int i = -1; i <= 1; ++i)
     button.add(scene::Quad::make()
-                   .zoomto(place->w * 0.5, std::max(2.0, place->h * 0.08))
+                   .size(place->w * 0.5, std::max(2.0, place->h * 0.08))
                    .y(i * place->h * 0.22)
                    .diffuse(Look::Colors.Cyan));
   const double reach_y = std::max(4.0, (Look::Fingertip(sys) - place->h) / 2);

@@ -159,14 +159,14 @@ std::unique_ptr<scene::Frame> SongSearchResults(System& sys) {
   auto r = std::make_shared<Results>(sys);
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   const double cx = w / 2, cy = h / 2 + 20;
-  auto root =
-      std::make_unique<scene::Frame>(scene::Frame::make().name("SongSearch").visible(false));
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("SongSearch").draworder(200).visible(false));
   r->frame = root->ref();
   root->add(
-      scene::Quad::make().name("Dim").zoomto(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 0.8}));
+      scene::Quad::make().name("Dim").size(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 0.8}));
   root->add(scene::Quad::make()
                 .name("Panel")
-                .zoomto(std::min(kPanelSize * 1.6, w - 16), kPanelSize)
+                .size(std::min(kPanelSize * 1.6, w - 16), kPanelSize)
                 .xy(cx, cy)
                 .diffuse(Look::Colors.Panel));
   const double top = cy - kPanelSize / 2;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <vector>
 
 #include "core/system.hpp"
@@ -130,8 +131,8 @@ void Draw(Check& c) {
     c.curve[i]
         ->visible(true)
         .xy((x1 + x2) / 2, (y1 + y2) / 2)
-        .zoomto(len, 2)
-        .rotationz(std::atan2(y2 - y1, x2 - x1) * 180 / M_PI);
+        .size(len, 2)
+        .rotationz(std::atan2(y2 - y1, x2 - x1) * 180 / std::numbers::pi);
   }
 }
 
@@ -258,11 +259,12 @@ std::unique_ptr<scene::Frame> SyncCheckOverlay(System& sys) {
   if (!sys.svc.sync_check) return nullptr;
   auto c = std::make_shared<Check>(sys);
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SyncCheck").visible(false));
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("SyncCheck").draworder(200).visible(false));
   c->frame = root->ref();
   root->add(scene::Quad::make()
                 .name("Backdrop")
-                .zoomto(w, h)
+                .size(w, h)
                 .xy(w / 2, h / 2)
                 .diffuse(Color{0, 0, 0, 0.985}));
   auto text = [&](const char* name, std::string_view font, double y, double zoom, Color color) {
@@ -284,14 +286,14 @@ std::unique_ptr<scene::Frame> SyncCheckOverlay(System& sys) {
   c->hint = text("Hint", Look::Fonts.Body12, h - 24, 0.8, Look::Colors.Dim);
   c->graph = &root->add(scene::Frame::make().name("Graph").xy(w / 2, c->graph_y));
   scene::Frame& g = *c->graph;
-  g.add(scene::Quad::make().name("Back").zoomto(c->gw, c->gh).diffuse(Color{1, 1, 1, 0.05}));
+  g.add(scene::Quad::make().name("Back").size(c->gw, c->gh).diffuse(Color{1, 1, 1, 0.05}));
   const Color null_color = Look::Rgb(0xA1FF94), itg_color = Look::Rgb(0xBD94FF);
   for (const auto& [name, at, color] :
        {std::tuple{"NullBand", 0.0, null_color}, std::tuple{"ItgBand", kItgMs, itg_color}}) {
     const double left = c->x_of(at - kBandMs), right = c->x_of(at + kBandMs);
     g.add(scene::Quad::make()
               .name(name)
-              .zoomto(right - left, c->gh)
+              .size(right - left, c->gh)
               .x((left + right) / 2)
               .diffuse(color)
               .diffusealpha(0.16));
@@ -302,11 +304,8 @@ std::unique_ptr<scene::Frame> SyncCheckOverlay(System& sys) {
               .zoom(0.7)
               .diffuse(color));
   }
-  g.add(scene::Quad::make()
-            .name("Zero")
-            .zoomto(1, c->gh)
-            .diffuse(Look::Colors.Dim)
-            .diffusealpha(0.6));
+  g.add(
+      scene::Quad::make().name("Zero").size(1, c->gh).diffuse(Look::Colors.Dim).diffusealpha(0.6));
   g.add(scene::Text::make(Look::Fonts.Body12)
             .name("Late")
             .settext("◀ NOTES LATE")
@@ -328,7 +327,7 @@ std::unique_ptr<scene::Frame> SyncCheckOverlay(System& sys) {
                                   .visible(false)));
   c->marker = &g.add(scene::Quad::make()
                          .name("Marker")
-                         .zoomto(2, c->gh + 10)
+                         .size(2, c->gh + 10)
                          .diffuse(Look::Rgb(0xFF6060))
                          .visible(false));
   c->cancel = &root->add(scene::Sound::make().name("CancelSound").load_theme("Common", "cancel"));

@@ -58,7 +58,7 @@ std::unique_ptr<scene::Frame> TestInputPad(System& sys, PlayerNumber player) {
   for (std::size_t i = 0; i < kPanels.size(); ++i) {
     auto& panel = pad->add(scene::Quad::make()
                                .name(kPanels[i])
-                               .zoomto(kPanelSize - 4, kPanelSize - 4)
+                               .size(kPanelSize - 4, kPanelSize - 4)
                                .xy((static_cast<double>(i % 3) - 1) * kPanelSize,
                                    (static_cast<double>(i / 3) - 1) * kPanelSize)
                                .diffuse(color)
@@ -87,10 +87,11 @@ std::unique_ptr<scene::Frame> TestInputPad(System& sys, PlayerNumber player) {
 std::unique_ptr<scene::Frame> TestInputOverlay(System& sys) {
   if (!HasTest(sys)) return nullptr;
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TestInput").visible(false));
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("TestInput").draworder(200).visible(false));
   root->add(scene::Quad::make()
                 .name("Dim")
-                .zoomto(w, h)
+                .size(w, h)
                 .xy(w / 2, h / 2)
                 .diffuse(Color{0, 0, 0, 1})
                 .diffusealpha(0.875));

@@ -116,7 +116,7 @@ void Draw(Menu& m) {
       p.as_table().set("h", st.card_h);
       return p;
     }());
-  if (m.block) m.block->zoomto(L.card_w, st.card_h);
+  if (m.block) m.block->size(L.card_w, st.card_h);
   const double top = -st.card_h / 2;
   const std::string title =
       st.open_category ? MenuWords(m.sys, *st.open_category) : MenuWords(m.sys, "Menu");
@@ -138,7 +138,7 @@ void Draw(Menu& m) {
       const double gh = m.grid_height();
       const double len = gh * st.rows_shown / needed;
       const double along = (gh - len) * st.top_row / std::max(1, needed - st.rows_shown);
-      m.scroll->zoomto(3, len).xy(L.card_w / 2 - 6, m.grid_top() + along + len / 2);
+      m.scroll->size(3, len).xy(L.card_w / 2 - 6, m.grid_top() + along + len / 2);
     }
   }
   const bool needs = NeedsCount(m.sys) > 0;
@@ -311,7 +311,7 @@ scene::Frame HeaderButton(const MenuCardLayout& L, const char* name, const char*
   scene::Frame button = scene::Frame::make().name(name);
   button.add(scene::Quad::make()
                  .name("Hit")
-                 .zoomto(L.button_size, L.button_size)
+                 .size(L.button_size, L.button_size)
                  .diffuse(Alpha(Colors.Panel, 0.9)));
   button.add(
       scene::Text::make(Look::Fonts.Body16).name("Glyph").settext(glyph).diffuse(Colors.Text));
@@ -322,13 +322,13 @@ void Build(Menu& m, scene::Frame& root) {
   const MenuCardLayout& L = m.layout;
   m.dim = &root.add(scene::Quad::make()
                         .name("Dim")
-                        .zoomto(L.screen_w, L.screen_h)
+                        .size(L.screen_w, L.screen_h)
                         .xy(L.screen_w / 2, L.screen_h / 2)
                         .diffuse(Colors.Night)
                         .diffusealpha(0));
   m.card = &root.add(scene::Frame::make().name("Card").xy(L.centre_x, L.centre_y));
   m.block = &m.card->add(
-      scene::Quad::make().name("Block").zoomto(L.card_w, 200).diffuse(Alpha(Colors.Panel, 0.01)));
+      scene::Quad::make().name("Block").size(L.card_w, 200).diffuse(Alpha(Colors.Panel, 0.01)));
   m.panel = &m.card->add(
       Look::Panel(m.sys, {.w = L.card_w, .h = 200, .glow = true, .fill = 0.9, .Name = "Panel"}));
   m.title = &m.card->add(Look::GlowText({.font = Look::Fonts.Display22,
@@ -343,7 +343,7 @@ void Build(Menu& m, scene::Frame& root) {
   m.close->x(L.card_w / 2 - L.pad - L.button_size / 2);
   m.card->add(scene::Quad::make()
                   .name("Rule")
-                  .zoomto(L.card_w - 2 * L.pad, 1)
+                  .size(L.card_w - 2 * L.pad, 1)
                   .diffuse(Alpha(Colors.Cyan, 0.4)));
   m.scroll =
       &m.card->add(scene::Quad::make().name("ScrollBar").diffuse(Colors.Cyan).visible(false));
@@ -359,11 +359,11 @@ void Build(Menu& m, scene::Frame& root) {
     Slot& slot = m.slots[s];
     slot.root = &m.card->add(scene::Frame::make().name("Button" + std::to_string(s + 1)));
     slot.edge = &slot.root->add(
-        scene::Quad::make().name("Edge").zoomto(L.tile_w, L.tile_h).diffuse(Colors.Cyan));
+        scene::Quad::make().name("Edge").size(L.tile_w, L.tile_h).diffuse(Colors.Cyan));
     slot.fill = &slot.root->add(
-        scene::Quad::make().name("Fill").zoomto(L.tile_w - 3, L.tile_h - 3).diffuse(Colors.Panel));
-    slot.bar = &slot.root->add(
-        scene::Quad::make().name("Bar").zoomto(4, L.tile_h - 6).x(-L.tile_w / 2 + 4));
+        scene::Quad::make().name("Fill").size(L.tile_w - 3, L.tile_h - 3).diffuse(Colors.Panel));
+    slot.bar =
+        &slot.root->add(scene::Quad::make().name("Bar").size(4, L.tile_h - 6).x(-L.tile_w / 2 + 4));
     slot.caption = &slot.root->add(scene::Text::make(Look::Fonts.Body12)
                                        .name("Caption")
                                        .zoom(0.62)
@@ -475,13 +475,14 @@ std::unique_ptr<scene::Frame> WheelMenu(System& sys) {
       MakeMenuCardLayout(sys.svc.display.width(), sys.svc.display.height(), Look::Fingertip(sys),
                          Look::TouchFirst(sys), Look::BackButtonBottom(sys));
   m->table = SortMenuEntries(sys);
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SortMenu").visible(false));
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make().name("SortMenu").draworder(200).visible(false));
   m->frame = root->ref();
   Build(*m, *root);
 
   ScreenManager& screens = sys.svc.screens;
   std::weak_ptr<Menu> weak = m;
-  auto give_back = [&sys, m = m.get()] {
+  auto give_back = [m = m.get()] {
     m->capture.give_back();
     Hide(*m);
     if (scene::Actor* overlay = Overlay(*m)) overlay->playcommand("HideTestInput");

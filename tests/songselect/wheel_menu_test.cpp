@@ -348,9 +348,11 @@ TEST_F(WheelMenuTest, SortButtonsChangeTheWheelsSort) {
 TEST_F(WheelMenuTest, FavouritesAsASortNeedFavourites) {
   Open();
   OpenMenu();
+  tests::MessageSpy messages = spy();
   ChooseMenuItem(sys, Menu(), FocusOf({"MixTape", "Preferred"}), P1);
   run_frames(2);
-  EXPECT_TRUE(spy().messages().empty() || true);
+  EXPECT_EQ(messages.last("SystemMessage").get("Message").to_plain_text(),
+            "No Favorites Available");
   EXPECT_NE(host.wheel.sort(), WheelSort::Preferred);
   // The menu stays open.
   EXPECT_TRUE(Menu().state().visible);
