@@ -44,6 +44,12 @@ std::unique_ptr<scene::Frame> PreserveMenuTimer(System& sys) {
   auto stopped = std::make_shared<bool>(false);
   root->set_update_function([&sys, timer_on, stopped](scene::Actor&, double) {
     if (*stopped || !OnSongSelection(sys)) return;
+    // A chosen song ends the screen: from then on the options prompt runs, and nothing more is
+    // kept (this host sends no prompt of its own).
+    if (!sys.svc.screens.next_screen_name().empty()) {
+      *stopped = true;
+      return;
+    }
     GlobalRecord& global = sys.global();
     if (timer_on && sys.svc.menu_timer) {
       static const std::string kKey = "ScreenSelectMusic";

@@ -118,7 +118,7 @@ TEST_F(WheelMenuTest, TheTopLevelOffersWhatTheSituationAllows) {
                 true,
                 true,
                 true,
-                {"SwitchProfile", "Regular", "CategoryAdvanced", "CategoryStyles"}},
+                {"SwitchProfile", "AddFavorite", "Regular", "CategoryAdvanced", "CategoryStyles"}},
        }) {
     SCOPED_TRACE(c.what);
     host.game.set_course_mode(c.course);
@@ -147,7 +147,7 @@ TEST_F(WheelMenuTest, CategoriesListTheirShownEntries) {
                  "Popularity", "Recent", "TopGrades"}},
            // A guest's side shows none of the per-player sorts; no favourites file yet.
            Case{"CategoryProfile", {}},
-           Case{"CategoryAdvanced", {"TestInput", "LoadNewSongs"}},
+           Case{"CategoryAdvanced", {"TestInput", "LoadNewSongs", "SyncCheck", "PackSyncCheck"}},
            Case{"CategoryStyles", {"Double"}},
        }) {
     SCOPED_TRACE(c.category);
