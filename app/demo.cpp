@@ -63,6 +63,26 @@ press P1 MenuDown
 wait 0.3
 press P1 MenuUp
 wait 0.5
+# The wheel's menu, once: its Sorts, and the Group sort the wheel is in.
+press P1 Select
+press P1 MenuRight
+wait 0.3
+press P1 MenuRight
+press P1 MenuRight
+press P1 Start
+wait 0.2
+press P1 MenuRight
+press P1 Start
+wait 0.3
+expect state /P1/ActiveModifiers/SpeedMod 450
+# The search box: a search typed, and the wheel jumps to its match.
+key down /
+type "night drive"
+wait 0.3
+key down enter
+until screen ScreenReloadSSM 2
+until screen ScreenSelectMusic 2
+wait 0.5
 press P1 Select
 press P1 Start
 until screen ScreenPlayerOptions 2

@@ -241,6 +241,15 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return ParseInt(a[0], n) && n >= 0 ? "" : "coins must be a whole number: " + a[0];
         }}},
       {"press", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"softkeyboard",
+       {1, 2,
+        [](const auto& a) {
+          double covered = 0;
+          if (a[0] != "on" && a[0] != "off") return "softkeyboard needs on or off: " + a[0];
+          if (a.size() > 1 && (!ParseDouble(a[1], covered) || covered < 0 || covered > 1))
+            return "the covered share must be from 0 to 1: " + a[1];
+          return std::string();
+        }}},
       {"key",
        {2, 2,
         [](const auto& a) {
@@ -582,7 +591,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       KeyEvent key;
       key.type = a[0] == "down" ? PressType::FirstPress : PressType::Release;
       key.key = "Key_" + a[1];
-      host.input.queue(key);
+      host.input.key(key);
     } else if (c.name == "tap") {
       double x = 0, y = 0;
       ParseDouble(a[0], x);
@@ -606,6 +615,10 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.touch.hold(a[0], false);
     } else if (c.name == "touch") {
       host.touch.hold(a[0], a[1] == "down");
+    } else if (c.name == "softkeyboard") {
+      double covered = 0;
+      if (a.size() > 1) ParseDouble(a[1], covered);
+      host.soft_keyboard.set_available(a[0] == "on", covered);
     } else if (c.name == "pause") {
       const ScreenManager& screens = host.screens;
       if (PlayingScreen* playing = screens.top<PlayingScreen>())

@@ -55,6 +55,14 @@ class FunctionRegistry {
     return (*fn)(std::forward<Args>(args)...);
   }
 
+  // The answer of the definition in force, or `fallback` when nothing defines it: a later
+  // subsystem's absence.
+  template <typename R, typename... A, typename... Args>
+  R call_or(Overridable<R(A...)> f, R fallback, Args&&... args) const {
+    const std::function<R(A...)>* fn = find(f);
+    return fn ? (*fn)(std::forward<Args>(args)...) : std::move(fallback);
+  }
+
   bool overridden(std::string_view name) const {
     auto it = slots_.find(name);
     return it != slots_.end() && it->second.override;

@@ -26,6 +26,19 @@ struct ProductValues {
   std::optional<std::string> ReloadThen;
   // The intro played to its end; the title screen shows its picture at once and clears it.
   bool IntroLanded = false;
+  // What song selection's menu hands to the screens and overlays it opens, read as they open:
+  // where the library's and the rankings' Back return, the pack the rankings open on, whose
+  // outside board to show, and which chart or pack the sync check reads ("chart" or "pack").
+  std::optional<std::string> LibraryBack, RankingsBack, RankingsPack;
+  std::optional<PlayerNumber> ArrowCloudBoardPlayer;
+  struct SyncCheckAsk {
+    PlayerNumber Player = PlayerNumber::P1;
+    std::string Mode = "chart";
+  };
+  std::optional<SyncCheckAsk> SyncCheckAsked;
+  // True while song selection's menu holds the controls (`QLV.MoneyMatch.menu_open`): the
+  // money-match notice waits on song selection while it is.
+  bool MoneyMatchMenuOpen = false;
 };
 
 class System {

@@ -39,6 +39,21 @@ std::vector<std::string> CodesEntered(const std::function<Value(const std::strin
   return entered;
 }
 
+void CodeSequences::read(
+    const std::function<std::optional<std::string>(const std::string& key)>& text) {
+  std::vector<Code> codes;
+  if (const std::optional<std::string> names = text("CodeNames")) {
+    for (std::string_view name : Split(*names, ',')) {
+      const std::optional<std::string> buttons = text("Code" + std::string(name));
+      if (!buttons) continue;
+      std::vector<std::string> list;
+      for (std::string_view b : Split(*buttons, ',')) list.emplace_back(b);
+      codes.emplace_back(std::string(name), std::move(list));
+    }
+  }
+  set(std::move(codes));
+}
+
 void CodeSequences::set(std::vector<Code> codes) {
   codes_ = std::move(codes);
   for (auto& pressed : pressed_) pressed.clear();

@@ -31,6 +31,9 @@ class CodeSequences {
  public:
   using Code = std::pair<std::string, std::vector<std::string>>;
   void set(std::vector<Code> codes);
+  // The codes of "CodeNames" (names split by commas), each "Code<Name>" the buttons pressed in
+  // turn (split by commas); `text` reads the screen's configuration text of a key.
+  void read(const std::function<std::optional<std::string>(const std::string& key)>& text);
   // The code this first press enters, if any.
   std::optional<std::string> press(PlayerNumber pn, const std::string& button);
   bool empty() const { return codes_.empty(); }

@@ -163,6 +163,15 @@ const std::vector<Style>& HostGameState::styles_of(const std::string& game) {
   return it == table.end() ? none : it->second;
 }
 
+bool HostGameState::change_play_mode(PlayMode mode) {
+  play_mode_ = mode;
+  const bool courses =
+      mode == PlayMode::Nonstop || mode == PlayMode::Oni || mode == PlayMode::Endless;
+  if (courses != course_mode_) course_.reset();
+  course_mode_ = courses;
+  return true;
+}
+
 bool HostGameState::set_style(const std::string& name) {
   if (!game_) return false;
   const auto& styles = styles_of(*game_);

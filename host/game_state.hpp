@@ -85,6 +85,9 @@ class HostGameState : public Players,
   void set_current_game(std::optional<std::string> game);
   void set_play_mode(PlayMode mode) override { play_mode_ = mode; }
   void apply_game_command(const std::string& command) override;
+  // The play mode as song selection changes it: the course modes (Nonstop, Oni, Endless) turn
+  // course mode on and the others off; a change of course mode leaves no current course.
+  bool change_play_mode(PlayMode mode) override;
   void set_course_mode(bool on) { course_mode_ = on; }
   void clear_style() { style_ = nullptr; }
   // The styles of a game, in the engine's order.

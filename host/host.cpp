@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/atomic_file.hpp"
+#include "platform/gameplay.hpp"
 
 namespace qlv::host {
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ Host::Host(HostOptions options)
                .music = music,
                .touch = touch,
                .sync = sync}),
-      input(messages, touch),
+      input(messages, touch, soft_keyboard),
       loop(clock),
       textures(files, HostThemeResources::kFolderPath),
       options_(std::move(options)) {
@@ -61,6 +62,9 @@ Host::Host(HostOptions options)
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
     menu_timer.advance();
     screens.update(dt);
+    // The sync measurement waits while a song is played.
+    sync_check.set_songs_folder(songs.folder());
+    sync_check.update(screens.top<PlayingScreen>() != nullptr);
   });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);

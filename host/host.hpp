@@ -37,9 +37,11 @@
 #include "host/screens/notefield_preview.hpp"
 #include "host/screenshots.hpp"
 #include "host/scripting.hpp"
+#include "host/soft_keyboard.hpp"
 #include "host/song_beat.hpp"
 #include "host/song_library.hpp"
 #include "host/sound_player.hpp"
+#include "host/sync_check.hpp"
 #include "host/sync_overlay.hpp"
 #include "host/textures.hpp"
 #include "host/theme_prefs.hpp"
@@ -98,6 +100,7 @@ class Host {
   HostSyncOverlay sync{prefs, game, messages};
   HostScreenManager screens;
   HostTouchControls touch;
+  HostSoftKeyboard soft_keyboard;
   HostInput input;
   FrameLoop loop;
   // What the scene's display objects measure and play with (through `runtime`) and the beat
@@ -120,6 +123,7 @@ class Host {
   // The engine offers them as a display class once `engine` says so.
   HostNoteFieldPreviews notefield_previews{game};
   HostCardReaders cards;
+  HostSyncCheck sync_check{songs, files, messages};
   HostDialogs dialogs{messages, display};
   HostMenuTimer menu_timer{screens, prefs, clock, messages, display};
   HostScreenshots screenshots{

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/screen_manager.hpp"
+#include "host/soft_keyboard.hpp"
 #include "host/touch_controls.hpp"
 #include "platform/messages.hpp"
 
@@ -33,6 +34,7 @@ void HostInput::press(PlayerNumber pn, const std::string& button) {
 }
 
 void HostInput::type(const std::string& text) {
+  if (keyboard_.edit({"Text", text})) return;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t n = 1;
     while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80) ++n;
@@ -40,6 +42,14 @@ void HostInput::type(const std::string& text) {
     queue(KeyEvent{PressType::FirstPress, "Key_" + character, character});
     i += n;
   }
+}
+
+void HostInput::key(const KeyEvent& key) {
+  if (key.type == PressType::FirstPress) {
+    if (key.key == "Key_backspace" && keyboard_.edit({"Backspace", ""})) return;
+    if (key.key == "Key_enter" && keyboard_.edit({"Enter", ""})) return;
+  }
+  queue(key);
 }
 
 void HostInput::drag(double x, double y, double x2, double y2, double seconds) {

@@ -20,19 +20,25 @@ class MessageBus;
 namespace qlv::host {
 
 class HostScreenManager;
+class HostSoftKeyboard;
 class HostTouchControls;
 
 class HostInput {
  public:
-  HostInput(MessageBus& messages, HostTouchControls& touch) : messages_(messages), touch_(touch) {}
+  HostInput(MessageBus& messages, HostTouchControls& touch, HostSoftKeyboard& keyboard)
+      : messages_(messages), touch_(touch), keyboard_(keyboard) {}
 
   void queue(const InputEvent& event);
   // A first press of a game button ("Start", "Back", "Select", "MenuLeft", ...) on that
   // player's side.
   void press(PlayerNumber pn, const std::string& button);
   void tap(double x, double y) { queue(TouchEvent{TouchEvent::Kind::Tap, x, y}); }
-  // The keys that type that text, one key a character (UTF-8), each with the character it types.
+  // The keys that type that text, one key a character (UTF-8), each with the character it types;
+  // while the on-screen keyboard is shown, one edit of that text on it instead.
   void type(const std::string& text);
+  // A key of the keyboard; while the on-screen keyboard is shown, Backspace and Enter are its
+  // edits instead.
+  void key(const KeyEvent& key);
   // A finger put down at (x, y) that moves in a straight line to (x2, y2) over that many
   // seconds, one move a frame, and is lifted there.
   void drag(double x, double y, double x2, double y2, double seconds);
@@ -58,6 +64,7 @@ class HostInput {
 
   MessageBus& messages_;
   HostTouchControls& touch_;
+  HostSoftKeyboard& keyboard_;
   std::vector<InputEvent> queued_;
   std::optional<Drag> drag_;
   // The mouse button's way down: where it went down and whether it has become a drag.

@@ -29,6 +29,7 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"ShowNativeLanguage", true},
       {"ShowBanners", true},
       {"MenuTimer", true},
+      {"ThreeKeyNavigation", false},
       {"MuteActions", false},
       {"DefaultLocalProfileIDP1", ""},
       {"DefaultLocalProfileIDP2", ""},

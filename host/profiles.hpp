@@ -32,6 +32,7 @@ class HostProfiles : public Profiles {
   std::vector<ProfileInfo> local_profiles() const override;
   ProfileInfo machine_profile() const override;
   bool save_machine_profile() override;
+  bool save_player_profiles() override { return save_players(); }
   [[nodiscard]] Subscription set_hooks(ProfileHooks hooks) override;
 
   // The local profile of that display name (normalised), made when there is none; nothing when

@@ -73,6 +73,14 @@ class HostSongLibrary : public SongLibrary {
   // Forgets every song: every pointer into the library is invalid afterwards.
   void clear();
   int load_count() const { return load_count_; }
+  // The virtual folder the songs are read from.
+  const std::string& folder() const { return virtual_dir_; }
+  // Reads the folder last loaded again; false (and nothing read) before any load.
+  bool reload() {
+    if (load_count_ == 0) return false;
+    load(virtual_dir_);
+    return true;
+  }
   // Why the song folder "Group/Song" was skipped since the last load(); null when it was not.
   const std::string* load_error(const std::string& dir) const;
   // What the last load() did: the song files it read and parsed, whether it used the cache.

@@ -23,9 +23,32 @@ class Frame;
 class Text;
 }  // namespace scene
 
-enum class WheelSort { Group, Title, Bpm, Level, Popularity, Recent, Preferred };
+enum class WheelSort {
+  Group,
+  Title,
+  Bpm,
+  Level,
+  Popularity,
+  Recent,
+  Preferred,
+  Series,
+  Artist,
+  Genre,
+  Length,
+  TopGrades,
+  PopularityP1,
+  RecentP1,
+  TopP1Grades,
+  PopularityP2,
+  RecentP2,
+  TopP2Grades
+};
 // "SortOrder_Group", ...
 std::string_view EngineName(WheelSort sort);
+// The sort's short name as the wheel's menu and its Sort message name it ("Group", "BPM",
+// "Meter", "TopP1Grades", ...), and the sort of a short name.
+std::string_view ShortName(WheelSort sort);
+std::optional<WheelSort> WheelSortNamed(std::string_view short_name);
 
 enum class WheelRowKind { Song, Section, Course, Random, Roulette, Portal, Sort };
 

@@ -23,6 +23,9 @@ class PlayStyle {
   // table). "name," names the choice and "screen," is the choice screen's to follow; parts of
   // another kind are left out.
   virtual void apply_game_command(const std::string& command) = 0;
+  // Changes the play mode (Nonstop, Oni and Endless play courses, with course mode); false when
+  // the engine cannot.
+  virtual bool change_play_mode(PlayMode /*mode*/) { return false; }
 };
 
 // "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.

@@ -31,6 +31,8 @@ class Profiles {
   virtual ProfileInfo machine_profile() const = 0;
   // Saves the machine profile (its hook runs); false when it could not be written.
   virtual bool save_machine_profile() = 0;
+  // Saves every human player's profile (their hooks run); false when one could not be written.
+  virtual bool save_player_profiles() { return false; }
   // The hooks set last are called; when their handle goes, the ones before them again.
   [[nodiscard]] virtual Subscription set_hooks(ProfileHooks hooks) = 0;
 };

@@ -35,10 +35,12 @@
 #include "platform/random.hpp"
 #include "platform/screens.hpp"
 #include "platform/screenshots.hpp"
+#include "platform/soft_keyboard.hpp"
 #include "platform/song_position.hpp"
 #include "platform/song_selection.hpp"
 #include "platform/songs.hpp"
 #include "platform/stages.hpp"
+#include "platform/sync_check.hpp"
 #include "platform/sync_overlay.hpp"
 #include "platform/theme.hpp"
 #include "platform/theme_prefs.hpp"
@@ -99,7 +101,9 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */                    \
   QLV_OPTIONAL_SERVICE(QrCodes, qr_codes)                     /* no QR codes made */              \
   QLV_OPTIONAL_SERVICE(Workouts, workouts)                    /* no workout goals */              \
-  QLV_OPTIONAL_SERVICE(SyncOverlay, sync)                     /* stock sync texts only */
+  QLV_OPTIONAL_SERVICE(SyncOverlay, sync)                     /* stock sync texts only */         \
+  QLV_OPTIONAL_SERVICE(SoftKeyboard, soft_keyboard)           /* no on-screen keyboard */         \
+  QLV_OPTIONAL_SERVICE(SyncCheck, sync_check)                 /* no sync measurement */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

@@ -7,6 +7,7 @@
 #include "look/layouts.hpp"
 #include "results/results_screen.hpp"
 #include "scene/frame.hpp"
+#include "songselect/test_input.hpp"
 
 namespace qlv::Results {
 namespace {
@@ -279,15 +280,7 @@ std::optional<PaneInput> MakePaneInput(System& sys, scene::Frame& root, int pane
       if (scene::Actor* r = state->root.get()) r->playcommand("PaneSwitch");
     }
     if (button->type != PressType::Repeat && EnginePrefBool(sys, "OnlyDedicatedMenuButtons")) {
-      Value params = Value::table();
-      params.as_table().set("GameButton", button->GameButton);
-      params.as_table().set("button", button->button);
-      params.as_table().set("PlayerNumber", EngineName(*button->PlayerNumber));
-      params.as_table().set("controller", static_cast<double>(button->controller));
-      params.as_table().set("type", button->type == PressType::FirstPress
-                                        ? std::string("InputEventType_FirstPress")
-                                        : std::string("InputEventType_Release"));
-      sys.svc.messages.broadcast("TestInputEvent", params);
+      sys.svc.messages.broadcast("TestInputEvent", TestInputEventParams(*button));
     }
     return false;
   });

@@ -12,23 +12,12 @@
 namespace qlv {
 namespace {
 
-// The standard song selection's screens (the casual one has wheels of its own).
-constexpr const char* kWheelScreens[] = {"ScreenSelectMusic", "ScreenSelectCourse"};
-
 void InstallSongSelectScreens(System& sys) {
   // The menu decorations place it; the course selection falls back on it.
   Look::DefineGraphic(
       sys, "ScreenSelectMusic Header",
       [](System& s) -> std::unique_ptr<scene::Actor> { return SongSelectHeader(s); });
   Look::DefineGraphic(sys, "ScreenSelectMusic Multiplayer", SongSelectMultiplayer);
-  for (const char* screen : kWheelScreens) {
-    ScreenBehaviour b;
-    // The options' next-screen rows read whether the wheel is locked.
-    b.update = [&sys](double) {
-      sys.global().MusicWheelLocked = sys.svc.wheel && sys.svc.wheel->is_locked();
-    };
-    sys.keep(sys.svc.screens.add_behaviour(screen, std::move(b)));
-  }
   // The pass-through screen song selection reloads by: one update, then on to its next screen.
   ScreenBehaviour reload;
   auto gone = std::make_shared<bool>(false);

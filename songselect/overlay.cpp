@@ -16,10 +16,17 @@
 #include "songselect/chart_details.hpp"
 #include "songselect/chart_pane.hpp"
 #include "songselect/chart_preview.hpp"
+#include "songselect/course_contents.hpp"
 #include "songselect/description.hpp"
 #include "songselect/difficulty_grid.hpp"
 #include "songselect/favorites.hpp"
 #include "songselect/overlay_shared.hpp"
+#include "songselect/search_bar.hpp"
+#include "songselect/small_layers.hpp"
+#include "songselect/song_search_entry.hpp"
+#include "songselect/sync_check.hpp"
+#include "songselect/test_input.hpp"
+#include "songselect/wheel_menu_card.hpp"
 
 namespace qlv {
 namespace {
@@ -71,11 +78,14 @@ void OnScreen(System& sys, scene::Actor& overlay) {
 std::unique_ptr<scene::Frame> InfoColumn(System& sys, const std::string& screen) {
   auto column = std::make_unique<scene::Frame>(scene::Frame::make().name("InfoColumn"));
   SSMLayout::PlaceColumn(sys, *column);
-  column->add(scene::Frame::make().name("InfoFrame"));
+  column->add(InfoFramePanel(sys));
   column->add(ChartPanes(sys));
   column->add(ChartDetails(sys, screen));
   // In course mode the course contents list takes the grid's place.
-  if (!sys.svc.style.is_course_mode()) column->add(DifficultyGrid(sys));
+  if (sys.svc.style.is_course_mode())
+    column->add(CourseContentsList(sys));
+  else
+    column->add(DifficultyGrid(sys));
   column->add(SongDescription(sys));
   column->add(BannerBlock(sys));
   return column;
@@ -93,6 +103,11 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
   RestorePlayerModifiers(sys);
   auto overlay = std::make_unique<scene::Frame>(scene::Frame::make().name("Overlay"));
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  // The pieces without anything to see come first, so their work runs before any other's.
+  overlay->add(PreserveMenuTimer(sys));
+  overlay->add(AutoSetStyle(sys));
+  overlay->add(SongSelectSounds(sys));
+  overlay->add(MusicWheelAnimation(sys));
   overlay->add(InfoColumn(sys, screen));
   if (IsPortraitScreen(sys)) {
     overlay->add(scene::Quad::make()
@@ -108,6 +123,12 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
   }
   // A live money match's strip stands here once that subsystem exists.
   overlay->add(scene::Frame::make().name("MoneyMatch"));
+  overlay->add(SearchBar(sys));
+  if (std::unique_ptr<scene::Frame> button = MenuButton(sys)) overlay->add(std::move(button));
+  overlay->add(WheelMenu(sys));
+  if (std::unique_ptr<scene::Frame> test = TestInputOverlay(sys)) overlay->add(std::move(test));
+  if (std::unique_ptr<scene::Frame> sync = SyncCheckOverlay(sys)) overlay->add(std::move(sync));
+  overlay->add(SongSearchResults(sys));
   if (Ask(sys, fn::Workout::On)) {
     auto& hint =
         overlay->add(Look::GlowText({.font = Look::Fonts.Wide16,
@@ -151,11 +172,13 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
   overlay->on("PlayerUnjoined", reload_soon);
   overlay->on("ReloadScreenForMemoryCards",
               [](scene::Actor& self) { self.sleep(0.1).queuecommand("Reload"); });
-  overlay->on("Code", [&sys](scene::Actor&, const Value& params) {
+  overlay->on("Code", [&sys](scene::Actor& self, const Value& params) {
     const std::string name = params.get("Name").to_plain_text();
     if (name == "Favorite1" || name == "Favorite2") {
       if (const std::optional<PlayerNumber> pn = MessagePlayer(params))
         addOrRemoveFavorite(sys, *pn);
+    } else if (name == "SortMenu") {
+      self.queuecommand("DirectInputToSortMenu");
     } else if (name == "EscapeFromEventMode") {
       sys.svc.screens.go_back();
     }

@@ -12,6 +12,7 @@
 #include "host/screens/results_screen.hpp"
 #include "host/screens/song_select_screen.hpp"
 #include "host/screens/style_select_screen.hpp"
+#include "host/song_library.hpp"
 
 namespace qlv::host {
 
@@ -71,6 +72,11 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
     return std::make_unique<StyleSelectScreen>(
         screen, StyleSelectScreen::Parts{
                     .screen = base, .game = p.game, .scripting = p.scripting, .log = p.log});
+  // The songs are read from the folder again as the screen is built; it then goes on.
+  if (screen_class == "reloadsongs") {
+    p.songs.reload();
+    return std::make_unique<HostScreen>(screen, base);
+  }
   if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")
     return std::make_unique<JoinScreen>(screen, JoinScreen::Parts{base, p.game});
   return std::make_unique<HostScreen>(screen, base);

@@ -23,6 +23,21 @@ std::string BpmSection(const Song& song) {
   return std::to_string(low) + "-" + std::to_string(low + 19);
 }
 
+// The first letter of the artist's name, as the title sort cuts titles.
+std::string ArtistSection(const Song& song) {
+  if (song.artist.empty()) return "Other";
+  const auto c = static_cast<unsigned char>(song.artist[0]);
+  if (std::isdigit(c)) return "0-9";
+  if (std::isalpha(c)) return std::string(1, static_cast<char>(std::toupper(c)));
+  return "Other";
+}
+
+// Whole minutes of the music: "2:00-2:59".
+std::string LengthSection(const Song& song) {
+  const int minutes = static_cast<int>(std::floor(std::max(0.0, song.music_length) / 60));
+  return std::to_string(minutes) + ":00-" + std::to_string(minutes) + ":59";
+}
+
 int TopMeter(const Song& song, const std::string& type) {
   int top = 0;
   for (const Steps& st : song.steps)
@@ -131,6 +146,55 @@ std::vector<HostMusicWheel::Section> HostMusicWheel::sections_for(WheelSort sort
       if (!listed.empty()) out.push_back({"Recent", std::move(listed), {}});
       break;
     }
+    case WheelSort::Series: {
+      // The packs in the order the library holds them, their songs by title.
+      for (const Song* s : songs) {
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const Section& section) { return section.name == s->group; });
+        if (it == out.end()) it = out.insert(out.end(), Section{s->group, {}, {}});
+        it->songs.push_back(s);
+      }
+      for (Section& section : out) SortByTitle(section.songs);
+      break;
+    }
+    case WheelSort::Artist: {
+      std::vector<std::pair<std::string, const Song*>> keyed;
+      for (const Song* s : songs) keyed.emplace_back(AsciiLower(s->artist), s);
+      std::stable_sort(keyed.begin(), keyed.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::vector<const Song*> digits, letters, other;
+      for (const auto& [key, s] : keyed) {
+        const std::string name = ArtistSection(*s);
+        (name == "0-9" ? digits : name == "Other" ? other : letters).push_back(s);
+      }
+      cut(digits, ArtistSection);
+      cut(letters, ArtistSection);
+      cut(other, ArtistSection);
+      break;
+    }
+    case WheelSort::Genre: {
+      // The song format names no genre: every song stands in one section.
+      SortByTitle(songs);
+      if (!songs.empty()) out.push_back({"No Genre", std::move(songs), {}});
+      break;
+    }
+    case WheelSort::Length: {
+      SortByTitle(songs);
+      std::stable_sort(songs.begin(), songs.end(), [](const Song* a, const Song* b) {
+        return a->music_length < b->music_length;
+      });
+      cut(songs, LengthSection);
+      break;
+    }
+    case WheelSort::TopGrades:
+    case WheelSort::PopularityP1:
+    case WheelSort::RecentP1:
+    case WheelSort::TopP1Grades:
+    case WheelSort::PopularityP2:
+    case WheelSort::RecentP2:
+    case WheelSort::TopP2Grades:
+      // Not kept by this wheel: the sort is refused.
+      break;
     case WheelSort::Preferred: {
       const std::set<const Song*> shown(songs.begin(), songs.end());
       for (const PreferredSection& p : preferred_file_) {

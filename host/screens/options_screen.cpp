@@ -125,13 +125,7 @@ void OptionsScreen::begin() {
     }
     rows_.push_back(std::make_unique<HostOptionRow>(std::move(*definition), messages_));
   }
-  std::vector<CodeSequences::Code> codes;
-  if (const auto names = manager_.metric_text(screen_name(), "CodeNames"))
-    for (const std::string& name : SplitNames(*names)) {
-      const Value buttons = manager_.metric(screen_name(), "Code" + name);
-      if (buttons.is_text()) codes.emplace_back(name, SplitNames(buttons.as_text()));
-    }
-  codes_.set(std::move(codes));
+  codes_.read([this](const std::string& key) { return manager_.metric_text(screen_name(), key); });
 }
 
 void OptionsScreen::update(double dt) {

@@ -20,18 +20,6 @@ namespace {
 
 constexpr double kSampleDelay = 0.25;  // the wheel's rest before the sample starts
 
-std::vector<std::string> SplitList(std::string_view text) {
-  std::vector<std::string> out;
-  while (!text.empty()) {
-    const auto comma = text.find(',');
-    const std::string_view part = Trim(text.substr(0, comma));
-    if (!part.empty()) out.emplace_back(part);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return out;
-}
-
 bool SameDifficulty(const std::string& chart, const std::string& wanted) {
   return chart == wanted || chart == "Difficulty_" + wanted;
 }
@@ -54,7 +42,12 @@ SongSelectScreen::~SongSelectScreen() {
 }
 
 void SongSelectScreen::begin() {
-  read_codes();
+  codes_.read([this](const std::string& key) { return manager_.metric_text(screen_name(), key); });
+  if (const std::optional<std::string> sort = manager_.metric_text(screen_name(), "SortMessage"))
+    sort_message_ = messages_.subscribe(*sort, [this](const Value& params) {
+      const std::optional<WheelSort> order = WheelSortNamed(params.get("order").to_plain_text());
+      if (order && parts_.wheel.change_sort(*order)) view_.refresh();
+    });
   HostMusicWheel& wheel = parts_.wheel;
   const auto& songs = parts_.songs.songs();
   const Song* song = nullptr;
@@ -157,6 +150,10 @@ void SongSelectScreen::move_chart(PlayerNumber pn, int by) {
   game.set_preferred_difficulty(pn, charts[static_cast<std::size_t>(to)]->difficulty);
   view_.refresh();
   announce();
+  // The engine's word that a player changed difficulty, the new chart already theirs.
+  Value params = Value::table();
+  params.as_table().set("Player", Value(EngineName(pn)));
+  messages_.broadcast("ChangeSteps", params);
 }
 
 void SongSelectScreen::announce(bool wheel_moved) {
@@ -236,34 +233,21 @@ void SongSelectScreen::timer_ran_out() {
   if (wheel.chosen_song()) choose();
 }
 
-void SongSelectScreen::read_codes() {
-  codes_.clear();
-  const Value names = manager_.metric(screen_name(), "CodeNames");
-  if (!names.is_text()) return;
-  for (const std::string& name : SplitList(names.as_text())) {
-    const Value buttons = manager_.metric(screen_name(), "Code" + name);
-    if (buttons.is_text()) codes_[name] = SplitList(buttons.as_text());
-  }
-}
-
-void SongSelectScreen::match_codes(PlayerNumber pn, const std::string& button) {
-  std::vector<std::string>& pressed = pressed_[static_cast<std::size_t>(pn)];
-  pressed.push_back(button);
-  if (pressed.size() > 16) pressed.erase(pressed.begin());
-  for (const auto& [name, buttons] : codes_) {
-    if (buttons.empty() || buttons.size() > pressed.size()) continue;
-    if (!std::equal(buttons.rbegin(), buttons.rend(), pressed.rbegin())) continue;
-    pressed.clear();
-    Value params = Value::table();
-    params.as_table().set("Name", Value(name));
-    params.as_table().set("PlayerNumber", Value(EngineName(pn)));
-    messages_.broadcast("Code", params);
-    return;
-  }
+bool SongSelectScreen::match_codes(PlayerNumber pn, const std::string& button) {
+  const std::optional<std::string> code = codes_.press(pn, button);
+  if (!code) return false;
+  Value params = Value::table();
+  params.as_table().set("Name", Value(*code));
+  params.as_table().set("PlayerNumber", Value(EngineName(pn)));
+  messages_.broadcast("Code", params);
+  return true;
 }
 
 void SongSelectScreen::press(PlayerNumber pn, const std::string& button) {
-  match_codes(pn, button);
+  if (match_codes(pn, button)) {
+    select_held_ = false;
+    return;
+  }
   // Select asks for the options only when Start follows it at once.
   if (button != "Select" && button != "Start") select_held_ = false;
   if (button == "Select") {

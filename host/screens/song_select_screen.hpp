@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/codes.hpp"
 #include "host/screens/screen.hpp"
 #include "host/screens/wheel_view.hpp"
 #include "platform/game_state.hpp"
@@ -72,8 +73,8 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   // pieces that follow the wheel's row hear it.
   void announce(bool wheel_moved = false);
   void choose();
-  void read_codes();
-  void match_codes(PlayerNumber pn, const std::string& button);
+  // A first press that ends a code is the code's, not the wheel's.
+  bool match_codes(PlayerNumber pn, const std::string& button);
 
   WheelView view_;
   scene::Sprite* banner_ = nullptr;
@@ -86,8 +87,9 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   scene::Stopwatch rest_;        // how long the wheel has rested on the song
   scene::Stopwatch sampled_;     // how long the sample has played
   std::optional<double> sample_;
-  std::map<std::string, std::vector<std::string>> codes_;
-  std::array<std::vector<std::string>, 2> pressed_;
+  CodeSequences codes_;
+  // The screen configuration binds this message ("SortMessage") to the wheel's sort.
+  Subscription sort_message_;
 };
 
 // The song's charts of the current style, in the song's order; every chart when it has none of

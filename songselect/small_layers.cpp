@@ -1,0 +1,214 @@
+#include "songselect/small_layers.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "look/glass.hpp"
+#include "look/layouts.hpp"
+#include "look/look.hpp"
+#include "platform/services.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/sound.hpp"
+#include "songselect/banner.hpp"
+#include "songselect/overlay_shared.hpp"
+#include "songselect/wheel_menu_card.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr double kSettleSeconds = 0.25;
+constexpr const char* kDifficulties[] = {"Beginner", "Easy", "Medium", "Hard", "Challenge", "Edit"};
+
+bool OnSongSelection(const System& sys) {
+  const std::string& top = sys.svc.screens.top_screen_name();
+  return top == "ScreenSelectMusic" || top == "ScreenSelectCourse";
+}
+
+}  // namespace
+
+std::optional<int> DifficultySoundLevel(const std::string& difficulty) {
+  std::string_view d = difficulty;
+  if (d.starts_with("Difficulty_")) d.remove_prefix(11);
+  for (int i = 0; i < 6; ++i)
+    if (d == kDifficulties[i]) return i + 1;
+  return std::nullopt;
+}
+
+std::unique_ptr<scene::Frame> PreserveMenuTimer(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PreserveMenuTimer"));
+  const bool timer_on = EnginePrefBool(sys, "MenuTimer");
+  auto stopped = std::make_shared<bool>(false);
+  root->set_update_function([&sys, timer_on, stopped](scene::Actor&, double) {
+    if (*stopped || !OnSongSelection(sys)) return;
+    // A chosen song ends the screen: from then on the options prompt runs, and nothing more is
+    // kept (this host sends no prompt of its own).
+    if (!sys.svc.screens.next_screen_name().empty()) {
+      *stopped = true;
+      return;
+    }
+    GlobalRecord& global = sys.global();
+    if (timer_on && sys.svc.menu_timer) {
+      static const std::string kKey = "ScreenSelectMusic";
+      global.MenuTimer[kKey] = sys.svc.menu_timer->seconds_left();
+    }
+    global.MusicWheelLocked = sys.svc.wheel && sys.svc.wheel->is_locked();
+  });
+  root->on("ShowPressStartForOptions", [stopped](scene::Actor&) { *stopped = true; });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> AutoSetStyle(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("AutoSetStyle"));
+  if (!MetricBool(sys, "Common", "AutoSetStyle")) return root;
+  std::array<const Steps*, 2> kept{};
+  for (PlayerNumber pn : kPlayers)
+    kept[static_cast<std::size_t>(pn)] = sys.svc.selection.current_steps(pn);
+  int joined = 0;
+  for (PlayerNumber pn : kPlayers) joined += sys.svc.players.is_side_joined(pn) ? 1 : 0;
+  sys.svc.style.set_style(joined == 2 ? "versus" : "single");
+  root->on("On", [&sys, kept](scene::Actor&) {
+    for (PlayerNumber pn : kPlayers)
+      if (const Steps* steps = kept[static_cast<std::size_t>(pn)])
+        sys.svc.selection.set_current_steps(pn, steps);
+  });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> SongSelectSounds(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Sounds"));
+  auto& settle = root->add(
+      scene::Sound::make().name("Settle").load_theme("Common", "QLV wheel settle").action(true));
+  std::array<scene::Sound*, 6> levels{};
+  for (int i = 0; i < 6; ++i)
+    levels[static_cast<std::size_t>(i)] =
+        &root->add(scene::Sound::make()
+                       .name("Difficulty" + std::to_string(i + 1))
+                       .load_theme("Common", "QLV difficulty " + std::to_string(i + 1))
+                       .action(true));
+  // The wait is the pulse's own actor's, so a song change restarts only it.
+  auto& wait = root->add(scene::Frame::make().name("SettleWait"));
+  root->on("CurrentSongChanged", [&wait](scene::Actor&) {
+    wait.stoptweening().sleep(kSettleSeconds).queuecommand("Settle");
+  });
+  wait.on("Settle", [&sys, &settle](scene::Actor&) {
+    if (sys.svc.selection.current_song()) settle.play();
+  });
+  root->on("ChangeSteps", [&sys, levels](scene::Actor&, const Value& p) {
+    const std::optional<PlayerNumber> pn = MessagePlayer(p);
+    if (!pn) return;
+    std::string difficulty;
+    if (sys.svc.style.is_course_mode()) {
+      if (const Trail* trail = sys.svc.selection.current_trail(*pn)) difficulty = trail->difficulty;
+    } else if (const Steps* steps = sys.svc.selection.current_steps(*pn)) {
+      difficulty = steps->difficulty;
+    }
+    if (const std::optional<int> level = DifficultySoundLevel(difficulty))
+      levels[static_cast<std::size_t>(*level - 1)]->play();
+  });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> MusicWheelAnimation(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("MusicWheelAnimation"));
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const bool portrait = IsPortraitScreen(sys);
+  int rows = 13;
+  double top = h / 15, height = h / 15, left = w / 2, width = w / 2;
+  if (portrait) {
+    rows = SSMLayout::Rows(sys);
+    top = SSMLayout::WheelTop(sys);
+    height = SSMLayout::ItemHeight(sys);
+    left = SSMLayout::WheelLeft(sys);
+    width = w - left;
+  }
+  for (int i = 1; i <= rows; ++i) {
+    const double middle = top + (i - 0.5) * height;
+    for (const double side : {-1.0, 1.0}) {
+      auto& half = root->add(scene::Quad::make()
+                                 .size(width, height / 2)
+                                 .xy(left + width / 2, middle + side * height / 4)
+                                 .diffuse(Color{0, 0, 0, 1}));
+      half.on("On", [i, side, height](scene::Actor& self) {
+        self.sleep(i * 0.05)
+            .linear(0.1)
+            .addy(side * height / 2)
+            .diffusealpha(0.25)
+            .queuecommand("Gone");
+      });
+      half.on("Gone", [](scene::Actor& self) { self.visible(false); });
+    }
+  }
+  return root;
+}
+
+std::unique_ptr<scene::Frame> InfoFramePanel(System& sys) {
+  const bool wide = IsWideScreen(sys);
+  const double zoom = BannerZoom(wide);
+  const double cx = sys.svc.display.width() / 2 - (wide ? 170 : 165);
+  const double bw = kBannerWidth * zoom;
+  const double top = 34 - 6, bottom = SSMLayout::PaneTop(sys) - 4;
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("InfoFrame"));
+  auto& panel = root->add(Look::Panel(sys, {.w = bw + 12,
+                                            .h = bottom - top,
+                                            .color = Look::Colors.Cyan,
+                                            .glow = true,
+                                            .fill = 0.55,
+                                            .Name = "Panel"}));
+  panel.xy(cx, (top + bottom) / 2).diffusealpha(0);
+  const double left_edge = cx - (bw + 12) / 2;
+  root->on("On", [&sys, &panel, left_edge, bw, top, bottom, cx](scene::Actor&) {
+    // On 4:3 the details reach the screen's edge: the frame keeps 4 units from it.
+    const double scale = SSMLayout::ColumnScale(sys);
+    const double column_x = sys.svc.display.width() / 2;
+    const double screen_left = column_x + (left_edge - column_x) * scale;
+    if (scale > 0 && screen_left < 4) {
+      const double new_left = column_x + (4 - column_x) / scale;
+      const double right = cx + (bw + 12) / 2;
+      Value size = Value::table();
+      size.as_table().set("w", right - new_left);
+      size.as_table().set("h", bottom - top);
+      panel.playcommand("Resize", size);
+      panel.x((new_left + right) / 2);
+    }
+    panel.linear(0.3).diffusealpha(1);
+  });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> MenuButton(System& sys) {
+  const std::optional<SSMLayout::Box> place = SSMLayout::MenuButton(sys);
+  if (!place) return nullptr;
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("MenuButton"));
+  auto& button = root->add(scene::Frame::make().name("Button").xy(place->x, place->y));
+  button.add(scene::Quad::make().name("Fill").size(place->w, place->h).diffuse(Look::Colors.Panel));
+  for (int i = -1; i <= 1; ++i)
+    button.add(scene::Quad::make()
+                   .size(place->w * 0.5, std::max(2.0, place->h * 0.08))
+                   .y(i * place->h * 0.22)
+                   .diffuse(Look::Colors.Cyan));
+  const double reach_y = std::max(4.0, (Look::Fingertip(sys) - place->h) / 2);
+  const SSMLayout::Box box = *place;
+  root->on("TouchTap", [&sys, &button, box, reach_y](scene::Actor& self, const Value& p) {
+    const double x = p.get("X").is_number() ? p.get("X").as_number() : -1e9;
+    const double y = p.get("Y").is_number() ? p.get("Y").as_number() : -1e9;
+    if (std::abs(x - box.x) > box.w / 2 + 4 || std::abs(y - box.y) > box.h / 2 + reach_y) return;
+    const SortMenuState* menu = LiveSortMenu(sys);
+    if (!menu || menu->showing) return;
+    if (TouchControls* touch = sys.svc.touch) touch->SetGestureHandled();
+    button.finishtweening().zoom(0.88).decelerate(0.12).zoom(1);
+    scene::Actor* overlay = self.parent();
+    if (!overlay) return;
+    if (auto* frame = dynamic_cast<scene::Frame*>(overlay))
+      if (scene::Actor* sort_menu = frame->child("SortMenu"))
+        sort_menu->playcommand("OpenedByTouch");
+    overlay->queuecommand("DirectInputToSortMenu");
+  });
+  root->on("Off", [](scene::Actor& self) { self.linear(0.1).diffusealpha(0); });
+  return root;
+}
+
+}  // namespace qlv
