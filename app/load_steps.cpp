@@ -4,6 +4,7 @@
 #include "frontend/load_steps.hpp"
 #include "gameplay/load_steps.hpp"
 #include "look/load_steps.hpp"
+#include "online/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
@@ -20,6 +21,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterGameplayLoadSteps(sys);
   RegisterResultsLoadSteps(sys);
   RegisterStageLoadSteps(sys);
+  RegisterOnlineLoadSteps(sys);
 }
 
 }  // namespace qlv::app

@@ -15,6 +15,7 @@
 #include "platform/game_options.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/high_scores.hpp"
+#include "platform/http.hpp"
 #include "platform/lights.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
@@ -25,6 +26,7 @@
 #include "platform/music_wheel.hpp"
 #include "platform/notefield_preview.hpp"
 #include "platform/noteskins.hpp"
+#include "platform/online_client.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/packages.hpp"
 #include "platform/play_style.hpp"
@@ -42,6 +44,7 @@
 #include "platform/theme_prefs.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/trackpad.hpp"
+#include "platform/websocket.hpp"
 
 namespace qlv {
 
@@ -93,7 +96,10 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(NoteFieldPreviews, notefield_previews) /* no note-field preview */         \
   QLV_OPTIONAL_SERVICE(Dialogs, dialogs)                      /* no stock dialogs */              \
   QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */          \
-  QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */
+  QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */                    \
+  QLV_OPTIONAL_SERVICE(HttpClient, http)                      /* no HTTP client */                \
+  QLV_OPTIONAL_SERVICE(WebSocketClient, websockets)           /* no WebSocket client */           \
+  QLV_OPTIONAL_SERVICE(OnlineClient, quorlavine)              /* no online-service client */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

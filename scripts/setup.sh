@@ -19,6 +19,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-js
           libutfcpp-dev libutf8proc-dev libfreetype-dev libcairo2-dev libjpeg-dev libpng-dev
           libfontconfig-dev fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
           fonts-wqy-microhei)
+# The host's HTTP client (libcurl), its WebSocket client and the local test service (Boost.Beast).
+packages+=(libcurl4-openssl-dev libboost-dev)
 case "$kind" in
   release) packages+=(libbenchmark-dev) ;;
   # GCC's address and undefined-behaviour sanitizer runtimes (the sanitized build has no
