@@ -5,6 +5,7 @@
 #include "gameplay/load_steps.hpp"
 #include "look/load_steps.hpp"
 #include "modes/load_steps.hpp"
+#include "online/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
@@ -22,6 +23,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterResultsLoadSteps(sys);
   RegisterStageLoadSteps(sys);
   RegisterModesLoadSteps(sys);
+  RegisterOnlineLoadSteps(sys);
 }
 
 }  // namespace qlv::app

@@ -56,6 +56,8 @@ struct SignInLink {
 struct SignInTarget {
   PlayerNumber pn = PlayerNumber::P1;
   bool keep = false;  // a sign-in the device may keep; false: for this game only
+  // A local profile's folder to link to the account instead ("/Save/LocalProfiles/<Id>/").
+  std::optional<std::string> dir{};
 };
 
 // Called from the online-service ticker: shown once the code is there, approved once the side

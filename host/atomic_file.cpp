@@ -95,8 +95,9 @@ bool FolderLiesWithin(const fs::path& target, const fs::path& folder) {
   return !ec && PathWithin(resolved, root);
 }
 
-bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string* error,
-                         const fs::path& within) {
+namespace {
+bool WriteAtomically(const fs::path& target, std::string_view data, std::string* error,
+                     const fs::path& within, mode_t mode) {
   if (!target.has_filename()) return Fail(error, "no file name");
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string name = target.filename().string();
@@ -115,7 +116,7 @@ bool WriteFileAtomically(const fs::path& target, std::string_view data, std::str
   static std::atomic<unsigned long> counter{0};
   const fs::path temp = folder / (TemporaryPrefix(name) + std::to_string(::getpid()) + "-" +
                                   std::to_string(++counter));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return Fail(error, std::strerror(errno));
   bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
   int saved = errno;
@@ -133,6 +134,17 @@ bool WriteFileAtomically(const fs::path& target, std::string_view data, std::str
   if (!SyncFolder(folder))
     return Fail(error, std::string("folder not synced: ") + std::strerror(errno));
   return true;
+}
+}  // namespace
+
+bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string* error,
+                         const fs::path& within) {
+  return WriteAtomically(target, data, error, within, 0666);
+}
+
+bool WritePrivateFileAtomically(const fs::path& target, std::string_view data, std::string* error,
+                                const fs::path& within) {
+  return WriteAtomically(target, data, error, within, 0600);
 }
 
 bool AppendToFile(const fs::path& target, std::string_view data, std::string* error,

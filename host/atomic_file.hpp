@@ -21,6 +21,10 @@ namespace qlv::host {
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data,
                          std::string* error = nullptr, const std::filesystem::path& within = {});
+// The same for a file that only this user may read or write (mode 0600 from its first byte).
+bool WritePrivateFileAtomically(const std::filesystem::path& target, std::string_view data,
+                                std::string* error = nullptr,
+                                const std::filesystem::path& within = {});
 
 // Adds `data` at the end of a regular file, made when missing (a log). A link, a pipe, a device
 // or a folder in its place is refused, without blocking; so is a folder outside `within`.

@@ -58,6 +58,11 @@ Host::Host(HostOptions options)
     touch.advance(dt);
     input.deliver(screens);
   });
+  network_step_ = loop.add(FrameStep::Network, [this](double dt) {
+    http.deliver();
+    websockets.deliver();
+    quorlavine.advance(dt);
+  });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
     menu_timer.advance();
@@ -68,6 +73,7 @@ Host::Host(HostOptions options)
   });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
+  quorlavine.set_qr_maker([this](const std::string& text) { return qr_codes.QRCode(text); });
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);
   screens.set_runtime(&runtime);
@@ -146,6 +152,7 @@ Services Host::services() {
                 &options = game, &position = game, &env = game;
   HostPackageService* const packages = packages_enabled_ ? &this->packages : nullptr;
   constexpr std::nullptr_t controllers = nullptr, memory_cards = nullptr;
+  HostOnlineClient* const quorlavine = online_enabled_ ? &this->quorlavine : nullptr;
 #define QLV_OFFER(Type, member) .member = member,
 #define QLV_OFFER_OPTIONAL(Type, member) .member = Offered(member),
   return Services{QLV_SERVICES(QLV_OFFER, QLV_OFFER_OPTIONAL)};

@@ -17,6 +17,7 @@
 #include "host/game_state.hpp"
 #include "host/gameplay.hpp"
 #include "host/high_scores.hpp"
+#include "host/http_client.hpp"
 #include "host/ini.hpp"
 #include "host/input.hpp"
 #include "host/lights.hpp"
@@ -25,6 +26,7 @@
 #include "host/message_bus.hpp"
 #include "host/music.hpp"
 #include "host/noteskins.hpp"
+#include "host/online_client.hpp"
 #include "host/option_rows.hpp"
 #include "host/packages.hpp"
 #include "host/preferences.hpp"
@@ -48,6 +50,7 @@
 #include "host/theme_resources.hpp"
 #include "host/touch_controls.hpp"
 #include "host/trackpad.hpp"
+#include "host/websocket_client.hpp"
 #include "host/workouts.hpp"
 #include "platform/services.hpp"
 #include "scene/runtime.hpp"
@@ -129,11 +132,20 @@ class Host {
   HostScreenshots screenshots{
       {files, game, screens, display, calendar, clock, fonts, textures, log}};
   HostQrCodes qr_codes;
+  // Transfers and sockets, handed on in the frame loop's network step.
+  CurlHttpClient http{&files};
+  BeastWebSocketClient websockets;
+  // The online-service client, offered once enable_online(true).
+  HostOnlineClient quorlavine{{http, prefs, engine, files, messages, game, &cards, &profiles}};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }
 
   void enable_packages(bool on) { packages_enabled_ = on; }
+  void enable_online(bool on) {
+    online_enabled_ = on;
+    quorlavine.set_offered(on);
+  }
   const HostOptions& options() const { return options_; }
   // The real folder behind /Save.
   const std::string& save_dir() const { return options_.save_dir; }
@@ -144,9 +156,10 @@ class Host {
   HostOptions options_;
   bool owns_save_dir_ = false;
   bool packages_enabled_ = false;
+  bool online_enabled_ = false;
   bool messages_failed_ = false;
   Subscription system_messages_;
-  Subscription input_step_, tweens_step_, screens_step_, pictures_step_;
+  Subscription input_step_, network_step_, tweens_step_, screens_step_, pictures_step_;
   std::optional<scene::Runtime::Scope> runtime_scope_;
 };
 

@@ -21,6 +21,7 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"TimingWindowAdd", 0},
       {"MemoryCards", false},
       {"DefaultModifiers", ""},
+      {"QuorlavineServer", ""},  // the online service's address; empty: its public one
       {"Center1Player", false},
       {"VideoRenderers", "opengl"},
       {"EasterEggs", true},

@@ -15,6 +15,7 @@
 #include "platform/game_options.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/high_scores.hpp"
+#include "platform/http.hpp"
 #include "platform/lights.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
@@ -25,6 +26,7 @@
 #include "platform/music_wheel.hpp"
 #include "platform/notefield_preview.hpp"
 #include "platform/noteskins.hpp"
+#include "platform/online_client.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/packages.hpp"
 #include "platform/play_style.hpp"
@@ -46,6 +48,7 @@
 #include "platform/theme_prefs.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/trackpad.hpp"
+#include "platform/websocket.hpp"
 #include "platform/workouts.hpp"
 
 namespace qlv {
@@ -103,7 +106,10 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(Workouts, workouts)                    /* no workout goals */              \
   QLV_OPTIONAL_SERVICE(SyncOverlay, sync)                     /* stock sync texts only */         \
   QLV_OPTIONAL_SERVICE(SoftKeyboard, soft_keyboard)           /* no on-screen keyboard */         \
-  QLV_OPTIONAL_SERVICE(SyncCheck, sync_check)                 /* no sync measurement */
+  QLV_OPTIONAL_SERVICE(SyncCheck, sync_check)                 /* no sync measurement */           \
+  QLV_OPTIONAL_SERVICE(HttpClient, http)                      /* no HTTP client */                \
+  QLV_OPTIONAL_SERVICE(WebSocketClient, websockets)           /* no WebSocket client */           \
+  QLV_OPTIONAL_SERVICE(OnlineClient, quorlavine)              /* no online-service client */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

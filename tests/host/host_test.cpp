@@ -29,13 +29,18 @@ TEST(Host, ServicesReferToTheHostAndPackagesAreOptional) {
   EXPECT_EQ(&s.screens, &host.screens);
   EXPECT_EQ(s.theme_prefs, &host.theme_prefs);
   EXPECT_EQ(s.packages, nullptr);
+  EXPECT_EQ(s.quorlavine, nullptr);
   host.enable_packages(true);
   EXPECT_EQ(host.services().packages, &host.packages);
+  host.enable_online(true);
+  EXPECT_EQ(host.services().quorlavine, &host.quorlavine);
+  EXPECT_EQ(host.services().http, &host.http);
 }
 
 TEST(Host, EveryServiceTheHostHasIsHandedOver) {
   Host host;
   host.enable_packages(true);
+  host.enable_online(true);
   const std::vector<const void*> all = tests::ServiceAddresses(host.services());
   // The host has no controllers list and reads no memory cards; everything else it fills.
   const std::vector<std::size_t> absent = {34, 35};

@@ -1,0 +1,61 @@
+#pragma once
+// The host's HTTP client over libcurl. One worker thread runs every transfer (curl's multi
+// interface); outcomes and progress wait in a queue until the frame loop's network step hands
+// them to their callbacks (`deliver`). This build reaches 127.0.0.1 only: any other host is
+// refused as "Blocked". Redirects are never followed, and proxies from the environment are
+// not used.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/http.hpp"
+
+namespace qlv::host {
+
+class HostFileSystem;
+
+// Whether a URL may be requested by this build: an http(s) (or ws(s)) address whose host is
+// 127.0.0.1 or localhost. The failure's kind says why not (UrlMalformed or Blocked).
+std::optional<HttpFailure> RefusedAddress(const std::string& url);
+
+class CurlHttpClient : public HttpClient {
+ public:
+  // files resolves download paths ("/Save/..."); null refuses every download.
+  explicit CurlHttpClient(const HostFileSystem* files = nullptr);
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  std::shared_ptr<HttpTransfer> send(HttpRequest request, HttpDone done) override;
+
+  // The network step: every finished transfer's callback and the progress reported since.
+  void deliver();
+  // Transfers started and not yet delivered.
+  std::size_t pending() const { return pending_; }
+
+  struct Job;
+  struct Event;
+
+ private:
+  void run();
+
+  const HostFileSystem* files_;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<Job>> inbox_;
+  std::deque<Event> outbox_;
+  std::vector<Event> delivering_;
+  bool stop_ = false;
+  void* multi_ = nullptr;
+  std::size_t pending_ = 0;
+  std::thread worker_;
+};
+
+}  // namespace qlv::host

@@ -1,0 +1,648 @@
+#include "host/local_service.hpp"
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <future>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <utility>
+
+namespace qlv::host {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using json = nlohmann::json;
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+constexpr std::string_view kApi = "/api/v1/";
+
+std::string RandomText(std::mt19937_64& rng, std::size_t n, std::string_view alphabet) {
+  std::string out;
+  out.reserve(n);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (std::size_t i = 0; i < n; ++i) out += alphabet[pick(rng)];
+  return out;
+}
+
+std::string QueryValue(const std::string& query, const std::string& key) {
+  std::size_t at = 0;
+  while (at <= query.size()) {
+    std::size_t end = query.find('&', at);
+    if (end == std::string::npos) end = query.size();
+    const std::string part = query.substr(at, end - at);
+    if (part.starts_with(key + "=")) return part.substr(key.size() + 1);
+    at = end + 1;
+  }
+  return {};
+}
+
+double Seconds(SteadyTime from, SteadyTime to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+struct DeviceCode {
+  std::string user_code, device_code;
+  bool keep = false;
+  SteadyTime expires;
+  std::string state = "pending";  // "approved", "denied", "expired"
+  std::string username;
+};
+
+struct Session {
+  std::string username;
+  bool keep = false;
+};
+
+class WsSession;
+
+}  // namespace
+
+struct LocalService::Impl {
+  asio::io_context ioc;
+  tcp::acceptor acceptor{ioc};
+  std::thread thread;
+  unsigned short port = 0;
+
+  mutable std::mutex mutex;
+  std::mt19937_64 rng{std::random_device{}()};
+  std::map<std::string, Account> accounts;
+  json config_features = json{{"multiplayer_lan", true}};
+  std::vector<DeviceCode> codes;
+  double code_lifetime = 600;
+  std::map<std::string, Session> sessions;  // token -> session
+  int rate_count = 0;
+  double rate_seconds = 0;
+  std::map<std::string, std::pair<SteadyTime, int>> rate;
+  std::map<std::string, Fault> faults;
+  std::map<std::string, int> counts;
+  std::map<std::string, std::vector<std::string>> frames;
+  std::map<std::pair<std::string, std::string>, Handler> routes;
+  std::vector<std::weak_ptr<WsSession>> sockets;
+
+  void accept();
+  Answer answer(Request& request);
+  std::optional<Answer> limited(const Request& request);
+  void add_routes(LocalService& service);
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
+  void expire_due();
+  std::string new_session(const std::string& username, bool keep) {
+    std::string token = RandomText(rng, 40, "0123456789abcdef");
+    sessions[token] = Session{username, keep};
+    return token;
+  }
+  template <typename F>
+  void each_socket(const std::string& username, F f);
+};
+
+namespace {
+
+class WsSession : public std::enable_shared_from_this<WsSession> {
+ public:
+  WsSession(tcp::socket socket, LocalService::Impl& impl, std::string username)
+      : ws_(std::move(socket)), impl_(impl), username_(std::move(username)) {}
+
+  const std::string& username() const { return username_; }
+  bool open() const { return open_; }
+
+  void run(http::request<http::string_body> request) {
+    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
+      if (ec) return;
+      self->open_ = true;
+      self->send(json{{"type", "realtime:connection:ready"}, {"data", json::object()}}.dump());
+      self->read();
+    });
+  }
+
+  // Service thread only.
+  void send(std::string text) {
+    queue_.push_back(std::move(text));
+    if (queue_.size() == 1) write();
+  }
+  void drop() {
+    open_ = false;
+    beast::error_code ec;
+    beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ec);
+    beast::get_lowest_layer(ws_).socket().close(ec);
+  }
+  void close(int code) {
+    if (!open_) return;
+    open_ = false;
+    ws_.async_close(websocket::close_reason(static_cast<std::uint16_t>(code)),
+                    [self = shared_from_this()](beast::error_code) {});
+  }
+
+ private:
+  void read() {
+    ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) {
+        self->open_ = false;
+        return;
+      }
+      {
+        std::lock_guard lock(self->impl_.mutex);
+        self->impl_.frames[self->username_].push_back(
+            beast::buffers_to_string(self->buffer_.data()));
+      }
+      self->buffer_.consume(self->buffer_.size());
+      self->read();
+    });
+  }
+  void write() {
+    ws_.text(true);
+    ws_.async_write(asio::buffer(queue_.front()),
+                    [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                      self->queue_.pop_front();
+                      if (ec) {
+                        self->queue_.clear();
+                        return;
+                      }
+                      if (!self->queue_.empty()) self->write();
+                    });
+  }
+
+  websocket::stream<beast::tcp_stream> ws_;
+  LocalService::Impl& impl_;
+  std::string username_;
+  beast::flat_buffer buffer_;
+  std::deque<std::string> queue_;
+  bool open_ = false;
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(tcp::socket socket, LocalService::Impl& impl)
+      : stream_(std::move(socket)), impl_(impl), timer_(stream_.get_executor()) {}
+
+  void read() {
+    request_ = {};
+    stream_.expires_after(std::chrono::seconds(60));
+    http::async_read(stream_, buffer_, request_,
+                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                       if (ec) return self->shut();
+                       self->serve();
+                     });
+  }
+
+ private:
+  void serve() {
+    const std::string target(request_.target());
+    LocalService::Request r;
+    r.method = std::string(request_.method_string());
+    const std::size_t q = target.find('?');
+    const std::string path = target.substr(0, q);
+    r.query = q == std::string::npos ? std::string() : target.substr(q + 1);
+    r.body = request_.body();
+    for (const auto& field : request_)
+      r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+    const std::string auth = r.header("Authorization");
+    if (auth.starts_with("Bearer ")) r.token = auth.substr(7);
+
+    if (path == "/link") return page(r);
+    if (!path.starts_with(kApi))
+      return envelope(LocalService::Fail(404, "NOT_FOUND", "No such page."));
+    r.path = path.substr(kApi.size());
+
+    if (r.path == "realtime" && websocket::is_upgrade(request_)) {
+      const std::string token = QueryValue(r.query, "token");
+      std::string username;
+      {
+        std::lock_guard lock(impl_.mutex);
+        ++impl_.counts["realtime"];
+        if (auto it = impl_.sessions.find(token); it != impl_.sessions.end())
+          username = it->second.username;
+      }
+      if (username.empty())
+        return envelope(LocalService::Fail(401, "SESSION_INVALID", "Sign in again."));
+      auto ws = std::make_shared<WsSession>(stream_.release_socket(), impl_, username);
+      {
+        std::lock_guard lock(impl_.mutex);
+        impl_.sockets.push_back(ws);
+      }
+      ws->run(std::move(request_));
+      return;
+    }
+
+    LocalService::Answer answer;
+    std::optional<LocalService::Fault> fault;
+    {
+      std::lock_guard lock(impl_.mutex);
+      ++impl_.counts[r.path];
+      if (auto it = impl_.faults.find(r.path); it != impl_.faults.end()) fault = it->second;
+      if (r.token)
+        if (auto it = impl_.sessions.find(*r.token); it != impl_.sessions.end())
+          r.username = it->second.username;
+      if (std::optional<LocalService::Answer> limited = impl_.limited(r))
+        answer = *limited;
+      else
+        answer = impl_.answer(r);
+    }
+    auto response = std::make_shared<http::response<http::string_body>>();
+    response->version(request_.version());
+    response->keep_alive(request_.keep_alive());
+    response->set(http::field::content_type, "application/json");
+    if (fault)
+      for (const auto& [name, value] : fault->headers) response->set(name, value);
+    if (fault && fault->raw_body) {
+      response->result(static_cast<unsigned>(fault->status));
+      response->body() = *fault->raw_body;
+    } else {
+      response->result(static_cast<unsigned>(answer.status));
+      response->body() = answer.body.dump();
+    }
+    response->prepare_payload();
+    if (fault && fault->delay_seconds > 0) {
+      timer_.expires_after(
+          std::chrono::milliseconds(static_cast<long>(fault->delay_seconds * 1000)));
+      timer_.async_wait([self = shared_from_this(), response](beast::error_code ec) {
+        if (ec) return;
+        self->write(response);
+      });
+      return;
+    }
+    write(response);
+  }
+
+  // The phone's approval page: shows the code; approving is the test's part.
+  void page(const LocalService::Request& r) {
+    auto response =
+        std::make_shared<http::response<http::string_body>>(http::status::ok, request_.version());
+    response->set(http::field::content_type, "text/html");
+    std::string code = QueryValue(r.query, "code");
+    for (char& c : code)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '?';
+    response->body() = "<!doctype html><title>Sign in</title><p>Approve the code " + code + "</p>";
+    response->keep_alive(request_.keep_alive());
+    response->prepare_payload();
+    write(response);
+  }
+
+  void envelope(const LocalService::Answer& answer) {
+    auto response = std::make_shared<http::response<http::string_body>>(
+        static_cast<http::status>(answer.status), request_.version());
+    response->set(http::field::content_type, "application/json");
+    response->body() = answer.body.dump();
+    response->keep_alive(request_.keep_alive());
+    response->prepare_payload();
+    write(response);
+  }
+
+  void write(const std::shared_ptr<http::response<http::string_body>>& response) {
+    http::async_write(stream_, *response,
+                      [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
+                        if (ec || !response->keep_alive()) return self->shut();
+                        self->read();
+                      });
+  }
+
+  void shut() {
+    beast::error_code ec;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+  }
+
+  beast::tcp_stream stream_;
+  LocalService::Impl& impl_;
+  asio::steady_timer timer_;
+  beast::flat_buffer buffer_;
+  http::request<http::string_body> request_;
+};
+
+}  // namespace
+
+std::string LocalService::Request::header(const std::string& name) const {
+  for (const auto& [n, v] : headers)
+    if (beast::iequals(n, name)) return v;
+  return {};
+}
+
+void LocalService::Impl::accept() {
+  acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
+    if (ec) return;
+    std::make_shared<HttpSession>(std::move(socket), *this)->read();
+    accept();
+  });
+}
+
+std::optional<LocalService::Answer> LocalService::Impl::limited(const Request& r) {
+  if (rate_count <= 0) return std::nullopt;
+  const std::string key = r.token.value_or("") + "|" + r.header("X-Client-Platform");
+  const SteadyTime now = std::chrono::steady_clock::now();
+  auto& [start, count] = rate[key];
+  if (count == 0 || Seconds(start, now) >= rate_seconds) {
+    start = now;
+    count = 0;
+  }
+  if (++count <= rate_count) return std::nullopt;
+  const double wait = rate_seconds - Seconds(start, now);
+  return Fail(429, "RATE_LIMITED", "Too many requests. Wait a moment.",
+              json{{"retry_after", std::max(1.0, std::ceil(wait))}});
+}
+
+LocalService::Answer LocalService::Impl::answer(Request& r) {
+  auto it = routes.find({r.method, r.path});
+  if (it == routes.end()) {
+    for (auto& [key, handler] : routes) {
+      const std::string& p = key.second;
+      if (key.first == r.method && p.ends_with("/*") &&
+          r.path.starts_with(p.substr(0, p.size() - 1)))
+        return handler(r);
+    }
+    return Fail(404, "NOT_FOUND", "No such endpoint.");
+  }
+  return it->second(r);
+}
+
+void LocalService::Impl::expire_due() {
+  const SteadyTime now = std::chrono::steady_clock::now();
+  for (DeviceCode& c : codes)
+    if (c.state == "pending" && now >= c.expires) c.state = "expired";
+}
+
+template <typename F>
+void LocalService::Impl::each_socket(const std::string& username, F f) {
+  for (const std::weak_ptr<WsSession>& weak : sockets)
+    if (std::shared_ptr<WsSession> s = weak.lock())
+      if (s->open() && s->username() == username) f(s);
+}
+
+void LocalService::Impl::add_routes(LocalService& service) {
+  (void)service;
+  auto need_session = [this](const Request& r) -> std::optional<Answer> {
+    if (!r.token) return Fail(401, "UNAUTHORIZED", "Sign in first.");
+    if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
+    return std::nullopt;
+  };
+  // Device sign-in: a code for the phone, then the game's polls until it is approved.
+  routes[{"POST", "auth/device"}] = [this](const Request& r) {
+    const json body = json::parse(r.body, nullptr, false);
+    DeviceCode code;
+    code.user_code =
+        RandomText(rng, 4, "BCDFGHJKLMNPQRSTVWXZ") + "-" + RandomText(rng, 4, "23456789");
+    code.device_code = RandomText(rng, 32, "0123456789abcdef");
+    code.keep = body.is_object() && body.value("keep", false) == true;
+    code.expires = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(static_cast<long>(code_lifetime * 1000));
+    codes.push_back(code);
+    return Ok(json{{"device_code", code.device_code},
+                   {"user_code", code.user_code},
+                   {"verification_url", base() + "/link?code=" + code.user_code},
+                   {"expires_in", code_lifetime},
+                   {"interval", 1}});
+  };
+  routes[{"POST", "auth/device/token"}] = [this](const Request& r) {
+    const json body = json::parse(r.body, nullptr, false);
+    const std::string device =
+        body.is_object() && body.contains("device_code") && body["device_code"].is_string()
+            ? body["device_code"].get<std::string>()
+            : std::string();
+    expire_due();
+    for (auto it = codes.begin(); it != codes.end(); ++it) {
+      if (it->device_code != device) continue;
+      if (it->state == "pending") return Ok(json{{"status", "pending"}});
+      if (it->state != "approved") {
+        const std::string state = it->state;
+        codes.erase(it);
+        return Ok(json{{"status", state}});
+      }
+      const std::string token = new_session(it->username, it->keep);
+      const Account& account = accounts[it->username];
+      json data{
+          {"status", "approved"},
+          {"token", token},
+          {"keep", it->keep},
+          {"player", {{"username", account.username}, {"display_name", account.display_name}}}};
+      codes.erase(it);
+      return Ok(data);
+    }
+    return Fail(404, "NOT_FOUND", "No such sign-in code.");
+  };
+  routes[{"POST", "auth/sign-out"}] = [this, need_session](const Request& r) {
+    if (auto no = need_session(r)) return *no;
+    sessions.erase(*r.token);
+    return Ok(nullptr);
+  };
+  routes[{"GET", "me"}] = [this, need_session](const Request& r) {
+    if (auto no = need_session(r)) return *no;
+    const Account& account = accounts[*r.username];
+    return Ok(
+        json{{"player", {{"username", account.username}, {"display_name", account.display_name}}},
+             {"features", account.features}});
+  };
+  routes[{"GET", "config"}] = [this](const Request&) {
+    std::string ws = base();
+    ws.replace(0, 4, "ws");
+    return Ok(json{{"realtime_url", ws + "/api/v1/realtime"}, {"features", config_features}});
+  };
+}
+
+LocalService::LocalService() : impl_(std::make_unique<Impl>()) {
+  Impl& impl = *impl_;
+  const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), 0);
+  impl.acceptor.open(at.protocol());
+  impl.acceptor.set_option(asio::socket_base::reuse_address(true));
+  impl.acceptor.bind(at);
+  impl.acceptor.listen();
+  impl.port = impl.acceptor.local_endpoint().port();
+  impl.add_routes(*this);
+  impl.accept();
+  impl.thread = std::thread([&impl] { impl.ioc.run(); });
+}
+
+LocalService::~LocalService() {
+  Impl& impl = *impl_;
+  asio::post(impl.ioc, [&impl] {
+    beast::error_code ec;
+    impl.acceptor.close(ec);
+    for (const std::weak_ptr<WsSession>& weak : impl.sockets)
+      if (std::shared_ptr<WsSession> s = weak.lock()) s->drop();
+    impl.ioc.stop();
+  });
+  impl.thread.join();
+}
+
+std::string LocalService::url() const {
+  return impl_->base();
+}
+
+unsigned short LocalService::port() const {
+  return impl_->port;
+}
+
+void LocalService::add_account(Account account) {
+  std::lock_guard lock(impl_->mutex);
+  std::string name = account.username;
+  impl_->accounts[name] = std::move(account);
+}
+
+void LocalService::set_feature(const std::string& username, const std::string& key, bool on) {
+  std::lock_guard lock(impl_->mutex);
+  json& features = impl_->accounts[username].features;
+  if (on)
+    features[key] = true;
+  else
+    features.erase(key);
+}
+
+void LocalService::set_config_feature(const std::string& key, bool on) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->config_features[key] = on;
+}
+
+namespace {
+template <typename Codes>
+auto* PendingCode(Codes& codes, const std::string& user_code) {
+  for (auto& c : codes)
+    if (c.user_code == user_code && c.state == "pending") return &c;
+  return static_cast<decltype(&codes.front())>(nullptr);
+}
+}  // namespace
+
+bool LocalService::approve(const std::string& user_code, const std::string& username) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->expire_due();
+  auto* code = PendingCode(impl_->codes, user_code);
+  if (!code || !impl_->accounts.contains(username)) return false;
+  code->state = "approved";
+  code->username = username;
+  return true;
+}
+
+bool LocalService::deny(const std::string& user_code) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->expire_due();
+  auto* code = PendingCode(impl_->codes, user_code);
+  if (!code) return false;
+  code->state = "denied";
+  return true;
+}
+
+bool LocalService::expire(const std::string& user_code) {
+  std::lock_guard lock(impl_->mutex);
+  auto* code = PendingCode(impl_->codes, user_code);
+  if (!code) return false;
+  code->state = "expired";
+  return true;
+}
+
+std::vector<std::string> LocalService::pending_codes() const {
+  std::lock_guard lock(impl_->mutex);
+  impl_->expire_due();
+  std::vector<std::string> out;
+  for (const DeviceCode& c : impl_->codes)
+    if (c.state == "pending") out.push_back(c.user_code);
+  return out;
+}
+
+void LocalService::set_code_lifetime(double seconds) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->code_lifetime = seconds;
+}
+
+std::string LocalService::sign_in(const std::string& username, bool keep) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->new_session(username, keep);
+}
+
+void LocalService::invalidate(const std::string& token) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->sessions.erase(token);
+}
+
+std::vector<std::string> LocalService::sessions_of(const std::string& username) const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<std::string> out;
+  for (const auto& [token, session] : impl_->sessions)
+    if (session.username == username) out.push_back(token);
+  return out;
+}
+
+void LocalService::set_rate_limit(int count, double seconds) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->rate_count = count;
+  impl_->rate_seconds = seconds;
+  impl_->rate.clear();
+}
+
+void LocalService::set_fault(const std::string& path, Fault fault) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults[path] = std::move(fault);
+}
+
+void LocalService::clear_faults() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults.clear();
+}
+
+int LocalService::requests_to(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->counts.find(path);
+  return it == impl_->counts.end() ? 0 : it->second;
+}
+
+void LocalService::push(const std::string& username, const std::string& type, json data) {
+  const std::string text = json{{"type", type}, {"data", std::move(data)}}.dump();
+  asio::post(impl_->ioc, [impl = impl_.get(), username, text] {
+    impl->each_socket(username, [&](const std::shared_ptr<WsSession>& s) { s->send(text); });
+  });
+}
+
+std::vector<std::string> LocalService::frames_from(const std::string& username) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->frames.find(username);
+  return it == impl_->frames.end() ? std::vector<std::string>{} : it->second;
+}
+
+int LocalService::sockets_of(const std::string& username) const {
+  std::promise<int> count;
+  std::future<int> result = count.get_future();
+  asio::post(impl_->ioc, [impl = impl_.get(), &username, &count] {
+    int n = 0;
+    impl->each_socket(username, [&](const std::shared_ptr<WsSession>&) { ++n; });
+    count.set_value(n);
+  });
+  return result.get();
+}
+
+void LocalService::drop_sockets(const std::string& username) {
+  asio::post(impl_->ioc, [impl = impl_.get(), username] {
+    impl->each_socket(username, [](const std::shared_ptr<WsSession>& s) { s->drop(); });
+  });
+}
+
+void LocalService::close_sockets(const std::string& username, int code) {
+  asio::post(impl_->ioc, [impl = impl_.get(), username, code] {
+    impl->each_socket(username, [code](const std::shared_ptr<WsSession>& s) { s->close(code); });
+  });
+}
+
+void LocalService::route(const std::string& method, const std::string& path, Handler handler) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->routes[{method, path}] = std::move(handler);
+}
+
+LocalService::Answer LocalService::Ok(json data, std::optional<json> meta) {
+  json body{{"success", true}, {"data", std::move(data)}};
+  if (meta) body["meta"] = std::move(*meta);
+  return {200, std::move(body)};
+}
+
+LocalService::Answer LocalService::Fail(int status, const std::string& code,
+                                        const std::string& message, std::optional<json> details) {
+  json error{{"code", code}, {"message", message}};
+  if (details) error["details"] = std::move(*details);
+  return {status, json{{"success", false}, {"data", nullptr}, {"error", std::move(error)}}};
+}
+
+}  // namespace qlv::host

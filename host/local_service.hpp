@@ -1,0 +1,121 @@
+#pragma once
+// The local test service: the online service's API as the game uses it, served over HTTP and
+// WebSocket on 127.0.0.1 only, on a port chosen as it starts, from a thread of its own. Its store
+// is in memory. Tests and scenarios start it in-process, point the service address at `url()`
+// and play the phone's part through `approve`, `deny` and `expire`. docs/local-service.md lists
+// its endpoints.
+//
+// Every answer is the API's envelope {success, data, meta, error {code, message, details}}.
+// Endpoints are routes by method and path under "/api/v1/"; later subsystems add theirs with
+// `route`.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qlv::host {
+
+class LocalService {
+ public:
+  struct Request {
+    std::string method;
+    std::string path;   // after "/api/v1/", without the query
+    std::string query;  // after "?", as sent
+    std::string body;
+    std::optional<std::string> token;     // from "Authorization: Bearer ..."
+    std::optional<std::string> username;  // the token's account, when the token is valid
+    std::string header(const std::string& name) const;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  struct Answer {
+    int status = 200;
+    nlohmann::json body;  // the envelope
+  };
+  // A route's handler runs on the service's thread with the store locked.
+  using Handler = std::function<Answer(const Request& request)>;
+
+  // An account of the service.
+  struct Account {
+    std::string username;
+    std::string display_name;
+    nlohmann::json features = nlohmann::json::object();  // key -> true
+  };
+
+  // How the next answers on a path misbehave, for tests of untrusted answers.
+  struct Fault {
+    double delay_seconds = 0;
+    std::optional<std::string> raw_body{};  // sent in place of the envelope
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers{};  // added to the answer
+  };
+
+  // Starts serving on 127.0.0.1 at a free port.
+  LocalService();
+  ~LocalService();
+  LocalService(const LocalService&) = delete;
+  LocalService& operator=(const LocalService&) = delete;
+
+  // "http://127.0.0.1:<port>" (the service address a client is given).
+  std::string url() const;
+  unsigned short port() const;
+
+  // ---- the store (each call safe from any thread)
+  void add_account(Account account);
+  void set_feature(const std::string& username, const std::string& key, bool on);
+  // The service's configuration's features (multiplayer_lan, ...).
+  void set_config_feature(const std::string& key, bool on);
+  // The phone's part: approve a pending code as that account, deny it, or let it expire.
+  // False when no such code is pending.
+  bool approve(const std::string& user_code, const std::string& username);
+  bool deny(const std::string& user_code);
+  bool expire(const std::string& user_code);
+  // The user codes waiting for approval, oldest first.
+  std::vector<std::string> pending_codes() const;
+  // Seconds a new code lives (600 by default).
+  void set_code_lifetime(double seconds);
+  // A session of the account as though a code had been approved for it; its token.
+  std::string sign_in(const std::string& username, bool keep = false);
+  // Ends every session of the token (its next request gets SESSION_INVALID).
+  void invalidate(const std::string& token);
+  // The tokens of the account's live sessions.
+  std::vector<std::string> sessions_of(const std::string& username) const;
+  // More than `count` requests of one client within `seconds` get RATE_LIMITED; 0: no limit.
+  void set_rate_limit(int count, double seconds);
+  void set_fault(const std::string& path, Fault fault);
+  void clear_faults();
+  // Requests answered so far, by path.
+  int requests_to(const std::string& path) const;
+
+  // ---- the realtime socket ("realtime?token=...")
+  // Sends an event {type, data} on every realtime socket of the account.
+  void push(const std::string& username, const std::string& type, nlohmann::json data);
+  // The frames the account's sockets sent, as JSON texts, oldest first.
+  std::vector<std::string> frames_from(const std::string& username) const;
+  // Open realtime sockets of the account.
+  int sockets_of(const std::string& username) const;
+  // Ends every realtime socket of the account abruptly (no close frame), as a broken network.
+  void drop_sockets(const std::string& username);
+  // Closes them with a close code.
+  void close_sockets(const std::string& username, int code);
+
+  // Adds or replaces the route of a method and path ("me", "auth/device"); a path ending in
+  // "/*" serves every path under it.
+  void route(const std::string& method, const std::string& path, Handler handler);
+
+  // Envelopes.
+  static Answer Ok(nlohmann::json data, std::optional<nlohmann::json> meta = std::nullopt);
+  static Answer Fail(int status, const std::string& code, const std::string& message,
+                     std::optional<nlohmann::json> details = std::nullopt);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qlv::host

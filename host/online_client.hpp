@@ -1,0 +1,127 @@
+#pragma once
+// The host's online-service client (`QUORLAVINE`) over the host's HTTP client: device sign-in
+// by code for each side and for linking a local profile, the account's features, the service's
+// configuration, and sign-ins kept with local profiles. The service address is the engine
+// preference "QuorlavineServer". Session tokens of the sides live in memory only; a local
+// profile's kept sign-in is kept in "/Save/Quorlavine/KeptSignIns.json", a file only the game's
+// user can read (this host's stand-in for the operating system's credential store). Nothing
+// here writes a log line, so no token or code can reach one.
+//
+// A sign-in's code is polled every second of the host's clock (`advance`, in the network step).
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/api_envelope.hpp"
+#include "platform/http.hpp"
+#include "platform/online_client.hpp"
+
+namespace qlv {
+class EnginePreferences;
+class EngineInfo;
+class MessageBus;
+class Machine;
+class Profiles;
+class CardReaders;
+}  // namespace qlv
+
+namespace qlv::host {
+
+class HostFileSystem;
+
+inline constexpr const char* kServerPreference = "QuorlavineServer";
+inline constexpr const char* kDefaultServer = "https://online.quorlavine.example";
+inline constexpr const char* kKeptSignInsFile = "/Save/Quorlavine/KeptSignIns.json";
+
+using QrMaker = std::function<std::vector<std::string>(const std::string& text)>;
+
+class HostOnlineClient : public OnlineClient {
+ public:
+  struct Deps {
+    HttpClient& http;
+    EnginePreferences& prefs;
+    const EngineInfo& engine;
+    const HostFileSystem& files;
+    MessageBus& messages;
+    const Machine& machine;
+    CardReaders* cards;
+    const Profiles* profiles;
+  };
+  explicit HostOnlineClient(Deps deps);
+  ~HostOnlineClient() override;
+
+  // Reads the configuration and confirms the kept sign-ins.
+  void start();
+  // While offered to the system, the client hears the cards presented at the readers.
+  void set_offered(bool on);
+  // The network step: codes' time left and their polls.
+  void advance(double dt);
+  // How approval addresses become QR rows (none: no rows).
+  void set_qr_maker(QrMaker maker) { qr_ = std::move(maker); }
+
+  AccountState GetAccount(PlayerNumber pn) const override;
+  void SignOut(PlayerNumber pn) override;
+  std::optional<bool> HasCardReaders() const override;
+  std::optional<QrRows> QRCode(std::string_view text) const override {
+    if (!qr_) return std::nullopt;
+    return qr_(std::string(text));
+  }
+  void MakeCardProfile(PlayerNumber pn, const std::string& name) override;
+  void LinkCardWithPhone(PlayerNumber pn) override;
+  void CancelCard(PlayerNumber pn) override;
+  ChartBoardState GetBoard(PlayerNumber pn) const override;
+  void RequestBoard(PlayerNumber pn) override;
+  std::optional<ArrowCloudState> GetArrowCloud(PlayerNumber pn) const override;
+
+  void StartSignIn(PlayerNumber pn, bool keep) override;
+  void CancelSignIn(PlayerNumber pn) override;
+  std::optional<std::string> GetSessionToken(PlayerNumber pn) const override;
+  std::vector<AccountState> GetProfiles() const override;
+  std::optional<std::string> GetProfileSessionToken(const std::string& id) const override;
+  void RefreshProfiles() override;
+  void SignOutProfile(const std::string& id) override;
+  void StartProfileLink(const std::string& id) override;
+  void CancelProfileLink(const std::string& id) override;
+  bool IsFeatureOn(const std::string& key, std::optional<PlayerNumber> pn) const override;
+  bool IsOnline() const override { return online_; }
+  bool IsCreditMode() const override;
+  std::string GetServer() const override;
+  Value GetConfig() const override;
+  void RefreshConfig() override;
+  bool ShouldAskToSignIn(PlayerNumber pn) const override;
+  std::optional<std::string> GetPlatform() const override { return "linux"; }
+
+  struct Link;
+
+ private:
+  void begin(Link& link, bool keep);
+  void poll(Link& link);
+  void approved(Link& link, const nlohmann::json& data);
+  void fetch_account(Link& link);
+  void end(Link& link, const std::string& state, const std::string& error = {});
+  void changed(Link& link);
+  void call(Link* link, const std::string& method, const std::string& path,
+            std::optional<nlohmann::json> body, const std::optional<std::string>& token,
+            std::function<void(const ApiAnswer&)> done);
+  void read_kept();
+  void write_kept();
+  Link* link_of(const std::string& id);
+  const Link* link_of(const std::string& id) const;
+
+  Deps deps_;
+  std::unique_ptr<UnreachableCards> cards_;
+  QrMaker qr_;
+  std::vector<std::unique_ptr<Link>> sides_;  // P1, P2
+  std::map<std::string, std::unique_ptr<Link>> profiles_;
+  std::optional<nlohmann::json> config_;
+  bool online_ = false;
+  bool kept_read_ = false;
+  bool kept_broken_ = false;
+  std::vector<std::shared_ptr<HttpTransfer>> under_way_;
+};
+
+}  // namespace qlv::host

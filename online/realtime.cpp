@@ -1,0 +1,165 @@
+#include "online/realtime.hpp"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/system.hpp"
+#include "online/requests.hpp"
+#include "platform/songs.hpp"
+#include "players/online_client.hpp"
+
+namespace qlv::online {
+namespace {
+
+using nlohmann::json;
+
+struct OpenSocketEntry {
+  std::unique_ptr<WebSocket> socket;
+  Record record;  // the record it was first opened for
+};
+
+struct Sockets {
+  std::map<std::string, OpenSocketEntry> sockets;  // token -> socket
+  std::map<std::string, bool> ready;
+  long refs = 0;
+  std::string status = "in_menus";
+};
+
+Sockets& SocketsOf(System& sys) {
+  return sys.part<Sockets>();
+}
+
+void ResendFor(System& sys, const std::string& token) {
+  for (const auto& [pn, r] : AccountsOf(sys).players)
+    if (r->token == token) {
+      r->presence_key.clear();
+      SendPresence(sys, r, pn);
+    }
+}
+
+void Heard(System& sys, const std::string& token, const Record& record, const SocketItem& item) {
+  Sockets& s = SocketsOf(sys);
+  if (item.kind == SocketItemKind::Close || item.kind == SocketItemKind::Error) {
+    s.ready.erase(token);
+    return;
+  }
+  if (item.kind != SocketItemKind::Message) return;
+  const json event = json::parse(item.text, nullptr, false);
+  if (!event.is_object()) return;
+  const auto type = event.find("type");
+  if (type == event.end() || !type->is_string()) return;
+  const std::string t = type->get<std::string>();
+  if (t == "realtime:connection:ready") {
+    s.ready[token] = true;
+    ResendFor(sys, token);
+  } else if (t == "client:config:changed") {
+    Quorlavine(sys).RefreshConfig();
+  } else if (t == "library:contents:changed") {
+    Value params = Value::table(true);
+    params.as_table().set("Username", record->player.username);
+    sys.svc.messages.broadcast(kLibraryChanged, params);
+  }
+  // Money-match updates are heard by the money-match model once it exists.
+}
+
+// The side's song and chart, when a song is current and the side has a chart.
+std::optional<json> Detail(System& sys, const std::string& pn) {
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(SideOf(pn));
+  if (!song || !steps) return std::nullopt;
+  std::string difficulty = steps->difficulty;
+  if (difficulty.starts_with("Difficulty_")) difficulty.erase(0, 11);
+  json d{{"song_title", song->title},
+         {"song_artist", song->artist},
+         {"pack_title", song->group},
+         {"difficulty", difficulty},
+         {"meter", std::clamp(steps->meter, 0, 99)}};
+  if (steps->hash.size() == 16) d["chart_hash"] = steps->hash;
+  return d;
+}
+
+}  // namespace
+
+void OpenSocket(System& sys, const Record& record) {
+  if (!record || record->token.empty() || !record->realtime_url || !sys.svc.websockets) return;
+  Sockets& s = SocketsOf(sys);
+  if (s.sockets.contains(record->token)) return;
+  SocketOptions options;
+  options.url = *record->realtime_url + "?token=" + record->token;
+  options.headers = ClientHeaders(sys);
+  options.ping_seconds = kPingSeconds;
+  options.reconnect = true;
+  const std::string token = record->token;
+  std::weak_ptr<AccountRecord> weak = record;
+  OpenSocketEntry entry;
+  entry.record = record;
+  entry.socket =
+      sys.svc.websockets->open(std::move(options), [&sys, token, weak](const SocketItem& item) {
+        if (Record r = weak.lock()) Heard(sys, token, r, item);
+      });
+  s.sockets[token] = std::move(entry);
+}
+
+void CloseSocket(System& sys, const std::string& token) {
+  Sockets& s = SocketsOf(sys);
+  auto it = s.sockets.find(token);
+  if (it != s.sockets.end()) {
+    it->second.socket->close();
+    s.sockets.erase(it);
+  }
+  s.ready.erase(token);
+}
+
+bool SocketReady(System& sys, const AccountRecord* record) {
+  if (!record || record->token.empty()) return false;
+  const Sockets& s = SocketsOf(sys);
+  auto it = s.ready.find(record->token);
+  return it != s.ready.end() && it->second;
+}
+
+std::size_t OpenSockets(System& sys) {
+  return SocketsOf(sys).sockets.size();
+}
+
+std::string PresenceStatus(const std::string& screen) {
+  if (screen.starts_with("ScreenGameplay")) return "playing";
+  if (screen.starts_with("ScreenEvaluation")) return "viewing_results";
+  if (screen.starts_with("ScreenSelectMusic") || screen.starts_with("ScreenSelectCourse"))
+    return "selecting_music";
+  return "in_menus";
+}
+
+void SendPresence(System& sys, const Record& record, const std::string& pn) {
+  Sockets& s = SocketsOf(sys);
+  if (!record) return;
+  auto it = s.sockets.find(record->token);
+  if (it == s.sockets.end()) return;
+  const std::optional<json> detail =
+      s.status == "playing" || s.status == "viewing_results" ? Detail(sys, pn) : std::nullopt;
+  std::string key = s.status + "|";
+  if (detail)
+    key += detail->contains("chart_hash") ? (*detail)["chart_hash"].get<std::string>()
+                                          : (*detail)["song_title"].get<std::string>();
+  if (key == record->presence_key) return;
+  ++s.refs;
+  json frame{{"type", "presence:status:set"},
+             {"ref", "presence-" + std::to_string(s.refs)},
+             {"data", {{"status", s.status}}}};
+  if (detail) frame["data"]["detail"] = *detail;
+  std::weak_ptr<AccountRecord> weak = record;
+  it->second.socket->send(frame.dump(), [weak, key](bool sent) {
+    if (Record r = weak.lock(); r && sent) r->presence_key = key;
+  });
+}
+
+void ScreenPresence(System& sys, const std::string& screen) {
+  SocketsOf(sys).status = PresenceStatus(screen);
+  const auto players = AccountsOf(sys).players;
+  for (const auto& [pn, r] : players) SendPresence(sys, r, pn);
+}
+
+}  // namespace qlv::online

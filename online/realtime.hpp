@@ -1,0 +1,31 @@
+#pragma once
+// One realtime socket per signed-in joined player (`QLV.Socket`): it hears the service's news
+// (the connection ready, the configuration, the online library, money matches) and carries the
+// player's presence. Sockets follow the account records (online/accounts.hpp).
+
+#include <string>
+
+#include "online/accounts.hpp"
+
+namespace qlv::online {
+
+inline constexpr const char* kLibraryChanged = "QuorlavineLibraryChanged";
+inline constexpr double kPingSeconds = 30;
+
+// Opens the record's socket: only with a token and a realtime address, and only when its token
+// has none open (the socket keeps the record it was first opened for).
+void OpenSocket(System& sys, const Record& record);
+// Closes the socket of the record's token and forgets its ready mark.
+void CloseSocket(System& sys, const std::string& token);
+bool SocketReady(System& sys, const AccountRecord* record);
+// How many sockets are open.
+std::size_t OpenSockets(System& sys);
+
+// The presence status of a screen's name.
+std::string PresenceStatus(const std::string& screen);
+// Sends the side's presence on the record's socket unless it is unchanged.
+void SendPresence(System& sys, const Record& record, const std::string& pn);
+// The top screen changed: the status follows it and every joined side's presence is sent.
+void ScreenPresence(System& sys, const std::string& screen);
+
+}  // namespace qlv::online

@@ -1,0 +1,33 @@
+#pragma once
+// Device sign-in attempts (`QLV.StartSignIn`, `QLV.Tick`): one attempt per request, for a side
+// or to link a local profile, advanced by the service ticker every 0.25 s from the client's
+// state until it is approved, fails or is cancelled.
+
+#include <memory>
+
+#include "frontend/later_subsystems.hpp"
+
+namespace qlv {
+class System;
+}
+
+namespace qlv::online {
+
+inline constexpr const char* kNoTarget = "No profile or player to sign in.";
+inline constexpr const char* kDeclined = "The sign-in was declined.";
+inline constexpr const char* kExpired = "The code expired. Try again.";
+inline constexpr const char* kDidNotWork = "The sign-in didn't work.";
+inline constexpr int kMostRestarts = 3;
+
+std::shared_ptr<SignInAttempt> StartSignIn(System& sys, SignInTarget target,
+                                           SignInHandlers handlers);
+void Tick(System& sys);
+// Attempts under way.
+std::size_t AttemptCount(System& sys);
+
+// A leading "http://" or "https://" and everything from the first "?" dropped.
+std::string ShortUrl(const std::string& url);
+
+void InstallSignIn(System& sys);
+
+}  // namespace qlv::online

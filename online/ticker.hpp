@@ -1,0 +1,30 @@
+#pragma once
+// The service ticker `_modules/Quorlavine Service`: one object of the always-present system
+// layer. Every 0.25 s the sign-in attempts hear how they went; on the client's account, profile
+// and configuration messages the records are rebuilt and QuorlavineChanged broadcast; on every
+// screen change each joined player's presence is sent; in credit mode the idle screens end the
+// credit's sign-in question.
+
+#include <memory>
+#include <string>
+
+namespace qlv {
+class System;
+namespace scene {
+class Frame;
+}
+}  // namespace qlv
+
+namespace qlv::online {
+
+inline constexpr double kTickSeconds = 0.25;
+
+// The screens that end a credit's sign-in question.
+bool EndsCredit(const std::string& screen);
+std::unique_ptr<scene::Frame> ServiceTicker(System& sys);
+void InstallTicker(System& sys);
+
+// Whether this credit's players were asked to sign in.
+bool& CreditAsked(System& sys);
+
+}  // namespace qlv::online

@@ -1,0 +1,205 @@
+#pragma once
+// The product's native online-service client (`QUORLAVINE`): the sides' sign-ins by code and
+// their card readers, kept sign-ins with local profiles, account features, the service's
+// configuration, chart boards and the linked outside services. Optional operations answer
+// nothing when a client lacks them; callers take that as a no.
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/qr_codes.hpp"
+#include "platform/subscription.hpp"
+#include "platform/types.hpp"
+#include "platform/value.hpp"
+
+namespace qlv {
+
+class CardReaders;
+class MessageBus;
+struct Song;
+
+// Where a card presented at a side's reader stands; the client moves it from step to step.
+enum class CardStep {
+  None,
+  Checking,
+  Pin,
+  SigningIn,
+  NewCard,
+  Phone,
+  NewPin,
+  ConfirmPin,
+  Linking,
+  Linked,
+  Making,
+  Made
+};
+// "none", "checking", "pin", "signing_in", ...
+std::string_view CardStepName(CardStep step);
+std::optional<CardStep> ParseCardStep(std::string_view name);
+
+// A made card profile's code for keeping it on a phone.
+struct CardKeep {
+  std::vector<std::string> QR;  // rows of "1" (dark) and "0", first row on top
+  std::string Code;
+};
+
+struct CardReaderState {
+  CardStep Step = CardStep::None;
+  std::string Error;  // empty, "wrong_pin", "locked", "pins_differ", "card_taken", ...
+  std::string Hint;   // a short text naming the card to its owner
+  int Digits = 0;     // PIN digits typed so far
+  std::optional<CardKeep> Keep;
+};
+
+// One sign-in as the client holds it: a side's, or a local profile's link.
+struct AccountState {
+  // "starting", "waiting", "checking", "signed_in", "denied", "expired", "failed",
+  // "signed_out"; "signed_in" and "checking" count as signed in
+  std::string State = "signed_out";
+  bool HasProfile = false;  // the side's own profile signs it in
+  std::string DisplayName;  // may be empty
+  std::string Username;
+  std::map<std::string, bool> Features;  // the account's features that are on
+  bool Credit = false;                   // a sign-in for this game only
+  // While "waiting": the code to type, the approval page, its QR code, seconds until it expires.
+  std::string Code;
+  std::string Url;
+  std::vector<std::string> QR;
+  double SecondsLeft = 0;
+  std::string Error;  // empty when none
+  std::optional<CardReaderState> Card;
+  // A local profile's entry (GetProfiles): its ID (folder "/Save/LocalProfiles/<Id>/") and name.
+  std::string Id;
+  std::string Name;
+  bool SignedIn() const { return State == "signed_in" || State == "checking"; }
+};
+
+struct BoardPlayer {
+  std::string username;
+  std::string display_name;
+};
+struct BoardEntry {
+  BoardPlayer player;
+  int score = 0;  // hundredths of a percent
+};
+struct BoardPersonal {
+  std::optional<int> itg_score, ex_score, itg_rank, ex_rank;
+};
+struct BoardPane {
+  std::vector<BoardEntry> itg, ex;  // best first
+  BoardPersonal personal;
+};
+struct ChartBoardState {
+  std::string State = "signed_out";  // "ready", "loading", or why there is none
+  std::string ChartHash;
+  BoardPane Pane;
+};
+
+struct ArrowCloudState {
+  bool Linked = false;   // the profile is linked to the outside service
+  bool Allowed = false;  // the account has it on
+};
+
+struct MachineState {
+  bool Paired = false;  // an arcade claimed this machine
+};
+
+// The client's messages: account changes with {Player}, boards with {Player}.
+inline constexpr const char* kQuorlavineAccountChanged = "QuorlavineAccountChanged";
+inline constexpr const char* kQuorlavineProfilesChanged = "QuorlavineProfilesChanged";
+inline constexpr const char* kQuorlavineConfigChanged = "QuorlavineConfigChanged";
+inline constexpr const char* kQuorlavineBoardChanged = "QuorlavineBoardChanged";
+
+class OnlineClient {
+ public:
+  virtual ~OnlineClient() = default;
+
+  virtual AccountState GetAccount(PlayerNumber pn) const = 0;
+  virtual void SignOut(PlayerNumber pn) = 0;
+  // Optional: nothing when the client does not offer it.
+  virtual std::optional<MachineState> GetMachine() const { return std::nullopt; }
+  virtual std::optional<bool> HasCardReaders() const { return std::nullopt; }
+  // Optional: the text as QR rows (platform/qr_codes.hpp); empty rows when it cannot be encoded.
+  virtual std::optional<QrRows> QRCode(std::string_view) const { return std::nullopt; }
+
+  // A name of 1 to 12 characters; the card moves to making, then made.
+  virtual void MakeCardProfile(PlayerNumber pn, const std::string& name) = 0;
+  // The card's step becomes phone; the side's next code carries the card.
+  virtual void LinkCardWithPhone(PlayerNumber pn) = 0;
+  // The side's card business ends.
+  virtual void CancelCard(PlayerNumber pn) = 0;
+
+  virtual ChartBoardState GetBoard(PlayerNumber pn) const = 0;
+  // Fetches the board of the side's current chart; QuorlavineBoardChanged {Player} when in.
+  virtual void RequestBoard(PlayerNumber pn) = 0;
+  virtual std::optional<ArrowCloudState> GetArrowCloud(PlayerNumber pn) const = 0;
+  // Optional.
+  virtual std::optional<bool> SongHasScripts(const Song&) const { return std::nullopt; }
+
+  // ---- Device sign-in, kept sign-ins and features. A client without the service answers as
+  // one that never reaches it: nobody signed in, no features, no configuration.
+  // Starts a side's sign-in by code (keep: one the device may keep; else this credit's only);
+  // calling again asks for a new code.
+  virtual void StartSignIn(PlayerNumber, bool keep) { (void)keep; }
+  // Drops a sign-in under way; a signed-in side stays so.
+  virtual void CancelSignIn(PlayerNumber) {}
+  virtual std::optional<std::string> GetSessionToken(PlayerNumber) const { return std::nullopt; }
+  // One entry per local profile, with Id and Name.
+  virtual std::vector<AccountState> GetProfiles() const { return {}; }
+  virtual std::optional<std::string> GetProfileSessionToken(const std::string&) const {
+    return std::nullopt;
+  }
+  virtual void RefreshProfiles() {}
+  virtual void SignOutProfile(const std::string&) {}
+  // Links a local profile by code; its entry of GetProfiles moves as a side's state does.
+  virtual void StartProfileLink(const std::string&) {}
+  virtual void CancelProfileLink(const std::string&) {}
+  // Features on for anyone here, or for one joined side.
+  virtual bool IsFeatureOn(const std::string&, std::optional<PlayerNumber> = std::nullopt) const {
+    return false;
+  }
+  virtual bool IsSignedIn(PlayerNumber pn) const { return GetAccount(pn).SignedIn(); }
+  // The service is reached now.
+  virtual bool IsOnline() const { return false; }
+  // This build is too old for the service.
+  virtual bool IsUpdateRequired() const { return false; }
+  // Coin-op play: sign-ins last for a credit.
+  virtual bool IsCreditMode() const { return false; }
+  // The service address ("" for none).
+  virtual std::string GetServer() const { return {}; }
+  // The service's configuration (realtime_url, features), nil when none was read.
+  virtual Value GetConfig() const { return {}; }
+  // Fetches the configuration and features again; a change comes as QuorlavineConfigChanged.
+  virtual void RefreshConfig() {}
+  // A joined side that should be offered sign-in.
+  virtual bool ShouldAskToSignIn(PlayerNumber) const { return false; }
+  // Optional: the platform word ("linux", "windows", ...).
+  virtual std::optional<std::string> GetPlatform() const { return std::nullopt; }
+};
+
+// What a client does with the cards presented at the machine's readers while the service
+// cannot look them up: each is reported as a service that cannot be reached.
+class UnreachableCards {
+ public:
+  UnreachableCards(CardReaders* readers, MessageBus& messages);
+  std::optional<CardReaderState> card(PlayerNumber pn) const { return cards_[Index(pn)]; }
+  std::optional<bool> attached() const;
+  void unreachable(PlayerNumber pn);
+  void cancel(PlayerNumber pn);
+
+ private:
+  static std::size_t Index(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
+  void present(PlayerNumber pn, const std::string& code);
+  void changed(PlayerNumber pn);
+
+  CardReaders* readers_;
+  MessageBus& messages_;
+  std::optional<CardReaderState> cards_[2];
+  Subscription reader_;
+};
+
+}  // namespace qlv
