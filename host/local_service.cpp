@@ -379,7 +379,7 @@ void LocalService::Impl::each_socket(const std::string& username, F f) {
 
 void LocalService::Impl::add_routes(LocalService& service) {
   (void)service;
-  auto need_session = [this](const Request& r) -> std::optional<Answer> {
+  auto need_session = [](const Request& r) -> std::optional<Answer> {
     if (!r.token) return Fail(401, "UNAUTHORIZED", "Sign in first.");
     if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
     return std::nullopt;

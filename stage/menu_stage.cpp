@@ -181,7 +181,7 @@ class Dancers {
  public:
   enum Mood { kNone = -1, kCalm = 0, kGroove = 1, kLoud = 2 };
 
-  Dancers(const MenuStageBuild& b) : sys_(b.sys), W_(b.W), H_(b.H) {
+  Dancers(const MenuStageBuild& b) : sys_(b.sys), H_(b.H) {
     for (std::size_t i = 0; i < kPool; ++i) {
       keep_[i] = &b.stage.add(scene::Sprite::make().name("Keep" + std::to_string(i + 1)));
       keep_[i]->visible(false);
@@ -286,7 +286,7 @@ class Dancers {
   }
 
   System& sys_;
-  double W_, H_;
+  double H_;
   std::array<scene::Sprite*, kPool> keep_{};
   std::array<Dancer, 3> dancers_;
   MixSets sets_;
