@@ -15,25 +15,14 @@
 #include "songselect/overlay_shared.hpp"
 #include "songselect/preview.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
 
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 
-struct HeaderTest : tests::ScreenTest {
-  HeaderTest()
-      : ScreenTest({.load_steps = [](System& sys) {
-          RegisterLookLoadSteps(sys);
-          RegisterPlayersLoadSteps(sys);
-          RegisterSongselectLoadSteps(sys);
-        }}) {}
-  void SetUp() override {
-    ScreenTest::SetUp();
-    host.game.set_current_game("dance");
-    host.game.join_player(P1);
-    ASSERT_TRUE(host.game.set_style("single"));
-  }
+struct HeaderTest : tests::OnePlayerSongSelectTest {
   const Song& Current(double last_second) {
     Song s;
     s.dir = "Test/Song" + std::to_string(++made);

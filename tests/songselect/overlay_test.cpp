@@ -16,6 +16,7 @@
 #include "songselect/description.hpp"
 #include "songselect/load_steps.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
@@ -23,19 +24,7 @@ namespace {
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr PlayerNumber P2 = PlayerNumber::P2;
 
-struct OverlayTest : tests::ScreenTest {
-  OverlayTest()
-      : ScreenTest({.load_steps = [](System& sys) {
-          RegisterLookLoadSteps(sys);
-          RegisterPlayersLoadSteps(sys);
-          RegisterSongselectLoadSteps(sys);
-        }}) {}
-  void SetUp() override {
-    ScreenTest::SetUp();
-    host.game.set_current_game("dance");
-    host.game.join_player(P1);
-    ASSERT_TRUE(host.game.set_style("single"));
-  }
+struct OverlayTest : tests::OnePlayerSongSelectTest {
   void Open(const char* song = "Quorlavine Demo/Night Drive") {
     host.scripting.preselect(song, "Medium");
     host.screens.set_new_screen("ScreenSelectMusic");

@@ -11,6 +11,7 @@
 #include "players/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
@@ -62,19 +63,7 @@ TEST(SearchBarTyping, TheListFitsAboveTheKeyboard) {
   EXPECT_EQ(SearchRowsShown(2000, 40, 26, false, 0, false), kSearchPool);
 }
 
-struct SearchBarTest : tests::ScreenTest {
-  SearchBarTest()
-      : ScreenTest({.load_steps = [](System& sys) {
-          RegisterLookLoadSteps(sys);
-          RegisterPlayersLoadSteps(sys);
-          RegisterSongselectLoadSteps(sys);
-        }}) {}
-  void SetUp() override {
-    ScreenTest::SetUp();
-    host.game.set_current_game("dance");
-    host.game.join_player(P1);
-    ASSERT_TRUE(host.game.set_style("single"));
-  }
+struct SearchBarTest : tests::OnePlayerSongSelectTest {
   void Open() {
     host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
     host.screens.set_new_screen("ScreenSelectMusic");

@@ -12,6 +12,7 @@
 #include "players/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
@@ -136,14 +137,7 @@ TEST(SyncCheckPackIni, TheSyncOffsetIsSetAndEveryOtherLineKept) {
 }
 
 // The host's measurement over songs given in memory, their sync.txt files in the songs folder.
-struct SyncCheckTest : tests::ScreenTest {
-  SyncCheckTest()
-      : ScreenTest({.load_steps = [](System& sys) {
-          RegisterLookLoadSteps(sys);
-          RegisterPlayersLoadSteps(sys);
-          RegisterSongselectLoadSteps(sys);
-        }}) {}
-};
+struct SyncCheckTest : tests::SongSelectScreenTest {};
 
 TEST_F(SyncCheckTest, APacksReadingFillsInAndItsAgreedSyncIsWritten) {
   host.sync_check.set_songs_folder("/Save/SyncSongs");

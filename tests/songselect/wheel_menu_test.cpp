@@ -14,6 +14,7 @@
 #include "songselect/wheel_menu_actions.hpp"
 #include "songselect/wheel_menu_card.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
@@ -21,19 +22,7 @@ namespace {
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr PlayerNumber P2 = PlayerNumber::P2;
 
-struct WheelMenuTest : tests::ScreenTest {
-  WheelMenuTest()
-      : ScreenTest({.load_steps = [](System& sys) {
-          RegisterLookLoadSteps(sys);
-          RegisterPlayersLoadSteps(sys);
-          RegisterSongselectLoadSteps(sys);
-        }}) {}
-  void SetUp() override {
-    ScreenTest::SetUp();
-    host.game.set_current_game("dance");
-    host.game.join_player(P1);
-    ASSERT_TRUE(host.game.set_style("single"));
-  }
+struct WheelMenuTest : tests::OnePlayerSongSelectTest {
   void Open(const char* screen = "ScreenSelectMusic") {
     host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
     host.screens.set_new_screen(screen);
