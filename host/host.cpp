@@ -68,7 +68,6 @@ Host::Host(HostOptions options)
     menu_timer.advance();
     screens.update(dt);
     // The sync measurement waits while a song is played.
-    sync_check.set_songs_folder(songs.folder());
     sync_check.update(screens.top<PlayingScreen>() != nullptr);
   });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });

@@ -119,7 +119,7 @@ void HostSyncCheck::update(bool playing) {
 void HostSyncCheck::measure(const std::string& dir) {
   Reading& r = readings_[dir];
   r.state = Reading::State::Failed;
-  const std::optional<std::string> text = files_.read(folder_ + "/" + dir + "/sync.txt");
+  const std::optional<std::string> text = files_.read(songs_folder() + "/" + dir + "/sync.txt");
   if (!text) return;
   const auto pairs = ReadPairs(*text);
   const std::optional<double> bias = Number(pairs, "bias");
@@ -139,7 +139,7 @@ std::vector<const Song*> HostSyncCheck::pack_songs(const std::string& pack) cons
 }
 
 std::string HostSyncCheck::pack_ini(const std::string& pack) const {
-  return folder_ + "/" + pack + "/Pack.ini";
+  return songs_folder() + "/" + pack + "/Pack.ini";
 }
 
 std::optional<std::string> HostSyncCheck::pack_sync(const std::string& pack, bool& present,
@@ -199,7 +199,7 @@ std::optional<PackSyncReading> HostSyncCheck::GetPack(const std::string& pack) c
   if (songs.empty()) return std::nullopt;
   PackSyncReading out;
   out.Songs = static_cast<int>(songs.size());
-  out.Library = files_.exists(folder_ + "/" + pack + "/Quorlavine.library");
+  out.Library = files_.exists(songs_folder() + "/" + pack + "/Quorlavine.library");
   int sure = 0;
   for (const Song* s : songs) {
     const auto it = readings_.find(s->dir);

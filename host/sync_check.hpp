@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/song_library.hpp"
 #include "platform/sync_check.hpp"
 
 namespace qlv {
@@ -27,7 +28,7 @@ class HostSyncCheck : public SyncCheck {
   // Songs measured each frame.
   static constexpr int kPerFrame = 3;
 
-  HostSyncCheck(const SongLibrary& songs, FileSystem& files, MessageBus& messages)
+  HostSyncCheck(const HostSongLibrary& songs, FileSystem& files, MessageBus& messages)
       : songs_(songs), files_(files), messages_(messages) {}
 
   void Start(const Song& song, const Steps* steps) override;
@@ -36,8 +37,9 @@ class HostSyncCheck : public SyncCheck {
   std::optional<PackSyncReading> GetPack(const std::string& pack) const override;
   SyncApplyResult ApplyPack(const std::string& pack) override;
 
-  // The folder the songs are read from ("/Songs").
+  // The folder the songs are read from: the song library's own unless one is set here.
   void set_songs_folder(std::string folder) { folder_ = std::move(folder); }
+  const std::string& songs_folder() const { return folder_.empty() ? songs_.folder() : folder_; }
   // A frame: a few waiting songs measured, unless a song is being played.
   void update(bool playing);
 
@@ -56,10 +58,10 @@ class HostSyncCheck : public SyncCheck {
   std::optional<std::string> pack_sync(const std::string& pack, bool& present,
                                        bool& readable) const;
 
-  const SongLibrary& songs_;
+  const HostSongLibrary& songs_;
   FileSystem& files_;
   MessageBus& messages_;
-  std::string folder_ = "/Songs";
+  std::string folder_;                       // empty: the song library's own folder
   std::map<std::string, Reading> readings_;  // by song folder
   std::vector<std::string> waiting_;
 };
