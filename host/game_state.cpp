@@ -165,8 +165,7 @@ const std::vector<Style>& HostGameState::styles_of(const std::string& game) {
 
 bool HostGameState::change_play_mode(PlayMode mode) {
   play_mode_ = mode;
-  const bool courses =
-      mode == PlayMode::Nonstop || mode == PlayMode::Oni || mode == PlayMode::Endless;
+  const bool courses = PlaysCourses(mode);
   if (courses != course_mode_) course_.reset();
   course_mode_ = courses;
   return true;
@@ -493,8 +492,7 @@ void HostGameState::apply_game_command(const std::string& command) {
     if (verb == "playmode") {
       if (const auto mode = PlayModeNamed(args[1])) {
         play_mode_ = *mode;
-        course_mode_ =
-            *mode == PlayMode::Nonstop || *mode == PlayMode::Oni || *mode == PlayMode::Endless;
+        course_mode_ = PlaysCourses(*mode);
       }
     } else if (verb == "style") {
       set_style(args[1]);

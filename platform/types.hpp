@@ -54,6 +54,10 @@ std::string_view EngineName(PlayMode m);  // "PlayMode_Regular", ...
 // The play mode of an engine name ("PlayMode_Nonstop") or of its short form ("Nonstop"), in
 // any case; nothing for another name.
 std::optional<PlayMode> PlayModeNamed(std::string_view name);
+// Whether the play mode plays courses (Nonstop, Oni and Endless).
+constexpr bool PlaysCourses(PlayMode m) {
+  return m == PlayMode::Nonstop || m == PlayMode::Oni || m == PlayMode::Endless;
+}
 
 // The engine's options levels.
 enum class ModsLevel { Preferred, Stage, Song, Current };
