@@ -360,6 +360,23 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return p.empty() && a[1].empty() ? "a card needs a code" : p;
         }}},
       {"snapshot", {1, 1, [](const auto& a) { return SnapshotNameProblem(a[0]); }}},
+      // ---- The local test service
+      {"service start", {0, 0, nullptr}},
+      {"service account", {1, 3, nullptr}},
+      {"service feature",
+       {3, 3,
+        [](const auto& a) {
+          return a[2] == "on" || a[2] == "off" ? "" : "a feature is on or off: " + a[2];
+        }}},
+      {"service approve", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"service deny", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"service expire", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"expect account", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
+      {"remoteprofiles",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "on" || a[0] == "off" ? "" : "remoteprofiles needs on or off: " + a[0];
+        }}},
   };
   return syntaxes;
 }
@@ -380,7 +397,8 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     std::size_t first_arg = 1;
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
-        {"expect", {"screen", "state", "message"}},
+        {"expect", {"screen", "state", "message", "account"}},
+        {"service", {"start", "account", "feature", "approve", "deny", "expire"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}}};
     if (auto it = two_word.find(words[0]); it != two_word.end()) {
@@ -489,7 +507,9 @@ namespace {
 bool IsSetup(const std::string& name) {
   return name == "size" || name == "platform" || name == "date" || name == "pref" ||
          name == "coinmode" || name == "premium" || name == "engine family" ||
-         name == "engine version" || name == "game" || name == "themepref";
+         name == "engine version" || name == "game" || name == "themepref" ||
+         name == "service start" || name == "service account" || name == "service feature" ||
+         name == "remoteprofiles";
 }
 
 nlohmann::json ExpectedJson(const std::string& text) {
@@ -508,6 +528,54 @@ const nlohmann::json* Find(const nlohmann::json& json, const std::string& pointe
   } catch (const nlohmann::json::exception&) {
     return nullptr;
   }
+}
+
+// The local test service's commands and what the scenario expects of a side's sign-in; a
+// problem to report, or nothing.
+std::optional<std::string> RunServiceCommand(const Command& c, Session& session) {
+  const auto& a = c.args;
+  host::Host& host = session.host();
+  if (c.name == "service start") {
+    if (!session.start_service()) return "the service starts before the game does";
+    return std::nullopt;
+  }
+  if (c.name == "remoteprofiles") {
+    // The switch as the account page keeps it.
+    const std::string path = "/Save/Quorlavine/remote-profiles-on.txt";
+    if (!host.files.write(path, a[0] == "on" ? "1\n" : "0\n")) return "could not write " + path;
+    return std::nullopt;
+  }
+  // The side the command names, for those that name one.
+  const PlayerNumber pn = ParsePlayer(a[0]).value_or(PlayerNumber::P1);
+  if (c.name == "expect account") {
+    const AccountState account = host.quorlavine.GetAccount(pn);
+    const std::string found = account.SignedIn() ? account.Username : "none";
+    if (found != a[1]) return "expected " + a[0] + " signed in as " + a[1] + ", found " + found;
+    return std::nullopt;
+  }
+  host::LocalService* service = session.service();
+  if (!service) return "no service: service start comes first";
+  if (c.name == "service account") {
+    host::LocalService::Account account{a[0], a.size() > 1 ? a[1] : std::string(), {}};
+    account.features = nlohmann::json::object();
+    if (a.size() > 2)
+      for (const std::string& key : host::SplitNames(a[2]))
+        if (!key.empty()) account.features[key] = true;
+    service->add_account(std::move(account));
+    return std::nullopt;
+  }
+  if (c.name == "service feature") {
+    service->set_feature(a[0], a[1], a[2] == "on");
+    return std::nullopt;
+  }
+  // The phone's part on the code the side shows now.
+  const AccountState account = host.quorlavine.GetAccount(pn);
+  if (account.State != "waiting" || account.Code.empty()) return "no code is shown for " + a[0];
+  const bool done = c.name == "service approve" ? service->approve(account.Code, a[1])
+                    : c.name == "service deny"  ? service->deny(account.Code)
+                                                : service->expire(account.Code);
+  if (!done) return "the service has no such code or account for " + a[0];
+  return std::nullopt;
 }
 
 std::string Where(const Scenario& s, const Command& c) {
@@ -724,6 +792,9 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {
       session.system().reload();
+    } else if (c.name.starts_with("service ") || c.name == "expect account" ||
+               c.name == "remoteprofiles") {
+      if (auto problem = RunServiceCommand(c, session)) fail(c, *problem);
     }
   }
   ensure_started();

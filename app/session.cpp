@@ -61,6 +61,10 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   });
 }
 
+Session::~Session() {
+  host_->screens.close_all();
+}
+
 std::string Session::pictures_dir() const {
   return (fs::path(out_dir_) / "screens").string();
 }
@@ -77,11 +81,30 @@ bool Session::picture(const std::string& file_name) {
                              (fs::path(pictures_dir()) / file_name).string(), out_dir_);
 }
 
+bool Session::start_service() {
+  if (started_) return false;
+  if (!service_) service_ = std::make_unique<host::LocalService>();
+  host_->prefs.set(host::kServerPreference, Value(service_->url()));
+  return true;
+}
+
 void Session::start() {
   if (started_) return;
   started_ = true;
+  // The online-service client is offered when the service address is a setting of this run; the
+  // system is made again so that it sees the client among its services.
+  const Value server = host_->prefs.get(host::kServerPreference);
+  const bool online = server.is_text() && !server.as_text().empty();
+  if (online) {
+    host_->enable_online(true);
+    // Against the local service every run hears the same answers on the same frames.
+    if (service_) host_->settle_network(true);
+    system_ = std::make_unique<System>(host_->services());
+    RegisterLoadSteps(*system_);
+  }
   system_->load();
   host_->screens.start();
+  if (online) host_->quorlavine.start();
 }
 
 void Session::frame() {

@@ -9,6 +9,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "host/local_service.hpp"
 #include "host/paint/painter.hpp"
 
 namespace qlv::app {
@@ -25,6 +26,8 @@ struct SessionOptions {
 class Session {
  public:
   explicit Session(const SessionOptions& options);
+  // The screens go first: their objects may call on the system as they go.
+  ~Session();
 
   // Loads the system and shows the first screen. Idempotent.
   void start();
@@ -63,8 +66,18 @@ class Session {
   host::Host& host() { return *host_; }
   System& system() { return *system_; }
 
+  // ---- The online service
+  // Starts the local test service (docs/local-service.md) for this run and points the service
+  // address at it; false once the game has started (the address is read as it starts). The
+  // service lives as long as the session.
+  bool start_service();
+  // The local test service, or null before start_service.
+  host::LocalService* service() { return service_.get(); }
+
  private:
   std::string out_dir_;
+  // Before the host, so that it goes after the host's transfers and sockets.
+  std::unique_ptr<host::LocalService> service_;
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<System> system_;
   std::vector<std::string> flow_lines_;

@@ -13,6 +13,9 @@ namespace qlv::host {
 namespace fs = std::filesystem;
 namespace {
 
+// The longest a settling network step waits for the transfers under way.
+constexpr double kSettleSeconds = 5;
+
 // What the host offers for an optional service: its object's address, or the pointer it holds.
 template <typename T>
 T* Offered(T& object) {
@@ -59,6 +62,7 @@ Host::Host(HostOptions options)
     input.deliver(screens);
   });
   network_step_ = loop.add(FrameStep::Network, [this](double dt) {
+    if (settle_network_) http.settle(kSettleSeconds);
     http.deliver();
     websockets.deliver();
     quorlavine.advance(dt);
@@ -135,6 +139,9 @@ Host::Host(HostOptions options)
 }
 
 Host::~Host() {
+  // A screen's objects may cancel a sign-in or a transfer as they go: the services they call
+  // outlive them.
+  screens.close_all();
   system_messages_.reset();
   screens.set_modal(nullptr);  // the dialogs go before the screen manager
   if (owns_save_dir_) {
@@ -145,12 +152,14 @@ Host::~Host() {
 
 // Every service is the host's object of the member's name (an optional one by its address),
 // but for these: the current game's concerns are one object, the package service is offered
-// once enabled, and the host has no controllers list and reads no memory cards.
+// once enabled (so are the online-service client and the session service), and the host has no
+// controllers list and reads no memory cards.
 Services Host::services() {
   HostGameState &players = game, &machine = game, &style = game, &stages = game, &selection = game,
                 &options = game, &position = game, &env = game;
   HostPackageService* const packages = packages_enabled_ ? &this->packages : nullptr;
   constexpr std::nullptr_t controllers = nullptr, memory_cards = nullptr;
+  HostMultiplayer* const multiplayer = multiplayer_enabled_ ? &this->multiplayer : nullptr;
   HostOnlineClient* const quorlavine = online_enabled_ ? &this->quorlavine : nullptr;
 #define QLV_OFFER(Type, member) .member = member,
 #define QLV_OFFER_OPTIONAL(Type, member) .member = Offered(member),

@@ -24,6 +24,7 @@
 #include "host/log.hpp"
 #include "host/menu_timer.hpp"
 #include "host/message_bus.hpp"
+#include "host/multiplayer.hpp"
 #include "host/music.hpp"
 #include "host/noteskins.hpp"
 #include "host/online_client.hpp"
@@ -135,17 +136,25 @@ class Host {
   // Transfers and sockets, handed on in the frame loop's network step.
   CurlHttpClient http{&files};
   BeastWebSocketClient websockets;
+  // The session service's match rooms, offered once enable_multiplayer(true).
+  HostMultiplayer multiplayer{websockets, messages};
   // The online-service client, offered once enable_online(true).
-  HostOnlineClient quorlavine{{http, prefs, engine, files, messages, game, &cards, &profiles}};
+  HostOnlineClient quorlavine{
+      {http, prefs, engine, files, messages, game, &cards, &profiles, &game}};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }
 
   void enable_packages(bool on) { packages_enabled_ = on; }
+  void enable_multiplayer(bool on) { multiplayer_enabled_ = on; }
   void enable_online(bool on) {
     online_enabled_ = on;
     quorlavine.set_offered(on);
   }
+  // Each network step first waits (a few seconds of real time at most) for every HTTP transfer
+  // under way to finish, so that a run against the local service hears the same answers on the
+  // same frames every time.
+  void settle_network(bool on) { settle_network_ = on; }
   const HostOptions& options() const { return options_; }
   // The real folder behind /Save.
   const std::string& save_dir() const { return options_.save_dir; }
@@ -157,6 +166,8 @@ class Host {
   bool owns_save_dir_ = false;
   bool packages_enabled_ = false;
   bool online_enabled_ = false;
+  bool multiplayer_enabled_ = false;
+  bool settle_network_ = false;
   bool messages_failed_ = false;
   Subscription system_messages_;
   Subscription input_step_, network_step_, tweens_step_, screens_step_, pictures_step_;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -230,6 +231,22 @@ void CurlHttpClient::deliver() {
     }
   }
   delivering_.clear();
+}
+
+bool CurlHttpClient::settle(double seconds) {
+  const auto until = std::chrono::steady_clock::now() +
+                     std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      std::size_t finished = 0;
+      for (const Event& e : outbox_)
+        if (e.final) ++finished;
+      if (finished >= pending_) return true;
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
 void CurlHttpClient::run() {

@@ -40,6 +40,11 @@ class CurlHttpClient : public HttpClient {
   void deliver();
   // Transfers started and not yet delivered.
   std::size_t pending() const { return pending_; }
+  // Waits, for at most `seconds` of real time, until every transfer started has finished and
+  // waits for the next `deliver`; false when time ran out first. A run that must see the same
+  // answers on the same frames every time (a scenario against the local service) settles before
+  // each network step.
+  bool settle(double seconds);
 
   struct Job;
   struct Event;

@@ -104,16 +104,26 @@ struct LocalService::Impl {
   }
   template <typename F>
   void each_socket(const std::string& username, F f);
+  // Match rooms (service thread only).
+  template <typename F>
+  void each_in_room(const std::string& room, F f);
+  void room_lobby(const std::string& room);
 };
 
 namespace {
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
  public:
-  WsSession(tcp::socket socket, LocalService::Impl& impl, std::string username)
-      : ws_(std::move(socket)), impl_(impl), username_(std::move(username)) {}
+  WsSession(tcp::socket socket, LocalService::Impl& impl, std::string username,
+            std::string room = {})
+      : ws_(std::move(socket)),
+        impl_(impl),
+        username_(std::move(username)),
+        room_(std::move(room)) {}
 
   const std::string& username() const { return username_; }
+  // The match room it joined; empty for the realtime socket.
+  const std::string& room() const { return room_; }
   bool open() const { return open_; }
 
   void run(http::request<http::string_body> request) {
@@ -121,7 +131,10 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     ws_.async_accept(request, [self = shared_from_this()](beast::error_code ec) {
       if (ec) return;
       self->open_ = true;
-      self->send(json{{"type", "realtime:connection:ready"}, {"data", json::object()}}.dump());
+      if (self->room_.empty())
+        self->send(json{{"type", "realtime:connection:ready"}, {"data", json::object()}}.dump());
+      else
+        self->impl_.room_lobby(self->room_);
       self->read();
     });
   }
@@ -149,6 +162,8 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) {
         self->open_ = false;
+        // The games still in the room hear who is left.
+        if (!self->room_.empty()) self->impl_.room_lobby(self->room_);
         return;
       }
       {
@@ -176,6 +191,7 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
   websocket::stream<beast::tcp_stream> ws_;
   LocalService::Impl& impl_;
   std::string username_;
+  std::string room_;
   beast::flat_buffer buffer_;
   std::deque<std::string> queue_;
   bool open_ = false;
@@ -234,6 +250,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       ws->run(std::move(request_));
       return;
     }
+    if (r.path.starts_with("rooms/") && websocket::is_upgrade(request_)) return join_room(r);
 
     LocalService::Answer answer;
     std::optional<LocalService::Fault> fault;
@@ -273,6 +290,27 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       return;
     }
     write(response);
+  }
+
+  // A game joins a match room as the account of its token.
+  void join_room(const LocalService::Request& r) {
+    const std::string room = r.path.substr(std::string_view("rooms/").size());
+    const std::string token = QueryValue(r.query, "token");
+    std::string username;
+    {
+      std::lock_guard lock(impl_.mutex);
+      ++impl_.counts["rooms"];
+      if (auto it = impl_.sessions.find(token); it != impl_.sessions.end())
+        username = it->second.username;
+    }
+    if (username.empty() || room.empty())
+      return envelope(LocalService::Fail(401, "SESSION_INVALID", "Sign in again."));
+    auto ws = std::make_shared<WsSession>(stream_.release_socket(), impl_, username, room);
+    {
+      std::lock_guard lock(impl_.mutex);
+      impl_.sockets.push_back(ws);
+    }
+    ws->run(std::move(request_));
   }
 
   // The phone's approval page: shows the code; approving is the test's part.
@@ -374,7 +412,23 @@ template <typename F>
 void LocalService::Impl::each_socket(const std::string& username, F f) {
   for (const std::weak_ptr<WsSession>& weak : sockets)
     if (std::shared_ptr<WsSession> s = weak.lock())
-      if (s->open() && s->username() == username) f(s);
+      if (s->open() && s->room().empty() && s->username() == username) f(s);
+}
+
+template <typename F>
+void LocalService::Impl::each_in_room(const std::string& room, F f) {
+  for (const std::weak_ptr<WsSession>& weak : sockets)
+    if (std::shared_ptr<WsSession> s = weak.lock())
+      if (s->open() && s->room() == room) f(s);
+}
+
+void LocalService::Impl::room_lobby(const std::string& room) {
+  json devices = json::array();
+  each_in_room(room, [&](const std::shared_ptr<WsSession>& s) {
+    devices.push_back(json{{"name", s->username()}});
+  });
+  const std::string text = json{{"type", "room:lobby"}, {"data", {{"devices", devices}}}}.dump();
+  each_in_room(room, [&](const std::shared_ptr<WsSession>& s) { s->send(text); });
 }
 
 void LocalService::Impl::add_routes(LocalService& service) {
@@ -625,6 +679,30 @@ void LocalService::close_sockets(const std::string& username, int code) {
   asio::post(impl_->ioc, [impl = impl_.get(), username, code] {
     impl->each_socket(username, [code](const std::shared_ptr<WsSession>& s) { s->close(code); });
   });
+}
+
+void LocalService::room_push(const std::string& room, const std::string& type, json data) {
+  const std::string text = json{{"type", type}, {"data", std::move(data)}}.dump();
+  asio::post(impl_->ioc, [impl = impl_.get(), room, text] {
+    impl->each_in_room(room, [&](const std::shared_ptr<WsSession>& s) { s->send(text); });
+  });
+}
+
+void LocalService::close_room(const std::string& room, int code) {
+  asio::post(impl_->ioc, [impl = impl_.get(), room, code] {
+    impl->each_in_room(room, [code](const std::shared_ptr<WsSession>& s) { s->close(code); });
+  });
+}
+
+int LocalService::room_sockets(const std::string& room) const {
+  std::promise<int> count;
+  std::future<int> result = count.get_future();
+  asio::post(impl_->ioc, [impl = impl_.get(), &room, &count] {
+    int n = 0;
+    impl->each_in_room(room, [&](const std::shared_ptr<WsSession>&) { ++n; });
+    count.set_value(n);
+  });
+  return result.get();
 }
 
 void LocalService::route(const std::string& method, const std::string& path, Handler handler) {

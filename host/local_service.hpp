@@ -103,6 +103,15 @@ class LocalService {
   // Closes them with a close code.
   void close_sockets(const std::string& username, int code);
 
+  // ---- Match rooms ("rooms/<id>?token=...", WebSocket): as a game joins, every game in the
+  // room hears "room:lobby" {devices [{name: username}]}.
+  // Sends an event {type, data} to every game in the room.
+  void room_push(const std::string& room, const std::string& type, nlohmann::json data);
+  // Closes every connection to the room with a close code.
+  void close_room(const std::string& room, int code);
+  // Open connections to the room.
+  int room_sockets(const std::string& room) const;
+
   // Adds or replaces the route of a method and path ("me", "auth/device"); a path ending in
   // "/*" serves every path under it.
   void route(const std::string& method, const std::string& path, Handler handler);

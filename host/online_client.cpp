@@ -11,6 +11,7 @@
 #include "platform/json.hpp"
 #include "platform/machine.hpp"
 #include "platform/messages.hpp"
+#include "platform/players.hpp"
 #include "platform/preferences.hpp"
 #include "platform/profiles.hpp"
 
@@ -189,6 +190,14 @@ void HostOnlineClient::begin(Link& link, bool keep) {
 }
 
 void HostOnlineClient::advance(double dt) {
+  if (deps_.players)
+    for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
+      const bool joined = deps_.players->is_side_joined(pn);
+      bool& was = joined_[static_cast<std::size_t>(pn)];
+      const Link& side = *sides_[static_cast<std::size_t>(pn)];
+      if (was && !joined && side.token && side.state.Credit) SignOut(pn);
+      was = joined;
+    }
   auto step = [&](Link& link) {
     if (link.state.State != "waiting") return;
     link.state.SecondsLeft = std::max(0.0, link.state.SecondsLeft - dt);

@@ -8,6 +8,7 @@
 // here writes a log line, so no token or code can reach one.
 //
 // A sign-in's code is polled every second of the host's clock (`advance`, in the network step).
+// A side's sign-in for this game only (not kept) ends as the side leaves the game.
 
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@ class MessageBus;
 class Machine;
 class Profiles;
 class CardReaders;
+class Players;
 }  // namespace qlv
 
 namespace qlv::host {
@@ -50,6 +52,8 @@ class HostOnlineClient : public OnlineClient {
     const Machine& machine;
     CardReaders* cards;
     const Profiles* profiles;
+    // Whose sides are joined: a side's sign-in for this game only ends as the side leaves.
+    const Players* players = nullptr;
   };
   explicit HostOnlineClient(Deps deps);
   ~HostOnlineClient() override;
@@ -118,6 +122,7 @@ class HostOnlineClient : public OnlineClient {
   std::vector<std::unique_ptr<Link>> sides_;  // P1, P2
   std::map<std::string, std::unique_ptr<Link>> profiles_;
   std::optional<nlohmann::json> config_;
+  bool joined_[2] = {false, false};
   bool online_ = false;
   bool kept_read_ = false;
   bool kept_broken_ = false;

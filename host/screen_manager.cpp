@@ -73,6 +73,14 @@ HostScreenManager::~HostScreenManager() {
   parts_.sync.set_layer(nullptr);
 }
 
+void HostScreenManager::close_all() {
+  top_.reset();
+  retired_.clear();
+  system_layer_.reset();
+  sync_layer_.reset();
+  parts_.sync.set_layer(nullptr);
+}
+
 const std::string& HostScreenManager::top_screen_name() const {
   static const std::string none;
   return top_ ? top_name_ : none;

@@ -107,6 +107,9 @@ class HostScreenManager : public ScreenManager {
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
+  // The screens and the system layer go, with everything their trees hold, while the host's
+  // services their objects may call on the way out are still there (as the host goes).
+  void close_all();
 
   const std::string& top_screen_name() const override;
   scene::Frame* top_frame() const override;

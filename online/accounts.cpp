@@ -4,7 +4,10 @@
 
 #include "core/system.hpp"
 #include "online/realtime.hpp"
+#include "online/ticker.hpp"
+#include "players/later_subsystems.hpp"
 #include "players/online_client.hpp"
+#include "songselect/wheel_menu.hpp"
 
 namespace qlv::online {
 namespace {
@@ -120,10 +123,79 @@ bool LanAvailable(System& sys) {
   return !(lan.is_bool() && !lan.as_bool());
 }
 
+std::string Server(System& sys) {
+  return Quorlavine(sys).GetServer();
+}
+
+bool UpdateRequired(System& sys) {
+  return Quorlavine(sys).IsUpdateRequired();
+}
+
+bool ArcadeMode(System& sys) {
+  return Quorlavine(sys).IsArcadeMode().value_or(false);
+}
+
+void RefreshConfig(System& sys, const std::function<void(bool)>& done) {
+  Quorlavine(sys).RefreshConfig();
+  if (done) done(true);
+}
+
+void RefreshAccount(System& sys, const std::function<void(bool)>& done) {
+  Sync(sys);
+  if (done) done(true);
+}
+
+void EndCredit(System& sys) {
+  CreditAsked(sys) = false;
+}
+
+Record LinkedProfileEntry::account(System& sys) const {
+  const auto& profiles = AccountsOf(sys).profiles;
+  auto it = profiles.find(dir);
+  return it == profiles.end() ? nullptr : it->second;
+}
+
+std::vector<LinkedProfileEntry> ScanProfiles(System& sys) {
+  OnlineClient& client = Quorlavine(sys);
+  client.RefreshProfiles();
+  Sync(sys);
+  std::vector<LinkedProfileEntry> out;
+  for (const AccountState& p : client.GetProfiles())
+    out.push_back({p.Name, ProfileDir(p.Id), p.Id});
+  return out;
+}
+
+std::optional<std::string> LinkedName(System& sys, const std::string& dir) {
+  const auto& profiles = AccountsOf(sys).profiles;
+  auto it = profiles.find(dir);
+  return it == profiles.end() ? std::nullopt : AccountName(it->second.get());
+}
+
+std::optional<std::string> PackagesTokenOf(System& sys) {
+  Sync(sys);
+  const Accounts& accounts = AccountsOf(sys);
+  for (const auto* table : {&accounts.players, &accounts.profiles})
+    for (const auto& [key, r] : *table)
+      if (!r->token.empty()) return r->token;
+  return std::nullopt;
+}
+
 void InstallAccounts(System& sys) {
   sys.functions.define(fn::Online, [&sys] { return Quorlavine(sys).IsOnline(); });
   sys.functions.define(fn::CreditMode, [&sys] { return Quorlavine(sys).IsCreditMode(); });
+  sys.functions.define(fn::ArcadeMode, [&sys] { return ArcadeMode(sys); });
   sys.functions.define(fn::Sync, [&sys] { Sync(sys); });
+  sys.functions.define(fn::Feature, [&sys](const std::string& key, std::optional<PlayerNumber> pn) {
+    return Quorlavine(sys).IsFeatureOn(key, pn);
+  });
+  sys.functions.define(fn::LinkedName,
+                       [&sys](const std::string& dir) { return LinkedName(sys, dir); });
+  // After every profile load: a profile linked to an account brings its record.
+  sys.functions.define(fn::ProfileLoaded, [&sys](PlayerNumber, const std::string&) {
+    Sync(sys);
+    sys.svc.messages.broadcast(kChanged);
+  });
+  sys.functions.define(fn::PackagesToken, [&sys] { return PackagesTokenOf(sys); });
   // A side signed in for this game plays as the account, with no profile brought here; keeping
   // the sign-in with a local profile is not offered by this build.
   sys.functions.define(fn::PrepareRemoteProfile, [](PlayerNumber, const OnlineAccount&, bool keep,

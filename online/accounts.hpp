@@ -4,18 +4,26 @@
 // helpers every online screen asks. A record's token lives in memory only: nothing here writes
 // it to a file, a message, the state table or a log.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/overridable.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
 class System;
 }
+
+namespace qlv::fn {
+// The hook the downloads screens call by name before they ask the package service for
+// updates: the token of a joined side's sign-in, else of a linked profile's, else nothing.
+inline constexpr Overridable<std::optional<std::string>()> PackagesToken{"PackagesToken"};
+}  // namespace qlv::fn
 
 namespace qlv::online {
 
@@ -54,6 +62,31 @@ bool Feature(System& sys, const std::string& key, std::optional<std::string> pn 
 bool SignedIn(System& sys, const std::string& pn);
 // False on the browser build and when the configuration's features.multiplayer_lan is false.
 bool LanAvailable(System& sys);
+// The client's service address, "" without one.
+std::string Server(System& sys);
+bool UpdateRequired(System& sys);
+// The machine is paired with an arcade and in arcade mode (false when the client cannot say).
+bool ArcadeMode(System& sys);
+// The client fetches the configuration again; done(true) at once.
+void RefreshConfig(System& sys, const std::function<void(bool)>& done = nullptr);
+// Sync, then done(true).
+void RefreshAccount(System& sys, const std::function<void(bool)>& done = nullptr);
+// The next credit's players are asked to sign in again.
+void EndCredit(System& sys);
+
+// A local profile as the profile lists show it, with the account linked to it (looked up each
+// time, so a list made once still sees a sign-in that finished or ended since).
+struct LinkedProfileEntry {
+  std::string name, dir, id;
+  Record account(System& sys) const;
+};
+// One entry per local profile of the client, in its order, after it re-read them and Sync.
+std::vector<LinkedProfileEntry> ScanProfiles(System& sys);
+// The account name linked to the profile folder, or nothing.
+std::optional<std::string> LinkedName(System& sys, const std::string& dir);
+// The token the downloads screens hand to the package service (`PackagesToken`), after Sync.
+std::optional<std::string> PackagesTokenOf(System& sys);
+
 // The folder of a local profile's ID.
 std::string ProfileDir(const std::string& id);
 // The side of "P1"/"P2" ("P2" side 2, anything else side 1).
@@ -61,5 +94,10 @@ PlayerNumber SideOf(const std::string& pn);
 
 // Defines the online account's functions (a load step).
 void InstallAccounts(System& sys);
+// The title menu's filter and the two flow wraps: the profile choice once a profile here is
+// linked, and a credit's sign-in screen before song selection (a load step).
+void InstallAccountFlow(System& sys);
+// The title menu's choice names without those this machine or its accounts cannot use.
+std::string TitleChoices(System& sys, const std::string& names);
 
 }  // namespace qlv::online

@@ -2,16 +2,22 @@
 
 #include "core/system.hpp"
 #include "online/accounts.hpp"
+#include "online/later_subsystems.hpp"
 #include "online/sign_in.hpp"
+#include "online/sign_in_screen.hpp"
 #include "online/ticker.hpp"
 
 namespace qlv {
 
 void RegisterOnlineLoadSteps(System& sys) {
   constexpr Subsystem online = Subsystem::Online;
+  sys.load_steps.add(online, LoadPhase::Definitions, "OnlineLaterSubsystems",
+                     online::DefineOnlineLaterSubsystems);
   sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", online::InstallAccounts);
-  sys.load_steps.add(online, LoadPhase::Definitions, "SignIn", online::InstallSignIn);
+  sys.load_steps.add(online, LoadPhase::Product, "AccountFlow", online::InstallAccountFlow);
+  sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", online::InstallSignIn);
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", online::InstallTicker);
+  sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", online::InstallSignInScreen);
 }
 
 }  // namespace qlv

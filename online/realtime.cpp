@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/system.hpp"
+#include "online/later_subsystems.hpp"
 #include "online/requests.hpp"
+#include "platform/json.hpp"
 #include "platform/songs.hpp"
 #include "players/online_client.hpp"
 
@@ -62,8 +64,11 @@ void Heard(System& sys, const std::string& token, const Record& record, const So
     Value params = Value::table(true);
     params.as_table().set("Username", record->player.username);
     sys.svc.messages.broadcast(kLibraryChanged, params);
+  } else if (t == "money_matches:match:update") {
+    const auto data = event.find("data");
+    sys.functions.call(fn::MoneyMatch::Heard, record->player.username,
+                       data == event.end() ? Value() : ValueFromJson(*data));
   }
-  // Money-match updates are heard by the money-match model once it exists.
 }
 
 // The side's song and chart, when a song is current and the side has a chart.

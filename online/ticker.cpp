@@ -4,7 +4,9 @@
 #include "frontend/later_subsystems.hpp"
 #include "look/chrome.hpp"
 #include "online/accounts.hpp"
+#include "online/later_subsystems.hpp"
 #include "online/realtime.hpp"
+#include "platform/multiplayer.hpp"
 #include "platform/online_client.hpp"
 #include "players/online_client.hpp"
 #include "scene/frame.hpp"
@@ -36,7 +38,9 @@ std::unique_ptr<scene::Frame> ServiceTicker(System& sys) {
     since->advance(dt);
     if (!since->reached(kTickSeconds)) return;
     since->reset();
+    // The sign-in attempts hear how they went, then the money matches due are read.
     sys.functions.call(fn::OnlineTick);
+    sys.functions.call(fn::MoneyMatch::Poll);
   });
   auto rebuild = [&sys](scene::Actor&) {
     Sync(sys);
@@ -47,9 +51,30 @@ std::unique_ptr<scene::Frame> ServiceTicker(System& sys) {
   frame->on(kQuorlavineConfigChanged, rebuild);
   frame->on("QuorlavineImportChanged",
             [&sys](scene::Actor&) { sys.svc.messages.broadcast(kChanged); });
+  frame->on("QuorlavineSongSubmitted", [&sys](scene::Actor&, const Value& p) {
+    const Value match = p.get("MoneyMatch");
+    if (!match.is_nil())
+      sys.functions.call(fn::MoneyMatch::HeardPlay, p.get("Player").to_plain_text(), match);
+  });
+  // The session service's room messages go to the money-match model.
+  const struct {
+    const char* message;
+    const Overridable<void()>* step;
+  } room[] = {{kMultiplayerStateChanged, &fn::MoneyMatch::RoomChanged},
+              {kMultiplayerLobbyChanged, &fn::MoneyMatch::UpdatePicker},
+              {kMultiplayerStageAborted, &fn::MoneyMatch::StageAborted},
+              {kMultiplayerSongSelected, &fn::MoneyMatch::SongSelected},
+              {kMultiplayerStageStarted, &fn::MoneyMatch::StagePlayed}};
+  for (const auto& r : room)
+    frame->on(r.message, [&sys, step = *r.step](scene::Actor&) { sys.functions.call(step); });
+  frame->on(kMultiplayerResults, [&sys](scene::Actor&) {
+    sys.functions.call(fn::MoneyMatch::StagePlayed);
+    sys.functions.call(fn::MoneyMatch::UpdatePicker);
+  });
   frame->on("ScreenChanged", [&sys](scene::Actor&) {
     const std::string name = sys.svc.screens.top_screen_name();
     ScreenPresence(sys, name);
+    sys.functions.call(fn::MoneyMatch::ScreenChanged, name);
     if (Quorlavine(sys).IsCreditMode() && EndsCredit(name)) CreditAsked(sys) = false;
   });
   return frame;

@@ -179,6 +179,10 @@ class OnlineClient {
   virtual bool ShouldAskToSignIn(PlayerNumber) const { return false; }
   // Optional: the platform word ("linux", "windows", ...).
   virtual std::optional<std::string> GetPlatform() const { return std::nullopt; }
+  // Optional: the machine, paired with an arcade, is in arcade mode.
+  virtual std::optional<bool> IsArcadeMode() const { return std::nullopt; }
+  // Optional: the screen changes the machine (an operator's screen).
+  virtual std::optional<bool> IsOperatorScreen(const std::string&) const { return std::nullopt; }
 };
 
 // What a client does with the cards presented at the machine's readers while the service

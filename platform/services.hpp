@@ -22,6 +22,7 @@
 #include "platform/memory_cards.hpp"
 #include "platform/menu_timer.hpp"
 #include "platform/messages.hpp"
+#include "platform/multiplayer.hpp"
 #include "platform/music.hpp"
 #include "platform/music_wheel.hpp"
 #include "platform/notefield_preview.hpp"
@@ -109,7 +110,8 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(SyncCheck, sync_check)                 /* no sync measurement */           \
   QLV_OPTIONAL_SERVICE(HttpClient, http)                      /* no HTTP client */                \
   QLV_OPTIONAL_SERVICE(WebSocketClient, websockets)           /* no WebSocket client */           \
-  QLV_OPTIONAL_SERVICE(OnlineClient, quorlavine)              /* no online-service client */
+  QLV_OPTIONAL_SERVICE(OnlineClient, quorlavine)              /* no online-service client */      \
+  QLV_OPTIONAL_SERVICE(Multiplayer, multiplayer)              /* no play-together sessions */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

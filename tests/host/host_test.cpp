@@ -41,6 +41,7 @@ TEST(Host, EveryServiceTheHostHasIsHandedOver) {
   Host host;
   host.enable_packages(true);
   host.enable_online(true);
+  host.enable_multiplayer(true);
   const std::vector<const void*> all = tests::ServiceAddresses(host.services());
   // The host has no controllers list and reads no memory cards; everything else it fills.
   const std::vector<std::size_t> absent = {34, 35};

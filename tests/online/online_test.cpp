@@ -10,12 +10,13 @@
 #include "core/system.hpp"
 #include "host/local_service.hpp"
 #include "online/accounts.hpp"
+#include "online/later_subsystems.hpp"
 #include "online/realtime.hpp"
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
+#include "platform/multiplayer.hpp"
 #include "players/online_client.hpp"
-#include "tests/network_wait.hpp"
-#include "tests/screen_harness.hpp"
+#include "tests/online/service_fixture.hpp"
 
 namespace qlv {
 namespace {
@@ -26,35 +27,7 @@ using online::AccountsOf;
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr PlayerNumber P2 = PlayerNumber::P2;
 
-// The service outlives the system.
-struct ServiceHolder {
-  host::LocalService service;
-  ServiceHolder() {
-    service.add_account({"anna", "Anna", {{"score_submit", true}}});
-    service.add_account({"bo", "", json::object()});
-  }
-};
-
-struct Online : ServiceHolder, tests::ScreenTest {
-  Online()
-      : ScreenTest({.prefs = {{"QuorlavineServer", Value(service.url())}},
-                    .services = [this](Services& s) { s.quorlavine = &host.quorlavine; }}) {}
-  void SetUp() override {
-    ScreenTest::SetUp();
-    host.quorlavine.start();
-    ASSERT_TRUE(pump([&] { return Quorlavine(sys).IsOnline(); }));
-    ASSERT_TRUE(pump([&] { return Quorlavine(sys).GetConfig().is_table(); }));
-  }
-  // Frames (with the ticker's work) until the condition holds or 8 s of real time pass.
-  bool pump(const std::function<bool()>& done, double seconds = 8) {
-    return tests::PumpUntil(
-        [&] {
-          run_frames(1);
-          sys.functions.call(fn::OnlineTick);
-        },
-        done, seconds);
-  }
-
+struct Online : tests::OnlineTest {
   struct Outcome {
     std::optional<SignInLink> link;
     std::optional<OnlineAccount> approved;
@@ -176,6 +149,65 @@ TEST_F(Online, KeptAndCreditOnlySignInsWithTheirFeatures) {
   }
 }
 
+TEST_F(Online, ALinkedProfileIsListedNamedAndMakesTheProfileChoiceAppear) {
+  const auto profile = host.profiles.find_or_create("Ana");
+  ASSERT_TRUE(profile);
+  const std::string dir = online::ProfileDir(profile->id);
+  EXPECT_EQ(online::LinkedName(sys, dir), std::nullopt);
+  EXPECT_EQ(sys.branch.ask("AllowScreenSelectProfile"), sys.branch.ask("AfterSelectProfile"));
+  // Nobody signed in: the downloads screens get no token.
+  EXPECT_EQ(sys.functions.call(fn::PackagesToken), std::nullopt);
+
+  Outcome out;
+  SignInHandlers h;
+  h.shown = [&out](const SignInLink& l) { out.link = l; };
+  h.approved = [&out](const OnlineAccount& a) { out.approved = a; };
+  auto attempt = sys.functions.call(fn::StartSignIn, SignInTarget{P1, false, dir}, std::move(h));
+  ASSERT_TRUE(pump([&] { return out.link.has_value(); }));
+  ASSERT_TRUE(service.approve(out.link->code, "anna"));
+  ASSERT_TRUE(pump([&] { return out.approved.has_value(); }));
+
+  const std::vector<online::LinkedProfileEntry> entries = online::ScanProfiles(sys);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "Ana");
+  EXPECT_EQ(entries[0].dir, dir);
+  ASSERT_TRUE(entries[0].account(sys));
+  EXPECT_EQ(online::LinkedName(sys, dir), "Anna");
+  // A linked profile is the player's sign-in at home: profile selection comes first.
+  EXPECT_EQ(sys.branch.ask("AllowScreenSelectProfile"), "ScreenSelectProfile");
+  // The downloads screens get the linked profile's token; once a side signs in, the side's.
+  EXPECT_EQ(sys.functions.call(fn::PackagesToken), entries[0].account(sys)->token);
+  const online::Record side = sign_in(P2, "bo");
+  ASSERT_TRUE(side);
+  EXPECT_EQ(sys.functions.call(fn::PackagesToken), side->token);
+
+  // An entry made once sees the link end.
+  online::Forget(sys, entries[0].account(sys));
+  EXPECT_EQ(entries[0].account(sys), nullptr);
+  EXPECT_EQ(online::LinkedName(sys, dir), std::nullopt);
+}
+
+TEST_F(Online, TheTitleMenuLosesWhatNeitherThisMachineNorItsAccountsCanUse) {
+  // Choice5 plays together, Choice4 exits, Choice7 opens the library, Choice9 money matches.
+  const std::string all = "1,2,3,4,5,6,7,8,9";
+  const struct {
+    const char* platform;
+    CoinMode coins;
+    const char* want;
+  } cases[] = {
+      // No session service in this build and no money-match model: neither card.
+      {"linux", CoinMode::Home, "1,2,3,4,6,7,8"},       {"Web", CoinMode::Home, "1,2,3,6,8"},
+      {"Android phone", CoinMode::Home, "1,2,3,6,7,8"}, {"iOS 18", CoinMode::Home, "1,2,3,6,7,8"},
+      {"linux", CoinMode::Pay, "1,2,3,6,7,8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    host.display.set_platform(c.platform);
+    host.prefs.set("CoinMode", std::string(EngineName(c.coins)));
+    EXPECT_EQ(sys.functions.call(fn::TitleChoices, all), c.want);
+  }
+}
+
 TEST_F(Online, AnInvalidSessionSignsOutOnlyTheAccountWhoseTokenWasSent) {
   const online::Record anna = sign_in(P1, "anna");
   const online::Record bo = sign_in(P2, "bo");
@@ -285,15 +317,24 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
   pump([] { return false; }, 0.3);
   EXPECT_EQ(service.frames_from("anna").size(), 2u);
 
-  // News: the configuration is read again, the library's change is told.
+  // News: the configuration is read again, the library's change is told, a match's update goes
+  // to the money matches with the account it came for.
+  std::optional<std::pair<std::string, Value>> match;
+  sys.functions.define(fn::MoneyMatch::Heard, [&match](const std::string& user, const Value& m) {
+    match.emplace(user, m);
+  });
   const int configs = service.requests_to("config");
   auto spy = this->spy();
+  service.push("anna", "money_matches:match:update", {{"id", "m1"}, {"state", "live"}});
   service.push("anna", "client:config:changed", json::object());
   service.push("anna", "library:contents:changed", json::object());
   service.push("anna", "something:else", json::object());
   ASSERT_TRUE(pump([&] { return spy.heard(online::kLibraryChanged); }));
   EXPECT_EQ(spy.last(online::kLibraryChanged).get("Username").as_text(), "anna");
   ASSERT_TRUE(pump([&] { return service.requests_to("config") > configs; }));
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->first, "anna");
+  EXPECT_EQ(match->second.get("id").as_text(), "m1");
 
   // A dropped socket connects again; ready again, the presence goes out afresh.
   service.drop_sockets("anna");
@@ -310,6 +351,36 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
 
 // Without the platform's client, the offline one says at once that the service can't be reached.
 struct Offline : tests::ScreenTest {};
+
+TEST_F(Offline, TheTickerPassesRoomNewsAndMatchAnswersToTheMoneyMatches) {
+  std::vector<std::string> calls;
+  const struct {
+    Overridable<void()> step;
+    const char* name;
+  } steps[] = {{fn::MoneyMatch::RoomChanged, "RoomChanged"},
+               {fn::MoneyMatch::UpdatePicker, "UpdatePicker"},
+               {fn::MoneyMatch::StageAborted, "StageAborted"},
+               {fn::MoneyMatch::SongSelected, "SongSelected"},
+               {fn::MoneyMatch::StagePlayed, "StagePlayed"}};
+  for (const auto& s : steps)
+    sys.functions.define(s.step, [&calls, name = s.name] { calls.emplace_back(name); });
+  sys.functions.define(fn::MoneyMatch::HeardPlay, [&calls](const std::string& p, const Value&) {
+    calls.push_back("HeardPlay " + p);
+  });
+  // The system layer's ticker hears them, whatever screen is up.
+  for (const char* m :
+       {kMultiplayerStateChanged, kMultiplayerLobbyChanged, kMultiplayerStageAborted,
+        kMultiplayerSongSelected, kMultiplayerStageStarted, kMultiplayerResults})
+    host.messages.broadcast(m);
+  Value played = Value::table(true);
+  played.as_table().set("Player", "P2");
+  host.messages.broadcast("QuorlavineSongSubmitted", played);  // no match: nothing
+  played.as_table().set("MoneyMatch", Value::table(true));
+  host.messages.broadcast("QuorlavineSongSubmitted", played);
+  EXPECT_EQ(calls, (std::vector<std::string>{"RoomChanged", "UpdatePicker", "StageAborted",
+                                             "SongSelected", "StagePlayed", "StagePlayed",
+                                             "UpdatePicker", "HeardPlay P2"}));
+}
 
 TEST_F(Offline, ASignInFailsOnTheNextTick) {
   std::optional<std::string> failed;

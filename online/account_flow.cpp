@@ -1,0 +1,115 @@
+// The title menu's filter and the online account's two flow wraps.
+
+#include <string>
+#include <string_view>
+
+#include "core/screen_flow.hpp"
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "online/accounts.hpp"
+#include "online/ticker.hpp"
+#include "players/online_client.hpp"
+#include "songselect/wheel_menu.hpp"
+
+namespace qlv::online {
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const std::size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+bool AnyRecordHas(System& sys, const std::string& key) {
+  const Accounts& accounts = AccountsOf(sys);
+  for (const auto* table : {&accounts.players, &accounts.profiles})
+    for (const auto& [where, r] : *table)
+      if (AccountFeature(r.get(), key)) return true;
+  return false;
+}
+
+// A part "screen,<name>" of a choice's command names the screen up to the next ";".
+bool OpensOperatorScreen(const OnlineClient& client, std::string_view command) {
+  constexpr std::string_view kScreen = "screen,";
+  for (std::size_t at = command.find(kScreen); at != std::string_view::npos;
+       at = command.find(kScreen, at + 1)) {
+    const std::size_t from = at + kScreen.size();
+    const std::size_t end = command.find(';', from);
+    const std::string screen(
+        command.substr(from, end == std::string_view::npos ? end : end - from));
+    if (client.IsOperatorScreen(screen).value_or(false)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string TitleChoices(System& sys, const std::string& names) {
+  OnlineClient& client = Quorlavine(sys);
+  const std::string platform = sys.svc.display.platform_name();
+  const std::string_view p = platform;
+  // Play together needs the session service as well as local-network play or an account here
+  // that plays online.
+  const bool together_off =
+      !sys.svc.multiplayer || (!LanAvailable(sys) && !AnyRecordHas(sys, "multiplayer_online"));
+  const bool money_off = !sys.functions.call_or(fn::MoneyMatch::Available, false);
+  const bool browser = p == "Web";
+  const bool no_exit = browser || p.starts_with("iOS") || p.starts_with("tvOS") ||
+                       p.starts_with("Android") || sys.svc.machine.coin_mode() != CoinMode::Home;
+  const bool arcade = ArcadeMode(sys) && client.IsOperatorScreen("").has_value();
+  if (!together_off && !money_off && !browser && !no_exit && !arcade) return names;
+
+  const ScreenConfig config = ScreenConfigOf(sys);
+  std::string out;
+  std::size_t at = 0;
+  while (at <= names.size()) {
+    std::size_t comma = names.find(',', at);
+    if (comma == std::string::npos) comma = names.size();
+    const std::string name = names.substr(at, comma - at);
+    at = comma + 1;
+    const std::string command = config.text("ScreenTitleMenu", "Choice" + Trimmed(name));
+    const auto has = [&command](std::string_view what) {
+      return command.find(what) != std::string::npos;
+    };
+    const bool drop =
+        (together_off && has("ScreenMultiplayer")) ||
+        (money_off && has("ScreenQuorlavineMoneyMatches")) ||
+        (browser && has("ScreenQuorlavineLibrary")) || (no_exit && has("ScreenExit")) ||
+        (arcade && !has("QLV.AddSongs.FromPlay") && OpensOperatorScreen(client, command));
+    if (drop) continue;
+    if (!out.empty()) out += ',';
+    out += name;
+  }
+  return out;
+}
+
+void InstallAccountFlow(System& sys) {
+  sys.functions.define(fn::TitleChoices,
+                       [&sys](const std::string& names) { return TitleChoices(sys, names); });
+  // At home a linked profile is the player's sign-in: once any profile here is linked, players
+  // choose their profile as they start, whatever the theme preference says.
+  sys.branch.wrap("AllowScreenSelectProfile", "AllowScreenSelectProfile",
+                  [&sys](const Branch::Step& inner) {
+                    OnlineClient& client = Quorlavine(sys);
+                    client.RefreshProfiles();
+                    if (!client.IsCreditMode())
+                      for (const AccountState& p : client.GetProfiles())
+                        if (p.SignedIn()) return std::string("ScreenSelectProfile");
+                    return inner();
+                  });
+  // In credit mode each credit's players are asked once, before their first song selection.
+  sys.branch.wrap("SelectMusicOrCourse", "SelectMusicOrCourse", [&sys](const Branch::Step& inner) {
+    OnlineClient& client = Quorlavine(sys);
+    // Only where the screen configuration has the credit's sign-in screen.
+    const bool credit_screen =
+        !ScreenConfigOf(sys).value("ScreenQuorlavineCredit", "Class").is_nil();
+    if (credit_screen && client.IsCreditMode() && !CreditAsked(sys) && client.IsOnline() &&
+        client.IsFeatureOn("score_submit"))
+      for (PlayerNumber pn : kPlayers)
+        if (sys.svc.players.is_human_player(pn) && !client.IsSignedIn(pn))
+          return std::string("ScreenQuorlavineCredit");
+    return inner();
+  });
+}
+
+}  // namespace qlv::online

@@ -1,0 +1,47 @@
+#pragma once
+// A screen test against the running local service: the service (which outlives the system) with
+// two accounts, the host's online-service client offered and pointed at it and started, and
+// frames run (with the ticker's work) until something holds.
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/later_subsystems.hpp"
+#include "host/local_service.hpp"
+#include "players/online_client.hpp"
+#include "tests/network_wait.hpp"
+#include "tests/screen_harness.hpp"
+
+namespace qlv::tests {
+
+struct ServiceHolder {
+  host::LocalService service;
+  ServiceHolder() {
+    service.add_account({"anna", "Anna", {{"score_submit", true}}});
+    service.add_account({"bo", "", nlohmann::json::object()});
+  }
+};
+
+struct OnlineTest : ServiceHolder, ScreenTest {
+  OnlineTest()
+      : ScreenTest({.prefs = {{"QuorlavineServer", Value(service.url())}},
+                    .services = [this](Services& s) { s.quorlavine = &host.quorlavine; }}) {}
+  void SetUp() override {
+    ScreenTest::SetUp();
+    host.quorlavine.start();
+    ASSERT_TRUE(pump([&] { return Quorlavine(sys).IsOnline(); }));
+    ASSERT_TRUE(pump([&] { return Quorlavine(sys).GetConfig().is_table(); }));
+  }
+  // Frames (with the ticker's work) until the condition holds or `seconds` of real time pass.
+  bool pump(const std::function<bool()>& done, double seconds = 8) {
+    return PumpUntil(
+        [&] {
+          run_frames(1);
+          sys.functions.call(fn::OnlineTick);
+        },
+        done, seconds);
+  }
+};
+
+}  // namespace qlv::tests

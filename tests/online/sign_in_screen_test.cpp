@@ -1,0 +1,149 @@
+// The sign-in screen against the running local service: a side signed in for this game, a
+// declined code and a new one, the add target's side and its sign-in let go of when the keep
+// fails, nobody to sign in; the code read back from the screen's picture; the panel's sizes.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/system.hpp"
+#include "host/local_service.hpp"
+#include "host/paint/painter.hpp"
+#include "look/look.hpp"
+#include "online/accounts.hpp"
+#include "online/sign_in_screen.hpp"
+#include "players/online_client.hpp"
+#include "players/profile_select_sign_in.hpp"
+#include "scene/text.hpp"
+#include "tests/online/service_fixture.hpp"
+#include "tests/qr_decode.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+
+struct SignInScreenTest : tests::OnlineTest {
+  void open(online::SignInScreenTarget target) {
+    online::SignInTargetOf(sys) = std::move(target);
+    host.screens.set_new_screen(online::kSignInScreen);
+    run_frames(2);
+  }
+  std::string text(const char* path) { return find<scene::Text>(path).text(); }
+  std::string status() { return text("SignIn/Panel/Status"); }
+  std::string code() {
+    return find("SignIn/Panel/CodeBlock").is_drawn() ? text("SignIn/Panel/CodeBlock/Code") : "";
+  }
+  bool code_shown() { return !code().empty(); }
+  void press(const std::string& button) {
+    host.screens.press(P1, button);
+    run_frames(1);
+  }
+};
+
+TEST_F(SignInScreenTest, ASideSignsInForThisGameAndTheScreenLeavesForItsWayBack) {
+  host.game.join_player(P1);
+  open({.pn = "P1", .back = "ScreenSelectStyle"});
+  EXPECT_EQ(text("SignIn/Explanation"), "Signing in Player 1 for this game.");
+  ASSERT_TRUE(pump([&] { return code_shown(); }));
+  EXPECT_EQ(status(), "Scan with your phone, or type the code at 127.0.0.1:" +
+                          std::to_string(service.port()) + "/link.");
+  EXPECT_EQ(text("SignIn/Panel/CodeBlock/At"),
+            "at 127.0.0.1:" + std::to_string(service.port()) + "/link");
+  // The code on screen reads back as the approval page.
+  const double w = host.display.width(), h = host.display.height();
+  host::Painter painter{host.fonts, host.textures, host.log};
+  const host::PaintedImage image =
+      painter.paint(host.screens.picture_trees(), w, h, int(w), int(h));
+  EXPECT_EQ(tests::DecodeQrCodes(image),
+            std::vector<std::string>{service.url() + "/link?code=" + code()});
+
+  ASSERT_TRUE(service.approve(code(), "anna"));
+  ASSERT_TRUE(pump([&] { return status() == "Signed in as Anna."; }));
+  EXPECT_TRUE(find("SignIn/Panel/Square/AccountIcon").is_drawn());
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).Username, "anna");
+  run_for(2.0);
+  EXPECT_EQ(top_screen(), online::kSignInScreen);
+  run_for(0.6);
+  EXPECT_EQ(top_screen(), "ScreenSelectStyle");
+  EXPECT_TRUE(Quorlavine(sys).GetAccount(P1).SignedIn());  // kept for this game
+}
+
+TEST_F(SignInScreenTest, ADeclinedCodeWaitsForStartAndStartAsksForANewOne) {
+  host.game.join_player(P1);
+  open({.pn = "P1", .back = "ScreenTitleMenu"});
+  ASSERT_TRUE(pump([&] { return code_shown(); }));
+  const std::string first = code();
+  ASSERT_TRUE(service.deny(first));
+  ASSERT_TRUE(pump([&] { return !code_shown(); }));
+  EXPECT_EQ(status(), "The sign-in was declined.  Press Start to try again.");
+  EXPECT_EQ(find("SignIn/Panel/Status").state().corners[0], Look::Colors.Pink);
+  press("Start");
+  ASSERT_TRUE(pump([&] { return code_shown(); }));
+  EXPECT_NE(code(), first);
+  press("Back");
+  run_for(0.6);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");  // the attempt was cancelled
+}
+
+TEST_F(SignInScreenTest, AnAddTargetWhoseKeepFailsLetsTheSignInGoAsItLeaves) {
+  // The side was not joined: the screen joins it, signs it in to keep, and lets it go again.
+  open({.add = true, .back = "ScreenTitleMenu"});
+  EXPECT_EQ(text("SignIn/Explanation"),
+            "Your profile is made on this device and linked to your account.");
+  EXPECT_FALSE(host.game.is_side_joined(P1));
+  run_for(0.15);
+  EXPECT_TRUE(host.game.is_side_joined(P1));
+  ASSERT_TRUE(pump([&] { return code_shown(); }));
+  ASSERT_TRUE(service.approve(code(), "anna"));
+  ASSERT_TRUE(
+      pump([&] { return status().find("Press Start to try again.") != std::string::npos; }));
+  EXPECT_TRUE(Quorlavine(sys).GetAccount(P1).SignedIn());
+  // Start tries keeping again with the same sign-in: no new code.
+  press("Start");
+  EXPECT_FALSE(code_shown());
+  EXPECT_EQ(service.pending_codes().size(), 0u);
+  press("Back");
+  run_for(0.6);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  EXPECT_FALSE(host.game.is_side_joined(P1));
+}
+
+TEST_F(SignInScreenTest, NobodyToSignInFailsAtOnceEveryTime) {
+  open({.back = "ScreenTitleMenu"});
+  EXPECT_EQ(status(), "No profile or player to sign in.  Press Start to try again.");
+  press("Start");
+  EXPECT_EQ(status(), "No profile or player to sign in.  Press Start to try again.");
+  EXPECT_EQ(top_screen(), online::kSignInScreen);
+}
+
+TEST_F(SignInScreenTest, TheProgramKeepsProfileSelectionsSignInPanelsBesideTheOnlineAccount) {
+  // The online account's load steps leave the players' own in place.
+  EXPECT_NE(sys.functions.find(ProfileSignIn::Load), nullptr);
+}
+
+TEST(SignInLayout, ThePanelAndTheSquareFitTheScreen) {
+  const struct {
+    double w, h;
+    bool portrait, phone;
+    online::SignInLayout want;
+  } cases[] = {
+      {854, 480, false, false, {700, 330, 260}},   {1280, 720, false, false, {700, 340, 270}},
+      {640, 480, false, false, {600, 330, 240}},   {854, 480, false, true, {700, 330, 220}},
+      {640, 1138, true, false, {460, 560, 257.6}}, {390, 844, true, true, {350, 560, 220}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const online::SignInLayout got = online::LayOutSignIn(c.w, c.h, c.portrait, c.phone);
+    EXPECT_DOUBLE_EQ(got.panel_w, c.want.panel_w);
+    EXPECT_DOUBLE_EQ(got.panel_h, c.want.panel_h);
+    EXPECT_DOUBLE_EQ(got.square, c.want.square);
+  }
+}
+
+}  // namespace
+}  // namespace qlv
