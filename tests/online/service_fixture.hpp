@@ -24,8 +24,9 @@ struct ServiceHolder {
 };
 
 struct OnlineTest : ServiceHolder, ScreenTest {
-  OnlineTest()
-      : ScreenTest({.prefs = {{"QuorlavineServer", Value(service.url())}},
+  explicit OnlineTest(ScreenShape shape = kLandscape)
+      : ScreenTest({.shape = shape,
+                    .prefs = {{"QuorlavineServer", Value(service.url())}},
                     .services = [this](Services& s) { s.quorlavine = &host.quorlavine; }}) {}
   void SetUp() override {
     ScreenTest::SetUp();

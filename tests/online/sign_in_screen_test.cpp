@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,6 +126,32 @@ TEST_F(SignInScreenTest, TheProgramKeepsProfileSelectionsSignInPanelsBesideTheOn
   // The online account's load steps leave the players' own in place.
   EXPECT_NE(sys.functions.find(ProfileSignIn::Load), nullptr);
 }
+
+// The screen in both shapes, its code read back from the picture ("test-pictures/").
+struct SignInScreenShapes : tests::OnlineTest, ::testing::WithParamInterface<bool> {
+  SignInScreenShapes() : OnlineTest(GetParam() ? tests::kPortrait : tests::kLandscape) {}
+};
+
+TEST_P(SignInScreenShapes, TheCodeReadsBackAsTheApprovalPage) {
+  host.game.join_player(P1);
+  online::SignInTargetOf(sys) = online::SignInScreenTarget{.pn = "P2", .back = "ScreenTitleMenu"};
+  host.game.join_player(PlayerNumber::P2);
+  host.screens.set_new_screen(online::kSignInScreen);
+  ASSERT_TRUE(pump([&] { return find("SignIn/Panel/CodeBlock").is_drawn(); }));
+  run_for(0.5);
+  const double w = host.display.width(), h = host.display.height();
+  host::Painter painter{host.fonts, host.textures, host.log};
+  const host::PaintedImage image =
+      painter.paint(host.screens.picture_trees(), w, h, int(w), int(h));
+  const std::string code = find<scene::Text>("SignIn/Panel/CodeBlock/Code").text();
+  EXPECT_EQ(tests::DecodeQrCodes(image),
+            std::vector<std::string>{service.url() + "/link?code=" + code});
+  std::filesystem::create_directories("test-pictures");
+  EXPECT_TRUE(painter.paint_png(host.screens.picture_trees(), w, h, int(w), int(h),
+                                std::string("test-pictures/online_sign_in_screen") +
+                                    (GetParam() ? "_portrait" : "") + ".png"));
+}
+INSTANTIATE_TEST_SUITE_P(Shapes, SignInScreenShapes, ::testing::Bool());
 
 TEST(SignInLayout, ThePanelAndTheSquareFitTheScreen) {
   const struct {
