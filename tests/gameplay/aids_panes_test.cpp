@@ -4,6 +4,7 @@
 // the gameplay screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,9 @@ struct Shape {
   const char* name;
   double W, H;
 };
+void PrintTo(const Shape& shape, std::ostream* os) {
+  *os << shape.name;
+}
 
 struct TwoPlayersOnScreen : tests::ScreenTest, ::testing::WithParamInterface<Shape> {
   void Play(bool graphs_at_top) {
