@@ -52,6 +52,8 @@ double BeatsPerSecond(const System& sys, PlayerNumber pn) {
 }
 
 // A per-player piece for each human player, the frame itself when there is one.
+}  // namespace
+
 std::unique_ptr<scene::Frame> ForEachHuman(System& sys, const char* name,
                                            std::unique_ptr<scene::Frame> (*make)(System&,
                                                                                  PlayerNumber)) {
@@ -63,8 +65,6 @@ std::unique_ptr<scene::Frame> ForEachHuman(System& sys, const char* name,
       if (std::unique_ptr<scene::Frame> piece = make(sys, pn)) root->add(std::move(piece));
   return root;
 }
-
-}  // namespace
 
 MeterSpan StandardMeterSpan(double W, PlayerNumber pn, double back_reach) {
   const double x = W / 2 + Side(pn) * TL_WideScale(W, 238, 288);

@@ -55,6 +55,12 @@ int ShownBpm(double beats_per_second, double rate);
 // The rate line: "1.50" and the words, or empty at "1.00".
 std::string RateLine(double rate, const std::string& words);
 
+// A layer of per-player pieces: a frame of that name ('/' read as a blank) holding the piece
+// `make` builds for each human player (none where it gives nothing).
+std::unique_ptr<scene::Frame> ForEachHuman(System& sys, const char* name,
+                                           std::unique_ptr<scene::Frame> (*make)(System&,
+                                                                                 PlayerNumber));
+
 class ClassicHud {
  public:
   static std::unique_ptr<scene::Frame> DifficultyMeter(System& sys, PlayerNumber pn);

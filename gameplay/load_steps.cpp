@@ -1,6 +1,7 @@
 #include "gameplay/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "gameplay/aids/aids_frame.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/back_button.hpp"
 #include "gameplay/classic_hud.hpp"
@@ -25,6 +26,7 @@ void RegisterGameplayLoadSteps(System& sys) {
   sys.load_steps.add(gameplay, LoadPhase::Screens, "SyncOverlay", SyncOverlayLayer::Install,
                      Repeat::Once);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "ClassicHud", ClassicHud::Install, Repeat::Once);
+  sys.load_steps.add(gameplay, LoadPhase::Screens, "AidLayers", AidLayers::Install, Repeat::Once);
 }
 
 }  // namespace qlv

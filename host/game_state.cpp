@@ -57,6 +57,7 @@ void HostGameState::join_player(PlayerNumber pn) {
   joined_[idx(pn)] = true;
   controllers_[idx(pn)] = PlayerController::Human;
   stages_left_[idx(pn)] = SaturatingInt(pref_number("SongsPerPlay", 3));
+  preferred_vpx_difficulty_[idx(pn)] = "Difficulty_Beginner";
 }
 
 void HostGameState::unjoin_player(PlayerNumber pn) {

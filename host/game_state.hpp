@@ -118,6 +118,14 @@ class HostGameState : public Players,
   void set_preferred_difficulty(PlayerNumber pn, const std::string& difficulty) override {
     preferred_difficulty_[idx(pn)] = difficulty;
   }
+  bool offers_preferred_vpx_difficulty() const override { return true; }
+  std::optional<std::string> preferred_vpx_difficulty(PlayerNumber pn) const override {
+    return preferred_vpx_difficulty_[idx(pn)];
+  }
+  void set_preferred_vpx_difficulty(PlayerNumber pn,
+                                    std::optional<std::string> difficulty) override {
+    preferred_vpx_difficulty_[idx(pn)] = std::move(difficulty);
+  }
   int course_entry_index() const override { return course_entry_; }
   void set_course_entry_index(int index) { course_entry_ = index; }
   bool is_long_ver(const Song& song) const override;
@@ -216,6 +224,8 @@ class HostGameState : public Players,
   std::optional<Course> course_;
   std::vector<Trail> course_trails_;
   std::array<std::optional<std::string>, 2> preferred_difficulty_;
+  // Each player starts on the lowest difficulty as they join.
+  std::array<std::optional<std::string>, 2> preferred_vpx_difficulty_;
   int course_entry_ = 0;
   std::array<int, 2> stages_left_{0, 0};
   std::array<PlayerStageStats, 2> stage_stats_;

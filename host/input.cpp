@@ -114,10 +114,13 @@ void HostInput::broadcast_touch(const TouchEvent& touch) {
   switch (touch.kind) {
     case TouchEvent::Kind::Tap:
       touch_.begin_gesture();
+      messages_.broadcast("TouchBegan", Point("X", touch.x, "Y", touch.y));
       messages_.broadcast("TouchTap", Point("X", touch.x, "Y", touch.y));
+      messages_.broadcast("TouchEnded", Point("X", touch.x, "Y", touch.y));
       break;
     case TouchEvent::Kind::DragBegin:
       touch_.begin_gesture();
+      messages_.broadcast("TouchBegan", Point("X", touch.x, "Y", touch.y));
       messages_.broadcast("TouchDragBegin", Point("StartX", touch.x, "StartY", touch.y));
       break;
     case TouchEvent::Kind::DragMove:
@@ -125,6 +128,7 @@ void HostInput::broadcast_touch(const TouchEvent& touch) {
       break;
     case TouchEvent::Kind::DragEnd:
       messages_.broadcast("TouchDragEnd", Point("X", touch.x, "Y", touch.y));
+      messages_.broadcast("TouchEnded", Point("X", touch.x, "Y", touch.y));
       break;
   }
 }

@@ -2,7 +2,9 @@
 // The input that reaches the host between frames, held until the next frame's input step hands
 // it to the top screen in the order it came. Touches are also the touch controls' broadcasts,
 // in screen coordinates: "TouchTap" {X, Y}, "TouchDragBegin" {StartX, StartY}, "TouchDragMove"
-// {X, Y} and "TouchDragEnd" {X, Y}; each tap and drag begins a gesture of its own, which
+// {X, Y} and "TouchDragEnd" {X, Y}, with the finger's touch down before them ("TouchBegan"
+// {X, Y}: before a tap and a drag's begin) and its lift after ("TouchEnded" {X, Y}: after a tap
+// and a drag's end); each tap and drag begins a gesture of its own, which
 // whoever uses it marks through the touch controls. A tap on an object of the system layer
 // that takes touches (HostScreenManager::take_tap) is that object's alone. While the touch
 // controls take the mouse as a finger, a click is a tap and a drag with a button down is a drag.

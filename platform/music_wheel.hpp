@@ -135,6 +135,9 @@ class MusicWheel {
   const WheelRow* chosen() const { return rows().empty() ? nullptr : &rows()[chosen_index()]; }
   // Moves the choice by that many rows, round the list's ends; nothing while locked.
   virtual void move(int rows) = 0;
+  // Stops the wheel's motion where it is: a spinning roulette stops on the row it has reached
+  // without choosing it, and the wheel is free again.
+  virtual void halt() = 0;
   // Opens the section (closing any other), or closes it when it is open.
   virtual void toggle_section(const std::string& name) = 0;
   virtual std::optional<std::string> open_section() const = 0;

@@ -30,6 +30,16 @@ class SongSelection {
     return std::nullopt;
   }
   virtual void set_preferred_difficulty(PlayerNumber /*pn*/, const std::string& /*difficulty*/) {}
+  // The engine's second preferred difficulty, kept beside the chosen one for another dance
+  // game's themes: a player starts on the lowest, and while it is set the engine looks for a
+  // chart of it first each time the wheel reaches a song. Not every engine keeps one: test
+  // `offers_preferred_vpx_difficulty` before setting it; nothing takes it away.
+  virtual bool offers_preferred_vpx_difficulty() const { return false; }
+  virtual std::optional<std::string> preferred_vpx_difficulty(PlayerNumber /*pn*/) const {
+    return std::nullopt;
+  }
+  virtual void set_preferred_vpx_difficulty(PlayerNumber /*pn*/,
+                                            std::optional<std::string> /*difficulty*/) {}
   // In course mode, the position in the course of the entry being played (0 for the first).
   virtual int course_entry_index() const = 0;
   // The engine's own measure of a song: long and marathon versions by music length.

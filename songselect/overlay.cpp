@@ -106,6 +106,8 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
   // The pieces without anything to see come first, so their work runs before any other's.
   overlay->add(PreserveMenuTimer(sys));
   overlay->add(AutoSetStyle(sys));
+  overlay->add(ChosenDifficulty(sys));
+  overlay->add(RemotePreview(sys));
   overlay->add(SongSelectSounds(sys));
   overlay->add(MusicWheelAnimation(sys));
   overlay->add(InfoColumn(sys, screen));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "core/system.hpp"
 #include "look/layouts.hpp"
@@ -66,6 +67,7 @@ struct Bar {
   scene::Text* hint = nullptr;
   scene::Sound* start_sound = nullptr;
   std::array<Row, kSearchPool> rows{};
+  bool pressed_box = false;  // a finger is down on the closed box
 
   SoftKeyboard* keyboard() const { return st.keyboard ? sys.svc.soft_keyboard : nullptr; }
 };
@@ -247,6 +249,29 @@ int RowAt(const Bar& b, double x, double y) {
 bool OnClosed(const Bar& b, double x, double y) {
   const double reach_y = b.touch ? std::max(4.0, (b.finger - b.closed.h) / 2) : 0;
   return b.closed.holds(x, y, b.touch ? 2 : 0, reach_y);
+}
+
+// A finger down: the closed box shrinks about its middle, a listed row lights; the finger's
+// lift brings the box back and the rows to their highlight.
+void Press(Bar& b, double x, double y) {
+  b.pressed_box = false;
+  if (!b.st.focused) {
+    if (!OnClosed(b, x, y)) return;
+    b.pressed_box = true;
+    constexpr double z = 0.94;
+    b.closed_frame->stoptweening().linear(0.05).zoom(z).xy(b.closed.x * (1 - z),
+                                                           b.closed.y * (1 - z));
+    return;
+  }
+  if (const int row = RowAt(b, x, y))
+    b.rows[static_cast<std::size_t>(row - 1)].light->diffusealpha(0.55);
+}
+
+void Release(Bar& b) {
+  if (std::exchange(b.pressed_box, false))
+    b.closed_frame->decelerate(0.12).zoom(1).xy(0, 0);
+  else if (b.st.focused)
+    Draw(b);
 }
 
 bool Click(Bar& b, double x, double y) {
@@ -537,6 +562,16 @@ std::unique_ptr<scene::Frame> SearchBar(System& sys) {
     b->closed_input.reset();
   });
   root->on("Poll", [b](scene::Actor& self) { Poll(*b, self); });
+  auto menu_up = [b] {
+    const SortMenuState* menu = LiveSortMenu(b->sys);
+    return menu && menu->showing;
+  };
+  root->on("TouchBegan", [b, menu_up](scene::Actor&, const Value& p) {
+    if (menu_up()) return;
+    Press(*b, p.get("X").is_number() ? p.get("X").as_number() : -1,
+          p.get("Y").is_number() ? p.get("Y").as_number() : -1);
+  });
+  root->on("TouchEnded", [b](scene::Actor&) { Release(*b); });
   root->on("TouchTap", [b](scene::Actor&, const Value& p) {
     const double x = p.get("X").is_number() ? p.get("X").as_number() : -1;
     const double y = p.get("Y").is_number() ? p.get("Y").as_number() : -1;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
+#include <utility>
 
 #include "core/notefield.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "frontend/system_alive.hpp"
 #include "look/glass.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
@@ -15,12 +18,14 @@
 #include "scene/sound.hpp"
 #include "songselect/banner.hpp"
 #include "songselect/overlay_shared.hpp"
+#include "songselect/preview.hpp"
 #include "songselect/wheel_menu_card.hpp"
 
 namespace qlv {
 namespace {
 
 constexpr double kSettleSeconds = 0.25;
+constexpr double kRemoteFetchSeconds = 0.6;
 constexpr const char* kDifficulties[] = {"Beginner", "Easy", "Medium", "Hard", "Challenge", "Edit"};
 
 bool OnSongSelection(const System& sys) {
@@ -74,6 +79,57 @@ std::unique_ptr<scene::Frame> AutoSetStyle(System& sys) {
     for (PlayerNumber pn : kPlayers)
       if (const Steps* steps = kept[static_cast<std::size_t>(pn)])
         sys.svc.selection.set_current_steps(pn, steps);
+  });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> ChosenDifficulty(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ChosenDifficulty"));
+  SongSelection& selection = sys.svc.selection;
+  if (!selection.offers_preferred_vpx_difficulty()) return root;
+  for (PlayerNumber pn : kPlayers)
+    if (sys.svc.players.is_side_joined(pn))
+      selection.set_preferred_vpx_difficulty(pn, std::nullopt);
+  root->on("PlayerJoined", [&selection](scene::Actor&, const Value& p) {
+    if (const std::optional<PlayerNumber> pn = MessagePlayer(p))
+      selection.set_preferred_vpx_difficulty(*pn, std::nullopt);
+  });
+  return root;
+}
+
+std::unique_ptr<scene::Frame> RemotePreview(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("RemotePreview"));
+  if (sys.svc.display.platform_name() != "Web") return root;
+  // The song folders whose music is being fetched; the fetches' answers may outlive the piece.
+  auto fetching = std::make_shared<std::set<std::string>>();
+  auto& wait = root->add(scene::Frame::make().name("FetchWait"));
+  // The song the screen opens on counts as reached as the screen starts.
+  auto reached = [&sys, &wait](scene::Actor&) {
+    wait.stoptweening();
+    const Song* song = sys.svc.selection.current_song();
+    if (song && song->remote) wait.sleep(kRemoteFetchSeconds).queuecommand("Fetch");
+  };
+  root->on("On", reached);
+  root->on("CurrentSongChanged", reached);
+  wait.on("Fetch", [&sys, fetching](scene::Actor&) {
+    const Song* song = sys.svc.selection.current_song();
+    if (!song || !song->remote || fetching->count(song->dir)) return;
+    const std::string dir = song->dir;
+    fetching->insert(dir);
+    const std::weak_ptr<const bool> alive = AliveToken(sys);
+    auto done = [&sys, fetching, dir, alive](bool ok) {
+      fetching->erase(dir);
+      if (!ok || alive.expired()) return;
+      const Song* now = sys.svc.selection.current_song();
+      if (!sys.svc.screens.top_screen_name().starts_with("ScreenSelectMusic") || !now ||
+          now->dir != dir)
+        return;
+      play_sample_music(sys);
+    };
+    if (const auto* fetch = sys.functions.find(fn::RemoteSongs::FetchMusic))
+      (*fetch)(*song, done);
+    else
+      done(false);
   });
   return root;
 }
@@ -192,14 +248,25 @@ std::unique_ptr<scene::Frame> MenuButton(System& sys) {
                    .diffuse(Look::Colors.Cyan));
   const double reach_y = std::max(4.0, (Look::Fingertip(sys) - place->h) / 2);
   const SSMLayout::Box box = *place;
-  root->on("TouchTap", [&sys, &button, box, reach_y](scene::Actor& self, const Value& p) {
+  auto over = [box, reach_y](const Value& p) {
     const double x = p.get("X").is_number() ? p.get("X").as_number() : -1e9;
     const double y = p.get("Y").is_number() ? p.get("Y").as_number() : -1e9;
-    if (std::abs(x - box.x) > box.w / 2 + 4 || std::abs(y - box.y) > box.h / 2 + reach_y) return;
+    return std::abs(x - box.x) <= box.w / 2 + 4 && std::abs(y - box.y) <= box.h / 2 + reach_y;
+  };
+  // Pressed it shrinks, released it comes back.
+  auto pressed = std::make_shared<bool>(false);
+  root->on("TouchBegan", [&button, over, pressed](scene::Actor&, const Value& p) {
+    *pressed = over(p);
+    if (*pressed) button.stoptweening().linear(0.05).zoom(0.88);
+  });
+  root->on("TouchEnded", [&button, pressed](scene::Actor&) {
+    if (std::exchange(*pressed, false)) button.decelerate(0.12).zoom(1);
+  });
+  root->on("TouchTap", [&sys, over](scene::Actor& self, const Value& p) {
+    if (!over(p)) return;
     const SortMenuState* menu = LiveSortMenu(sys);
     if (!menu || menu->showing) return;
     if (TouchControls* touch = sys.svc.touch) touch->SetGestureHandled();
-    button.finishtweening().zoom(0.88).decelerate(0.12).zoom(1);
     scene::Actor* overlay = self.parent();
     if (!overlay) return;
     if (auto* frame = dynamic_cast<scene::Frame*>(overlay))

@@ -205,6 +205,7 @@ void ChooseMenuItem(System& sys, scene::Actor& menu, const SortMenuFocus& focus,
     if (MusicWheel* wheel = sys.svc.wheel) {
       wheel->move(1);
       wheel->move(-1);
+      wheel->halt();
     }
   } else if (name == "PracticeMode") {
     screens.go_to("ScreenPractice");

@@ -67,6 +67,8 @@ struct Menu {
   std::vector<Slot> slots;
   bool shown = false;
   std::optional<double> drag_anchor;
+  scene::Actor* pressed = nullptr;  // the button a finger is down on
+  double pressed_zoom_back = 0.1;   // how long it takes to come back
 
   double grid_top() const { return -state.card_h / 2 + layout.head_h + layout.pad; }
   double grid_height() const {
@@ -260,6 +262,34 @@ bool Over(const scene::Actor* a, double x, double y, double reach = 0) {
   if (!a || !a->is_drawn()) return false;
   return a->hit(x, y) || (reach > 0 && (a->hit(x - reach, y) || a->hit(x + reach, y) ||
                                         a->hit(x, y - reach) || a->hit(x, y + reach)));
+}
+
+// A finger down while the menu shows: the button under it shrinks (its fill lit), or the
+// header button under it; the finger's lift brings it back and redraws the card.
+void Press(Menu& m, double x, double y) {
+  m.pressed = nullptr;
+  for (const Slot& slot : m.slots)
+    if (slot.item > 0 && Over(slot.fill, x, y)) {
+      m.pressed = slot.root;
+      m.pressed_zoom_back = 0.1;
+      slot.root->stoptweening().linear(0.05).zoom(0.96);
+      slot.fill->diffusealpha(std::min(1.0, slot.fill->state().corners[0].a + 0.35));
+      return;
+    }
+  for (scene::Actor* header : {m.close, m.state.open_category ? m.back : nullptr})
+    if (Over(header, x, y, m.layout.reach)) {
+      m.pressed = header;
+      m.pressed_zoom_back = 0.12;
+      header->stoptweening().linear(0.05).zoom(0.88);
+      return;
+    }
+}
+
+void Release(Menu& m) {
+  scene::Actor* pressed = std::exchange(m.pressed, nullptr);
+  if (!pressed) return;
+  pressed->decelerate(m.pressed_zoom_back).zoom(1);
+  if (m.shown) Draw(m);
 }
 
 // A tap or a click at a point of the screen while the menu shows.
@@ -517,6 +547,7 @@ std::unique_ptr<scene::Frame> WheelMenu(System& sys) {
     st.open_category.reset();
     st.last_category.clear();
     st.top_row = 0;
+    if (MusicWheel* wheel = m->sys.svc.wheel) wheel->halt();
     self.queuecommand("AssessAvailableChoices").queuecommand("ShowSortMenu");
     if (scene::Actor* overlay = Overlay(*m)) overlay->playcommand("HideTestInput");
     MenuOpenFlag(*m, true);
@@ -563,6 +594,10 @@ std::unique_ptr<scene::Frame> WheelMenu(System& sys) {
     sys.svc.screens.go_to("ScreenSelectProfile");
   });
   // Taps and drags while the menu shows.
+  root->on("TouchBegan", [m](scene::Actor&, const Value& p) {
+    if (m->shown) Press(*m, p.get("X").as_number(), p.get("Y").as_number());
+  });
+  root->on("TouchEnded", [m](scene::Actor&) { Release(*m); });
   root->on("TouchTap", [m](scene::Actor&, const Value& p) {
     if (!m->shown) return;
     if (TouchControls* touch = m->sys.svc.touch) touch->SetGestureHandled();

@@ -13,6 +13,7 @@
 #include "gameplay/aids/miss_flashes.hpp"
 #include "gameplay/aids/player_flashes.hpp"
 #include "gameplay/aids/subtractive_scoring.hpp"
+#include "gameplay/classic_hud.hpp"
 #include "gameplay/hud.hpp"
 #include "look/look.hpp"
 #include "platform/gameplay.hpp"
@@ -120,6 +121,16 @@ std::unique_ptr<scene::Frame> NoteFieldAids::Make(System& sys, PlayerNumber pn) 
     }
   });
   return root;
+}
+
+void AidLayers::Install(System& sys) {
+  ScreenManager& screens = sys.svc.screens;
+  sys.keep(screens.add_layer(NoteFieldContainer, ScreenLayer::Underlay, [&sys] {
+    return ForEachHuman(sys, NoteFieldContainer, &NoteFieldAids::Make);
+  }));
+  sys.keep(screens.add_layer(BackgroundFilter, ScreenLayer::Underlay, [&sys] {
+    return ForEachHuman(sys, BackgroundFilter, &PlayerFlashes::BackgroundFilter);
+  }));
 }
 
 }  // namespace qlv

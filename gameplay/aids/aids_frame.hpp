@@ -73,4 +73,13 @@ class NoteFieldAids {
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
 };
 
+// The layers a screen that plays a chart without the gameplay screen's underlay (practice)
+// names in its configuration, each built for every human player: the aids frame, and the
+// background filter behind the notes (on the gameplay screen the lane panel darkens instead).
+namespace AidLayers {
+inline constexpr const char* NoteFieldContainer = "NoteFieldContainer";
+inline constexpr const char* BackgroundFilter = "BackgroundFilter";
+void Install(System& sys);
+}  // namespace AidLayers
+
 }  // namespace qlv

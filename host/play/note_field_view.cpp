@@ -15,6 +15,8 @@ namespace {
 constexpr double kArrowSpacing = 64;  // units a beat at speed 1
 constexpr double kArt = 64;           // the lane the noteskins' art is made for
 constexpr std::size_t kArrowPool = 16, kBodyPool = 4, kMinePool = 3;  // per column
+constexpr std::size_t kBarPool = 64;  // bar lines of the whole field
+constexpr double kBarsBehind = 1;     // beats a passed line is still drawn
 constexpr std::array<const char*, 9> kRhythms{"4th",  "8th",  "12th", "16th", "24th",
                                               "32nd", "48th", "64th", "192nd"};
 
@@ -162,7 +164,16 @@ scene::Frame& NoteFieldView::build(scene::Frame& content, PlayerNumber pn, const
   else
     note_kinds.emplace_back("Tap Note", "");
   columns_.assign(static_cast<std::size_t>(columns), Column{});
-  // Back to front: the receptors, the bodies, the mines and arrows, the explosions.
+  // Back to front: the beat bars, the receptors, the bodies, the mines and arrows, the explosions.
+  bars_.clear();
+  bar_beats_.assign(kBarPool, 0);
+  for (std::size_t i = 0; i < kBarPool; ++i)
+    bars_.push_back(&notefield.add(scene::Quad::make()
+                                       .name("BeatBar")
+                                       .size(columns * lane, 2)
+                                       .diffuse(Color{1, 1, 1, 0})
+                                       .visible(false)));
+  bars_used_ = 0;
   for (int c = 0; c < columns; ++c) {
     const double cx = (c - (columns - 1) / 2.0) * lane;
     Column& col = columns_[static_cast<std::size_t>(c)];
@@ -216,6 +227,7 @@ void NoteFieldView::scroll(const Moment& m) {
     if (o.speed_type == 'X') return (n.beat - m.beat) * kArrowSpacing * speed;
     return (second - m.seconds) * speed / 60 * kArrowSpacing;
   };
+  scroll_bars(m, receptor_y, direction);
   const std::vector<Steps::Note>& notes = steps_->notes;
   while (first_visible_ < notes.size() &&
          std::max(notes[first_visible_].second, notes[first_visible_].end_second) < m.seconds - 0.3)
@@ -264,6 +276,44 @@ void NoteFieldView::scroll(const Moment& m) {
     for (std::size_t i = col.mines_used; i < col.mines.size(); ++i)
       col.mines[i].holder->visible(false);
   }
+}
+
+void NoteFieldView::set_beat_bars(bool on, const std::array<double, 4>& alphas) {
+  bars_on_ = on;
+  bar_alphas_ = alphas;
+}
+
+void NoteFieldView::scroll_bars(const Moment& m, double receptor_y, double direction) {
+  const PlayerOptions& o = *m.options;
+  const double speed = o.speed > 0 ? o.speed : 1;
+  bars_used_ = 0;
+  if (bars_on_) {
+    // Sixteenth beats from a beat back on: every 16th a measure, every 4th a quarter, every
+    // 2nd an eighth. Lines by seconds follow the song's timing (its stops hold them still).
+    const auto first = static_cast<long long>(std::floor((m.beat - kBarsBehind) * 4));
+    constexpr long long kMostSteps = 4096;  // however long a stop holds the lines still
+    for (long long k = first; k < first + kMostSteps && bars_used_ < bars_.size(); ++k) {
+      const double beat = static_cast<double>(k) / 4;
+      const double d = o.speed_type == 'X' || !m.timing
+                           ? (beat - m.beat) * kArrowSpacing * speed
+                           : (m.timing->second_of(beat) - m.seconds) * speed / 60 * kArrowSpacing;
+      if (d > m.reach) break;
+      const long long within = ((k % 16) + 16) % 16;
+      const std::size_t kind = within == 0 ? 0 : within % 4 == 0 ? 1 : within % 2 == 0 ? 2 : 3;
+      const double alpha = bar_alphas_[kind];
+      if (alpha <= 0) continue;
+      bar_beats_[bars_used_] = beat;
+      bars_[bars_used_++]->visible(true).diffusealpha(alpha).y(receptor_y + direction * d);
+    }
+  }
+  for (std::size_t i = bars_used_; i < bars_.size(); ++i) bars_[i]->visible(false);
+}
+
+std::vector<NoteFieldView::DrawnBar> NoteFieldView::drawn_bars() const {
+  std::vector<DrawnBar> out;
+  for (std::size_t i = 0; i < bars_used_; ++i)
+    out.push_back({bar_beats_[i], bars_[i]->state().y, bars_[i]->state().corners[0].a});
+  return out;
 }
 
 void NoteFieldView::flash(const JudgmentEvent& e) {

@@ -6,7 +6,9 @@
 // otherwise), up or in reverse. Every piece is the player's noteskin's element for the
 // column's button, as the noteskins' scripts draw it, its art made for a 64-unit lane; a
 // noteskin that nothing draws falls back on "quorlavine", and without any scripts the pieces
-// are plain shapes.
+// are plain shapes. Behind everything, while the beat bars are on, a line across the field
+// scrolls with each measure, quarter, eighth and sixteenth beat (four beats a measure) at that
+// kind's alpha; a kind at alpha 0 draws nothing.
 
 #include <array>
 #include <cstddef>
@@ -54,6 +56,15 @@ class NoteFieldView {
   };
   void scroll(const Moment& m);
 
+  // The beat bars: whether they are on, and the alphas of the measure, quarter, eighth and
+  // sixteenth lines.
+  void set_beat_bars(bool on, const std::array<double, 4>& alphas);
+  // The bar lines drawn at the last scroll, nearest first: each one's beat and y in the field.
+  struct DrawnBar {
+    double beat = 0, y = 0, alpha = 0;
+  };
+  std::vector<DrawnBar> drawn_bars() const;
+
   // Flashes the explosion of every column a tap's judgment hit, dim.
   void flash(const JudgmentEvent& e);
   // Flashes a column's hit explosion (from 1): dim in the result's colour, bright near white
@@ -84,8 +95,16 @@ class NoteFieldView {
   Piece make_piece(scene::Frame& parent, const std::vector<std::string>& buttons, int column,
                    const std::vector<std::pair<std::string, std::string>>& kinds);
 
+  // Places the bar lines for the moment, hiding the pool's rest.
+  void scroll_bars(const Moment& m, double receptor_y, double direction);
+
   scene::Frame* frame_ = nullptr;
   scene::Frame* note_field_ = nullptr;
+  std::vector<scene::Actor*> bars_;  // the pool of bar lines, behind the receptors
+  std::size_t bars_used_ = 0;
+  std::vector<double> bar_beats_;  // each drawn line's beat
+  bool bars_on_ = false;
+  std::array<double, 4> bar_alphas_{};
   Layout layout_;
   std::vector<Column> columns_;
   const Steps* steps_ = nullptr;

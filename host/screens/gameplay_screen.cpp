@@ -258,6 +258,7 @@ void GameplayScreen::build(scene::Frame& content, double w, double h) {
                                 bars.alphas[i] = a.is_number() ? a.as_number() : 0;
                               }
                               gameplay->set_beat_bars(field->pn, bars);
+                              field->view.set_beat_bars(bars.on, bars.alphas);
                             });
     for (std::string_view name :
          {PlayerGraphics::Judgment, PlayerGraphics::Combo, PlayerGraphics::HoldJudgment}) {

@@ -55,7 +55,102 @@ void SortByTitle(std::vector<const Song*>& songs) {
   for (std::size_t i = 0; i < songs.size(); ++i) songs[i] = keyed[i].second;
 }
 
+// Whose kept scores a sort reads: a side's profile, or the machine's (nothing).
+std::optional<PlayerNumber> KeptListOf(WheelSort sort) {
+  switch (sort) {
+    case WheelSort::PopularityP1:
+    case WheelSort::RecentP1:
+    case WheelSort::TopP1Grades:
+      return PlayerNumber::P1;
+    case WheelSort::PopularityP2:
+    case WheelSort::RecentP2:
+    case WheelSort::TopP2Grades:
+      return PlayerNumber::P2;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
+
+int GradeRank(const std::string& grade) {
+  if (grade.starts_with("Grade_Tier")) return std::atoi(grade.c_str() + 10);
+  return 1000;  // Failed and anything else after every tier
+}
+
+std::string GradeSectionName(const std::string& grade) {
+  if (grade.empty()) return "No Grade";
+  const int rank = GradeRank(grade);
+  if (rank >= 1000) return "Failed";
+  return "Grade " + std::to_string(rank);
+}
+
+std::vector<HighScore> HostMusicWheel::kept_scores_of(const Song& song,
+                                                      std::optional<PlayerNumber> pn) const {
+  std::vector<HighScore> out;
+  if (!high_scores_) return out;
+  const std::string type = CurrentStepsType(style_);
+  for (const Steps& st : song.steps) {
+    if (!type.empty() && st.steps_type != type) continue;
+    std::vector<HighScore> list =
+        pn ? high_scores_->profile_scores(*pn, song, st) : high_scores_->machine_scores(song, st);
+    out.insert(out.end(), std::make_move_iterator(list.begin()),
+               std::make_move_iterator(list.end()));
+  }
+  return out;
+}
+
+std::vector<HostMusicWheel::Section> HostMusicWheel::grade_sections(
+    std::vector<const Song*> songs, std::optional<PlayerNumber> pn) const {
+  SortByTitle(songs);
+  // Each song's best grade among the kept scores of its charts of the style; none unplayed.
+  std::vector<std::pair<int, const Song*>> ranked;
+  std::map<int, std::string> names;
+  for (const Song* s : songs) {
+    std::string best;
+    for (const HighScore& score : kept_scores_of(*s, pn))
+      if (best.empty() || GradeRank(score.grade) < GradeRank(best)) best = score.grade;
+    const int rank = best.empty() ? 2000 : GradeRank(best);
+    names.emplace(rank, GradeSectionName(best));
+    ranked.emplace_back(rank, s);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Section> out;
+  for (const auto& [rank, s] : ranked) {
+    const std::string& name = names[rank];
+    if (out.empty() || out.back().name != name) out.push_back({name, {}, {}});
+    out.back().songs.push_back(s);
+  }
+  return out;
+}
+
+std::vector<const Song*> HostMusicWheel::profile_order(std::vector<const Song*> songs,
+                                                       std::optional<PlayerNumber> pn,
+                                                       bool recent) const {
+  SortByTitle(songs);
+  struct Played {
+    const Song* song;
+    std::size_t plays;
+    std::string last;  // the latest date, "YYYY-MM-DD"
+  };
+  std::vector<Played> played;
+  for (const Song* s : songs) {
+    const std::vector<HighScore> kept = kept_scores_of(*s, pn);
+    if (kept.empty()) continue;
+    Played p{s, kept.size(), {}};
+    for (const HighScore& score : kept) p.last = std::max(p.last, score.date);
+    played.push_back(std::move(p));
+  }
+  std::stable_sort(played.begin(), played.end(), [recent](const Played& a, const Played& b) {
+    if (recent && a.last != b.last) return a.last > b.last;
+    return a.plays > b.plays;
+  });
+  std::vector<const Song*> out;
+  out.reserve(played.size());
+  for (const Played& p : played) out.push_back(p.song);
+  return out;
+}
 
 HostMusicWheel::HostMusicWheel(const SongLibrary& songs, const PlayStyle& style,
                                const FileSystem& files, Random& random)
@@ -173,9 +268,26 @@ std::vector<HostMusicWheel::Section> HostMusicWheel::sections_for(WheelSort sort
       break;
     }
     case WheelSort::Genre: {
-      // The song format names no genre: every song stands in one section.
+      // The genres by name (without regard to ASCII case), their songs by title; the songs
+      // without one last, under "No Genre".
       SortByTitle(songs);
-      if (!songs.empty()) out.push_back({"No Genre", std::move(songs), {}});
+      std::vector<std::pair<std::string, const Song*>> keyed;
+      std::vector<const Song*> none;
+      for (const Song* s : songs) {
+        if (s->genre.empty())
+          none.push_back(s);
+        else
+          keyed.emplace_back(AsciiLower(s->genre), s);
+      }
+      std::stable_sort(keyed.begin(), keyed.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::string key;
+      for (const auto& [k, s] : keyed) {
+        if (out.empty() || k != key) out.push_back({s->genre, {}, {}});
+        key = k;
+        out.back().songs.push_back(s);
+      }
+      if (!none.empty()) out.push_back({"No Genre", std::move(none), {}});
       break;
     }
     case WheelSort::Length: {
@@ -187,14 +299,19 @@ std::vector<HostMusicWheel::Section> HostMusicWheel::sections_for(WheelSort sort
       break;
     }
     case WheelSort::TopGrades:
-    case WheelSort::PopularityP1:
-    case WheelSort::RecentP1:
     case WheelSort::TopP1Grades:
-    case WheelSort::PopularityP2:
-    case WheelSort::RecentP2:
     case WheelSort::TopP2Grades:
-      // Not kept by this wheel: the sort is refused.
+      out = grade_sections(songs, KeptListOf(sort));
       break;
+    case WheelSort::PopularityP1:
+    case WheelSort::PopularityP2:
+    case WheelSort::RecentP1:
+    case WheelSort::RecentP2: {
+      const bool recent = sort == WheelSort::RecentP1 || sort == WheelSort::RecentP2;
+      std::vector<const Song*> listed = profile_order(songs, KeptListOf(sort), recent);
+      if (!listed.empty()) out.push_back({recent ? "Recent" : "Popularity", std::move(listed), {}});
+      break;
+    }
     case WheelSort::Preferred: {
       const std::set<const Song*> shown(songs.begin(), songs.end());
       for (const PreferredSection& p : preferred_file_) {

@@ -7,7 +7,16 @@
 // cuts by first letter ("0-9", "A".."Z", "Other"); the BPM sort by tempo bands of 20; the level
 // sort by the highest meter of a chart that is not an edit; popularity lists the songs played
 // most first (no sections), recent the songs played last first; the preferred sort lists the
-// preferred-songs file's sections with their installed songs. Titles compare without regard to
+// preferred-songs file's sections with their installed songs; the series sort lists the packs
+// in the library's order; the artist sort cuts by the artist's first letter, the genre sort by
+// genre (the songs without one last, "No Genre"), the length sort by whole minutes.
+//
+// From the kept high scores (the machine's, or the profile's of a side for the sorts named
+// after it; a guest keeps none) over each song's charts of the style: the top-grades sorts cut
+// the songs by their best grade ("Grade 1" for the top tier .. "Grade 17", "Failed", and the
+// songs without a score last, "No Grade"); a side's popularity lists the songs its profile
+// has scores of, the most scores first, and its recent sort the same songs by the latest
+// score's date, latest first (the most scores first on one day). Titles compare without regard to
 // ASCII case. A sort that would hold no songs is refused.
 //
 // In course mode the rows are the courses that can be played in the style, one row each, in
@@ -16,7 +25,7 @@
 // Choosing: a song or course row locks the wheel (the screen is leaving); a section row opens
 // or closes it; Random chooses a random song and locks; Roulette spins (locked) and lands on a
 // random song; Portal jumps to a random song and leaves the wheel free; a sort row changes the
-// sort.
+// sort. Halting stops a spin where it is, unchosen.
 
 #include <map>
 #include <optional>
@@ -34,6 +43,11 @@
 
 namespace qlv::host {
 
+// A grade's place, best first: "Grade_Tier01" 1 .. "Grade_Tier17" 17, anything else after.
+int GradeRank(const std::string& grade);
+// The top-grades sorts' section of a best grade; "No Grade" for none.
+std::string GradeSectionName(const std::string& grade);
+
 class HostMusicWheel : public MusicWheel {
  public:
   HostMusicWheel(const SongLibrary& songs, const PlayStyle& style, const FileSystem& files,
@@ -44,6 +58,7 @@ class HostMusicWheel : public MusicWheel {
   const std::vector<WheelRow>& rows() const override { return rows_; }
   std::size_t chosen_index() const override { return chosen_; }
   void move(int rows) override;
+  void halt() override { spin_left_ = 0; }
   void toggle_section(const std::string& name) override;
   std::optional<std::string> open_section() const override { return open_; }
   void set_preferred_song(const Song* song) override { preferred_ = song; }
@@ -106,6 +121,13 @@ class HostMusicWheel : public MusicWheel {
     std::string parent;
   };
   std::vector<const Song*> playable() const;
+  // The song's kept scores over its charts of the style: the side's profile's, or (nothing)
+  // the machine's.
+  std::vector<HighScore> kept_scores_of(const Song& song, std::optional<PlayerNumber> pn) const;
+  std::vector<Section> grade_sections(std::vector<const Song*> songs,
+                                      std::optional<PlayerNumber> pn) const;
+  std::vector<const Song*> profile_order(std::vector<const Song*> songs,
+                                         std::optional<PlayerNumber> pn, bool recent) const;
   std::vector<Section> sections_for(WheelSort sort) const;
   void flatten();
   void choose_row(std::size_t index);

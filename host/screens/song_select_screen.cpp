@@ -87,7 +87,7 @@ void SongSelectScreen::begin() {
     } else {
       // On a group's row or another kind there is no current song.
       parts_.game.set_current_song(parts_.wheel.chosen_song());
-      take_chosen_song();
+      take_chosen_song(std::nullopt, true);
     }
     view_.refresh();
     announce(true);
@@ -112,7 +112,7 @@ std::vector<const Steps*> StyleCharts(const HostGameState& game, const Song& son
   return charts;
 }
 
-void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
+void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty, bool reached) {
   HostGameState& game = parts_.game;
   const Song* song = game.current_song();
   if (!song) {
@@ -122,8 +122,14 @@ void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty) {
   const std::vector<const Steps*> charts = StyleCharts(game, *song);
   for (PlayerNumber pn : kPlayers) {
     if (!game.is_player_enabled(pn)) continue;
-    // The difficulty asked for, else the player's preferred one, else the chart's own.
+    // The difficulty asked for; as the wheel reaches a song, the second preferred one while
+    // the song has a chart of it; else the player's preferred one, else the chart's own.
     std::optional<std::string> wanted = difficulty;
+    if (!wanted && reached)
+      if (const std::optional<std::string> second = game.preferred_vpx_difficulty(pn))
+        if (std::any_of(charts.begin(), charts.end(),
+                        [&](const Steps* st) { return SameDifficulty(st->difficulty, *second); }))
+          wanted = second;
     if (!wanted) wanted = game.preferred_difficulty(pn);
     if (!wanted && game.current_steps(pn)) wanted = game.current_steps(pn)->difficulty;
     const Steps* chosen = charts.empty() ? nullptr : charts.front();
@@ -192,6 +198,14 @@ void SongSelectScreen::build(scene::Frame& content, double w, double h) {
 }
 
 void SongSelectScreen::update(double dt) {
+  if (prompt_) {
+    prompted_.advance(dt);
+    if (prompted_.reached(*prompt_)) {
+      prompt_.reset();
+      play_on_layers("HidePressStartForOptions");
+      manager_.go_next();
+    }
+  }
   HostMusicWheel& wheel = parts_.wheel;
   const bool spinning = wheel.is_locked() && wheel.chosen_song() && !manager_.is_leaving();
   wheel.update(dt);
@@ -218,9 +232,37 @@ void SongSelectScreen::choose() {
   HostMusicWheel& wheel = parts_.wheel;
   if (wheel.rows().empty() || wheel.choose()) {
     if (wheel.chosen_song()) wheel.record_play(wheel.chosen_song());
-    manager_.go_next();
+    const double prompt = manager_.config().number(screen_name(), "OptionsPromptSeconds", 0);
+    // With the prompt, Start (or a tap) opens the player options while it lasts; Select then
+    // Start has asked for them already.
+    if (prompt > 0 && wheel.chosen_song() && !going_to_options_) {
+      prompt_ = prompt;
+      prompted_.reset();
+      play_on_layers("ShowPressStartForOptions");
+    } else {
+      manager_.go_next();
+    }
   }
   view_.refresh();
+}
+
+void SongSelectScreen::play_on_layers(scene::CommandName command) {
+  play_on_trees(command);
+  // The leaving transition carries the prompt's line under the song's card.
+  if (scene::Actor* out = layer(ScreenLayer::Out)) out->playcommand(command);
+}
+
+void SongSelectScreen::enter_options() {
+  prompt_.reset();
+  going_to_options_ = true;
+  play_on_layers("ShowEnteringOptions");
+  manager_.go_next();
+}
+
+bool SongSelectScreen::tap(double x, double y) {
+  if (!prompt_) return HostScreen::tap(x, y);
+  enter_options();
+  return true;
 }
 
 void SongSelectScreen::timer_ran_out() {
@@ -244,6 +286,11 @@ bool SongSelectScreen::match_codes(PlayerNumber pn, const std::string& button) {
 }
 
 void SongSelectScreen::press(PlayerNumber pn, const std::string& button) {
+  // While the options prompt is up only Start counts: it opens the options.
+  if (prompt_) {
+    if (button == "Start") enter_options();
+    return;
+  }
   if (match_codes(pn, button)) {
     select_held_ = false;
     return;

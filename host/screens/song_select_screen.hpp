@@ -2,7 +2,12 @@
 // Song selection: the music wheel, opening on the preferred song, else the scripted one, else
 // the library's songs in turn, with a chart for every enabled player. Left and right move the
 // wheel; up and down move the pressing player's chart through the song's charts of the style;
-// Start chooses the wheel's row; Select then Start asks for the player options. The song's
+// Start chooses the wheel's row; Select then Start asks for the player options. With the screen
+// configuration's "OptionsPromptSeconds" above 0, a chosen song first brings up the options
+// prompt for that long ("ShowPressStartForOptions" played on the screen's trees): Start or a tap
+// meanwhile opens the player options ("ShowEnteringOptions"), else the prompt ends
+// ("HidePressStartForOptions") and the screen goes on to the song; the prompt's commands reach the
+// out transition too. The song's
 // sample plays on the game clock (silently: the song position runs through the sample, looping)
 // once the wheel rests on it. Button sequences the screen configuration names as codes
 // ("CodeNames", each "Code<Name>" a comma-separated list of buttons) broadcast "Code"
@@ -48,6 +53,10 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   void press(PlayerNumber pn, const std::string& button) override;
   // Time is up: the song the wheel is on is chosen (on any other row, the first song's).
   void timer_ran_out() override;
+  // During the options prompt a tap opens the options.
+  bool tap(double x, double y) override;
+  // Whether the options prompt is up.
+  bool prompting() const { return prompt_.has_value(); }
 
   // The sample's place in the music while it plays; nothing before the wheel rested.
   std::optional<double> sample_seconds() const { return sample_; }
@@ -59,8 +68,9 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
  private:
   Parts parts_;
   // The wheel's chosen song becomes the current song, with a chart for every enabled player
-  // (the scripted difficulty, else the difficulty each had, else the first).
-  void take_chosen_song(std::optional<std::string> difficulty = std::nullopt);
+  // (the scripted difficulty; when the wheel `reached` it, the player's second preferred
+  // difficulty where the song has it; else the difficulty each had, else the first).
+  void take_chosen_song(std::optional<std::string> difficulty = std::nullopt, bool reached = false);
   // In course mode, the wheel's chosen course, when it is another, starts: each player's trail
   // and its first song.
   void take_chosen_course();
@@ -73,6 +83,10 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   // pieces that follow the wheel's row hear it.
   void announce(bool wheel_moved = false);
   void choose();
+  // Start (or a tap) during the prompt: the options come next.
+  void enter_options();
+  // The prompt's commands reach the screen's trees and its out transition.
+  void play_on_layers(scene::CommandName command);
   // A first press that ends a code is the code's, not the wheel's.
   bool match_codes(PlayerNumber pn, const std::string& button);
 
@@ -87,6 +101,8 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   scene::Stopwatch rest_;        // how long the wheel has rested on the song
   scene::Stopwatch sampled_;     // how long the sample has played
   std::optional<double> sample_;
+  std::optional<double> prompt_;  // the options prompt's length while it is up
+  scene::Stopwatch prompted_;     // how long it has been up
   CodeSequences codes_;
   // The screen configuration binds this message ("SortMessage") to the wheel's sort.
   Subscription sort_message_;

@@ -36,11 +36,6 @@ scene::Frame* Hang(scene::Frame& parent, WheelGraphic* graphic) {
   return frame ? &parent.add(std::move(frame)) : nullptr;
 }
 
-int GradeRank(const std::string& grade) {
-  if (grade.starts_with("Grade_Tier")) return std::atoi(grade.c_str() + 10);
-  return 1000;  // Failed and anything else after every tier
-}
-
 // The song's chart of the player's chosen difficulty in the player's steps type.
 const Steps* ChartFor(const Song& song, const Steps* chosen) {
   if (!chosen) return nullptr;

@@ -3,6 +3,8 @@
 // bars and the offsets, and the frame on the gameplay screen.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "core/play_helpers.hpp"
 #include "gameplay/aids/aids_frame.hpp"
 #include "gameplay/aids/column_cues.hpp"
+#include "host/screens/screen.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "tests/gameplay/gameplay_fixture.hpp"
@@ -186,7 +189,18 @@ TEST(NoteFieldAids, MeasureLinesAndOffsets) {
   EXPECT_EQ(four.column_width(), 64);
 }
 
-struct AidsOnScreen : tests::OnSongSelection {};
+struct AidsOnScreen : tests::OnSongSelection {
+  // From song selection (back to it after an earlier song) to the gameplay screen, that long
+  // into the song.
+  void Play(double seconds) {
+    if (host.screens.top() && host.screens.top()->screen_name() == "ScreenGameplay")
+      host.screens.set_new_screen("ScreenSelectMusic");
+    run_until_screen("ScreenSelectMusic", 300);
+    host.screens.set_new_screen("ScreenGameplay");
+    run_until_screen("ScreenGameplay", 300);
+    run_for(seconds);
+  }
+};
 
 TEST_F(AidsOnScreen, TheFrameMovesTheFieldAndSetsItsBeatBars) {
   ActiveModifiers& o = sys.player(PlayerNumber::P1).ActiveModifiers;
@@ -208,6 +222,68 @@ TEST_F(AidsOnScreen, TheFrameMovesTheFieldAndSetsItsBeatBars) {
   // The cues' frame is on (ColumnCues defaults on), one quad per column.
   auto& cues = find<scene::Frame>("NoteFieldContainerP1/ColumnCues");
   EXPECT_EQ(cues.child_count(), 5u);  // four columns and the countdown
+}
+
+// A screen that names the aids' layers gets the frame and the filter for each human player;
+// the filter darkens by the option and "Off" builds none.
+TEST_F(AidsOnScreen, TheAidLayersWhereAConfigurationNamesThem) {
+  host.theme.set_metric("ScreenGameplay", "DecorationsLayer",
+                        std::string("NoteFieldContainer,BackgroundFilter"));
+  struct Case {
+    const char* filter;
+    std::optional<double> alpha;
+  };
+  for (const Case& c : {Case{"Darkest", 0.95}, Case{"Dark", 0.5}, Case{"Off", std::nullopt}}) {
+    SCOPED_TRACE(c.filter);
+    sys.player(PlayerNumber::P1).ActiveModifiers.BackgroundFilter = c.filter;
+    Play(0.1);
+    EXPECT_TRUE(has("NoteFieldContainer/NoteFieldContainerP1"));
+    EXPECT_FALSE(has("NoteFieldContainer/NoteFieldContainerP2"));  // player 2 has not joined
+    ASSERT_TRUE(has("BackgroundFilter"));
+    EXPECT_EQ(has("BackgroundFilter/BackgroundFilterP1"), c.alpha.has_value());
+    if (!c.alpha) continue;
+    auto& quad = find<scene::Quad>("BackgroundFilter/BackgroundFilterP1/Filter");
+    EXPECT_DOUBLE_EQ(quad.state().corners[0].a, *c.alpha);
+    EXPECT_DOUBLE_EQ(quad.state().x, GetNotefieldX(sys, PlayerNumber::P1).value_or(-1));
+    EXPECT_EQ(quad.state().height, host.display.height());
+  }
+}
+
+// The host draws the beat bars the frame sets: a line for each beat kind whose alpha is above
+// 0, evenly spaced by the kind's beat.
+TEST_F(AidsOnScreen, TheHostDrawsTheBeatBarsTheLinesOptionAsks) {
+  struct Case {
+    const char* lines;
+    std::set<double> alphas;  // the alphas of the lines drawn
+    double step;              // beats between two lines
+  };
+  std::optional<double> per_beat;  // the lines' distance a beat
+  for (const Case& c : {Case{"Off", {}, 0}, Case{"Measure", {0.75}, 4},
+                        Case{"Quarter", {0.75, 0.5}, 1}, Case{"Eighth", {0.75, 0.5, 0.25}, 0.5}}) {
+    SCOPED_TRACE(c.lines);
+    sys.player(PlayerNumber::P1).ActiveModifiers.MeasureLines = c.lines;
+    Play(0.5);
+    auto& field = find<scene::Frame>("PlayerP1/NoteField");
+    std::set<double> alphas;
+    std::vector<double> ys;
+    for (std::size_t i = 0; i < field.child_count(); ++i) {
+      const scene::Actor* bar = field.child_at(i);
+      if (!bar || bar->name() != "BeatBar" || !bar->state().visible) continue;
+      alphas.insert(bar->state().corners[0].a);
+      ys.push_back(bar->state().y);
+    }
+    EXPECT_EQ(alphas, c.alphas);
+    EXPECT_EQ(ys.empty(), c.alphas.empty());
+    if (ys.size() >= 2) {
+      // Evenly spaced down the field from the receptors (the song keeps one tempo), the same
+      // length a beat whichever lines are drawn.
+      const double gap = ys[1] - ys[0];
+      EXPECT_GT(gap, 0);
+      for (std::size_t i = 2; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], gap, 1e-6);
+      if (!per_beat) per_beat = gap / c.step;
+      EXPECT_NEAR(gap / c.step, *per_beat, 1e-6);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the gameplay screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gameplay/aids/versus_column.hpp"
 #include "gameplay/hud.hpp"
 #include "scene/mesh.hpp"
+#include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "tests/gameplay/gameplay_fixture.hpp"
 
@@ -240,6 +242,90 @@ TEST_F(PaneOnScreen, IsBuiltBesideALonePlayerAndCountsTheirJudgments) {
   EXPECT_NE(holds.text(), before);
   EXPECT_TRUE(has("StepStatsPaneP1/DensityGraph/Scroller/LifeLine_AMV"));
 }
+
+// Two players in versus, with the graphs at the top or not, in each screen shape.
+struct Shape {
+  const char* name;
+  double W, H;
+};
+void PrintTo(const Shape& shape, std::ostream* os) {
+  *os << shape.name;
+}
+
+struct TwoPlayersOnScreen : tests::ScreenTest, ::testing::WithParamInterface<Shape> {
+  void Play(bool graphs_at_top) {
+    host.display.set_size(GetParam().W, GetParam().H);
+    host.game.join_player(P1);
+    host.game.join_player(P2);
+    ASSERT_TRUE(host.game.set_style("versus"));
+    for (PlayerNumber pn : {P1, P2}) sys.player(pn).ActiveModifiers.NPSGraphAtTop = graphs_at_top;
+    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+    host.screens.set_new_screen("ScreenSelectMusic");
+    run_until_screen("ScreenSelectMusic", 300);
+    host.screens.set_new_screen("ScreenGameplay");
+    run_until_screen("ScreenGameplay", 300);
+    run_for(0.2);
+  }
+  void Judge(PlayerNumber pn, TapResult result) {
+    JudgmentEvent e;
+    e.player = pn;
+    e.tap = result;
+    e.add_note({1, NoteType::Tap, result, false});
+    host.messages.broadcast("Judgment", JudgmentParams(e));
+  }
+  bool Wide() const { return GetParam().W / GetParam().H > 1.556; }
+};
+
+TEST_P(TwoPlayersOnScreen, TheVersusColumnStandsOnlyOnAWideScreenAndCountsEachSide) {
+  Play(true);
+  EXPECT_EQ(has("VersusStepStatistics"), Wide());
+  EXPECT_EQ(Hud::State(sys).VersusStats.has_value(), Wide());
+  if (!Wide()) return;
+  EXPECT_EQ(find<scene::Frame>("VersusStepStatistics").state().x, GetParam().W / 2);
+  auto& p1 = find<scene::Text>("VersusStepStatistics/TapNoteJudgmentsP1/Count1");
+  auto& p2 = find<scene::Text>("VersusStepStatistics/TapNoteJudgmentsP2/Count1");
+  EXPECT_LT(find<scene::Frame>("VersusStepStatistics/TapNoteJudgmentsP1").state().x, 0);
+  EXPECT_GT(find<scene::Frame>("VersusStepStatistics/TapNoteJudgmentsP2").state().x, 0);
+  const std::string zero = p2.text();
+  Judge(P1, TapResult::W1);
+  Judge(P1, TapResult::W1);
+  EXPECT_EQ(std::stoi(p1.text()), 2);
+  EXPECT_EQ(p2.text(), zero);
+  // Each side's score over its counts, as the graphs at the top ask.
+  EXPECT_TRUE(has("VersusStepStatistics/ScoreP1"));
+  EXPECT_TRUE(has("VersusStepStatistics/ScoreP2"));
+}
+
+TEST_P(TwoPlayersOnScreen, TheUpperGraphsStandOverEachFieldAndDarkenWhatWasPlayed) {
+  Play(true);
+  auto& g1 = find<scene::Frame>("UpperNPSGraphP1");
+  auto& g2 = find<scene::Frame>("UpperNPSGraphP2");
+  const double width = find<scene::Quad>("UpperNPSGraphP1/Background").state().width;
+  EXPECT_EQ(width, UpperGraphWidth(256, StyleType::TwoPlayersTwoSides, "versus"));
+  // Left of the middle for player 1, right of it for player 2, clear of each other.
+  EXPECT_LE(g1.state().x + width, GetParam().W / 2);
+  EXPECT_GE(g2.state().x, GetParam().W / 2);
+  EXPECT_EQ(g1.state().y, g2.state().y);
+  // Both play one chart: one scale.
+  EXPECT_EQ(find<scene::Actor>("UpperNPSGraphP1/Density").state().zoom_y,
+            find<scene::Actor>("UpperNPSGraphP2/Density").state().zoom_y);
+  auto& played = find<scene::Quad>("UpperNPSGraphP1/ProgressQuad");
+  const double early = played.state().width;
+  run_for(4);
+  EXPECT_GT(played.state().width, early);
+  EXPECT_LE(played.state().width, width);
+}
+
+TEST_P(TwoPlayersOnScreen, WithoutTheOptionNoUpperGraphIsBuilt) {
+  Play(false);
+  EXPECT_FALSE(has("UpperNPSGraphP1"));
+  EXPECT_FALSE(has("UpperNPSGraphP2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TwoPlayersOnScreen,
+                         ::testing::Values(Shape{"Wide", 854, 480}, Shape{"FourThree", 640, 480},
+                                           Shape{"Portrait", 640, 1138}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qlv

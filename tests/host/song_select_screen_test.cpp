@@ -82,6 +82,21 @@ TEST_F(SongSelectTest, LeftAndRightMoveTheWheelAndTellTheSong) {
   EXPECT_EQ(host.game.current_song(), before);
 }
 
+TEST_F(SongSelectTest, AsTheWheelReachesASongTheSecondDifficultyIsLookedForFirst) {
+  // Player 2's is taken away; player 1's stays the lowest, as a player starts.
+  host.game.set_preferred_vpx_difficulty(P2, std::nullopt);
+  ASSERT_EQ(host.game.current_steps(P1)->difficulty, "Difficulty_Medium");
+  // A song with a Beginner and a Medium chart.
+  const Song* song = host.songs.find("Quorlavine Demo/Long Way Home");
+  ASSERT_NE(song, nullptr);
+  ASSERT_TRUE(host.wheel.select_song(song));
+  Frames(1);
+  ASSERT_NE(host.game.current_steps(P1), nullptr);
+  ASSERT_NE(host.game.current_steps(P2), nullptr);
+  EXPECT_EQ(host.game.current_steps(P1)->difficulty, "Difficulty_Beginner");
+  EXPECT_EQ(host.game.current_steps(P2)->difficulty, "Difficulty_Medium");
+}
+
 TEST_F(SongSelectTest, TheSampleRunsOnceTheWheelRests) {
   ASSERT_NE(Screen(), nullptr);
   Press(P1, "MenuRight");

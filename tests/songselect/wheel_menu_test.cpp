@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,25 @@ TEST_F(WheelMenuTest, LeavingTheScreenGivesTheInputBack) {
 }
 
 // ---- What the buttons do
+
+TEST_F(WheelMenuTest, OpeningTheMenuHaltsASpinningRoulette) {
+  Open();
+  const std::vector<WheelRow>& rows = host.wheel.rows();
+  const auto roulette = std::find_if(rows.begin(), rows.end(), [](const WheelRow& row) {
+    return row.kind == WheelRowKind::Roulette;
+  });
+  ASSERT_NE(roulette, rows.end());
+  host.wheel.move(static_cast<int>(roulette - rows.begin()) -
+                  static_cast<int>(host.wheel.chosen_index()));
+  Press(P1, "Start");
+  ASSERT_TRUE(host.wheel.is_locked());  // spinning
+  OpenMenu();
+  EXPECT_FALSE(host.wheel.is_locked());
+  EXPECT_TRUE(State().showing);
+  // The spin does not land: nothing is chosen while the menu shows.
+  run_for(3);
+  EXPECT_FALSE(host.screens.is_leaving());
+}
 
 TEST_F(WheelMenuTest, SortButtonsChangeTheWheelsSort) {
   Open();
