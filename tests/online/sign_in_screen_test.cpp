@@ -53,7 +53,8 @@ TEST_F(SignInScreenTest, ASideSignsInForThisGameAndTheScreenLeavesForItsWayBack)
                           std::to_string(service.port()) + "/link.");
   EXPECT_EQ(text("SignIn/Panel/CodeBlock/At"),
             "at 127.0.0.1:" + std::to_string(service.port()) + "/link");
-  // The code on screen reads back as the approval page.
+  // The code on screen reads back as the approval page, once the screen has come in.
+  run_for(0.5);
   const double w = host.display.width(), h = host.display.height();
   host::Painter painter{host.fonts, host.textures, host.log};
   const host::PaintedImage image =
