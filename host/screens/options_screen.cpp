@@ -46,6 +46,8 @@ std::vector<PlayerNumber> OptionsScreen::humans() const {
   std::vector<PlayerNumber> out;
   for (PlayerNumber pn : kPlayers)
     if (parts_.game.is_human_player(pn)) out.push_back(pn);
+  // The operator's pages are worked before anyone has joined: then the first side works them.
+  if (out.empty()) out.push_back(PlayerNumber::P1);
   return out;
 }
 
@@ -301,7 +303,6 @@ void OptionsScreen::move(PlayerNumber pn, int direction) {
 }
 
 void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
-  HostGameState& game = parts_.game;
   if (const std::optional<std::string> code = codes_.press(pn, button)) {
     Value params = Value::table();
     params.as_table().set("Name", Value(*code));
@@ -313,7 +314,8 @@ void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
     manager_.go_back();
     return;
   }
-  if (!game.is_human_player(pn) || drawn_.empty()) return;
+  const std::vector<PlayerNumber> players = humans();
+  if (std::find(players.begin(), players.end(), pn) == players.end() || drawn_.empty()) return;
   const std::size_t cursor = cursor_[idx(pn)];
   const bool exit = cursor >= rows_.size();
   if (button == "Start" && exit) {
