@@ -6,6 +6,7 @@
 #include "look/load_steps.hpp"
 #include "modes/load_steps.hpp"
 #include "online/load_steps.hpp"
+#include "operator/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
@@ -24,6 +25,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterStageLoadSteps(sys);
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
+  RegisterOperatorLoadSteps(sys);
 }
 
 }  // namespace qlv::app

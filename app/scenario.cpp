@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/device_world.hpp"
 #include "app/session.hpp"
 #include "app/state_dump.hpp"
 #include "core/game_mode.hpp"
@@ -377,6 +378,9 @@ const std::map<std::string, Syntax>& Syntaxes() {
         [](const auto& a) {
           return a[0] == "on" || a[0] == "off" ? "" : "remoteprofiles needs on or off: " + a[0];
         }}},
+      {"wifi", {1, 5, [](const auto& a) { return CheckDeviceCommand("wifi", a); }}},
+      {"theme", {1, 2, [](const auto& a) { return CheckDeviceCommand("theme", a); }}},
+      {"lightbox", {1, 2, [](const auto& a) { return CheckDeviceCommand("lightbox", a); }}},
   };
   return syntaxes;
 }
@@ -795,6 +799,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     } else if (c.name.starts_with("service ") || c.name == "expect account" ||
                c.name == "remoteprofiles") {
       if (auto problem = RunServiceCommand(c, session)) fail(c, *problem);
+    } else if (IsDeviceCommand(c.name)) {
+      if (auto problem = RunDeviceCommand(host, c.name, a)) fail(c, *problem);
     }
   }
   ensure_started();

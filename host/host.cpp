@@ -1,5 +1,7 @@
 #include "host/host.hpp"
 
+#include "host/conf_rows.hpp"
+
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,8 @@ Host::Host(HostOptions options)
     http.deliver();
     websockets.deliver();
     quorlavine.advance(dt);
+    wifi.advance(dt);
+    lights.advance(dt);
   });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
@@ -76,6 +80,7 @@ Host::Host(HostOptions options)
   });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
+  option_rows.conf_rows = [this](const std::string& name) { return ConfRow(prefs, name); };
   quorlavine.set_qr_maker([this](const std::string& text) { return qr_codes.QRCode(text); });
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);

@@ -52,6 +52,7 @@
 #include "host/touch_controls.hpp"
 #include "host/trackpad.hpp"
 #include "host/websocket_client.hpp"
+#include "host/wifi.hpp"
 #include "host/workouts.hpp"
 #include "platform/services.hpp"
 #include "scene/runtime.hpp"
@@ -141,6 +142,8 @@ class Host {
   // The online-service client, offered once enable_online(true).
   HostOnlineClient quorlavine{
       {http, prefs, engine, files, messages, game, &cards, &profiles, &game}};
+  // The native device services over the scripted world of a scenario.
+  HostWifi wifi{messages};
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

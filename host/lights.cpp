@@ -79,4 +79,49 @@ std::string HostLights::dump() const {
   return out;
 }
 
+std::optional<LightboxStatus> HostLights::GetLightbox() const {
+  if (!has_lightboxes_) return std::nullopt;
+  return lightbox_;
+}
+
+int HostLights::lightbox_calls(const std::string& name) const {
+  auto it = lightbox_calls_.find(name);
+  return it == lightbox_calls_.end() ? 0 : it->second;
+}
+
+void HostLights::LightboxTakeOver() {
+  ++lightbox_calls_["LightboxTakeOver"];
+  lightbox_.Busy = false;
+  lightbox_.BusyWith.clear();
+}
+
+void HostLights::LightboxAskForUsb() {
+  ++lightbox_calls_["LightboxAskForUsb"];
+}
+
+void HostLights::LightboxJoinWifi(const std::string& network, const std::string& /*password*/) {
+  ++lightbox_calls_["LightboxJoinWifi"];
+  if (lightbox_.Link != "usb") return;
+  joining_ = network;
+  lightbox_.Wifi = "joining";
+  join_left_ = kJoinSeconds;
+}
+
+void HostLights::advance(double dt) {
+  if (join_left_ < 0) return;
+  join_left_ -= dt;
+  if (join_left_ >= 0) return;
+  lightbox_.Wifi = lightbox_joins_ ? "joined " + joining_ : "failed";
+}
+
+void HostLights::set_lightbox_link(const std::string& link, const std::string& where) {
+  lightbox_.Link = link;
+  lightbox_.Where = where;
+}
+
+void HostLights::set_lightbox_busy(bool busy, const std::string& with) {
+  lightbox_.Busy = busy;
+  lightbox_.BusyWith = with;
+}
+
 }  // namespace qlv::host

@@ -4,6 +4,7 @@
 // as the lights drivers would (a chart's lights during a song) with `set_cabinet_light`.
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,26 @@ class HostLights : public Lights {
   };
 
   explicit HostLights(const Clock& clock) : clock_(clock) {}
+  static constexpr double kJoinSeconds = 1.0;
 
   bool cabinet_light(std::string_view name) const override;
   bool showing_cabinet_lights() const override { return showing_; }
   void show_cabinet_lights(const CabinetLamps& lamps) override;
   void set_lightbox_palette(const Color& primary, const Color& secondary) override;
+  std::optional<LightboxStatus> GetLightbox() const override;
+  void LightboxTakeOver() override;
+  void LightboxAskForUsb() override;
+  void LightboxJoinWifi(const std::string& network, const std::string& password) override;
+
+  // The scripted lightbox: whether this engine has lightboxes at all, the link it is found on
+  // ("usb", "wifi" or none), another game drawing on it, and whether a join takes.
+  void set_has_lightboxes(bool on) { has_lightboxes_ = on; }
+  void set_lightbox_link(const std::string& link, const std::string& where);
+  void set_lightbox_busy(bool busy, const std::string& with);
+  void set_lightbox_joins(bool joins) { lightbox_joins_ = joins; }
+  // A join under way ends a second after it was asked (the frame loop's time).
+  void advance(double dt);
+  int lightbox_calls(const std::string& name) const;
 
   // What the drivers have lit this frame, and whether they show the system's own lamps.
   void set_cabinet_light(std::string_view name, bool lit);
@@ -46,6 +62,12 @@ class HostLights : public Lights {
   std::string dump() const;
 
  private:
+  bool has_lightboxes_ = true, lightbox_joins_ = true;
+  LightboxStatus lightbox_;
+  std::string joining_;
+  double join_left_ = -1;
+  std::map<std::string, int> lightbox_calls_;
+
   const Clock& clock_;
   CabinetLamps driven_;
   bool showing_ = true;

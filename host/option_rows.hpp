@@ -23,6 +23,11 @@ class HostOptionRowService : public OptionRowService {
   [[nodiscard]] Subscription set_row_graphics(RowGraphicSource source) override;
   // The graphic of that name from the source set last; null without one.
   std::unique_ptr<scene::Frame> graphic(const std::string& name) const;
+  // The engine's own configuration row of that name ("conf," in a page's line).
+  std::optional<OptionRowDefinition> conf_row(const std::string& name) const {
+    return conf_rows ? conf_rows(name) : std::nullopt;
+  }
+  std::function<std::optional<OptionRowDefinition>(const std::string&)> conf_rows;
 
  private:
   ListenerList<OptionRowSource> sources_;

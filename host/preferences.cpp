@@ -56,6 +56,22 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"TouchReverseScroll", false},
       // Gameplay's on-screen dance pad: 0 off, 1 on, 2 on with the lanes drawn too.
       {"TouchPadOverlay", 0},
+      // The operator pages' settings: the wheel's speed, the visual delay, how much of the 3D
+      // stage gameplay builds, the editor's noteskin, custom songs on USB profiles and the
+      // lightbox (its show, whether one on the network is used, its brightness and address).
+      {"MusicWheelSwitchSpeed", 15},
+      {"VisualDelaySeconds", 0},
+      {"StageQuality", "Off"},
+      {"EditorNoteSkinP1", "quorlavine"},
+      {"EditorNoteSkinP2", "quorlavine"},
+      {"CustomSongsEnable", true},
+      {"CustomSongsMaxSeconds", 600},
+      {"CustomSongsMaxMegabytes", 10},
+      {"CustomSongsLoadTimeout", 5},
+      {"Lightbox", true},
+      {"LightboxWifi", false},
+      {"LightboxBrightness", 255},
+      {"LightboxAddress", ""},
   };
   for (const auto& [name, value] : defaults) prefs_[name] = Pref{value, value};
 }

@@ -1,5 +1,7 @@
 #include "host/theme_resources.hpp"
 
+#include <algorithm>
+
 #include "host/file_system.hpp"
 #include "host/log.hpp"
 
@@ -113,6 +115,26 @@ void HostThemeResources::set_metric(const std::string& section, const std::strin
     metrics_[section].erase(key);
   else
     metrics_[section][key] = value;
+}
+
+std::vector<std::string> HostThemeResources::selectable_themes() const {
+  std::vector<std::string> out{kFolderName};
+  out.insert(out.end(), other_themes_.begin(), other_themes_.end());
+  return out;
+}
+
+bool HostThemeResources::switch_theme(const std::string& name) {
+  const std::vector<std::string> themes = selectable_themes();
+  if (std::find(themes.begin(), themes.end(), name) == themes.end()) return false;
+  current_theme_ = name;
+  ++theme_switches_;
+  log_.info("The engine switches to the theme " + name);
+  return true;
+}
+
+void HostThemeResources::add_theme(const std::string& name) {
+  if (std::find(other_themes_.begin(), other_themes_.end(), name) == other_themes_.end())
+    other_themes_.push_back(name);
 }
 
 }  // namespace qlv::host

@@ -39,6 +39,13 @@ class HostThemeResources : public ThemeResources {
   // "<theme folder>/Graphics/<name>" when that file exists; else a picture of the same name with
   // another picture extension (.png, .jpg, .jpeg), so "Stage.jpg" finds "Stage.png".
   std::string graphic_path(const std::string& name) const override;
+  // This theme, then the themes a scenario installed beside it.
+  std::vector<std::string> selectable_themes() const override;
+  // The engine runs that theme from now on (the host keeps drawing this one's layers, and
+  // counts the switch).
+  bool switch_theme(const std::string& name) override;
+  void add_theme(const std::string& name);
+  int theme_switches() const { return theme_switches_; }
 
   // Reads the language strings and the screen configuration.
   void load();
@@ -61,6 +68,8 @@ class HostThemeResources : public ThemeResources {
   ListenerList<ValueResolver> resolvers_;
   ListenerList<SoundResolver> sound_resolvers_;
   int reload_count_ = 0;
+  std::vector<std::string> other_themes_;
+  int theme_switches_ = 0;
 };
 
 }  // namespace qlv::host

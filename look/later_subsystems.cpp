@@ -101,6 +101,8 @@ void InstallLibraryServices(System& sys) {
   f.define_default(fn::OtherGames::ToRead, [] { return false; });
   f.define_default(fn::OtherGames::LinkUnderWay, [] { return false; });
   f.define_default(fn::OtherGames::AskOnMenu, [] {});
+  f.define_default(fn::OtherGames::SongsOn, [] { return false; });
+  f.define_default(fn::OtherGames::SetSongsOn, [](bool) {});
   f.define_default(
       fn::Banners::Request,
       [](const std::string&, const fn::Banners::BannerDone& done) { done(std::nullopt); });

@@ -102,6 +102,10 @@ inline constexpr Overridable<bool()> ToRead{"QLV.OtherGames.ToRead"};
 inline constexpr Overridable<bool()> LinkUnderWay{"QLV.OtherGames.LinkUnderWay"};
 // Puts another game's question over the title menu when one waits.
 inline constexpr Overridable<void()> AskOnMenu{"QLV.OtherGames.AskOnMenu"};
+// Any other installed dance game's songs are read here.
+inline constexpr Overridable<bool()> SongsOn{"QLV.OtherGames.SongsOn"};
+// Gives every other game found the answer on (from the next start).
+inline constexpr Overridable<void(bool on)> SetSongsOn{"QLV.OtherGames.SetSongsOn"};
 }  // namespace fn::OtherGames
 
 // The screen that adds songs to a device without any.

@@ -21,6 +21,7 @@ struct TextEntryRequest {
   std::string initial;
   std::size_t max_length = 0;  // 0: no limit (characters, not bytes)
   std::function<void(std::optional<std::string> answer)> done;
+  bool password = false;  // what is typed is hidden: shown as dots, never logged
 };
 
 // A question with its answers side by side ("Yes", "No").

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/color.hpp"
@@ -28,6 +29,15 @@ struct CabinetLamps {
   friend bool operator==(const CabinetLamps&, const CabinetLamps&) = default;
 };
 
+// The lightbox as the lights service sees it now.
+struct LightboxStatus {
+  std::string Link;      // "usb", "wifi", or empty when none is connected
+  std::string Where;     // where it is reached
+  bool Busy = false;     // another game is drawing on it
+  std::string BusyWith;  // that game's name, when the service can tell
+  std::string Wifi;      // "joining", "joined <network>", "failed", or empty
+};
+
 class Lights {
  public:
   virtual ~Lights() = default;
@@ -40,6 +50,15 @@ class Lights {
   virtual void show_cabinet_lights(const CabinetLamps& lamps) = 0;
   // The lightbox plays its own show in these two colours.
   virtual void set_lightbox_palette(const Color& primary, const Color& secondary) = 0;
+
+  // The lightbox's operations, for the operator's page: nothing on an engine without lightboxes.
+  virtual std::optional<LightboxStatus> GetLightbox() const { return std::nullopt; }
+  // The other game lets the lightbox go and this one uses it.
+  virtual void LightboxTakeOver() {}
+  // The browser build: the browser's own list of USB devices, to pick the lightbox from.
+  virtual void LightboxAskForUsb() {}
+  // The lightbox on USB is told to join that network (the password may be empty).
+  virtual void LightboxJoinWifi(const std::string& /*network*/, const std::string& /*password*/) {}
 };
 
 }  // namespace qlv

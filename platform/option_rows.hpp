@@ -105,6 +105,8 @@ class OptionListScreen {
   virtual std::string row_name(std::size_t i) const = 0;
   // The row under the player's cursor, from 0; row_count() on the exit row.
   virtual std::size_t current_row(PlayerNumber pn) const = 0;
+  // Puts the player's cursor on a row (from 0; row_count() is the exit row), as a press would.
+  virtual void set_current_row(PlayerNumber /*pn*/, std::size_t /*row*/) {}
   // Lays the rows and cursors out again (a row hidden while nobody may change it, a row shown
   // again), keeping every text.
   virtual void redraw() = 0;

@@ -50,6 +50,7 @@
 #include "platform/touch_controls.hpp"
 #include "platform/trackpad.hpp"
 #include "platform/websocket.hpp"
+#include "platform/wifi.hpp"
 #include "platform/workouts.hpp"
 
 namespace qlv {
@@ -111,7 +112,8 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(HttpClient, http)                      /* no HTTP client */                \
   QLV_OPTIONAL_SERVICE(WebSocketClient, websockets)           /* no WebSocket client */           \
   QLV_OPTIONAL_SERVICE(OnlineClient, quorlavine)              /* no online-service client */      \
-  QLV_OPTIONAL_SERVICE(Multiplayer, multiplayer)              /* no play-together sessions */
+  QLV_OPTIONAL_SERVICE(Multiplayer, multiplayer)              /* no play-together sessions */     \
+  QLV_OPTIONAL_SERVICE(Wifi, wifi)                            /* no native Wi-Fi service */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

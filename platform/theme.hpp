@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/subscription.hpp"
 #include "platform/value.hpp"
@@ -46,6 +47,10 @@ class ThemeResources {
   }
   // The resolver set last is asked; when its handle goes, the one before it is asked again.
   [[nodiscard]] virtual Subscription set_sound_resolver(SoundResolver /*resolver*/) { return {}; }
+  // The themes the operator may choose, by folder name; none on a build that cannot switch.
+  virtual std::vector<std::string> selectable_themes() const { return {}; }
+  // Hands the whole display over to that theme; false when the engine cannot.
+  virtual bool switch_theme(const std::string& /*name*/) { return false; }
 };
 
 }  // namespace qlv

@@ -174,12 +174,18 @@ class TextEntry final : public DialogOf<TextEntryRequest> {
     redraw();
     return nullptr;
   }
-  std::string shown() const override { return text_; }
+  // A password shows one dot a character, on screen and to tests alike.
+  std::string shown() const override {
+    if (!r_.password) return text_;
+    std::string dots;
+    for (std::size_t i = 0; i < Characters(text_); ++i) dots += "\xE2\x80\xA2";
+    return dots;
+  }
   void set_underlay(std::unique_ptr<scene::Frame> u) { underlay_ = std::move(u); }
 
  private:
   void redraw() {
-    if (answer_) answer_->settext(text_ + "_");
+    if (answer_) answer_->settext(shown() + "_");
   }
   std::string text_;
   std::unique_ptr<scene::Frame> underlay_;
@@ -395,7 +401,7 @@ std::unique_ptr<scene::Frame> TextEntry::build(const HostDialogs&, double w, dou
   else
     root->add(Box("Plain", w, h, 120));
   Label(*root, "Question", w / 2, h / 2 - 40, r_.question);
-  answer_ = &Label(*root, "Answer", w / 2, h / 2 + 16, text_ + "_");
+  answer_ = &Label(*root, "Answer", w / 2, h / 2 + 16, shown() + "_");
   return root;
 }
 

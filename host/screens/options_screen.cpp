@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "host/game_state.hpp"
 #include "host/log.hpp"
@@ -45,6 +46,8 @@ std::vector<PlayerNumber> OptionsScreen::humans() const {
   std::vector<PlayerNumber> out;
   for (PlayerNumber pn : kPlayers)
     if (parts_.game.is_human_player(pn)) out.push_back(pn);
+  // The operator's pages are worked before anyone has joined: then the first side works them.
+  if (out.empty()) out.push_back(PlayerNumber::P1);
   return out;
 }
 
@@ -118,7 +121,25 @@ void OptionsScreen::build(scene::Frame& content, double w, double h) {
 void OptionsScreen::begin() {
   HostOptionRowService& source = parts_.option_rows;
   for (const std::string& name : RowNames(manager_.metric(screen_name(), "LineNames"))) {
-    auto definition = source.row(name);
+    // A page's line says what the row is: "lua,<call>" one the system makes, "conf,<Name>" one
+    // of the engine's configuration rows, "screen,<Screen>" a row that opens that page; a row
+    // without a line is the system's row of that name.
+    const Value line = manager_.metric(screen_name(), "Line" + name);
+    const std::string text = line.is_text() ? line.as_text() : std::string();
+    std::optional<OptionRowDefinition> definition;
+    if (text.rfind("lua,", 0) == 0) {
+      definition = source.row(text.substr(4));
+    } else if (text.rfind("conf,", 0) == 0) {
+      definition = source.conf_row(text.substr(5));
+    } else if (text.rfind("screen,", 0) == 0) {
+      definition = OptionRowDefinition{};
+      definition->Name = name;
+      definition->Choices = {""};
+      definition->OneChoiceForAllPlayers = true;
+      pages_[rows_.size()] = text.substr(7);
+    } else {
+      definition = source.row(name);
+    }
     if (!definition) {
       parts_.log.warn(screen_name() + ": no option row is called " + name);
       continue;
@@ -139,6 +160,16 @@ void OptionsScreen::update(double dt) {
   std::string hidden;
   for (std::size_t i = 0; i < rows_.size(); ++i) hidden += shown(i) ? '.' : 'x';
   if (hidden != hidden_) layout();
+}
+
+void OptionsScreen::set_current_row(PlayerNumber pn, std::size_t row) {
+  if (drawn_.empty() || row >= drawn_.size() || !shown(row)) return;
+  const std::size_t was = cursor_[idx(pn)];
+  cursor_[idx(pn)] = row;
+  entry_[idx(pn)] = 0;
+  if (was < rows_.size()) write_item(was, pn, false);
+  layout();
+  gained(pn);
 }
 
 void OptionsScreen::redraw() {
@@ -272,7 +303,6 @@ void OptionsScreen::move(PlayerNumber pn, int direction) {
 }
 
 void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
-  HostGameState& game = parts_.game;
   if (const std::optional<std::string> code = codes_.press(pn, button)) {
     Value params = Value::table();
     params.as_table().set("Name", Value(*code));
@@ -284,13 +314,19 @@ void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
     manager_.go_back();
     return;
   }
-  if (!game.is_human_player(pn) || drawn_.empty()) return;
+  const std::vector<PlayerNumber> players = humans();
+  if (std::find(players.begin(), players.end(), pn) == players.end() || drawn_.empty()) return;
   const std::size_t cursor = cursor_[idx(pn)];
   const bool exit = cursor >= rows_.size();
   if (button == "Start" && exit) {
     for (const auto& row : rows_)
       for (PlayerNumber p : humans()) row->save(p);
-    manager_.go_next();
+    // A row's save may have sent the page elsewhere already (the theme's reset question).
+    if (manager_.next_screen_name().empty()) manager_.go_next();
+    return;
+  }
+  if (button == "Start" && pages_.count(cursor)) {
+    manager_.go_to(pages_.at(cursor));
     return;
   }
   if (button == "MenuUp" || button == "Up") {

@@ -18,6 +18,7 @@
 // A row that hides on disable is left out of the list while no player may change it.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
   std::size_t row_count() const override { return rows_.size(); }
   std::string row_name(std::size_t i) const override;
   std::size_t current_row(PlayerNumber pn) const override { return cursor(pn); }
+  void set_current_row(PlayerNumber pn, std::size_t row) override;
   void redraw() override;
   void place_rows(const RowPlace& place) override;
   scene::Frame* container() const override { return container_; }
@@ -97,6 +99,7 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
   RowPlace place_{};
   std::string hidden_;  // which rows were hidden at the last layout
   CodeSequences codes_;
+  std::map<std::size_t, std::string> pages_;  // the rows that open a page, and its screen
   bool told_ = false;
 };
 

@@ -1,0 +1,124 @@
+#include "app/device_world.hpp"
+
+#include <algorithm>
+
+#include "host/host.hpp"
+
+namespace qlv::app {
+
+namespace {
+
+std::optional<int> Percent(const std::string& s) {
+  if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), ::isdigit)) return std::nullopt;
+  const int n = std::stoi(s);
+  return n <= 100 ? std::optional<int>(n) : std::nullopt;
+}
+
+bool OnOff(const std::string& s) {
+  return s == "on" || s == "off";
+}
+
+std::string CheckWifi(const std::vector<std::string>& a) {
+  const std::string& what = a[0];
+  if (what == "network") {
+    if (a.size() < 4 || a.size() > 5)
+      return "wifi network needs a name, a signal and open or secure";
+    if (!Percent(a[2])) return "a signal is a whole percent: " + a[2];
+    if (a[3] != "open" && a[3] != "secure") return "a network is open or secure: " + a[3];
+    if (a[3] == "secure" && a.size() != 5) return "a secure network needs its password";
+    return "";
+  }
+  if (what == "hidden") {
+    if (a.size() != 4) return "wifi hidden needs a name, a signal and a password";
+    return Percent(a[2]) ? "" : "a signal is a whole percent: " + a[2];
+  }
+  if (what == "gone" || what == "connect" || what == "answer" || what == "error")
+    return a.size() == 2 ? "" : "wifi " + what + " needs one argument";
+  if (what == "available" || what == "managed" || what == "permission" || what == "asks" ||
+      what == "insettings")
+    return a.size() == 2 && OnOff(a[1]) ? "" : "wifi " + what + " needs on or off";
+  return "unknown wifi command: " + what;
+}
+
+std::string CheckLightbox(const std::vector<std::string>& a) {
+  const std::string& what = a[0];
+  if (what == "usb" || what == "wifi")
+    return a.size() == 2 ? "" : "lightbox " + what + " needs where";
+  if (what == "none") return a.size() == 1 ? "" : "lightbox none takes nothing more";
+  if (what == "busy") return a.size() == 2 ? "" : "lightbox busy needs a game's name or off";
+  if (what == "joins" || what == "engine")
+    return a.size() == 2 && OnOff(a[1]) ? "" : "lightbox " + what + " needs on or off";
+  return "unknown lightbox command: " + what;
+}
+
+}  // namespace
+
+bool IsDeviceCommand(const std::string& name) {
+  return name == "wifi" || name == "theme" || name == "lightbox";
+}
+
+std::string CheckDeviceCommand(const std::string& name, const std::vector<std::string>& args) {
+  if (args.empty()) return name + " needs what to change";
+  if (name == "wifi") return CheckWifi(args);
+  if (name == "lightbox") return CheckLightbox(args);
+  if (name == "theme")
+    return args.size() == 2 && args[0] == "install" ? "" : "theme needs install and a name";
+  return "unknown command: " + name;
+}
+
+std::optional<std::string> RunDeviceCommand(host::Host& host, const std::string& name,
+                                            const std::vector<std::string>& a) {
+  if (name == "theme") {
+    host.theme.add_theme(a[1]);
+    return std::nullopt;
+  }
+  const std::string& what = a[0];
+  const bool on = a.size() > 1 && a[1] == "on";
+  if (name == "lightbox") {
+    host::HostLights& lights = host.lights;
+    if (what == "usb" || what == "wifi")
+      lights.set_lightbox_link(what, a[1]);
+    else if (what == "none")
+      lights.set_lightbox_link("", "");
+    else if (what == "busy")
+      lights.set_lightbox_busy(a[1] != "off", a[1] == "off" ? "" : a[1]);
+    else if (what == "joins")
+      lights.set_lightbox_joins(on);
+    else if (what == "engine")
+      lights.set_has_lightboxes(on);
+    return std::nullopt;
+  }
+  host::HostWifi& wifi = host.wifi;
+  if (what == "network") {
+    wifi.add_network(a[1], *Percent(a[2]), a[3] == "secure", a.size() > 4 ? a[4] : "");
+  } else if (what == "hidden") {
+    wifi.add_network(a[1], *Percent(a[2]), true, a[3], false, true);
+  } else if (what == "gone") {
+    wifi.remove_network(a[1]);
+  } else if (what == "connect") {
+    if (a[1] == "cable")
+      wifi.connect_cable();
+    else if (a[1] == "none")
+      wifi.disconnect();
+    else
+      wifi.connect(a[1]);
+  } else if (what == "available") {
+    wifi.set_available(on);
+  } else if (what == "managed") {
+    wifi.set_managed(on);
+  } else if (what == "permission") {
+    wifi.set_permission(on);
+    wifi.set_grants_permission(on);
+  } else if (what == "asks" || what == "insettings") {
+    WifiAbilities abilities = wifi.GetAbilities();
+    (what == "asks" ? abilities.Approves : abilities.JoinsInSettings) = on;
+    wifi.set_abilities(abilities);
+  } else if (what == "answer") {
+    wifi.set_join_answer(a[1]);
+  } else if (what == "error") {
+    wifi.set_error(a[1] == "-" ? "" : a[1]);
+  }
+  return std::nullopt;
+}
+
+}  // namespace qlv::app

@@ -1,0 +1,108 @@
+#pragma once
+// The host's Wi-Fi service over a scripted world: the networks in range (each with its signal,
+// whether it needs a password and the password it takes), the connection in use, and how the
+// system answers a join it asks the player about. A scan takes a second, a join half a second
+// (both counted on the frame loop's time); every change broadcasts "WifiChanged". The world's
+// passwords, and the ones typed, are compared and never logged or dumped.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/messages.hpp"
+#include "platform/wifi.hpp"
+
+namespace qlv::host {
+
+class HostWifi : public Wifi {
+ public:
+  static constexpr double kScanSeconds = 1.0;
+  static constexpr double kJoinSeconds = 0.5;
+
+  explicit HostWifi(MessageBus& messages);
+
+  bool IsAvailable() const override { return available_; }
+  WifiAbilities GetAbilities() const override { return abilities_; }
+  bool IsManaged() const override { return managed_; }
+  void SetManaged(bool on) override;
+  bool HasPermission() const override { return permission_; }
+  void AskPermission() override;
+  std::optional<WifiStatus> GetStatus() const override { return status_; }
+  std::vector<WifiNetwork> GetNetworks() const override { return listed_; }
+  void Scan() override;
+  bool HasScanned() const override { return scanned_; }
+  void Refresh() override;
+  std::string GetBusy() const override { return busy_; }
+  std::string GetError() const override { return error_; }
+  std::optional<WifiResult> GetLastResult() const override { return result_; }
+  void Join(const std::string& ssid, const std::string& password, bool hidden) override;
+  void Forget(const std::string& ssid) override;
+  void SetRadio(bool on) override;
+  WifiAnswer SetCountry(const std::string& code) override;
+  WifiAnswer SetAddressing(const WifiAddressing& fields) override;
+  void OpenSystemSettings() override;
+
+  // The world. A network in range; `password` empty for an open one.
+  void add_network(const std::string& ssid, int signal, bool secure, const std::string& password,
+                   bool known = false, bool hidden = false);
+  void remove_network(const std::string& ssid);
+  // Connected to that network now (saved on the machine), or to the cable, or to nothing.
+  void connect(const std::string& ssid);
+  void connect_cable();
+  void disconnect();
+  void set_available(bool on) { available_ = on; }
+  void set_abilities(const WifiAbilities& a) { abilities_ = a; }
+  void set_managed(bool on) { managed_ = on; }
+  // The system's answer to the permission question and whether it is given now.
+  void set_permission(bool given);
+  void set_grants_permission(bool grants) { grants_ = grants; }
+  // How the system's question about a join ends ("joined", "declined", "failed", ...).
+  void set_join_answer(const std::string& answer) { join_answer_ = answer; }
+  void set_error(const std::string& error);
+  // The frame loop's time: a scan or a join under way ends when its time is up.
+  void advance(double dt);
+
+  // What the page asked, for tests: calls by name.
+  int calls(const std::string& name) const;
+  bool system_settings_opened() const { return calls("OpenSystemSettings") > 0; }
+
+ private:
+  struct InRange {
+    WifiNetwork network;
+    std::string password;
+    bool hidden = false;
+  };
+  InRange* find(const std::string& ssid);
+  void changed();
+  void count(const std::string& name) { ++calls_[name]; }
+  void finish_join();
+  void list();
+
+  MessageBus& messages_;
+  bool available_ = true, managed_ = true, permission_ = true, grants_ = true;
+  WifiAbilities abilities_{.Radio = true,
+                           .Join = true,
+                           .JoinsInSettings = false,
+                           .Approves = false,
+                           .Addressing = true,
+                           .Forget = true,
+                           .Country = true,
+                           .SystemSettings = false};
+  std::optional<WifiStatus> status_;
+  std::vector<InRange> world_;
+  std::vector<WifiNetwork> listed_;
+  bool scanned_ = false;
+  std::string busy_, error_;
+  std::optional<WifiResult> result_;
+  std::string join_answer_ = "joined";
+  double scan_left_ = -1, join_left_ = -1;
+  struct PendingJoin {
+    std::string ssid, password;
+    bool hidden = false;
+  };
+  std::optional<PendingJoin> pending_;
+  std::map<std::string, int> calls_;
+};
+
+}  // namespace qlv::host

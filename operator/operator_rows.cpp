@@ -1,0 +1,526 @@
+#include "operator/operator_rows.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "core/game_mode.hpp"
+#include "core/later_subsystems.hpp"
+#include "core/support_checks.hpp"
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
+#include "look/later_subsystems.hpp"
+#include "look/show/dances.hpp"
+#include "platform/noteskins.hpp"
+#include "platform/play_style.hpp"
+#include "platform/preferences.hpp"
+#include "platform/screen_config.hpp"
+#include "platform/theme.hpp"
+
+namespace qlv::OperatorRows {
+
+namespace {
+
+constexpr double kOffSeconds = 999999;
+
+// A row's stored values, kept beside its choices inside the row.
+struct Stored {
+  std::vector<Value> values;
+  std::size_t marked = 0;
+};
+
+// One choice for all players, a single choice; marks `marked` as it loads.
+OptionRowDefinition BaseRow(std::string name, std::vector<std::string> choices, RowLayout layout,
+                            std::size_t marked) {
+  OptionRowDefinition row;
+  row.Name = std::move(name);
+  row.Choices = std::move(choices);
+  row.LayoutType = layout;
+  row.SelectType = RowSelect::SelectOne;
+  row.OneChoiceForAllPlayers = true;
+  row.ExportOnChange = false;
+  row.LoadSelections = [marked](const OptionRowDefinition&, Selections list, PlayerNumber) {
+    if (marked < list.size()) list[marked] = true;
+    return list;
+  };
+  return row;
+}
+
+// The first marked entry; nothing when none is.
+std::optional<std::size_t> FirstMarked(const Selections& list) {
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i]) return i;
+  return std::nullopt;
+}
+
+// A row whose save writes the marked entry's stored value to an engine preference, saving the
+// preferences at once.
+OptionRowDefinition PrefRow(System& sys, std::string name, std::vector<std::string> choices,
+                            std::vector<Value> values, RowLayout layout, std::size_t marked,
+                            std::string pref) {
+  OptionRowDefinition row = BaseRow(std::move(name), std::move(choices), layout, marked);
+  row.Values = values;
+  row.SaveSelections = [&sys, values, pref](const OptionRowDefinition&, const Selections& list,
+                                            PlayerNumber) {
+    const auto i = FirstMarked(list);
+    if (!i || *i >= values.size()) return;
+    sys.svc.prefs.set(pref, values[*i]);
+    sys.svc.prefs.save();
+  };
+  return row;
+}
+
+std::optional<double> PrefNumber(const System& sys, const std::string& pref) {
+  const Value v = sys.svc.prefs.get(pref);
+  if (v.is_number()) return v.as_number();
+  return std::nullopt;
+}
+
+std::string PrefText(const System& sys, const std::string& pref) {
+  const Value v = sys.svc.prefs.get(pref);
+  return v.is_text() ? v.as_text() : std::string();
+}
+
+std::string StringOr(const System& sys, const std::string& section, const std::string& key,
+                     const std::string& fallback) {
+  return sys.svc.theme.has_string(section, key) ? sys.svc.theme.get_string(section, key) : fallback;
+}
+
+// Runs of letters and digits.
+std::vector<std::pair<std::size_t, std::string>> Words(const std::string& text) {
+  std::vector<std::pair<std::size_t, std::string>> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!std::isalnum(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && std::isalnum(static_cast<unsigned char>(text[j]))) ++j;
+    out.emplace_back(i, text.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+int RoundHalfUp(double x) {
+  return static_cast<int>(std::floor(x + 0.5));
+}
+
+bool OfTheFamily(std::string_view name) {
+  return name.find("Tessaline") != std::string_view::npos ||
+         name.find("Quorlavine") != std::string_view::npos;
+}
+
+// A theme's folder name that stays inside /Themes/.
+bool SafeThemeName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string MinutesSeconds(int seconds) {
+  return FormatPrintf("%d:%02d", {Value(seconds / 60), Value(seconds % 60)});
+}
+
+std::optional<std::string> WithFailWord(const std::string& modifiers, const std::string& type) {
+  const std::string fresh = type == "ImmediateContinue" ? "failimmediatecontinue"
+                            : type == "Off"             ? "failoff"
+                                                        : "failimmediate";
+  std::optional<std::string> current;
+  for (const auto& [at, word] : Words(modifiers))
+    if (Lower(word).find("fail") != std::string::npos) {
+      current = word;
+      break;
+    }
+  if (!current) {
+    if (type == "Immediate") return std::nullopt;
+    return modifiers.empty() ? fresh : fresh + "," + modifiers;
+  }
+  std::string out;
+  std::size_t from = 0;
+  for (const auto& [at, word] : Words(modifiers)) {
+    if (word != *current) continue;
+    out += modifiers.substr(from, at - from) + fresh;
+    from = at + word.size();
+  }
+  return out + modifiers.substr(from);
+}
+
+ThemeSwitch HowToSwitch(const System& sys, const std::string& name) {
+  if (name == sys.svc.theme.current_theme()) return ThemeSwitch::Nothing;
+  if (OfTheFamily(name)) return ThemeSwitch::Switch;
+  if (SafeThemeName(name))
+    if (auto text = sys.svc.files.read("/Themes/" + name + "/ThemeInfo.ini"))
+      if (auto display = ThemeInfoValue(*text, "DisplayName"); display && OfTheFamily(*display))
+        return ThemeSwitch::Switch;
+  return ThemeSwitch::AskFirst;
+}
+
+OptionRowDefinition Theme(System& sys) {
+  std::vector<std::string> names = sys.svc.theme.selectable_themes();
+  const std::string current = sys.svc.theme.current_theme();
+  const auto at = std::find(names.begin(), names.end(), current);
+  const std::size_t marked = at == names.end() ? 0 : static_cast<std::size_t>(at - names.begin());
+  OptionRowDefinition row = BaseRow("Theme", names, RowLayout::ShowAllInRow, marked);
+  row.SaveSelections = [&sys, names](const OptionRowDefinition&, const Selections& list,
+                                     PlayerNumber) {
+    const auto i = FirstMarked(list);
+    if (!i || *i >= names.size()) return;
+    const std::string& name = names[*i];
+    switch (HowToSwitch(sys, name)) {
+      case ThemeSwitch::Nothing:
+        return;
+      case ThemeSwitch::Switch:
+        sys.svc.theme.switch_theme(name);
+        return;
+      case ThemeSwitch::AskFirst:
+        sys.tl().extra["NextTheme"] = Value(name);
+        sys.svc.screens.go_to("ScreenPromptToResetPreferencesToStock");
+        return;
+    }
+  };
+  return row;
+}
+
+OptionRowDefinition EditorNoteskin(System& sys) {
+  std::vector<std::string> names;
+  if (sys.svc.noteskins)
+    if (auto game = sys.svc.style.current_game()) names = sys.svc.noteskins->names(*game);
+  std::string stored;
+  if (sys.svc.prefs.exists("EditorNoteSkinP1"))
+    stored = PrefText(sys, "EditorNoteSkinP1");
+  else if (sys.svc.prefs.exists("EditorNoteSkinP2"))
+    stored = PrefText(sys, "EditorNoteSkinP2");
+  else
+    stored = ScreenConfigOf(sys).text("Common", "DefaultNoteSkinName", "");
+  const auto at = std::find(names.begin(), names.end(), stored);
+  const std::size_t marked = at == names.end() ? 0 : static_cast<std::size_t>(at - names.begin());
+  OptionRowDefinition row = BaseRow("EditorNoteSkin", names, RowLayout::ShowOneInRow, marked);
+  row.SaveSelections = [&sys, names](const OptionRowDefinition&, const Selections& list,
+                                     PlayerNumber) {
+    const auto i = FirstMarked(list);
+    if (!i || *i >= names.size()) return;
+    sys.svc.prefs.set("EditorNoteSkinP1", Value(names[*i]));
+    sys.svc.prefs.set("EditorNoteSkinP2", Value(names[*i]));
+    sys.svc.prefs.save();
+  };
+  return row;
+}
+
+OptionRowDefinition OtherGamesSongs(System& sys) {
+  const bool on = sys.functions.call(fn::OtherGames::SongsOn);
+  OptionRowDefinition row =
+      BaseRow("OtherGamesSongs", {"Off", "On"}, RowLayout::ShowAllInRow, on ? 1 : 0);
+  row.Values = std::vector<Value>{Value(false), Value(true)};
+  row.SaveSelections = [&sys](const OptionRowDefinition&, const Selections& list, PlayerNumber) {
+    if (const auto i = FirstMarked(list)) sys.functions.call(fn::OtherGames::SetSongsOn, *i == 1);
+  };
+  return row;
+}
+
+OptionRowDefinition DefaultFailType(System& sys) {
+  static const std::vector<std::string> kTypes{"Immediate", "ImmediateContinue", "Off"};
+  std::string type = GetDefaultFailType(sys);
+  if (type.rfind("FailType_", 0) == 0) type = type.substr(9);
+  const auto at = std::find(kTypes.begin(), kTypes.end(), type);
+  const std::size_t marked = at == kTypes.end() ? 0 : static_cast<std::size_t>(at - kTypes.begin());
+  OptionRowDefinition row = BaseRow("DefaultFailType", kTypes, RowLayout::ShowAllInRow, marked);
+  row.SaveSelections = [&sys](const OptionRowDefinition&, const Selections& list, PlayerNumber) {
+    const auto i = FirstMarked(list);
+    if (!i || *i >= kTypes.size()) return;
+    const std::string modifiers = sys.svc.prefs.exists("DefaultModifiers")
+                                      ? PrefText(sys, "DefaultModifiers")
+                                      : std::string("failimmediate");
+    if (auto changed = WithFailWord(modifiers, kTypes[*i])) {
+      sys.svc.prefs.set("DefaultModifiers", Value(*changed));
+      sys.svc.prefs.save();
+    }
+  };
+  return row;
+}
+
+OptionRowDefinition LongAndMarathonTime(System& sys, const std::string& kind) {
+  const bool is_long = kind == "Long";
+  const int from = is_long ? 150 : 300, to = is_long ? 300 : 600;
+  std::vector<std::string> choices;
+  std::vector<Value> values;
+  for (int s = from; s <= to; s += 15) {
+    choices.push_back(MinutesSeconds(s));
+    values.emplace_back(s);
+  }
+  choices.push_back(StringOr(sys, "ThemePrefs", "Off", "Off"));
+  values.emplace_back(kOffSeconds);
+  const std::string pref = kind + "VerSongSeconds";
+  std::size_t marked = 0;
+  if (auto stored = PrefNumber(sys, pref)) {
+    if (*stored == kOffSeconds) {
+      marked = choices.size() - 1;
+    } else {
+      const auto at =
+          std::find(choices.begin(), choices.end(), MinutesSeconds(static_cast<int>(*stored)));
+      if (at != choices.end() && std::floor(*stored) == *stored)
+        marked = static_cast<std::size_t>(at - choices.begin());
+    }
+  }
+  return PrefRow(sys, kind + " Time", std::move(choices), std::move(values),
+                 RowLayout::ShowOneInRow, marked, pref);
+}
+
+OptionRowDefinition MusicWheelSpeed(System& sys) {
+  static const std::vector<std::pair<const char*, int>> kSpeeds{
+      {"Slow", 5},        {"Normal", 10},    {"Fast", 15},  {"Faster", 25},
+      {"Ridiculous", 30}, {"Ludicrous", 45}, {"Plaid", 100}};
+  std::vector<std::string> choices;
+  std::vector<Value> values;
+  for (const auto& [key, speed] : kSpeeds) {
+    choices.push_back(StringOr(sys, "MusicWheelSpeed", key, key));
+    values.emplace_back(speed);
+  }
+  const double stored = PrefNumber(sys, "MusicWheelSwitchSpeed").value_or(15);
+  std::size_t marked = 0;
+  const auto at = std::find_if(kSpeeds.begin(), kSpeeds.end(),
+                               [&](const auto& s) { return s.second == stored; });
+  if (at != kSpeeds.end()) {
+    marked = static_cast<std::size_t>(at - kSpeeds.begin());
+  } else {
+    choices.push_back(StringOr(sys, "MusicWheelSpeed", "Custom", "Custom"));
+    values.emplace_back(stored);
+    marked = choices.size() - 1;
+  }
+  return PrefRow(sys, "MusicWheelSpeed", std::move(choices), std::move(values),
+                 RowLayout::ShowAllInRow, marked, "MusicWheelSwitchSpeed");
+}
+
+OptionRowDefinition VideoRenderer(System& sys) {
+  const bool windows = Lower(sys.svc.display.platform_name()).find("windows") != std::string::npos;
+  std::vector<std::string> choices =
+      windows ? std::vector<std::string>{"opengl", "d3d"} : std::vector<std::string>{"opengl"};
+  std::vector<std::string> stored = windows ? std::vector<std::string>{"opengl,d3d", "d3d,opengl"}
+                                            : std::vector<std::string>{"opengl"};
+  std::vector<Value> values(stored.begin(), stored.end());
+  const auto words = Words(PrefText(sys, "VideoRenderers"));
+  std::size_t marked = 0;
+  if (!words.empty()) {
+    const auto at = std::find(choices.begin(), choices.end(), words.front().second);
+    if (at != choices.end()) marked = static_cast<std::size_t>(at - choices.begin());
+  }
+  return PrefRow(sys, "VideoRenderer", std::move(choices), std::move(values),
+                 RowLayout::ShowAllInRow, marked, "VideoRenderers");
+}
+
+OptionRowDefinition StageQuality(System& sys) {
+  std::vector<std::string> words{"Full", "Lite", "Off"};
+  const std::string stored = PrefText(sys, "StageQuality");
+  const std::size_t marked = stored == "Full" ? 0 : (stored == "Off" || stored == "Flat") ? 2 : 1;
+  std::vector<Value> values(words.begin(), words.end());
+  return PrefRow(sys, "StageQuality", words, std::move(values), RowLayout::ShowAllInRow, marked,
+                 "StageQuality");
+}
+
+OptionRowDefinition StageDance(System& sys) {
+  const std::vector<std::string> values = Dances::Choices(sys);
+  std::vector<std::string> choices;
+  for (const std::string& v : values) choices.push_back(StringOr(sys, "StageDances", v, v));
+  const std::string stored = ThemePrefText(sys, "StageDance");
+  const auto at = std::find(values.begin(), values.end(), stored);
+  const std::size_t marked = at == values.end() ? 0 : static_cast<std::size_t>(at - values.begin());
+  OptionRowDefinition row = BaseRow("StageDance", choices, RowLayout::ShowOneInRow, marked);
+  row.Values = std::vector<Value>(values.begin(), values.end());
+  row.ExportOnChange = true;
+  row.SaveSelections = [&sys, values](const OptionRowDefinition&, const Selections& list,
+                                      PlayerNumber) {
+    const auto i = FirstMarked(list);
+    if (!i || *i >= values.size() || values[*i] == ThemePrefText(sys, "StageDance")) return;
+    SetThemePref(sys, "StageDance", Value(values[*i]));
+    SaveThemePrefs(sys);
+    sys.svc.messages.broadcast("StageDanceChanged");
+  };
+  return row;
+}
+
+OptionRowDefinition MemoryCards(System& sys) {
+  const Value stored = sys.svc.prefs.get("MemoryCards");
+  const bool on = stored.is_bool() && stored.as_bool();
+  return PrefRow(
+      sys, "MemoryCards",
+      {StringOr(sys, "OptionNames", "Off", "Off"), StringOr(sys, "OptionNames", "On", "On")},
+      {Value(false), Value(true)}, RowLayout::ShowAllInRow, on ? 1 : 0, "MemoryCards");
+}
+
+OptionRowDefinition CustomSongsMaxSeconds(System& sys) {
+  std::vector<std::string> choices;
+  std::vector<Value> values;
+  for (int s = 105; s <= 900; s += 15) {
+    choices.push_back(MinutesSeconds(s));
+    values.emplace_back(s);
+  }
+  choices.emplace_back("2:00:00");
+  values.emplace_back(7200);
+  std::size_t marked = 0;
+  if (auto stored = PrefNumber(sys, "CustomSongsMaxSeconds")) {
+    if (*stored == 7200) {
+      marked = choices.size() - 1;
+    } else {
+      const auto at =
+          std::find(choices.begin(), choices.end(), MinutesSeconds(static_cast<int>(*stored)));
+      if (at != choices.end() && std::floor(*stored) == *stored)
+        marked = static_cast<std::size_t>(at - choices.begin());
+    }
+  }
+  return PrefRow(sys, "CustomSongsMaxSeconds", std::move(choices), std::move(values),
+                 RowLayout::ShowAllInRow, marked, "CustomSongsMaxSeconds");
+}
+
+OptionRowDefinition CustomSongsMaxMegabytes(System& sys) {
+  std::vector<std::string> choices;
+  std::vector<Value> values;
+  for (int mb = 3; mb <= 9; ++mb) {
+    choices.push_back(FormatPrintf("%d MB", {Value(mb)}));
+    values.emplace_back(mb);
+  }
+  for (double mb = 10; mb <= 30; mb += 2.5) {
+    const bool whole = std::floor(mb) == mb;
+    choices.push_back(whole ? FormatPrintf("%d MB", {Value(static_cast<int>(mb))})
+                            : FormatPrintf("%.1f MB", {Value(mb)}));
+    values.emplace_back(mb);
+  }
+  choices.emplace_back("1 GB \xF0\x9F\x98\xAE");
+  values.emplace_back(1000);
+  std::size_t marked = 0;
+  if (auto stored = PrefNumber(sys, "CustomSongsMaxMegabytes"))
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (values[i].as_number() == *stored) marked = i;
+  return PrefRow(sys, "CustomSongsMaxMegabytes", std::move(choices), std::move(values),
+                 RowLayout::ShowAllInRow, marked, "CustomSongsMaxMegabytes");
+}
+
+OptionRowDefinition CustomSongsLoadTimeout(System& sys) {
+  std::vector<double> numbers{3, 4, 5, 6, 7, 8, 9, 10, 60};
+  const auto stored = PrefNumber(sys, "CustomSongsLoadTimeout");
+  if (stored && std::find(numbers.begin(), numbers.end(), *stored) == numbers.end())
+    numbers.push_back(*stored);
+  std::vector<std::string> choices;
+  std::vector<Value> values;
+  std::size_t marked = 0;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    choices.push_back(FormatNumber(numbers[i]));
+    values.emplace_back(numbers[i]);
+    if (stored && numbers[i] == *stored) marked = i;
+  }
+  return PrefRow(sys, "CustomSongsLoadTimeout", std::move(choices), std::move(values),
+                 RowLayout::ShowAllInRow, marked, "CustomSongsLoadTimeout");
+}
+
+OptionRowDefinition OffsetMs(System& sys, const std::string& pref, int low, int high) {
+  const int ms = RoundHalfUp(PrefNumber(sys, pref).value_or(0) * 1000);
+  low = std::min(low, ms);
+  high = std::max(high, ms);
+  std::vector<std::string> choices;
+  std::vector<Value> values;
+  choices.reserve(static_cast<std::size_t>(high - low + 1));
+  for (int i = low; i <= high; ++i) {
+    choices.push_back(FormatPrintf("%ims", {Value(i)}));
+    values.emplace_back(i / 1000.0);
+  }
+  return PrefRow(sys, pref, std::move(choices), std::move(values), RowLayout::ShowOneInRow,
+                 static_cast<std::size_t>(ms - low), pref);
+}
+
+namespace {
+
+std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// The arguments of a call "name(a, b, ...)": quoted texts unquoted, the rest as written.
+std::optional<std::pair<std::string, std::vector<std::string>>> ParseCall(std::string_view call) {
+  call = TrimView(call);
+  const std::size_t open = call.find('(');
+  if (open == std::string_view::npos || call.back() != ')') return std::nullopt;
+  std::pair<std::string, std::vector<std::string>> out{std::string(TrimView(call.substr(0, open))),
+                                                       {}};
+  std::string_view inside = call.substr(open + 1, call.size() - open - 2);
+  while (!TrimView(inside).empty()) {
+    const std::size_t comma = inside.find(',');
+    std::string_view arg = TrimView(inside.substr(0, comma));
+    if (arg.size() >= 2 && (arg.front() == '"' || arg.front() == '\'') && arg.back() == arg.front())
+      arg = arg.substr(1, arg.size() - 2);
+    out.second.emplace_back(arg);
+    if (comma == std::string_view::npos) break;
+    inside.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+std::optional<int> WholeNumber(const std::string& s) {
+  try {
+    std::size_t used = 0;
+    const int n = std::stoi(s, &used);
+    if (used == s.size()) return n;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<OptionRowDefinition> RowForCall(System& sys, std::string_view call) {
+  const auto parsed = ParseCall(call);
+  if (!parsed) return std::nullopt;
+  const auto& [name, args] = *parsed;
+  if (name == "offsetMS" && args.size() == 3) {
+    const auto low = WholeNumber(args[1]), high = WholeNumber(args[2]);
+    if (!low || !high || !sys.svc.prefs.exists(args[0])) return std::nullopt;
+    return OffsetMs(sys, args[0], *low, *high);
+  }
+  constexpr std::string_view kTable = "OperatorMenuOptionRows.";
+  if (name.rfind(kTable, 0) != 0) return std::nullopt;
+  const std::string entry = name.substr(kTable.size());
+  if (entry == "LongAndMarathonTime" && args.size() == 1 &&
+      (args[0] == "Long" || args[0] == "Marathon"))
+    return LongAndMarathonTime(sys, args[0]);
+  if (!args.empty()) return std::nullopt;
+  using Maker = OptionRowDefinition (*)(System&);
+  static const std::vector<std::pair<std::string_view, Maker>> kRows{
+      {"Theme", Theme},
+      {"EditorNoteskin", EditorNoteskin},
+      {"OtherGamesSongs", OtherGamesSongs},
+      {"DefaultFailType", DefaultFailType},
+      {"MusicWheelSpeed", MusicWheelSpeed},
+      {"VideoRenderer", VideoRenderer},
+      {"StageQuality", StageQuality},
+      {"StageDance", StageDance},
+      {"GlobalOffsetSeconds",
+       [](System& s) { return OffsetMs(s, "GlobalOffsetSeconds", -1000, 1000); }},
+      {"VisualDelaySeconds",
+       [](System& s) { return OffsetMs(s, "VisualDelaySeconds", -1000, 1000); }},
+      {"MemoryCards", MemoryCards},
+      {"CustomSongsMaxSeconds", CustomSongsMaxSeconds},
+      {"CustomSongsMaxMegabytes", CustomSongsMaxMegabytes},
+      {"CustomSongsLoadTimeout", CustomSongsLoadTimeout},
+  };
+  for (const auto& [row_name, make] : kRows)
+    if (row_name == entry) return make(sys);
+  return std::nullopt;
+}
+
+void InstallOperatorRowSource(System& sys) {
+  if (OptionRowService* service = sys.svc.option_rows)
+    sys.keep(service->set_row_source([&sys](const std::string& name) {
+      if (auto row = RowForCall(sys, name)) return row;
+      return CustomOptionRow(sys, name);
+    }));
+}
+
+}  // namespace qlv::OperatorRows

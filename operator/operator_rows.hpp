@@ -1,0 +1,59 @@
+#pragma once
+// The operator pages' own rows (`OperatorMenuOptionRows` and `offsetMS`): each is built afresh
+// whenever a page that lists it is built, so it shows the stored value of that moment. Every
+// row is one choice for all players; all but the stage dance are saved when their page is
+// left, the stage dance as its choice changes (so the menu stage dances the new dance at once).
+//
+// A page lists one of these rows by its call, as the screen configuration writes it after
+// "lua," ("OperatorMenuOptionRows.Theme()", "OperatorMenuOptionRows.LongAndMarathonTime("Long")",
+// "offsetMS("GlobalOffsetSeconds", -1000, 1000)"); the row source answers those texts.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/option_rows.hpp"
+
+namespace qlv {
+class System;
+}
+
+namespace qlv::OperatorRows {
+
+OptionRowDefinition Theme(System& sys);
+OptionRowDefinition EditorNoteskin(System& sys);
+OptionRowDefinition OtherGamesSongs(System& sys);
+OptionRowDefinition DefaultFailType(System& sys);
+// kind "Long" or "Marathon": the row "<kind> Time" over "<kind>VerSongSeconds".
+OptionRowDefinition LongAndMarathonTime(System& sys, const std::string& kind);
+OptionRowDefinition MusicWheelSpeed(System& sys);
+OptionRowDefinition VideoRenderer(System& sys);
+OptionRowDefinition StageQuality(System& sys);
+OptionRowDefinition StageDance(System& sys);
+OptionRowDefinition MemoryCards(System& sys);
+OptionRowDefinition CustomSongsMaxSeconds(System& sys);
+OptionRowDefinition CustomSongsMaxMegabytes(System& sys);
+OptionRowDefinition CustomSongsLoadTimeout(System& sys);
+// A row over an engine preference in seconds, whose choices are whole milliseconds from low to
+// high, widened to take in the stored value.
+OptionRowDefinition OffsetMs(System& sys, const std::string& pref, int low, int high);
+
+// The row a page's line names by its call; nothing for a text that is no such call.
+std::optional<OptionRowDefinition> RowForCall(System& sys, std::string_view call);
+
+// The fail word of `DefaultModifiers` changed to the one of a fail type ("Immediate",
+// "ImmediateContinue", "Off"); nothing when the text is to stay as it is.
+std::optional<std::string> WithFailWord(const std::string& modifiers, const std::string& type);
+
+// Seconds as M:SS ("2:30").
+std::string MinutesSeconds(int seconds);
+
+// Answers the pages' rows ahead of the player rows' source.
+void InstallOperatorRowSource(System& sys);
+
+// What the theme row does with the chosen theme: nothing (the current one), switch at once (one
+// of this system's family), or ask about resetting the engine's preferences first.
+enum class ThemeSwitch { Nothing, Switch, AskFirst };
+ThemeSwitch HowToSwitch(const System& sys, const std::string& name);
+
+}  // namespace qlv::OperatorRows
