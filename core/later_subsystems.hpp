@@ -28,6 +28,9 @@ inline constexpr Overridable<bool()> On{"QLV.Workout.On"};
 inline constexpr Overridable<std::string()> AfterResults{"QLV.Workout.AfterResults"};
 // The goal's progress, 0 to 1 or past 1 once passed; nothing without a goal.
 inline constexpr Overridable<std::optional<double>(PlayerNumber)> Progress{"QLV.Workout.Progress"};
+// Whether the course under way ends after this song (an endless course once every goal is met);
+// the screen configuration's gameplay setting StopCourseEarly asks it.
+inline constexpr Overridable<bool()> StopCourseEarly{"QLV.Workout.StopCourseEarly"};
 }  // namespace Workout
 namespace LateJoin {
 // The most stages any joined player has left.

@@ -1,6 +1,7 @@
 #include "core/system.hpp"
 
 #include "core/event_style.hpp"
+#include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
 #include "core/theme_prefs.hpp"
@@ -106,6 +107,8 @@ std::optional<std::string> System::resolve(const std::string& e) {
 }
 
 std::optional<Value> System::resolve_value(const std::string& e) const {
+  if (e == "QLV.Workout.StopCourseEarly()")
+    return Value(functions.call_or(fn::Workout::StopCourseEarly, false));
   return ThemePrefComparison(*this, e);
 }
 

@@ -119,6 +119,11 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
     // Last of the player's pieces: the aids drawn with the player's notes.
     add(NoteFieldAids::Make(sys, pn));
   }
+  // The play modes' layers, each empty outside its mode: the Battle's and Survival's after the
+  // plates, the Workout's last.
+  add(sys.functions.call(fn::PlayModes::BattleLayer));
+  add(sys.functions.call(fn::PlayModes::SurvivalLayer));
+  add(sys.functions.call(fn::Workout::PlateLayer));
   root->on("On", [&sys, flags](scene::Actor&) {
     flags->keyboard_restart = AddKeyboardRestart(sys, *flags);
     // The play modes' set-up, once the engine has copied the options into the stage.
@@ -132,7 +137,12 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
 std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(kGameplayOverlay));
   root->add(FailOnHoldStart(sys));
+  // The Workout's goal banner and the Tutorial's lesson under the pause menu; the late-join
+  // notice over it.
+  root->add(sys.functions.call(fn::Workout::GoalBanner));
+  root->add(sys.functions.call(fn::Tutorial::Overlay));
   root->add(PauseMenu::Make(sys));
+  root->add(sys.functions.call(fn::LateJoin::Notice));
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
     MakeEmptyStageRecord(sys, pn);

@@ -32,6 +32,10 @@ void DefinePlayModeSeams(System& sys) {
   f.define_default(fn::PlayModes::FailCourseImmediately, [] {});
   f.define_default(fn::Workout::SetUpGameplay, [] {});
   f.define_default(fn::Tutorial::SetUpGameplay, [] {});
+  for (const ModeLayer layer :
+       {fn::PlayModes::BattleLayer, fn::PlayModes::SurvivalLayer, fn::Workout::PlateLayer,
+        fn::Workout::GoalBanner, fn::Tutorial::Overlay, fn::LateJoin::Notice})
+    f.define_default(layer, [] { return std::make_unique<scene::Frame>(); });
 }
 
 }  // namespace qlv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "host/file_system.hpp"
@@ -33,6 +34,16 @@ std::optional<int> SongNumber(std::string_view section) {
   return n > 0 ? std::optional<int>(n) : std::nullopt;
 }
 
+// A song's seconds for the clock: a number, 0 or more.
+bool ReadSeconds(const std::string& text, double& out) {
+  double v = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(v) || v < 0) return false;
+  out = v;
+  return true;
+}
+
 }  // namespace
 
 std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& group,
@@ -60,12 +71,21 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
       course.description = value;
     } else if (key == "Type" && (value == "Nonstop" || value == "Survival" || value == "Endless")) {
       course.type = "CourseType_" + value;
+    } else if (key == "StepSeconds") {
+      std::optional<TimeGains> gains = ParseTimeGains(value, problem);
+      if (!gains) return std::nullopt;
+      course.step_seconds = *gains;
     } else {
       problem = "unknown key " + key + " in [Course]";
       return std::nullopt;
     }
   }
-  std::vector<std::pair<int, HostCourse::Entry>> numbered;
+  struct Numbered {
+    int number = 0;
+    HostCourse::Entry entry;
+    double gain = 0;
+  };
+  std::vector<Numbered> numbered;
   for (const auto& [section, keys] : sections) {
     if (section == "Course") continue;
     const std::optional<int> number = SongNumber(section);
@@ -74,12 +94,18 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
       return std::nullopt;
     }
     HostCourse::Entry entry;
+    double gain = 0;
     for (const auto& [key, value] : keys) {
       if (key == "Song" && !value.empty()) {
         // A song of the course's own group, or "Group/Song"; only ever looked up by name.
         entry.song_dir = value.find('/') == std::string::npos ? group + "/" + value : value;
       } else if (key == "Difficulty" && !value.empty()) {
         entry.difficulty = value;
+      } else if (key == "GainSeconds") {
+        if (!ReadSeconds(value, gain)) {
+          problem = "GainSeconds in [" + section + "] is not a number of seconds";
+          return std::nullopt;
+        }
       } else {
         problem = "unknown or empty key " + key + " in [" + section + "]";
         return std::nullopt;
@@ -89,16 +115,17 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
       problem = "[" + section + "] names no Song";
       return std::nullopt;
     }
-    numbered.emplace_back(*number, std::move(entry));
+    numbered.push_back({*number, std::move(entry), gain});
   }
   std::sort(numbered.begin(), numbered.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+            [](const Numbered& a, const Numbered& b) { return a.number < b.number; });
   for (std::size_t i = 0; i < numbered.size(); ++i) {
-    if (numbered[i].first != static_cast<int>(i) + 1) {
+    if (numbered[i].number != static_cast<int>(i) + 1) {
       problem = "the songs must be numbered from 1 without gaps";
       return std::nullopt;
     }
-    course.entries.push_back(std::move(numbered[i].second));
+    course.entries.push_back(std::move(numbered[i].entry));
+    course.gain_seconds.push_back(numbered[i].gain);
   }
   if (course.entries.empty()) {
     problem = "a course needs a song";
@@ -239,6 +266,7 @@ bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse
     game.set_current_trail(pn, std::move(trail));
   }
   game.set_current_course(static_cast<const Course&>(course));
+  game.set_time_gains(course.step_seconds);
   return SeatCourseSong(game, 0);
 }
 

@@ -13,12 +13,16 @@
 //     Difficulty=Medium
 //     [Song 2]
 //     Song=Quorlavine Demo/Paper Lanterns
+//
+// A Survival course also says what each judgment gives the clock ("[Course]" `StepSeconds`,
+// "W1:0.5, Miss:-4") and what each song adds as it starts ("[Song N]" `GainSeconds`).
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/play/time_life.hpp"
 #include "platform/songs.hpp"
 
 namespace qlv::host {
@@ -34,6 +38,8 @@ struct HostCourse : Course {
     std::optional<std::string> difficulty;  // "Hard"; nothing: the player's own
   };
   std::vector<Entry> entries;
+  // In Survival: what each judgment gives the clock (the song's own seconds are `gain_seconds`).
+  TimeGains step_seconds = TimeGains::Usual();
 };
 
 // Reads a course file's text ("Group", "Name" name it); nothing, with the problem, for a text
@@ -69,9 +75,9 @@ std::optional<Trail> TrailOf(const HostCourse& course, const SongLibrary& songs,
                              const std::string& steps_type, const std::string& difficulty,
                              std::string& problem);
 
-// Course mode's start: each enabled player's trail (at the difficulty of the player's chart,
-// Medium without one), the course as the current one, then the course's first song. false (logged)
-// when a trail cannot be made.
+// Course mode's start: the course's time gains for Survival, each enabled player's trail (at the
+// difficulty of the player's chart, Medium without one), the course as the current one, then the
+// course's first song. false (logged) when a trail cannot be made.
 bool StartCourse(HostGameState& game, const SongLibrary& songs, const HostCourse& course,
                  HostLog& log);
 // Makes entry `index` (from 0) of the master player's trail the current song, with each

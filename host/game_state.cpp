@@ -34,6 +34,14 @@ bool HostGameState::is_player_enabled(PlayerNumber pn) const {
   return joined_[idx(pn)] || controller(pn) == PlayerController::Cpu;
 }
 
+std::optional<int> HostGameState::most_stages_left_for_any_human_player() const {
+  std::optional<int> most;
+  for (PlayerNumber pn : kPlayers)
+    if (is_side_joined(pn) && is_human_player(pn))
+      most = std::max(most.value_or(stages_left(pn)), stages_left(pn));
+  return most;
+}
+
 bool HostGameState::battle_computer(PlayerNumber pn) const {
   return (play_mode_ == PlayMode::Battle || play_mode_ == PlayMode::Rave) && !joined_[idx(pn)] &&
          joined_[idx(OtherPlayer(pn))];

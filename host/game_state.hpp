@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/play/time_life.hpp"
 #include "platform/environment.hpp"
 #include "platform/game_options.hpp"
 #include "platform/machine.hpp"
@@ -106,6 +107,9 @@ class HostGameState : public Players,
     return course_mode_ && course_ ? &*course_ : nullptr;
   }
   void set_current_course(std::optional<Course> course) { course_ = std::move(course); }
+  // What each judgment gives a Survival course's clock: the current course's.
+  const TimeGains& time_gains() const { return time_gains_; }
+  void set_time_gains(const TimeGains& gains) { time_gains_ = gains; }
   void set_current_trail(PlayerNumber pn, const Trail& trail) override {
     set_current_trail(pn, std::optional<Trail>(trail));
   }
@@ -136,6 +140,8 @@ class HostGameState : public Players,
   // Stages.
   int stages_left(PlayerNumber pn) const override { return stages_left_[idx(pn)]; }
   void add_stage_to_player(PlayerNumber pn) override { ++stages_left_[idx(pn)]; }
+  // The most stages left of any joined human player; nothing while nobody is joined.
+  std::optional<int> most_stages_left_for_any_human_player() const override;
   int current_stage_index() const override { return stages_played_; }
   const PlayerStageStats& current_stage_stats(PlayerNumber pn) const override {
     return stage_stats_[idx(pn)];
@@ -222,6 +228,7 @@ class HostGameState : public Players,
   std::array<const Steps*, 2> steps_{nullptr, nullptr};
   std::array<std::optional<Trail>, 2> trails_;
   std::optional<Course> course_;
+  TimeGains time_gains_ = TimeGains::Usual();
   std::vector<Trail> course_trails_;
   std::array<std::optional<std::string>, 2> preferred_difficulty_;
   // Each player starts on the lowest difficulty as they join.

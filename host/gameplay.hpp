@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/listener_list.hpp"
+#include "host/play/battle.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 
@@ -41,6 +42,19 @@ class HostGameplay : public Gameplay {
   Subscription add_player_graphic(const std::string& name, PlayerGraphicFactory factory) override;
   const Song* next_course_song() const override { return next_course_song_; }
   void set_next_course_song(const Song* song) { next_course_song_ = song; }
+
+  // The Battle's state, answered while a Battle's stage is played (the gameplay screen keeps it).
+  std::optional<double> tug_life_percent_p1() const override {
+    return battle_on_ ? std::optional<double>(battle_.tug_p1()) : std::nullopt;
+  }
+  double attack_level(PlayerNumber pn) const override { return battle_on_ ? battle_.level(pn) : 0; }
+  const std::vector<ActiveAttack>* active_attacks(PlayerNumber pn) const override {
+    return battle_on_ ? &battle_.attacks(pn) : nullptr;
+  }
+  bool has_tug_life() const override { return true; }
+  bool has_active_attacks() const override { return true; }
+  BattleState& battle() { return battle_; }
+  void set_battle_on(bool on) { battle_on_ = on; }
 
   // What the gameplay screen keeps: a meter per player while it is up, nothing else.
   void set_life(PlayerNumber pn, std::optional<double> life) { life_[idx(pn)] = life; }
@@ -83,6 +97,8 @@ class HostGameplay : public Gameplay {
   std::array<HealthState, 2> health_{HealthState::Alive, HealthState::Alive};
   std::optional<bool> gave_up_;
   const Song* next_course_song_ = nullptr;
+  BattleState battle_;
+  bool battle_on_ = false;
   std::vector<Explosion> explosions_;
   std::array<BeatBars, 2> beat_bars_{};
   ListenerLists<std::string, PlayerGraphicFactory> graphics_;

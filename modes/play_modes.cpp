@@ -7,6 +7,8 @@
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"
+#include "modes/battle_layer.hpp"
+#include "modes/survival_clock.hpp"
 #include "modes/tutorial.hpp"
 #include "modes/workout.hpp"
 #include "rankings/itl.hpp"
@@ -217,6 +219,8 @@ void DefinePlayModes(System& sys) {
            [&sys](const std::string& choice) { return Unavailable(sys, choice); });
   f.define(fn::PlayModes::SetUpCpu, [&sys] { SetUpCpu(sys); });
   f.define(fn::PlayModes::FailCourseImmediately, [&sys] { FailCourseImmediately(sys); });
+  f.define(fn::PlayModes::SurvivalLayer, [&sys] { return Survival::Layer(sys); });
+  f.define(fn::PlayModes::BattleLayer, [&sys] { return Battle::Layer(sys); });
 }
 
 void InstallCourseFilter(System& sys) {

@@ -8,6 +8,7 @@
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"
+#include "modes/tutorial_overlay.hpp"
 
 namespace qlv::Tutorial {
 namespace {
@@ -330,6 +331,7 @@ void DefineTutorial(System& sys) {
   f.define(fn::Tutorial::On, [&sys] { return On(sys); });
   f.define(fn::Tutorial::Prepare, [&sys] { return Prepare(sys); });
   f.define(fn::Tutorial::SetUpGameplay, [&sys] { SetUpGameplay(sys); });
+  f.define(fn::Tutorial::Overlay, [&sys] { return TutorialOverlay::Layer(sys); });
 }
 
 }  // namespace qlv::Tutorial

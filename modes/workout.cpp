@@ -11,6 +11,7 @@
 #include "core/screen_flow.hpp"
 #include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"
+#include "modes/workout_layers.hpp"
 #include "platform/value.hpp"
 
 namespace qlv::Workout {
@@ -287,6 +288,9 @@ void DefineWorkout(System& sys) {
   f.define(fn::Workout::On, [&sys] { return On(sys); });
   f.define(fn::Workout::AfterResults, [&sys] { return AfterResults(sys); });
   f.define(fn::Workout::Progress, [&sys](PlayerNumber pn) { return Progress(sys, pn); });
+  f.define(fn::Workout::StopCourseEarly, [&sys] { return StopCourseEarly(sys); });
+  f.define(fn::Workout::PlateLayer, [&sys] { return PlateLayer(sys); });
+  f.define(fn::Workout::GoalBanner, [&sys] { return GoalBanner(sys); });
   f.define(fn::Workout::SetUpGameplay, [&sys] { SetUpGameplay(sys); });
 }
 

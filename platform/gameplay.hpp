@@ -27,6 +27,14 @@ using PlayerGraphicFactory = std::function<std::unique_ptr<scene::Frame>(PlayerN
 
 enum class HealthState { Hot, Alive, Danger, Dead };
 
+// An attack on a side in a Battle: its modifiers ("1.5x, drunk") and the seconds it has left
+// (below 0 once past its end while still listed).
+struct ActiveAttack {
+  std::string modifiers;
+  double seconds_left = 0;
+  friend bool operator==(const ActiveAttack&, const ActiveAttack&) = default;
+};
+
 // A score the profile already keeps for the song and chart being played.
 struct KeptHighScore {
   double percent_dp = 0;  // the share of the dance points, 0 to 1
@@ -60,6 +68,20 @@ class Gameplay {
   // (`GameplayMessages::BeforeLoadingNextCourseSong`) until it is the current song; null
   // otherwise.
   virtual const Song* next_course_song() const { return nullptr; }
+
+  // The engine's Battle, in a Battle's stage. GetTugLifePercentP1: player 1's share of the tug
+  // of war, 0 to 1; nothing from an engine without it.
+  virtual std::optional<double> tug_life_percent_p1() const { return std::nullopt; }
+  // Whether the engine has the two operations at all (GetTugLifePercentP1, GetActiveAttacks).
+  virtual bool has_tug_life() const { return false; }
+  virtual bool has_active_attacks() const { return false; }
+  // The side's attack meter: 0 to 3, its whole part the levels filled.
+  virtual double attack_level(PlayerNumber /*pn*/) const { return 0; }
+  // GetActiveAttacks: the attacks on the side now, the newest first; null from an engine
+  // without it.
+  virtual const std::vector<ActiveAttack>* active_attacks(PlayerNumber /*pn*/) const {
+    return nullptr;
+  }
 };
 
 // The song on a gameplay screen as the engine plays it, offered by the gameplay screens: its
@@ -113,7 +135,9 @@ inline constexpr std::string_view Judgment = "Judgment";
 inline constexpr std::string_view EarlyHit = "EarlyHit";
 // {PlayerNumber, HealthState}
 inline constexpr std::string_view HealthStateChanged = "HealthStateChanged";
-// {Player, Life}
+// {Player, Life}; from a time life meter (a Survival course) also {Difference} (the seconds
+// gained, or lost below 0) and, when a judgment made the change, {TapNoteScore} or
+// {HoldNoteScore}.
 inline constexpr std::string_view LifeChanged = "LifeChanged";
 // The combo command played on each player's combo graphic:
 // {Player, Combo or Misses, FullComboW1..FullComboW4 (true when present)}
@@ -123,6 +147,11 @@ inline constexpr std::string_view ThousandMilestone = "ThousandMilestone";
 inline constexpr std::string_view ReplayReset = "ReplayReset";
 // {Seconds}: a replay has judged its way to a new moment without drawing.
 inline constexpr std::string_view ReplaySeek = "ReplaySeek";
+// In a Battle, {Player: the side the attack lands on, Attacker: the side that launched it,
+//  Modifiers, Level: the meter level it was launched from, 1 to 3}.
+inline constexpr std::string_view AttackLaunched = "AttackLaunched";
+// {Player}: Start pressed during a song on a side that is not joined.
+inline constexpr std::string_view LateJoinRequested = "LateJoinRequested";
 // In a course, between two songs (no parameters): the next song is about to load (its song is
 // `Gameplay::next_course_song`), then, once it is the current song, the current song changed.
 inline constexpr std::string_view BeforeLoadingNextCourseSong = "BeforeLoadingNextCourseSong";

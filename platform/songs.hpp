@@ -116,6 +116,9 @@ struct Course {
   // "CourseType_Endless" (random songs without end).
   std::string type = "CourseType_Nonstop";
   bool auto_generated = false;  // made by the engine from a group's songs
+  // In a Survival course, the seconds each entry adds to the clock as its song starts, one per
+  // entry in order (an entry past the list adds none).
+  std::vector<double> gain_seconds;
 };
 
 // A course as one player plays it: its songs in order, each with the player's chart.

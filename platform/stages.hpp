@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,8 @@ struct PlayerStageStats {
   // Whether the engine holds the stage's score unfit for ranking (its Disqualification
   // preference on, and a modifier that changes the chart's notes, or a player not stepping).
   bool disqualified = false;
+  // In a Survival course, the seconds the player has left on the time life meter; 0 otherwise.
+  double life_remaining_seconds = 0;
   int tap_count(TapResult judgment) const { return tap_note_scores[judgment]; }
 };
 
@@ -78,6 +81,9 @@ class Stages {
   virtual ~Stages() = default;
   virtual int stages_left(PlayerNumber pn) const = 0;  // as the engine counts them
   virtual void add_stage_to_player(PlayerNumber pn) = 0;
+  // GetMostStagesLeftForAnyHumanPlayer: the most stages any joined player has left; nothing
+  // from an engine without it.
+  virtual std::optional<int> most_stages_left_for_any_human_player() const { return std::nullopt; }
   // The index of the stage to play next, counted from 0 over the game's stages ended so far.
   virtual int current_stage_index() const = 0;
   virtual const PlayerStageStats& current_stage_stats(PlayerNumber pn) const = 0;

@@ -3,9 +3,11 @@
 // At a song's end the next one is announced (the engine's `BeforeLoadingNextCourseSong`, with
 // `Gameplay::next_course_song`) and the next-course-song layer is told the change starts; the
 // next song is seated once that layer's tweens are over, and the layer is told it is ready
-// after the engine's `CurrentSongChanged`.
+// after the engine's `CurrentSongChanged`. An endless course (play mode Endless) never runs out:
+// after each song another of its songs, at random and not the one just played, comes next.
 
 #include <optional>
+#include <random>
 
 #include "platform/messages.hpp"
 #include "scene/actor.hpp"
@@ -38,7 +40,12 @@ class CoursePlay {
   HostGameState& game_;
   HostGameplay& gameplay_;
   MessageBus& messages_;
+  // The entry that plays next: the following one, or in an endless course one at random.
+  std::optional<int> next_entry();
+
   std::optional<double> change_until_;  // when the next song loads
+  std::optional<int> next_;             // the entry the change under way seats
+  std::minstd_rand random_;
 };
 
 }  // namespace qlv::host

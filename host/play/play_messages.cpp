@@ -84,16 +84,27 @@ void PlayMessages::judged(const JudgmentEvent& e, const ScoreKeeper::Counted& co
   const Value params = table(kJudgment, JudgmentShape(e));
   WriteJudgmentParams(e, params.as_table(), &spare_notes_);
   send(MessageNames().judgment, params);
-  life(pn, score, counted.life);
+  life(pn, score, counted.life, &e);
 }
 
-void PlayMessages::life(PlayerNumber pn, const ScoreKeeper& score,
-                        ScoreKeeper::LifeChange changed) {
+void PlayMessages::life(PlayerNumber pn, const ScoreKeeper& score, ScoreKeeper::LifeChange changed,
+                        const JudgmentEvent* cause) {
   gameplay_.set_life(pn, score.life());
   if (changed.life) {
-    const Value params = table(kLife, 0);
-    params.as_table().set_text("Player", qlv::EngineName(pn));
-    params.as_table().set("Life", score.life());
+    // The shape: a time meter's fields, and which of the judgment's scores.
+    const bool timed = score.timed();
+    const bool hold = timed && cause && cause->hold;
+    const bool tap = timed && cause && !cause->hold;
+    const std::uint64_t shape = static_cast<std::uint64_t>(timed) |
+                                static_cast<std::uint64_t>(tap) << 1 |
+                                static_cast<std::uint64_t>(hold) << 2;
+    const Value params = table(kLife, shape);
+    Table& t = params.as_table();
+    t.set_text("Player", qlv::EngineName(pn));
+    t.set("Life", score.life());
+    if (timed) t.set("Difference", changed.seconds);
+    if (tap) t.set_text("TapNoteScore", qlv::EngineName(cause->tap));
+    if (hold) t.set_text("HoldNoteScore", qlv::EngineName(*cause->hold));
     send(MessageNames().life, params);
   }
   if (!changed.health) return;

@@ -29,8 +29,11 @@ class PlayMessages {
   // player has a combo graphic), the judgment message, then the life meter's changes.
   void judged(const JudgmentEvent& e, const ScoreKeeper::Counted& counted, const ScoreKeeper& score,
               scene::Actor* combo_graphic);
-  // The life meter and the health as the keeper has them, with the messages of what changed.
-  void life(PlayerNumber pn, const ScoreKeeper& score, ScoreKeeper::LifeChange changed);
+  // The life meter and the health as the keeper has them, with the messages of what changed; on
+  // a time life meter the life message carries the seconds and the judgment that made the
+  // change (`cause`, when one did).
+  void life(PlayerNumber pn, const ScoreKeeper& score, ScoreKeeper::LifeChange changed,
+            const JudgmentEvent* cause = nullptr);
 
  private:
   void combo(PlayerNumber pn, const ScoreKeeper::Combo& c, scene::Actor& graphic);

@@ -97,7 +97,38 @@ ScoreKeeper::Counted ScoreKeeper::count(const JudgmentEvent& e, bool roll, bool 
     count_dance_points(DancePoints(e.tap));
     out.combo = count_combo(e.tap);
   }
-  out.life = change_life(LifeDeltaOf(e));
+  if (timed_) {
+    const double gain =
+        e.hold ? (*e.hold == HoldResult::Held ? gains_.held : gains_.let_go) : gains_.of(e.tap);
+    out.life = change_seconds(gain);
+    // Every judged step is a change of the clock's, even one that gives nothing.
+    out.life.life = !dead() || out.life.health;
+  } else {
+    out.life = change_life(LifeDeltaOf(e));
+  }
+  return out;
+}
+
+void ScoreKeeper::use_time_life(const TimeGains& gains) {
+  timed_ = true;
+  gains_ = gains;
+  seconds_ = 0;
+  stats_->life_remaining_seconds = 0;
+  life_ = 0;
+  // An empty clock before the first song's seconds is not yet a failure.
+  health_ = HealthState::Danger;
+}
+
+ScoreKeeper::LifeChange ScoreKeeper::change_seconds(double delta) {
+  LifeChange out;
+  if (dead()) return out;
+  seconds_ = std::max(0.0, seconds_ + delta);
+  out.seconds = delta;
+  stats_->life_remaining_seconds = seconds_;
+  const double life = std::clamp(seconds_ / kTimeLifeFullSeconds, 0.0, 1.0);
+  out.life = life != life_;
+  life_ = life;
+  out.health = settle_health();
   return out;
 }
 
@@ -155,12 +186,18 @@ ScoreKeeper::LifeChange ScoreKeeper::change_life(double delta) {
   const double before = life_;
   life_ = std::clamp(life_ + delta, 0.0, 1.0);
   out.life = life_ != before;
-  const HealthState health = HealthOf(life_);
-  if (health == health_) return out;
-  health_ = health;
-  out.health = true;
-  if (dead()) stats_->failed = true;
+  out.health = settle_health();
   return out;
+}
+
+bool ScoreKeeper::settle_health() {
+  HealthState health = HealthOf(life_);
+  // A player who cannot fail rests in danger on an empty meter.
+  if (health == HealthState::Dead && !fails_) health = HealthState::Danger;
+  if (health == health_) return false;
+  health_ = health;
+  if (dead()) stats_->failed = true;
+  return true;
 }
 
 }  // namespace qlv::host

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "host/play/time_life.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "platform/stages.hpp"
@@ -49,6 +50,7 @@ class ScoreKeeper {
 
   struct LifeChange {
     bool life = false, health = false;
+    double seconds = 0;  // on the time life meter: what the change gave (below 0: took)
   };
   // The combo as a tap's judgment left it.
   struct Combo {
@@ -72,6 +74,20 @@ class ScoreKeeper {
   // empty. Failing marks the statistics failed.
   LifeChange change_life(double delta);
 
+  // Whether an empty meter fails the player (the player's fail type is not FailType_Off); when
+  // it does not, the meter rests empty in danger and the player plays on.
+  void set_fails(bool fails) { fails_ = fails; }
+
+  // From now on the life is time (a Survival course): the clock starts empty, each judgment
+  // gives or takes what `gains` says, and the meter shows the seconds left over
+  // kTimeLifeFullSeconds. The seconds left are kept in the statistics too.
+  void use_time_life(const TimeGains& gains);
+  bool timed() const { return timed_; }
+  double seconds_left() const { return seconds_; }
+  // Adds seconds to the clock (a song's gain) or takes them (below 0: the clock running down);
+  // the health follows, and an empty clock fails the player.
+  LifeChange change_seconds(double delta);
+
   // Samples the life into the statistics' life record at the stage's second `at`: the first
   // sample, and then one whenever the meter stands elsewhere than at the last sample.
   void record_life(double at);
@@ -80,6 +96,8 @@ class ScoreKeeper {
 
  private:
   void count_dance_points(double points);
+  // The health as the meter now stands; whether it changed. Failing marks the statistics failed.
+  bool settle_health();
   Combo count_combo(TapResult r);
 
   PlayerStageStats* stats_;
@@ -88,6 +106,9 @@ class ScoreKeeper {
   int combo_ = 0, misses_ = 0, worst_ = 1;
   bool combo_broken_ = false;
   double dance_points_ = 0, possible_points_ = 0;
+  bool timed_ = false, fails_ = true;
+  TimeGains gains_;
+  double seconds_ = 0;
 };
 
 }  // namespace qlv::host

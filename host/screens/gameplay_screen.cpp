@@ -49,6 +49,9 @@ void GameplayScreen::begin() {
   rate_ = played > 0 ? played : 1.0;
   lead_in_ = std::max(0.0, NumberOr(manager_.metric(screen_name(), "MinSecondsToMusic"), 2.0));
   gameplay.set_gave_up(false);
+  battle_ = game.play_mode() == PlayMode::Battle || game.play_mode() == PlayMode::Rave;
+  gameplay.set_battle_on(battle_);
+  if (battle_) gameplay.battle().begin();
   game.begin_stage();
   const Style* style = game.current_style();
   routine_ = style && style->type == StyleType::TwoPlayersSharedSides;
@@ -58,6 +61,7 @@ void GameplayScreen::begin() {
   ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
     if (screen != screen_name()) return;
     parts_.sync.song_ended();
+    parts_.gameplay.set_battle_on(false);
     parts_.touch.set_pad_area(std::nullopt);
     // The touch Back goes back to its corner with the screen that moved it.
     parts_.touch.restore_back_button();
@@ -73,6 +77,8 @@ void GameplayScreen::begin() {
       scores->record_stage(tiers);
     }
   });
+  // A Survival course's life is time.
+  const bool survival = game.play_mode() == PlayMode::Oni && game.is_course_mode();
   for (PlayerNumber pn : kPlayers) {
     gameplay.set_life(pn, std::nullopt);
     gameplay.set_health(pn, HealthState::Alive);
@@ -87,6 +93,7 @@ void GameplayScreen::begin() {
     PlayerStageStats& stats = p.score.stats();
     gameplay.set_life(pn, p.score.life());
     p.shares_field = routine_;
+    if (survival) p.score.use_time_life(game.time_gains());
     load_chart(p);
     p.score.record_life(0);
     stats.disqualified =
@@ -117,7 +124,29 @@ void GameplayScreen::begin() {
     }
   }
   start_song(0);
+  add_song_seconds();
   parts_.sync.song_began();
+}
+
+void GameplayScreen::add_song_seconds() {
+  const Course* course = parts_.game.current_course();
+  const auto index = static_cast<std::size_t>(parts_.game.course_entry_index());
+  const double gain =
+      course && index < course->gain_seconds.size() ? course->gain_seconds[index] : 0.0;
+  for (auto& slot : players_) {
+    if (!slot || !slot->score.timed()) continue;
+    tell_->life(slot->pn, slot->score, slot->score.change_seconds(gain));
+    slot->score.record_life(stage_offset_);
+  }
+}
+
+void GameplayScreen::run_clocks(double dt) {
+  for (auto& slot : players_) {
+    if (!slot || !slot->score.timed() || slot->score.dead()) continue;
+    // The clock runs down without a message of its own; only its running out is told.
+    const ScoreKeeper::LifeChange changed = slot->score.change_seconds(-dt);
+    tell_->life(slot->pn, slot->score, {false, changed.health, 0});
+  }
 }
 
 const RadarValues* GameplayScreen::totals_of(PlayerNumber pn) const {
@@ -167,6 +196,7 @@ void GameplayScreen::load_next_course_song() {
   for (auto& slot : players_)
     if (slot) load_chart(*slot);
   start_song(played());
+  add_song_seconds();
   course_->announce_seated(layer(ScreenLayer::NextCourseSong));
 }
 
@@ -295,7 +325,11 @@ void GameplayScreen::update(double dt) {
   }
   music_seconds_ = (played() - song_start_ - lead_in_) * rate_;
   parts_.game.set_music_seconds(music_seconds_);
-  if (music_seconds_ >= 0) parts_.game.add_stage_seconds(dt);
+  if (music_seconds_ >= 0) {
+    parts_.game.add_stage_seconds(dt);
+    run_clocks(dt);
+    if (battle_) parts_.gameplay.battle().advance(dt);
+  }
   if (music_ && music_->path() == music_path_) music_->seek(music_seconds_);
   bool anyone = false, anyone_alive = false, judged = false;
   for (auto& slot : players_) {
@@ -308,15 +342,24 @@ void GameplayScreen::update(double dt) {
   }
   if (judged && routine_) tally_routine();
   if (music_seconds_ + 1e-9 < end_second_ && (anyone_alive || !anyone)) return;
-  if (anyone_alive && course_->begin_change(layer(ScreenLayer::NextCourseSong), played())) return;
+  // The screen configuration may end a course after this song (a workout's goals all met).
+  const bool stop = manager_.config().boolean(screen_name(), "StopCourseEarly");
+  if (anyone_alive && !stop && course_->begin_change(layer(ScreenLayer::NextCourseSong), played()))
+    return;
   done_ = true;
   if (music_ && music_->path() == music_path_) music_->stop();
   finish();
   manager_.go_next();
 }
 
-void GameplayScreen::press(PlayerNumber, const std::string& button) {
+void GameplayScreen::press(PlayerNumber pn, const std::string& button) {
   if (button == "Back") BackOut();
+  // Start on a side nobody joined asks to join the next song.
+  if (button == "Start" && !done_ && !leaving_ && !parts_.game.is_side_joined(pn)) {
+    Value params = Value::table(true);
+    params.as_table().set_text("Player", EngineName(pn));
+    messages_.broadcast(std::string(GameplayMessages::LateJoinRequested), params);
+  }
 }
 
 // ---- The pause
@@ -403,11 +446,27 @@ bool GameplayScreen::judge_due(Player& p) {
 }
 
 void GameplayScreen::count(Player& p, const JudgmentEvent& e, bool roll, bool drain) {
+  // A player whose fail type is off (a workout) never fails.
+  p.score.set_fails(parts_.game.player_options(p.pn, ModsLevel::Current).fail_type !=
+                    "FailType_Off");
   const ScoreKeeper::Counted counted = p.score.count(e, roll, drain);
   parts_.sync.hear(e);
   // The noteskin's explosion on every column a tap hit.
   if (counted.combo) p.view.flash(e);
   tell_->judged(e, counted, p.score, p.combo_graphic);
+  if (battle_) hear_in_battle(p.pn, e);
+}
+
+void GameplayScreen::hear_in_battle(PlayerNumber pn, const JudgmentEvent& e) {
+  const std::optional<BattleState::Launch> launch = parts_.gameplay.battle().judged(pn, e);
+  if (!launch) return;
+  Value params = Value::table(true);
+  Table& t = params.as_table();
+  t.set_text("Player", EngineName(launch->target));
+  t.set_text("Attacker", EngineName(launch->attacker));
+  t.set_text("Modifiers", launch->modifiers);
+  t.set("Level", launch->level);
+  messages_.broadcast(std::string(GameplayMessages::AttackLaunched), params);
 }
 
 void GameplayScreen::tally_routine() {

@@ -10,7 +10,8 @@
 // (`host/play/note_field_view.*`, "PlayerP1" with its "NoteField") scrolls the notes at the
 // player's speed, in reverse and with mini as the player's options say, and holds the system's
 // per-player graphics. The screen fails a player whose life runs out, and goes next when the
-// song is over or every player failed. Back backs out.
+// song is over or every player failed. Back backs out; Start on a side nobody joined is told as
+// the engine's `LateJoinRequested`.
 // The song pauses as the engine's does: its position, its music and the judging stand still
 // together (the time paused is counted in whole clock ticks and left out of the song's) and go
 // on from where they stopped. With the touch Back's pausing switched on, a touch-down on the
@@ -22,6 +23,11 @@
 // In course mode the songs of the master player's trail play in turn on the one screen
 // (`host/play/course_play.*`). Life, combo, scripted judgments and the stage's statistics run
 // on across the songs; the screen goes next after the last song, or when every player failed.
+// In a Survival course (play mode Oni) each player's life is a clock (`host/play/time_life.hpp`):
+// it runs down while the music plays, each judgment gives or takes the course's seconds, each
+// song adds its own as it starts, and a player whose clock is empty fails. In a Battle
+// (`host/play/battle.*`) each judgment pulls the tug of war and fills the side's attack meter,
+// and an attack launched is told as the engine's `AttackLaunched`.
 
 #include <array>
 #include <cstdint>
@@ -110,12 +116,18 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   // The current song starts from its lead-in, at that time of the screen.
   void start_song(double at);
   void load_next_course_song();
+  // In a Survival course: the seconds the current song adds to each player's clock, and the
+  // clocks running down over a frame of the song.
+  void add_song_seconds();
+  void run_clocks(double dt);
   // Judges what is due of the player's chart; true when anything was due.
   bool judge_due(Player& p);
   // One judgment on its way: counted (after the meter drained, for a scripted failure), shown
   // on the note field and told to the system.
   void count(Player& p, const JudgmentEvent& e, bool roll, bool drain);
   void scroll(Player& p);
+  // In a Battle: the judgment moves the tug and the side's meter, and may launch an attack.
+  void hear_in_battle(PlayerNumber pn, const JudgmentEvent& e);
   // The routine's statistics from both players' (the routine style only).
   void tally_routine();
   void finish();
@@ -137,7 +149,7 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   // The song's music as the host's music plays it, kept on the song's seconds.
   HostMusic* music_ = nullptr;
   std::string music_path_;
-  bool done_ = false, routine_ = false;
+  bool done_ = false, routine_ = false, battle_ = false;
   bool paused_ = false, touch_back_pauses_ = false, leaving_ = false;
   std::int64_t paused_ticks_ = 0, pause_began_ = 0;
   std::set<std::string, std::less<>> withdrawn_;

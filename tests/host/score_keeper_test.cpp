@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "host/courses.hpp"
+#include "host/play/battle.hpp"
+#include "host/play/time_life.hpp"
+
 namespace qlv::host {
 namespace {
 
@@ -172,6 +178,118 @@ TEST(ScoreKeeper, DisqualifiedOnlyUnderThePreference) {
   for (const Case& c : cases)
     EXPECT_EQ(Disqualifies(c.preference, *c.options, c.who), c.disqualified)
         << c.preference << " " << static_cast<int>(c.who);
+}
+
+TEST(TimeGains, ReadFromACourseOverTheUsualOnes) {
+  std::string problem;
+  const std::optional<TimeGains> read =
+      ParseTimeGains("W1:1, Miss:-5 ,LetGo:-3, Held:+0.5", problem);
+  ASSERT_TRUE(read) << problem;
+  EXPECT_EQ(read->of(TapResult::W1), 1);
+  EXPECT_EQ(read->of(TapResult::Miss), -5);
+  EXPECT_EQ(read->let_go, -3);
+  EXPECT_EQ(read->held, 0.5);
+  // Those not named keep the usual gains.
+  EXPECT_EQ(read->of(TapResult::W2), TimeGains::Usual().of(TapResult::W2));
+  for (const char* bad : {"W1", "W1:x", "W9:1", "AvoidMine:1", "W1:1.5s", "Held:nan"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseTimeGains(bad, problem));
+    EXPECT_NE(problem.find("StepSeconds"), std::string::npos);
+  }
+}
+
+TEST(TimeGains, ASurvivalCourseGivesEachSongItsSeconds) {
+  std::string problem;
+  const auto course = ParseCourse(
+      "[Course]\nType=Survival\nStepSeconds=W1:2\n[Song 1]\nSong=A\nGainSeconds=45\n"
+      "[Song 2]\nSong=B\n",
+      "G", "Clock", problem);
+  ASSERT_TRUE(course) << problem;
+  EXPECT_EQ(course->gain_seconds, (std::vector<double>{45, 0}));
+  EXPECT_EQ(course->step_seconds.of(TapResult::W1), 2);
+  for (const char* bad : {"[Course]\n[Song 1]\nSong=A\nGainSeconds=-4\n",
+                          "[Course]\n[Song 1]\nSong=A\nGainSeconds=lots\n",
+                          "[Course]\nStepSeconds=W1\n[Song 1]\nSong=A\n"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(ParseCourse(bad, "G", "Clock", problem));
+  }
+}
+
+TEST(TimeLife, TheClockGivesTakesAndRunsOut) {
+  PlayerStageStats stats;
+  ScoreKeeper keeper(stats);
+  keeper.use_time_life(TimeGains::Usual());
+  EXPECT_FALSE(keeper.dead());  // an empty clock before the first song is no failure
+  keeper.change_seconds(30);
+  EXPECT_EQ(stats.life_remaining_seconds, 30);
+  EXPECT_DOUBLE_EQ(keeper.life(), 30 / kTimeLifeFullSeconds);
+  struct Case {
+    JudgmentEvent e;
+    double difference;
+  };
+  const Case cases[] = {{Tap(TapResult::W1), 0.5},
+                        {Tap(TapResult::W3), 0},
+                        {Tap(TapResult::Miss), -4},
+                        {Hold(HoldResult::Held), 0.25},
+                        {Hold(HoldResult::LetGo), -2}};
+  double left = 30;
+  for (const Case& c : cases) {
+    const ScoreKeeper::Counted counted = keeper.count(c.e, false);
+    left += c.difference;
+    EXPECT_TRUE(counted.life.life);  // every judged step is a change, even one of 0
+    EXPECT_EQ(counted.life.seconds, c.difference);
+    EXPECT_DOUBLE_EQ(stats.life_remaining_seconds, left);
+  }
+  const ScoreKeeper::LifeChange out = keeper.change_seconds(-100);
+  EXPECT_TRUE(out.health);
+  EXPECT_TRUE(keeper.dead());
+  EXPECT_TRUE(stats.failed);
+  EXPECT_EQ(stats.life_remaining_seconds, 0);
+  // A failed clock stays empty.
+  keeper.change_seconds(10);
+  EXPECT_EQ(stats.life_remaining_seconds, 0);
+}
+
+TEST(Battle, TheTugMovesAndAFilledLevelLaunchesAnAttack) {
+  BattleState b;
+  b.begin();
+  EXPECT_EQ(b.tug_p1(), 0.5);
+  b.judged(PlayerNumber::P1, Tap(TapResult::W1));
+  EXPECT_GT(b.tug_p1(), 0.5);
+  b.judged(PlayerNumber::P2, Tap(TapResult::W1));
+  b.judged(PlayerNumber::P2, Tap(TapResult::W1));
+  EXPECT_LT(b.tug_p1(), 0.5);
+  // Twenty W1 fill a level (0.05 each): the twentieth launches a level-1 attack at player 2.
+  b.begin();
+  std::optional<BattleState::Launch> launch;
+  int judged = 0;
+  while (!launch && judged < 100) {
+    launch = b.judged(PlayerNumber::P1, Tap(TapResult::W1));
+    ++judged;
+  }
+  ASSERT_TRUE(launch);
+  EXPECT_EQ(judged, 20);
+  EXPECT_EQ(launch->target, PlayerNumber::P2);
+  EXPECT_EQ(launch->attacker, PlayerNumber::P1);
+  EXPECT_EQ(launch->level, 1);
+  ASSERT_EQ(b.attacks(PlayerNumber::P2).size(), 1u);
+  EXPECT_EQ(b.attacks(PlayerNumber::P2)[0].modifiers, launch->modifiers);
+  EXPECT_EQ(b.attacks(PlayerNumber::P2)[0].seconds_left, BattleState::SecondsOf(1));
+  // Misses fill nothing.
+  EXPECT_FALSE(b.judged(PlayerNumber::P1, Tap(TapResult::Miss)));
+  EXPECT_EQ(b.level(PlayerNumber::P1), 1);
+  // The attack runs down, is listed a second past its end, then goes.
+  b.advance(BattleState::SecondsOf(1) + 0.5);
+  ASSERT_EQ(b.attacks(PlayerNumber::P2).size(), 1u);
+  EXPECT_LT(b.attacks(PlayerNumber::P2)[0].seconds_left, 0);
+  b.advance(0.6);
+  EXPECT_TRUE(b.attacks(PlayerNumber::P2).empty());
+  // A full meter empties again after its level-3 attack.
+  while (b.level(PlayerNumber::P1) < 2.95) b.judged(PlayerNumber::P1, Tap(TapResult::W1));
+  const auto third = b.judged(PlayerNumber::P1, Tap(TapResult::W1));
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->level, 3);
+  EXPECT_EQ(b.level(PlayerNumber::P1), 0);
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#include "host/play/battle.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qlv::host {
+namespace {
+
+// Each level's attacks, taken in turn.
+constexpr const char* kLevel1[] = {"drunk", "sudden", "dizzy"};
+constexpr const char* kLevel2[] = {"1.5x, tipsy", "hidden", "tornado"};
+constexpr const char* kLevel3[] = {"2x, boost, drunk", "flip", "wave, dark"};
+
+}  // namespace
+
+void BattleState::begin() {
+  tug_p1_ = 0.5;
+  level_ = {0, 0};
+  launched_ = {0, 0};
+  for (auto& list : attacks_) {
+    list.clear();
+    list.reserve(8);
+  }
+}
+
+double BattleState::Pull(const JudgmentEvent& e) {
+  if (e.hold) return *e.hold == HoldResult::Held ? 0.004 : -0.01;
+  switch (e.tap) {
+    case TapResult::W1:
+      return 0.012;
+    case TapResult::W2:
+      return 0.008;
+    case TapResult::W3:
+      return 0.003;
+    case TapResult::W4:
+      return -0.004;
+    case TapResult::W5:
+      return -0.01;
+    case TapResult::Miss:
+      return -0.02;
+    case TapResult::HitMine:
+      return -0.02;
+    default:
+      return 0;
+  }
+}
+
+int BattleState::Fill(const JudgmentEvent& e) {
+  if (e.hold) return *e.hold == HoldResult::Held ? 2 : 0;
+  switch (e.tap) {
+    case TapResult::W1:
+      return 5;
+    case TapResult::W2:
+      return 3;
+    case TapResult::W3:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+const char* BattleState::AttackOf(int level, int n) {
+  const std::size_t i = static_cast<std::size_t>(std::max(0, n)) % 3;
+  return level >= 3 ? kLevel3[i] : level == 2 ? kLevel2[i] : kLevel1[i];
+}
+
+double BattleState::SecondsOf(int level) {
+  return 3 + 2 * std::clamp(level, 1, 3);
+}
+
+std::optional<BattleState::Launch> BattleState::judged(PlayerNumber pn, const JudgmentEvent& e) {
+  const double pull = Pull(e);
+  tug_p1_ = std::clamp(tug_p1_ + (pn == PlayerNumber::P1 ? pull : -pull), 0.0, 1.0);
+  int& level = level_[idx(pn)];
+  const int before = level;
+  level = std::min(300, level + Fill(e));
+  const int passed = level / 100;
+  if (passed <= before / 100) return std::nullopt;
+  const PlayerNumber target = OtherPlayer(pn);
+  Launch launch{target, pn, AttackOf(passed, launched_[idx(pn)]++), passed};
+  std::vector<ActiveAttack>& on = attacks_[idx(target)];
+  on.insert(on.begin(), ActiveAttack{launch.modifiers, SecondsOf(passed)});
+  if (level >= 300) level = 0;
+  return launch;
+}
+
+void BattleState::advance(double dt) {
+  for (auto& list : attacks_) {
+    for (ActiveAttack& a : list) a.seconds_left -= dt;
+    std::erase_if(list, [](const ActiveAttack& a) { return a.seconds_left < -1; });
+  }
+}
+
+}  // namespace qlv::host
