@@ -7,6 +7,7 @@
 #include "modes/load_steps.hpp"
 #include "online/load_steps.hpp"
 #include "players/load_steps.hpp"
+#include "playlinks/load_steps.hpp"
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
@@ -24,6 +25,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterStageLoadSteps(sys);
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
+  RegisterPlayLinksLoadSteps(sys);
 }
 
 }  // namespace qlv::app
