@@ -8,6 +8,7 @@
 #include "online/load_steps.hpp"
 #include "operator/load_steps.hpp"
 #include "players/load_steps.hpp"
+#include "playlinks/load_steps.hpp"
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
@@ -26,6 +27,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
   RegisterOperatorLoadSteps(sys);
+  RegisterPlayLinksLoadSteps(sys);
 }
 
 }  // namespace qlv::app

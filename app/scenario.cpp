@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/device_world.hpp"
+#include "app/scenario_play_links.hpp"
 #include "app/session.hpp"
 #include "app/state_dump.hpp"
 #include "core/game_mode.hpp"
@@ -381,6 +382,10 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"wifi", {1, 5, [](const auto& a) { return CheckDeviceCommand("wifi", a); }}},
       {"theme", {1, 2, [](const auto& a) { return CheckDeviceCommand("theme", a); }}},
       {"lightbox", {1, 2, [](const auto& a) { return CheckDeviceCommand("lightbox", a); }}},
+      // Play links and the website's embedded game (app/scenario_play_links.hpp).
+      {"playlinks", {0, 0, nullptr}},
+      {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
+      {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
   };
   return syntaxes;
 }
@@ -513,7 +518,7 @@ bool IsSetup(const std::string& name) {
          name == "coinmode" || name == "premium" || name == "engine family" ||
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
-         name == "remoteprofiles";
+         name == "remoteprofiles" || name == "playlinks";
 }
 
 nlohmann::json ExpectedJson(const std::string& text) {
@@ -618,9 +623,14 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     dump_text(c, json.dump(2) + "\n");
   };
 
+  PlayLinkScenario play_links;
   for (const Command& c : scenario.commands) {
     const auto& a = c.args;
     if (!IsSetup(c.name)) ensure_started();
+    if (IsPlayLinkCommand(c.name)) {
+      if (auto problem = play_links.run(c, session)) fail(c, *problem);
+      continue;
+    }
     if (c.name == "size") {
       double w = 0, h = 0;
       ParseSize(a[0], w, h);

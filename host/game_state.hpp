@@ -60,7 +60,7 @@ class HostGameState : public Players,
   int join_cost(PlayerNumber pn) const;
   // The game ends as the machine goes back to its attract loop: nobody joined, no profiles, no
   // style, song or charts. The coins stay.
-  void reset_game();
+  void reset_game() override;
   void set_controller(PlayerNumber pn, PlayerController c);
   void set_profile(PlayerNumber pn, std::optional<ProfileInfo> profile);
 
@@ -73,6 +73,14 @@ class HostGameState : public Players,
   // The coins stay from 0 to the largest int.
   void insert_coins(int n) { coins_ = std::max(0, SaturatingAdd(coins_, n)); }
   void InsertCoin(int coins) override { insert_coins(coins); }
+  // The host's browser only keeps what it was asked to open.
+  bool OpenUrl(const std::string& url) override {
+    if (!has_browser_) return false;
+    opened_urls_.push_back(url);
+    return true;
+  }
+  void set_browser(bool on) { has_browser_ = on; }
+  const std::vector<std::string>& opened_urls() const { return opened_urls_; }
   void set_coins(int n) { coins_ = std::max(0, n); }
 
   // Game, style and modes.
@@ -208,6 +216,8 @@ class HostGameState : public Players,
   void set_stats_prefix(const std::string& prefix) override { stats_prefix_ = prefix; }
 
  private:
+  bool has_browser_ = true;
+  std::vector<std::string> opened_urls_;
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
   bool battle_computer(PlayerNumber pn) const;
   double pref_number(const char* name, double fallback) const;

@@ -70,6 +70,7 @@ Host::Host(HostOptions options)
     quorlavine.advance(dt);
     wifi.advance(dt);
     lights.advance(dt);
+    playlinks.advance(dt);
   });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
@@ -111,6 +112,11 @@ Host::Host(HostOptions options)
 
   files.mount("/Save", options_.save_dir);
   files.mount("/Songs", options_.songs_dir);
+  // The songs play links bring stand in the save folder, never among the songs shipped.
+  fs::create_directories(fs::path(options_.save_dir) / "Songs" / HostPlayLinks::kSongsGroup, ec);
+  fs::create_directories(fs::path(options_.save_dir) / "Downloads" / "PlayLinks", ec);
+  files.mount(std::string("/Songs/") + HostPlayLinks::kSongsGroup,
+              fs::path(options_.save_dir) / "Songs" / HostPlayLinks::kSongsGroup);
   files.mount(HostThemeResources::kFolderPath, options_.data_dir);
   files.mount(HostNoteSkins::kFolderPath, (fs::path(options_.data_dir) / "NoteSkins").string());
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");

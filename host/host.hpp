@@ -10,6 +10,7 @@
 #include "host/clock.hpp"
 #include "host/courses.hpp"
 #include "host/display.hpp"
+#include "host/embed_host.hpp"
 #include "host/engine_info.hpp"
 #include "host/file_system.hpp"
 #include "host/fonts.hpp"
@@ -30,6 +31,7 @@
 #include "host/online_client.hpp"
 #include "host/option_rows.hpp"
 #include "host/packages.hpp"
+#include "host/play_links.hpp"
 #include "host/preferences.hpp"
 #include "host/profiles.hpp"
 #include "host/qr_codes.hpp"
@@ -144,6 +146,10 @@ class Host {
       {http, prefs, engine, files, messages, game, &cards, &profiles, &game}};
   // The native device services over the scripted world of a scenario.
   HostWifi wifi{messages};
+  // The play-link service (a link reaches it through open()).
+  HostPlayLinks playlinks{{http, files, songs, messages, game, screens, quorlavine, engine, log}};
+  // The embedding host of the website's game; a page's game once embed.set_mode(...).
+  HostEmbed embed;
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
   void frame() { loop.run_frame(); }

@@ -90,8 +90,12 @@ struct LocalService::Impl {
   std::map<std::string, std::vector<std::string>> frames;
   std::map<std::pair<std::string, std::string>, Handler> routes;
   std::vector<std::weak_ptr<WsSession>> sockets;
+  std::map<std::string, PlayLink> play_links;  // by id
+  std::map<std::string, std::string> passes;   // pass -> username
 
   void accept();
+  void add_play_link_routes();
+  bool approve_code(const std::string& user_code, const std::string& username);
   Answer answer(Request& request);
   std::optional<Answer> limited(const Request& request);
   void add_routes(LocalService& service);
@@ -275,6 +279,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     if (fault && fault->raw_body) {
       response->result(static_cast<unsigned>(fault->status));
       response->body() = *fault->raw_body;
+    } else if (answer.raw) {
+      response->result(static_cast<unsigned>(answer.status));
+      response->set(http::field::content_type, answer.content_type);
+      response->body() = *answer.raw;
     } else {
       response->result(static_cast<unsigned>(answer.status));
       response->body() = answer.body.dump();
@@ -431,8 +439,71 @@ void LocalService::Impl::room_lobby(const std::string& room) {
   each_in_room(room, [&](const std::shared_ptr<WsSession>& s) { s->send(text); });
 }
 
+// ---- Play links
+void LocalService::Impl::add_play_link_routes() {
+  routes[{"GET", "play/links/*"}] = [this](const Request& r) {
+    const std::string id = r.path.substr(std::string_view("play/links/").size());
+    const auto it = play_links.find(id);
+    if (it == play_links.end()) return Fail(404, "NOT_FOUND", "No such song.");
+    const PlayLink& l = it->second;
+    return Ok(json{{"id", l.id},
+                   {"title", l.title},
+                   {"subtitle", l.subtitle},
+                   {"artist", l.artist},
+                   {"pack", l.pack},
+                   {"folder", l.folder},
+                   {"bytes", l.archive.size()},
+                   {"chart",
+                    {{"steps_type", l.steps_type},
+                     {"difficulty", l.difficulty},
+                     {"meter", l.meter},
+                     {"chosen", l.chosen}}},
+                   {"style", l.style},
+                   {"game", l.game},
+                   {"players_only", l.players_only},
+                   {"min_version", l.min_version},
+                   {"song_url", l.song_url}});
+  };
+  routes[{"GET", "play/songs/*"}] = [this](const Request& r) {
+    std::string id = r.path.substr(std::string_view("play/songs/").size());
+    static constexpr std::string_view kArchive = "/archive";
+    if (!id.ends_with(kArchive)) return Fail(404, "NOT_FOUND", "No such file.");
+    id.resize(id.size() - kArchive.size());
+    const auto it = play_links.find(id);
+    if (it == play_links.end()) return Fail(404, "NOT_FOUND", "No such song.");
+    Answer answer;
+    answer.raw = it->second.archive;
+    answer.content_type = "application/zip";
+    return answer;
+  };
+  routes[{"POST", "play/passes/redeem"}] = [this](const Request& r) {
+    const json body = json::parse(r.body, nullptr, false);
+    if (!body.is_object() || !body.value("pass", json()).is_string() ||
+        !body.value("user_code", json()).is_string())
+      return Fail(400, "BAD_REQUEST", "A pass and a code are needed.");
+    const auto it = passes.find(body["pass"].get<std::string>());
+    if (it == passes.end()) return Fail(404, "NOT_FOUND", "The pass is not known.");
+    if (!approve_code(body["user_code"].get<std::string>(), it->second))
+      return Fail(404, "NOT_FOUND", "No such code is waiting.");
+    passes.erase(it);  // a pass signs in once
+    return Ok(json{{"redeemed", true}});
+  };
+}
+
+void LocalService::add_play_link(PlayLink link) {
+  std::lock_guard lock(impl_->mutex);
+  std::string id = link.id;
+  impl_->play_links[id] = std::move(link);
+}
+
+void LocalService::add_pass(const std::string& pass, const std::string& username) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->passes[pass] = username;
+}
+
 void LocalService::Impl::add_routes(LocalService& service) {
   (void)service;
+  add_play_link_routes();
   auto need_session = [](const Request& r) -> std::optional<Answer> {
     if (!r.token) return Fail(401, "UNAUTHORIZED", "Sign in first.");
     if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
@@ -563,14 +634,18 @@ auto* PendingCode(Codes& codes, const std::string& user_code) {
 }
 }  // namespace
 
-bool LocalService::approve(const std::string& user_code, const std::string& username) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->expire_due();
-  auto* code = PendingCode(impl_->codes, user_code);
-  if (!code || !impl_->accounts.contains(username)) return false;
+bool LocalService::Impl::approve_code(const std::string& user_code, const std::string& username) {
+  expire_due();
+  auto* code = PendingCode(codes, user_code);
+  if (!code || !accounts.contains(username)) return false;
   code->state = "approved";
   code->username = username;
   return true;
+}
+
+bool LocalService::approve(const std::string& user_code, const std::string& username) {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->approve_code(user_code, username);
 }
 
 bool LocalService::deny(const std::string& user_code) {

@@ -35,6 +35,9 @@ class LocalService {
   struct Answer {
     int status = 200;
     nlohmann::json body;  // the envelope
+    // Bytes sent as they are, with their content type, in place of the envelope (a file).
+    std::optional<std::string> raw{};
+    std::string content_type{};
   };
   // A route's handler runs on the service's thread with the store locked.
   using Handler = std::function<Answer(const Request& request)>;
@@ -111,6 +114,28 @@ class LocalService {
   void close_room(const std::string& room, int code);
   // Open connections to the room.
   int room_sockets(const std::string& room) const;
+
+  // ---- play links: what a link "/s/<id>" names ("play/links/<id>"), its song's archive
+  // ("play/songs/<id>/archive") and a sign-in pass redeemed for a pending code
+  // ("play/passes/redeem").
+  struct PlayLink {
+    std::string id;
+    std::string title, subtitle, artist, pack;
+    std::string folder;  // the song's folder in its pack
+    std::string steps_type = "dance-single";
+    std::string difficulty = "Hard";
+    int meter = 9;
+    bool chosen = false;  // the named chart is gone; this one was taken
+    std::string style = "single";
+    std::string game = "dance";
+    bool players_only = false;  // only signed-in players may follow it
+    std::string min_version{};  // the oldest game version that may play it
+    std::string archive{};      // the song's ZIP archive
+    std::string song_url{};
+  };
+  void add_play_link(PlayLink link);
+  // A pass that signs its account in once.
+  void add_pass(const std::string& pass, const std::string& username);
 
   // Adds or replaces the route of a method and path ("me", "auth/device"); a path ending in
   // "/*" serves every path under it.

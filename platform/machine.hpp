@@ -2,6 +2,7 @@
 // The machine's money and mode: coin mode, coins, premium, event mode.
 
 #include <optional>
+#include <string>
 
 #include "platform/types.hpp"
 
@@ -17,6 +18,8 @@ class Machine {
   virtual void set_temporary_event_mode(bool on) = 0;
   // Adds coins (a negative number takes them); the coins never fall below 0.
   virtual void InsertCoin(int coins) = 0;
+  // Opens the address in the system browser; false when the device has none it can name.
+  virtual bool OpenUrl(const std::string& /*url*/) { return false; }
 };
 
 // The coins one credit takes, from the "CoinsPerCredit" preference: below 1 (or missing) it

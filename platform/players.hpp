@@ -38,6 +38,10 @@ class Players {
   }
   virtual void unjoin_player(PlayerNumber pn) = 0;
   virtual std::optional<ProfileInfo> profile(PlayerNumber pn) const = 0;
+  // The game ends at once: nobody joined, no profiles, style, song or charts.
+  virtual void reset_game() {
+    for (PlayerNumber pn : kPlayers) unjoin_player(pn);
+  }
 };
 
 }  // namespace qlv

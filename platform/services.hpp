@@ -8,6 +8,7 @@
 #include "platform/controllers.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/display.hpp"
+#include "platform/embed_host.hpp"
 #include "platform/engine.hpp"
 #include "platform/environment.hpp"
 #include "platform/files.hpp"
@@ -30,6 +31,7 @@
 #include "platform/online_client.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/packages.hpp"
+#include "platform/play_links.hpp"
 #include "platform/play_style.hpp"
 #include "platform/players.hpp"
 #include "platform/preferences.hpp"
@@ -113,7 +115,9 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(WebSocketClient, websockets)           /* no WebSocket client */           \
   QLV_OPTIONAL_SERVICE(OnlineClient, quorlavine)              /* no online-service client */      \
   QLV_OPTIONAL_SERVICE(Multiplayer, multiplayer)              /* no play-together sessions */     \
-  QLV_OPTIONAL_SERVICE(Wifi, wifi)                            /* no native Wi-Fi service */
+  QLV_OPTIONAL_SERVICE(Wifi, wifi)                            /* no native Wi-Fi service */       \
+  QLV_OPTIONAL_SERVICE(PlayLinkService, playlinks)            /* no play links */                 \
+  QLV_OPTIONAL_SERVICE(EmbedHost, embed)                      /* not embedded in a page */
 
 struct Services {
 #define QLV_SERVICE_MEMBER(Type, member) Type& member;

@@ -1,0 +1,448 @@
+#include "playlinks/card_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "look/glass.hpp"
+#include "look/glow_text.hpp"
+#include "look/look.hpp"
+#include "look/restyle.hpp"
+#include "playlinks/card_words.hpp"
+#include "playlinks/module.hpp"
+#include "scene/mesh.hpp"
+#include "scene/quad.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::playlinks {
+namespace {
+
+constexpr const char* kBody = "Common Normal";
+constexpr Color kBad = Look::Rgb(0xff6b6b);
+constexpr double kButtonSpace = 16, kLabelMargin = 30;
+
+Color Alpha(Color c, double a) {
+  c.a = a;
+  return c;
+}
+
+double Measure(const std::string& font, const std::string& text, double zoom) {
+  scene::Text t = scene::Text::make(font);
+  t.settext(text);
+  return t.width() * zoom;
+}
+
+scene::Mesh Triangle(double a, int side, bool sideways, Color color) {
+  std::vector<scene::Vertex> v(3);
+  if (sideways) {
+    v[0] = {side * a, 0, 0, color, 0, 0};
+    v[1] = {-side * 0.4 * a, -a, 0, color, 0, 0};
+    v[2] = {-side * 0.4 * a, a, 0, color, 0, 0};
+  } else {
+    v[0] = {0, side * a, 0, color, 0, 0};
+    v[1] = {-a, -side * 0.4 * a, 0, color, 0, 0};
+    v[2] = {a, -side * 0.4 * a, 0, color, 0, 0};
+  }
+  scene::Mesh mesh = scene::Mesh::make(scene::MeshMode::Triangles);
+  mesh.set_vertices(std::move(v));
+  return mesh;
+}
+
+// The space over the button row: less under a progress bar, more under words.
+double RowSpace(const CardMeasures& m, const PlayLinkCardSpec& spec, double words_h, double air) {
+  const double K = m.K;
+  if (spec.progress) return m.portrait ? m.gap + 6 * K : m.gap;
+  if (words_h > 0) return spec.song ? air + (m.portrait ? 16 * K : 10 * K) : air + 4 * K;
+  return m.gap + 4 * K;
+}
+
+// What one draw worked out, kept for the hit tests.
+struct Drawn {
+  CardMeasures m;
+  double H = 0;
+  double top = 0;  // the card's top on screen
+  ButtonRow row;
+  std::size_t buttons = 0;
+  double row_y = 0;
+  bool chooser = false;
+  double who_y = 0, name_w = 0;
+};
+
+}  // namespace
+
+CardMeasures CardMeasures::For(const System& sys) {
+  CardMeasures m;
+  const double sw = sys.svc.display.width(), sh = sys.svc.display.height();
+  m.portrait = IsPortraitScreen(sys);
+  m.touch = Look::TouchFirst(sys);
+  m.K = m.portrait ? 1.2 : 1;
+  m.W = std::min(sw - 40, m.portrait ? 580.0 : 660.0);
+  m.cx = sw / 2;
+  m.Y = m.portrait ? sh / 2 : sh / 2 + 4;
+  m.rule = m.portrait ? 54 : 46;
+  m.gap = 18 * m.K;
+  m.air = 28 * m.K;
+  m.foot = 14;
+  m.button_h = std::max(32.0, Look::Fingertip(sys));
+  m.banner_w = m.portrait ? std::min(m.W - 120, 400.0) : (m.W >= 640 ? 256 : 220);
+  m.banner_h = std::floor(m.banner_w * 100 / 256 + 0.5);
+  m.words_x = m.portrait ? 0 : -m.W / 2 + 28 + m.banner_w + 22;
+  m.words_w = m.portrait ? m.W - 60 : m.W / 2 - m.words_x - 28;
+  m.sentence_w = m.portrait ? m.W - 70 : m.W - 100;
+  m.bar_w = m.portrait ? m.W - 100 : m.W - 160;
+  m.min_w = m.portrait ? 132 : 120;
+  m.label_zoom = m.portrait ? 0.96 : 0.8;
+  m.sentence_zoom = 0.9 * m.K;
+  m.note_zoom = 0.72 * m.K;
+  return m;
+}
+
+ButtonRow LayButtonRow(const std::vector<double>& label_widths, double W, double min_w) {
+  ButtonRow row;
+  const std::size_t n = label_widths.size();
+  if (n == 0) return row;
+  double widest = min_w;
+  for (double w : label_widths) {
+    row.widths.push_back(std::max(min_w, std::ceil(w + kLabelMargin)));
+    widest = std::max(widest, row.widths.back());
+  }
+  const double room = W - 40 - kButtonSpace * static_cast<double>(n - 1);
+  if (widest * static_cast<double>(n) <= room)
+    std::fill(row.widths.begin(), row.widths.end(), widest);
+  auto total = [&] {
+    double t = 0;
+    for (double w : row.widths) t += w;
+    return t;
+  };
+  while (total() > room) {
+    auto it = std::max_element(row.widths.begin(), row.widths.end());
+    if (*it <= 1) break;
+    *it -= 1;
+  }
+  double left = -(total() + kButtonSpace * static_cast<double>(n - 1)) / 2;
+  for (double w : row.widths) {
+    row.centres.push_back(left + w / 2);
+    left += w + kButtonSpace;
+  }
+  return row;
+}
+
+std::string FitModsLine(const std::vector<std::string>& words, double room,
+                        const std::function<double(const std::string&)>& measure) {
+  if (words.empty()) return {};
+  auto join = [&](std::size_t k) {
+    std::string line;
+    for (std::size_t i = 0; i < k; ++i) line += (i ? ", " : "") + words[i];
+    return line;
+  };
+  const std::string all = join(words.size());
+  if (measure(all) <= room) return all;
+  for (std::size_t k = words.size() - 1; k >= 1; --k) {
+    const std::string line = join(k) + ", +" + std::to_string(words.size() - k);
+    if (measure(line) <= room) return line;
+  }
+  return words.front();
+}
+
+double CardHeight(const CardMeasures& m, const PlayLinkCardSpec& spec, double words_h) {
+  const double K = m.K;
+  const double air = spec.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
+  double y = m.rule;
+  if (spec.song) {
+    const double title = m.portrait ? m.banner_h + 32 : m.banner_h / 2 - 34;
+    y += m.gap + (m.portrait ? title + 66 * K + 10 * K : m.banner_h);
+  }
+  if (words_h > 0) y += air + words_h;
+  if (spec.waiting) y += 14 * K + 2;
+  if (spec.progress) y += m.gap + 6 * K + 18 * K + 9 * K;
+  if (!spec.buttons.empty() || spec.keeps_row) {
+    y += RowSpace(m, spec, words_h, air) + m.button_h + m.foot;
+  } else {
+    y += air;
+  }
+  return y;
+}
+
+std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
+                                                 std::shared_ptr<CardHits> hits) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkCard"));
+  scene::Frame* card = root.get();
+  auto drawn = std::make_shared<Drawn>();
+  hits->Draw = [&sys, card, spec_fn, drawn] {
+    const PlayLinkCardSpec spec = spec_fn();
+    const CardMeasures m = CardMeasures::For(sys);
+    const double K = m.K;
+    if (scene::Actor* old = card->child("Body")) card->remove(*old);
+    scene::Frame& body = card->add(scene::Frame::make().name("Body").xy(m.cx, m.Y));
+    // The words block, measured first.
+    scene::Frame words = scene::Frame::make().name("Words");
+    double words_h = 0;
+    auto stack = [&](scene::Actor& a, double h) {
+      if (h <= 0) return;
+      if (words_h > 0) words_h += 8 * K;
+      a.y(words_h);
+      words_h += h;
+    };
+    if (!spec.sentence.empty()) {
+      scene::Text& t = words.add(scene::Text::make(kBody).name("Sentence"));
+      t.settext(spec.sentence);
+      t.wrapwidthpixels(m.sentence_w / m.sentence_zoom);
+      t.zoom(m.sentence_zoom).valign(0).diffuse(spec.tone == "bad" ? kBad : Look::Colors.Text);
+      stack(t, t.zoomed_height());
+    }
+    drawn->chooser = false;
+    if (const PlayLinkProfile* entry = spec.chosen_entry()) {
+      drawn->chooser = true;
+      scene::Frame& who = words.add(scene::Frame::make().name("Who"));
+      const std::string name = entry->Name.empty() ? entry->Username : entry->Name;
+      scene::Text& t = who.add(scene::Text::make(Look::Fonts.Display22).name("Name"));
+      t.settext(name);
+      t.zoom(K).maxwidth((m.sentence_w - 80) / K).diffuse(Look::Colors.Cyan);
+      drawn->name_w = std::min(t.zoomed_width(), m.sentence_w - 80);
+      const double half = drawn->name_w / 2 + 22 * K;
+      if (spec.chooser.size() >= 2) {
+        if (m.touch) {
+          who.add(Triangle(9 * K, -1, true, Look::Colors.Cyan).name("Before").x(-half));
+          who.add(Triangle(9 * K, 1, true, Look::Colors.Cyan).name("Next").x(half));
+        } else {
+          who.add(Triangle(0.72 * 9 * K, -1, false, Look::Colors.Cyan)
+                      .name("Before")
+                      .xy(-half, -0.62 * 9 * K));
+          who.add(Triangle(0.72 * 9 * K, 1, false, Look::Colors.Cyan)
+                      .name("Next")
+                      .xy(-half, 0.62 * 9 * K));
+        }
+      }
+      if (words_h > 0) words_h += 8 * K;
+      who.y(words_h + 15 * K);
+      drawn->who_y = words_h + 15 * K;
+      words_h += 30 * K;
+    }
+    if (!spec.mods.empty()) {
+      const std::string line = FitModsLine(spec.mods, m.sentence_w, [&](const std::string& s) {
+        return Measure(kBody, s, m.note_zoom);
+      });
+      scene::Text& t = words.add(scene::Text::make(kBody).name("Mods"));
+      t.settext(line);
+      t.zoom(m.note_zoom).valign(0).maxwidth(m.sentence_w / m.note_zoom).diffuse(Look::Colors.Dim);
+      stack(t, t.zoomed_height());
+    }
+    if (!spec.note.empty()) {
+      scene::Text& t = words.add(scene::Text::make(kBody).name("Note"));
+      t.settext(spec.note);
+      t.wrapwidthpixels(m.sentence_w / m.note_zoom);
+      t.zoom(m.note_zoom).valign(0).diffuse(Look::Colors.Dim);
+      stack(t, t.zoomed_height());
+    }
+    const double H = CardHeight(m, spec, words_h);
+    const double top = -H / 2;
+    drawn->m = m;
+    drawn->H = H;
+    drawn->top = m.Y + top;
+    body.add(Look::Panel(sys, {.w = m.W,
+                               .h = H,
+                               .color = Look::Colors.Cyan,
+                               .glow = true,
+                               .fill = 0.94,
+                               .hollow = true,
+                               .Name = "Panel"}));
+    if (!spec.heading.empty())
+      body.add(Look::GlowText({.font = Look::Fonts.Display32,
+                               .text = Look::Capitals(spec.heading),
+                               .color = Look::Colors.Text,
+                               .glow = Look::Colors.Cyan,
+                               .zoom = 0.68 * K,
+                               .maxwidth = m.W - 40,
+                               .Name = "Heading"})
+                   .y(top + 26 * K));
+    body.add(scene::Quad::make()
+                 .name("Rule")
+                 .y(top + m.rule)
+                 .size(m.W - 60, 1.5)
+                 .diffuse(Alpha(Look::Colors.Cyan, 0.3)));
+    double y = top + m.rule;
+    const double air = spec.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
+    if (spec.song) {
+      const double block = y + m.gap;
+      scene::Frame& song = body.add(scene::Frame::make().name("Song").y(block));
+      const double bx = m.portrait ? 0 : -m.W / 2 + 28 + m.banner_w / 2;
+      song.add(scene::Quad::make()
+                   .name("BannerBox")
+                   .xy(bx, m.banner_h / 2)
+                   .size(m.banner_w, m.banner_h)
+                   .diffuse(Color{0, 0, 0, 0.55}));
+      if (!spec.st.Banner.empty()) {
+        song.add(scene::Sprite::make(spec.st.Banner)
+                     .name("Banner")
+                     .xy(bx, m.banner_h / 2)
+                     .zoomto(m.banner_w, m.banner_h));
+      } else {
+        const double lh = m.banner_h * 0.7;
+        song.add(scene::Sprite::make(Look::Art(sys, "Logo.png"))
+                     .name("Logo")
+                     .xy(bx, m.banner_h / 2)
+                     .zoomto(lh * 1096 / 493, lh)
+                     .diffusealpha(0.85));
+      }
+      const double title_y = m.portrait ? m.banner_h + 32 : m.banner_h / 2 - 34;
+      const double align = m.portrait ? 0.5 : 0;
+      std::string title = spec.st.Title;
+      if (!spec.st.Subtitle.empty()) title += " " + spec.st.Subtitle;
+      song.add(Look::GlowText({.font = Look::Fonts.Display32,
+                               .text = title,
+                               .color = Look::Colors.Text,
+                               .glow = Look::Colors.Cyan,
+                               .zoom = 0.7 * K,
+                               .maxwidth = m.words_w,
+                               .align = align,
+                               .Name = "Title"})
+                   .xy(m.words_x, title_y));
+      auto line = [&](const char* name, const std::string& font, const std::string& text,
+                      double zoom, Color color, double dy) {
+        scene::Text& t = song.add(scene::Text::make(font).name(name));
+        t.settext(text);
+        t.zoom(zoom)
+            .halign(align)
+            .maxwidth(m.words_w / zoom)
+            .diffuse(color)
+            .xy(m.words_x, title_y + dy);
+      };
+      line("Artist", std::string(Look::Fonts.Body16), spec.st.Artist, K, Look::Colors.Text, 24 * K);
+      line("Pack", kBody, spec.st.Pack, m.note_zoom, Look::Colors.Dim, 42 * K);
+      line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(sys, spec.st)),
+           0.9 * K, Look::DifficultyColorOf("Difficulty_" + spec.st.Difficulty), 66 * K);
+      y = block + (m.portrait ? title_y + 66 * K + 10 * K : m.banner_h);
+    }
+    if (words_h > 0) {
+      words.y(y + air);
+      y = y + air + words_h;
+      body.add(std::make_unique<scene::Frame>(std::move(words)));
+    }
+    if (spec.waiting) {
+      const double track_y = y + 14 * K;
+      const double len = std::min(220.0, m.W - 160);
+      body.add(scene::Quad::make().name("Track").y(track_y).size(len, 3).diffuse(
+          Alpha(Look::Colors.Dim, 0.3)));
+      body.add(scene::Quad::make()
+                   .name("Runner")
+                   .xy(-len / 2 + 28, track_y)
+                   .size(56, 3)
+                   .diffuse(Look::Colors.Cyan));
+      y = track_y + 2;
+    }
+    if (spec.progress) {
+      const double bar_y = y + m.gap + 6 * K;
+      const double total = static_cast<double>(spec.progress->total);
+      const double part =
+          total > 0 ? std::clamp(static_cast<double>(spec.progress->bytes) / total, 0.0, 1.0) : 0;
+      body.add(scene::Quad::make()
+                   .name("Bar")
+                   .y(bar_y)
+                   .size(m.bar_w, 5)
+                   .diffuse(Alpha(Look::Colors.Dim, 0.3)));
+      if (part > 0)
+        body.add(scene::Quad::make()
+                     .name("Fill")
+                     .xy(-m.bar_w / 2 + m.bar_w * part / 2, bar_y)
+                     .size(m.bar_w * part, 5)
+                     .diffuse(Look::Colors.Cyan));
+      scene::Text& count = body.add(scene::Text::make(kBody).name("Count"));
+      count.settext(total > 0 ? Progress(sys, spec.progress->bytes, spec.progress->total) : "");
+      count.zoom(m.note_zoom).y(bar_y + 18 * K).diffuse(Look::Colors.Dim);
+      y = bar_y + 18 * K + 9 * K;
+    }
+    drawn->buttons = 0;
+    drawn->row = {};
+    if (!spec.buttons.empty() || spec.keeps_row) {
+      const double row_y = y + RowSpace(m, spec, words_h, air) + m.button_h / 2;
+      const std::size_t n = std::min<std::size_t>(3, spec.buttons.size());
+      std::vector<double> label_widths;
+      for (std::size_t i = 0; i < n; ++i)
+        label_widths.push_back(std::ceil(Measure(
+            std::string(Look::Fonts.Wide16), Look::Capitals(spec.buttons[i].text), m.label_zoom)));
+      drawn->row = LayButtonRow(label_widths, m.W, m.min_w);
+      drawn->buttons = n;
+      drawn->row_y = m.Y + row_y;
+      const double outline =
+          std::max(1.5, 1.25 * sys.svc.display.height() /
+                            std::max(1.0, static_cast<double>(sys.svc.display.pixel_height())));
+      for (std::size_t i = 0; i < n; ++i) {
+        const CardButton& b = spec.buttons[i];
+        const int index = static_cast<int>(i) + 1;
+        const Color tint = b.kind == "primary" ? Look::Colors.Cyan : Look::Colors.Dim;
+        const bool focused = spec.pressed ? *spec.pressed == index : spec.focus == index;
+        const double w = drawn->row.widths[i];
+        scene::Frame& button = body.add(scene::Frame::make()
+                                            .name("Button" + std::to_string(index))
+                                            .xy(drawn->row.centres[i], row_y));
+        if (spec.pressed && !focused) button.diffusealpha(0.3);
+        button.add(scene::Quad::make()
+                       .name("Outline")
+                       .size(w, m.button_h)
+                       .diffuse(Alpha(tint, focused ? 1 : 0.7)));
+        button.add(scene::Quad::make()
+                       .name("Fill")
+                       .size(w - 2 * outline, m.button_h - 2 * outline)
+                       .diffuse(focused ? tint : Look::Colors.Panel));
+        scene::Text& label = button.add(scene::Text::make(Look::Fonts.Wide16).name("Label"));
+        label.settext(Look::Capitals(b.text));
+        label.zoom(m.label_zoom)
+            .maxwidth((w - 16) / m.label_zoom)
+            .diffuse(focused ? Look::Colors.Night : tint);
+      }
+    }
+    // The places the hit tests read.
+    drawn->who_y = m.Y + top + (words_h > 0 ? 0 : 0) + drawn->who_y;
+    if (words_h > 0) {
+      const scene::Actor* w = body.child("Words");
+      drawn->who_y += w ? w->state().y - top : 0;
+    }
+  };
+  hits->ButtonAt = [drawn](double x, double y) -> std::optional<int> {
+    for (std::size_t i = 0; i < drawn->buttons; ++i) {
+      const double cx = drawn->m.cx + drawn->row.centres[i];
+      if (std::abs(x - cx) <= drawn->row.widths[i] / 2 &&
+          std::abs(y - drawn->row_y) <= drawn->m.button_h / 2)
+        return static_cast<int>(i) + 1;
+    }
+    return std::nullopt;
+  };
+  hits->ChooserAt = [&sys, drawn](double x, double y) -> std::optional<int> {
+    if (!drawn->chooser) return std::nullopt;
+    const double reach = std::max(26.0, Look::Fingertip(sys) / 2);
+    if (std::abs(y - drawn->who_y) > reach) return std::nullopt;
+    const double half = drawn->name_w / 2 + 22 * drawn->m.K;
+    const double dx = x - drawn->m.cx;
+    if (drawn->m.touch) {
+      if (std::abs(dx + half) <= reach) return -1;
+      if (std::abs(dx - half) <= reach) return 1;
+    }
+    if (std::abs(dx) <= drawn->name_w / 2) return 1;
+    return std::nullopt;
+  };
+  return root;
+}
+
+std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkHeld"));
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  root->add(scene::Quad::make()
+                .name("Dim")
+                .xy(w / 2, h / 2)
+                .size(w, h)
+                .diffuse(Alpha(Look::Colors.Night, 0.86)));
+  auto hits = std::make_shared<CardHits>();
+  root->add(Make(
+      sys, [&sys] { return sys.part<PlayLinkModule>().card.value_or(PlayLinkCardSpec{}); }, hits));
+  root->on("On", [&sys, hits](scene::Actor& self) {
+    const bool any = sys.part<PlayLinkModule>().card.has_value();
+    if (scene::Actor* card = scene::FindPath(&self, "PlayLinkCard")) card->visible(any);
+    if (any && hits->Draw) hits->Draw();
+  });
+  return root;
+}
+
+}  // namespace qlv::playlinks

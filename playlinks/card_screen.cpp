@@ -1,0 +1,570 @@
+#include "playlinks/card_screen.hpp"
+
+#include <memory>
+
+#include "core/notefield.hpp"
+#include "core/system.hpp"
+#include "frontend/later_subsystems.hpp"
+#include "frontend/system_alive.hpp"
+#include "look/glow_text.hpp"
+#include "look/look.hpp"
+#include "look/titles.hpp"
+#include "online/sign_in_screen.hpp"
+#include "players/option_rows.hpp"
+#include "players/profile_settings.hpp"
+#include "playlinks/card_layout.hpp"
+#include "playlinks/card_words.hpp"
+#include "playlinks/module.hpp"
+#include "playlinks/route.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
+#include "scene/time.hpp"
+
+namespace qlv::playlinks {
+namespace {
+
+struct PassSignIn {
+  std::shared_ptr<SignInAttempt> attempt;
+  std::optional<double> sent;
+  bool approved = false;
+  double since = 0;  // seconds since the pass began, for its join and begin steps
+  int step = 0;      // 0: join next, 1: begin next, 2: under way
+};
+
+// What the card screen keeps while it is up.
+struct CardScreen {
+  bool up = false, leaving = false, starting = false;
+  PlayLinkState st;
+  std::optional<AfterPlay> after;
+  PlayLinkCardSpec spec;
+  int focus = 1, chosen = 1;
+  std::string shown;
+  double opened = 0;
+  std::optional<PassSignIn> pass;
+  std::optional<PlayLinkState> signing;
+  bool silent = false;
+  std::string under;  // the menu beneath a stacked card
+  std::shared_ptr<CardHits> hits;
+  scene::Text* hint = nullptr;
+  scene::Actor* ground = nullptr;
+  std::vector<Subscription> holds;
+  double tick = 0;
+};
+
+CardScreen& Screen(System& sys) {
+  return sys.part<CardScreen>();
+}
+PlayLinkService* Service(System& sys) {
+  return sys.svc.playlinks;
+}
+
+std::string Key(const CardScreen& s) {
+  std::string view = s.after ? (s.after->Ready ? "ready again" : "after") : s.st.State;
+  return view + "|" + s.st.Refusal + "|" + std::to_string(s.spec.buttons.size()) + "|" +
+         (s.spec.chooser.empty() ? "" : "choose");
+}
+
+void Draw(System& sys);
+void Refresh(System& sys);
+
+void PassTidy(System& sys) {
+  CardScreen& s = Screen(sys);
+  if (!s.pass) return;
+  PassSignIn pass = std::move(*s.pass);
+  s.pass.reset();
+  if (pass.attempt) pass.attempt->Cancel();
+  if (pass.approved && sys.svc.quorlavine) sys.svc.quorlavine->SignOut(PlayerNumber::P1);
+  if (sys.svc.players.is_human_player(PlayerNumber::P1))
+    sys.svc.players.unjoin_player(PlayerNumber::P1);
+}
+
+void PassFailed(System& sys) {
+  PassTidy(sys);
+  if (PlayLinkService* svc = Service(sys)) {
+    if (svc->HasSignInFailed())
+      svc->SignInFailed();
+    else
+      svc->Cancel();
+  }
+}
+
+void Hold(System& sys, const std::string& action) {
+  CardScreen& s = Screen(sys);
+  int pressed = 0;
+  for (std::size_t i = 0; i < s.spec.buttons.size(); ++i)
+    if (!action.empty() && s.spec.buttons[i].action == action) pressed = static_cast<int>(i) + 1;
+  PlayLinkCardSpec card;
+  card.heading = s.spec.heading;
+  card.song = s.spec.song;
+  card.sentence = s.spec.sentence;
+  card.mods = s.spec.mods;
+  card.note = s.spec.note;
+  card.tone = s.spec.tone;
+  card.waiting = s.spec.waiting;
+  card.keeps_row = true;
+  card.buttons = s.spec.buttons;
+  card.pressed = pressed;
+  card.focus = pressed;
+  card.st.Title = s.st.Title;
+  card.st.Subtitle = s.st.Subtitle;
+  card.st.Artist = s.st.Artist;
+  card.st.Pack = s.st.Pack;
+  card.st.Banner = s.st.Banner;
+  card.st.StepsType = s.st.StepsType;
+  card.st.Difficulty = s.st.Difficulty;
+  card.st.Meter = s.st.Meter;
+  PlayLinkModule& module = sys.part<PlayLinkModule>();
+  module.card = card;
+  module.holding = true;
+  s.spec.pressed = pressed;
+  if (pressed > 0) s.focus = pressed;
+}
+
+void Go(System& sys, const std::string& next) {
+  CardScreen& s = Screen(sys);
+  if (s.leaving) return;
+  s.leaving = true;
+  sys.svc.screens.go_to(next);
+}
+
+void Close(System& sys) {
+  CardScreen& s = Screen(sys);
+  if (s.leaving) return;
+  if (s.st.Stacked && !s.under.empty()) {
+    s.leaving = true;
+    sys.svc.screens.go_back_to(s.under);
+    return;
+  }
+  const PlayLinkModule& module = sys.part<PlayLinkModule>();
+  if (module.play && module.play->unsaved && !module.play->continues &&
+      !HumanPlayers(sys).empty()) {
+    Hold(sys, "done");
+    Draw(sys);
+  }
+  // Leaving tells the service the play is over, whose message must find the card gone.
+  s.starting = true;
+  Go(sys, LeaveSaving(sys));
+}
+
+void Read(System& sys) {
+  CardScreen& s = Screen(sys);
+  PlayLinkService* svc = Service(sys);
+  s.st = svc ? svc->GetState() : PlayLinkState{};
+  s.after.reset();
+  const PlayLinkModule& module = sys.part<PlayLinkModule>();
+  if (s.st.State == "idle" && module.play && svc) {
+    const PlayLinkPlay play = svc->GetPlay();
+    if (play.Active) {
+      AfterPlay after{.play = play, .Ready = false, .Who = {}, .Note = {}};
+      if (Ready(sys)) {
+        after.Ready = true;
+        after.Who = module.play->who;
+        after.Note = module.play->note;
+      }
+      s.after = after;
+    }
+  }
+  if (s.after) {
+    const Song* song = sys.svc.selection.current_song();
+    const auto humans = HumanPlayers(sys);
+    const PlayerNumber pn = humans.empty() ? sys.svc.players.master_player() : humans.front();
+    const Steps* steps = sys.svc.selection.current_steps(pn);
+    s.st.HasSong = song != nullptr;
+    if (song) {
+      s.st.Title = song->title;
+      s.st.Subtitle = song->subtitle;
+      s.st.Artist = song->artist;
+      s.st.Pack = song->group;
+      s.st.Banner = song->banner;
+    }
+    if (steps) {
+      std::string type = steps->steps_type;
+      if (type.starts_with("StepsType_")) type = type.substr(10);
+      for (char& c : type)
+        c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      s.st.StepsType = type;
+      s.st.Difficulty = steps->difficulty.starts_with("Difficulty_") ? steps->difficulty.substr(11)
+                                                                     : steps->difficulty;
+      s.st.Meter = steps->meter;
+    }
+  } else if (s.st.Own && s.st.Banner.empty() && svc && svc->GetSong()) {
+    s.st.Banner = svc->GetSong()->banner;
+  }
+  const bool nobody = s.st.State == "refused" && s.st.Refusal == "sign_in_needed";
+  if (!nobody)
+    s.silent = false;
+  else if (s.pass && s.pass->sent && sys.svc.clock.seconds() - *s.pass->sent >= kSilenceSeconds)
+    s.silent = true;
+  if (s.silent) {
+    PlayLinkState copy = s.st;
+    copy.Refusal = "unreachable";
+    s.spec = Spec(sys, copy, s.after);
+  } else {
+    s.spec = Spec(sys, s.st, s.after);
+  }
+  s.spec.st = s.st;
+  if (s.st.State == "signing_in") {
+    s.signing = s.st;
+  } else if (s.st.State == "asking" && s.signing && !s.after) {
+    s.spec = Spec(sys, *s.signing, std::nullopt);
+    s.spec.st = *s.signing;
+  } else {
+    s.signing.reset();
+  }
+}
+
+std::string HintLine(System& sys, const CardScreen& s) {
+  const PlayLinkCardSpec& spec = s.spec;
+  if (spec.pressed) return {};
+  auto caps = [](const std::string& t) { return Look::Capitals(t); };
+  if (Look::TouchFirst(sys))
+    return spec.buttons.size() > 1 ? sys.svc.theme.get_string(kSection, "HintsTouch") : "";
+  if (!spec.chooser.empty()) return sys.svc.theme.get_string(kSection, "HintsChoose");
+  if (spec.buttons.size() >= 2)
+    return FormatPrintf(sys.svc.theme.get_string(kSection, "Hints"),
+                        {Value(caps(spec.buttons.back().text))});
+  if (spec.buttons.size() == 1)
+    return FormatPrintf(sys.svc.theme.get_string(kSection, "HintsNone"),
+                        {Value(caps(spec.buttons.front().text))});
+  return {};
+}
+
+void Draw(System& sys) {
+  CardScreen& s = Screen(sys);
+  s.spec.focus = s.focus;
+  s.spec.chosen = s.chosen;
+  if (s.hits && s.hits->Draw) s.hits->Draw();
+  if (s.hint) s.hint->settext(HintLine(sys, s));
+  if (s.ground) s.ground->visible(s.st.Stacked);
+}
+
+void PassBegin(System& sys) {
+  CardScreen& s = Screen(sys);
+  auto alive = AliveToken(sys);
+  SignInHandlers handlers{.shown =
+                              [&sys, alive](const SignInLink&) {
+                                if (alive.expired()) return;
+                                CardScreen& s = Screen(sys);
+                                if (s.pass && !s.leaving) s.pass->sent = sys.svc.clock.seconds();
+                              },
+                          .approved =
+                              [&sys, alive](const OnlineAccount&) {
+                                if (alive.expired()) return;
+                                CardScreen& s = Screen(sys);
+                                if (!s.pass || s.leaving) return;
+                                s.pass->approved = true;
+                                // The sign-in the device keeps stays with player 1; the service
+                                // asks again as them.
+                                sys.functions.call(qlv::fn::Sync);
+                                s.pass.reset();
+                                if (PlayLinkService* svc = Service(sys)) svc->AskAgain();
+                              },
+                          .failed =
+                              [&sys, alive](const std::string&) {
+                                if (alive.expired()) return;
+                                CardScreen& s = Screen(sys);
+                                if (s.pass && !s.leaving) PassFailed(sys);
+                              }};
+  s.pass->attempt = sys.functions.call(
+      qlv::fn::StartSignIn, SignInTarget{.pn = PlayerNumber::P1, .keep = true, .dir = std::nullopt},
+      std::move(handlers));
+}
+
+void PassStart(System& sys) {
+  CardScreen& s = Screen(sys);
+  if (PlayLinkService* svc = Service(sys)) svc->TakeStage();
+  if (!HumanPlayers(sys).empty()) {
+    Hold(sys, "");
+    Draw(sys);
+    Go(sys, StartPass(sys));
+    return;
+  }
+  s.pass = PassSignIn{};
+}
+
+// The pass's join and begin steps, 0.1 s apart.
+void PassSteps(System& sys, double dt) {
+  CardScreen& s = Screen(sys);
+  if (!s.pass || s.leaving || s.pass->step >= 2) return;
+  s.pass->since += dt;
+  if (s.pass->step == 0 && s.pass->since >= 0.1) {
+    if (!sys.svc.players.is_human_player(PlayerNumber::P1))
+      sys.svc.players.join_player(PlayerNumber::P1);
+    s.pass->step = 1;
+  } else if (s.pass->step == 1 && s.pass->since >= 0.2) {
+    s.pass->step = 2;
+    PassBegin(sys);
+  }
+}
+
+void Refresh(System& sys) {
+  CardScreen& s = Screen(sys);
+  if (!s.up || s.leaving || s.starting) return;
+  Read(sys);
+  const std::string key = Key(s);
+  if (key != s.shown) {
+    s.shown = key;
+    s.focus = 1;
+    s.chosen = 1;
+  }
+  if (s.pass && s.st.State != "signing_in") PassTidy(sys);
+  if (s.st.State == "idle" && !s.after) {
+    Close(sys);
+    return;
+  }
+  Draw(sys);
+  if (s.st.State == "signing_in" && !s.pass) PassStart(sys);
+}
+
+void StartSong(System& sys, const std::string& go) {
+  CardScreen& s = Screen(sys);
+  PlayLinkService* svc = Service(sys);
+  if (!svc) return;
+  const Song* song = svc->GetSong();
+  const Steps* steps = svc->GetSteps();
+  if (!song || !steps) {
+    svc->Cancel();
+    return;
+  }
+  s.starting = true;
+  Hold(sys, go == "options" ? "options" : "start");
+  Draw(sys);
+  svc->TakeStage();
+  const std::string next = Start(sys, s.st, song, steps, go);
+  svc->Started();
+  Go(sys, next);
+}
+
+void OpenSite(System& sys, const std::string& path) {
+  std::string site = sys.svc.quorlavine ? sys.svc.quorlavine->GetServer() : std::string();
+  if (site.empty()) site = sys.svc.prefs.get("QuorlavineServer").to_plain_text();
+  sys.svc.machine.OpenUrl(site + path);
+}
+
+void Act(System& sys, const std::string& action) {
+  CardScreen& s = Screen(sys);
+  if (s.leaving) return;
+  PlayLinkService* svc = Service(sys);
+  if (!svc) return;
+  bool refresh = true;
+  if (action == "start" || action == "options") {
+    if (s.st.State == "ready") StartSong(sys, action == "options" ? "options" : "play");
+    return;
+  }
+  if (action == "options_again") {
+    Hold(sys, "options_again");
+    Draw(sys);
+    Go(sys, OptionsAgain(sys));
+    return;
+  }
+  if (action == "again") {
+    Hold(sys, "again");
+    Draw(sys);
+    Go(sys, sys.branch.ask("GameplayScreen"));
+    return;
+  }
+  if (action == "sign_in") {
+    PassTidy(sys);
+    svc->TakeStage();
+    Go(sys, StartSignIn(sys));
+    return;
+  }
+  if (action == "done") {
+    Close(sys);
+    return;
+  }
+  if (action == "cancel" || action == "close") {
+    PassTidy(sys);
+    svc->Cancel();
+  } else if (action == "not_now") {
+    svc->NotNow();
+  } else if (action == "guest") {
+    svc->PlayAsGuest();
+  } else if (action == "choose") {
+    const PlayLinkCardSpec& spec = s.spec;
+    if (s.chosen >= 1 && s.chosen <= static_cast<int>(spec.chooser.size()))
+      svc->ChooseProfile(spec.chooser[static_cast<std::size_t>(s.chosen - 1)].ProfileId);
+  } else if (action == "download") {
+    svc->Download();
+  } else if (action == "try_again") {
+    svc->TryAgain();
+  } else if (action == "play") {
+    svc->PlayKept();
+  } else if (action == "browser") {
+    svc->HandBack();
+  } else if (action == "update") {
+    OpenSite(sys, "/download/");
+    refresh = false;
+  } else if (action == "page") {
+    if (s.after && !s.after->play.SongUrl.empty()) sys.svc.machine.OpenUrl(s.after->play.SongUrl);
+    refresh = false;
+  }
+  if (refresh) Refresh(sys);
+}
+
+void Press(System& sys, int index) {
+  const CardScreen& s = Screen(sys);
+  if (index >= 1 && index <= static_cast<int>(std::min<std::size_t>(3, s.spec.buttons.size())))
+    Act(sys, s.spec.buttons[static_cast<std::size_t>(index - 1)].action);
+}
+
+void Move(System& sys, int by) {
+  CardScreen& s = Screen(sys);
+  const int n = static_cast<int>(std::min<std::size_t>(3, s.spec.buttons.size()));
+  if (n < 2) return;
+  const int focus = std::clamp(s.focus + by, 1, n);
+  if (focus == s.focus) return;
+  s.focus = focus;
+  Draw(sys);
+}
+
+void Choose(System& sys, int by) {
+  CardScreen& s = Screen(sys);
+  const int n = static_cast<int>(s.spec.chooser.size());
+  if (n < 2) return;
+  s.chosen = (s.chosen - 1 + by + n) % n + 1;
+  Draw(sys);
+}
+
+bool Input(System& sys, const InputEvent& event) {
+  CardScreen& s = Screen(sys);
+  if (!s.up || s.leaving) return false;
+  if (const auto* touch = std::get_if<TouchEvent>(&event)) {
+    if (touch->kind != TouchEvent::Kind::Tap || !s.hits) return false;
+    if (const auto button = s.hits->ButtonAt(touch->x, touch->y)) {
+      if (sys.svc.touch) sys.svc.touch->SetGestureHandled();
+      s.focus = *button;
+      Press(sys, *button);
+    } else if (const auto turn = s.hits->ChooserAt(touch->x, touch->y)) {
+      if (sys.svc.touch) sys.svc.touch->SetGestureHandled();
+      Choose(sys, *turn);
+    }
+    return false;
+  }
+  const auto* button = std::get_if<ButtonEvent>(&event);
+  if (!button || button->type != PressType::FirstPress) return false;
+  const std::string& b = button->GameButton;
+  const bool chooser = !s.spec.chooser.empty();
+  if (chooser && (b == "Up" || b == "MenuUp")) {
+    Choose(sys, -1);
+  } else if (chooser && (b == "Down" || b == "MenuDown")) {
+    Choose(sys, 1);
+  } else if (b == "Left" || b == "MenuLeft" || b == "Up" || b == "MenuUp") {
+    Move(sys, -1);
+  } else if (b == "Right" || b == "MenuRight" || b == "Down" || b == "MenuDown") {
+    Move(sys, 1);
+  } else if (b == "Start" || b == "Center") {
+    if (sys.svc.clock.seconds() - s.opened >= kStartGuardSeconds) Press(sys, s.focus);
+  } else if (b == "Back" || b == "Select") {
+    if (s.spec.back) Act(sys, *s.spec.back);
+  }
+  return false;
+}
+
+std::unique_ptr<scene::Frame> CardOverlay(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkScreen"));
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  root->add(
+      scene::Quad::make()
+          .name("Dim")
+          .xy(w / 2, h / 2)
+          .size(w, h)
+          .diffuse(Color{Look::Colors.Night.r, Look::Colors.Night.g, Look::Colors.Night.b, 0.86}));
+  CardScreen& s = Screen(sys);
+  s.hits = std::make_shared<CardHits>();
+  root->add(PlayLinkCard::Make(
+      sys, [&sys] { return Screen(sys).spec; }, s.hits));
+  const double ground_h = IsPortraitScreen(sys) ? 48 : 36;
+  s.ground = &root->add(scene::Quad::make()
+                            .name("Ground")
+                            .xy(w / 2, h - ground_h / 2)
+                            .size(w, ground_h)
+                            .diffuse(Look::Colors.Night));
+  s.ground->visible(false);
+  scene::Text& hint = root->add(scene::Text::make(Look::Fonts.Body16).name("Hint"));
+  hint.xy(w / 2, h - (IsPortraitScreen(sys) ? 24 : 18)).zoom(0.8).diffuse(Look::Colors.Violet);
+  s.hint = &hint;
+  auto alive = AliveToken(sys);
+  root->set_update_function([&sys, alive](scene::Actor&, double dt) {
+    if (alive.expired()) return;
+    CardScreen& s = Screen(sys);
+    PassSteps(sys, dt);
+    s.tick += dt;
+    if (s.tick + 1e-9 < kRefreshSeconds) return;
+    s.tick = 0;
+    Refresh(sys);
+  });
+  root->on(kPlayLinkChanged, [&sys, alive](scene::Actor&) {
+    if (!alive.expired()) Refresh(sys);
+  });
+  return root;
+}
+
+void Begin(System& sys) {
+  CardScreen& s = Screen(sys);
+  s.up = true;
+  s.leaving = false;
+  s.starting = false;
+  s.shown.clear();
+  s.focus = s.chosen = 1;
+  s.silent = false;
+  s.signing.reset();
+  s.tick = 0;
+  s.holds.clear();
+  s.holds.push_back(sys.svc.screens.add_input_callback(
+      [&sys](const InputEvent& event) { return Input(sys, event); }));
+  for (PlayerNumber pn : kPlayers) s.holds.push_back(sys.svc.screens.redirect_input(pn));
+  PlayLinkModule& module = sys.part<PlayLinkModule>();
+  module.holding = false;
+  module.card.reset();
+  TakeOptions(sys);
+  sys.svc.messages.broadcast("PlayLinkCard");
+  if (module.signing_in) {
+    module.signing_in = false;
+    online::SignInTargetOf(sys).reset();
+    if (PlayLinkService* svc = Service(sys)) svc->AskAgain();
+  }
+  if (PlayLinkService* svc = Service(sys)) {
+    const PlayLinkState st = svc->GetState();
+    if (st.Stacked && !st.Under.empty() && !st.Under.starts_with(kCardScreen)) s.under = st.Under;
+    if (!st.Stacked) s.under.clear();
+  }
+  s.opened = sys.svc.clock.seconds();
+  Refresh(sys);
+}
+
+void End(System& sys) {
+  CardScreen& s = Screen(sys);
+  s.holds.clear();
+  PassTidy(sys);
+  s.up = false;
+  s.hint = nullptr;
+  s.ground = nullptr;
+  sys.svc.messages.broadcast("PlayLinkCard");
+}
+
+}  // namespace
+
+void InstallCardScreens(System& sys) {
+  ScreenManager& screens = sys.svc.screens;
+  sys.keep(
+      screens.add_layer(kCardScreen, ScreenLayer::Overlay, [&sys] { return CardOverlay(sys); }));
+  sys.keep(screens.add_behaviour(kCardScreen, {.begin = [&sys] { Begin(sys); },
+                                               .update = nullptr,
+                                               .input = nullptr,
+                                               .end = [&sys](bool) { End(sys); }}));
+  for (const char* hold : {kSaveScreen, kLoadScreen})
+    sys.keep(screens.add_layer(hold, ScreenLayer::Overlay,
+                               [&sys] { return PlayLinkCard::MakeHeld(sys); }));
+  // The fresh game's profile is in force as the load screen goes.
+  sys.keep(screens.add_behaviour(
+      kLoadScreen, {.begin = nullptr, .update = nullptr, .input = nullptr, .end = [&sys](bool) {
+                      for (PlayerNumber pn : HumanPlayers(sys)) {
+                        const auto profile = sys.svc.players.profile(pn);
+                        if (!profile || !profile->persistent) LoadGuest(sys, pn);
+                        ApplyMods(sys, pn);
+                      }
+                    }}));
+}
+
+}  // namespace qlv::playlinks

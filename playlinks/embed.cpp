@@ -1,0 +1,290 @@
+#include "playlinks/embed.hpp"
+
+#include <regex>
+#include <set>
+
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "players/option_rows.hpp"
+#include "stage/stage_dancers.hpp"
+
+namespace qlv::playlinks {
+namespace {
+
+struct SpeedRange {
+  double least, most, step;
+};
+
+Value SpeedSteps() {
+  Value steps = Value::table(true);
+  for (const auto& [kind, range] :
+       {std::pair{"X", SpeedRange{0.05, 20, 0.05}}, std::pair{"C", SpeedRange{5, 2000, 5}},
+        std::pair{"M", SpeedRange{5, 2000, 5}}}) {
+    Value entry = Value::table(true);
+    entry.as_table().set("least", Value(range.least));
+    entry.as_table().set("most", Value(range.most));
+    entry.as_table().set("step", Value(range.step));
+    steps.as_table().set(kind, entry);
+  }
+  return steps;
+}
+
+bool LeftOut(const std::string& id) {
+  return id == "Stepchart" || id == "MusicRate" || id == "NoteSkinVariant" ||
+         id == "HideLightType" || id.starts_with("ScreenAfterPlayerOptions");
+}
+
+// Every "[m]" mark with the blanks before it.
+std::string WithoutMarks(std::string help) {
+  static const std::regex mark(R"(\s*\[m\])");
+  return std::regex_replace(help, mark, "");
+}
+
+std::optional<double> ReadNumber(const Value& v) {
+  if (v.is_number()) return v.as_number();
+  if (!v.is_text()) return std::nullopt;
+  const std::string& t = v.as_text();
+  char* end = nullptr;
+  const double n = std::strtod(t.c_str(), &end);
+  if (t.empty() || end != t.c_str() + t.size()) return std::nullopt;
+  return n;
+}
+
+Value Prefixed(const Value& v) {
+  return v.is_text() ? Value("Hide" + v.as_text()) : v;
+}
+
+bool SameKind(const Value& a, const Value& b) {
+  return (a.is_bool() && b.is_bool()) || (a.is_number() && b.is_number()) ||
+         (a.is_text() && b.is_text()) || (a.is_table() && b.is_table());
+}
+
+const std::string& GameOf(const System& sys, std::string& keep) {
+  keep = sys.svc.style.current_game().value_or("dance");
+  return keep;
+}
+
+bool NoteSkinExists(const System& sys, const std::string& name) {
+  if (!sys.svc.noteskins) return false;
+  std::string game;
+  for (const std::string& n : sys.svc.noteskins->names(GameOf(sys, game)))
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<SpeedToken> ReadSpeedToken(const std::string& text) {
+  static const std::regex x(R"(^\s*(\d*\.?\d+)\s*[xX]\s*$)");
+  static const std::regex cm(R"(^\s*([cCmM])\s*(\d*\.?\d+)\s*$)");
+  std::smatch m;
+  if (std::regex_match(text, m, x)) return SpeedToken{"X", std::stod(m[1].str())};
+  if (std::regex_match(text, m, cm)) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(m[1].str()[0])));
+    return SpeedToken{std::string(1, letter), std::stod(m[2].str())};
+  }
+  return std::nullopt;
+}
+
+std::string WriteSpeedToken(const std::string& kind, double speed) {
+  if (kind == "X") return FormatNumber(speed) + "x";
+  return kind + FormatNumber(speed);
+}
+
+bool TakeSpeedToken(ActiveModifiers& mods, const Value& value) {
+  if (!value.is_text()) return false;
+  const auto token = ReadSpeedToken(value.as_text());
+  if (!token) return false;
+  mods.SpeedModType = token->kind;
+  mods.SpeedMod = token->speed;
+  return true;
+}
+
+bool EmbedPlaying(const System& sys) {
+  if (!sys.svc.embed) return false;
+  return sys.svc.embed->EmbedMode() == std::optional<std::string>("play");
+}
+
+Value EmbedOptionRows(System& sys, Value rows, std::optional<PlayerNumber> player) {
+  const PlayerNumber pn = player.value_or(PlayerNumber::P1);
+  Value result = Value::list({});
+  if (!rows.is_table()) return result;
+  Value kinds;
+  for (const Value& row : rows.as_table().array) {
+    if (!row.is_table()) continue;
+    const std::string id = row.get("id").to_plain_text();
+    if (id == "SpeedModType") {
+      kinds = row;
+      continue;
+    }
+    if (LeftOut(id)) continue;
+    result.as_table().array.push_back(row);
+  }
+  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  for (Value& row : result.as_table().array) {
+    Table& t = row.as_table();
+    if (const Value help = t.get("help"); help.is_text())
+      t.set("help", Value(WithoutMarks(help.as_text())));
+    const std::string id = t.get("id").to_plain_text();
+    if (id == "SpeedMod" && kinds.is_table()) {
+      Value speed = Value::table(true);
+      Table& s = speed.as_table();
+      s.set("id", Value("SpeedMod"));
+      s.set("title", t.get("title"));
+      s.set("help", t.get("help"));
+      s.set("kind", Value("speed"));
+      s.set("target", Value("player"));
+      s.set("choices", kinds.get("choices"));
+      s.set("default", Value(WriteSpeedToken(mods.SpeedModType == "X" ? "X" : mods.SpeedModType,
+                                             mods.SpeedMod)));
+      s.set("speeds", SpeedSteps());
+      row = speed;
+    } else if (id == "Hide") {
+      if (const Value choices = t.get("choices"); choices.is_table())
+        for (Value& c : choices.as_table().array)
+          if (c.is_table()) c.as_table().set("value", Prefixed(c.get("value")));
+      if (const Value def = t.get("default"); def.is_table())
+        for (Value& d : def.as_table().array) d = Prefixed(d);
+    } else if (id == "TargetScore") {
+      const Value def = t.get("default");
+      std::optional<int> place;
+      if (const Value choices = t.get("choices"); choices.is_table()) {
+        int i = 0;
+        for (Value& c : choices.as_table().array) {
+          ++i;
+          if (!c.is_table()) continue;
+          if (!place && c.get("value") == def) place = i;
+          c.as_table().set("value", Value(i));
+        }
+      }
+      if (place) t.set("default", Value(*place));
+    } else if (id == "TiltMultiplier") {
+      if (const Value choices = t.get("choices"); choices.is_table())
+        for (Value& c : choices.as_table().array)
+          if (c.is_table())
+            if (const auto n = ReadNumber(c.get("value"))) c.as_table().set("value", Value(*n));
+      if (const auto n = ReadNumber(t.get("default"))) t.set("default", Value(*n));
+    }
+  }
+  return result;
+}
+
+void ApplyPlay(System& sys, PlayerNumber pn, const Value& rows) {
+  if (!sys.loaded()) return;
+  ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  const PlayerOptions& engine = sys.svc.options.player_options(pn, ModsLevel::Preferred);
+  if (engine.speed_type == 'C' || engine.speed_type == 'M' || engine.speed_type == 'X') {
+    mods.SpeedModType = std::string(1, engine.speed_type);
+    mods.SpeedMod = engine.speed;
+  }
+  std::set<std::string> considered, on;
+  if (rows.is_table()) {
+    for (const auto& [id, value] : rows.as_table().fields) {
+      if (id == "SpeedMod") {
+        TakeSpeedToken(mods, value);
+        continue;
+      }
+      if (id == "NoteSkin") {
+        if (value.is_text() && NoteSkinExists(sys, value.as_text())) {
+          mods.NoteSkin = value.as_text();
+          mods.NoteSkinChosen = true;
+          mods.NoteSkinVariant.reset();
+        }
+        continue;
+      }
+      const auto row = BuildOptionRow(sys, id);
+      if (!row) {
+        sys.svc.log.warn("The page's option " + id + " names no row; it is ignored");
+        continue;
+      }
+      if (row->SelectType == RowSelect::SelectMultiple) {
+        for (std::size_t i = 0; i < row->size(); ++i) {
+          const std::string key = row->value_at(i).to_plain_text();
+          considered.insert(id == "Hide" ? "Hide" + key : key);
+        }
+        if (value.is_table())
+          for (const Value& v : value.as_table().array)
+            if (v.is_text()) {
+              considered.insert(v.as_text());
+              on.insert(v.as_text());
+            }
+        continue;
+      }
+      const Value held = GetMod(mods, id);
+      Value given = value;
+      if (held.is_number() && value.is_text()) {
+        const auto n = ReadNumber(value);
+        given = n ? Value(*n) : Value();
+      }
+      if (given.is_nil()) {
+        sys.svc.log.warn("The page's value for " + id + " is not a number; it is ignored");
+        continue;
+      }
+      if (held.is_nil() || SameKind(held, given)) {
+        if (!SetMod(mods, id, given))
+          sys.svc.log.warn("The page's value for " + id + " does not fit the row; it is ignored");
+      } else {
+        sys.svc.log.warn("The page's value for " + id + " is of the wrong kind; it is ignored");
+      }
+    }
+  }
+  for (const std::string& key : considered)
+    if (GetMod(mods, key).is_bool()) SetMod(mods, key, Value(on.count(key) > 0));
+  sys.global().ActiveModifiers.SetMusicRate(
+      sys.svc.options.song_options(ModsLevel::Preferred).music_rate);
+  ApplyMods(sys, pn);
+}
+
+Value GetReplayOptions(const System& sys, PlayerNumber pn) {
+  Value out = Value::table(true);
+  Value hud = Value::table(true);
+  if (sys.loaded()) {
+    const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+    ForEachField<ActiveModifiers>([&](const auto& entry) {
+      const Value v = GetMod(mods, entry.name);
+      if (v.is_bool() || v.is_number() || v.is_text() ||
+          (entry.name == "TimingWindows" && v.is_table()))
+        hud.as_table().set(entry.name, v);
+    });
+  }
+  out.as_table().set("theme", Value("Quorlavine"));
+  out.as_table().set("hud", hud);
+  out.as_table().set("character", Value(Stage::ChosenCharacter(sys).value_or("")));
+  return out;
+}
+
+void ApplyEmbedOptions(System& sys, PlayerNumber pn, const Value& options,
+                       const std::string& mode) {
+  if (mode == "play") {
+    ApplyPlay(sys, pn, options);
+    return;
+  }
+  if (!options.is_table() || options.get("theme") != Value("Quorlavine")) return;
+  const Value hud = options.get("hud");
+  if (sys.loaded() && hud.is_table()) {
+    ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+    for (const auto& [key, value] : hud.as_table().fields) {
+      const Value held = GetMod(mods, key);
+      if (!held.is_nil() && SameKind(held, value)) SetMod(mods, key, value);
+    }
+  }
+  if (const Value character = options.get("character"); character.is_text())
+    SetThemePref(sys, "StageCharacter", character);
+}
+
+void InstallEmbed(System& sys) {
+  sys.branch.wrap("GameplayScreen", "EmbedGameplayScreen", [&sys](const Branch::Step& inner) {
+    return EmbedPlaying(sys) ? std::string("ScreenGameplayEmbed") : inner();
+  });
+  if (!sys.svc.embed) return;
+  sys.keep(sys.svc.embed->set_hooks(
+      {.EmbedOptionRows = [&sys](Value rows,
+                                 PlayerNumber pn) { return EmbedOptionRows(sys, rows, pn); },
+       .ApplyEmbedOptions =
+           [&sys](PlayerNumber pn, const Value& options, const std::string& mode) {
+             ApplyEmbedOptions(sys, pn, options, mode);
+           },
+       .GetReplayOptions = [&sys](PlayerNumber pn) { return GetReplayOptions(sys, pn); }}));
+}
+
+}  // namespace qlv::playlinks

@@ -1,0 +1,62 @@
+#include "host/zip_archive.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qlv::host {
+namespace {
+
+TEST(ZipArchive, ReadsBackWhatWasWrittenStoredOrDeflated) {
+  const std::string big(5000, 'a');
+  const std::string zip = WriteZip({{"song.ini", "title=Night Drive\n", false, true},
+                                    {"music/loop.txt", big, false, true},
+                                    {"stored.txt", "kept as it is", false, false}});
+  const ZipRead read = ReadZip(zip, 1 << 20);
+  ASSERT_FALSE(read.refusal) << *read.refusal;
+  ASSERT_EQ(read.entries.size(), 3u);
+  EXPECT_EQ(read.entries[0].name, "song.ini");
+  EXPECT_EQ(read.entries[0].data, "title=Night Drive\n");
+  EXPECT_EQ(read.entries[1].data, big);
+  EXPECT_EQ(read.entries[2].data, "kept as it is");
+}
+
+TEST(ZipArchive, RefusesTheWholeArchiveForOneHostileEntry) {
+  struct Case {
+    const char* name;
+    ZipWriteEntry entry;
+    std::size_t limit;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"an absolute path", {"/etc/passwd", "x", false, false}, 1 << 20, "absolute"},
+      {"a drive letter", {"C:/boot.ini", "x", false, false}, 1 << 20, "absolute"},
+      {"a backslash root", {"\\windows\\x", "x", false, false}, 1 << 20, "absolute"},
+      {"climbing out", {"../../escape.txt", "x", false, false}, 1 << 20, "climbs"},
+      {"climbing from inside", {"notes/../../x", "x", false, false}, 1 << 20, "climbs"},
+      {"climbing with backslashes", {"a\\..\\..\\x", "x", false, false}, 1 << 20, "climbs"},
+      {"a symbolic link", {"music.ogg", "/etc/passwd", true, false}, 1 << 20, "link"},
+      {"larger than the limit", {"big.bin", std::string(4096, 'b'), false, true}, 4000,
+       "too_large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string zip = WriteZip({{"song.ini", "ok", false, true}, c.entry});
+    const ZipRead read = ReadZip(zip, c.limit);
+    ASSERT_TRUE(read.refusal);
+    EXPECT_EQ(*read.refusal, c.refusal);
+    EXPECT_TRUE(read.entries.empty());
+  }
+}
+
+TEST(ZipArchive, RefusesWhatIsNotAnArchiveOrIsDamaged) {
+  EXPECT_EQ(ReadZip("", 100).refusal, "malformed");
+  EXPECT_EQ(ReadZip(std::string(200, 'z'), 100).refusal, "malformed");
+  std::string zip = WriteZip({{"song.ini", "title=x", false, false}});
+  zip[zip.find("title") + 1] = 'X';  // the stored data no longer matches its checksum
+  EXPECT_EQ(ReadZip(zip, 1 << 20).refusal, "malformed");
+  // Cut short: the directory points past the end.
+  const std::string whole = WriteZip({{"song.ini", std::string(300, 'q'), false, false}});
+  EXPECT_TRUE(ReadZip(whole.substr(0, 100) + whole.substr(whole.size() - 22), 1 << 20).refusal);
+}
+
+}  // namespace
+}  // namespace qlv::host

@@ -1,0 +1,208 @@
+#include "playlinks/route.hpp"
+
+#include <gtest/gtest.h>
+
+#include "online/sign_in_screen.hpp"
+#include "players/later_subsystems.hpp"
+#include "tests/playlinks/play_link_fixture.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+
+struct Route : tests::PlayLinkGame {
+  // A song of the library and its first chart.
+  const Song* song() { return host.songs.songs().at(0); }
+  const Song* other() { return host.songs.songs().at(1); }
+  PlayLinkState ready(const char* under, const char* who = "guest") {
+    PlayLinkState st;
+    st.State = "ready";
+    st.Under = under;
+    st.Stacked = true;
+    st.Who =
+        PlayLinkWho{.Kind = who, .Name = "", .Username = "", .Player = P1, .ProfileId = "00000001"};
+    return st;
+  }
+  void on(const char* screen) {
+    host.screens.set_new_screen(screen);
+    host.frame();
+  }
+};
+
+TEST_F(Route, WhatALinkWaitsFor) {
+  struct Case {
+    const char* name;
+    const char* screen;
+    bool joined, course, event, match, play;
+    const char* mode;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"the title menu, nobody in", "ScreenTitleMenu", false, false, false, false, false, "", ""},
+      {"nobody in, whatever the game's kind", "ScreenTitleMenu", false, true, false, false, false,
+       "Workout", ""},
+      {"a song's results", "ScreenEvaluationStage", true, false, true, false, false, "",
+       "a song's results"},
+      {"a profile being saved", "ScreenProfileSave", true, false, true, false, false, "",
+       "a profile being saved"},
+      {"a money match on any screen", "ScreenTitleMenu", false, false, false, true, false, "",
+       "a money match"},
+      {"a link's song", "ScreenSelectMusic", true, false, true, false, true, "", "a link's song"},
+      {"one player without event mode", "ScreenSelectMusic", true, false, false, false, false, "",
+       "a game of another kind"},
+      {"a workout in event mode", "ScreenSelectMusic", true, false, true, false, false, "Workout",
+       "a game of another kind"},
+      {"a course", "ScreenSelectMusic", true, true, true, false, false, "",
+       "a game of another kind"},
+      {"one player in event mode", "ScreenSelectMusic", true, false, true, false, false, "Dance",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.game.reset_game();
+    if (c.joined) join();
+    host.game.set_course_mode(c.course);
+    host.game.set_temporary_event_mode(c.event);
+    if (*c.mode)
+      host.game.set_env("QLVMode", c.mode);
+    else
+      host.game.remove_env("QLVMode");
+    const bool match = c.match;
+    sys.functions.define(fn::MoneyMatch::Live, [match] { return match; });
+    if (c.play)
+      module().play = playlinks::LinkPlay{};
+    else
+      module().play.reset();
+    on(c.screen);
+    EXPECT_EQ(playlinks::PlayLinkBusy(sys).value_or(""), c.reason);
+  }
+}
+
+TEST_F(Route, ALinkFoundOnEachKindOfMenu) {
+  struct Case {
+    const char* name;
+    bool joined;
+    const char* under;
+    const char* who;
+    const char* next;
+    const char* pending;
+  };
+  const Case cases[] = {
+      {"song selection, one player", true, "ScreenSelectMusic", "guest", "ScreenGameplay", ""},
+      {"the options asked for", true, "ScreenSelectMusic", "guest", "ScreenPlayerOptions", ""},
+      {"another menu, one player", true, "ScreenTitleMenu", "guest", "ScreenQuorlavinePlayLinkSave",
+       "here"},
+      {"a profile not in the game", true, "ScreenSelectMusic", "profile",
+       "ScreenQuorlavinePlayLinkSave", "fresh"},
+      {"nobody in", false, "ScreenTitleMenu", "guest", "ScreenQuorlavinePlayLinkLoad", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.game.reset_game();
+    module() = playlinks::PlayLinkModule{};
+    if (c.joined) join();
+    const std::string go = std::string(c.name) == "the options asked for" ? "options" : "play";
+    const std::string next =
+        playlinks::Start(sys, ready(c.under, c.who), song(), &song()->steps[0], go);
+    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(module().pending ? module().pending->kind : "", c.pending);
+    if (!*c.pending) {
+      ASSERT_TRUE(module().play);
+      EXPECT_EQ(host.game.current_song(), c.joined ? song() : nullptr);
+      EXPECT_EQ(module().play->ready, go == "options");
+    }
+  }
+}
+
+TEST_F(Route, TheStepsThatChangeTheGameDoTheirWorkOnce) {
+  join();
+  host.game.set_current_song(other());
+  // One more song of the game under way, after the profile is saved: asked three times.
+  on("ScreenTitleMenu");
+  ASSERT_EQ(playlinks::Start(sys, ready("ScreenTitleMenu"), song(), &song()->steps[0], "play"),
+            "ScreenQuorlavinePlayLinkSave");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(playlinks::AfterSave(sys), "ScreenGameplay");
+  ASSERT_TRUE(module().play);
+  EXPECT_TRUE(module().play->continues);
+  EXPECT_EQ(module().play->was.song, other());
+  EXPECT_EQ(host.game.current_song(), song());
+  // A fresh game: the song is set once however often the load screen asks.
+  module() = playlinks::PlayLinkModule{};
+  host.game.reset_game();
+  EXPECT_EQ(playlinks::Start(sys, ready("ScreenTitleMenu"), song(), &song()->steps[0], "play"),
+            "ScreenQuorlavinePlayLinkLoad");
+  EXPECT_TRUE(host.game.is_human_player(P1));
+  EXPECT_EQ(host.game.env("QLVMode"), "Dance");
+  EXPECT_EQ(playlinks::AfterLoad(sys), "ScreenGameplay");
+  host.game.set_current_song(other());
+  EXPECT_EQ(playlinks::AfterLoad(sys), "ScreenGameplay");
+  EXPECT_EQ(host.game.current_song(), other());
+  // Nothing pending: the title menu.
+  module() = playlinks::PlayLinkModule{};
+  EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
+  EXPECT_EQ(playlinks::AfterLoad(sys), sys.branch.ask("TitleMenu"));
+}
+
+TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
+  join();
+  on("ScreenSelectMusic");
+  host.game.set_current_song(other());
+  ASSERT_EQ(playlinks::Start(sys, ready("ScreenSelectMusic"), song(), &song()->steps[0], "play"),
+            "ScreenGameplay");
+  // Backing out of the song, or its results' profile save, lead to the card.
+  EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), "ScreenQuorlavinePlayLink");
+  EXPECT_EQ(sys.branch.ask("AfterProfileSave"), "ScreenQuorlavinePlayLink");
+  // A second link from the card keeps the first link's way back.
+  EXPECT_EQ(
+      playlinks::Start(sys, ready("ScreenQuorlavinePlayLink"), other(), &other()->steps[0], "play"),
+      "ScreenQuorlavinePlayLinkSave");
+  EXPECT_EQ(playlinks::AfterSave(sys), "ScreenGameplay");
+  EXPECT_EQ(module().play->was.song, other());
+  // Done: song selection with the song it had.
+  EXPECT_EQ(playlinks::LeaveSaving(sys), sys.branch.ask("SelectMusicOrCourse"));
+  EXPECT_FALSE(module().play);
+  EXPECT_EQ(host.game.current_song(), other());
+  EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), sys.branch.ask("SelectMusicOrCourse"));
+}
+
+TEST_F(Route, OptionsFromTheCardAndTheWayOut) {
+  // A fresh game whose options were opened: leaving saves the profile first.
+  on("ScreenTitleMenu");
+  ASSERT_EQ(playlinks::Start(sys, ready("ScreenTitleMenu"), song(), &song()->steps[0], "options"),
+            "ScreenQuorlavinePlayLinkLoad");
+  EXPECT_EQ(playlinks::AfterLoad(sys), "ScreenPlayerOptions");
+  EXPECT_TRUE(playlinks::Ready(sys));
+  EXPECT_EQ(playlinks::OptionsCodes(sys), "LinkBack");
+  EXPECT_EQ(sys.branch.ask("PlayLinkBackFromOptions"), "ScreenQuorlavinePlayLink");
+  EXPECT_FALSE(playlinks::OptionsNextChosen(sys, "ScreenPlayerOptions2"));
+  EXPECT_EQ(module().options_next, "ScreenPlayerOptions2");
+  // Back out of the song before playing it: the Ready-again card becomes the after-song card.
+  EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), "ScreenQuorlavinePlayLink");
+  EXPECT_FALSE(playlinks::Ready(sys));
+  EXPECT_EQ(playlinks::OptionsAgain(sys), "ScreenPlayerOptions");
+  EXPECT_EQ(playlinks::LeaveSaving(sys), "ScreenQuorlavinePlayLinkSave");
+  EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
+  EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
+  EXPECT_FALSE(module().play);
+}
+
+TEST_F(Route, TheCardsSignInLeavesTheGameUnderWay) {
+  EXPECT_EQ(playlinks::StartSignIn(sys), "ScreenQuorlavineSignIn");
+  EXPECT_TRUE(module().signing_in);
+  ASSERT_TRUE(online::SignInTargetOf(sys));
+  EXPECT_TRUE(online::SignInTargetOf(sys)->add);
+  EXPECT_EQ(online::SignInTargetOf(sys)->back, "ScreenQuorlavinePlayLink");
+  module() = playlinks::PlayLinkModule{};
+  join();
+  EXPECT_EQ(playlinks::StartSignIn(sys), "ScreenQuorlavinePlayLinkSave");
+  EXPECT_EQ(playlinks::AfterSave(sys), "ScreenQuorlavineSignIn");
+  EXPECT_FALSE(host.game.is_human_player(P1));
+  join();
+  EXPECT_EQ(playlinks::StartPass(sys), "ScreenQuorlavinePlayLinkSave");
+  EXPECT_EQ(playlinks::AfterSave(sys), "ScreenQuorlavinePlayLink");
+  EXPECT_FALSE(host.game.is_human_player(P1));
+}
+
+}  // namespace
+}  // namespace qlv
