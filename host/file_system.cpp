@@ -15,9 +15,10 @@
 namespace qlv::host {
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadRegularFile(const fs::path& file, std::size_t limit) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
+namespace {
+
+// The bytes of the open file when it is a regular file; closes it.
+std::optional<std::string> ReadOpenRegularFile(int fd, std::size_t limit) {
   struct stat st {};
   std::optional<std::string> out;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -38,6 +39,26 @@ std::optional<std::string> ReadRegularFile(const fs::path& file, std::size_t lim
   }
   ::close(fd);
   return out;
+}
+
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const fs::path& file, std::size_t limit) {
+  const int fd = ::open(file.c_str(), kReadFlags);
+  if (fd < 0) return std::nullopt;
+  return ReadOpenRegularFile(fd, limit);
+}
+
+std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link) {
+  if (link) *link = false;
+  const int fd = ::openat(dir_fd, name.c_str(), kReadFlags | O_NOFOLLOW);
+  if (fd < 0) {
+    if (link && errno == ELOOP) *link = true;
+    return std::nullopt;
+  }
+  return ReadOpenRegularFile(fd, static_cast<std::size_t>(-1));
 }
 
 bool IsRegularFile(const fs::path& file) {

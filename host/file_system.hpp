@@ -28,6 +28,10 @@ class HostLog;
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& file,
                                            std::size_t limit = static_cast<std::size_t>(-1));
 
+// The same for a file named in an open folder, never through a link: a name that is a link
+// gives nothing, with `link` set, so that the caller can take the checked way.
+std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link);
+
 // Whether a regular file is there (links followed), found without opening it.
 bool IsRegularFile(const std::filesystem::path& file);
 

@@ -1,10 +1,14 @@
 #include "host/profiles.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -109,26 +113,42 @@ HostProfiles::HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& 
 
 std::vector<ProfileInfo> HostProfiles::local_profiles() const {
   std::vector<ProfileInfo> out;
+  // The profiles' folder is resolved once and opened; a profile folder in it that is no link is
+  // opened there and its files read in it. A link, of a folder or a file, goes the checked way.
+  const std::optional<std::filesystem::path> root = files_.real_path(kLocalProfiles);
+  const int root_fd = root ? ::open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   for (const std::string& id : files_.list(kLocalProfiles)) {
     const std::string dir = std::string(kLocalProfiles) + id + "/";
-    if (!IsProfileId(id) || !files_.is_dir(dir)) continue;
+    if (!IsProfileId(id)) continue;
+    const int fd = root_fd < 0 ? -1
+                               : ::openat(root_fd, id.c_str(),
+                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && !files_.is_dir(dir)) continue;
+    auto read = [&](const std::string& name) -> std::optional<std::string> {
+      bool link = false;
+      std::optional<std::string> text;
+      if (fd >= 0) text = ReadRegularFileIn(fd, name, &link);
+      return fd < 0 || link ? files_.read(dir + name) : text;
+    };
     ProfileInfo info;
     info.persistent = true;
     info.dir = dir;
     info.id = id;
-    if (auto text = files_.read(dir + "Editable.ini")) {
+    if (auto text = read("Editable.ini")) {
       const RawIniSections ini = ParseRawIni(*text);
       info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
       info.guid = IniText(ini, "Editable", "Guid");
       info.workout = ReadWorkout(ini);
     }
-    if (auto text = files_.read(dir + kStats)) {
+    if (auto text = read(kStats)) {
       const RawIniSections stats = ParseRawIni(*text);
       info.total_songs = SongCount(IniText(stats, "General", "TotalSongsPlayed")).value_or(0);
       info.calories_today = Calories(IniText(stats, "General", "CaloriesBurnedToday"));
     }
+    if (fd >= 0) ::close(fd);
     out.push_back(std::move(info));
   }
+  if (root_fd >= 0) ::close(root_fd);
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "host/worker_pool.hpp"
+
 namespace qlv::host {
 namespace {
 
@@ -330,7 +332,9 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
   }
   if (!rest.empty()) return fail("bytes after its last record");
   cache.songs.resize(records);
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
+  // The blocks are read on the workers, each into its own records; the table of texts is only
+  // read.
+  RunOnWorkers(blocks.size(), [&](std::size_t b) {
     Block& block = blocks[b];
     Reader in(block.bytes);
     in.use_table(texts);
@@ -338,7 +342,7 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
     for (std::size_t i = block.first; i < end && !block.problem; ++i)
       block.problem = GetRecord(in, cache.songs[i]);
     if (!block.problem && !in.done()) block.problem = "a block is longer than its records";
-  }
+  });
   for (const Block& b : blocks)
     if (b.problem) return fail(b.problem);
   return cache;

@@ -68,15 +68,16 @@ struct ChartText {
   std::string steps_type;
   std::optional<double> meter;
   std::string description, credit, chart_name;
-  std::string notes;
+  // The notes as written from the "=" to the ";" that ends them, in the file's own text.
+  std::string_view notes;
   int notes_line = 0;
-  std::vector<int> line_starts;  // offsets in `notes` where each source line starts
   bool has_notes = false;
 };
 
+// The file's line of a place in the chart's notes (asked only as an error is reported).
 int LineOf(const ChartText& c, std::size_t offset) {
-  auto it = std::upper_bound(c.line_starts.begin(), c.line_starts.end(), static_cast<int>(offset));
-  return c.notes_line + static_cast<int>(it - c.line_starts.begin()) - 1;
+  const std::string_view before = c.notes.substr(0, offset);
+  return c.notes_line + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
 }
 
 // A list of "beat=value" changes separated by commas; `what` names one in the errors.
@@ -113,18 +114,18 @@ int UnpackNotes(const ChartText& c, int columns, const SongTiming& timing, Steps
     bool open = false;
   };
   std::vector<Open> open(static_cast<std::size_t>(columns));
-  const std::string& text = c.notes;
-  // Every note is one of these characters: the notes never outgrow this.
-  steps.notes.reserve(steps.notes.size() +
-                      static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
-                        return ch == '1' || ch == '2' || ch == '4' || ch == 'M';
-                      })));
+  const std::string_view text = c.notes;
+  // Every note is one of these characters: the notes never outgrow this. (Summed without a
+  // branch, so the count runs many characters at a time.)
+  std::size_t most = 0;
+  for (const char ch : text) most += (ch == '1') + (ch == '2') + (ch == '4') + (ch == 'M');
+  steps.notes.reserve(steps.notes.size() + most);
   int measure = 0;
   std::size_t pos = 0;
   std::vector<std::pair<std::size_t, std::string_view>> rows;  // of one measure at a time
   while (pos <= text.size()) {
     std::size_t end = text.find(',', pos);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     // The rows of one measure: runs of non-blank characters.
     rows.clear();
     std::size_t i = pos;
@@ -132,7 +133,7 @@ int UnpackNotes(const ChartText& c, int columns, const SongTiming& timing, Steps
       while (i < end && Blank(text[i])) ++i;
       std::size_t j = i;
       while (j < end && !Blank(text[j])) ++j;
-      if (j > i) rows.emplace_back(i, std::string_view(text).substr(i, j - i));
+      if (j > i) rows.emplace_back(i, text.substr(i, j - i));
       i = j;
     }
     bool last = end == text.size();
@@ -195,13 +196,24 @@ int UnpackNotes(const ChartText& c, int columns, const SongTiming& timing, Steps
 }  // namespace
 
 std::string ChartHash(const Steps& steps) {
-  // FNV-1a over the steps type and each note's beat (in 1/192 beats), column and type.
+  // FNV-1a over the steps type and each note's beat (in 1/192 beats), column and type, each as
+  // its 8 bytes, low first. A zero byte only multiplies by the prime, so the high zero bytes of
+  // a number are taken in one multiplication by the prime's power.
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  static constexpr std::array<std::uint64_t, 9> kPrimePowers = [] {
+    std::array<std::uint64_t, 9> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * kPrime;
+    return p;
+  }();
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&h](std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      h ^= (v >> (8 * i)) & 0xff;
-      h *= 1099511628211ull;
+    int i = 0;
+    for (; i < 8 && v != 0; ++i, v >>= 8) {
+      h ^= v & 0xff;
+      h *= kPrime;
     }
+    h *= kPrimePowers[static_cast<std::size_t>(8 - i)];
   };
   for (char c : steps.steps_type) mix(static_cast<unsigned char>(c));
   for (const Steps::Note& n : steps.notes) {
@@ -255,23 +267,10 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
     enum class In { Nothing, Song, Chart } in = In::Nothing;
 
     int line_no = 0;
-    ChartText* reading_notes = nullptr;  // a Notes value still running to its ";"
     LineReader lines(text);
     std::string_view line;
     while (lines.next(line)) {
       line_no = lines.number();
-      if (reading_notes) {
-        auto semi = line.find(';');
-        reading_notes->line_starts.push_back(static_cast<int>(reading_notes->notes.size()) + 1);
-        reading_notes->notes += '\n';
-        reading_notes->notes += line.substr(0, semi);
-        if (semi != std::string_view::npos) {
-          if (!Trim(line.substr(semi + 1)).empty())
-            throw Fail{line_no, "text after the \";\" that ends the notes"};
-          reading_notes = nullptr;
-        }
-        continue;
-      }
       std::string_view t = Trim(line);
       if (t.empty() || t.front() == '#') continue;
       if (t.front() == '[') {
@@ -376,21 +375,21 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
         if (c.has_notes) throw Fail{line_no, "a second Notes in one chart"};
         c.has_notes = true;
         c.notes_line = line_no;
-        c.line_starts.push_back(0);
-        // The value as written after "=", up to the ";" that ends it (maybe lines later).
-        std::string_view raw = line.substr(line.find('=') + 1);
-        auto semi = raw.find(';');
-        c.notes = std::string(raw.substr(0, semi));
-        if (semi == std::string_view::npos) {
-          reading_notes = &c;
-        } else if (!Trim(raw.substr(semi + 1)).empty()) {
+        // The value as written after "=", up to the ";" that ends it (maybe lines later),
+        // taken where it lies in the file; the lines it spans are passed over whole.
+        const auto start = static_cast<std::size_t>(line.data() - text.data()) + line.find('=') + 1;
+        const std::size_t semi = text.find(';', start);
+        if (semi == std::string_view::npos)
+          throw Fail{line_no, "notes without their closing \";\""};
+        c.notes = text.substr(start, semi - start);
+        const std::string_view after = lines.skip_past(semi);
+        line_no = lines.number();
+        if (!Trim(after.substr(1)).empty())
           throw Fail{line_no, "text after the \";\" that ends the notes"};
-        }
       } else {
         throw Fail{line_no, "an unknown key \"" + std::string(key) + "\" in a chart"};
       }
     }
-    if (reading_notes) throw Fail{reading_notes->notes_line, "notes without their closing \";\""};
     if (!saw_song) throw Fail{1, "no [Song] section"};
     if (!music_length) throw Fail{line_no, "no MusicLength in [Song]"};
     song.music_length = *music_length;
@@ -470,47 +469,30 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
 
 ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int measures) {
   ChartAnalysis a;
-  // Rows: the notes that start at one beat, mines left out; their columns in one list.
-  struct Row {
-    double beat;
-    std::size_t first;  // in `columns`
-    std::size_t count;
-  };
-  std::vector<Row> rows;
-  std::vector<int> columns;
-  columns.reserve(steps.notes.size());
-  rows.reserve(steps.notes.size());
-  for (const auto& n : steps.notes) {
-    if (n.type == 4) continue;
-    if (rows.empty() || std::abs(rows.back().beat - n.beat) > kSameTime)
-      rows.push_back({n.beat, columns.size(), 0});
-    columns.push_back(n.column);
-    ++rows.back().count;
-  }
-  int last_measure =
-      rows.empty() ? -1 : static_cast<int>(std::floor(rows.back().beat / 4 + kSameTime));
-  int count = std::max(measures, last_measure + 1);
-  a.notes_per_measure.assign(static_cast<std::size_t>(count), 0);
-  for (const Row& r : rows) {
-    auto m = static_cast<std::size_t>(std::floor(r.beat / 4 + kSameTime));
-    if (m < a.notes_per_measure.size()) ++a.notes_per_measure[m];
-  }
-  a.nps_per_measure.reserve(static_cast<std::size_t>(count));
-  for (int m = 0; m < count; ++m) {
-    double len = timing.second_of(4.0 * (m + 1)) - timing.second_of(4.0 * m);
-    double nps = len > 0 ? a.notes_per_measure[static_cast<std::size_t>(m)] / len : 0;
-    a.nps_per_measure.push_back(nps);
-    a.peak_nps = std::max(a.peak_nps, nps);
-  }
-
   // Step techniques: the single-note rows in order, jumps in between.
   const bool pad_of_four = ColumnsOf(steps.steps_type) == 4;
   enum Foot { Fresh, LeftFoot, RightFoot };
   Foot last_foot = Fresh;  // at the start and after a jump
   int last_column = -1;
   double last_beat = 0;
-  for (const Row& r : rows) {
-    const int* cols = columns.data() + r.first;
+  // A row: the notes that start at one beat (mines left out), taken one at a time as the notes
+  // are walked, its first two columns kept (all a row's techniques look at).
+  struct Row {
+    double beat = 0;
+    int columns[2] = {0, 0};
+    std::size_t count = 0;
+  } row;
+  std::optional<int> last_measure;  // of the last row
+  auto end_row = [&] {
+    const Row& r = row;
+    const int measure = static_cast<int>(std::floor(r.beat / 4 + kSameTime));
+    last_measure = measure;
+    if (measure >= 0) {
+      const auto m = static_cast<std::size_t>(measure);
+      if (m >= a.notes_per_measure.size()) a.notes_per_measure.resize(m + 1, 0);
+      ++a.notes_per_measure[m];
+    }
+    const int* cols = r.columns;
     if (r.count >= 2) {
       if (r.count == 2) {
         int lo = std::min(cols[0], cols[1]);
@@ -519,7 +501,7 @@ ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int mea
       }
       last_column = -1;
       last_foot = Fresh;
-      continue;
+      return;
     }
     const int col = cols[0];
     const bool repeat = col == last_column;
@@ -529,11 +511,11 @@ ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int mea
     last_beat = r.beat;
     if (!pad_of_four) {
       if (repeat) ++a.jacks;
-      continue;
+      return;
     }
     if (repeat && !fast) {
       ++a.jacks;
-      continue;
+      return;
     }
     Foot foot;
     if (last_foot == Fresh)
@@ -549,6 +531,27 @@ ChartAnalysis AnalyseChart(const Steps& steps, const SongTiming& timing, int mea
       ++a.crossovers;
     }
     last_foot = foot;
+  };
+  for (const auto& n : steps.notes) {
+    if (n.type == 4) continue;
+    if (row.count > 0 && std::abs(row.beat - n.beat) > kSameTime) {
+      end_row();
+      row.count = 0;
+    }
+    if (row.count == 0) row.beat = n.beat;
+    if (row.count < 2) row.columns[row.count] = n.column;
+    ++row.count;
+  }
+  if (row.count > 0) end_row();
+  // The measures the chart spans: those written, and at least up to its last row's.
+  const int count = std::max(measures, last_measure ? *last_measure + 1 : 0);
+  a.notes_per_measure.resize(static_cast<std::size_t>(std::max(count, 0)), 0);
+  a.nps_per_measure.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int m = 0; m < count; ++m) {
+    double len = timing.second_of(4.0 * (m + 1)) - timing.second_of(4.0 * m);
+    double nps = len > 0 ? a.notes_per_measure[static_cast<std::size_t>(m)] / len : 0;
+    a.nps_per_measure.push_back(nps);
+    a.peak_nps = std::max(a.peak_nps, nps);
   }
   return a;
 }

@@ -201,6 +201,17 @@ const std::string* HostSongLibrary::load_error(const std::string& dir) const {
   return it == load_errors_.end() ? nullptr : &it->second;
 }
 
+void HostSongLibrary::KnownFolders::sort() {
+  std::stable_sort(by_dir_.begin(), by_dir_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const HostSongLibrary::Known* HostSongLibrary::KnownFolders::find(std::string_view dir) const {
+  auto it = std::lower_bound(by_dir_.begin(), by_dir_.end(), dir,
+                             [](const auto& a, std::string_view d) { return a.first < d; });
+  return it != by_dir_.end() && it->first == dir ? &it->second : nullptr;
+}
+
 HostSongLibrary::Found HostSongLibrary::scan_folder(
     const std::string& group, const std::string& folder,
     const std::optional<std::filesystem::path>& real, int group_fd,
@@ -230,9 +241,9 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(
   found.stamp.size = static_cast<std::uint64_t>(st.st_size);
   found.stamp.mtime_ns =
       static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-  auto k = known.find(dir);
-  const SongStamp* was = k == known.end() ? nullptr : k->second.stamp;
-  if (was) found.known = &k->second;
+  const Known* k = known.find(dir);
+  const SongStamp* was = k ? k->stamp : nullptr;
+  if (was) found.known = k;
   if (was && was->size == found.stamp.size && was->mtime_ns == found.stamp.mtime_ns &&
       found.stamp.mtime_ns < scanned_at_ns_ - kRacyNs) {
     found.stamp.text_hash = was->text_hash;
@@ -328,11 +339,12 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
     figures_.cache_used = true;
     scanned_at_ns_ = cache->scanned_at_ns;
     known.reserve(cache->songs.size());
-    for (CachedSong& c : cache->songs) known.emplace(c.dir, Known{&c.stamp, &c});
+    for (CachedSong& c : cache->songs) known.add(c.dir, Known{&c.stamp, &c});
   } else {
     scanned_at_ns_ = previous_scan;
-    for (const auto& [dir, e] : before) known.emplace(dir, Known{&*e->stamp, nullptr});
+    for (const auto& [dir, e] : before) known.add(dir, Known{&*e->stamp, nullptr});
   }
+  known.sort();
 
   // The folders, a group a job on the workers; what they found is taken in, in name order.
   const std::vector<std::string> groups = files_.list(virtual_dir);

@@ -100,7 +100,18 @@ class HostSongLibrary : public SongLibrary {
     const SongStamp* stamp = nullptr;
     CachedSong* cached = nullptr;
   };
-  using KnownFolders = std::unordered_map<std::string_view, Known>;
+  // The folders known before a load ("Group/Song"), sorted once they are all added, then only
+  // looked up (from the workers at once); of a folder added twice, the first is found.
+  class KnownFolders {
+   public:
+    void reserve(std::size_t n) { by_dir_.reserve(n); }
+    void add(std::string_view dir, Known known) { by_dir_.emplace_back(dir, known); }
+    void sort();
+    const Known* find(std::string_view dir) const;
+
+   private:
+    std::vector<std::pair<std::string_view, Known>> by_dir_;
+  };
   // Reads one song folder on a worker (`real`: its real folder, none when it is refused;
   // `group_fd`: its group's open folder when the song folder is no link, else -1): its stamp,
   // and its summary when it is not the known one.

@@ -59,6 +59,22 @@ class LineReader {
     return true;
   }
   int number() const { return number_; }
+  // Moves on to the line holding `offset` (in the line last read or after it) as if every line
+  // up to it had been read, and gives the rest of that line from `offset` on, without its line
+  // end; the next line read is the one after it.
+  std::string_view skip_past(std::size_t offset) {
+    if (offset >= pos_)
+      number_ +=
+          static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                      text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n')) +
+          1;
+    std::size_t end = text_.find('\n', offset);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view rest = text_.substr(offset, end - offset);
+    if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    pos_ = end + 1;
+    return rest;
+  }
 
  private:
   std::string_view text_;

@@ -32,6 +32,51 @@ TEST(HostProfiles, LocalProfilesLiveInFoldersUnderTheSaveFolder) {
   EXPECT_TRUE(all[1].persistent);
 }
 
+// Profile folders and files that are links: one that stays in the save folder is read, one
+// that leads out of it is not, and a folder in a profile's file's place reads as no file.
+TEST(HostProfiles, LinkedProfileFoldersAndFilesAreReadOnlyWhenTheyStayInTheSaveFolder) {
+  namespace fs = std::filesystem;
+  const tests::TempFolder save("qlv-profile-links");
+  const tests::TempFolder outside("qlv-profile-outside");
+  const fs::path profiles = save.path() / "LocalProfiles";
+  auto write = [](const fs::path& dir, const std::string& name, int songs) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "Editable.ini") << "[Editable]\nDisplayName=" << name << "\n";
+    std::ofstream(dir / "Stats.ini") << "[General]\nTotalSongsPlayed=" << songs << "\n";
+  };
+  write(profiles / "00000000", "Plain", 1);
+  write(save.path() / "Kept" / "Inside", "Inside", 2);
+  fs::create_directory_symlink(save.path() / "Kept" / "Inside", profiles / "00000001");
+  write(outside.path() / "Away", "Away", 3);
+  fs::create_directory_symlink(outside.path() / "Away", profiles / "00000002");
+  // Files that are links: the name's inside the save folder, the count's outside it.
+  fs::create_directories(profiles / "00000003");
+  fs::create_symlink(profiles / "00000000" / "Editable.ini",
+                     profiles / "00000003" / "Editable.ini");
+  fs::create_symlink(outside.path() / "Away" / "Stats.ini", profiles / "00000003" / "Stats.ini");
+  fs::create_directories(profiles / "00000004" / "Editable.ini");
+  HostOptions options;
+  options.save_dir = save.string();
+  Host host(options);
+  struct Case {
+    const char* id;
+    const char* name;
+    int songs;
+  };
+  const Case cases[] = {{"00000000", "Plain", 1},
+                        {"00000001", "Inside", 2},
+                        {"00000003", "Plain", 0},
+                        {"00000004", "", 0}};
+  const auto all = host.profiles.local_profiles();
+  ASSERT_EQ(all.size(), std::size(cases));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(cases[i].id);
+    EXPECT_EQ(all[i].id, cases[i].id);
+    EXPECT_EQ(all[i].display_name, cases[i].name);
+    EXPECT_EQ(all[i].total_songs, cases[i].songs);
+  }
+}
+
 TEST(HostProfiles, ANameThatCannotBeADisplayNameMakesNoProfile) {
   Host host;
   for (const char* name : {"", "two\nlines", "cr\r"})

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/host.hpp"
+#include "host/song_format.hpp"
 
 namespace qlv::host {
 namespace {
@@ -163,6 +164,16 @@ TEST_F(SongFolderTest, AFaultyFileIsSkippedWithItsFileAndLineInTheLog) {
        "Hold/song.ini line 5: a hold in column 1 never ends"},
       {"Open", "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=1000,\n",
        "Open/song.ini line 5: notes without their closing"},
+      {"After",
+       "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=1000\n0100\n; x\n",
+       "After/song.ini line 7: text after the \";\""},
+      {"Carriage",
+       "[Song]\r\nMusicLength=10\r\n[Chart Easy]\r\nStepsType=dance-single\r\nNotes=\r\n1000\r\n"
+       "0100\r\n,\r\n0010\r\n00100\r\n;\r\n",
+       "Carriage/song.ini line 10: a row of 5 columns"},
+      {"Later",
+       "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=1000\n;\nBPMs=1\n",
+       "Later/song.ini line 7: an unknown key \"BPMs\" in a chart"},
       {"Key", "[Song]\nMusicLenght=10\n", "Key/song.ini line 2: an unknown key"},
       {"Length", "[Song]\nTitle=x\n", "Length/song.ini line 2: no MusicLength"},
       {"Tempo", "[Song]\nMusicLength=10\nBPMs=0=-5\n", "Tempo/song.ini line 3: a BPM change"},
@@ -177,6 +188,46 @@ TEST_F(SongFolderTest, AFaultyFileIsSkippedWithItsFileAndLineInTheLog) {
   ASSERT_EQ(host.songs.songs().size(), 1u);
   EXPECT_EQ(host.songs.songs()[0]->dir, "Group/Good");
   for (const Case& c : cases) EXPECT_TRUE(host.log.contains(LogLevel::Error, c.expected)) << c.song;
+}
+
+// Notes written over many lines, with carriage returns, the ";" on a line of its own: every row
+// where it was written, the chart's hash as the online boards know it, the lines after it read.
+TEST(SongFile, NotesOverManyLinesReadAsWrittenWithTheirHash) {
+  const std::string text =
+      "[Song]\r\nMusicLength=10\r\nBPMs=0=60\r\n[Chart Hard]\r\nStepsType=dance-single\r\n"
+      "Notes=1000\r\n0110\r\n  0000\t\r\n0001\r\n,\r\n2000\r\n3000\r\n;\r\n"
+      "[Chart Easy]\r\nStepsType=dance-single\r\nNotes=0001;\r\nMeter=3\r\n";
+  SongFileError error;
+  const std::optional<LoadedSong> loaded = ParseSongFile(text, "Group", "Rows", &error);
+  ASSERT_TRUE(loaded) << error.line << ": " << error.what;
+  ASSERT_EQ(loaded->song.steps.size(), 2u);
+  const Steps& hard = loaded->song.steps[0];
+  struct Note {
+    double beat;
+    int column, type;
+    double end_second;
+  };
+  const Note expected[] = {{0, 0, 1, 0}, {1, 1, 1, 1}, {1, 2, 1, 1}, {3, 3, 1, 3}, {4, 0, 2, 6}};
+  ASSERT_EQ(hard.notes.size(), std::size(expected));
+  for (std::size_t i = 0; i < hard.notes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(hard.notes[i].beat, expected[i].beat);
+    EXPECT_EQ(hard.notes[i].second, expected[i].beat);  // 60 bpm: a beat a second
+    EXPECT_EQ(hard.notes[i].column, expected[i].column);
+    EXPECT_EQ(hard.notes[i].type, expected[i].type);
+    EXPECT_EQ(hard.notes[i].end_second, expected[i].end_second);
+  }
+  EXPECT_EQ(hard.hash, "f3f2659a99509b70");
+  EXPECT_EQ(loaded->measures, (std::vector<int>{2, 1}));
+  EXPECT_EQ(loaded->song.steps[1].meter, 3);
+  const ChartAnalysis a = AnalyseChart(hard, loaded->timing, loaded->measures[0]);
+  EXPECT_EQ(a.notes_per_measure, (std::vector<int>{3, 1}));
+  EXPECT_EQ(a.nps_per_measure, (std::vector<double>{0.75, 0.25}));
+  EXPECT_EQ(a.peak_nps, 0.75);
+  // A chart's hash counts each number's every byte, the high ones too.
+  Steps far;
+  far.notes = {{0, 700.25, 3, 1, 0}, {0, 1000.5, 0, 4, 0}};
+  EXPECT_EQ(ChartHash(far), "e16871a852ceca58");
 }
 
 // Song folders and groups that are links: one inside the songs folder is read, one leading out
