@@ -113,8 +113,6 @@ Host::Host(HostOptions options)
   files.mount("/Save", options_.save_dir);
   files.mount("/Songs", options_.songs_dir);
   // The songs play links bring stand in the save folder, never among the songs shipped.
-  fs::create_directories(fs::path(options_.save_dir) / "Songs" / HostPlayLinks::kSongsGroup, ec);
-  fs::create_directories(fs::path(options_.save_dir) / "Downloads" / "PlayLinks", ec);
   files.mount(std::string("/Songs/") + HostPlayLinks::kSongsGroup,
               fs::path(options_.save_dir) / "Songs" / HostPlayLinks::kSongsGroup);
   files.mount(HostThemeResources::kFolderPath, options_.data_dir);

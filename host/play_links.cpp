@@ -380,6 +380,12 @@ void HostPlayLinks::Download() {
   request.url = server() + "/api/v1/play/songs/" + named_->id + "/archive";
   request.headers = headers();
   request.download_to = "/Save/Downloads/PlayLinks/" + named_->id + ".zip";
+  // The folders are made with the first download, so a machine that never follows a link keeps
+  // its save folder as it was.
+  if (const auto folder = p_.files.real_path("/Save/Downloads/PlayLinks")) {
+    std::error_code ec;
+    fs::create_directories(*folder, ec);
+  }
   request.max_body = size_limit_ + (std::size_t{1} << 20);
   request.transfer_timeout = 300;
   request.progress = [this](std::int64_t received, std::int64_t total) {
@@ -425,6 +431,7 @@ bool HostPlayLinks::unpack(const std::string& archive, const std::string& folder
   const fs::path target = *root / folder;
   const fs::path partial = *root / ("." + folder + ".partial");
   std::error_code ec;
+  fs::create_directories(*root, ec);
   fs::remove_all(partial, ec);
   bool written = fs::create_directories(partial, ec) || fs::is_directory(partial);
   const ZipEntry* song_file = nullptr;

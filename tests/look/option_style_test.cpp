@@ -38,7 +38,7 @@ TEST(OptionStyle, TheRowsRectangle) {
 }
 
 TEST_F(OptionStyleTest, WithoutARowContainerThereIsNoRectangle) {
-  host.screens.set_new_screen("ScreenOptionsService");
+  host.screens.set_new_screen("ScreenTitleMenu");
   EXPECT_FALSE(ListRect(sys, ServiceRows(sys)).has_value());
   EXPECT_FALSE(MatchBandRect(sys).has_value());
 }
