@@ -56,6 +56,8 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"TouchReverseScroll", false},
       // Gameplay's on-screen dance pad: 0 off, 1 on, 2 on with the lanes drawn too.
       {"TouchPadOverlay", 0},
+      // The 3D stage behind the notes: "Full", "Lite", "Flat" or "Off".
+      {"StageQuality", "Full"},
   };
   for (const auto& [name, value] : defaults) prefs_[name] = Pref{value, value};
 }

@@ -23,6 +23,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-js
 packages+=(libqrencode-dev libzbar-dev)
 # The host's HTTP client (libcurl), its WebSocket client and the local test service (Boost.Beast).
 packages+=(libcurl4-openssl-dev libboost-dev)
+# The host renders the 3D stage offscreen with OpenGL on Mesa's software rasteriser (OSMesa).
+packages+=(libosmesa6-dev)
 case "$kind" in
   release) packages+=(libbenchmark-dev) ;;
   # GCC's address and undefined-behaviour sanitizer runtimes (the sanitized build has no
