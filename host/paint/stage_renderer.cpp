@@ -459,6 +459,7 @@ void AddGlow(std::vector<std::uint32_t>& argb, int w, int h, double threshold, d
 struct StageRenderer::Impl {
   OSMesaContext context = nullptr;
   bool tried = false;
+  int width = 0, height = 0;  // the size the context last drew at
   std::vector<std::uint32_t> buffer;
   std::map<std::string, std::vector<Triangle>> models;  // by real path
   // The textures of one render, by picture.
@@ -664,6 +665,15 @@ bool StageRenderer::render(const scene::Stage& stage, int width, int height,
                            std::vector<std::uint32_t>& argb) {
   if (width <= 0 || height <= 0 || !impl_->ready()) return false;
   Impl& im = *impl_;
+  // Mesa's offscreen context does not follow its buffer to another size (the screen turned):
+  // a context is made afresh for each size it draws at.
+  if (width != im.width || height != im.height) {
+    OSMesaDestroyContext(im.context);
+    im.context = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
+    if (!im.context) return false;
+    im.width = width;
+    im.height = height;
+  }
   im.buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   if (!OSMesaMakeCurrent(im.context, im.buffer.data(), GL_UNSIGNED_BYTE, width, height))
     return false;

@@ -123,6 +123,18 @@ TEST_F(StageRenderTest, ModelsAreLitByTheStagesLightsAndTheSetIsReadFromItsFile)
   EXPECT_GT(lit_pixels, 200);
 }
 
+TEST_F(StageRenderTest, ThePictureFollowsTheScreenWhenItTurns) {
+  Stage stage = Looking();
+  stage.add(Quad::make().size(4000, 4000).diffuse(kGreen));
+  // Landscape, portrait and landscape again: each picture is the stage's, at its own size.
+  for (auto [w, h] : {std::pair{320, 180}, std::pair{180, 320}, std::pair{320, 180}}) {
+    const PaintedImage image = painter.paint({&stage}, w, h, w, h);
+    ASSERT_EQ(image.width(), w);
+    EXPECT_TRUE(Near(image.at(w / 2, h / 2), 0, 255, 0)) << w << "x" << h;
+    EXPECT_TRUE(Near(image.at(w - 2, h - 2), 0, 255, 0)) << w << "x" << h;
+  }
+}
+
 TEST_F(StageRenderTest, TheGlowSpreadsAroundWhatIsBrightest) {
   Stage stage = Looking();
   stage.add(Quad::make().size(60, 60).diffuse(Color{1, 1, 1, 1}));
