@@ -28,6 +28,7 @@
 #include "look/rows_list.hpp"
 #include "platform/gameplay.hpp"
 #include "players/option_by_name.hpp"
+#include "stage/stage_sets.hpp"
 
 namespace qlv::app {
 
@@ -345,6 +346,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"option", {3, 3, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
+      {"stageset", {1, 1, nullptr}},
       {"type",
        {1, 1,
         [](const auto& a) {
@@ -785,6 +787,9 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       session.system().global().ActiveModifiers.SetMusicRate(r);  // the engine's song options
     } else if (c.name == "fail") {
       host.scripting.fail_next_stage(*ParsePlayer(a[0]));
+    } else if (c.name == "stageset") {
+      // As a choice of set before a song: the 3D stage is built around it from the next song.
+      Stage::ChooseSet(session.system(), a[0]);
     } else if (c.name == "judge") {
       std::string problem;
       if (auto script = JudgeScript(c, scenario.file, problem))

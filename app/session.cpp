@@ -31,6 +31,8 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   host_ = std::make_unique<host::Host>(host_options);
   // The program's engine has the product's note-field preview.
   host_->engine.offer_display_class("NoteFieldPreview", true);
+  // ... and the 3D stage behind the notes, drawn by the host's offscreen renderer.
+  host_->engine.offer_display_class("Stage", true);
   system_ = std::make_unique<System>(host_->services());
   RegisterLoadSteps(*system_);
   flow_listener_ = host_->screens.add_screen_begin_listener([this](const std::string& screen) {

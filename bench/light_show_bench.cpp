@@ -13,6 +13,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "host/paint/painter.hpp"
 #include "look/load_steps.hpp"
 #include "look/show/show.hpp"
 #include "scene/frame.hpp"
@@ -21,6 +22,7 @@
 #include "stage/light_patterns.hpp"
 #include "stage/load_steps.hpp"
 #include "stage/menu_stage.hpp"
+#include "stage/stage3d.hpp"
 #include "stage/stage_show.hpp"
 
 namespace {
@@ -131,5 +133,49 @@ void BM_MenuStageFrame(benchmark::State& state) {
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_MenuStageFrame);
+
+// The 3D stage behind the notes, Full: the show and every piece's work of a frame (the camera,
+// the lights, the heads, lasers, towers, floor, dancers and crowd), without drawing it.
+std::unique_ptr<qlv::scene::Frame> MakeFullStage(StageRig& rig) {
+  rig.host.engine.offer_display_class("Stage", true);
+  qlv::scene::Runtime::Scope scope(*rig.host.screens.runtime());
+  return qlv::Stage::MakeStage3D(rig.sys, {"Full", std::nullopt});
+}
+
+void BM_Stage3DFrame(benchmark::State& state) {
+  StageRig rig;
+  rig.host.lights.set_showing(true);
+  std::unique_ptr<qlv::scene::Frame> stage = MakeFullStage(rig);
+  for (int i = 0; i < 600; ++i) {
+    rig.host.clock.tick();
+    stage->update(1 / 60.0);
+  }
+  const long long before = g_allocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    if (++rig.frames % (72 * 60) == 0) rig.host.music.seek(0);
+    rig.host.clock.tick();
+    stage->update(1 / 60.0);
+    ++frames;
+  }
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_Stage3DFrame);
+
+// The host's offscreen render of the 3D stage into a picture of 854 by 480, reported on its own:
+// it stands in for the engine's own renderer and has no budget here.
+void BM_Stage3DRender(benchmark::State& state) {
+  StageRig rig;
+  std::unique_ptr<qlv::scene::Frame> stage = MakeFullStage(rig);
+  for (int i = 0; i < 60; ++i) {
+    rig.host.clock.tick();
+    stage->update(1 / 60.0);
+  }
+  qlv::host::Painter painter(rig.host.fonts, rig.host.textures, rig.host.log);
+  qlv::scene::Runtime::Scope scope(*rig.host.screens.runtime());
+  for (auto _ : state) benchmark::DoNotOptimize(painter.paint({stage.get()}, 854, 480, 854, 480));
+}
+BENCHMARK(BM_Stage3DRender)->Unit(benchmark::kMillisecond);
 
 }  // namespace

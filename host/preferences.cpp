@@ -61,7 +61,8 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       // lightbox (its show, whether one on the network is used, its brightness and address).
       {"MusicWheelSwitchSpeed", 15},
       {"VisualDelaySeconds", 0},
-      {"StageQuality", "Off"},
+      // The 3D stage behind the notes: "Full", "Lite", "Flat" or "Off".
+      {"StageQuality", "Full"},
       {"EditorNoteSkinP1", "quorlavine"},
       {"EditorNoteSkinP2", "quorlavine"},
       {"CustomSongsEnable", true},

@@ -57,7 +57,7 @@ class Actor;
 class Frame;
 class Scene;
 
-enum class Kind { Frame, Quad, Text, Sprite, Mesh, Model, Proxy, RenderTarget, Sound };
+enum class Kind { Frame, Quad, Text, Sprite, Mesh, Model, Proxy, RenderTarget, Sound, Stage };
 enum class BlendMode { Normal, Add };
 // Drawing through a per-pixel mask kept in draw order: a mask source marks the pixels it covers
 // and shows nothing itself, a mask clear unmarks them; an object drawn outside (inside) the mask

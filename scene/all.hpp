@@ -13,4 +13,5 @@
 #include "scene/scene.hpp"
 #include "scene/sound.hpp"
 #include "scene/sprite.hpp"
+#include "scene/stage.hpp"
 #include "scene/text.hpp"

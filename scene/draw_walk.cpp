@@ -3,6 +3,7 @@
 #include "scene/frame.hpp"
 #include "scene/proxy.hpp"
 #include "scene/render_target.hpp"
+#include "scene/stage.hpp"
 
 namespace qlv::scene {
 
@@ -17,7 +18,7 @@ void Walk(const Actor& a, const Matrix& parent, const Color& tint, int depth, co
   if (!forced && (!a.state().visible || a.hibernating())) return;
   const Matrix world = parent * a.local_transform();
   visit(DrawItem{&a, world, tint, depth, proxy});
-  if (a.kind() == Kind::RenderTarget) return;
+  if (a.kind() == Kind::RenderTarget || a.kind() == Kind::Stage) return;
   if (a.kind() == Kind::Proxy) {
     if (const Actor* target = static_cast<const Proxy&>(a).target())
       Walk(*target, world, tint, depth + 1, &a, true, visit);
@@ -46,6 +47,15 @@ void WalkRenderTarget(const RenderTarget& target, const DrawVisitor& visit) {
   const Color below = target.drawn().corner(Corner::TopLeft);
   for (const Actor* child : target.draw_list())
     Walk(*child, Matrix(), below, 1, nullptr, false, visit);
+}
+
+}  // namespace qlv::scene
+
+namespace qlv::scene {
+
+void WalkStage(const Stage& stage, const DrawVisitor& visit) {
+  for (const Actor* child : stage.draw_list())
+    Walk(*child, Matrix(), Color{1, 1, 1, 1}, 1, nullptr, false, visit);
 }
 
 }  // namespace qlv::scene

@@ -5,7 +5,8 @@
 // Parents come before their children, children in draw order. Hidden or sleeping objects are
 // skipped with everything under them. A proxy gives its target (and the target's children)
 // placed under the proxy, whatever the target's own visibility; a proxy without a target gives
-// nothing. A render target's children are not on the screen: walk them with WalkRenderTarget.
+// nothing. A render target's children are not on the screen: walk them with WalkRenderTarget;
+// nor are a 3D stage's: walk them with WalkStage.
 
 #include <functional>
 
@@ -14,6 +15,7 @@
 namespace qlv::scene {
 
 class RenderTarget;
+class Stage;
 
 struct DrawItem {
   const Actor* actor = nullptr;
@@ -28,5 +30,8 @@ using DrawVisitor = std::function<void(const DrawItem&)>;
 void WalkDrawn(const Actor& root, const DrawVisitor& visit);
 // The render target's children as drawn into its texture: placed from its origin.
 void WalkRenderTarget(const RenderTarget& target, const DrawVisitor& visit);
+// The 3D stage's world: its children placed in world units, untinted (the stage's renderer
+// tints the whole).
+void WalkStage(const Stage& stage, const DrawVisitor& visit);
 
 }  // namespace qlv::scene

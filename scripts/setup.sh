@@ -25,6 +25,8 @@ packages+=(libqrencode-dev libzbar-dev)
 packages+=(libcurl4-openssl-dev libboost-dev)
 # The play links' song archives (zlib).
 packages+=(zlib1g-dev)
+# The host renders the 3D stage offscreen with OpenGL on Mesa's software rasteriser (OSMesa).
+packages+=(libosmesa6-dev)
 case "$kind" in
   release) packages+=(libbenchmark-dev) ;;
   # GCC's address and undefined-behaviour sanitizer runtimes (the sanitized build has no

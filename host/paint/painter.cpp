@@ -14,6 +14,7 @@
 #include "host/paint/placement.hpp"
 #include "host/paint/png_writer.hpp"
 #include "host/paint/shading.hpp"
+#include "host/paint/stage_renderer.hpp"
 #include "host/textures.hpp"
 #include "scene/draw_walk.hpp"
 #include "scene/frame.hpp"
@@ -22,6 +23,7 @@
 #include "scene/runtime.hpp"
 #include "scene/scene.hpp"
 #include "scene/sprite.hpp"
+#include "scene/stage.hpp"
 #include "scene/text.hpp"
 
 namespace qlv::host {
@@ -160,6 +162,9 @@ struct Painter::Impl {
   HostLog& log;
   FontFaces faces;
   PictureCache pictures;
+  StageRenderer stages;
+  std::vector<std::uint32_t> stage_pixels;
+  bool stage_unavailable_logged = false;
   std::set<std::string, std::less<>> missing_logged, fonts_logged;
 
   // For the picture being painted.
@@ -192,6 +197,8 @@ struct Painter::Impl {
                  const Placement& at);
   void draw_missing(cairo_t* cr, const std::string& path, const scene::ActorState& d,
                     const Placement& at);
+  // The 3D stage rendered offscreen at the picture's size and laid over the whole screen.
+  void draw_stage(cairo_t* cr, const scene::Stage& stage, const Color& tint);
   // A sprite's or mesh's picture: a render target's texture or a file. `missing` tells a
   // picture that cannot be had from one that draws nothing (a render target drawing itself).
   cairo_surface_t* picture(const std::string& path, bool& missing);
@@ -308,6 +315,10 @@ void Painter::Impl::draw_item(cairo_t* cr, const scene::DrawItem& item, const Pl
                               Surface& mask) {
   const scene::Actor& a = *item.actor;
   const scene::Kind kind = a.kind();
+  if (kind == scene::Kind::Stage) {
+    draw_stage(cr, static_cast<const scene::Stage&>(a), item.tint);
+    return;
+  }
   if (kind != scene::Kind::Quad && kind != scene::Kind::Sprite && kind != scene::Kind::Text &&
       kind != scene::Kind::Mesh)
     return;
@@ -834,6 +845,30 @@ void Painter::Impl::draw_missing(cairo_t* cr, const std::string& path, const sce
     cairo_move_to(cr, box.left + 4, box.top + 4 + face->ascent * kMissingLabelPixels);
     cairo_show_text(cr, label.c_str());
   });
+}
+
+void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Color& tint) {
+  cairo_surface_t* target = cairo_get_target(cr);
+  const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  const auto pictures_of = [this](const std::string& path) {
+    bool missing = false;
+    return picture(path, missing);
+  };
+  const auto files_of = [this](const std::string& path) { return textures.real_path(path); };
+  if (!stages.render(stage, w, h, pictures_of, files_of, stage_pixels)) {
+    if (!stage_unavailable_logged) log.warn("the 3D stage cannot be drawn: no offscreen OpenGL");
+    stage_unavailable_logged = true;
+    return;
+  }
+  Surface shown(cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(stage_pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4));
+  if (cairo_surface_status(shown.get()) != CAIRO_STATUS_SUCCESS) return;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, shown.get(), 0, 0);
+  cairo_paint_with_alpha(
+      cr, std::clamp(stage.drawn().corner(scene::Corner::TopLeft).a * tint.a, 0.0, 1.0));
+  cairo_restore(cr);
 }
 
 cairo_surface_t* Painter::Impl::picture(const std::string& path, bool& missing) {

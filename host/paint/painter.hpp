@@ -16,7 +16,9 @@
 // alphas and fades are exact); a textured mesh triangle takes the mean colour of its vertices,
 // a line segment the mean of its two ends (untextured triangles and quads shade per vertex);
 // pictures and text under perspective are drawn in cells, each with the affine map fitting its
-// corners. Models and sounds draw nothing. A frame's blend mode does not reach its children.
+// corners. Models and sounds draw nothing on the flat screen; the 3D stage (scene::Stage) is
+// rendered offscreen with its models by StageRenderer and laid over the screen. A frame's blend
+// mode does not reach its children.
 //
 // A sprite whose picture cannot be found or read is drawn as an outlined box with a cross and
 // its path, and the path is logged once. Render targets are drawn as their children are at the

@@ -1,0 +1,54 @@
+#pragma once
+// The host's renderer of the 3D stage (scene::Stage): OpenGL on Mesa's software rasteriser
+// through OSMesa, offscreen, so it runs on a machine without a display or a GPU. The world is
+// drawn with perspective and a depth buffer from the stage's camera, models shaded by the
+// stage's three lights, additive pieces without writing depth; then the stage's tint (danger,
+// failed) and, when the stage asks for it, its glow (a bright pass at a quarter of the size,
+// blurred across and down, added back). The painter composites the picture it gives.
+//
+// Models: the mannequin dancer (any model file named "Dancer.gltf", and the characters, drawn
+// as the mannequin in their lifted colours) is built here from boxes and posed from its loop's
+// name and how far through the loop it is; any other model is read as a glTF file's static
+// meshes (positions, normals, vertex or material colours, indices) under its nodes'
+// translation, rotation and scale.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qlv::scene {
+class Stage;
+}
+
+namespace qlv::host::paint {
+
+class StageRenderer {
+ public:
+  // A picture by its path (a file or a render target's texture): null when there is none.
+  using Pictures = std::function<cairo_surface_t*(const std::string& path)>;
+  // A model's path as a real file, when there is one.
+  using Files = std::function<std::optional<std::string>(const std::string& path)>;
+
+  StageRenderer();
+  ~StageRenderer();
+  StageRenderer(const StageRenderer&) = delete;
+  StageRenderer& operator=(const StageRenderer&) = delete;
+
+  // Whether an offscreen OpenGL context could be made (made at the first render).
+  bool available();
+  // Draws the stage into `argb` (premultiplied, cairo's ARGB32, row by row, top row first),
+  // width x height pixels; false when there is no OpenGL context.
+  bool render(const scene::Stage& stage, int width, int height, const Pictures& pictures,
+              const Files& files, std::vector<std::uint32_t>& argb);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qlv::host::paint

@@ -1,0 +1,161 @@
+// The 3D stage behind the notes: built only where the engine has the Stage display class and
+// the quality asks for one, its pieces in their order and numbers for each set and quality,
+// its camera on the shots, its world's lights and tints following the show and the play, and
+// the picture it makes.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/system.hpp"
+#include "host/host.hpp"
+#include "host/paint/painter.hpp"
+#include "look/show/show.hpp"
+#include "scene/all.hpp"
+#include "stage/stage3d.hpp"
+#include "stage/stage_camera.hpp"
+#include "stage/stage_sets.hpp"
+#include "tests/screen_harness.hpp"
+
+namespace qlv {
+namespace {
+
+using namespace Stage;
+
+struct Stage3DBuildTest : tests::ScreenTest {
+  Stage3DBuildTest()
+      : ScreenTest(
+            {.before_load = [](host::Host& h) { h.engine.offer_display_class("Stage", true); }}) {}
+
+  // Counts the world's children of that name.
+  static int Count(const scene::Stage& world, std::string_view name) {
+    int n = 0;
+    for (std::size_t i = 0; i < world.child_count(); ++i)
+      if (world.child_at(i)->name() == name) ++n;
+    return n;
+  }
+};
+
+TEST_F(Stage3DBuildTest, OnlyAnEngineWithTheStageClassGetsOne) {
+  EXPECT_NE(MakeStage3D(sys, {"Full", std::nullopt}), nullptr);
+  host.engine.offer_display_class("Stage", false);
+  EXPECT_EQ(MakeStage3D(sys, {"Full", std::nullopt}), nullptr);
+}
+
+TEST_F(Stage3DBuildTest, EachSetAndQualityBuildsItsPiecesInTheirOrder) {
+  struct Case {
+    const char* quality;
+    const char* set;
+    int dancers, heads, lasers, haze, crowd_rows, crowd_lights;
+    std::vector<std::string> first;  // the world's first pieces, in draw order
+  };
+  const Case cases[] = {
+      {"Full",
+       "event",
+       5,
+       8,
+       7,
+       1,
+       3,
+       3,
+       {"Nebula", "EventStage", "EventStageNeon", "BigScreen", "Haze", "DanceFloor"}},
+      {"Lite",
+       "event",
+       3,
+       4,
+       0,
+       0,
+       3,
+       3,
+       {"Nebula", "EventStage", "EventStageNeon", "BigScreen", "DanceFloor"}},
+      {"Full",
+       "arena",
+       5,
+       8,
+       7,
+       1,
+       3,
+       3,
+       {"Nebula", "Floor", "Grid", "BigScreen", "SideLeft", "SideRight", "Haze", "RiserTop"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.quality) + " " + c.set);
+    std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {c.quality, std::string(c.set)});
+    ASSERT_NE(root, nullptr);
+    auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
+    for (std::size_t i = 0; i < c.first.size(); ++i)
+      EXPECT_EQ(world.child_at(i)->name(), c.first[i]) << "piece " << i;
+    EXPECT_EQ(Count(world, "Dancer"), c.dancers);
+    EXPECT_EQ(Count(world, "Head"), c.heads);
+    EXPECT_EQ(Count(world, "Pool"), c.heads);
+    EXPECT_EQ(Count(world, "Laser"), c.lasers);
+    EXPECT_EQ(Count(world, "Haze"), c.haze);
+    EXPECT_EQ(Count(world, "Crowd"), c.crowd_rows);
+    EXPECT_EQ(Count(world, "CrowdLights"), c.crowd_lights);
+    // The crowd is drawn last: its rows and their lights end the world.
+    EXPECT_EQ(world.child_at(world.child_count() - 1)->name(), "CrowdLights");
+    EXPECT_EQ(world.bloom(), std::string(c.quality) == "Full");
+    // Over the world, the flash and the vignette.
+    EXPECT_EQ(root->child_at(root->child_count() - 2)->name(), "Flash");
+    EXPECT_EQ(root->child_at(root->child_count() - 1)->name(), "Vignette");
+  }
+}
+
+TEST_F(Stage3DBuildTest, TheCrowdsPeopleAndLightsAreOneListARow) {
+  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
+  const std::vector<CrowdRow> rows = PlaceCrowd(EventLayout(), CrowdHands(sys));
+  int people = 0, lights = 0;
+  std::size_t row = 0;
+  for (std::size_t i = 0; i < world.child_count(); ++i) {
+    const auto* mesh = dynamic_cast<const scene::Mesh*>(world.child_at(i));
+    if (!mesh) continue;
+    if (mesh->name() == "Crowd") {
+      ASSERT_LT(row, rows.size());
+      EXPECT_EQ(mesh->vertices().size(), rows[row].people.size() * 4);
+      people += static_cast<int>(mesh->vertices().size() / 4);
+      ++row;
+    } else if (mesh->name() == "CrowdLights") {
+      lights += static_cast<int>(mesh->vertices().size() / 4);
+    }
+  }
+  EXPECT_EQ(people, 106);
+  EXPECT_EQ(lights, 14);
+}
+
+TEST_F(Stage3DBuildTest, TheWorldFollowsTheShowTheCameraAndThePlay) {
+  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
+  EXPECT_EQ(world.depth_near(), 10);
+  EXPECT_EQ(world.depth_far(), 8000);
+  root->update(0.016);
+  // The key light's colour lifts with the show's primary; the back light is its secondary.
+  const qlv::Show::State& show = qlv::Show::state(sys);
+  const double lift = 0.75 + 0.45 * show.kick + 0.4 * show.hit;
+  EXPECT_NEAR(world.lights()[0].diffuse.r, (0.5 + 0.5 * show.primary.r) * lift, 1e-9);
+  EXPECT_NEAR(world.lights()[1].diffuse.g, show.secondary.g, 1e-9);
+  EXPECT_EQ(world.lights()[2].diffuse, (Color{0.3, 0.3, 0.34, 1}));
+  // Off a song the camera stands on the cycle's first shot, whose eye it reports.
+  const CameraShot first = ShotCycle(false)[0];
+  EXPECT_EQ(world.GetShot(), 1);
+  EXPECT_NEAR(world.GetEye().z, first.eye.z, 6 * 6 + 1);
+  EXPECT_EQ(world.play_tint(), (Color{1, 1, 1, 1}));
+}
+
+TEST_F(Stage3DBuildTest, ThePictureShowsTheLitStage) {
+  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  for (int i = 0; i < 30; ++i) root->update(1.0 / 60);
+  host::Painter painter(host.fonts, host.textures, host.log);
+  const host::PaintedImage image = painter.paint({root.get()}, 854, 480, 854, 480);
+  // Much of the picture is lit: the set, its lights, the dancers and the crowd.
+  int lit = 0, total = 0;
+  for (int y = 0; y < 480; y += 8)
+    for (int x = 0; x < 854; x += 8, ++total) {
+      const host::Pixel p = image.at(x, y);
+      if (p.r + p.g + p.b > 60) ++lit;
+    }
+  EXPECT_GT(lit, total / 4);
+}
+
+}  // namespace
+}  // namespace qlv
