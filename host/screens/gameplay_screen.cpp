@@ -72,6 +72,7 @@ void GameplayScreen::begin() {
       }
       scores->record_stage(tiers);
     }
+    parts_.game.keep_played_stages();
   });
   for (PlayerNumber pn : kPlayers) {
     gameplay.set_life(pn, std::nullopt);
