@@ -12,7 +12,8 @@ std::string_view DemoScenario() {
 # screen shapes, with one player and with two. Gameplay is pictured mid-song for one and two
 # players, landscape and portrait (the screen turned between songs). Player 1 takes a screenshot
 # of the second set's last results (into Demo's Screenshots folder); its set summary is pictured
-# in landscape, the first set's in portrait.
+# in landscape, the first set's in portrait. Player 1's first set sets records, and player 1
+# types the name DEMO on name entry, which the profile keeps for the second set's name entry.
 # Each screen is looked at for half a second, once it has come in, before it is left. On the
 # first song selection player 1 moves the wheel and the chart away and back before choosing.
 size 854x480
@@ -132,6 +133,27 @@ wait 0.5
 press P1 Start
 until screen ScreenNameEntryTraditional 1
 wait 0.5
+press P1 MenuRight
+press P1 MenuRight
+press P1 MenuRight
+press P1 Start
+press P1 MenuRight
+press P1 Start
+press P1 MenuRight
+press P1 MenuRight
+press P1 MenuRight
+press P1 MenuRight
+press P1 MenuRight
+press P1 MenuRight
+press P1 MenuRight
+press P1 MenuRight
+press P1 Start
+press P1 MenuRight
+press P1 MenuRight
+press P1 Start
+wait 0.5
+snapshot name-entry-one-player-portrait
+expect state /P1/HighScores/Name DEMO
 press P1 Start
 until screen ScreenGameOver 2
 until screen ScreenPressStart 10
@@ -206,6 +228,8 @@ wait 1
 snapshot summary-two-players-landscape
 press P1 Start
 until screen ScreenNameEntryTraditional 1
+wait 1
+snapshot name-entry-two-players-landscape
 )";
 }
 

@@ -86,6 +86,19 @@ void HostGameState::reset_game() {
   song_ = nullptr;
   course_mode_ = false;
   course_.reset();
+  for (auto& played : played_) played.clear();
+  ++game_number_;
+}
+
+const PlayerStageStats* HostGameState::played_stage_stats(PlayerNumber pn, int rounds_ago) const {
+  const std::vector<PlayerStageStats>& played = played_[idx(pn)];
+  if (rounds_ago < 1 || static_cast<std::size_t>(rounds_ago) > played.size()) return nullptr;
+  return &played[played.size() - static_cast<std::size_t>(rounds_ago)];
+}
+
+void HostGameState::keep_played_stages() {
+  for (PlayerNumber pn : kPlayers)
+    if (is_side_joined(pn)) played_[idx(pn)].push_back(stage_stats_[idx(pn)]);
 }
 
 std::optional<ProfileInfo> HostGameState::profile(PlayerNumber pn) const {

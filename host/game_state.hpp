@@ -160,6 +160,13 @@ class HostGameState : public Players,
   // sides); whatever plays the stage keeps them.
   const PlayerStageStats* routine_stage_stats() const override;
   PlayerStageStats& mutable_routine_stage_stats() { return routine_stats_; }
+  const PlayerStageStats* played_stage_stats(PlayerNumber pn, int rounds_ago) const override;
+  // Keeps each joined player's statistics of the stage just played among the stages they
+  // played this game (forgotten as the next game begins).
+  void keep_played_stages();
+  // The games begun since the start (each `reset_game` begins one): what is kept "for this
+  // game" elsewhere is kept under it.
+  int game_number() const { return game_number_; }
   // Ends the stage just played: every joined player's stages left drop by the current song's
   // cost (1 without a song), and all drop to 0 when every joined player failed. Event mode
   // takes no stages. Counts the stage.
@@ -250,6 +257,8 @@ class HostGameState : public Players,
   double session_seconds_ = 0, stage_seconds_ = 0;
   bool stage_under_way_ = false;
   PlayerStageStats routine_stats_;
+  std::array<std::vector<PlayerStageStats>, 2> played_;  // this game's, oldest first
+  int game_number_ = 0;
   std::vector<AppliedCommand> applied_commands_;
   int stages_played_ = 0;
   std::array<std::array<PlayerOptions, 4>, 2> options_;

@@ -138,13 +138,59 @@ void HostHighScores::save(const std::string& dir, const Folder& f) {
   files_.write(dir + kFileName, ToJson(file).dump(1) + "\n");
 }
 
-int HostHighScores::Add(std::vector<HighScore>& list, const HighScore& score) {
+int HostHighScores::Add(Folder& f, const ChartKey& key, const HighScore& score, long serial) {
+  std::vector<HighScore>& list = f.lists[key];
+  std::vector<long>& serials = f.serials[key];
+  serials.resize(list.size(), 0);
   std::size_t place = 0;
   while (place < list.size() && list[place].percent_dp > score.percent_dp) ++place;
   if (place >= static_cast<std::size_t>(kListSize)) return -1;
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(place), score);
-  if (list.size() > static_cast<std::size_t>(kListSize)) list.resize(kListSize);
+  serials.insert(serials.begin() + static_cast<std::ptrdiff_t>(place), serial);
+  if (list.size() > static_cast<std::size_t>(kListSize)) {
+    list.resize(kListSize);
+    serials.resize(kListSize);
+  }
   return static_cast<int>(place);
+}
+
+std::vector<HostHighScores::Earned>& HostHighScores::earned(PlayerNumber pn) {
+  if (earned_game_ != game_.game_number()) {
+    earned_game_ = game_.game_number();
+    for (auto& list : earned_) list.clear();
+  }
+  return earned_[pn == PlayerNumber::P1 ? 0 : 1];
+}
+
+bool HostHighScores::give_ranking_name(PlayerNumber pn, const std::string& name) {
+  if (!IsRankingName(name)) {
+    log_.warn(
+        "A ranking name of more than four characters, or of a character name entry does "
+        "not offer, was refused; the high scores keep their names");
+    return false;
+  }
+  std::vector<std::string> changed;
+  for (const Earned& e : earned(pn)) {
+    Folder& f = folder(e.dir);
+    auto list = f.lists.find(e.key);
+    auto serials = f.serials.find(e.key);
+    if (list == f.lists.end() || serials == f.serials.end()) continue;
+    for (std::size_t i = 0; i < serials->second.size() && i < list->second.size(); ++i) {
+      if (serials->second[i] != e.serial) continue;
+      list->second[i].name = name;
+      if (std::find(changed.begin(), changed.end(), e.dir) == changed.end())
+        changed.push_back(e.dir);
+    }
+  }
+  for (const std::string& dir : changed) save(dir, folder(dir));
+  return true;
+}
+
+void HostHighScores::set_last_used_name(PlayerNumber pn, const std::string& name) {
+  std::optional<ProfileInfo> profile = game_.profile(pn);
+  if (!profile || !profile->persistent) return;
+  profile->last_used_high_score_name = name;
+  game_.set_profile(pn, std::move(profile));
 }
 
 std::vector<HighScore> HostHighScores::machine_scores(const Song& song, const Steps& steps) const {
@@ -179,7 +225,9 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     if (!song || !steps || game_.is_course_mode()) continue;
     const std::optional<ProfileInfo> profile = game_.profile(pn);
     HighScore score;
-    score.name = profile && profile->persistent ? profile->display_name : std::string();
+    // Only a ranking name reaches the file: a name entry's, kept with the profile.
+    if (profile && profile->persistent && IsRankingName(profile->last_used_high_score_name))
+      score.name = profile->last_used_high_score_name;
     score.score = stats.score;
     score.percent_dp = stats.percent_dp;
     score.date = date;
@@ -193,15 +241,25 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     score.hold_note_scores["Held"] = static_cast<int>(held);
     score.hold_note_scores["LetGo"] = static_cast<int>(
         std::max(0.0, stats.radar_possible_holds + stats.radar_possible_rolls - held));
+    stats.high_score_name = score.name;
+    stats.high_score_date = score.date;
     const ChartKey key = KeyOf(*song, *steps);
+    const long serial = next_serial_++;
+    std::vector<Earned>& earned_now = earned(pn);
     Folder& machine_folder = folder(HostProfiles::kMachineProfileDir);
-    const int machine = Add(machine_folder.lists[key], score);
-    if (machine >= 0) save(HostProfiles::kMachineProfileDir, machine_folder);
+    const int machine = Add(machine_folder, key, score, serial);
+    if (machine >= 0) {
+      save(HostProfiles::kMachineProfileDir, machine_folder);
+      earned_now.push_back({HostProfiles::kMachineProfileDir, key, serial});
+    }
     int personal = -1;
     if (profile && profile->persistent) {
       Folder& own = folder(profile->dir);
-      personal = Add(own.lists[key], score);
-      if (personal >= 0) save(profile->dir, own);
+      personal = Add(own, key, score, serial);
+      if (personal >= 0) {
+        save(profile->dir, own);
+        earned_now.push_back({profile->dir, key, serial});
+      }
     }
     if (game_.is_event_mode()) continue;
     stats.machine_high_score_index = machine;

@@ -11,6 +11,7 @@
 // stage adds to it. A file that cannot be read back is reported once and never written over;
 // that folder's scores are then kept for this run only.
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,8 +52,14 @@ class HostHighScores : public HighScores {
   std::vector<HighScore> profile_scores(PlayerNumber pn, const Song& song,
                                         const Steps& steps) const override;
 
+  // A score's name is its profile's last used high-score name (empty for a guest, or when the
+  // profile's is no ranking name) until name entry gives it one.
+  bool give_ranking_name(PlayerNumber pn, const std::string& name) override;
+  void set_last_used_name(PlayerNumber pn, const std::string& name) override;
+
   // Grades each joined player's stage by the tiers and adds it to the chart's lists; grades the
-  // routine's statistics too in the routine style.
+  // routine's statistics too in the routine style. The stage's statistics carry the name and
+  // date the score was kept under.
   void record_stage(const std::vector<double>& tiers);
 
   static constexpr int kListSize = 10;
@@ -67,11 +74,24 @@ class HostHighScores : public HighScores {
   using Lists = std::map<ChartKey, std::vector<HighScore>>;
   struct Folder {
     Lists lists;
+    // Beside each list, in step with it: the number this run gave each score it added (0 for
+    // the scores read from the file), so a score earned this game is found again wherever later
+    // scores pushed it.
+    std::map<ChartKey, std::vector<long>> serials;
     bool kept = true;  // false: its file could not be read back, and is left as it is
   };
+  // A score a player's stage placed this game.
+  struct Earned {
+    std::string dir;
+    ChartKey key;
+    long serial = 0;
+  };
   static ChartKey KeyOf(const Song& song, const Steps& steps);
-  // Adds the score and answers its place from 0, or -1 when it did not make the list.
-  static int Add(std::vector<HighScore>& list, const HighScore& score);
+  // Adds the score under its serial and answers its place from 0, or -1 when it did not make
+  // the list.
+  static int Add(Folder& folder, const ChartKey& key, const HighScore& score, long serial);
+  // The earned scores of this game, forgotten as a new game begins.
+  std::vector<Earned>& earned(PlayerNumber pn);
   // The folder's lists, read from its file at their first use.
   Folder& folder(const std::string& dir) const;
   void save(const std::string& dir, const Folder& folder);
@@ -81,6 +101,9 @@ class HostHighScores : public HighScores {
   HostFileSystem& files_;
   HostLog& log_;
   mutable std::map<std::string, Folder> folders_;  // by folder
+  long next_serial_ = 1;
+  int earned_game_ = -1;  // the game the earned scores are of
+  std::array<std::vector<Earned>, 2> earned_;
 };
 
 }  // namespace qlv::host

@@ -14,6 +14,9 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"CoinsPerCredit", 1},
       {"Premium", "Premium_Off"},
       {"EventMode", false},
+      // The scores each high-score list shows (the host keeps ten).
+      {"MaxHighScoresPerListForMachine", 10},
+      {"MaxHighScoresPerListForPlayer", 10},
       {"LongVerSongSeconds", 150},
       {"MarathonVerSongSeconds", 300},
       {"SoundVolume", 1},

@@ -17,6 +17,7 @@
 #include "host/ini.hpp"
 #include "host/log.hpp"
 #include "host/text_util.hpp"
+#include "platform/high_scores.hpp"
 #include "platform/value.hpp"
 
 namespace qlv::host {
@@ -139,6 +140,9 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
       info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
       info.guid = IniText(ini, "Editable", "Guid");
       info.workout = ReadWorkout(ini);
+      // Only a ranking name is taken up; anything else reads as none.
+      const std::string last = IniText(ini, "Editable", "LastUsedHighScoreName");
+      if (IsRankingName(last)) info.last_used_high_score_name = last;
     }
     if (auto text = read(kStats)) {
       const RawIniSections stats = ParseRawIni(*text);
@@ -242,7 +246,10 @@ bool HostProfiles::save_players() {
   for (PlayerNumber pn : kPlayers) {
     if (!game_.is_human_player(pn)) continue;
     const auto profile = game_.profile(pn);
-    if (profile && profile->persistent && !run(*profile, false)) ok = false;
+    if (!profile || !profile->persistent) continue;
+    // A local profile keeps the name last entered for its high scores.
+    if (profile->dir.rfind(kLocalProfiles, 0) == 0 && !save_editable(*profile, false)) ok = false;
+    if (!run(*profile, false)) ok = false;
   }
   return ok;
 }
@@ -275,29 +282,43 @@ void HostProfiles::count_song_played() {
   }
 }
 
-bool HostProfiles::save_player(PlayerNumber pn) {
-  const std::optional<ProfileInfo> profile = game_.profile(pn);
-  if (!profile || !profile->persistent) return false;
-  const std::string path = profile->dir + "Editable.ini";
+bool HostProfiles::save_editable(const ProfileInfo& profile, bool with_workout) {
+  const std::string path = profile.dir + "Editable.ini";
   IniDocument editable;
   if (files_.exists(path)) {
     const std::optional<std::string> text = files_.read(path);
     std::vector<IniProblem> problems;
     if (text) editable = ReadIniDocument(*text, &problems);
     if (!text || !problems.empty()) {
-      log_.error("The profile " + profile->display_name + " in " + path +
-                 " could not be read; its workout settings are not saved there and the file is "
-                 "left as it is");
+      log_.error("The profile " + profile.display_name + " in " + path +
+                 " could not be read; its settings are not saved there and the file is left as "
+                 "it is");
       return false;
     }
   }
   auto& section = editable.sections["Editable"];
-  const WorkoutProfile& w = profile->workout;
-  section["WeightPounds"] = FormatNumber(w.weight_pounds);
-  section["GoalType"] = std::to_string(w.goal_type);
-  section["GoalCalories"] = FormatNumber(w.goal_calories);
-  section["GoalSeconds"] = FormatNumber(w.goal_seconds);
-  const bool written = files_.write(path, WriteIni(editable));
+  if (with_workout) {
+    const WorkoutProfile& w = profile.workout;
+    section["WeightPounds"] = FormatNumber(w.weight_pounds);
+    section["GoalType"] = std::to_string(w.goal_type);
+    section["GoalCalories"] = FormatNumber(w.goal_calories);
+    section["GoalSeconds"] = FormatNumber(w.goal_seconds);
+  }
+  // The name last entered for the profile's high scores; a file that never had one gets none
+  // until a name is entered.
+  const auto kept = section.find("LastUsedHighScoreName");
+  if (!with_workout && (kept == section.end() ? profile.last_used_high_score_name.empty()
+                                              : kept->second == profile.last_used_high_score_name))
+    return true;  // nothing of its own to write
+  if (!profile.last_used_high_score_name.empty() || kept != section.end())
+    section["LastUsedHighScoreName"] = profile.last_used_high_score_name;
+  return files_.write(path, WriteIni(editable));
+}
+
+bool HostProfiles::save_player(PlayerNumber pn) {
+  const std::optional<ProfileInfo> profile = game_.profile(pn);
+  if (!profile || !profile->persistent) return false;
+  const bool written = save_editable(*profile, true);
   return run(*profile, false) && written;
 }
 

@@ -45,8 +45,9 @@ class HostProfiles : public Profiles {
   // The profile load: each human side takes its chosen profile (or plays as a guest), and the
   // load hook runs for every profile loaded.
   void load_players();
-  // The profile save: the save hook runs for the profile of every human side that has one;
-  // false when a hook reported a failure.
+  // The profile save: a local profile's last used high-score name is kept in its
+  // "Editable.ini", then the save hook runs for the profile of every human side that has one;
+  // false when a hook reported a failure or the file could not be written.
   bool save_players();
   // A song finished: each human side's local profile has played one more, saved at once in
   // its stats file ("Stats.ini", [General] TotalSongsPlayed, the file's other lines kept). The
@@ -61,6 +62,10 @@ class HostProfiles : public Profiles {
 
  private:
   bool run(const ProfileInfo& profile, bool load);
+  // Writes the profile's "Editable.ini" (its other lines kept): the last used high-score name,
+  // and with the workout its workout settings; only the name's key when it changed, and nothing
+  // without a change. A file that cannot be read back is reported and left as it is.
+  bool save_editable(const ProfileInfo& profile, bool with_workout);
 
   HostFileSystem& files_;
   HostGameState& game_;

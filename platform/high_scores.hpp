@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/record.hpp"
@@ -50,6 +51,25 @@ class HighScores {
   // The list of the profile in that player's slot; empty for a guest.
   virtual std::vector<HighScore> profile_scores(PlayerNumber pn, const Song& song,
                                                 const Steps& steps) const = 0;
+  // Gives the name to every score the player's stages placed in a list this game, in the
+  // machine's lists and the profile's alike, and keeps it; false when the name is refused (more
+  // than four characters, or one that is not a ranking-name character) and nothing changed.
+  virtual bool give_ranking_name(PlayerNumber pn, const std::string& name) = 0;
+  // Sets the last used high-score name of the persistent profile in that player's slot; it is
+  // kept with the profile as the profile is saved. Nothing for a guest.
+  virtual void set_last_used_name(PlayerNumber pn, const std::string& name) = 0;
 };
+
+// The characters a ranking name is made of, in the order of name entry's wheel.
+inline constexpr std::string_view kRankingNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?!";
+inline constexpr std::size_t kRankingNameLength = 4;
+
+// Whether a text can be a ranking name: at most four of those characters (empty included).
+inline bool IsRankingName(std::string_view name) {
+  if (name.size() > kRankingNameLength) return false;
+  for (char c : name)
+    if (kRankingNameCharacters.find(c) == std::string_view::npos) return false;
+  return true;
+}
 
 }  // namespace qlv

@@ -139,6 +139,10 @@ class OnlineClient {
   virtual std::optional<ArrowCloudState> GetArrowCloud(PlayerNumber pn) const = 0;
   // Optional.
   virtual std::optional<bool> SongHasScripts(const Song&) const { return std::nullopt; }
+  // The client's record of the side's last song (its submission states "Quorlavine" and
+  // "GrooveStats", "sending" while under way, and the services' answers "Result" and
+  // "GrooveStatsReply"); nil before the client sent any song for that side.
+  virtual Value GetLastSong(PlayerNumber) const { return {}; }
 
   // ---- Device sign-in, kept sign-ins and features. A client without the service answers as
   // one that never reaches it: nobody signed in, no features, no configuration.

@@ -1,5 +1,6 @@
 #include "platform/play_style.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace qlv {
@@ -18,6 +19,28 @@ std::string StepsTypeOf(const std::string& game, const Style& style) {
   if (s.rfind("versus", 0) == 0) s = "single" + s.substr(6);
   if (game.empty() || s.empty()) return {};
   return "StepsType_" + Capitalized(game) + "_" + Capitalized(s);
+}
+
+std::vector<std::string> StyleColumnNames(const std::string& game, const Style& style) {
+  static const std::vector<std::string> kDance{"Left", "Down", "Up", "Right"};
+  static const std::vector<std::string> kSolo{"Left", "UpLeft", "Down", "Up", "UpRight", "Right"};
+  static const std::vector<std::string> kPump{"DownLeft", "UpLeft", "Center", "UpRight",
+                                              "DownRight"};
+  static const std::vector<std::string> kTechno8{"DownLeft", "Left",    "UpLeft", "Down",
+                                                 "Up",       "UpRight", "Right",  "DownRight"};
+  const int n = std::max(0, style.columns_per_player);
+  const std::vector<std::string>* pad = &kDance;
+  if (game == "pump") pad = &kPump;
+  if (n == 6 && game != "pump") pad = &kSolo;
+  if (game == "techno" && n % 8 == 0) pad = &kTechno8;
+  if (game == "kb7") {
+    std::vector<std::string> keys;
+    for (int i = 1; i <= n; ++i) keys.push_back("Key" + std::to_string(i));
+    return keys;
+  }
+  std::vector<std::string> names;
+  for (int i = 0; i < n; ++i) names.push_back((*pad)[static_cast<std::size_t>(i) % pad->size()]);
+  return names;
 }
 
 std::string CurrentStepsType(const PlayStyle& style) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.hpp"
 
@@ -30,6 +31,10 @@ class PlayStyle {
 
 // "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.
 std::string StepsTypeOf(const std::string& game, const Style& style);
+// The names of a player's columns in a game's style, in order ("Left", "Down", "Up", "Right" in
+// dance single; a double style's two pads one after the other).
+std::vector<std::string> StyleColumnNames(const std::string& game, const Style& style);
+
 // The steps type of the current style; empty without a game or a style.
 std::string CurrentStepsType(const PlayStyle& style);
 

@@ -17,8 +17,9 @@ struct ProfileInfo {
   std::string id;       // a local profile's ID, the last folder name of `dir`; empty otherwise
   std::string guid;     // the profile's own unique code; empty when it has none
   int total_songs = 0;  // songs played with the profile
-  double calories_today = 0;  // calories burned today, as the profile counted them
-  WorkoutProfile workout{};   // the profile's weight and workout goal
+  double calories_today = 0;                // calories burned today, as the profile counted them
+  WorkoutProfile workout{};                 // the profile's weight and workout goal
+  std::string last_used_high_score_name{};  // the name last entered for its high scores
 };
 
 class Players {

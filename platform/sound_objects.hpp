@@ -10,6 +10,7 @@ struct SoundRequest {
   std::string section, name;  // a theme sound ("Common", "start"), or
   std::string file;           // a file, when set
   bool action = false;        // an "action sound": silent while actions are muted
+  double balance = 0;         // where it is heard: -1 on the left only, 0 both sides, 1 the right
 };
 
 class SoundPlayer {

@@ -47,6 +47,9 @@ struct PlayerStageStats {
   // possible over the notes judged so far.
   double actual_dance_points = 0, possible_dance_points = 0, current_possible_dance_points = 0;
   int score = 0;  // the Score field of the play's high score
+  // The name and date the play's high score was kept under as the stage ended: the profile's
+  // last used high-score name (empty for a guest, until name entry gives one) and its date text.
+  std::string high_score_name, high_score_date;
   // The grade the engine gave the stage as it ended: "Grade_Tier01" .. "Grade_Tier17" or
   // "Grade_Failed"; empty before then.
   std::string grade;
@@ -91,6 +94,11 @@ class Stages {
   // shared note field: both players' counts, the share of both players' dance points, whether
   // both failed, the routine's Score and grade. Null outside the routine style.
   virtual const PlayerStageStats* routine_stage_stats() const = 0;
+  // The statistics of a stage the player played this game: 1 the latest, 2 the one before, and
+  // so on; null for a stage the player did not play (a late joiner's before they joined).
+  virtual const PlayerStageStats* played_stage_stats(PlayerNumber pn, int rounds_ago) const {
+    return rounds_ago == 1 ? &current_stage_stats(pn) : nullptr;
+  }
 };
 
 }  // namespace qlv

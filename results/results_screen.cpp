@@ -11,10 +11,14 @@
 #include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
+#include "results/column_pane.hpp"
+#include "results/fa_plus_pane.hpp"
 #include "results/grades.hpp"
+#include "results/high_scores_pane.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/lower_half.hpp"
 #include "results/panes.hpp"
+#include "results/results_sounds.hpp"
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
@@ -287,6 +291,10 @@ std::unique_ptr<scene::Actor> Empty(System&) {
 
 void InstallResultsScreen(System& sys) {
   DefineScorePane(sys);
+  DefineFaPlusPane(sys);
+  DefineColumnPane(sys);
+  DefineHighScoresPane(sys);
+  DefineResultsSounds(sys);
   DefineTimingPane(sys);
   DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::ExitHandler,

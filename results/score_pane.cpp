@@ -42,30 +42,6 @@ int Digits(long long n) {
   return d;
 }
 
-std::string Text(const System& sys, const std::string& section, const std::string& key) {
-  const ThemeResources& theme = sys.svc.theme;
-  return theme.has_string(section, key) ? theme.get_string(section, key) : key;
-}
-
-Color JudgmentColor(const System& sys, std::size_t i) {
-  const auto& colors = sys.tl().JudgmentColors;
-  auto it = colors.find(sys.global().GameMode);
-  if (it == colors.end()) it = colors.find("ITG");
-  if (it == colors.end() || i >= it->second.size()) return Look::Colors.Text;
-  return ColorFromHex(it->second[i]);
-}
-
-bool Routine(const System& sys) {
-  const Style* style = sys.svc.style.current_style();
-  return style && style->type == StyleType::TwoPlayersSharedSides;
-}
-
-scene::Text& AddText(scene::Frame& f, std::string_view font, const std::string& text, double x,
-                     double y, double zoom, Color color, double align = 1) {
-  return f.add(
-      scene::Text::make(font).settext(text).xy(x, y).zoom(zoom).diffuse(color).halign(align));
-}
-
 // The Workout's variant: the calories of the song, the session, the time played and the goal.
 std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
   const double cy = sys.svc.display.height() / 2;
@@ -73,25 +49,26 @@ std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
   const double top = cy - 26;
   pane->add(scene::Quad::make().size(290, 60).xy(0, top).diffuse(Look::Colors.Night));
   const bool course = sys.svc.style.is_course_mode();
-  AddText(*pane, Look::Fonts.Wide16, Text(sys, "QLVWorkout", "Calories"), -137, top - 9, 1,
-          Look::Colors.Green, 0);
-  AddText(*pane, Look::Fonts.Body16, Text(sys, "QLVWorkout", course ? "ThisCourse" : "ThisSong"),
-          -137, top + 12, 0.8, Look::Colors.Dim, 0);
+  AddPaneText(*pane, Look::Fonts.Wide16, StringOrKey(sys, "QLVWorkout", "Calories"), -137, top - 9,
+              1, Look::Colors.Green, 0);
+  AddPaneText(*pane, Look::Fonts.Body16,
+              StringOrKey(sys, "QLVWorkout", course ? "ThisCourse" : "ThisSong"), -137, top + 12,
+              0.8, Look::Colors.Dim, 0);
   char number[32];
   std::snprintf(number, sizeof number, "%.1f", sys.functions.call(fn::Workout::StageCalories, pn));
-  AddText(*pane, Look::Fonts.Count, number, 137, top, 0.6, Look::Colors.Text);
+  AddPaneText(*pane, Look::Fonts.Count, number, 137, top, 0.6, Look::Colors.Text);
   std::snprintf(number, sizeof number, "%.1f %s",
                 sys.functions.call(fn::Workout::SessionCalories, pn, false),
-                Text(sys, "QLVWorkout", "Cal").c_str());
+                StringOrKey(sys, "QLVWorkout", "Cal").c_str());
   const std::string lines[3][2] = {
       {"Session", number},
       {"PlayTime", WorkoutClock(sys.functions.call(fn::Workout::SessionSeconds, false))},
       {"FitnessGoal", sys.functions.call(fn::Workout::GoalText, pn)}};
   double y = top + 46;
   for (const auto& line : lines) {
-    AddText(*pane, Look::Fonts.Body16, Text(sys, "QLVWorkout", line[0]), -137, y, 0.9,
-            Look::Colors.Dim, 0);
-    AddText(*pane, Look::Fonts.Body16, line[1], 137, y, 0.9, Look::Colors.Text);
+    AddPaneText(*pane, Look::Fonts.Body16, StringOrKey(sys, "QLVWorkout", line[0]), -137, y, 0.9,
+                Look::Colors.Dim, 0);
+    AddPaneText(*pane, Look::Fonts.Body16, line[1], 137, y, 0.9, Look::Colors.Text);
     y += 24;
   }
   y -= 24;
@@ -120,10 +97,10 @@ std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
   status.maxwidth = 266;
   status.Name = "Status";
   if (complete) {
-    status.text = Text(sys, "QLVWorkout", "GoalComplete");
+    status.text = StringOrKey(sys, "QLVWorkout", "GoalComplete");
     status.glow = Look::Colors.Gold;
   } else {
-    status.text = Text(sys, "QLVWorkout", "KeepGoing");
+    status.text = StringOrKey(sys, "QLVWorkout", "KeepGoing");
     status.glow = Look::Colors.Green;
     if (p) status.text += "  " + std::to_string(static_cast<int>(std::floor(*p * 100))) + "%";
   }
@@ -136,6 +113,30 @@ std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
 }
 
 }  // namespace
+
+std::string StringOrKey(const System& sys, const std::string& section, const std::string& key) {
+  const ThemeResources& theme = sys.svc.theme;
+  return theme.has_string(section, key) ? theme.get_string(section, key) : key;
+}
+
+Color JudgmentColorOf(const System& sys, std::size_t i, const std::string& table) {
+  const auto& colors = sys.tl().JudgmentColors;
+  auto it = colors.find(table.empty() ? sys.global().GameMode : table);
+  if (it == colors.end()) it = colors.find("ITG");
+  if (it == colors.end() || i >= it->second.size()) return Look::Colors.Text;
+  return ColorFromHex(it->second[i]);
+}
+
+bool RoutineStyle(const System& sys) {
+  const Style* style = sys.svc.style.current_style();
+  return style && style->type == StyleType::TwoPlayersSharedSides;
+}
+
+scene::Text& AddPaneText(scene::Frame& f, std::string_view font, const std::string& text, double x,
+                         double y, double zoom, Color color, double align) {
+  return f.add(
+      scene::Text::make(font).settext(text).xy(x, y).zoom(zoom).diffuse(color).halign(align));
+}
 
 const RollingGroup& RollingNumbers(std::string_view group) {
   for (const RollingGroup& g : kGroups)
@@ -213,7 +214,7 @@ ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player) {
     j.key = kKeys[i];
     j.count = stats.tap_count(kTapGrades[i]);
     j.window_on = i == 5 || mods.TimingWindows[i];
-    j.color = j.window_on ? JudgmentColor(sys, i) : kOffWindow;
+    j.color = j.window_on ? JudgmentColorOf(sys, i) : kOffWindow;
     largest = std::max(largest, j.count);
   }
   n.labels = FitLabels(largest);
@@ -241,7 +242,7 @@ struct ScorePane::Facts {
         n(ScoreNumbers(sys, args.player)),
         cy(sys.svc.display.height() / 2),
         outward(args.side == PlayerNumber::P1 ? -1 : 1),
-        routine(Routine(sys)),
+        routine(RoutineStyle(sys)),
         box_left(std::min(outward * kPaneEnd, -outward * kBoxInner)),
         box_right(std::max(outward * kPaneEnd, -outward * kBoxInner)) {}
 };
@@ -276,12 +277,12 @@ void ScorePane::AddBox(scene::Frame& pane, const Facts& f) {
     if (const PlayerStageStats* stats = sys.svc.stages.routine_stage_stats())
       percent = PercentText(stats->percent_dp);
   const double text_right = box_right - 6;
-  AddText(box, Look::Fonts.Count, percent, text_right, box_y - 8, 0.7, Look::Colors.Text)
+  AddPaneText(box, Look::Fonts.Count, percent, text_right, box_y - 8, 0.7, Look::Colors.Text)
       .name("Percent");
-  scene::Text& ex =
-      AddText(box, Look::Fonts.Count, f.n.ex, text_right, box_y + 19, 0.3, JudgmentColor(sys, 0));
+  scene::Text& ex = AddPaneText(box, Look::Fonts.Count, f.n.ex, text_right, box_y + 19, 0.3,
+                                JudgmentColorOf(sys, 0));
   ex.name("Ex").visible(!routine);
-  AddText(box, Look::Fonts.Count, f.n.hard_ex, text_right - 78, box_y + 19, 0.3, HardExColor)
+  AddPaneText(box, Look::Fonts.Count, f.n.hard_ex, text_right - 78, box_y + 19, 0.3, HardExColor)
       .name("HardEx")
       .visible(!routine && f.n.show_hard_ex);
 }
@@ -299,8 +300,8 @@ ScorePane::Columns ScorePane::AddJudgments(scene::Frame& pane, const Facts& f) {
     const ScorePaneNumbers::Judgment& j = n.judgments[i];
     const double y = f.cy + kFirstJudgmentRow + kRowPitch * static_cast<double>(i);
     if (j.window_on)
-      AddText(labels, Look::Fonts.Body16, Look::Capitals(Text(sys, section, j.key)),
-              numbers_end - kLabelColumn - n.labels.shift, y, n.labels.zoom, j.color)
+      AddPaneText(labels, Look::Fonts.Body16, Look::Capitals(StringOrKey(sys, section, j.key)),
+                  numbers_end - kLabelColumn - n.labels.shift, y, n.labels.zoom, j.color)
           .maxwidth(76)
           .name(j.key);
     const RollingGroup& group = RollingNumbers(
@@ -328,15 +329,16 @@ void ScorePane::AddRadar(const Columns& columns, const Facts& f) {
     if (routine && r.key == "Hands") {
       const bool left = f.args.side == PlayerNumber::P1;
       const Color tag = left ? Look::Rgb(0x00aeef) : Look::Rgb(0xed1c24);
-      AddText(labels, Look::Fonts.Wide16, left ? "P1" : "P2", radar_name, y, 0.9, tag).name("Side");
-      AddText(numbers, Look::Fonts.Count,
-              PercentText(sys.svc.stages.current_stage_stats(f.args.player).percent_dp),
-              possible_end, y, 0.36, tag)
+      AddPaneText(labels, Look::Fonts.Wide16, left ? "P1" : "P2", radar_name, y, 0.9, tag)
+          .name("Side");
+      AddPaneText(numbers, Look::Fonts.Count,
+                  PercentText(sys.svc.stages.current_stage_stats(f.args.player).percent_dp),
+                  possible_end, y, 0.36, tag)
           .name("OwnPercent");
       continue;
     }
-    AddText(labels, Look::Fonts.Body16, Text(sys, "ScreenEvaluation", r.key), radar_name, y, 0.8,
-            Look::Colors.Dim)
+    AddPaneText(labels, Look::Fonts.Body16, StringOrKey(sys, "ScreenEvaluation", r.key), radar_name,
+                y, 0.8, Look::Colors.Dim)
         .name(r.key);
     numbers
         .add(RollingNumber(RollingNumbers("RollingNumbersEvaluationB"), r.achieved,
@@ -345,7 +347,7 @@ void ScorePane::AddRadar(const Columns& columns, const Facts& f) {
         .xy(achieved_end, y)
         .zoom(0.36);
     const RolledText possible = PossibleText(r.possible);
-    AddText(numbers, Look::Fonts.Count, possible.text, possible_end, y, 0.36, Look::Colors.Text)
+    AddPaneText(numbers, Look::Fonts.Count, possible.text, possible_end, y, 0.36, Look::Colors.Text)
         .add_attribute({0, possible.leading, kDimmedTotal})
         .name(r.key + "Possible");
   }

@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/color.hpp"
 #include "platform/types.hpp"
@@ -20,7 +21,8 @@ namespace qlv {
 class System;
 namespace scene {
 class Frame;
-}
+class Text;
+}  // namespace scene
 }  // namespace qlv
 
 namespace qlv::Results {
@@ -105,6 +107,17 @@ class ScorePane {
   // The radar rows under the box.
   static void AddRadar(const Columns& columns, const Facts& f);
 };
+
+// The language string, else its key.
+std::string StringOrKey(const System& sys, const std::string& section, const std::string& key);
+// The i-th (from 0) judgment colour of a table of `TL.JudgmentColors` (the game mode's when the
+// table is empty, ITG's when that mode has none).
+Color JudgmentColorOf(const System& sys, std::size_t i, const std::string& table = {});
+// Whether the style is the routine, two players on one shared note field.
+bool RoutineStyle(const System& sys);
+// A text of the pane: in a font, at a place and zoom, coloured, aligned (1: right-aligned).
+scene::Text& AddPaneText(scene::Frame& f, std::string_view font, const std::string& text, double x,
+                         double y, double zoom, Color color, double align = 1);
 
 // Defines the pane as pane 1.
 void DefineScorePane(System& sys);

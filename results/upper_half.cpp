@@ -16,6 +16,7 @@
 #include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "results/grades.hpp"
+#include "results/high_score_list.hpp"
 #include "results/results_screen.hpp"
 #include "results/score_pane.hpp"
 #include "results/song_block.hpp"
@@ -77,7 +78,12 @@ RecordFacts RecordFactsOf(const System& sys, PlayerNumber pn, const PlayerStageS
   f.personal_index = stats.personal_high_score_index;
   f.max_kept = static_cast<int>(EnginePrefNumber(sys, "MaxHighScoresPerListForMachine", 10));
   f.play_score = stats.score;
-  f.play_date = TodayText(sys);
+  // The name and date the engine kept the play's score under; today's date when it told none.
+  f.play_date = stats.high_score_date.empty() ? TodayText(sys) : stats.high_score_date;
+  f.play_name = stats.high_score_name;
+  if (const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+      profile && profile->persistent)
+    f.last_used_name = profile->last_used_high_score_name;
   int humans = 0;
   for (PlayerNumber p : {PlayerNumber::P1, PlayerNumber::P2})
     if (sys.svc.players.is_human_player(p)) ++humans;
@@ -107,15 +113,12 @@ std::string UpperGradeName(std::string_view engine_grade, std::string_view title
 }
 
 int EventMachineIndex(const RecordFacts& f) {
-  for (std::size_t i = 0; i < f.machine_list.size(); ++i) {
-    const HighScore& e = f.machine_list[i];
-    if (e.score != f.play_score || e.date != f.play_date) continue;
-    const bool own_name = f.last_used_name && f.play_name == *f.last_used_name;
-    const bool event_name = f.one_human && f.play_name == "EVNT";
-    const bool not_the_other = !f.other_side_score || e.score != *f.other_side_score;
-    if (own_name || event_name || not_the_other) return static_cast<int>(i);
-  }
-  return -1;
+  return FindPlayedEntry(f.machine_list, {.score = f.play_score,
+                                          .date = f.play_date,
+                                          .name = f.play_name,
+                                          .last_used_name = f.last_used_name,
+                                          .one_human = f.one_human,
+                                          .other_score = f.other_side_score});
 }
 
 RecordOutcome DecideRecords(const RecordFacts& f) {

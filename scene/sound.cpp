@@ -25,6 +25,11 @@ Sound& Sound::action(bool on) & {
   return *this;
 }
 
+Sound& Sound::balance(double where) & {
+  request_.balance = where < -1 ? -1 : where > 1 ? 1 : where;
+  return *this;
+}
+
 Sound& Sound::play() & {
   if (!loaded()) return *this;
   stop();

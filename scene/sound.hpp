@@ -22,6 +22,9 @@ class Sound : public Chained<Sound> {
   QLV_SCENE_RVALUE_SETTER(Sound, load_file)
   Sound& action(bool on) &;
   QLV_SCENE_RVALUE_SETTER(Sound, action)
+  // Where the next plays are heard: -1 left only, 0 both sides, 1 right only.
+  Sound& balance(double where) &;
+  QLV_SCENE_RVALUE_SETTER(Sound, balance)
   // Plays from the start (again, if it is playing); nothing happens while nothing is loaded.
   Sound& play() &;
   QLV_SCENE_RVALUE_SETTER(Sound, play)

@@ -76,6 +76,7 @@ void GameplayScreen::begin() {
       }
       scores->record_stage(tiers);
     }
+    parts_.game.keep_played_stages();
   });
   // A Survival course's life is time.
   const bool survival = game.play_mode() == PlayMode::Oni && game.is_course_mode();

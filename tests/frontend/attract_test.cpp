@@ -30,6 +30,8 @@ struct FakeScores : HighScores {
   std::vector<HighScore> profile_scores(PlayerNumber, const Song&, const Steps&) const override {
     return {};
   }
+  bool give_ranking_name(PlayerNumber, const std::string&) override { return false; }
+  void set_last_used_name(PlayerNumber, const std::string&) override {}
 };
 
 double Alpha(const scene::Actor& a) {

@@ -94,6 +94,7 @@ struct StagesEnding : ::testing::Test {
     ada.persistent = true;
     ada.dir = "/Save/LocalProfiles/00000000/";
     ada.display_name = "Ada";
+    ada.last_used_high_score_name = "ADA";
     host.game.set_profile(PlayerNumber::P1, ada);
   }
   // The next run on the same save folder.
@@ -136,10 +137,35 @@ TEST_F(StagesEnding, AScoreTakesItsPlaceInTheMachinesAndTheProfilesLists) {
   ASSERT_EQ(list.size(), 3u);
   EXPECT_DOUBLE_EQ(list[0].percent_dp, 0.95);
   EXPECT_DOUBLE_EQ(list[2].percent_dp, 0.90);
-  EXPECT_EQ(list[0].name, "Ada");
+  EXPECT_EQ(list[0].name, "ADA");
   EXPECT_EQ(host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps).size(), 3u);
   // The gameplay screen's kept scores are the profile's.
   EXPECT_EQ(host.gameplay.high_scores(PlayerNumber::P1).size(), 3u);
+}
+
+TEST_F(StagesEnding, ARankingNameNamesTheScoresOfThisGameAndIsKept) {
+  host.game.reset_game();
+  Prepare();
+  End(0.90);               // the machine's and the profile's first
+  host.game.reset_game();  // a new game: the earlier score is not this game's
+  Prepare();
+  End(0.80);
+  End(0.95);
+  EXPECT_EQ(host.game.current_stage_stats(PlayerNumber::P1).high_score_name, "ADA");
+  EXPECT_EQ(host.game.current_stage_stats(PlayerNumber::P1).high_score_date, "2026-12-25");
+  // More than four characters, or one name entry does not offer, reaches nothing.
+  for (const char* refused : {"ABCDE", "ab", "A B", "Ada"})
+    EXPECT_FALSE(host.high_scores.give_ranking_name(PlayerNumber::P1, refused)) << refused;
+  EXPECT_TRUE(host.high_scores.give_ranking_name(PlayerNumber::P1, "QV!9"));
+  Restart();
+  for (const std::vector<HighScore>& list :
+       {host.high_scores.machine_scores(*song, *steps),
+        host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps)}) {
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "QV!9");  // 0.95
+    EXPECT_EQ(list[1].name, "ADA");   // 0.90, of the game before
+    EXPECT_EQ(list[2].name, "QV!9");  // 0.80
+  }
 }
 
 TEST_F(StagesEnding, AScoreKeepsTheHoldsHeldAndLetGo) {
@@ -188,7 +214,7 @@ TEST_F(StagesEnding, TheListsAreKeptForTheNextRun) {
         host.high_scores.profile_scores(PlayerNumber::P1, *song, *steps)}) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_DOUBLE_EQ(list[0].percent_dp, 0.90);
-    EXPECT_EQ(list[0].name, "Ada");
+    EXPECT_EQ(list[0].name, "ADA");
     EXPECT_EQ(list[0].grade, "Grade_Tier07");
     EXPECT_EQ(list[0].max_combo, 90);
     EXPECT_EQ(list[0].date, "2026-12-25");

@@ -26,6 +26,8 @@ struct KeptScores : HighScores {
                                         const Steps&) const override {
     return find(song, static_cast<int>(pn));
   }
+  bool give_ranking_name(PlayerNumber, const std::string&) override { return false; }
+  void set_last_used_name(PlayerNumber, const std::string&) override {}
   std::vector<HighScore> find(const Song& song, int side) const {
     const auto it = lists.find({song.dir, side});
     return it == lists.end() ? std::vector<HighScore>{} : it->second;

@@ -269,5 +269,39 @@ TEST_F(SongsPlayed, AStatsFileThatCannotBeReadIsReportedAndLeftAsItIs) {
   }
 }
 
+TEST_F(SongsPlayed, TheLastUsedHighScoreNameIsKeptWithTheProfileAndOnlyARankingName) {
+  const std::filesystem::path editable = save.path() / "LocalProfiles/00000000/Editable.ini";
+  {
+    Host host(options);
+    Play(host, 0);
+    ASSERT_TRUE(host.profiles.save_player(P1));
+    std::ifstream in(editable);
+    std::stringstream text;
+    text << in.rdbuf();
+    // A profile that never entered a name gets no key for it.
+    EXPECT_EQ(text.str().find("LastUsedHighScoreName"), std::string::npos);
+    host.high_scores.set_last_used_name(P1, "ANA");
+    host.high_scores.set_last_used_name(P2, "GST");  // a guest keeps nothing
+    EXPECT_FALSE(host.game.profile(P2));
+    ASSERT_TRUE(host.profiles.save_player(P1));
+  }
+  {
+    Host host(options);
+    ASSERT_EQ(host.profiles.local_profiles().size(), 1u);
+    EXPECT_EQ(host.profiles.local_profiles()[0].last_used_high_score_name, "ANA");
+  }
+  // A name no name entry could give reads as none.
+  std::stringstream text;
+  {
+    std::ifstream in(editable);
+    text << in.rdbuf();
+  }
+  std::string changed = text.str();
+  changed.replace(changed.find("LastUsedHighScoreName=ANA"), 25, "LastUsedHighScoreName=Anna Lee");
+  std::ofstream(editable) << changed;
+  Host host(options);
+  EXPECT_EQ(host.profiles.local_profiles()[0].last_used_high_score_name, "");
+}
+
 }  // namespace
 }  // namespace qlv::host

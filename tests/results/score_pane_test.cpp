@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 
 #include "app/load_steps.hpp"
@@ -210,6 +211,11 @@ TEST(ScorePaneRoutine, TheBigPercentIsTheRoutinesOwn) {
   while (!stack.empty()) {
     scene::Actor* a = stack.back();
     stack.pop_back();
+    // Only the score pane's: the other panes' "Percent" texts show other figures.
+    const std::string& name = a->name();
+    if (name.size() > 4 && name.rfind("Pane", 0) == 0 &&
+        std::isdigit(static_cast<unsigned char>(name[4])) && name.rfind("Pane1_", 0) != 0)
+      continue;
     if (auto* t = dynamic_cast<scene::Text*>(a); t && a->name() == "Percent")
       percents.push_back(t->text());
     for (std::size_t i = 0; i < a->child_count(); ++i) stack.push_back(a->child_at(i));

@@ -1,0 +1,75 @@
+#include "results/high_scores_pane.hpp"
+
+#include <algorithm>
+
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "results/high_score_list.hpp"
+#include "results/panes.hpp"
+#include "scene/all.hpp"
+
+namespace qlv::Results {
+namespace {
+
+constexpr double kAboveCentre = 62, kZoom = 0.8;
+constexpr double kTenRow = 22, kSplitRow = 20.25;
+
+std::unique_ptr<scene::Frame> HighScoresPane(System& sys, const PaneArgs& args) {
+  const PlayerNumber pn = args.player;
+  const PlayerStageStats* routine = sys.svc.stages.routine_stage_stats();
+  const PlayerStageStats& stats = routine ? *routine : sys.svc.stages.current_stage_stats(pn);
+  const int kept = sys.svc.high_scores ? sys.svc.high_scores->list_size() : 10;
+  const int machine_limit =
+      static_cast<int>(EnginePrefNumber(sys, "MaxHighScoresPerListForMachine", kept));
+  const int player_limit =
+      static_cast<int>(EnginePrefNumber(sys, "MaxHighScoresPerListForPlayer", kept));
+  HighScoresPaneFacts f;
+  f.event_mode = sys.svc.machine.is_event_mode();
+  f.percent = stats.percent_dp;
+  f.machine_place = stats.machine_high_score_index;
+  f.personal_place = stats.personal_high_score_index;
+  f.shown = std::min(10, machine_limit);
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  if (f.event_mode && sys.svc.high_scores && song && steps && !sys.svc.style.is_course_mode())
+    f.machine_list = sys.svc.high_scores->machine_scores(*song, *steps);
+
+  auto pane = std::make_unique<scene::Frame>();
+  pane->y(sys.svc.display.height() / 2 - kAboveCentre).zoom(kZoom);
+  HighScoreListArgs list{.player = pn, .rounds_ago = 1};
+  if (!EightPlusTwo(f)) {
+    list.num_high_scores = f.shown;
+    list.row_height = kTenRow;
+    pane->add(HighScoreList(sys, list)).name("MachineList");
+    return pane;
+  }
+  list.row_height = kSplitRow;
+  list.num_high_scores = std::min(8, machine_limit);
+  pane->add(HighScoreList(sys, list)).name("MachineList");
+  pane->add(
+      scene::Quad::make().name("Rule").size(100, 1).y(9 * kSplitRow).diffuse(Color{1, 1, 1, 0.33}));
+  list.num_high_scores = std::min(2, player_limit);
+  list.profile_of = pn;
+  pane->add(HighScoreList(sys, list)).name("PersonalList").y(9 * kSplitRow);
+  return pane;
+}
+
+}  // namespace
+
+bool EightPlusTwo(const HighScoresPaneFacts& f) {
+  bool event_record = false;
+  if (f.event_mode && f.percent > 0.01 && !f.machine_list.empty()) {
+    const std::size_t at =
+        std::min(f.machine_list.size(), static_cast<std::size_t>(std::max(1, f.shown)));
+    event_record = f.percent >= f.machine_list[at - 1].percent_dp;
+  }
+  const bool machine_record = event_record || f.machine_place >= 0;
+  const bool top_two_personal = f.personal_place == 0 || f.personal_place == 1;
+  return !machine_record && top_two_personal;
+}
+
+void DefineHighScoresPane(System& sys) {
+  DefinePane(sys, 4, [&sys](const PaneArgs& args) { return HighScoresPane(sys, args); });
+}
+
+}  // namespace qlv::Results
