@@ -147,6 +147,10 @@ void InstallScreenFlow(System& sys) {
     return std::string(EnginePrefBool(sys, "MemoryCards") ? "ScreenMemoryCard" : "ScreenRainbow");
   });
   b.define("SelectMusicOrCourse", [&sys] { return PlainSelectMusicOrCourse(sys); });
+  // Back from the player options and from gameplay: song selection, unless a play link's song
+  // is under way (the play links define these over the stock steps).
+  b.define("PlayLinkBackFromOptions", [&sys] { return SelectMusicOrCourse(sys); });
+  b.define("PlayLinkBackFromGameplay", [&sys] { return SelectMusicOrCourse(sys); });
   b.define("AllowScreenSelectProfile", [&sys] {
     if (ThemePrefBool(sys, "AllowScreenSelectProfile")) return std::string("ScreenSelectProfile");
     return sys.branch.ask("AfterSelectProfile");

@@ -76,6 +76,8 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"LightboxWifi", false},
       {"LightboxBrightness", 255},
       {"LightboxAddress", ""},
+      // The factory password of the lightbox firmware's own access point, shown on its page.
+      {"LightboxAccessPointPassword", "pomb7315"},
   };
   for (const auto& [name, value] : defaults) prefs_[name] = Pref{value, value};
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
 #include "platform/display.hpp"
@@ -107,8 +108,9 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
     } else if (no_usb && !over_wifi) {
       rows.push_back(Dim("Turn on Over Wi-Fi", "below, to use it from here"));
     } else if (no_usb) {
-      rows.push_back(Dim("Join its own Wi-Fi",
-                         std::string("WLED-AP, password ") + kFactoryAccessPointPassword));
+      rows.push_back(
+          Dim("Join its own Wi-Fi",
+              "WLED-AP, password " + EnginePrefText(page->sys, kAccessPointPasswordPref)));
       rows.push_back(Dim("Or put it on your Wi-Fi", "it's found by itself"));
     } else {
       rows.push_back(Dim(touch ? "Plug it in, or put it on Wi-Fi" : "Plug it in over USB",

@@ -3,7 +3,7 @@
 // show on or off, whether one on the network is used, its brightness, putting a lightbox on USB
 // onto a Wi-Fi network, its address by hand, and taking it over from another game. Its texts are
 // fixed English texts. The network's password typed here goes to the lights service as a plain
-// value; the lightbox's own access point's factory password is a setting of the page.
+// value; the lightbox's own access point's factory password is an engine preference.
 
 #include <string>
 
@@ -13,8 +13,9 @@ class System;
 
 namespace qlv::LightboxPage {
 
-// The factory password of the lightbox firmware's own access point.
-inline constexpr const char* kFactoryAccessPointPassword = "pomb7315";
+// The engine preference holding the factory password of the lightbox firmware's own access
+// point (the host's default is the firmware's).
+inline constexpr const char* kAccessPointPasswordPref = "LightboxAccessPointPassword";
 
 // The brightness after a Left (-1) or Right (+1): steps of 16, held to 16 to 255.
 int Stepped(int brightness, int direction);
