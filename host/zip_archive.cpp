@@ -126,8 +126,8 @@ ZipRead ReadZip(std::string_view b, std::size_t most_bytes) {
     } else {
       return Refuse("unsupported", name);
     }
-    const auto sum = crc32(0L, reinterpret_cast<const Bytef*>(data.data()),
-                           static_cast<uInt>(data.size()));
+    const auto sum =
+        crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
     if (sum != crc) return Refuse("malformed", name);
     read.entries.push_back({std::move(name), folder, std::move(data)});
   }

@@ -45,7 +45,7 @@ struct PlayLinkState {
   bool Kept = false;     // a link is held back
   bool HasSong = false;
   std::string Title, Subtitle, Artist, Pack, Banner;
-  bool Own = false;  // a song the device has
+  bool Own = false;                          // a song the device has
   std::string StepsType, Style, Difficulty;  // "dance-single", "single", "Hard"
   std::optional<int> Meter;
   bool ChartChosen = false;  // the named chart is gone; another was taken

@@ -34,7 +34,9 @@ TEST(ZipArchive, RefusesTheWholeArchiveForOneHostileEntry) {
       {"climbing from inside", {"notes/../../x", "x", false, false}, 1 << 20, "climbs"},
       {"climbing with backslashes", {"a\\..\\..\\x", "x", false, false}, 1 << 20, "climbs"},
       {"a symbolic link", {"music.ogg", "/etc/passwd", true, false}, 1 << 20, "link"},
-      {"larger than the limit", {"big.bin", std::string(4096, 'b'), false, true}, 4000,
+      {"larger than the limit",
+       {"big.bin", std::string(4096, 'b'), false, true},
+       4000,
        "too_large"},
   };
   for (const Case& c : cases) {
