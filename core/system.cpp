@@ -108,7 +108,8 @@ std::optional<std::string> System::resolve(const std::string& e) {
 
 std::optional<Value> System::resolve_value(const std::string& e) const {
   if (e == "QLV.Workout.StopCourseEarly()")
-    return Value(functions.call_or(fn::Workout::StopCourseEarly, false));
+    return std::optional<Value>(std::in_place,
+                                functions.call_or(fn::Workout::StopCourseEarly, false));
   return ThemePrefComparison(*this, e);
 }
 

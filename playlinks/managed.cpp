@@ -49,7 +49,8 @@ void ApplyRows(System& sys, PlayerNumber pn, const Value& rows) {
       mods.NoteSkin = value.as_text();
       mods.NoteSkinChosen = true;
       mods.NoteSkinVariant.reset();
-      ChangePlayerOptions(sys, pn, [&](PlayerOptions& o) { o.noteskin = value.as_text(); });
+      const std::string noteskin = value.as_text();
+      ChangePlayerOptions(sys, pn, [&noteskin](PlayerOptions& o) { o.noteskin = noteskin; });
       continue;
     }
     const auto row = BuildOptionRow(sys, id);
