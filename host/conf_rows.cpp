@@ -8,15 +8,15 @@ namespace qlv::host {
 
 namespace {
 
-struct ConfRowSpec {
+struct ConfRowDefinition {
   const char* name;
   const char* pref;
   std::vector<std::string> choices;
   std::vector<Value> values;
 };
 
-const std::vector<ConfRowSpec>& Specs() {
-  static const std::vector<ConfRowSpec> specs{
+const std::vector<ConfRowDefinition>& Definitions() {
+  static const std::vector<ConfRowDefinition> definitions{
       {"EventMode", "EventMode", {"Off", "On"}, {false, true}},
       {"CoinMode",
        "CoinMode",
@@ -33,21 +33,21 @@ const std::vector<ConfRowSpec>& Specs() {
       {"TouchMenuButtons", "TouchMenuButtons", {"Off", "On"}, {false, true}},
       {"TouchReverseScroll", "TouchReverseScroll", {"Off", "On"}, {false, true}},
   };
-  return specs;
+  return definitions;
 }
 
 }  // namespace
 
 std::optional<OptionRowDefinition> ConfRow(HostPreferences& prefs, const std::string& name) {
-  for (const ConfRowSpec& spec : Specs()) {
-    if (spec.name != name || !prefs.exists(spec.pref)) continue;
+  for (const ConfRowDefinition& content : Definitions()) {
+    if (content.name != name || !prefs.exists(content.pref)) continue;
     OptionRowDefinition row;
-    row.Name = spec.name;
-    row.Choices = spec.choices;
-    row.Values = spec.values;
+    row.Name = content.name;
+    row.Choices = content.choices;
+    row.Values = content.values;
     row.OneChoiceForAllPlayers = true;
-    const std::string pref = spec.pref;
-    const std::vector<Value> values = spec.values;
+    const std::string pref = content.pref;
+    const std::vector<Value> values = content.values;
     row.LoadSelections = [&prefs, pref, values](const OptionRowDefinition&, Selections list,
                                                 PlayerNumber) {
       const Value stored = prefs.get(pref);

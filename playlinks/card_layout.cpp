@@ -52,10 +52,11 @@ scene::Mesh Triangle(double a, int side, bool sideways, Color color) {
 }
 
 // The space over the button row: less under a progress bar, more under words.
-double RowSpace(const CardMeasures& m, const PlayLinkCardSpec& spec, double words_h, double air) {
+double RowSpace(const CardMeasures& m, const PlayLinkCardContent& content, double words_h,
+                double air) {
   const double K = m.K;
-  if (spec.progress) return m.portrait ? m.gap + 6 * K : m.gap;
-  if (words_h > 0) return spec.song ? air + (m.portrait ? 16 * K : 10 * K) : air + 4 * K;
+  if (content.progress) return m.portrait ? m.gap + 6 * K : m.gap;
+  if (words_h > 0) return content.song ? air + (m.portrait ? 16 * K : 10 * K) : air + 4 * K;
   return m.gap + 4 * K;
 }
 
@@ -147,32 +148,32 @@ std::string FitModsLine(const std::vector<std::string>& words, double room,
   return words.front();
 }
 
-double CardHeight(const CardMeasures& m, const PlayLinkCardSpec& spec, double words_h) {
+double CardHeight(const CardMeasures& m, const PlayLinkCardContent& content, double words_h) {
   const double K = m.K;
-  const double air = spec.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
+  const double air = content.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
   double y = m.rule;
-  if (spec.song) {
+  if (content.song) {
     const double title = m.portrait ? m.banner_h + 32 : m.banner_h / 2 - 34;
     y += m.gap + (m.portrait ? title + 66 * K + 10 * K : m.banner_h);
   }
   if (words_h > 0) y += air + words_h;
-  if (spec.waiting) y += 14 * K + 2;
-  if (spec.progress) y += m.gap + 6 * K + 18 * K + 9 * K;
-  if (!spec.buttons.empty() || spec.keeps_row) {
-    y += RowSpace(m, spec, words_h, air) + m.button_h + m.foot;
+  if (content.waiting) y += 14 * K + 2;
+  if (content.progress) y += m.gap + 6 * K + 18 * K + 9 * K;
+  if (!content.buttons.empty() || content.keeps_row) {
+    y += RowSpace(m, content, words_h, air) + m.button_h + m.foot;
   } else {
     y += air;
   }
   return y;
 }
 
-std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
+std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_fn,
                                                  std::shared_ptr<CardHits> hits) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkCard"));
   scene::Frame* card = root.get();
   auto drawn = std::make_shared<Drawn>();
-  hits->Draw = [&sys, card, spec_fn, drawn] {
-    const PlayLinkCardSpec spec = spec_fn();
+  hits->Draw = [&sys, card, content_fn, drawn] {
+    const PlayLinkCardContent content = content_fn();
     const CardMeasures m = CardMeasures::For(sys);
     const double K = m.K;
     if (scene::Actor* old = card->child("Body")) card->remove(*old);
@@ -186,15 +187,15 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
       a.y(words_h);
       words_h += h;
     };
-    if (!spec.sentence.empty()) {
+    if (!content.sentence.empty()) {
       scene::Text& t = words.add(scene::Text::make(kBody).name("Sentence"));
-      t.settext(spec.sentence);
+      t.settext(content.sentence);
       t.wrapwidthpixels(m.sentence_w / m.sentence_zoom);
-      t.zoom(m.sentence_zoom).valign(0).diffuse(spec.tone == "bad" ? kBad : Look::Colors.Text);
+      t.zoom(m.sentence_zoom).valign(0).diffuse(content.tone == "bad" ? kBad : Look::Colors.Text);
       stack(t, t.zoomed_height());
     }
     drawn->chooser = false;
-    if (const PlayLinkProfile* entry = spec.chosen_entry()) {
+    if (const PlayLinkProfile* entry = content.chosen_entry()) {
       drawn->chooser = true;
       scene::Frame& who = words.add(scene::Frame::make().name("Who"));
       const std::string name = entry->Name.empty() ? entry->Username : entry->Name;
@@ -203,7 +204,7 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
       t.zoom(K).maxwidth((m.sentence_w - 80) / K).diffuse(Look::Colors.Cyan);
       drawn->name_w = std::min(t.zoomed_width(), m.sentence_w - 80);
       const double half = drawn->name_w / 2 + 22 * K;
-      if (spec.chooser.size() >= 2) {
+      if (content.chooser.size() >= 2) {
         if (m.touch) {
           who.add(Triangle(9 * K, -1, true, Look::Colors.Cyan).name("Before").x(-half));
           who.add(Triangle(9 * K, 1, true, Look::Colors.Cyan).name("Next").x(half));
@@ -221,8 +222,8 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
       drawn->who_y = words_h + 15 * K;
       words_h += 30 * K;
     }
-    if (!spec.mods.empty()) {
-      const std::string line = FitModsLine(spec.mods, m.sentence_w, [&](const std::string& s) {
+    if (!content.mods.empty()) {
+      const std::string line = FitModsLine(content.mods, m.sentence_w, [&](const std::string& s) {
         return Measure(kBody, s, m.note_zoom);
       });
       scene::Text& t = words.add(scene::Text::make(kBody).name("Mods"));
@@ -230,14 +231,14 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
       t.zoom(m.note_zoom).valign(0).maxwidth(m.sentence_w / m.note_zoom).diffuse(Look::Colors.Dim);
       stack(t, t.zoomed_height());
     }
-    if (!spec.note.empty()) {
+    if (!content.note.empty()) {
       scene::Text& t = words.add(scene::Text::make(kBody).name("Note"));
-      t.settext(spec.note);
+      t.settext(content.note);
       t.wrapwidthpixels(m.sentence_w / m.note_zoom);
       t.zoom(m.note_zoom).valign(0).diffuse(Look::Colors.Dim);
       stack(t, t.zoomed_height());
     }
-    const double H = CardHeight(m, spec, words_h);
+    const double H = CardHeight(m, content, words_h);
     const double top = -H / 2;
     drawn->m = m;
     drawn->H = H;
@@ -249,9 +250,9 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
                                .fill = 0.94,
                                .hollow = true,
                                .Name = "Panel"}));
-    if (!spec.heading.empty())
+    if (!content.heading.empty())
       body.add(Look::GlowText({.font = Look::Fonts.Display32,
-                               .text = Look::Capitals(spec.heading),
+                               .text = Look::Capitals(content.heading),
                                .color = Look::Colors.Text,
                                .glow = Look::Colors.Cyan,
                                .zoom = 0.68 * K,
@@ -264,8 +265,8 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
                  .size(m.W - 60, 1.5)
                  .diffuse(Alpha(Look::Colors.Cyan, 0.3)));
     double y = top + m.rule;
-    const double air = spec.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
-    if (spec.song) {
+    const double air = content.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
+    if (content.song) {
       const double block = y + m.gap;
       scene::Frame& song = body.add(scene::Frame::make().name("Song").y(block));
       const double bx = m.portrait ? 0 : -m.W / 2 + 28 + m.banner_w / 2;
@@ -274,8 +275,8 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
                    .xy(bx, m.banner_h / 2)
                    .size(m.banner_w, m.banner_h)
                    .diffuse(Color{0, 0, 0, 0.55}));
-      if (!spec.st.Banner.empty()) {
-        song.add(scene::Sprite::make(spec.st.Banner)
+      if (!content.st.Banner.empty()) {
+        song.add(scene::Sprite::make(content.st.Banner)
                      .name("Banner")
                      .xy(bx, m.banner_h / 2)
                      .zoomto(m.banner_w, m.banner_h));
@@ -289,8 +290,8 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
       }
       const double title_y = m.portrait ? m.banner_h + 32 : m.banner_h / 2 - 34;
       const double align = m.portrait ? 0.5 : 0;
-      std::string title = spec.st.Title;
-      if (!spec.st.Subtitle.empty()) title += " " + spec.st.Subtitle;
+      std::string title = content.st.Title;
+      if (!content.st.Subtitle.empty()) title += " " + content.st.Subtitle;
       song.add(Look::GlowText({.font = Look::Fonts.Display32,
                                .text = title,
                                .color = Look::Colors.Text,
@@ -310,10 +311,11 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
             .diffuse(color)
             .xy(m.words_x, title_y + dy);
       };
-      line("Artist", std::string(Look::Fonts.Body16), spec.st.Artist, K, Look::Colors.Text, 24 * K);
-      line("Pack", kBody, spec.st.Pack, m.note_zoom, Look::Colors.Dim, 42 * K);
-      line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(sys, spec.st)),
-           0.9 * K, Look::DifficultyColorOf("Difficulty_" + spec.st.Difficulty), 66 * K);
+      line("Artist", std::string(Look::Fonts.Body16), content.st.Artist, K, Look::Colors.Text,
+           24 * K);
+      line("Pack", kBody, content.st.Pack, m.note_zoom, Look::Colors.Dim, 42 * K);
+      line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(sys, content.st)),
+           0.9 * K, Look::DifficultyColorOf("Difficulty_" + content.st.Difficulty), 66 * K);
       y = block + (m.portrait ? title_y + 66 * K + 10 * K : m.banner_h);
     }
     if (words_h > 0) {
@@ -321,7 +323,7 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
       y = y + air + words_h;
       body.add(std::make_unique<scene::Frame>(std::move(words)));
     }
-    if (spec.waiting) {
+    if (content.waiting) {
       const double track_y = y + 14 * K;
       const double len = std::min(220.0, m.W - 160);
       body.add(scene::Quad::make().name("Track").y(track_y).size(len, 3).diffuse(
@@ -333,11 +335,12 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
                    .diffuse(Look::Colors.Cyan));
       y = track_y + 2;
     }
-    if (spec.progress) {
+    if (content.progress) {
       const double bar_y = y + m.gap + 6 * K;
-      const double total = static_cast<double>(spec.progress->total);
+      const double total = static_cast<double>(content.progress->total);
       const double part =
-          total > 0 ? std::clamp(static_cast<double>(spec.progress->bytes) / total, 0.0, 1.0) : 0;
+          total > 0 ? std::clamp(static_cast<double>(content.progress->bytes) / total, 0.0, 1.0)
+                    : 0;
       body.add(scene::Quad::make()
                    .name("Bar")
                    .y(bar_y)
@@ -350,19 +353,21 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
                      .size(m.bar_w * part, 5)
                      .diffuse(Look::Colors.Cyan));
       scene::Text& count = body.add(scene::Text::make(kBody).name("Count"));
-      count.settext(total > 0 ? Progress(sys, spec.progress->bytes, spec.progress->total) : "");
+      count.settext(total > 0 ? Progress(sys, content.progress->bytes, content.progress->total)
+                              : "");
       count.zoom(m.note_zoom).y(bar_y + 18 * K).diffuse(Look::Colors.Dim);
       y = bar_y + 18 * K + 9 * K;
     }
     drawn->buttons = 0;
     drawn->row = {};
-    if (!spec.buttons.empty() || spec.keeps_row) {
-      const double row_y = y + RowSpace(m, spec, words_h, air) + m.button_h / 2;
-      const std::size_t n = std::min<std::size_t>(3, spec.buttons.size());
+    if (!content.buttons.empty() || content.keeps_row) {
+      const double row_y = y + RowSpace(m, content, words_h, air) + m.button_h / 2;
+      const std::size_t n = std::min<std::size_t>(3, content.buttons.size());
       std::vector<double> label_widths;
       for (std::size_t i = 0; i < n; ++i)
-        label_widths.push_back(std::ceil(Measure(
-            std::string(Look::Fonts.Wide16), Look::Capitals(spec.buttons[i].text), m.label_zoom)));
+        label_widths.push_back(
+            std::ceil(Measure(std::string(Look::Fonts.Wide16),
+                              Look::Capitals(content.buttons[i].text), m.label_zoom)));
       drawn->row = LayButtonRow(label_widths, m.W, m.min_w);
       drawn->buttons = n;
       drawn->row_y = m.Y + row_y;
@@ -370,15 +375,15 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, SpecFn spec_fn,
           std::max(1.5, 1.25 * sys.svc.display.height() /
                             std::max(1.0, static_cast<double>(sys.svc.display.pixel_height())));
       for (std::size_t i = 0; i < n; ++i) {
-        const CardButton& b = spec.buttons[i];
+        const CardButton& b = content.buttons[i];
         const int index = static_cast<int>(i) + 1;
         const Color tint = b.kind == "primary" ? Look::Colors.Cyan : Look::Colors.Dim;
-        const bool focused = spec.pressed ? *spec.pressed == index : spec.focus == index;
+        const bool focused = content.pressed ? *content.pressed == index : content.focus == index;
         const double w = drawn->row.widths[i];
         scene::Frame& button = body.add(scene::Frame::make()
                                             .name("Button" + std::to_string(index))
                                             .xy(drawn->row.centres[i], row_y));
-        if (spec.pressed && !focused) button.diffusealpha(0.3);
+        if (content.pressed && !focused) button.diffusealpha(0.3);
         button.add(scene::Quad::make()
                        .name("Outline")
                        .size(w, m.button_h)
@@ -436,7 +441,8 @@ std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(System& sys) {
                 .diffuse(Alpha(Look::Colors.Night, 0.86)));
   auto hits = std::make_shared<CardHits>();
   root->add(Make(
-      sys, [&sys] { return sys.part<PlayLinkModule>().card.value_or(PlayLinkCardSpec{}); }, hits));
+      sys, [&sys] { return sys.part<PlayLinkModule>().card.value_or(PlayLinkCardContent{}); },
+      hits));
   root->on("On", [&sys, hits](scene::Actor& self) {
     const bool any = sys.part<PlayLinkModule>().card.has_value();
     if (scene::Actor* card = scene::FindPath(&self, "PlayLinkCard")) card->visible(any);

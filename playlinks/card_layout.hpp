@@ -1,6 +1,6 @@
 #pragma once
 // The play-link card: one cyan glass panel, as wide as the screen allows (660 in landscape, 580
-// in portrait) and as tall as its content, drawing any PlayLinkCardSpec. From the top: a heading
+// in portrait) and as tall as its content, drawing any PlayLinkCardContent. From the top: a heading
 // over a rule; the song (its banner, and beside or under it the title, artist, pack and chart);
 // the words (the sentence, who plays, the modifier line, a quieter note); a waiting track; a
 // progress bar with its count; the centred row of buttons. "Draw" on the card's frame reads the
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "playlinks/card_spec.hpp"
+#include "playlinks/card_content.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {
@@ -54,12 +54,12 @@ ButtonRow LayButtonRow(const std::vector<double>& label_widths, double W, double
 std::string FitModsLine(const std::vector<std::string>& words, double room,
                         const std::function<double(const std::string&)>& measure);
 // The card's height without its words block: what the layout adds around it.
-double CardHeight(const CardMeasures& m, const PlayLinkCardSpec& spec, double words_h);
+double CardHeight(const CardMeasures& m, const PlayLinkCardContent& content, double words_h);
 
 class PlayLinkCard {
  public:
-  using SpecFn = std::function<PlayLinkCardSpec()>;
-  static std::unique_ptr<scene::Frame> Make(System& sys, SpecFn spec,
+  using ContentFn = std::function<PlayLinkCardContent()>;
+  static std::unique_ptr<scene::Frame> Make(System& sys, ContentFn content,
                                             std::shared_ptr<CardHits> hits);
   // The held card of the hold screens: a full-screen dim and the card kept as it went on.
   static std::unique_ptr<scene::Frame> MakeHeld(System& sys);

@@ -36,7 +36,7 @@ struct CardScreen {
   bool up = false, leaving = false, starting = false;
   PlayLinkState st;
   std::optional<AfterPlay> after;
-  PlayLinkCardSpec spec;
+  PlayLinkCardContent content;
   int focus = 1, chosen = 1;
   std::string shown;
   double opened = 0;
@@ -60,8 +60,8 @@ PlayLinkService* Service(System& sys) {
 
 std::string Key(const CardScreen& s) {
   std::string view = s.after ? (s.after->Ready ? "ready again" : "after") : s.st.State;
-  return view + "|" + s.st.Refusal + "|" + std::to_string(s.spec.buttons.size()) + "|" +
-         (s.spec.chooser.empty() ? "" : "choose");
+  return view + "|" + s.st.Refusal + "|" + std::to_string(s.content.buttons.size()) + "|" +
+         (s.content.chooser.empty() ? "" : "choose");
 }
 
 void Draw(System& sys);
@@ -91,18 +91,18 @@ void PassFailed(System& sys) {
 void Hold(System& sys, const std::string& action) {
   CardScreen& s = Screen(sys);
   int pressed = 0;
-  for (std::size_t i = 0; i < s.spec.buttons.size(); ++i)
-    if (!action.empty() && s.spec.buttons[i].action == action) pressed = static_cast<int>(i) + 1;
-  PlayLinkCardSpec card;
-  card.heading = s.spec.heading;
-  card.song = s.spec.song;
-  card.sentence = s.spec.sentence;
-  card.mods = s.spec.mods;
-  card.note = s.spec.note;
-  card.tone = s.spec.tone;
-  card.waiting = s.spec.waiting;
+  for (std::size_t i = 0; i < s.content.buttons.size(); ++i)
+    if (!action.empty() && s.content.buttons[i].action == action) pressed = static_cast<int>(i) + 1;
+  PlayLinkCardContent card;
+  card.heading = s.content.heading;
+  card.song = s.content.song;
+  card.sentence = s.content.sentence;
+  card.mods = s.content.mods;
+  card.note = s.content.note;
+  card.tone = s.content.tone;
+  card.waiting = s.content.waiting;
   card.keeps_row = true;
-  card.buttons = s.spec.buttons;
+  card.buttons = s.content.buttons;
   card.pressed = pressed;
   card.focus = pressed;
   card.st.Title = s.st.Title;
@@ -116,7 +116,7 @@ void Hold(System& sys, const std::string& action) {
   PlayLinkModule& module = sys.part<PlayLinkModule>();
   module.card = card;
   module.holding = true;
-  s.spec.pressed = pressed;
+  s.content.pressed = pressed;
   if (pressed > 0) s.focus = pressed;
 }
 
@@ -198,41 +198,41 @@ void Read(System& sys) {
   if (s.silent) {
     PlayLinkState copy = s.st;
     copy.Refusal = "unreachable";
-    s.spec = Spec(sys, copy, s.after);
+    s.content = CardContentOf(sys, copy, s.after);
   } else {
-    s.spec = Spec(sys, s.st, s.after);
+    s.content = CardContentOf(sys, s.st, s.after);
   }
-  s.spec.st = s.st;
+  s.content.st = s.st;
   if (s.st.State == "signing_in") {
     s.signing = s.st;
   } else if (s.st.State == "asking" && s.signing && !s.after) {
-    s.spec = Spec(sys, *s.signing, std::nullopt);
-    s.spec.st = *s.signing;
+    s.content = CardContentOf(sys, *s.signing, std::nullopt);
+    s.content.st = *s.signing;
   } else {
     s.signing.reset();
   }
 }
 
 std::string HintLine(System& sys, const CardScreen& s) {
-  const PlayLinkCardSpec& spec = s.spec;
-  if (spec.pressed) return {};
+  const PlayLinkCardContent& content = s.content;
+  if (content.pressed) return {};
   auto caps = [](const std::string& t) { return Look::Capitals(t); };
   if (Look::TouchFirst(sys))
-    return spec.buttons.size() > 1 ? sys.svc.theme.get_string(kSection, "HintsTouch") : "";
-  if (!spec.chooser.empty()) return sys.svc.theme.get_string(kSection, "HintsChoose");
-  if (spec.buttons.size() >= 2)
+    return content.buttons.size() > 1 ? sys.svc.theme.get_string(kSection, "HintsTouch") : "";
+  if (!content.chooser.empty()) return sys.svc.theme.get_string(kSection, "HintsChoose");
+  if (content.buttons.size() >= 2)
     return FormatPrintf(sys.svc.theme.get_string(kSection, "Hints"),
-                        {Value(caps(spec.buttons.back().text))});
-  if (spec.buttons.size() == 1)
+                        {Value(caps(content.buttons.back().text))});
+  if (content.buttons.size() == 1)
     return FormatPrintf(sys.svc.theme.get_string(kSection, "HintsNone"),
-                        {Value(caps(spec.buttons.front().text))});
+                        {Value(caps(content.buttons.front().text))});
   return {};
 }
 
 void Draw(System& sys) {
   CardScreen& s = Screen(sys);
-  s.spec.focus = s.focus;
-  s.spec.chosen = s.chosen;
+  s.content.focus = s.focus;
+  s.content.chosen = s.chosen;
   if (s.hits && s.hits->Draw) s.hits->Draw();
   if (s.hint) s.hint->settext(HintLine(sys, s));
   if (s.ground) s.ground->visible(s.st.Stacked);
@@ -381,9 +381,9 @@ void Act(System& sys, const std::string& action) {
   } else if (action == "guest") {
     svc->PlayAsGuest();
   } else if (action == "choose") {
-    const PlayLinkCardSpec& spec = s.spec;
-    if (s.chosen >= 1 && s.chosen <= static_cast<int>(spec.chooser.size()))
-      svc->ChooseProfile(spec.chooser[static_cast<std::size_t>(s.chosen - 1)].ProfileId);
+    const PlayLinkCardContent& content = s.content;
+    if (s.chosen >= 1 && s.chosen <= static_cast<int>(content.chooser.size()))
+      svc->ChooseProfile(content.chooser[static_cast<std::size_t>(s.chosen - 1)].ProfileId);
   } else if (action == "download") {
     svc->Download();
   } else if (action == "try_again") {
@@ -404,13 +404,13 @@ void Act(System& sys, const std::string& action) {
 
 void Press(System& sys, int index) {
   const CardScreen& s = Screen(sys);
-  if (index >= 1 && index <= static_cast<int>(std::min<std::size_t>(3, s.spec.buttons.size())))
-    Act(sys, s.spec.buttons[static_cast<std::size_t>(index - 1)].action);
+  if (index >= 1 && index <= static_cast<int>(std::min<std::size_t>(3, s.content.buttons.size())))
+    Act(sys, s.content.buttons[static_cast<std::size_t>(index - 1)].action);
 }
 
 void Move(System& sys, int by) {
   CardScreen& s = Screen(sys);
-  const int n = static_cast<int>(std::min<std::size_t>(3, s.spec.buttons.size()));
+  const int n = static_cast<int>(std::min<std::size_t>(3, s.content.buttons.size()));
   if (n < 2) return;
   const int focus = std::clamp(s.focus + by, 1, n);
   if (focus == s.focus) return;
@@ -420,7 +420,7 @@ void Move(System& sys, int by) {
 
 void Choose(System& sys, int by) {
   CardScreen& s = Screen(sys);
-  const int n = static_cast<int>(s.spec.chooser.size());
+  const int n = static_cast<int>(s.content.chooser.size());
   if (n < 2) return;
   s.chosen = (s.chosen - 1 + by + n) % n + 1;
   Draw(sys);
@@ -444,7 +444,7 @@ bool Input(System& sys, const InputEvent& event) {
   const auto* button = std::get_if<ButtonEvent>(&event);
   if (!button || button->type != PressType::FirstPress) return false;
   const std::string& b = button->GameButton;
-  const bool chooser = !s.spec.chooser.empty();
+  const bool chooser = !s.content.chooser.empty();
   if (chooser && (b == "Up" || b == "MenuUp")) {
     Choose(sys, -1);
   } else if (chooser && (b == "Down" || b == "MenuDown")) {
@@ -456,7 +456,7 @@ bool Input(System& sys, const InputEvent& event) {
   } else if (b == "Start" || b == "Center") {
     if (sys.svc.clock.seconds() - s.opened >= kStartGuardSeconds) Press(sys, s.focus);
   } else if (b == "Back" || b == "Select") {
-    if (s.spec.back) Act(sys, *s.spec.back);
+    if (s.content.back) Act(sys, *s.content.back);
   }
   return false;
 }
@@ -473,7 +473,7 @@ std::unique_ptr<scene::Frame> CardOverlay(System& sys) {
   CardScreen& s = Screen(sys);
   s.hits = std::make_shared<CardHits>();
   root->add(PlayLinkCard::Make(
-      sys, [&sys] { return Screen(sys).spec; }, s.hits));
+      sys, [&sys] { return Screen(sys).content; }, s.hits));
   const double ground_h = IsPortraitScreen(sys) ? 48 : 36;
   s.ground = &root->add(scene::Quad::make()
                             .name("Ground")

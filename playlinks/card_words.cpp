@@ -100,29 +100,30 @@ const std::map<std::string, Refusal, std::less<>>& Refusals() {
   return table;
 }
 
-void AddButton(const System& sys, PlayLinkCardSpec& spec, const char* label, const char* kind,
+void AddButton(const System& sys, PlayLinkCardContent& content, const char* label, const char* kind,
                const char* action) {
-  spec.buttons.push_back({Str(sys, label), kind, action});
+  content.buttons.push_back({Str(sys, label), kind, action});
 }
 
-void RefusalCard(System& sys, const PlayLinkState& st, PlayLinkCardSpec& spec) {
+void RefusalCard(System& sys, const PlayLinkState& st, PlayLinkCardContent& content) {
   const auto& table = Refusals();
   auto it = table.find(st.Refusal);
   const bool listed = it != table.end();
   if (!listed) it = table.find("trouble");
   const Refusal& refusal = it->second;
   const std::string& code = listed ? st.Refusal : std::string("trouble");
-  spec.song = st.HasSong && (code == "file_failed" || code == "no_room" || code == "other_game");
+  content.song = st.HasSong && (code == "file_failed" || code == "no_room" || code == "other_game");
   if (code == "other_game") {
     const std::string game = GameName(st.OtherGame);
-    spec.sentence = Fmt(sys, refusal.sentence, {Value(game), Value(game)});
+    content.sentence = Fmt(sys, refusal.sentence, {Value(game), Value(game)});
   } else {
-    spec.sentence = Str(sys, refusal.sentence);
+    content.sentence = Str(sys, refusal.sentence);
   }
-  if (code != "update_game" && code != "other_game" && code != "sign_in_needed") spec.tone = "bad";
+  if (code != "update_game" && code != "other_game" && code != "sign_in_needed")
+    content.tone = "bad";
   for (const auto& [label, kind, action] : refusal.buttons)
-    AddButton(sys, spec, label, kind, action);
-  spec.back = spec.buttons.back().action;
+    AddButton(sys, content, label, kind, action);
+  content.back = content.buttons.back().action;
 }
 
 }  // namespace
@@ -305,82 +306,83 @@ std::optional<std::vector<std::string>> ModsNow(const System& sys) {
   return PlayerModsWords(sys, humans.front());
 }
 
-PlayLinkCardSpec Spec(System& sys, const PlayLinkState& st, const std::optional<AfterPlay>& after) {
-  PlayLinkCardSpec spec;
-  spec.heading = Str(sys, "Heading");
-  spec.st = st;
+PlayLinkCardContent CardContentOf(System& sys, const PlayLinkState& st,
+                                  const std::optional<AfterPlay>& after) {
+  PlayLinkCardContent content;
+  content.heading = Str(sys, "Heading");
+  content.st = st;
   if (after && after->Ready) {
-    spec.song = true;
-    spec.sentence = after->Who;
-    spec.mods = ModsNow(sys).value_or(std::vector<std::string>{});
-    spec.note = after->Note;
-    AddButton(sys, spec, "Play", "primary", "again");
-    AddButton(sys, spec, "Options", "neutral", "options_again");
-    AddButton(sys, spec, "Cancel", "neutral", "done");
-    spec.back = "done";
-    return spec;
+    content.song = true;
+    content.sentence = after->Who;
+    content.mods = ModsNow(sys).value_or(std::vector<std::string>{});
+    content.note = after->Note;
+    AddButton(sys, content, "Play", "primary", "again");
+    AddButton(sys, content, "Options", "neutral", "options_again");
+    AddButton(sys, content, "Cancel", "neutral", "done");
+    content.back = "done";
+    return content;
   }
   if (after) {
-    spec.song = true;
-    AddButton(sys, spec, "PlayAgain", "primary", "again");
-    if (!after->play.SongUrl.empty()) AddButton(sys, spec, "SongPage", "neutral", "page");
-    AddButton(sys, spec, "Done", "neutral", "done");
-    spec.back = "done";
-    return spec;
+    content.song = true;
+    AddButton(sys, content, "PlayAgain", "primary", "again");
+    if (!after->play.SongUrl.empty()) AddButton(sys, content, "SongPage", "neutral", "page");
+    AddButton(sys, content, "Done", "neutral", "done");
+    content.back = "done";
+    return content;
   }
   const std::string& state = st.State;
   auto cancel_only = [&] {
-    AddButton(sys, spec, "Cancel", "neutral", "cancel");
-    spec.back = "cancel";
+    AddButton(sys, content, "Cancel", "neutral", "cancel");
+    content.back = "cancel";
   };
   if (state == "asking") {
-    spec.sentence = Str(sys, "Asking");
-    spec.waiting = true;
+    content.sentence = Str(sys, "Asking");
+    content.waiting = true;
     cancel_only();
   } else if (state == "who") {
-    spec.song = st.HasSong;
+    content.song = st.HasSong;
     if (st.Profiles.size() > 1) {
-      spec.sentence = Str(sys, "WhoPlays");
-      spec.chooser = st.Profiles;
-      AddButton(sys, spec, "Play", "primary", "choose");
+      content.sentence = Str(sys, "WhoPlays");
+      content.chooser = st.Profiles;
+      AddButton(sys, content, "Play", "primary", "choose");
     } else {
-      spec.sentence = Str(sys, "SignInToKeep");
-      AddButton(sys, spec, "SignIn", "primary", "sign_in");
+      content.sentence = Str(sys, "SignInToKeep");
+      AddButton(sys, content, "SignIn", "primary", "sign_in");
     }
-    AddButton(sys, spec, "Guest", "neutral", "guest");
+    AddButton(sys, content, "Guest", "neutral", "guest");
     cancel_only();
   } else if (state == "confirm") {
-    spec.song = true;
-    spec.sentence = AskDownload(sys, st.AskBytes);
-    AddButton(sys, spec, "Download", "primary", "download");
+    content.song = true;
+    content.sentence = AskDownload(sys, st.AskBytes);
+    AddButton(sys, content, "Download", "primary", "download");
     cancel_only();
   } else if (state == "signing_in") {
-    spec.song = st.HasSong;
-    spec.sentence = Str(sys, "SigningIn");
-    spec.waiting = true;
+    content.song = st.HasSong;
+    content.sentence = Str(sys, "SigningIn");
+    content.waiting = true;
     cancel_only();
   } else if (state == "loading" || state == "ready") {
-    spec.song = true;
-    spec.sentence = WhoLine(sys, st);
-    spec.mods = ModsFor(sys, st);
-    spec.note = ChosenNote(sys, st).value_or("");
+    content.song = true;
+    content.sentence = WhoLine(sys, st);
+    content.mods = ModsFor(sys, st);
+    content.note = ChosenNote(sys, st).value_or("");
     if (state == "loading") {
-      if (!st.Own) spec.progress = CardProgress{st.Bytes.value_or(0), st.TotalBytes.value_or(0)};
+      if (!st.Own) content.progress = CardProgress{st.Bytes.value_or(0), st.TotalBytes.value_or(0)};
     } else {
-      AddButton(sys, spec, "Play", "primary", "start");
-      AddButton(sys, spec, "Options", "neutral", "options");
+      AddButton(sys, content, "Play", "primary", "start");
+      AddButton(sys, content, "Options", "neutral", "options");
     }
     cancel_only();
   } else if (state == "refused") {
-    RefusalCard(sys, st, spec);
+    RefusalCard(sys, st, content);
   } else if (state == "offer") {
-    spec.sentence =
+    content.sentence =
         st.KeptTitle.empty() ? Str(sys, "OfferNoTitle") : Fmt(sys, "Offer", {Value(st.KeptTitle)});
-    AddButton(sys, spec, "Play", "primary", "play");
-    AddButton(sys, spec, "NotNow", "neutral", "not_now");
-    spec.back = "not_now";
+    AddButton(sys, content, "Play", "primary", "play");
+    AddButton(sys, content, "NotNow", "neutral", "not_now");
+    content.back = "not_now";
   }
-  return spec;
+  return content;
 }
 
 bool CardUp(System& sys) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/play_links.hpp"
-#include "playlinks/card_spec.hpp"
+#include "playlinks/card_content.hpp"
 
 namespace qlv {
 class System;
@@ -55,8 +55,8 @@ struct AfterPlay {
   bool Ready = false;
   std::string Who, Note;
 };
-PlayLinkCardSpec Spec(System& sys, const PlayLinkState& st,
-                      const std::optional<AfterPlay>& after = std::nullopt);
+PlayLinkCardContent CardContentOf(System& sys, const PlayLinkState& st,
+                                  const std::optional<AfterPlay>& after = std::nullopt);
 
 // Whether a card stands on screen; whether a message held meanwhile may now show.
 bool CardUp(System& sys);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "playlinks/card_spec.hpp"
+#include "playlinks/card_content.hpp"
 
 namespace qlv {
 struct Song;
@@ -69,7 +69,7 @@ struct PlayLinkModule {
   std::string options_next = "Gameplay";
   std::optional<bool> up;  // the last answer of CardUp
   bool holding = false;
-  std::optional<PlayLinkCardSpec> card;  // the held card
+  std::optional<PlayLinkCardContent> card;  // the held card
   ProfileWordsCache profile_words;
 };
 

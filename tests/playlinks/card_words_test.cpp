@@ -8,12 +8,12 @@
 namespace qlv {
 namespace {
 
-using playlinks::PlayLinkCardSpec;
+using playlinks::PlayLinkCardContent;
 
 struct CardWords : tests::PlayLinkGame {
-  std::vector<std::string> labels(const PlayLinkCardSpec& spec) {
+  std::vector<std::string> labels(const PlayLinkCardContent& content) {
     std::vector<std::string> out;
-    for (const auto& b : spec.buttons) out.push_back(b.text + ":" + b.kind + ":" + b.action);
+    for (const auto& b : content.buttons) out.push_back(b.text + ":" + b.kind + ":" + b.action);
     return out;
   }
   std::string L(const char* key, const char* kind, const char* action) {
@@ -212,13 +212,13 @@ TEST_F(CardWords, EveryStateAndRefusalHasItsCard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PlayLinkCardSpec spec = playlinks::Spec(sys, c.st);
-    EXPECT_EQ(spec.heading, S("Heading"));
-    EXPECT_EQ(spec.song, c.song);
-    EXPECT_EQ(spec.sentence, c.sentence);
-    EXPECT_EQ(spec.tone, c.tone);
-    EXPECT_EQ(labels(spec), c.buttons);
-    EXPECT_EQ(spec.back.value_or(""), c.back);
+    const PlayLinkCardContent content = playlinks::CardContentOf(sys, c.st);
+    EXPECT_EQ(content.heading, S("Heading"));
+    EXPECT_EQ(content.song, c.song);
+    EXPECT_EQ(content.sentence, c.sentence);
+    EXPECT_EQ(content.tone, c.tone);
+    EXPECT_EQ(labels(content), c.buttons);
+    EXPECT_EQ(content.back.value_or(""), c.back);
   }
 }
 
@@ -227,26 +227,26 @@ TEST_F(CardWords, TheCardsAroundTheLinksSong) {
                              .Ready = false,
                              .Who = {},
                              .Note = {}};
-  PlayLinkCardSpec spec = playlinks::Spec(sys, PlayLinkState{}, after);
-  EXPECT_EQ(labels(spec), (std::vector<std::string>{L("PlayAgain", "primary", "again"),
-                                                    L("SongPage", "neutral", "page"),
-                                                    L("Done", "neutral", "done")}));
+  PlayLinkCardContent content = playlinks::CardContentOf(sys, PlayLinkState{}, after);
+  EXPECT_EQ(labels(content), (std::vector<std::string>{L("PlayAgain", "primary", "again"),
+                                                       L("SongPage", "neutral", "page"),
+                                                       L("Done", "neutral", "done")}));
   after.play.SongUrl.clear();
-  spec = playlinks::Spec(sys, PlayLinkState{}, after);
-  EXPECT_EQ(labels(spec), (std::vector<std::string>{L("PlayAgain", "primary", "again"),
-                                                    L("Done", "neutral", "done")}));
-  EXPECT_EQ(spec.back, "done");
+  content = playlinks::CardContentOf(sys, PlayLinkState{}, after);
+  EXPECT_EQ(labels(content), (std::vector<std::string>{L("PlayAgain", "primary", "again"),
+                                                       L("Done", "neutral", "done")}));
+  EXPECT_EQ(content.back, "done");
   join();
   after.Ready = true;
   after.Who = "Playing as Ana";
   after.Note = "a note";
-  spec = playlinks::Spec(sys, PlayLinkState{}, after);
-  EXPECT_EQ(spec.sentence, "Playing as Ana");
-  EXPECT_EQ(spec.note, "a note");
-  EXPECT_EQ(spec.mods, (std::vector<std::string>{"M250", "Overhead"}));
-  EXPECT_EQ(labels(spec), (std::vector<std::string>{L("Play", "primary", "again"),
-                                                    L("Options", "neutral", "options_again"),
-                                                    L("Cancel", "neutral", "done")}));
+  content = playlinks::CardContentOf(sys, PlayLinkState{}, after);
+  EXPECT_EQ(content.sentence, "Playing as Ana");
+  EXPECT_EQ(content.note, "a note");
+  EXPECT_EQ(content.mods, (std::vector<std::string>{"M250", "Overhead"}));
+  EXPECT_EQ(labels(content), (std::vector<std::string>{L("Play", "primary", "again"),
+                                                       L("Options", "neutral", "options_again"),
+                                                       L("Cancel", "neutral", "done")}));
 }
 
 TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
@@ -256,13 +256,13 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
   st.Bytes = 10;
   st.TotalBytes = 20;
   // A guest; nobody in the game: the defaults, and the progress of the download.
-  PlayLinkCardSpec spec = playlinks::Spec(sys, st);
-  EXPECT_EQ(spec.sentence, S("PlayingAsGuest"));
-  EXPECT_EQ(spec.mods, (std::vector<std::string>{"M250", "Overhead"}));
-  ASSERT_TRUE(spec.progress);
-  EXPECT_EQ(spec.progress->bytes, 10);
+  PlayLinkCardContent content = playlinks::CardContentOf(sys, st);
+  EXPECT_EQ(content.sentence, S("PlayingAsGuest"));
+  EXPECT_EQ(content.mods, (std::vector<std::string>{"M250", "Overhead"}));
+  ASSERT_TRUE(content.progress);
+  EXPECT_EQ(content.progress->bytes, 10);
   st.Own = true;
-  EXPECT_FALSE(playlinks::Spec(sys, st).progress);
+  EXPECT_FALSE(playlinks::CardContentOf(sys, st).progress);
   // A profile whose name is empty: its user name; its words come from its settings file.
   st.Who = PlayLinkWho{.Kind = "profile",
                        .Name = "",
@@ -273,16 +273,16 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
                                "[" + host.theme.display_name() +
                                    "]\nSpeedModType=C\nSpeedMod=600\nMini=10%\n"
                                    "PlayerOptionsString= Mirror , ,Distant\n"));
-  spec = playlinks::Spec(sys, st);
-  EXPECT_EQ(spec.sentence, F("PlayingAs", {Value("ana")}));
-  EXPECT_EQ(spec.mods, (std::vector<std::string>{"C600", "Distant", "10% Mini", "Mirror"}));
+  content = playlinks::CardContentOf(sys, st);
+  EXPECT_EQ(content.sentence, F("PlayingAs", {Value("ana")}));
+  EXPECT_EQ(content.mods, (std::vector<std::string>{"C600", "Distant", "10% Mini", "Mirror"}));
   // Read at most once a second: a change within the second is not seen yet.
   ASSERT_TRUE(
       host.files.write(SettingsPath(sys, "/Save/LocalProfiles/00000001/"),
                        "[" + host.theme.display_name() + "]\nSpeedModType=X\nSpeedMod=2\n"));
-  EXPECT_EQ(playlinks::Spec(sys, st).mods[0], "C600");
+  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "C600");
   host.clock.tick(61);
-  EXPECT_EQ(playlinks::Spec(sys, st).mods[0], "2.00x");
+  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "2.00x");
   // A joined player: their own record.
   join();
   sys.player(PlayerNumber::P1).ActiveModifiers.SpeedModType = "C";
@@ -292,16 +292,16 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
                        .Username = "bo",
                        .Player = PlayerNumber::P1,
                        .ProfileId = ""};
-  spec = playlinks::Spec(sys, st);
-  EXPECT_EQ(spec.sentence, F("PlayingAs", {Value("Bo")}));
-  EXPECT_EQ(spec.mods[0], "C450");
+  content = playlinks::CardContentOf(sys, st);
+  EXPECT_EQ(content.sentence, F("PlayingAs", {Value("Bo")}));
+  EXPECT_EQ(content.mods[0], "C450");
   // A guest link with one player in the game who is not signed in: that player's words.
   st.Who = PlayLinkWho{
       .Kind = "guest", .Name = "", .Username = "", .Player = std::nullopt, .ProfileId = ""};
-  EXPECT_EQ(playlinks::Spec(sys, st).mods[0], "C450");
+  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "C450");
   // With two players in, a guest's words are the defaults.
   join(PlayerNumber::P2);
-  EXPECT_EQ(playlinks::Spec(sys, st).mods[0], "M250");
+  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "M250");
 }
 
 TEST_F(CardWords, TheGameNoticesWaitWhileACardStands) {

@@ -22,7 +22,7 @@ struct CardProgress {
   std::int64_t bytes = 0, total = 0;
 };
 
-struct PlayLinkCardSpec {
+struct PlayLinkCardContent {
   std::string heading;
   bool song = false;
   PlayLinkState st;  // the song's words for the song block and the chart line
