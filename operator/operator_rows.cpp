@@ -165,12 +165,21 @@ ThemeSwitch HowToSwitch(const System& sys, const std::string& name) {
   return ThemeSwitch::AskFirst;
 }
 
+namespace {
+
+// Where `name` stands among `names`; the first choice when it is not there.
+std::size_t PlaceOrFirst(const std::vector<std::string>& names, const std::string& name) {
+  const auto at = std::find(names.begin(), names.end(), name);
+  return at == names.end() ? 0 : static_cast<std::size_t>(at - names.begin());
+}
+
+}  // namespace
+
 OptionRowDefinition Theme(System& sys) {
   std::vector<std::string> names = sys.svc.theme.selectable_themes();
   const std::string current = sys.svc.theme.current_theme();
-  const auto at = std::find(names.begin(), names.end(), current);
-  const std::size_t marked = at == names.end() ? 0 : static_cast<std::size_t>(at - names.begin());
-  OptionRowDefinition row = BaseRow("Theme", names, RowLayout::ShowAllInRow, marked);
+  OptionRowDefinition row =
+      BaseRow("Theme", names, RowLayout::ShowAllInRow, PlaceOrFirst(names, current));
   row.SaveSelections = [&sys, names](const OptionRowDefinition&, const Selections& list,
                                      PlayerNumber) {
     const auto i = FirstMarked(list);
@@ -202,9 +211,8 @@ OptionRowDefinition EditorNoteskin(System& sys) {
     stored = PrefText(sys, "EditorNoteSkinP2");
   else
     stored = ScreenConfigOf(sys).text("Common", "DefaultNoteSkinName", "");
-  const auto at = std::find(names.begin(), names.end(), stored);
-  const std::size_t marked = at == names.end() ? 0 : static_cast<std::size_t>(at - names.begin());
-  OptionRowDefinition row = BaseRow("EditorNoteSkin", names, RowLayout::ShowOneInRow, marked);
+  OptionRowDefinition row =
+      BaseRow("EditorNoteSkin", names, RowLayout::ShowOneInRow, PlaceOrFirst(names, stored));
   row.SaveSelections = [&sys, names](const OptionRowDefinition&, const Selections& list,
                                      PlayerNumber) {
     const auto i = FirstMarked(list);
