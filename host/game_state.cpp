@@ -73,6 +73,16 @@ void HostGameState::unjoin_player(PlayerNumber pn) {
   joined_[idx(pn)] = false;
   steps_[idx(pn)] = nullptr;
   if (master_ == pn && joined_[idx(OtherPlayer(pn))]) master_ = OtherPlayer(pn);
+  // The one who stays plays the one-player style of the same pad.
+  if (style_ && style_->type == StyleType::TwoPlayersTwoSides && joined_[idx(OtherPlayer(pn))])
+    if (const Style* alone = StyleFor(StyleType::OnePlayerOneSide)) style_ = alone;
+}
+
+const Style* HostGameState::StyleFor(StyleType type) const {
+  if (!game_ || !style_) return nullptr;
+  for (const Style& s : styles_of(*game_))
+    if (s.type == type && s.columns_per_player == style_->columns_per_player) return &s;
+  return nullptr;
 }
 
 void HostGameState::reset_game() {
@@ -114,10 +124,22 @@ int HostGameState::join_cost(PlayerNumber pn) const {
 
 bool HostGameState::try_join(PlayerNumber pn) {
   if (joined_[idx(pn)]) return true;
+  // A second player joining a one-player style turns it into the two-player style of the same
+  // pad; a style without one (six panels alone) takes nobody else.
+  const bool second = joined_[idx(OtherPlayer(pn))];
+  const Style* together = nullptr;
+  if (second && style_) {
+    if (style_->type == StyleType::OnePlayerTwoSides) return false;
+    if (style_->type == StyleType::OnePlayerOneSide) {
+      together = StyleFor(StyleType::TwoPlayersTwoSides);
+      if (!together) return false;
+    }
+  }
   int cost = join_cost(pn);
   if (coins_ < cost) return false;
   coins_ -= cost;
   join_player(pn);
+  if (together) style_ = together;
   return true;
 }
 

@@ -55,6 +55,10 @@ class HostGameState : public Players,
   // (CoinsPerCredit, as the theme counts credits), none for the second side under
   // "Premium_2PlayersFor1Credit".
   // false, and nothing changes, without enough coins. true for a side already joined.
+  // A second side joining a one-player style ("single") makes it the two-player style of the
+  // same columns ("versus"); while the style has none, or one player plays both pads, the side
+  // may not join. A side leaving a two-player style leaves the other on the one-player style
+  // of the same columns.
   bool try_join(PlayerNumber pn);
   // The coins a join of this side would take now.
   int join_cost(PlayerNumber pn) const;
@@ -227,6 +231,9 @@ class HostGameState : public Players,
   std::vector<std::string> opened_urls_;
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
   bool battle_computer(PlayerNumber pn) const;
+  // The current game's first style of that type with the current style's columns; null
+  // without a style or such a style.
+  const Style* StyleFor(StyleType type) const;
   double pref_number(const char* name, double fallback) const;
 
   HostPreferences& prefs_;

@@ -81,6 +81,8 @@ void SongSelectScreen::begin() {
     parts_.game.set_current_song(song);
     take_chosen_song(difficulty);
   }
+  for (PlayerNumber pn : kPlayers)
+    joined_[static_cast<std::size_t>(pn)] = parts_.game.is_side_joined(pn);
   wheel.on_change(this, [this] {
     if (parts_.game.is_course_mode()) {
       take_chosen_course();
@@ -120,26 +122,49 @@ void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty, b
     return;
   }
   const std::vector<const Steps*> charts = StyleCharts(game, *song);
+  for (PlayerNumber pn : kPlayers)
+    if (game.is_player_enabled(pn)) take_chart(pn, charts, difficulty, reached);
+}
+
+void SongSelectScreen::take_chart(PlayerNumber pn, const std::vector<const Steps*>& charts,
+                                  const std::optional<std::string>& difficulty, bool reached) {
+  HostGameState& game = parts_.game;
+  // The difficulty asked for; as the wheel reaches a song, the second preferred one while
+  // the song has a chart of it; else the player's preferred one, else the chart's own.
+  std::optional<std::string> wanted = difficulty;
+  if (!wanted && reached)
+    if (const std::optional<std::string> second = game.preferred_vpx_difficulty(pn))
+      if (std::any_of(charts.begin(), charts.end(),
+                      [&](const Steps* st) { return SameDifficulty(st->difficulty, *second); }))
+        wanted = second;
+  if (!wanted) wanted = game.preferred_difficulty(pn);
+  if (!wanted && game.current_steps(pn)) wanted = game.current_steps(pn)->difficulty;
+  const Steps* chosen = charts.empty() ? nullptr : charts.front();
+  if (wanted) {
+    auto it = std::find_if(charts.begin(), charts.end(), [&](const Steps* st) {
+      return SameDifficulty(st->difficulty, *wanted);
+    });
+    if (it != charts.end()) chosen = *it;
+  }
+  game.set_current_steps(pn, chosen);
+}
+
+void SongSelectScreen::hear_joins() {
+  HostGameState& game = parts_.game;
   for (PlayerNumber pn : kPlayers) {
-    if (!game.is_player_enabled(pn)) continue;
-    // The difficulty asked for; as the wheel reaches a song, the second preferred one while
-    // the song has a chart of it; else the player's preferred one, else the chart's own.
-    std::optional<std::string> wanted = difficulty;
-    if (!wanted && reached)
-      if (const std::optional<std::string> second = game.preferred_vpx_difficulty(pn))
-        if (std::any_of(charts.begin(), charts.end(),
-                        [&](const Steps* st) { return SameDifficulty(st->difficulty, *second); }))
-          wanted = second;
-    if (!wanted) wanted = game.preferred_difficulty(pn);
-    if (!wanted && game.current_steps(pn)) wanted = game.current_steps(pn)->difficulty;
-    const Steps* chosen = charts.empty() ? nullptr : charts.front();
-    if (wanted) {
-      auto it = std::find_if(charts.begin(), charts.end(), [&](const Steps* st) {
-        return SameDifficulty(st->difficulty, *wanted);
-      });
-      if (it != charts.end()) chosen = *it;
-    }
-    game.set_current_steps(pn, chosen);
+    bool& joined = joined_[static_cast<std::size_t>(pn)];
+    if (joined == game.is_side_joined(pn)) continue;
+    joined = !joined;
+    if (!joined) continue;
+    // A side joined while the screen stands (a late joiner, at the system's word): it gets a
+    // chart of the song the wheel is on, and the engine's word that it joined.
+    if (const Song* song = game.current_song(); song && !game.is_course_mode())
+      take_chart(pn, StyleCharts(game, *song), std::nullopt, true);
+    Value params = Value::table();
+    params.as_table().set("Player", Value(EngineName(pn)));
+    messages_.broadcast("PlayerJoined", params);
+    view_.refresh();
+    announce();
   }
 }
 
@@ -206,6 +231,7 @@ void SongSelectScreen::update(double dt) {
       manager_.go_next();
     }
   }
+  hear_joins();
   HostMusicWheel& wheel = parts_.wheel;
   const bool spinning = wheel.is_locked() && wheel.chosen_song() && !manager_.is_leaving();
   wheel.update(dt);

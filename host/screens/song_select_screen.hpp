@@ -71,6 +71,12 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   // (the scripted difficulty; when the wheel `reached` it, the player's second preferred
   // difficulty where the song has it; else the difficulty each had, else the first).
   void take_chosen_song(std::optional<std::string> difficulty = std::nullopt, bool reached = false);
+  // One player's chart of those, as `take_chosen_song` picks it.
+  void take_chart(PlayerNumber pn, const std::vector<const Steps*>& charts,
+                  const std::optional<std::string>& difficulty, bool reached);
+  // A side that joined since the last frame gets a chart of the current song, and the system
+  // hears "PlayerJoined" {Player}.
+  void hear_joins();
   // In course mode, the wheel's chosen course, when it is another, starts: each player's trail
   // and its first song.
   void take_chosen_course();
@@ -97,9 +103,10 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   const Song* announced_song_ = nullptr;
   std::array<const Steps*, 2> announced_steps_{nullptr, nullptr};
   bool announced_once_ = false;
-  bool course_changed_ = false;  // a course started since the last announce
-  scene::Stopwatch rest_;        // how long the wheel has rested on the song
-  scene::Stopwatch sampled_;     // how long the sample has played
+  std::array<bool, 2> joined_{false, false};  // the sides joined at the last look
+  bool course_changed_ = false;               // a course started since the last announce
+  scene::Stopwatch rest_;                     // how long the wheel has rested on the song
+  scene::Stopwatch sampled_;                  // how long the sample has played
   std::optional<double> sample_;
   std::optional<double> prompt_;  // the options prompt's length while it is up
   scene::Stopwatch prompted_;     // how long it has been up

@@ -73,6 +73,44 @@ TEST(GameState, JoinedSidesPlayAndTheFirstIsTheMaster) {
   EXPECT_FALSE(host.game.is_player_enabled(P2));
 }
 
+TEST(GameState, ASecondPlayerJoiningTakesTheTwoPlayerStyleOfThePadAndLeavingGivesItBack) {
+  struct Case {
+    const char* name;
+    const char* game;
+    const char* style;  // the style the first player plays; "" for none
+    bool joins;
+    const char* together;  // the style once the second side joined ("": none)
+    const char* after;     // the style once the first player left again
+  };
+  const Case cases[] = {
+      {"single becomes versus", "dance", "single", true, "versus", "single"},
+      {"pump's single becomes its versus", "pump", "single", true, "versus", "single"},
+      {"the eight panels", "techno", "single8", true, "versus8", "single8"},
+      {"no style yet: none is picked", "dance", "", true, "", ""},
+      {"six panels alone have no style for two", "dance", "solo", false, "solo", "solo"},
+      {"one player on both pads", "dance", "double", false, "double", "double"},
+      {"a style for two stays", "dance", "couple", true, "couple", "single"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host host;
+    host.game.set_current_game(std::string(c.game));
+    if (*c.style) {
+      ASSERT_TRUE(host.game.set_style(c.style));
+    }
+    ASSERT_TRUE(host.game.try_join(P1));
+    EXPECT_EQ(host.game.try_join(P2), c.joins);
+    EXPECT_EQ(host.game.is_side_joined(P2), c.joins);
+    const auto style_name = [&host] {
+      const Style* s = host.game.current_style();
+      return std::string(s ? s->name : "");
+    };
+    EXPECT_EQ(style_name(), c.together);
+    host.game.unjoin_player(P1);
+    EXPECT_EQ(style_name(), c.after);
+  }
+}
+
 TEST(GameState, EndingAStageTakesTheSongsCostAndAFailEndsTheSet) {
   Host host;
   const Song* normal = host.songs.find("Quorlavine Demo/Night Drive");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/system.hpp"
@@ -14,6 +16,7 @@
 #include "modes/survival_clock.hpp"
 #include "modes/tutorial.hpp"
 #include "platform/gameplay.hpp"
+#include "players/later_subsystems.hpp"
 #include "scene/text.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -154,6 +157,59 @@ TEST_F(ModeOnGameplay, TheTutorialSaysItsLinesAndPointsAtItsMoments) {
   EXPECT_EQ(spy.count("QLVTutorialPoint"), 1);
 }
 
+TEST_F(ModeOnGameplay, StartOnTheFreeSideIsHeardOnlyWhereAJoinCanBeKept) {
+  struct Case {
+    const char* name;
+    std::function<void(ModeOnGameplay&)> set_up;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"a plain song with stages to come", [](ModeOnGameplay&) {}, true},
+      {"a Battle", [](ModeOnGameplay& t) { t.host.game.set_play_mode(PlayMode::Battle); }, false},
+      {"the Tutorial", [](ModeOnGameplay& t) { t.host.game.set_env("QLVMode", "Tutorial"); },
+       false},
+      {"a workout", [](ModeOnGameplay& t) { t.host.game.set_env("QLVMode", "Workout"); }, false},
+      {"a course", [](ModeOnGameplay& t) { t.host.game.change_play_mode(PlayMode::Nonstop); },
+       false},
+      {"a playing-together stage",
+       [](ModeOnGameplay& t) {
+         t.sys.functions.define(fn::Together::StageRate, [] { return std::optional<double>(1); });
+       },
+       false},
+      {"both pads for one player", [](ModeOnGameplay& t) { t.host.game.set_style("double"); },
+       false},
+      {"a style for two", [](ModeOnGameplay& t) { t.host.game.set_style("versus"); }, false},
+      {"the set is over", [](ModeOnGameplay& t) { t.host.game.set_stages_left(P1, 0); }, false},
+      {"the set is over in event mode",
+       [](ModeOnGameplay& t) {
+         t.host.game.set_stages_left(P1, 0);
+         t.host.prefs.set("EventMode", true);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set_up(*this);
+    EXPECT_EQ(LateJoin::CanJoinNextSong(sys, P2), c.waits);
+    EXPECT_EQ(LateJoin::Request(sys, P2), c.waits);
+    EXPECT_EQ(LateJoin::Waiting(sys, P2), c.waits);
+    // Asking again while waiting is refused; the side still waits.
+    EXPECT_FALSE(LateJoin::Request(sys, P2));
+    EXPECT_EQ(LateJoin::Waiting(sys, P2), c.waits);
+    // Player 1 is joined: their side never waits.
+    EXPECT_FALSE(LateJoin::Request(sys, P1));
+    LateJoin::Forget(sys);
+    // Back to the fixture's plain song.
+    host.game.set_play_mode(PlayMode::Regular);
+    host.game.change_play_mode(PlayMode::Regular);
+    host.game.remove_env("QLVMode");
+    sys.functions.define(fn::Together::StageRate, [] { return std::optional<double>(); });
+    ASSERT_TRUE(host.game.set_style("single"));
+    host.game.set_stages_left(P1, 3);
+    host.prefs.set("EventMode", false);
+  }
+}
+
 TEST_F(ModeOnGameplay, StartOnTheFreeSideJoinsTheNextSong) {
   tests::MessageSpy spy = this->spy();
   play();
@@ -163,10 +219,23 @@ TEST_F(ModeOnGameplay, StartOnTheFreeSideJoinsTheNextSong) {
   EXPECT_TRUE(spy.heard("LateJoinRequested"));
   EXPECT_TRUE(LateJoin::Waiting(sys, P2));
   EXPECT_GT(find("LateJoin/NoteP2").state().corner(scene::Corner::TopLeft).a, 0.5);
-  // Song selection joins the side.
-  LateJoin::JoinWaiting(sys);
-  EXPECT_TRUE(host.game.is_side_joined(P2));
+  // Song selection joins the side: the style becomes the one for two, and player 2 gets a
+  // chart of the wheel's song and a chart pane of their own.
+  host.screens.set_new_screen("ScreenSelectMusic");
+  run_until_screen("ScreenSelectMusic", 200);
+  run_until(
+      "player 2 joined", [&] { return host.game.is_side_joined(P2); }, 30);
+  run_for(0.5);
   EXPECT_FALSE(LateJoin::Waiting(sys, P2));
+  ASSERT_TRUE(host.game.current_style());
+  EXPECT_EQ(host.game.current_style()->name, "versus");
+  EXPECT_TRUE(host.game.current_steps(P2));
+  EXPECT_EQ(PlayerField(spy.last("PlayerJoined")), P2);
+  EXPECT_TRUE(find("PaneDisplayP2").state().visible);
+  // The next song plays both sides' notes.
+  play();
+  EXPECT_TRUE(has("PlayerP1/NoteField"));
+  EXPECT_TRUE(has("PlayerP2/NoteField"));
 }
 
 }  // namespace
