@@ -84,6 +84,7 @@ struct PlayerOptions {
   double amount(std::string_view mod) const;
   bool on(std::string_view mod) const { return amount(mod) > 0; }
   void set(std::string_view mod, double amount);
+  friend bool operator==(const PlayerOptions&, const PlayerOptions&) = default;
 };
 
 // A number from outside (a file, a preference) as an int: toward zero, held to the int range;

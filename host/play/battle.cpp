@@ -1,7 +1,11 @@
 #include "host/play/battle.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
+
+#include "host/game_state.hpp"
 
 namespace qlv::host {
 namespace {
@@ -80,15 +84,41 @@ std::optional<BattleState::Launch> BattleState::judged(PlayerNumber pn, const Ju
   Launch launch{target, pn, AttackOf(passed, launched_[idx(pn)]++), passed};
   std::vector<ActiveAttack>& on = attacks_[idx(target)];
   on.insert(on.begin(), ActiveAttack{launch.modifiers, SecondsOf(passed)});
+  ++changes_[idx(target)];
   if (level >= 300) level = 0;
   return launch;
 }
 
 void BattleState::advance(double dt) {
-  for (auto& list : attacks_) {
-    for (ActiveAttack& a : list) a.seconds_left -= dt;
+  for (PlayerNumber pn : kPlayers) {
+    std::vector<ActiveAttack>& list = attacks_[idx(pn)];
+    for (ActiveAttack& a : list) {
+      const bool was_on = a.seconds_left > 0;
+      a.seconds_left -= dt;
+      if (was_on && a.seconds_left <= 0) ++changes_[idx(pn)];
+    }
     std::erase_if(list, [](const ActiveAttack& a) { return a.seconds_left < -1; });
   }
+}
+
+PlayerOptions BattleState::attacked(PlayerNumber pn, const PlayerOptions& base) const {
+  PlayerOptions o = base;
+  const std::vector<ActiveAttack>& list = attacks_[idx(pn)];
+  for (auto a = list.rbegin(); a != list.rend(); ++a)
+    if (a->seconds_left > 0) ApplyAttack(a->modifiers, o);
+  return o;
+}
+
+void BattleState::ApplyAttack(std::string_view modifiers, PlayerOptions& o) {
+  // Each word's first letter in capitals, as the options words name a modifier; a speed
+  // ("1.5x") begins with a digit and stays as it is.
+  std::string words(modifiers);
+  bool starts = true;
+  for (char& c : words) {
+    if (starts && c != ' ') c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    starts = c == ',' || (starts && c == ' ');
+  }
+  HostGameState::ReadOptionsWords(words, o);
 }
 
 }  // namespace qlv::host

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/gameplay.hpp"
@@ -31,6 +32,14 @@ class BattleState {
   std::optional<Launch> judged(PlayerNumber pn, const JudgmentEvent& e);
   // The attacks' seconds run down; one more than a second past its end is no longer listed.
   void advance(double dt);
+  // Counts the changes of the attacks in force on the side: one landing, one running out.
+  int attack_changes(PlayerNumber pn) const { return changes_[idx(pn)]; }
+  // The side's options under the attacks in force on it: `base` with each one's modifiers
+  // over it, the oldest first.
+  PlayerOptions attacked(PlayerNumber pn, const PlayerOptions& base) const;
+  // Reads an attack's modifiers ("1.5x, drunk") over the options: its speed, and each other
+  // word as the modifier of that name ("drunk" is Drunk, not a noteskin).
+  static void ApplyAttack(std::string_view modifiers, PlayerOptions& o);
 
   // What a judgment pulls the tug toward its side (below 0: away) and adds to the meter (in
   // hundredths of a level, so that whole levels are reached exactly).
@@ -45,6 +54,7 @@ class BattleState {
   double tug_p1_ = 0.5;
   std::array<int, 2> level_{0, 0};  // hundredths
   std::array<int, 2> launched_{0, 0};
+  std::array<int, 2> changes_{0, 0};
   std::array<std::vector<ActiveAttack>, 2> attacks_;
 };
 

@@ -215,13 +215,87 @@ void NoteFieldView::show(const Steps* steps, PlayerNumber pn, bool only_own) {
   first_visible_ = 0;
 }
 
+NoteFieldView::Looks NoteFieldView::Looks::Of(const PlayerOptions& o) {
+  Looks l;
+  l.drunk = o.amount("Drunk");
+  l.tipsy = o.amount("Tipsy");
+  l.tornado = o.amount("Tornado");
+  l.flip = o.amount("Flip");
+  l.boost = o.amount("Boost");
+  l.wave = o.amount("Wave");
+  l.sudden = o.amount("Sudden");
+  l.hidden = o.amount("Hidden");
+  l.dark = o.amount("Dark");
+  return l;
+}
+
+bool NoteFieldView::Looks::any() const {
+  return drunk != 0 || tipsy != 0 || tornado != 0 || flip != 0 || boost != 0 || wave != 0 ||
+         sudden != 0 || hidden != 0 || dark != 0;
+}
+
+double NoteFieldView::Looks::distance(double d, double reach) const {
+  // Boost: far notes crowd together and speed up as they come near (the rate falls from 1 at
+  // the receptors to 1 - boost at the reach).
+  if (boost != 0 && d > 0 && reach > 0)
+    d -= boost * std::min(d, reach) * std::min(d, reach) / (2 * reach);
+  // Wave: the notes bob along their way.
+  if (wave != 0) d += wave * 20 * std::sin(d / 38);
+  return d;
+}
+
+double NoteFieldView::Looks::column_x(int column, int columns, double lane, double d,
+                                      double seconds) const {
+  const auto at = [&](int c) { return (c - (columns - 1) / 2.0) * lane; };
+  const double own = at(column), mirror = at(columns - 1 - column);
+  double x = own;
+  // Flip: the columns in the other order.
+  if (flip != 0) x += flip * (mirror - own);
+  // Drunk: the columns sway with the time, each a little behind the one before, the notes the
+  // more the farther they are.
+  if (drunk != 0) x += drunk * std::cos(seconds + column * 0.2 + d / (lane * 4)) * lane / 2;
+  // Tornado: a note swings across toward the mirrored column and back as it comes.
+  if (tornado != 0) x += tornado * (mirror - own) * (1 - std::cos(d / (lane * 1.5))) / 2;
+  return x;
+}
+
+double NoteFieldView::Looks::column_y(int column, double lane, double seconds) const {
+  // Tipsy: each column, receptors and notes, bobs up and down on its own beat.
+  return tipsy != 0 ? tipsy * std::cos(seconds * 1.2 + column * 1.8) * lane * 0.4 : 0;
+}
+
+bool NoteFieldView::Looks::shows(double d, double reach) const {
+  // Sudden: notes show only from part of the way; Hidden: they vanish before they arrive.
+  if (sudden != 0 && d > reach * (1 - 0.6 * std::min(1.0, sudden))) return false;
+  if (hidden != 0 && d > 0 && d < reach * 0.3 * std::min(1.0, hidden)) return false;
+  return true;
+}
+
+void NoteFieldView::place_receptors(const Looks& looks, double seconds) {
+  const bool moved = looks.any();
+  if (!moved && !looks_shown_) return;
+  looks_shown_ = moved;
+  const int columns = layout_.columns;
+  for (int c = 0; c < columns; ++c) {
+    Column& col = columns_[static_cast<std::size_t>(c)];
+    const double x = looks.column_x(c, columns, layout_.lane, 0, seconds);
+    const double y = layout_.receptor_y + looks.column_y(c, layout_.lane, seconds);
+    // Dark: no receptors; the explosions still show where they are.
+    col.receptor->visible(looks.dark < 0.5).xy(x, y);
+    col.dim->xy(x, y);
+    col.bright->xy(x, y);
+  }
+}
+
 void NoteFieldView::scroll(const Moment& m) {
   if (!frame_ || !steps_ || !m.options) return;
   const PlayerOptions& o = *m.options;
   const bool reverse = o.amount("Reverse") > 0.5;
   const double direction = reverse ? -1 : 1;
-  const double receptor_y = columns_.empty() ? 0 : columns_.front().receptor->state().y;
+  const double receptor_y = layout_.receptor_y;
   const double speed = o.speed > 0 ? o.speed : 1;
+  const Looks looks = Looks::Of(o);
+  place_receptors(looks, m.seconds);
   // Units from the receptors: by beats for an X-mod, by seconds at the speed's tempo otherwise.
   auto distance = [&](const Steps::Note& n, double second) {
     if (o.speed_type == 'X') return (n.beat - m.beat) * kArrowSpacing * speed;
@@ -239,21 +313,25 @@ void NoteFieldView::scroll(const Moment& m) {
     const Steps::Note& n = notes[i];
     if (n.column < 0 || n.column >= columns) continue;
     if (only_own_ && RoutineOwner(n.column, columns) != pn_) continue;
-    const double d = distance(n, n.second);
-    if (d > m.reach) break;
+    const double straight = distance(n, n.second);
+    if (straight > m.reach) break;
+    const double d = looks.distance(straight, m.reach);
     Column& col = columns_[static_cast<std::size_t>(n.column)];
     const bool judged = n.second <= m.seconds;
-    const double x = (n.column - (columns - 1) / 2.0) * lane;
+    const double x = looks.column_x(n.column, columns, lane, d, m.seconds);
+    const double y = receptor_y + looks.column_y(n.column, lane, m.seconds);
     const bool hold = n.type == 2 || n.type == 3;
     if (hold && col.bodies_used < col.bodies.size() && n.end_second > m.seconds) {
       const double head = std::max(0.0, d);
       const double end_beat = m.timing ? m.timing->beat_of(n.end_second) : n.beat;
-      const double end = o.speed_type == 'X' ? (end_beat - m.beat) * kArrowSpacing * speed
-                                             : distance(n, n.end_second);
+      const double end =
+          looks.distance(o.speed_type == 'X' ? (end_beat - m.beat) * kArrowSpacing * speed
+                                             : distance(n, n.end_second),
+                         m.reach);
       const double length = std::max(0.0, end - head);
       Piece& body = col.bodies[col.bodies_used++];
       body.show_kind(n.type == 3 ? 1 : 0);
-      body.holder->visible(true).xy(x, receptor_y + direction * (head + length / 2));
+      body.holder->visible(looks.shows(head, m.reach)).xy(x, y + direction * (head + length / 2));
       // The art is one lane tall: stretched to the hold's length.
       body.kinds[body.shown]->zoomy(length / lane);
     }
@@ -264,7 +342,7 @@ void NoteFieldView::scroll(const Moment& m) {
     if (used >= pool.size()) continue;
     Piece& piece = pool[used++];
     if (!mine) piece.show_kind(piece.kinds.size() > 1 ? RhythmIndex(n.beat) : 0);
-    piece.holder->visible(!judged).xy(x, receptor_y + direction * d);
+    piece.holder->visible(!judged && looks.shows(d, m.reach)).xy(x, y + direction * d);
     // A shared field shows each player's notes in the player's colour.
     if (only_own_ && !mine) piece.holder->diffuse(RoutineNoteColor(pn_));
   }

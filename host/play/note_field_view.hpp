@@ -47,6 +47,25 @@ class NoteFieldView {
   // on when `only_own`.
   void show(const Steps* steps, PlayerNumber pn, bool only_own);
 
+  // How the player's modifiers change the field's look, each by its amount (0: not at all),
+  // as a Battle's attacks bring them: the columns' places across (Flip, Drunk, Tornado) and up
+  // and down (Tipsy), how far from the receptors a note is drawn (Boost, Wave), which notes
+  // show (Sudden, Hidden) and whether the receptors do (Dark).
+  struct Looks {
+    double drunk = 0, tipsy = 0, tornado = 0, flip = 0, boost = 0, wave = 0;
+    double sudden = 0, hidden = 0, dark = 0;
+    static Looks Of(const PlayerOptions& o);
+    bool any() const;
+    // Where a note `d` units from the receptors on its way (of `reach` at most) is drawn.
+    double distance(double d, double reach) const;
+    // A column's middle across the field for a note drawn `d` from the receptors (0: the
+    // receptor's), and its receptors' shift down the field, at the song's second.
+    double column_x(int column, int columns, double lane, double d, double seconds) const;
+    double column_y(int column, double lane, double seconds) const;
+    // Whether a note drawn `d` from the receptors shows.
+    bool shows(double d, double reach) const;
+  };
+
   // The moment the notes scroll to.
   struct Moment {
     double seconds = 0, beat = 0;
@@ -95,6 +114,9 @@ class NoteFieldView {
   Piece make_piece(scene::Frame& parent, const std::vector<std::string>& buttons, int column,
                    const std::vector<std::pair<std::string, std::string>>& kinds);
 
+  // Places the receptors and explosions as the looks have them; nothing while no look has
+  // moved them and none did at the last call.
+  void place_receptors(const Looks& looks, double seconds);
   // Places the bar lines for the moment, hiding the pool's rest.
   void scroll_bars(const Moment& m, double receptor_y, double direction);
 
@@ -104,6 +126,7 @@ class NoteFieldView {
   std::size_t bars_used_ = 0;
   std::vector<double> bar_beats_;  // each drawn line's beat
   bool bars_on_ = false;
+  bool looks_shown_ = false;  // the receptors stood where the looks put them
   std::array<double, 4> bar_alphas_{};
   Layout layout_;
   std::vector<Column> columns_;

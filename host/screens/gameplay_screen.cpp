@@ -62,6 +62,11 @@ void GameplayScreen::begin() {
     if (screen != screen_name()) return;
     parts_.sync.song_ended();
     parts_.gameplay.set_battle_on(false);
+    // The attacks end with the song: each side's current options are the song's again.
+    for (const auto& slot : players_)
+      if (slot && slot->attacks_seen >= 0)
+        parts_.game.set_player_options(slot->pn, ModsLevel::Current,
+                                       parts_.game.player_options(slot->pn, ModsLevel::Song));
     parts_.touch.set_pad_area(std::nullopt);
     // The touch Back goes back to its corner with the screen that moved it.
     parts_.touch.restore_back_button();
@@ -339,6 +344,7 @@ void GameplayScreen::update(double dt) {
     anyone = true;
     judged = judge_due(p) || judged;
     anyone_alive = anyone_alive || !p.score.dead();
+    if (battle_) dress_for_attacks(p);
     scroll(p);
   }
   if (judged && routine_) tally_routine();
@@ -468,6 +474,17 @@ void GameplayScreen::hear_in_battle(PlayerNumber pn, const JudgmentEvent& e) {
   t.set_text("Modifiers", launch->modifiers);
   t.set("Level", launch->level);
   messages_.broadcast(std::string(GameplayMessages::AttackLaunched), params);
+}
+
+void GameplayScreen::dress_for_attacks(Player& p) {
+  HostGameState& game = parts_.game;
+  const BattleState& battle = parts_.gameplay.battle();
+  const PlayerOptions& song = game.player_options(p.pn, ModsLevel::Song);
+  const int changes = battle.attack_changes(p.pn);
+  if (changes == p.attacks_seen && song == p.attack_base) return;
+  p.attacks_seen = changes;
+  p.attack_base = song;
+  game.set_player_options(p.pn, ModsLevel::Current, battle.attacked(p.pn, song));
 }
 
 void GameplayScreen::tally_routine() {

@@ -107,6 +107,10 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
     bool fail_midway = false;
     bool shares_field = false;  // the routine: only this player's notes of the shared chart
     scene::Actor* combo_graphic = nullptr;
+    // In a Battle: the attack changes and the song's options the current options were last
+    // made from (none yet: -1).
+    int attacks_seen = -1;
+    PlayerOptions attack_base;
   };
 
   // The chart totals a player's score counts against: the trail's in a course.
@@ -128,6 +132,9 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   void scroll(Player& p);
   // In a Battle: the judgment moves the tug and the side's meter, and may launch an attack.
   void hear_in_battle(PlayerNumber pn, const JudgmentEvent& e);
+  // In a Battle: the player's current options are the song's with the attacks in force on
+  // the side over them, made again only when either changed.
+  void dress_for_attacks(Player& p);
   // The routine's statistics from both players' (the routine style only).
   void tally_routine();
   void finish();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/courses.hpp"
 #include "host/play/battle.hpp"
@@ -290,6 +292,66 @@ TEST(Battle, TheTugMovesAndAFilledLevelLaunchesAnAttack) {
   ASSERT_TRUE(third);
   EXPECT_EQ(third->level, 3);
   EXPECT_EQ(b.level(PlayerNumber::P1), 0);
+}
+
+TEST(Battle, AnAttacksModifiersAreReadOverThePlayersOptions) {
+  struct Case {
+    const char* modifiers;
+    char speed_type;
+    double speed;
+    std::vector<std::pair<std::string, double>> mods;  // besides the player's Reverse
+  };
+  const Case cases[] = {
+      {"drunk", 'C', 450, {{"Drunk", 1}}},
+      {"1.5x, tipsy", 'X', 1.5, {{"Tipsy", 1}}},
+      {"2x, boost, drunk", 'X', 2, {{"Boost", 1}, {"Drunk", 1}}},
+      {"wave,dark", 'C', 450, {{"Wave", 1}, {"Dark", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modifiers);
+    PlayerOptions o;
+    o.speed_type = 'C';
+    o.speed = 450;
+    o.set("Reverse", 1);
+    BattleState::ApplyAttack(c.modifiers, o);
+    EXPECT_EQ(o.speed_type, c.speed_type);
+    EXPECT_EQ(o.speed, c.speed);
+    EXPECT_EQ(o.amount("Reverse"), 1);
+    EXPECT_TRUE(o.noteskin.empty());  // a lower-case word is no noteskin here
+    for (const auto& [mod, amount] : c.mods) EXPECT_EQ(o.amount(mod), amount) << mod;
+  }
+}
+
+TEST(Battle, TheAttacksInForceDressTheSideUntilTheyRunOut) {
+  BattleState b;
+  b.begin();
+  PlayerOptions base;
+  base.set("Mini", 0.5);
+  const int before = b.attack_changes(PlayerNumber::P2);
+  while (!b.judged(PlayerNumber::P1, Tap(TapResult::W1))) {
+  }
+  EXPECT_EQ(b.attack_changes(PlayerNumber::P2), before + 1);
+  EXPECT_EQ(b.attack_changes(PlayerNumber::P1), 0);  // nothing landed on the attacker
+  const std::string first = b.attacks(PlayerNumber::P2)[0].modifiers;
+  PlayerOptions dressed = b.attacked(PlayerNumber::P2, base);
+  EXPECT_EQ(dressed.amount("Mini"), 0.5);
+  EXPECT_NE(dressed, base);
+  EXPECT_EQ(b.attacked(PlayerNumber::P1, base), base);
+  // A second attack lands while the first is on: both dress the side.
+  while (!b.judged(PlayerNumber::P1, Tap(TapResult::W1))) {
+  }
+  EXPECT_EQ(b.attack_changes(PlayerNumber::P2), before + 2);
+  PlayerOptions both = base;
+  BattleState::ApplyAttack(first, both);
+  BattleState::ApplyAttack(b.attacks(PlayerNumber::P2)[0].modifiers, both);
+  EXPECT_EQ(b.attacked(PlayerNumber::P2, base), both);
+  // Running out counts once as it ends, not again while it is still listed, and undresses.
+  b.advance(BattleState::SecondsOf(2) + 0.1);
+  EXPECT_EQ(b.attack_changes(PlayerNumber::P2), before + 4);
+  ASSERT_FALSE(b.attacks(PlayerNumber::P2).empty());
+  b.advance(0.2);
+  EXPECT_EQ(b.attack_changes(PlayerNumber::P2), before + 4);
+  EXPECT_EQ(b.attacked(PlayerNumber::P2, base), base);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/system.hpp"
 #include "host/courses.hpp"
 #include "host/host.hpp"
+#include "host/play/battle.hpp"
 #include "modes/battle_layer.hpp"
 #include "modes/late_join.hpp"
 #include "modes/survival_clock.hpp"
@@ -79,6 +80,20 @@ TEST_F(ModeOnGameplay, ABattleAgainstTheComputerShowsThePlatesTheTugAndTheAttack
   const double share = *host.gameplay.tug_life_percent_p1();
   EXPECT_EQ(text("Tug/PercentP1"), Battle::TugTextsOf(share).p1);
   EXPECT_EQ(text("Tug/PercentP2"), Battle::TugTextsOf(share).p2);
+  // The side's current options are its song's with the attack's modifiers over them.
+  const PlayerOptions& song = host.game.player_options(*target, ModsLevel::Song);
+  PlayerOptions dressed = song;
+  host::BattleState::ApplyAttack(attack.get("Modifiers").as_text(), dressed);
+  EXPECT_NE(dressed, song);
+  EXPECT_EQ(host.game.player_options(*target, ModsLevel::Current), dressed);
+  // Once the attacks on the side have run out it looks as it did.
+  run_until(
+      "the attack's end",
+      [&] {
+        return host.game.player_options(*target, ModsLevel::Current) ==
+               host.game.player_options(*target, ModsLevel::Song);
+      },
+      60 * 40);
 }
 
 TEST_F(ModeOnGameplay, SurvivalShowsTheTimeLeftWhatStepsGaveAndWhatASongAdds) {
