@@ -16,6 +16,8 @@
 #include "modes/late_join.hpp"
 #include "modes/survival_clock.hpp"
 #include "modes/tutorial.hpp"
+#include "modes/workout.hpp"
+#include "modes/workout_layers.hpp"
 #include "platform/gameplay.hpp"
 #include "players/later_subsystems.hpp"
 #include "scene/text.hpp"
@@ -149,6 +151,30 @@ TEST_F(ModeOnGameplay, AWorkoutWritesTheCaloriesAndAnnouncesTheGoalOnce) {
   EXPECT_EQ(text("PlateP1/Score"), calories);
   run_for(3);
   EXPECT_EQ(spy.count("QLVWorkoutGoal"), 1);
+}
+
+TEST_F(ModeOnGameplay, TheLineUnderAWorkoutPlateReadsTheClockAndTheGoalsProgress) {
+  const std::string goal = Workout::GoalText(sys, P1);
+  const std::string of = host.theme.get_string("QLVWorkout", "Of");
+  const std::string complete = host.theme.get_string("QLVWorkout", "GoalComplete");
+  struct Case {
+    std::optional<double> progress;
+    bool done;
+    std::string part;
+  };
+  const Case cases[] = {
+      {std::nullopt, false, host.theme.get_string("QLVWorkout", "NoGoal")},
+      {0.0, false, "0% " + of + " " + goal},
+      {0.999, false, "99% " + of + " " + goal},  // floored: not yet met
+      {-0.5, false, "0% " + of + " " + goal},
+      {1.0, true, complete},
+      {0.4, true, complete},  // met in an earlier stage: done from the first frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    EXPECT_EQ(Workout::GoalPart(sys, P1, c.progress, c.done), c.part);
+  }
+  EXPECT_EQ(Workout::InfoLine(Workout::Clock(754.9), complete), "12:34  \xC2\xB7  " + complete);
 }
 
 TEST_F(ModeOnGameplay, TheTutorialSaysItsLinesAndPointsAtItsMoments) {
