@@ -19,6 +19,7 @@
 #include "results/lower_half.hpp"
 #include "results/panes.hpp"
 #include "results/results_sounds.hpp"
+#include "results/score_file.hpp"
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
@@ -160,6 +161,7 @@ bool EveryoneFailed(const System& sys) {
 }
 
 std::unique_ptr<scene::Frame> ResultsContent(System& sys) {
+  if (ThemePrefBool(sys, "WriteCustomScores")) WriteScores(sys);
   const int pane_count = PaneCount(sys);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ScreenEval Common"));
   root->on("On", [&sys, pane_count](scene::Actor& self) {
