@@ -17,6 +17,7 @@
 #include "results/high_scores_pane.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/lower_half.hpp"
+#include "results/online_pane.hpp"
 #include "results/panes.hpp"
 #include "results/results_sounds.hpp"
 #include "results/score_file.hpp"
@@ -298,6 +299,7 @@ void InstallResultsScreen(System& sys) {
   DefineHighScoresPane(sys);
   DefineResultsSounds(sys);
   DefineTimingPane(sys);
+  DefineOnlinePane(sys);
   DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::ExitHandler,
               [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });
