@@ -19,12 +19,6 @@ namespace {
 constexpr double kAboveCentre = 46, kLeft = -kOnlinePaneWidth / 2, kPageSeconds = 5;
 constexpr const char* kFont = "Common Normal";
 
-// Whether a message's {Player} names this player.
-bool ForPlayer(const Value& params, PlayerNumber pn) {
-  const std::string named = params.get("Player").to_plain_text();
-  return named == EngineName(pn) || "PlayerNumber_" + named == EngineName(pn);
-}
-
 QrRows ReplayRows(const Value& last_song) {
   QrRows rows;
   if (!last_song.is_table()) return rows;
@@ -145,7 +139,7 @@ std::unique_ptr<scene::Frame> MakeOnlinePane(System& sys, const PaneArgs& args) 
     pane->show();
   });
   root->on("QuorlavineSongSubmitted", [&sys, pn, pane](scene::Actor&, const Value& params) {
-    if (!ForPlayer(params, pn)) return;
+    if (!MessageForPlayer(params, pn)) return;
     if (sys.functions.find(fn::ITL::TakeUnlocks)) sys.functions.call(fn::ITL::TakeUnlocks, pn);
     pane->show();
   });

@@ -13,6 +13,7 @@
 #include "look/transitions.hpp"
 #include "results/column_pane.hpp"
 #include "results/fa_plus_pane.hpp"
+#include "results/footer_line.hpp"
 #include "results/grades.hpp"
 #include "results/high_scores_pane.hpp"
 #include "results/later_subsystems.hpp"
@@ -300,6 +301,7 @@ void InstallResultsScreen(System& sys) {
   DefineResultsSounds(sys);
   DefineTimingPane(sys);
   DefineOnlinePane(sys);
+  DefineFooterLine(sys);
   DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::ExitHandler,
               [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });

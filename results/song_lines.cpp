@@ -99,6 +99,11 @@ std::vector<std::string> SongLines(const System& sys, PlayerNumber pn) {
   return SongLinesOf(LastSong(sys, pn));
 }
 
+bool MessageForPlayer(const Value& params, PlayerNumber pn) {
+  const std::string named = params.get("Player").to_plain_text();
+  return named == EngineName(pn) || "PlayerNumber_" + named == EngineName(pn);
+}
+
 std::string SongSummary(const System& sys, PlayerNumber pn) {
   return SongSummaryOf(LastSong(sys, pn));
 }

@@ -25,4 +25,7 @@ std::string SongSummaryOf(const Value& last_song);
 std::vector<std::string> SongLines(const System& sys, PlayerNumber pn);
 std::string SongSummary(const System& sys, PlayerNumber pn);
 
+// Whether a message's {Player} ("PlayerNumber_P1" or "P1") names this player.
+bool MessageForPlayer(const Value& params, PlayerNumber pn);
+
 }  // namespace qlv::Results
