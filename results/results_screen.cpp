@@ -25,6 +25,7 @@
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
+#include "results/test_input_pane.hpp"
 #include "results/timing_pane.hpp"
 #include "results/upper_half.hpp"
 #include "scene/all.hpp"
@@ -302,6 +303,7 @@ void InstallResultsScreen(System& sys) {
   DefineTimingPane(sys);
   DefineOnlinePane(sys);
   DefineFooterLine(sys);
+  DefineTestInputPane(sys);
   DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::ExitHandler,
               [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });
