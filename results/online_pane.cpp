@@ -7,7 +7,7 @@
 #include "core/system.hpp"
 #include "look/look.hpp"
 #include "platform/fonts.hpp"
-#include "rankings/itl.hpp"
+#include "results/later_subsystems.hpp"
 #include "results/panes.hpp"
 #include "results/song_lines.hpp"
 #include "scene/all.hpp"
