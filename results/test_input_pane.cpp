@@ -13,8 +13,9 @@
 namespace qlv::Results {
 namespace {
 
-// The pads' origins below the top of the screen.
-constexpr double kPadY = 338;
+// The pads' centres below the top of the screen: a pad at 0.8 covers 194 to 354. Song
+// selection's pad is 132 units tall, so the pane's zooms are taken 1.5 times larger.
+constexpr double kPadY = 274, kPadScale = 1.5;
 
 std::string Text(const System& sys, const char* key) {
   const ThemeResources& theme = sys.svc.theme;
@@ -23,7 +24,7 @@ std::string Text(const System& sys, const char* key) {
 }
 
 void AddPad(System& sys, scene::Frame& pane, PlayerNumber pn, double x, double zoom) {
-  pane.add(TestInputPad(sys, pn)).xy(x, kPadY).zoom(zoom);
+  pane.add(TestInputPad(sys, pn)).xy(x, kPadY).zoom(zoom * kPadScale);
 }
 
 std::unique_ptr<scene::Frame> TestInputPane(System& sys, const PaneArgs& args) {
@@ -34,7 +35,9 @@ std::unique_ptr<scene::Frame> TestInputPane(System& sys, const PaneArgs& args) {
   const StyleType type = style ? style->type : StyleType::OnePlayerOneSide;
   auto pane = std::make_unique<scene::Frame>();
   pane->on("ExpandForDouble", [](scene::Actor&) {});
-  // Positions are from the top of the screen, where the pane frame stands.
+  // Positions are from the top of the landscape design, 480 units tall, centred on the screen
+  // as the other panes are (a stacked portrait side then moves and scales the whole).
+  pane->y(sys.svc.display.height() / 2 - 240);
   auto heading = [&sys, &pane](double top, double x, double zoom, double width) {
     pane->add(scene::Text::make("Common Normal")
                   .name("Heading")

@@ -75,7 +75,7 @@ TEST_F(TestInputPane, DoubleShowsBothPadsEachLightingForItsController) {
 TEST_F(TestInputPane, RoutineShowsTwoSmallerPadsUnderTheHeading) {
   Open(true, "dance", {P1, P2}, "routine");
   EXPECT_TRUE(has("Panes/Pane6_SideP1/Heading"));
-  EXPECT_DOUBLE_EQ(find("Panes/Pane6_SideP1/PadP1").state().zoom_x, 0.65);
+  EXPECT_DOUBLE_EQ(find("Panes/Pane6_SideP1/PadP1").state().zoom_x, 0.65 * 1.5);
   EXPECT_LT(find("Panes/Pane6_SideP1/PadP1").state().x, find("Panes/Pane6_SideP1/PadP2").state().x);
   EXPECT_FALSE(has("Panes/Pane6_SideP1/Instructions"));
 }
