@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
+#include "gameplay/aids/aids_shape.hpp"
 #include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
@@ -18,6 +19,7 @@
 #include "results/high_scores_pane.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/lower_half.hpp"
+#include "results/online_cards.hpp"
 #include "results/online_pane.hpp"
 #include "results/panes.hpp"
 #include "results/results_sounds.hpp"
@@ -25,6 +27,7 @@
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
+#include "results/standings_pane.hpp"
 #include "results/test_input_pane.hpp"
 #include "results/timing_pane.hpp"
 #include "results/upper_half.hpp"
@@ -148,7 +151,8 @@ void DefinePiece(System& sys, Piece piece, PieceFactory factory) {
 }
 
 int PaneCount(const System& sys) {
-  return Casual(sys) ? 1 : 7;
+  if (Casual(sys)) return 1;
+  return InMultiplayerSession(sys) ? 8 : 7;
 }
 
 int StageIndex(const System& sys) {
@@ -304,6 +308,8 @@ void InstallResultsScreen(System& sys) {
   DefineOnlinePane(sys);
   DefineFooterLine(sys);
   DefineTestInputPane(sys);
+  DefineStandingsPane(sys);
+  DefineOnlineCards(sys);
   DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::ExitHandler,
               [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });
