@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/online_client.hpp"
 #include "scene/text.hpp"
+#include "tests/results/last_song_client.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
@@ -61,22 +61,8 @@ TEST(OnlineCards, TheImagesOfTheRecord) {
   EXPECT_TRUE(CardImages(Value()).empty());
 }
 
-// A client whose last songs carry card images.
-struct CardsClient : OnlineClient {
-  Value last[2];
-  AccountState GetAccount(PlayerNumber) const override { return {}; }
-  void SignOut(PlayerNumber) override {}
-  void MakeCardProfile(PlayerNumber, const std::string&) override {}
-  void LinkCardWithPhone(PlayerNumber) override {}
-  void CancelCard(PlayerNumber) override {}
-  ChartBoardState GetBoard(PlayerNumber) const override { return {}; }
-  void RequestBoard(PlayerNumber) override {}
-  std::optional<ArrowCloudState> GetArrowCloud(PlayerNumber) const override { return {}; }
-  Value GetLastSong(PlayerNumber pn) const override { return last[static_cast<int>(pn)]; }
-};
-
 struct WithCards {
-  CardsClient client;
+  tests::LastSongClient client;
 };
 
 struct OnlineCardsOnScreen : WithCards, tests::ScreenTest {

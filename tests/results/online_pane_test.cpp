@@ -7,6 +7,7 @@
 
 #include "results/song_lines.hpp"
 #include "scene/text.hpp"
+#include "tests/results/last_song_client.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
@@ -98,6 +99,71 @@ TEST(SongLines, TheStoryOfTheLastSong) {
   EXPECT_EQ(SongSummaryOf(sending), "Sending");
   EXPECT_TRUE(SongLinesOf(Value()).empty());
   EXPECT_EQ(SongSummaryOf(Value()), "");
+}
+
+struct WithClient {
+  tests::LastSongClient client;
+};
+
+struct OnlinePaneWithClient : WithClient, tests::ScreenTest {
+  OnlinePaneWithClient()
+      : ScreenTest({.services = [this](Services& svc) { svc.quorlavine = &client; },
+                    .fixed_fonts = true}) {}
+  void Open() {
+    host.game.join_player(PlayerNumber::P1);
+    host.game.join_player(PlayerNumber::P2);
+    ASSERT_TRUE(host.game.set_style("versus"));
+    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+    host.screens.set_new_screen("ScreenEvaluationStage");
+    host.frame();
+  }
+  std::string Page() { return find<scene::Text>("Panes/Pane7_SideP1/Page").text(); }
+  void Submitted(const char* player) {
+    Value p = Value::table();
+    p.as_table().set("Player", Value(player));
+    sys.svc.messages.broadcast("QuorlavineSongSubmitted", p);
+    host.frame();
+  }
+};
+
+// Every line the composer gives: eight, two pages at 0.65 with 20-unit lines.
+Value LongAnswer() {
+  Value qr = Value::list({Value("1010101"), Value("0101010")});
+  return Table(
+      {{"Quorlavine", Value("sending")},
+       {"Result", Table({{"itg_rank", Value(2.0)},
+                         {"ex_rank", Value(4.0)},
+                         {"improved_ex", Value(true)},
+                         {"replay", Table({{"url", Value("http://127.0.0.1/r/1")}, {"qr", qr}})}})},
+       {"GrooveStats", Value("sending")},
+       {"GrooveStatsReply", Table({{"gsLeaderboard", Value::list({Table({{"isSelf", Value(true)},
+                                                                         {"rank", Value(9.0)}})})},
+                                   {"result", Value("improved")}})}});
+}
+
+TEST_F(OnlinePaneWithClient, ALongAnswerTurnsItsPagesEveryFiveSecondsAndWrapsAround) {
+  client.account[0].State = "signed_in";
+  client.account[0].Username = "dancer";
+  client.last[0] = LongAnswer();
+  Open();
+  EXPECT_EQ(find<scene::Text>("Panes/Pane7_SideP1/Who").text(), "Signed in as dancer");
+  EXPECT_TRUE(find("Panes/Pane7_SideP1/QR").state().visible);
+  EXPECT_EQ(Page(), "1/2");
+  run_for(5.1);
+  EXPECT_EQ(Page(), "2/2");
+  // A submission for the other player changes nothing here.
+  client.last[0] = Table({{"Quorlavine", Value("saved")}});
+  Submitted("PlayerNumber_P2");
+  EXPECT_EQ(Page(), "2/2");
+  run_for(5);
+  EXPECT_EQ(Page(), "1/2");
+  // Its own: one page now, no indicator, the full width without the QR code.
+  Submitted("PlayerNumber_P1");
+  EXPECT_EQ(Page(), "");
+  EXPECT_EQ(find<scene::Text>("Panes/Pane7_SideP1/Lines").text(), "Saved to Quorlavine");
+  EXPECT_FALSE(find("Panes/Pane7_SideP1/QR").state().visible);
+  EXPECT_EQ(find<scene::Text>("Panes/Pane7_SideP2/Who").text(),
+            "Not signed in: link this profile on the Account screen to save your scores");
 }
 
 struct OnlinePaneOnScreen : tests::ScreenTest {};
