@@ -23,6 +23,7 @@ inline constexpr const char* kMultiplayerStageStarted = "MultiplayerStageStarted
 inline constexpr const char* kMultiplayerStageAborted = "MultiplayerStageAborted";
 inline constexpr const char* kMultiplayerResults = "MultiplayerResults";
 inline constexpr const char* kMultiplayerPickerBrowsing = "MultiplayerPickerBrowsing";
+inline constexpr const char* kMultiplayerScoreboardChanged = "MultiplayerScoreboardChanged";
 
 // The room connection's close codes.
 namespace room_close {
@@ -37,6 +38,18 @@ struct MultiplayerStage {
   std::string Phase;      // "selected", "started", "finished", "results" or another
   std::string Title;      // the chosen song's title
   std::string SongMatch;  // "found" when this game has the chosen song
+};
+
+// One player's standing in a song played together, as the session ranks them (1 the best).
+struct MultiplayerStanding {
+  int Rank = 0;
+  std::string Name;    // may be empty
+  std::string Device;  // the device the player plays on
+  std::optional<int> Slot;
+  double Score = 0;          // percent
+  std::optional<double> Ex;  // EX percent, when the device sent one
+  bool Failed = false;
+  bool IsMe = false;  // one of this device's players
 };
 
 // One game in the room.
@@ -78,6 +91,11 @@ class Multiplayer {
   // Optional: the reason of the room's last goodbye ("update_game", "match_over", "closed"),
   // empty for none.
   virtual std::optional<std::string> GetLastBye() const { return std::nullopt; }
+  // Optional: the final standings of the song just played, in rank order; empty until every
+  // device has finished it (and from a build without them).
+  virtual std::vector<MultiplayerStanding> GetResults() const { return {}; }
+  // Optional: the live standings, in rank order; MultiplayerScoreboardChanged as they change.
+  virtual std::vector<MultiplayerStanding> GetScoreboard() const { return {}; }
   // Optional: the name this device goes by in sessions, empty when none.
   virtual std::optional<std::string> GetDeviceName() const { return std::nullopt; }
 };

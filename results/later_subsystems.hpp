@@ -26,6 +26,16 @@ inline constexpr Overridable<double(bool playing)> SessionSeconds{"QLV.Workout.S
 inline constexpr Overridable<std::string(PlayerNumber)> GoalText{"QLV.Workout.GoalText"};
 }  // namespace qlv::fn::Workout
 
+namespace qlv::fn::ITL {
+// After a song: records the player's result into their outside event's file (the rankings'
+// rules decide whether it counts); recording the same result again leaves the file as it was.
+inline constexpr Overridable<void(PlayerNumber)> Record{"QLV.ITL.Record"};
+// Puts a player the event moved from a C-mod to the M-mod of that speed back on the C-mod, once.
+inline constexpr Overridable<void(PlayerNumber)> RestoreSpeed{"QLV.ITL.RestoreSpeed"};
+// Marks the songs the player's completed quests unlocked in their event file.
+inline constexpr Overridable<void(PlayerNumber)> TakeUnlocks{"QLV.ITL.TakeUnlocks"};
+}  // namespace qlv::fn::ITL
+
 namespace qlv {
 class System;
 

@@ -263,6 +263,8 @@ std::optional<PaneInput> MakePaneInput(System& sys, scene::Frame& root, int pane
     const int mine = SideNumber(master);
     setup.opening[mine - 1] = record.EvalPanePrimary;
     setup.opening[2 - mine] = record.EvalPaneSecondary;
+    // While playing together the other half opens on the session's standings.
+    if (pane_count >= 8 && panes->child(PaneFrameName(8, 3 - mine))) setup.opening[2 - mine] = 8;
   } else {
     setup.opening = {sys.player(PlayerNumber::P1).EvalPanePrimary,
                      sys.player(PlayerNumber::P2).EvalPanePrimary};

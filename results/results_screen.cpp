@@ -8,20 +8,27 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
+#include "gameplay/aids/aids_shape.hpp"
 #include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
 #include "results/column_pane.hpp"
 #include "results/fa_plus_pane.hpp"
+#include "results/footer_line.hpp"
 #include "results/grades.hpp"
 #include "results/high_scores_pane.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/lower_half.hpp"
+#include "results/online_cards.hpp"
+#include "results/online_pane.hpp"
 #include "results/panes.hpp"
 #include "results/results_sounds.hpp"
+#include "results/score_file.hpp"
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
 #include "results/song_block.hpp"
+#include "results/standings_pane.hpp"
+#include "results/test_input_pane.hpp"
 #include "results/timing_pane.hpp"
 #include "results/upper_half.hpp"
 #include "scene/all.hpp"
@@ -144,7 +151,8 @@ void DefinePiece(System& sys, Piece piece, PieceFactory factory) {
 }
 
 int PaneCount(const System& sys) {
-  return Casual(sys) ? 1 : 7;
+  if (Casual(sys)) return 1;
+  return InMultiplayerSession(sys) ? 8 : 7;
 }
 
 int StageIndex(const System& sys) {
@@ -160,6 +168,7 @@ bool EveryoneFailed(const System& sys) {
 }
 
 std::unique_ptr<scene::Frame> ResultsContent(System& sys) {
+  if (ThemePrefBool(sys, "WriteCustomScores")) WriteScores(sys);
   const int pane_count = PaneCount(sys);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ScreenEval Common"));
   root->on("On", [&sys, pane_count](scene::Actor& self) {
@@ -296,6 +305,11 @@ void InstallResultsScreen(System& sys) {
   DefineHighScoresPane(sys);
   DefineResultsSounds(sys);
   DefineTimingPane(sys);
+  DefineOnlinePane(sys);
+  DefineFooterLine(sys);
+  DefineTestInputPane(sys);
+  DefineStandingsPane(sys);
+  DefineOnlineCards(sys);
   DefineGradeGraphics(sys);
   DefinePiece(sys, Piece::ExitHandler,
               [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });

@@ -76,7 +76,7 @@ bool Casual(const System& sys);
 // routine style the routine's (the same for both sides).
 const PlayerStageStats& ScoredStats(const System& sys, PlayerNumber pn);
 
-// The pane count: 1 in the casual game mode, else 7 (no play-together session on this machine).
+// The pane count: 1 in the casual game mode, else 7, and 8 while playing together.
 int PaneCount(const System& sys);
 
 // The results content as the screen is built.

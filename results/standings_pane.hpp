@@ -1,0 +1,35 @@
+#pragma once
+// Results pane 8: while this device plays together with others, the standings of the song just
+// played (every player of the session, at most sixteen, this device's marked, the winner in
+// gold), with the live scoreboard standing in until every device has finished.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/multiplayer.hpp"
+
+namespace qlv {
+class System;
+}
+
+namespace qlv::Results {
+
+inline constexpr std::size_t kMostStandings = 16;
+
+// Rows' height and text size for that many rows: 20 and 0.9 up to nine, else 180 / count and
+// its share of 22.
+struct StandingRows {
+  double height = 20, zoom = 0.9;
+};
+StandingRows StandingRowsFor(std::size_t count);
+
+// A standing's name and suffix: its name, else its device and " <slot>".
+std::pair<std::string, std::string> MultiplayerPlayerName(const MultiplayerStanding& entry);
+
+// The board: the final standings when there are any, else the live ones; whether final.
+std::pair<std::vector<MultiplayerStanding>, bool> StandingsBoard(const Multiplayer& session);
+
+void DefineStandingsPane(System& sys);
+
+}  // namespace qlv::Results

@@ -1,0 +1,15 @@
+#pragma once
+// Results pane 6: a picture of the pad that lights each panel while it is held, so players can
+// check their pads without leaving the results. Offered only while the menus answer to their own
+// buttons alone (OnlyDedicatedMenuButtons), for the games whose pads it draws, outside the
+// casual game mode; in double it spans both halves.
+
+namespace qlv {
+class System;
+}
+
+namespace qlv::Results {
+
+void DefineTestInputPane(System& sys);
+
+}  // namespace qlv::Results
