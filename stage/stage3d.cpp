@@ -690,9 +690,15 @@ void AddDancers(const Build& b) {
           m.lockbeats(0);
           d.locked = false;
         }
+        // A model that tells its loop's frames times it (a character's loops have their own
+        // lengths); else the loop table's seconds, else 2 s.
         double seconds = 2;
-        for (const DanceLoop& l : loops)
-          if (l.name == m.animation() && l.seconds > 0) seconds = l.seconds;
+        if (const std::optional<int> frames = m.frames()) {
+          seconds = *frames / scene::Model::kFramesPerSecond;
+        } else {
+          for (const DanceLoop& l : loops)
+            if (l.name == m.animation() && l.seconds > 0) seconds = l.seconds;
+        }
         m.rate(seconds * c.bps / std::max(1, beats));
       }
       d.hop = Lerp(d.hop, c.started ? 0 : 1, std::min(1.0, 8 * show.dt));
