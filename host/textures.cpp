@@ -101,7 +101,9 @@ std::optional<int> HostTextures::model_frames(const std::string& path, const std
     if (const auto real = real_path(path))
       if (const std::optional<paint::GltfModel> model = paint::ReadGltfModel(*real))
         for (const auto& [name, animation] : model->animations)
-          frames[name] = static_cast<int>(std::lround(animation.duration * 30));
+          // A loop of a day or more is no dance: not measured.
+          if (animation.duration > 0 && animation.duration < 86400)
+            frames[name] = static_cast<int>(std::lround(animation.duration * 30));
     it = model_frames_.emplace(path, std::move(frames)).first;
   }
   const auto found = it->second.find(loop);

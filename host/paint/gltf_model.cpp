@@ -122,7 +122,9 @@ void Apply(const GltfAnimation& a, double seconds, std::vector<GltfTrs>& trs) {
 
 }  // namespace
 
-std::optional<GltfModel> ReadGltfModel(const std::string& real_path) {
+namespace {
+
+std::optional<GltfModel> ReadModel(const std::string& real_path) {
   std::ifstream in(real_path, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream text;
@@ -305,6 +307,18 @@ std::optional<GltfModel> ReadGltfModel(const std::string& real_path) {
     model.animations[anim.value("name", "")] = std::move(a);
   }
   return model;
+}
+
+}  // namespace
+
+std::optional<GltfModel> ReadGltfModel(const std::string& real_path) {
+  // A model comes from outside (a character dropped in by hand): a field of the wrong type is
+  // a file that cannot be read, not a fault of the program.
+  try {
+    return ReadModel(real_path);
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
 }
 
 std::vector<std::optional<Matrix>> Posed(const GltfModel& model, const std::string& loop,

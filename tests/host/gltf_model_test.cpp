@@ -119,7 +119,7 @@ TEST_F(GltfModelTest, ItsLoopsPoseTheNodeTreeAtATimeAndBlendFromTheLoopBefore) {
   }
 }
 
-TEST_F(GltfModelTest, ABufferOutsideTheModelsFolderIsNotRead) {
+TEST_F(GltfModelTest, ABufferOutsideTheModelsFolderIsNotReadAndABrokenFileIsNoModel) {
   fs::copy_file(dir_ / "inside" / "Model.bin", dir_ / "Model.bin");
   for (const char* uri : {"../Model.bin", "/tmp/Model.bin", "sub/Model.bin"}) {
     nlohmann::json doc = doc_;
@@ -132,6 +132,15 @@ TEST_F(GltfModelTest, ABufferOutsideTheModelsFolderIsNotRead) {
   EXPECT_FALSE(ReadGltfModel((dir_ / "missing.gltf").string()));
   std::ofstream(dir_ / "inside" / "Broken.gltf") << "{ not json";
   EXPECT_FALSE(ReadGltfModel((dir_ / "inside" / "Broken.gltf").string()));
+  // Fields of the wrong type: a model that cannot be read, never a fault.
+  for (const char* field : {"count", "bufferView", "componentType"}) {
+    nlohmann::json doc = doc_;
+    doc["accessors"][1][field] = "many";
+    EXPECT_FALSE(ReadGltfModel(write(doc))) << field;
+  }
+  nlohmann::json doc = doc_;
+  doc["nodes"][1]["translation"] = "here";
+  EXPECT_FALSE(ReadGltfModel(write(doc)));
 }
 
 TEST(MannequinModelTest, ItHoldsEveryLoopOfTheTableAtItsLengthAndStands183Tall) {
