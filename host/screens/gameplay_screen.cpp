@@ -214,10 +214,14 @@ void GameplayScreen::build_beneath(scene::Frame& root, double w, double h) {
 
 void GameplayScreen::show_song_background() {
   if (!song_picture_) return;
+  // A song without a background picture shows its jacket, else its banner, rather than black.
   const Song* song = parts_.game.current_song();
-  const bool shown = song && !song->background.empty();
-  song_picture_->visible(shown);
-  if (shown) song_picture_->load(song->background).cropto(song_picture_w_, song_picture_h_);
+  std::string path;
+  if (song)
+    for (const std::string* p : {&song->background, &song->jacket, &song->banner})
+      if (path.empty()) path = *p;
+  song_picture_->visible(!path.empty());
+  if (!path.empty()) song_picture_->load(path).cropto(song_picture_w_, song_picture_h_);
 }
 
 void GameplayScreen::build(scene::Frame& content, double w, double h) {

@@ -93,8 +93,8 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
  protected:
   bool draws_stand_in() const override { return false; }
   void build(scene::Frame& content, double w, double h) override;
-  // The song's background, "SongBackground": its picture cut to cover the screen, behind the
-  // underlay and the notes.
+  // The song's background, "SongBackground": its picture (else its jacket, else its banner)
+  // cut to cover the screen, behind the underlay and the notes.
   void build_beneath(scene::Frame& root, double w, double h) override;
 
  private:

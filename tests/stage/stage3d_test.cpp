@@ -209,6 +209,26 @@ TEST_F(Stage3DBuildTest, TheBigScreenShowsTheSongsBackgroundAsTheScreenDrawsIt) 
                 target.texture_name());
     }
   }
+  // The screen's song background shows the song's picture, else its jacket, else its banner.
+  struct Picture {
+    const char *background, *jacket, *banner, *shown;
+  };
+  for (const Picture& p : {Picture{"/bg.png", "/jacket.png", "/banner.png", "/bg.png"},
+                           Picture{"", "/jacket.png", "/banner.png", "/jacket.png"},
+                           Picture{"", "", "/banner.png", "/banner.png"}}) {
+    Song other = song;
+    other.dir = std::string("Group/") + p.shown;
+    other.background = p.background;
+    other.jacket = p.jacket;
+    other.banner = p.banner;
+    host.game.set_current_song(&host.songs.add_song(other));
+    host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
+    host.screens.set_new_screen("ScreenGameplay");
+    scene::Frame* screen = host.screens.top_screen_frame();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(tests::FindIn<scene::Sprite>(*screen, "SongBackground/Picture").texture_path(),
+              p.shown);
+  }
 }
 
 }  // namespace
