@@ -1,6 +1,9 @@
 #include "host/textures.hpp"
 
+#include <cmath>
 #include <string>
+
+#include "host/paint/gltf_model.hpp"
 
 namespace qlv::host {
 
@@ -89,6 +92,23 @@ std::optional<TextureSize> HostTextures::size(const std::string& path) {
     if (auto head = ReadRegularFile(*real, 256 * 1024)) size = PictureSize(*head);
   }
   return cache_.emplace(path, size).first->second;
+}
+
+std::optional<int> HostTextures::model_frames(const std::string& path, const std::string& loop) {
+  auto it = model_frames_.find(path);
+  if (it == model_frames_.end()) {
+    std::map<std::string, int, std::less<>> frames;
+    if (const auto real = real_path(path))
+      if (const std::optional<paint::GltfModel> model = paint::ReadGltfModel(*real))
+        for (const auto& [name, animation] : model->animations)
+          // A loop of a day or more is no dance: not measured.
+          if (animation.duration > 0 && animation.duration < 86400)
+            frames[name] = static_cast<int>(std::lround(animation.duration * 30));
+    it = model_frames_.emplace(path, std::move(frames)).first;
+  }
+  const auto found = it->second.find(loop);
+  if (found == it->second.end() || found->second <= 0) return std::nullopt;
+  return found->second;
 }
 
 }  // namespace qlv::host

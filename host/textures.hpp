@@ -30,6 +30,8 @@ class HostTextures : public TextureInfo {
   HostTextures(const HostFileSystem& files, std::string theme_folder)
       : files_(files), theme_folder_(std::move(theme_folder)) {}
   std::optional<TextureSize> size(const std::string& path) override;
+  // A glTF model's loop length, read once a model file.
+  std::optional<int> model_frames(const std::string& path, const std::string& loop) override;
   // Where a sprite's path is on disk, for the painter.
   std::optional<std::string> real_path(const std::string& path) const;
 
@@ -37,6 +39,8 @@ class HostTextures : public TextureInfo {
   const HostFileSystem& files_;
   std::string theme_folder_;
   std::map<std::string, std::optional<TextureSize>> cache_;
+  // Each model's loops' frames, by path.
+  std::map<std::string, std::map<std::string, int, std::less<>>, std::less<>> model_frames_;
 };
 
 }  // namespace qlv::host

@@ -18,6 +18,12 @@ class TextureInfo {
   virtual ~TextureInfo() = default;
   // Nothing when the file cannot be read as a picture.
   virtual std::optional<TextureSize> size(const std::string& path) = 0;
+  // How many frames, at 30 a second, the named loop of a model file lasts; nothing when the
+  // platform cannot tell (the model or its loop missing, or models not measured).
+  virtual std::optional<int> model_frames(const std::string& /*path*/,
+                                          const std::string& /*loop*/) {
+    return std::nullopt;
+  }
 };
 
 }  // namespace qlv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "scene/runtime.hpp"
 #include "scene/scene.hpp"
 
 namespace qlv::scene {
@@ -21,6 +22,12 @@ Model& Model::playanimation(std::string_view loop, double blend_seconds) & {
   frame_base_ = 0;
   loop_time_ = 0;
   return *this;
+}
+
+std::optional<int> Model::frames() const {
+  Runtime& runtime = scene() ? scene()->runtime() : Runtime::Current();
+  TextureInfo* info = runtime.textures();
+  return info ? info->model_frames(path_, loop_) : std::nullopt;
 }
 
 Model& Model::lockbeats(int beats) & {

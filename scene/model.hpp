@@ -3,6 +3,7 @@
 // with a blend time, lock the loop to a number of song beats, play at a speed. Nothing is
 // rendered here; the loop's place is kept so that a host can draw or approximate it.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ class Model : public Chained<Model> {
   const std::string& previous_animation() const { return previous_; }
   int locked_beats() const { return locked_beats_; }
   double speed() const { return speed_; }
+  // How many frames (at 30 a second) the loop playing lasts, where the platform can tell.
+  std::optional<int> frames() const;
   // Frames into the loop at 30 a second times the speed (while not locked to beats).
   double frame() const;
   // While locked: how far through the loop the beat is, 0 to 1.

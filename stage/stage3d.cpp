@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/notefield.hpp"
+#include "core/support_checks.hpp"
 #include "core/system.hpp"
 #include "core/timing.hpp"
 #include "gameplay/stage_seams.hpp"
@@ -15,7 +16,9 @@
 #include "platform/gameplay.hpp"
 #include "scene/mesh.hpp"
 #include "scene/model.hpp"
+#include "scene/proxy.hpp"
 #include "scene/quad.hpp"
+#include "scene/render_target.hpp"
 #include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/stage.hpp"
@@ -34,6 +37,7 @@ namespace {
 constexpr double kPan = 40;  // degrees a head swings at a full pan
 const Color kDanger{1, 0.32, 0.32, 1}, kFailed{0.42, 0.42, 0.52, 1};
 constexpr double kNear = 10, kFar = 8000;
+constexpr double kSongScreenWidth = 960, kSongScreenHeight = 540;
 constexpr const char* kMannequin = "_Quorlavine/models/Dancer.gltf";
 constexpr const char* kEventStageModel = "_Quorlavine/models/EventStage.gltf";
 constexpr const char* kEventStageNeon = "_Quorlavine/models/EventStage neon.gltf";
@@ -72,6 +76,7 @@ struct Build {
   scene::Stage& world;
   std::vector<EveryFrameFn>& every;
   std::shared_ptr<Vec3d> eye;  // the camera's eye as last read
+  std::string song_screen;     // the song screen's texture, when there is one
 
   void EveryFrame(EveryFrameFn fn) const { every.push_back(std::move(fn)); }
   std::string Tex(std::string_view name) const { return Look::Texture(sys, name); }
@@ -94,6 +99,23 @@ std::string SongPicture(const System& sys, bool jacket_first) {
 }
 
 // ---- The night, the set's pieces and the big screen --------------------------------------
+
+// The screen's "SongBackground" (null without one), hidden so that the song's background shows
+// on the stage's big screen rather than behind the stage.
+scene::Actor* HideSongBackground(System& sys) {
+  scene::Frame* screen = sys.svc.screens.top_screen_frame();
+  scene::Actor* back = screen ? screen->child("SongBackground") : nullptr;
+  if (back) back->visible(false);
+  return back;
+}
+
+// As the stage comes on the proxy shows the song's background as the engine draws it; without
+// that layer the proxy draws nothing.
+void ShowSongBackground(System& sys, scene::Proxy& proxy) {
+  proxy.on("On", [&sys](scene::Actor& self) {
+    static_cast<scene::Proxy&>(self).settarget(HideSongBackground(sys));
+  });
+}
 
 void AddNebula(const Build& b) {
   const auto& n = b.layout.NEBULA;
@@ -220,13 +242,18 @@ void AddBigScreen(const Build& b) {
     scene::Mesh* p = &strip;
     System* sys = &b.sys;
     const StageSetLayout::Curve curve = c;
-    const auto refresh = [p, sys, curve](scene::Actor&) {
-      const std::string path = SongPicture(*sys, false);
+    const std::string live = b.song_screen;
+    const auto refresh = [p, sys, curve, live](scene::Actor&) {
+      const std::string path = live.empty() ? SongPicture(*sys, false) : live;
       p->visible(!path.empty());
       if (path.empty()) return;
       p->texture(path);
-      TextureInfo* info = scene::Runtime::Current().textures();
-      const TextureSize size = info ? info->size(path).value_or(TextureSize{}) : TextureSize{};
+      // The song screen is all picture; a picture file may sit in a larger texture.
+      TextureInfo* info = live.empty() ? scene::Runtime::Current().textures() : nullptr;
+      const TextureSize size = !live.empty() ? TextureSize{kSongScreenWidth, kSongScreenHeight,
+                                                           kSongScreenWidth, kSongScreenHeight}
+                               : info        ? info->size(path).value_or(TextureSize{})
+                                             : TextureSize{};
       const double iw = size.image_width > 0 ? size.image_width : 1;
       const double ih = size.image_height > 0 ? size.image_height : 1;
       const double tw = size.texture_width > 0 ? size.texture_width : iw;
@@ -243,7 +270,13 @@ void AddBigScreen(const Build& b) {
                                                   u, (1 - cv) * (ih / th)};
       }
     };
-    strip.on("On", refresh).on(GameplayMessages::CurrentSongChanged, refresh);
+    strip
+        .on("On",
+            [refresh, sys](scene::Actor& self) {
+              HideSongBackground(*sys);
+              refresh(self);
+            })
+        .on(GameplayMessages::CurrentSongChanged, refresh);
     return;
   }
   const double sw = b.sys.svc.display.width(), sh = b.sys.svc.display.height();
@@ -262,7 +295,14 @@ void AddBigScreen(const Build& b) {
     });
   }
   f.add(scene::Quad::make().size(w, h).diffuse(Color{0, 0, 0, 1}));
-  AddScreenPicture(b, f, w, h, false);
+  if (wide) {
+    // The whole background as the engine draws it (its changes too), fitted to the picture.
+    scene::Proxy& live = f.add(scene::Proxy::make().name("SongBackground"));
+    live.zoom(scale).xy(-scale * sw / 2, -scale * sh / 2);
+    ShowSongBackground(b.sys, live);
+  } else {
+    AddScreenPicture(b, f, w, h, false);
+  }
   f.add(scene::Quad::make().size(w, h).diffuse(Color{0, 0, 0, 0.3}));
   if (b.full) {
     scene::Sprite& led =
@@ -650,9 +690,15 @@ void AddDancers(const Build& b) {
           m.lockbeats(0);
           d.locked = false;
         }
+        // A model that tells its loop's frames times it (a character's loops have their own
+        // lengths); else the loop table's seconds, else 2 s.
         double seconds = 2;
-        for (const DanceLoop& l : loops)
-          if (l.name == m.animation() && l.seconds > 0) seconds = l.seconds;
+        if (const std::optional<int> frames = m.frames()) {
+          seconds = *frames / scene::Model::kFramesPerSecond;
+        } else {
+          for (const DanceLoop& l : loops)
+            if (l.name == m.animation() && l.seconds > 0) seconds = l.seconds;
+        }
         m.rate(seconds * c.bps / std::max(1, beats));
       }
       d.hop = Lerp(d.hop, c.started ? 0 : 1, std::min(1.0, 8 * show.dt));
@@ -820,16 +866,33 @@ std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& para
   const double sw = sys.svc.display.width(), sh = sys.svc.display.height();
 
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Stage3D"));
-  // The song screen is for a screen that draws the song's background live; the engine's
-  // "SongBackground" is what it would show, and without it there is nothing to show.
-  root->add(scene::Frame::make().name("SongScreen"));
+  // A curved big screen shows the song's background as the engine draws it through a render
+  // target of its own (Full only); its name is this stage's own, since render targets' names
+  // are shared by the whole program.
+  std::string song_screen;
+  if (layout.WALL.curve && full && SupportsRenderToTexture(sys)) {
+    static int made = 0;
+    song_screen = "QLV Stage3D song " + std::to_string(++made);
+    scene::RenderTarget& target =
+        root->add(scene::RenderTarget::make(song_screen).name("SongScreen"));
+    target.create(kSongScreenWidth, kSongScreenHeight)
+        .enablealphabuffer(false)
+        .enabledepthbuffer(false)
+        .draweveryframe(true);
+    scene::Proxy& live = target.add(scene::Proxy::make().name("SongBackground"));
+    live.zoomx(kSongScreenWidth / sw).zoomy(kSongScreenHeight / sh);
+    ShowSongBackground(sys, live);
+  } else {
+    root->add(scene::Frame::make().name("SongScreen"));
+  }
   scene::Stage& world = root->add(scene::Stage::make().name("Presented"));
   // The display reports no fragment shaders, so the glow is the stage class's own (Full only).
   world.SetBloom(full);
   auto every = std::make_shared<std::vector<EveryFrameFn>>();
   auto layout_kept = std::make_shared<StageSetLayout>(layout);
-  const Build b{sys,   *layout_kept, full,
-                world, *every,       std::make_shared<Vec3d>(Vec3d{0, -560, 1350})};
+  const Build b{sys,        *layout_kept, full,
+                world,      *every,       std::make_shared<Vec3d>(Vec3d{0, -560, 1350}),
+                song_screen};
 
   AddCameraAndLights(b, tall);
   // The crew's clock goes first of the dancers' work; the dancers are built in their place.

@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <numbers>
-#include <sstream>
 
+#include "host/paint/gltf_model.hpp"
 #include "scene/draw_walk.hpp"
 #include "scene/mesh.hpp"
 #include "scene/model.hpp"
@@ -69,317 +67,6 @@ void PremultipliedColor(const Color& c) {
 
 Color Times(const Color& a, const Color& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
-// ---- The mannequin ----------------------------------------------------------------------
-
-// Its parts as boxes about their joints, in metres with up positive; 1.83 m tall.
-struct Pose {
-  double bob = 0, lean = 0, twist = 0, sway = 0;
-  double arm_out[2]{}, arm_fwd[2]{}, elbow[2]{};
-  double leg_fwd[2]{}, knee[2]{};
-};
-
-std::uint32_t NameHash(const std::string& s) {
-  std::uint32_t h = 2166136261u;
-  for (unsigned char c : s) h = (h ^ c) * 16777619u;
-  return h;
-}
-
-// A pose from the loop's name (its style) and how many beats into the loop it is.
-Pose PoseOf(const std::string& loop, double beat) {
-  const std::uint32_t h = NameHash(loop);
-  const double style_arms = 0.4 + ((h >> 3) % 7) / 10.0;  // how far the arms reach
-  const double style_legs = 0.2 + ((h >> 7) % 5) / 10.0;  // how high the knees come
-  const double style_twist = ((h >> 11) % 5) * 6.0;       // degrees of twist
-  const bool alternate = ((h >> 15) & 1) != 0;            // arms in turn or together
-  const bool overhead = ((h >> 17) % 3) == 0;             // arms raised
-  const double pi = std::numbers::pi;
-  const double s = std::sin(pi * beat), c = std::cos(pi * beat);
-  Pose p;
-  p.bob = -0.05 * std::abs(std::sin(pi * beat));
-  p.lean = 6 * std::sin(pi * beat / 2);
-  p.twist = style_twist * s;
-  p.sway = 0.05 * std::sin(pi * beat / 2);
-  for (int side = 0; side < 2; ++side) {
-    const double phase = alternate && side == 1 ? -1 : 1;
-    p.arm_out[side] = (overhead ? 110 : 30) + 50 * style_arms * phase * s;
-    p.arm_fwd[side] = 40 * style_arms * phase * c;
-    p.elbow[side] = 25 + 55 * style_arms * (0.5 + 0.5 * phase * s);
-    const double step = side == 0 ? s : -s;
-    p.leg_fwd[side] = 22 * style_legs * std::max(0.0, step);
-    p.knee[side] = 40 * style_legs * std::max(0.0, step);
-  }
-  return p;
-}
-
-struct Box {
-  Matrix at;       // the box's joint in the model
-  double w, h, d;  // its size
-  double drop;     // how far below its joint it hangs (its centre at -drop)
-  bool joint;      // a joint's ball (glowing) rather than a shell
-};
-
-std::vector<Box> MannequinBoxes(const Pose& p) {
-  std::vector<Box> boxes;
-  boxes.reserve(24);
-  const Matrix hips = Matrix::Translation(p.sway, 0.98 + p.bob, 0) * Matrix::RotationY(p.twist);
-  const Matrix chest = hips * Matrix::RotationX(p.lean) * Matrix::Translation(0, 0.5, 0);
-  boxes.push_back({hips * Matrix::Translation(0, 0.26, 0), 0.34, 0.5, 0.2, 0.0, false});
-  boxes.push_back({chest * Matrix::Translation(0, 0.05, 0), 0.42, 0.16, 0.22, 0.0, false});
-  boxes.push_back({chest * Matrix::Translation(0, 0.22, 0), 0.09, 0.12, 0.09, 0.0, false});
-  boxes.push_back({chest * Matrix::Translation(0, 0.4, 0), 0.2, 0.25, 0.22, 0.0, false});
-  boxes.push_back({hips, 0.1, 0.1, 0.1, 0.0, true});
-  for (int side = 0; side < 2; ++side) {
-    const double sx = side == 0 ? -1 : 1;
-    // An arm: from the shoulder, out to its side and forward, bent at the elbow.
-    const Matrix shoulder = chest * Matrix::Translation(sx * 0.25, 0.08, 0) *
-                            Matrix::RotationZ(sx * p.arm_out[side]) *
-                            Matrix::RotationX(-p.arm_fwd[side]);
-    boxes.push_back({shoulder, 0.09, 0.3, 0.09, 0.15, false});
-    const Matrix elbow =
-        shoulder * Matrix::Translation(0, -0.3, 0) * Matrix::RotationX(-p.elbow[side]);
-    boxes.push_back({shoulder, 0.08, 0.08, 0.08, 0.0, true});
-    boxes.push_back({elbow, 0.075, 0.28, 0.075, 0.14, false});
-    boxes.push_back({elbow, 0.07, 0.07, 0.07, 0.0, true});
-    boxes.push_back({elbow * Matrix::Translation(0, -0.3, 0), 0.07, 0.09, 0.05, 0.04, false});
-    // A leg: from the hip, forward at the thigh, bent at the knee.
-    const Matrix hip =
-        hips * Matrix::Translation(sx * 0.11, 0, 0) * Matrix::RotationX(-p.leg_fwd[side]);
-    boxes.push_back({hip, 0.13, 0.46, 0.13, 0.23, false});
-    const Matrix knee = hip * Matrix::Translation(0, -0.46, 0) * Matrix::RotationX(p.knee[side]);
-    boxes.push_back({knee, 0.08, 0.08, 0.08, 0.0, true});
-    boxes.push_back({knee, 0.1, 0.46, 0.1, 0.23, false});
-    boxes.push_back({knee * Matrix::Translation(0, -0.48, 0.05), 0.1, 0.05, 0.24, 0.0, false});
-  }
-  return boxes;
-}
-
-// Draws a box of the mannequin, its up turned to the stage's up (negative y).
-void DrawBox(const Box& b) {
-  static constexpr std::array<std::array<int, 3>, 6> kNormals{
-      {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
-  const Matrix flip = Matrix::Scaling(1, -1, 1);
-  const Matrix m =
-      flip * b.at * Matrix::Translation(0, -b.drop, 0) * Matrix::Scaling(b.w / 2, b.h / 2, b.d / 2);
-  for (const auto& n : kNormals) {
-    // The face's four corners about its normal.
-    const V3 nn{static_cast<double>(n[0]), static_cast<double>(n[1]), static_cast<double>(n[2])};
-    const V3 u = std::abs(nn.y) > 0.5 ? V3{1, 0, 0} : V3{0, 1, 0};
-    const V3 v = Cross(nn, u);
-    const Point3 wn0 = m.apply({0, 0, 0});
-    const Point3 wn1 = m.apply({nn.x, nn.y, nn.z});
-    const V3 normal = Normalised(V3{wn1.x - wn0.x, wn1.y - wn0.y, wn1.z - wn0.z});
-    glNormal3d(normal.x, normal.y, normal.z);
-    const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& k : corners) {
-      const Point3 q = m.apply({nn.x + u.x * k[0] + v.x * k[1], nn.y + u.y * k[0] + v.y * k[1],
-                                nn.z + u.z * k[0] + v.z * k[1]});
-      glVertex3d(q.x, q.y, q.z);
-    }
-  }
-}
-
-// ---- Static glTF meshes -----------------------------------------------------------------
-
-struct Triangle {
-  std::array<V3, 3> p;
-  std::array<Color, 3> c;
-  V3 n;
-};
-
-std::string DecodeBase64(std::string_view s) {
-  std::string out;
-  int value = 0, bits = -8;
-  for (char ch : s) {
-    int d;
-    if (ch >= 'A' && ch <= 'Z')
-      d = ch - 'A';
-    else if (ch >= 'a' && ch <= 'z')
-      d = ch - 'a' + 26;
-    else if (ch >= '0' && ch <= '9')
-      d = ch - '0' + 52;
-    else if (ch == '+')
-      d = 62;
-    else if (ch == '/')
-      d = 63;
-    else
-      break;
-    value = (value << 6) + d;
-    bits += 6;
-    if (bits >= 0) {
-      out.push_back(static_cast<char>((value >> bits) & 0xFF));
-      bits -= 8;
-    }
-  }
-  return out;
-}
-
-// The triangles of a glTF file's default scene, in the model's own units; empty when the file
-// cannot be read.
-std::vector<Triangle> ReadGltf(const std::string& real_path) {
-  std::vector<Triangle> tris;
-  std::ifstream in(real_path, std::ios::binary);
-  if (!in) return tris;
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (!doc.is_object()) return tris;
-  const std::string folder = real_path.substr(0, real_path.find_last_of('/') + 1);
-  std::vector<std::string> buffers;
-  for (const auto& b : doc.value("buffers", nlohmann::json::array())) {
-    const std::string uri = b.value("uri", "");
-    if (const auto comma = uri.find(";base64,"); uri.rfind("data:", 0) == 0 && comma != uri.npos) {
-      buffers.push_back(DecodeBase64(std::string_view(uri).substr(comma + 8)));
-    } else if (!uri.empty() && uri.find("..") == uri.npos && uri.find('/') == uri.npos) {
-      std::ifstream bin(folder + uri, std::ios::binary);
-      std::stringstream bytes;
-      bytes << bin.rdbuf();
-      buffers.push_back(bytes.str());
-    } else {
-      buffers.emplace_back();
-    }
-  }
-  const auto& accessors = doc.value("accessors", nlohmann::json::array());
-  const auto& views = doc.value("bufferViews", nlohmann::json::array());
-  // An accessor's elements as numbers, `width` per element (normalised integers in 0..1).
-  const auto read = [&](int index, int width) {
-    std::vector<double> out;
-    if (index < 0 || index >= static_cast<int>(accessors.size())) return out;
-    const auto& a = accessors[static_cast<std::size_t>(index)];
-    const int view_index = a.value("bufferView", -1);
-    if (view_index < 0 || view_index >= static_cast<int>(views.size())) return out;
-    const auto& view = views[static_cast<std::size_t>(view_index)];
-    const int buffer = view.value("buffer", 0);
-    if (buffer < 0 || buffer >= static_cast<int>(buffers.size())) return out;
-    const std::string& data = buffers[static_cast<std::size_t>(buffer)];
-    const int type = a.value("componentType", 5126);
-    const std::size_t size = type == 5126 || type == 5125 ? 4 : type == 5123 ? 2 : 1;
-    const std::size_t count = a.value("count", 0u);
-    const std::size_t stride = view.value("byteStride", 0u)
-                                   ? view.value("byteStride", 0u)
-                                   : size * static_cast<std::size_t>(width);
-    const std::size_t start = view.value("byteOffset", 0u) + a.value("byteOffset", 0u);
-    const bool normalised = a.value("normalized", false);
-    for (std::size_t i = 0; i < count; ++i)
-      for (int k = 0; k < width; ++k) {
-        const std::size_t at = start + i * stride + static_cast<std::size_t>(k) * size;
-        if (at + size > data.size()) return std::vector<double>();
-        const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
-        double v = 0;
-        if (type == 5126) {
-          float f;
-          std::copy(p, p + 4, reinterpret_cast<unsigned char*>(&f));
-          v = f;
-        } else if (type == 5125) {
-          std::uint32_t u;
-          std::copy(p, p + 4, reinterpret_cast<unsigned char*>(&u));
-          v = u;
-        } else if (type == 5123) {
-          std::uint16_t u;
-          std::copy(p, p + 2, reinterpret_cast<unsigned char*>(&u));
-          v = normalised ? u / 65535.0 : u;
-        } else {
-          v = normalised ? p[0] / 255.0 : p[0];
-        }
-        out.push_back(v);
-      }
-    return out;
-  };
-  const auto& meshes = doc.value("meshes", nlohmann::json::array());
-  const auto& materials = doc.value("materials", nlohmann::json::array());
-  const auto& nodes = doc.value("nodes", nlohmann::json::array());
-  const std::function<void(int, const Matrix&, int)> visit = [&](int ni, const Matrix& parent,
-                                                                 int depth) {
-    if (ni < 0 || ni >= static_cast<int>(nodes.size()) || depth > 32) return;
-    const auto& node = nodes[static_cast<std::size_t>(ni)];
-    Matrix local;
-    if (node.contains("matrix") && node["matrix"].size() == 16) {
-      for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) local.at(i, j) = node["matrix"][j * 4 + i].get<double>();
-    } else {
-      const auto t = node.value("translation", std::vector<double>{0, 0, 0});
-      const auto r = node.value("rotation", std::vector<double>{0, 0, 0, 1});
-      const auto s = node.value("scale", std::vector<double>{1, 1, 1});
-      Matrix rot;
-      if (r.size() == 4) {
-        const double x = r[0], y = r[1], z = r[2], w = r[3];
-        rot.at(0, 0) = 1 - 2 * (y * y + z * z);
-        rot.at(0, 1) = 2 * (x * y - z * w);
-        rot.at(0, 2) = 2 * (x * z + y * w);
-        rot.at(1, 0) = 2 * (x * y + z * w);
-        rot.at(1, 1) = 1 - 2 * (x * x + z * z);
-        rot.at(1, 2) = 2 * (y * z - x * w);
-        rot.at(2, 0) = 2 * (x * z - y * w);
-        rot.at(2, 1) = 2 * (y * z + x * w);
-        rot.at(2, 2) = 1 - 2 * (x * x + y * y);
-      }
-      if (t.size() == 3 && s.size() == 3)
-        local = Matrix::Translation(t[0], t[1], t[2]) * rot * Matrix::Scaling(s[0], s[1], s[2]);
-    }
-    const Matrix world = parent * local;
-    const int mi = node.value("mesh", -1);
-    if (mi >= 0 && mi < static_cast<int>(meshes.size())) {
-      for (const auto& prim :
-           meshes[static_cast<std::size_t>(mi)].value("primitives", nlohmann::json::array())) {
-        if (prim.value("mode", 4) != 4) continue;
-        const auto& attrs = prim.value("attributes", nlohmann::json::object());
-        const std::vector<double> pos = read(attrs.value("POSITION", -1), 3);
-        if (pos.empty()) continue;
-        const std::vector<double> col = read(attrs.value("COLOR_0", -1), 4);
-        Color base{1, 1, 1, 1};
-        const int mat = prim.value("material", -1);
-        if (mat >= 0 && mat < static_cast<int>(materials.size())) {
-          const auto f = materials[static_cast<std::size_t>(mat)]
-                             .value("pbrMetallicRoughness", nlohmann::json::object())
-                             .value("baseColorFactor", std::vector<double>{1, 1, 1, 1});
-          if (f.size() == 4) base = {f[0], f[1], f[2], f[3]};
-        }
-        std::vector<double> idx = read(prim.value("indices", -1), 1);
-        const std::size_t vertex_count = pos.size() / 3;
-        if (idx.empty())
-          for (std::size_t i = 0; i < vertex_count; ++i) idx.push_back(static_cast<double>(i));
-        for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-          Triangle tri;
-          bool ok = true;
-          for (int k = 0; k < 3; ++k) {
-            const auto v = static_cast<std::size_t>(idx[t + static_cast<std::size_t>(k)]);
-            if (v >= vertex_count) {
-              ok = false;
-              break;
-            }
-            const Point3 q = world.apply({pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2]});
-            // The model's up is the stage's up: negative y.
-            tri.p[static_cast<std::size_t>(k)] = {q.x, -q.y, q.z};
-            tri.c[static_cast<std::size_t>(k)] =
-                col.size() >= (v + 1) * 4
-                    ? Times(base, {col[v * 4], col[v * 4 + 1], col[v * 4 + 2], col[v * 4 + 3]})
-                    : base;
-          }
-          if (!ok) continue;
-          tri.n = Normalised(Cross(tri.p[1] - tri.p[0], tri.p[2] - tri.p[0]));
-          tris.push_back(tri);
-        }
-      }
-    }
-    for (const auto& child : node.value("children", nlohmann::json::array()))
-      if (child.is_number_integer()) visit(child.get<int>(), world, depth + 1);
-  };
-  const int scene_index = doc.value("scene", 0);
-  const auto& scenes = doc.value("scenes", nlohmann::json::array());
-  if (scene_index >= 0 && scene_index < static_cast<int>(scenes.size()))
-    for (const auto& n :
-         scenes[static_cast<std::size_t>(scene_index)].value("nodes", nlohmann::json::array()))
-      if (n.is_number_integer()) visit(n.get<int>(), Matrix(), 0);
-  return tris;
-}
-
-bool IsMannequin(const std::string& path) {
-  const auto ends = [&](std::string_view tail) {
-    return path.size() >= tail.size() &&
-           path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  return ends("/Dancer.gltf") || path == "Dancer.gltf" || path.rfind("/Characters/", 0) == 0;
 }
 
 // ---- The glow ---------------------------------------------------------------------------
@@ -461,7 +148,7 @@ struct StageRenderer::Impl {
   bool tried = false;
   int width = 0, height = 0;  // the size the context last drew at
   std::vector<std::uint32_t> buffer;
-  std::map<std::string, std::vector<Triangle>> models;  // by real path
+  std::map<std::string, std::optional<GltfModel>> models;  // by real path
   // The textures of one render, by picture.
   std::map<cairo_surface_t*, GLuint> textures;
 
@@ -617,40 +304,57 @@ void StageRenderer::Impl::draw(const scene::DrawItem& item, const Pictures& pict
 
 void StageRenderer::Impl::draw_model(const scene::Model& m, const scene::ActorState& d,
                                      const Color& tint, const Files& files) {
-  const Color colour = Times(d.corner(scene::Corner::TopLeft), tint);
-  if (IsMannequin(m.path())) {
-    const double beats = m.locked_beats() > 0 ? m.beat_fraction() * m.locked_beats()
-                                              : m.frame() / scene::Model::kFramesPerSecond * 2;
-    const Pose pose = PoseOf(m.animation(), beats);
-    const std::vector<Box> boxes = MannequinBoxes(pose);
-    glEnable(GL_LIGHTING);
-    glColor4d(Clamp01(colour.r), Clamp01(colour.g), Clamp01(colour.b), 1);
-    glBegin(GL_QUADS);
-    for (const Box& b : boxes)
-      if (!b.joint) DrawBox(b);
-    glEnd();
-    glDisable(GL_LIGHTING);
-    // The joints glow in the mannequin's own colour, brighter with its glow.
-    const Color g = d.glow;
-    glColor4d(Clamp01(colour.r * 0.6 + g.r * g.a), Clamp01(colour.g * 0.6 + g.g * g.a),
-              Clamp01(colour.b * 0.6 + g.b * g.a), 1);
-    glBegin(GL_QUADS);
-    for (const Box& b : boxes)
-      if (b.joint) DrawBox(b);
-    glEnd();
-    return;
-  }
   const std::optional<std::string> real = files(m.path());
   if (!real) return;
   auto it = models.find(*real);
-  if (it == models.end()) it = models.emplace(*real, ReadGltf(*real)).first;
-  glBegin(GL_TRIANGLES);
-  for (const Triangle& t : it->second)
-    for (std::size_t k = 0; k < 3; ++k) {
-      PremultipliedColor(Times(t.c[k], colour));
-      glVertex3d(t.p[k].x, t.p[k].y, t.p[k].z);
+  if (it == models.end()) it = models.emplace(*real, ReadGltfModel(*real)).first;
+  if (!it->second) return;
+  const GltfModel& model = *it->second;
+  // How far into its loop the model is: held to the beat, that share of the loop's length;
+  // else its frames at 30 a second.
+  const auto loop = model.animations.find(m.animation());
+  const double length = loop == model.animations.end() ? 0 : loop->second.duration;
+  const double seconds = m.locked_beats() > 0 ? m.beat_fraction() * length
+                                              : m.frame() / scene::Model::kFramesPerSecond;
+  const std::vector<std::optional<Matrix>> placed =
+      Posed(model, m.animation(), seconds, m.previous_animation(), seconds, m.blend_weight());
+  const Color colour = Times(d.corner(scene::Corner::TopLeft), tint);
+  // The glowing parts take the object's own colour, brighter with its glow.
+  const Color g = d.glow;
+  const Color glow{colour.r * 0.6 + g.r * g.a, colour.g * 0.6 + g.g * g.a,
+                   colour.b * 0.6 + g.b * g.a, 1};
+  // The model's up is the stage's up: negative y.
+  const Matrix up = Matrix::Scaling(1, -1, 1);
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const int mesh = model.nodes[i].mesh;
+    if (!placed[i] || mesh < 0) continue;
+    const Matrix w = up * *placed[i];
+    const Point3 origin = w.apply({0, 0, 0});
+    for (const GltfPrimitive& prim : model.meshes[static_cast<std::size_t>(mesh)]) {
+      const bool lit = prim.lit && !prim.glows;
+      if (lit)
+        glEnable(GL_LIGHTING);
+      else
+        glDisable(GL_LIGHTING);
+      glBegin(GL_TRIANGLES);
+      for (const GltfVertex& v : prim.vertices) {
+        if (prim.glows) {
+          glColor4d(Clamp01(glow.r * v.c.r), Clamp01(glow.g * v.c.g), Clamp01(glow.b * v.c.b), 1);
+        } else if (lit) {
+          const Point3 n = w.apply(v.n);
+          glNormal3d(n.x - origin.x, n.y - origin.y, n.z - origin.z);
+          glColor4d(Clamp01(colour.r * v.c.r), Clamp01(colour.g * v.c.g), Clamp01(colour.b * v.c.b),
+                    1);
+        } else {
+          PremultipliedColor(Times(v.c, colour));
+        }
+        const Point3 q = w.apply(v.p);
+        glVertex3d(q.x, q.y, q.z);
+      }
+      glEnd();
     }
-  glEnd();
+  }
+  glDisable(GL_LIGHTING);
 }
 
 StageRenderer::StageRenderer() : impl_(std::make_unique<Impl>()) {}

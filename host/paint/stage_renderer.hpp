@@ -6,11 +6,11 @@
 // failed) and, when the stage asks for it, its glow (a bright pass at a quarter of the size,
 // blurred across and down, added back). The painter composites the picture it gives.
 //
-// Models: the mannequin dancer (any model file named "Dancer.gltf", and the characters, drawn
-// as the mannequin in their lifted colours) is built here from boxes and posed from its loop's
-// name and how far through the loop it is; any other model is read as a glTF file's static
-// meshes (positions, normals, vertex or material colours, indices) under its nodes'
-// translation, rotation and scale.
+// Models are glTF files (host/paint/gltf_model.hpp) drawn in their node trees, posed by the
+// model object's loop: its place within the loop (held to the song's beats, or by its frames),
+// blended from the loop before while a blend runs. Parts with normals are shaded by the stage's
+// lights in the object's colour times their own; emissive parts glow in that colour with the
+// object's glow; parts without normals (the set's pre-shaded pieces) take their own colours.
 
 #include <cairo.h>
 

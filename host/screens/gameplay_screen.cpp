@@ -18,6 +18,7 @@
 #include "host/sync_overlay.hpp"
 #include "host/touch_controls.hpp"
 #include "scene/quad.hpp"
+#include "scene/sprite.hpp"
 
 namespace qlv::host {
 namespace {
@@ -203,7 +204,29 @@ void GameplayScreen::load_next_course_song() {
     if (slot) load_chart(*slot);
   start_song(played());
   add_song_seconds();
+  show_song_background();
   course_->announce_seated(layer(ScreenLayer::NextCourseSong));
+}
+
+void GameplayScreen::build_beneath(scene::Frame& root, double w, double h) {
+  scene::Frame& back = root.add(scene::Frame::make().name("SongBackground"));
+  back.add(scene::Quad::make().size(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 1}));
+  song_picture_ = &back.add(scene::Sprite::make().name("Picture").xy(w / 2, h / 2));
+  song_picture_w_ = w;
+  song_picture_h_ = h;
+  show_song_background();
+}
+
+void GameplayScreen::show_song_background() {
+  if (!song_picture_) return;
+  // A song without a background picture shows its jacket, else its banner, rather than black.
+  const Song* song = parts_.game.current_song();
+  std::string path;
+  if (song)
+    for (const std::string* p : {&song->background, &song->jacket, &song->banner})
+      if (path.empty()) path = *p;
+  song_picture_->visible(!path.empty());
+  if (!path.empty()) song_picture_->load(path).cropto(song_picture_w_, song_picture_h_);
 }
 
 void GameplayScreen::build(scene::Frame& content, double w, double h) {

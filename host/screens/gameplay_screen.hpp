@@ -44,6 +44,7 @@
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "platform/touch_controls.hpp"
+#include "scene/sprite.hpp"
 
 namespace qlv::host {
 
@@ -92,6 +93,9 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
  protected:
   bool draws_stand_in() const override { return false; }
   void build(scene::Frame& content, double w, double h) override;
+  // The song's background, "SongBackground": its picture (else its jacket, else its banner)
+  // cut to cover the screen, behind the underlay and the notes.
+  void build_beneath(scene::Frame& root, double w, double h) override;
 
  private:
   Parts parts_;
@@ -120,6 +124,8 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   // The current song starts from its lead-in, at that time of the screen.
   void start_song(double at);
   void load_next_course_song();
+  // The song background shows the current song's picture (none: only its black).
+  void show_song_background();
   // In a Survival course: the seconds the current song adds to each player's clock, and the
   // clocks running down over a frame of the song.
   void add_song_seconds();
@@ -165,6 +171,8 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   scene::Frame* pad_ = nullptr;
   scene::Frame* pad_lanes_ = nullptr;
   PadArea pad_area_;
+  scene::Sprite* song_picture_ = nullptr;
+  double song_picture_w_ = 0, song_picture_h_ = 0;
 };
 
 }  // namespace qlv::host

@@ -76,6 +76,7 @@ void HostScreen::assemble(const std::function<std::unique_ptr<scene::Frame>(Scre
   auto hang = [&](ScreenLayer kind, std::unique_ptr<scene::Frame> tree) {
     if (tree) layers_[IndexOf(kind)] = &root->add(std::move(tree));
   };
+  build_beneath(*root, display_.width(), display_.height());
   hang(ScreenLayer::Underlay, std::move(underlay));
   auto content = std::make_unique<scene::Frame>(scene::Frame::make().name(screen_name_));
   build_content(*content, over_layers);

@@ -112,6 +112,9 @@ class HostScreen {
   virtual std::vector<std::string> details() const { return {}; }
   // Adds what the class draws beyond the name, hint and details; w and h are the screen's.
   virtual void build(scene::Frame& /*content*/, double /*w*/, double /*h*/) {}
+  // What the class draws under every layer of the screen frame (a gameplay screen's song
+  // background); w and h are the screen's.
+  virtual void build_beneath(scene::Frame& /*root*/, double /*w*/, double /*h*/) {}
   // Whether the content starts with the stand-in's ground, name, hint and details; a screen
   // class in working form draws only what build() adds.
   virtual bool draws_stand_in() const { return true; }

@@ -81,19 +81,20 @@ TEST_F(ScreenLayers, LayersByNameInTheirOrderWithoutRegardToCase) {
   EXPECT_EQ(tree_names(), (std::vector<std::string>{"ScreenInit"}));
 }
 
+// A gameplay screen's own song background stands under all its layers.
 TEST_F(ScreenLayers, AScreenWithoutALayerTakesItsFallbackScreens) {
   Subscription gameplay =
       host.screens.add_layer("ScreenGameplay", ScreenLayer::Overlay, layer("gameplay overlay"));
   Subscription own =
       host.screens.add_layer("ScreenGameplayShared", ScreenLayer::Underlay, layer("shared"));
   host.screens.set_new_screen("ScreenGameplayShared");
-  EXPECT_EQ(tree_names(),
-            (std::vector<std::string>{"shared", "ScreenGameplayShared", "gameplay overlay"}));
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"SongBackground", "shared",
+                                                    "ScreenGameplayShared", "gameplay overlay"}));
   Subscription shared_overlay =
       host.screens.add_layer("ScreenGameplayShared", ScreenLayer::Overlay, layer("own overlay"));
   host.screens.set_new_screen("ScreenGameplayShared");
-  EXPECT_EQ(tree_names(),
-            (std::vector<std::string>{"shared", "ScreenGameplayShared", "own overlay"}));
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"SongBackground", "shared",
+                                                    "ScreenGameplayShared", "own overlay"}));
 }
 
 TEST_F(ScreenLayers, TheFallbackChainIsWalkedOnceThroughALoopToEveryScreensDefaults) {
@@ -210,8 +211,8 @@ TEST_F(ScreenLayers, TheConfigurationNamesLayersAndEveryScreenHasTheDefaults) {
   // A screen's fallback screen comes before the defaults.
   handles.push_back(host.screens.add_layer("ScreenGameplay", ScreenLayer::In, layer("play in")));
   host.screens.set_new_screen("ScreenGameplayShared");
-  EXPECT_EQ(tree_names(),
-            (std::vector<std::string>{"ScreenGameplayShared", "play in", "default out"}));
+  EXPECT_EQ(tree_names(), (std::vector<std::string>{"SongBackground", "ScreenGameplayShared",
+                                                    "play in", "default out"}));
 }
 
 TEST_F(ScreenLayers, SeveralNamedLayersStartTogetherAndLastAsTheLongest) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "host/host.hpp"
 #include "host/paint/painter.hpp"
@@ -143,6 +146,46 @@ TEST_F(StageRenderTest, TheGlowSpreadsAroundWhatIsBrightest) {
   const PaintedImage glowing = paint(stage);
   EXPECT_GT(glowing.at(160, 78).r, 8);
   EXPECT_TRUE(Near(glowing.at(160, 90), 255, 255, 255));
+}
+
+TEST_F(StageRenderTest, ACharacterIsDrawnFromItsOwnModelAndDancesItsLoops) {
+  // A character made from the mannequin's file with its shell red.
+  const std::string models = std::string(QLV_DATA_DIR) + "/Graphics/_Quorlavine/models/";
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+  nlohmann::json doc = nlohmann::json::parse(read(models + "Dancer.gltf"));
+  doc["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 0, 0, 1};
+  ASSERT_TRUE(host.files.write("/Characters/Ana/Ana.gltf", doc.dump()));
+  ASSERT_TRUE(host.files.write("/Characters/Ana/Dancer.bin", read(models + "Dancer.bin")));
+  const auto picture = [&](const char* loop, double seconds) {
+    Stage stage = Looking();
+    stage.SetLight(1, {{0, 0, 1}, {0.3, 0.3, 0.3, 1}, {0.8, 0.8, 0.8, 1}});
+    scene::Model& m = stage.add(scene::Model::make("/Characters/Ana/Ana.gltf"));
+    m.xy(0, 190).zoom(380 / 1.83).diffuse(Color{1.35, 1.35, 1.35, 1});
+    m.playanimation(loop);
+    m.update(seconds);
+    return paint(stage);
+  };
+  const PaintedImage standing = picture("Robot", 0.1);
+  const Pixel chest = standing.at(160, 80);
+  EXPECT_GT(chest.r, 120);
+  EXPECT_LT(chest.g, 20) << "its own colours, not the mannequin's white";
+  // Another loop, or the same one later, poses it otherwise.
+  const auto differing = [&](const PaintedImage& other) {
+    int n = 0;
+    for (int y = 0; y < 180; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const Pixel a = standing.at(x, y), b = other.at(x, y);
+        if (std::abs(a.r - b.r) > 40) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(differing(picture("Ymca", 0.1)), 100);
+  EXPECT_GT(differing(picture("Robot", 0.6)), 30);
 }
 
 }  // namespace

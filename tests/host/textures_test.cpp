@@ -95,6 +95,26 @@ TEST(HostTextures, PathsUnderTheThemeOrVirtualFolders) {
   EXPECT_EQ(textures.size("/Appearance/b.gif")->image_height, 20);
 }
 
+// A model's loops are measured in frames at 30 a second from its file: the mannequin's are
+// the dance-loop table's lengths.
+TEST(HostTextures, AModelsLoopsAreMeasuredFromItsFile) {
+  HostFileSystem files;
+  files.mount("/Theme", QLV_DATA_DIR);
+  HostTextures textures(files, "/Theme");
+  const std::string mannequin = "/Theme/Graphics/_Quorlavine/models/Dancer.gltf";
+  struct Case {
+    std::string path, loop;
+    std::optional<int> frames;
+  };
+  for (const Case& c :
+       {Case{mannequin, "Twist", 60}, Case{mannequin, "Robot", 71},
+        Case{mannequin, "ClubPhrase", 240}, Case{mannequin, "Dance_Loop", 30},
+        Case{mannequin, "Moonwalk", std::nullopt},
+        Case{"/Theme/Graphics/_Quorlavine/models/Missing.gltf", "Twist", std::nullopt},
+        Case{"/Theme/Graphics/_Quorlavine/Logo.png", "Twist", std::nullopt}})
+    EXPECT_EQ(textures.model_frames(c.path, c.loop), c.frames) << c.path << " " << c.loop;
+}
+
 // A named pipe, a folder or a device in a picture's place is no picture, found without
 // blocking (a pipe is never opened for reading as a file).
 TEST(HostTextures, OnlyRegularFilesAreRead) {

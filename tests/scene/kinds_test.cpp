@@ -81,6 +81,24 @@ TEST(Model, LoopsBlendAndLockToBeats) {
   EXPECT_EQ(m.beat_fraction(), 0);
 }
 
+// A loop's length in frames is the platform's to tell, by the model's file and the loop playing.
+TEST(Model, ItsLoopsFramesComeFromThePlatform) {
+  struct Frames : TextureInfo {
+    std::optional<TextureSize> size(const std::string&) override { return std::nullopt; }
+    std::optional<int> model_frames(const std::string& path, const std::string& loop) override {
+      if (path == "/Characters/Mika/Mika.gltf" && loop == "Dance") return 45;
+      return std::nullopt;
+    }
+  } frames;
+  Model off_screen = Model::make("/Characters/Mika/Mika.gltf").playanimation("Dance");
+  EXPECT_EQ(off_screen.frames(), std::nullopt);  // the plain defaults measure no models
+  Runtime runtime{nullptr, &frames};
+  Runtime::Scope scope{runtime};
+  EXPECT_EQ(off_screen.frames(), 45);
+  off_screen.playanimation("Idle");
+  EXPECT_EQ(off_screen.frames(), std::nullopt);
+}
+
 TEST(RenderTarget, NamesAreSharedByEverythingOnTheirRuntime) {
   {
     RenderTarget first = RenderTarget::make("ScreenshotTarget").create(854, 480);

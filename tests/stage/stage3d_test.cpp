@@ -157,5 +157,79 @@ TEST_F(Stage3DBuildTest, ThePictureShowsTheLitStage) {
   EXPECT_GT(lit, total / 4);
 }
 
+TEST_F(Stage3DBuildTest, TheBigScreenShowsTheSongsBackgroundAsTheScreenDrawsIt) {
+  host.game.join_player(PlayerNumber::P1);
+  ASSERT_TRUE(host.game.set_style("single"));
+  Song song;
+  song.dir = "Group/Song";
+  song.background = "/Songs/Group/Song/bg.png";
+  song.music_length = 60;
+  song.last_second = 60;
+  song.steps.emplace_back();
+  host.game.set_current_song(&host.songs.add_song(song));
+  host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
+  // Each set and quality: whether the screen's song background is hidden and shown on the
+  // stage through a proxy, and where that proxy stands.
+  struct Case {
+    const char* quality;
+    const char* set;
+    bool staged;
+    const char* proxy;  // the proxy's path under the stage's root, if any
+  };
+  for (const Case& c :
+       {Case{"Full", "arena", true, "Presented/BigScreen/SongBackground"},
+        Case{"Lite", "arena", true, "Presented/BigScreen/SongBackground"},
+        Case{"Full", "event", true, "SongScreen/SongBackground"},
+        Case{"Lite", "event", true, nullptr}, Case{"Off", "event", false, nullptr}}) {
+    SCOPED_TRACE(std::string(c.quality) + " " + c.set);
+    host.prefs.set("StageQuality", std::string(c.quality));
+    Stage::ChooseSet(sys, c.set);
+    host.screens.set_new_screen("ScreenGameplay");
+    ASSERT_EQ(top_screen(), "ScreenGameplay");
+    scene::Frame* screen = host.screens.top_screen_frame();
+    ASSERT_NE(screen, nullptr);
+    scene::Actor* back = screen->child("SongBackground");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->state().visible, !c.staged);
+    if (!c.staged) continue;
+    auto& stage = find<scene::Frame>("GameplayUnderlay/Stage");
+    if (c.proxy) {
+      EXPECT_EQ(tests::FindIn<scene::Proxy>(stage, c.proxy).target(), back);
+    } else {
+      // Lite has no song screen: the curved screen shows the song's picture.
+      EXPECT_EQ(tests::FindIn<scene::Actor>(stage, "SongScreen").kind(), scene::Kind::Frame);
+      EXPECT_EQ(tests::FindIn<scene::Mesh>(stage, "Presented/BigScreen").texture_path(),
+                song.background);
+    }
+    if (std::string(c.set) == "event" && c.proxy) {
+      const auto& target = tests::FindIn<scene::RenderTarget>(stage, "SongScreen");
+      EXPECT_EQ(target.texture_width(), 960);
+      EXPECT_EQ(target.texture_height(), 540);
+      EXPECT_EQ(tests::FindIn<scene::Mesh>(stage, "Presented/BigScreen").texture_path(),
+                target.texture_name());
+    }
+  }
+  // The screen's song background shows the song's picture, else its jacket, else its banner.
+  struct Picture {
+    const char *background, *jacket, *banner, *shown;
+  };
+  for (const Picture& p : {Picture{"/bg.png", "/jacket.png", "/banner.png", "/bg.png"},
+                           Picture{"", "/jacket.png", "/banner.png", "/jacket.png"},
+                           Picture{"", "", "/banner.png", "/banner.png"}}) {
+    Song other = song;
+    other.dir = std::string("Group/") + p.shown;
+    other.background = p.background;
+    other.jacket = p.jacket;
+    other.banner = p.banner;
+    host.game.set_current_song(&host.songs.add_song(other));
+    host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
+    host.screens.set_new_screen("ScreenGameplay");
+    scene::Frame* screen = host.screens.top_screen_frame();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(tests::FindIn<scene::Sprite>(*screen, "SongBackground/Picture").texture_path(),
+              p.shown);
+  }
+}
+
 }  // namespace
 }  // namespace qlv
