@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "operator/lightbox_page.hpp"
+#include "operator/menu_screens.hpp"
 #include "operator/operator_rows.hpp"
 #include "operator/wifi_page.hpp"
 
@@ -12,6 +13,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      OperatorRows::InstallOperatorRowSource, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "WifiPage", WifiPage::InstallWifiPage,
                      Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "OperatorMenu",
+                     OperatorMenu::InstallOperatorMenu, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "LightboxPage",
                      LightboxPage::InstallLightboxPage, Repeat::Once);
 }
