@@ -19,10 +19,11 @@ namespace {
 
 constexpr double kColumn = 420;
 constexpr double kChoiceGap = 150;
+constexpr double kInfoZoom = 0.6;
 
 struct Prompt {
   std::size_t focus = Yes;
-  std::array<scene::Frame*, 3> choices{nullptr, nullptr, nullptr};
+  std::array<scene::Actor*, 3> choices{nullptr, nullptr, nullptr};
   scene::Sound* change = nullptr;
   Subscription input;
 };
@@ -35,7 +36,7 @@ double Unfocused(const System& sys) {
 }
 
 void Show(const System& sys, Prompt& p, std::size_t choice, bool focused) {
-  scene::Frame& c = *p.choices[choice];
+  scene::Actor& c = *p.choices[choice];
   c.finishtweening().linear(0.1).zoom(focused ? Focused(sys) : Unfocused(sys));
   c.diffuse(focused ? Look::PlayerColor(PlayerNumber::P2) : Color{1, 1, 1, 1});
 }
@@ -92,7 +93,7 @@ std::unique_ptr<scene::Frame> Overlay(System& sys) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ThemePrompt"));
   auto p = std::make_shared<Prompt>();
   Paragraph(sys, *root, "Paragraph1", h / 2 - 70, 1);
-  Paragraph(sys, *root, "Paragraph2", h / 2 + 70, 0);
+  Paragraph(sys, *root, "Paragraph2", h / 2 + 110, 0);
   scene::Frame& row = root->add(scene::Frame::make().name("Choices").diffusealpha(0));
   row.on("On", [](scene::Actor& a) { a.stoptweening().sleep(0.333).linear(0.15).diffusealpha(1); });
   const ThemeResources& theme = sys.svc.theme;
@@ -104,19 +105,21 @@ std::unique_ptr<scene::Frame> Overlay(System& sys) {
   for (std::size_t i = 0; i < 3; ++i) {
     scene::Frame& choice = row.add(scene::Frame::make().name(names[i]).xy(
         w / 2 + (static_cast<double>(i) - 1) * kChoiceGap, h / 2));
-    choice.add(scene::Text::make("Common Bold").name("Label").zoom(1.1).settext(labels[i]));
-    if (infos[i])
-      choice.add(scene::Text::make("Common Normal")
-                     .name("Info")
-                     .y(30)
-                     .wrapwidthpixels(kChoiceGap * 1.6)
-                     .settext(theme.get_string(kScreen, infos[i])));
-    p->choices[i] = &choice;
-  }
-  for (std::size_t i = 0; i < 3; ++i)
+    // The label grows and shrinks with the focus; the line under it keeps its size.
+    p->choices[i] = &choice.add(scene::Text::make("Common Bold").name("Label").settext(labels[i]));
     p->choices[i]
         ->zoom(i == Yes ? Focused(sys) : Unfocused(sys))
         .diffuse(i == Yes ? Look::PlayerColor(PlayerNumber::P2) : Color{1, 1, 1, 1});
+    if (infos[i])
+      choice.add(scene::Text::make("Common Normal")
+                     .name("Info")
+                     .valign(0)
+                     .y(24)
+                     .zoom(kInfoZoom)
+                     .wrapwidthpixels((kChoiceGap - 16) / kInfoZoom)
+                     .diffuse(Look::Colors.Text)
+                     .settext(theme.get_string(kScreen, infos[i])));
+  }
   p->change =
       &root->add(scene::Sound::make().load_theme("ScreenSelectMaster", "change").action(true));
   auto alive = AliveToken(sys);

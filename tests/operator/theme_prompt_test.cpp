@@ -90,7 +90,7 @@ TEST_F(ThemePromptTest, EachChoiceDoesWhatItSays) {
 TEST_F(ThemePromptTest, TheFocusedChoiceGrowsAndTakesTheSecondPlayersColour) {
   open();
   auto zoom = [this](const char* name) {
-    return find<scene::Frame>(std::string("ThemePrompt/Choices/") + name).final_state().zoom_x;
+    return find(std::string("ThemePrompt/Choices/") + name + "/Label").final_state().zoom_x;
   };
   EXPECT_GT(zoom("Yes"), zoom("No"));
   press("MenuLeft");
