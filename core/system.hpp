@@ -30,6 +30,9 @@ struct ProductValues {
   // where the library's and the rankings' Back return, the pack the rankings open on, whose
   // outside board to show, and which chart or pack the sync check reads ("chart" or "pack").
   std::optional<std::string> LibraryBack, RankingsBack, RankingsPack;
+  // Where the profile manager's Back leads; cleared as the operator menu is built, so that the
+  // profile manager opened from it leads back to it.
+  std::optional<std::string> ProfilesBack;
   std::optional<PlayerNumber> ArrowCloudBoardPlayer;
   struct SyncCheckAsk {
     PlayerNumber Player = PlayerNumber::P1;

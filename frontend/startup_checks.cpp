@@ -19,24 +19,35 @@ Value TextOrNil(const std::optional<std::string>& text) {
 
 }  // namespace
 
+std::string UnsupportedVersionMessage(const System& sys) {
+  return FormatPrintf(sys.svc.theme.get_string("ScreenInit", "UnsupportedKEVersion"),
+                      {TextOrNil(sys.svc.engine.family_name()),
+                       TextOrNil(sys.svc.engine.version_text()), MinimumVersionString()});
+}
+
+std::string UnsupportedGameMessage(const System& sys) {
+  return FormatPrintf(sys.svc.theme.get_string("ScreenInit", "UnsupportedGame"),
+                      {TextOrNil(sys.svc.style.current_game())});
+}
+
+bool VisualStyleCanRender(const System& sys) {
+  return ThemePrefText(sys, "VisualStyle") != "Zavur" || SupportsRenderToTexture(sys);
+}
+
+std::string VisualStyleMessage(const System& sys) {
+  return sys.svc.theme.get_string("ScreenThemeOptions", "ZavurRequiresRenderToTexture");
+}
+
 std::optional<std::string> RunStartupChecks(System& sys) {
   std::optional<std::string> target;
-  auto fail = [&](const char* section, const char* key, const std::vector<Value>& values,
-                  const char* screen) {
-    SM(sys, FormatPrintf(sys.svc.theme.get_string(section, key), values));
+  auto fail = [&](const std::string& message, const char* screen) {
+    SM(sys, message);
     target = screen;
   };
 
-  if (!KestruneVersionIsSupported(sys))
-    fail("ScreenInit", "UnsupportedKEVersion",
-         {TextOrNil(sys.svc.engine.family_name()), TextOrNil(sys.svc.engine.version_text()),
-          MinimumVersionString()},
-         "ScreenSystemOptions");
-  if (!CurrentGameIsSupported(sys))
-    fail("ScreenInit", "UnsupportedGame", {TextOrNil(sys.svc.style.current_game())},
-         "ScreenSystemOptions");
-  if (ThemePrefText(sys, "VisualStyle") == "Zavur" && !SupportsRenderToTexture(sys))
-    fail("ScreenThemeOptions", "ZavurRequiresRenderToTexture", {}, "ScreenThemeOptions");
+  if (!KestruneVersionIsSupported(sys)) fail(UnsupportedVersionMessage(sys), "ScreenSystemOptions");
+  if (!CurrentGameIsSupported(sys)) fail(UnsupportedGameMessage(sys), "ScreenSystemOptions");
+  if (!VisualStyleCanRender(sys)) fail(VisualStyleMessage(sys), "ScreenThemeOptions");
   return target;
 }
 

@@ -10,6 +10,14 @@ namespace qlv {
 
 class System;
 
+// The checks' messages: the engine build, the game type, the visual style's renderer.
+std::string UnsupportedVersionMessage(const System& sys);
+std::string UnsupportedGameMessage(const System& sys);
+std::string VisualStyleMessage(const System& sys);
+// Whether the chosen visual style can be drawn: only the one that needs render-to-texture
+// cannot, where it is missing.
+bool VisualStyleCanRender(const System& sys);
+
 // Runs the three checks in order. Every failing check shows its message; the screen asked for
 // by the last failing one is returned (nothing when every check passes). Switches no screen.
 std::optional<std::string> RunStartupChecks(System& sys);

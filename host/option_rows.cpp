@@ -21,9 +21,13 @@ Subscription HostOptionRowService::set_row_graphics(RowGraphicSource source) {
 }
 
 std::unique_ptr<scene::Frame> HostOptionRowService::graphic(const std::string& name) const {
-  const auto source = graphics_.last();
-  if (!source || !*source) return nullptr;
-  return (*source)(name);
+  // Each subsystem names its own graphics: the latest source that has one of that name wins.
+  std::unique_ptr<scene::Frame> found;
+  graphics_.each([&](const RowGraphicSource& source) {
+    if (!source) return;
+    if (std::unique_ptr<scene::Frame> made = source(name)) found = std::move(made);
+  });
+  return found;
 }
 
 HostOptionRow::HostOptionRow(OptionRowDefinition definition, MessageBus& messages)

@@ -21,7 +21,7 @@ class HostOptionRowService : public OptionRowService {
   // The row of that name from the source set last; nothing without a source or such a row.
   std::optional<OptionRowDefinition> row(const std::string& name) const;
   [[nodiscard]] Subscription set_row_graphics(RowGraphicSource source) override;
-  // The graphic of that name from the source set last; null without one.
+  // The graphic of that name from the latest source that has one; null when none has.
   std::unique_ptr<scene::Frame> graphic(const std::string& name) const;
   // The engine's own configuration row of that name ("conf," in a page's line).
   std::optional<OptionRowDefinition> conf_row(const std::string& name) const {

@@ -68,6 +68,9 @@ struct NumPadRequest {
 enum class DialogPiece {
   TextEntryUnderlay,  // behind the text entry (answers "On" as it opens, "Off" as it closes)
   PromptCursor,       // on the prompt's focused answer
+  // Behind the prompt in place of its plain box (answers "On" as it opens, "Off" as it closes);
+  // beside it, the question is the child "Question" and the answers "Answer1Of2", "Answer2Of2".
+  PromptUnderlay,
 };
 
 class Dialogs {

@@ -92,7 +92,8 @@ class OptionRowService {
   virtual ~OptionRowService() = default;
   // The source set last is asked; when its handle goes, the one before it is asked again.
   [[nodiscard]] virtual Subscription set_row_source(OptionRowSource source) = 0;
-  // The same for the rows' graphics.
+  // A source of the rows' graphics: every source lives while its handle does, and a graphic
+  // comes from the latest source that has one of that name.
   [[nodiscard]] virtual Subscription set_row_graphics(RowGraphicSource source) = 0;
 };
 

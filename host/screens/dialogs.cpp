@@ -221,6 +221,7 @@ class Prompt final : public DialogOf<PromptRequest> {
     return nullptr;
   }
   std::string shown() const override { return r_.answers.empty() ? "" : r_.answers[at_]; }
+  void set_underlay(std::unique_ptr<scene::Frame> u) { underlay_ = std::move(u); }
 
  private:
   void redraw() {
@@ -231,6 +232,7 @@ class Prompt final : public DialogOf<PromptRequest> {
   }
   friend class qlv::host::HostDialogs;
   std::size_t at_ = 0;
+  std::unique_ptr<scene::Frame> underlay_;
   std::vector<scene::Text*> answers_;
   scene::Actor* cursor_ = nullptr;
 };
@@ -406,11 +408,16 @@ std::unique_ptr<scene::Frame> TextEntry::build(const HostDialogs&, double w, dou
 }
 
 std::unique_ptr<scene::Frame> Prompt::build(const HostDialogs&, double w, double h) {
-  auto root = std::make_unique<scene::Frame>(Box("Prompt", w, h, 140));
+  // The theme's underlay, when it gives one, stands in for the plain box; it finds the question
+  // and the answers by name ("Answer1Of2": the first of two).
+  auto root = std::make_unique<scene::Frame>(underlay_ ? scene::Frame::make().name("Prompt")
+                                                       : Box("Prompt", w, h, 140));
+  if (underlay_) root->add(std::move(underlay_));
   Label(*root, "Question", w / 2, h / 2 - 30, r_.question);
-  const double step = 160, first = w / 2 - step * (static_cast<double>(r_.answers.size()) - 1) / 2;
-  for (std::size_t i = 0; i < r_.answers.size(); ++i)
-    answers_.push_back(&Label(*root, "Answer" + std::to_string(i + 1),
+  const std::size_t n = r_.answers.size();
+  const double step = 160, first = w / 2 - step * (static_cast<double>(n) - 1) / 2;
+  for (std::size_t i = 0; i < n; ++i)
+    answers_.push_back(&Label(*root, "Answer" + std::to_string(i + 1) + "Of" + std::to_string(n),
                               first + step * static_cast<double>(i), h / 2 + 30, r_.answers[i]));
   return root;
 }
@@ -493,6 +500,7 @@ void HostDialogs::text_entry(TextEntryRequest request) {
 
 void HostDialogs::prompt(PromptRequest request) {
   auto d = std::make_unique<Prompt>(std::move(request));
+  d->set_underlay(piece(DialogPiece::PromptUnderlay));
   Prompt& p = *d;
   open(std::move(d));
   if (std::unique_ptr<scene::Frame> cursor = piece(DialogPiece::PromptCursor);

@@ -73,7 +73,8 @@ void OptionsScreen::build(scene::Frame& content, double w, double h) {
                                 .zoom(manager_.config().number(screen_name(), "ContainerZoom", 1)));
   HostOptionRowService& source = parts_.option_rows;
   const HostThemeResources& theme = parts_.theme;
-  auto add_row = [&](const std::string& name, const std::string& title, const char* graphic) {
+  auto add_row = [&](const std::string& name, const std::string& title,
+                     const std::string& graphic) {
     Drawn d;
     d.frame = &container_->add(scene::Frame::make().name(name));
     if (auto frame = source.graphic(graphic)) {
@@ -84,11 +85,19 @@ void OptionsScreen::build(scene::Frame& content, double w, double h) {
     d.title->settext(title);
     drawn_.push_back(d);
   };
+  // The screen configuration's row groups name the rows' frames ("OptionRow<group> Frame"):
+  // one for a setting, one for a row that opens a page, one for the exit row.
+  auto frame_of = [this](const char* key, const std::string& fallback) {
+    return "OptionRow" + manager_.config().text(screen_name(), key, fallback) + " Frame";
+  };
+  const std::string setting_frame = frame_of("RowGroup", "");
+  const std::string page_frame = frame_of("PageRowGroup", "");
+  const std::string exit_frame = frame_of("ExitRowGroup", "Exit");
   for (std::size_t row = 0; row < rows_.size(); ++row) {
     const std::string& name = rows_[row]->definition().Name;
     add_row(name,
             theme.has_string("OptionTitles", name) ? theme.get_string("OptionTitles", name) : name,
-            "OptionRow Frame");
+            pages_.count(row) ? page_frame : setting_frame);
     Drawn& d = drawn_.back();
     for (PlayerNumber pn : kPlayers)
       d.items[idx(pn)] = &d.frame->add(
@@ -99,7 +108,7 @@ void OptionsScreen::build(scene::Frame& content, double w, double h) {
   add_row(
       "Exit",
       theme.has_string("OptionTitles", "Exit") ? theme.get_string("OptionTitles", "Exit") : "Exit",
-      "OptionRowExit Frame");
+      exit_frame);
   explanation_ = &content.add(scene::Text::make(kItemFont)
                                   .name("Explanation")
                                   .xy(w / 2, h - 40)
@@ -242,6 +251,7 @@ void OptionsScreen::layout() {
     d.frame->y(place_.top + slot * place_.spacing);
     const bool exit = i == rows_.size();
     d.title->x(exit ? place_.left + place_.width / 2 : place_.left + 8).halign(exit ? 0.5 : 0);
+    bool focused = false;
     for (PlayerNumber pn : kPlayers) {
       scene::Text* item = d.items[idx(pn)];
       const bool human = std::find(players.begin(), players.end(), pn) != players.end();
@@ -254,6 +264,9 @@ void OptionsScreen::layout() {
             .diffusealpha(enabled ? 1 : 0.4);
       }
       if (!human || cursor_[idx(pn)] != i) continue;
+      focused = true;
+      // A row that opens a page has no choice to box: its frame lights up alone.
+      if (pages_.count(i)) continue;
       // The cursor's pieces at the ends of the player's choice, the middle across it.
       scene::Frame& cursor = *cursors_[idx(pn)];
       const double x = item ? item->state().x : place_.left + place_.width / 2;
@@ -267,7 +280,18 @@ void OptionsScreen::layout() {
       if (scene::Actor* middle = cursor.child("Middle"))
         static_cast<scene::Actor*>(middle)->zoomx(2 * half);
     }
+    light(d, focused);
   }
+}
+
+void OptionsScreen::light(Drawn& d, bool on) {
+  if (d.lit == on) return;
+  d.lit = on;
+  scene::Actor* frame = d.frame->child("Frame");
+  if (!frame) return;
+  Value params = Value::table(true);
+  params.as_table().set("on", Value(on));
+  frame->playcommand("Focus", params);
 }
 
 void OptionsScreen::gained(PlayerNumber pn) {
@@ -311,7 +335,8 @@ void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
     return;
   }
   if (button == "Back") {
-    manager_.go_back();
+    // A screen whose configuration leaves Back to its input callbacks lets them decide.
+    if (manager_.config().boolean(screen_name(), "CancelOnBack", true)) manager_.go_back();
     return;
   }
   const std::vector<PlayerNumber> players = humans();

@@ -9,7 +9,12 @@
 // - Select, or Start on a many-choice row, turns the entry under the cursor on or off; Start on
 //   a one-choice row moves the cursor down;
 // - Start on the exit row saves every row for every human player and goes on; Back goes back
-//   and saves nothing (rows that export on change were saved as they changed).
+//   and saves nothing (rows that export on change were saved as they changed), unless the
+//   configuration's "CancelOnBack" is false: then the screen's input callbacks decide.
+// Each row's frame is the graphic "OptionRow<group> Frame" (told "Focus" {on} as a cursor
+// comes onto its row and leaves it), the group named by the
+// configuration's "RowGroup" (a setting), "PageRowGroup" (a row that opens a page) or
+// "ExitRowGroup" (the exit row, "Exit" when not set).
 // The explanation of the first player's row ("OptionExplanations" by the row's name) stands at
 // the foot of the screen.
 // The screen's codes ("CodeNames", which may be an expression asked as the screen begins; each
@@ -80,7 +85,10 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
     scene::Text* title = nullptr;
     std::array<scene::Text*, 2> items{nullptr, nullptr};
     std::array<std::string, 2> shown;  // what the screen last wrote in each text
+    bool lit = false;                  // whether the frame was last told it has a cursor
   };
+  // Tells the row's frame "Focus" {on} when a cursor comes onto it or leaves it.
+  void light(Drawn& d, bool on);
   bool shown(std::size_t row) const;
   void move(PlayerNumber pn, int direction);
   void write_item(std::size_t row, PlayerNumber pn, bool always);
