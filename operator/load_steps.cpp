@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "operator/lightbox_page.hpp"
 #include "operator/operator_rows.hpp"
+#include "operator/tools/input_test.hpp"
 #include "operator/wifi_page.hpp"
 
 namespace qlv {
@@ -14,6 +15,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "LightboxPage",
                      LightboxPage::InstallLightboxPage, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
+                     InputTest::InstallInputTest, Repeat::Once);
 }
 
 }  // namespace qlv
