@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "operator/lightbox_page.hpp"
 #include "operator/operator_rows.hpp"
+#include "operator/tools/edit_menu.hpp"
 #include "operator/tools/input_test.hpp"
 #include "operator/wifi_page.hpp"
 
@@ -17,6 +18,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      LightboxPage::InstallLightboxPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
                      InputTest::InstallInputTest, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditMenu", EditMenu::InstallEditMenu,
+                     Repeat::Once);
 }
 
 }  // namespace qlv
