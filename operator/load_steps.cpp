@@ -5,6 +5,7 @@
 #include "operator/operator_rows.hpp"
 #include "operator/tools/edit_menu.hpp"
 #include "operator/tools/input_test.hpp"
+#include "operator/tools/mini_menu.hpp"
 #include "operator/wifi_page.hpp"
 
 namespace qlv {
@@ -18,6 +19,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      LightboxPage::InstallLightboxPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
                      InputTest::InstallInputTest, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MiniMenuLook",
+                     MiniMenu::InstallMiniMenuLook, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditMenu", EditMenu::InstallEditMenu,
                      Repeat::Once);
 }

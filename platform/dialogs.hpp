@@ -68,6 +68,8 @@ struct NumPadRequest {
 enum class DialogPiece {
   TextEntryUnderlay,  // behind the text entry (answers "On" as it opens, "Off" as it closes)
   PromptCursor,       // on the prompt's focused answer
+  MiniMenuRow,        // behind each row of the mini menu ("Focus" {on} as the cursor moves)
+  MiniMenuIn,         // the mini menu's opening (answers "On" as it opens, on the menu's tree)
 };
 
 class Dialogs {

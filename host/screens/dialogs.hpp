@@ -74,7 +74,7 @@ class HostDialogs final : public Dialogs, public ModalLayer {
   std::unique_ptr<scene::Scene> scene_;
   std::unique_ptr<Dialog> open_;
   std::unique_ptr<Dialog> closing_;  // kept until the next update: its own handler may close it
-  ListenerList<LayerFactory> pieces_[2];
+  ListenerList<LayerFactory> pieces_[4];
 };
 
 }  // namespace qlv::host
