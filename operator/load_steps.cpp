@@ -3,9 +3,11 @@
 #include "core/system.hpp"
 #include "operator/lightbox_page.hpp"
 #include "operator/operator_rows.hpp"
+#include "operator/tools/background_fit.hpp"
 #include "operator/tools/edit_menu.hpp"
 #include "operator/tools/input_test.hpp"
 #include "operator/tools/mini_menu.hpp"
+#include "operator/tools/test_patterns.hpp"
 #include "operator/wifi_page.hpp"
 
 namespace qlv {
@@ -19,6 +21,10 @@ void RegisterOperatorLoadSteps(System& sys) {
                      LightboxPage::InstallLightboxPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
                      InputTest::InstallInputTest, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "TestPatterns",
+                     TestPatterns::InstallTestPatterns, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "BackgroundFit",
+                     BackgroundFit::InstallBackgroundFit, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MiniMenuLook",
                      MiniMenu::InstallMiniMenuLook, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditMenu", EditMenu::InstallEditMenu,
