@@ -105,6 +105,9 @@ class HostGameState : public Players,
   void clear_style() { style_ = nullptr; }
   // The styles of a game, in the engine's order.
   static const std::vector<Style>& styles_of(const std::string& game);
+  std::vector<Style> game_styles() const override {
+    return game_ ? styles_of(*game_) : std::vector<Style>{};
+  }
 
   // Songs and charts.
   const Song* current_song() const override { return song_; }

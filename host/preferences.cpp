@@ -32,6 +32,7 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"OnlyDedicatedMenuButtons", false},
       {"ShowNativeLanguage", true},
       {"ShowBanners", true},
+      {"BackgroundFitMode", "CoverPreserve"},
       {"MenuTimer", true},
       {"ThreeKeyNavigation", false},
       {"MuteActions", false},

@@ -6,6 +6,11 @@
 #include "operator/operator_rows.hpp"
 #include "operator/prompt_panel.hpp"
 #include "operator/theme_prompt.hpp"
+#include "operator/tools/background_fit.hpp"
+#include "operator/tools/edit_menu.hpp"
+#include "operator/tools/input_test.hpp"
+#include "operator/tools/mini_menu.hpp"
+#include "operator/tools/test_patterns.hpp"
 #include "operator/wifi_page.hpp"
 
 namespace qlv {
@@ -23,6 +28,16 @@ void RegisterOperatorLoadSteps(System& sys) {
                      ThemePrompt::InstallThemePrompt, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "LightboxPage",
                      LightboxPage::InstallLightboxPage, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
+                     InputTest::InstallInputTest, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "TestPatterns",
+                     TestPatterns::InstallTestPatterns, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "BackgroundFit",
+                     BackgroundFit::InstallBackgroundFit, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MiniMenuLook",
+                     MiniMenu::InstallMiniMenuLook, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditMenu", EditMenu::InstallEditMenu,
+                     Repeat::Once);
 }
 
 }  // namespace qlv

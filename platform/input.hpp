@@ -14,6 +14,7 @@ enum class PressType { FirstPress, Repeat, Release };
 // The device's side of an input.
 struct DeviceInput {
   std::string button;  // the device's own name of the button ("Key_a", "Left", "Mouse_left")
+  std::string device;  // the device's short name ("Key", "Joy1", "Mouse"); empty when not known
   bool is_mouse = false;
   bool is_joystick = false;
 };

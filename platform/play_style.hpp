@@ -27,6 +27,8 @@ class PlayStyle {
   // Changes the play mode (Nonstop, Oni and Endless play courses, with course mode); false when
   // the engine cannot.
   virtual bool change_play_mode(PlayMode /*mode*/) { return false; }
+  // The styles of the current game, in the engine's order; empty without a game.
+  virtual std::vector<Style> game_styles() const { return {}; }
 };
 
 // "StepsType_Dance_Single" for dance single (and versus), ...; empty without a style.

@@ -313,7 +313,7 @@ std::unique_ptr<scene::Frame> CursorPiece(System& sys, PlayerNumber pn, const st
     scene::Quad& edge = root->add(scene::Quad::make()
                                       .name(piece == "Left" ? "CursorLeft" : "CursorRight")
                                       .size(2, 26)
-                                      .y(p1 ? -1 : 1)
+                                      .y(0)
                                       .diffuse(tint));
     root->on("OptionRowChanged", [&sys, pn, p1, stepchart, &edge, alive](scene::Actor&) {
       if (alive.expired()) return;

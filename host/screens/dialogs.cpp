@@ -277,6 +277,12 @@ class MiniMenu final : public DialogOf<MiniMenuRequest> {
     return nullptr;
   }
   std::string shown() const override { return RowText(row_); }
+  // The theme's row background, one behind each row, and the menu's opening.
+  void set_pieces(std::function<std::unique_ptr<scene::Frame>()> row,
+                  std::unique_ptr<scene::Frame> opening) {
+    row_piece_ = std::move(row);
+    opening_ = std::move(opening);
+  }
 
  private:
   std::string RowText(std::size_t i) const {
@@ -288,9 +294,17 @@ class MiniMenu final : public DialogOf<MiniMenuRequest> {
   void redraw() {
     for (std::size_t i = 0; i < lines_.size(); ++i)
       lines_[i]->settext(RowText(i)).diffuse(i == row_ ? kFocus : kWhite);
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      Value focus = Value::table(true);
+      focus.as_table().set("on", i == row_);
+      frames_[i]->playcommand("Focus", focus);
+    }
   }
   std::size_t row_ = 0;
   std::vector<scene::Text*> lines_;
+  std::vector<scene::Actor*> frames_;
+  std::function<std::unique_ptr<scene::Frame>()> row_piece_;
+  std::unique_ptr<scene::Frame> opening_;
 };
 
 class NumPad final : public DialogOf<NumPadRequest> {
@@ -427,9 +441,14 @@ std::unique_ptr<scene::Frame> MiniMenu::build(const HostDialogs&, double w, doub
   auto root = std::make_unique<scene::Frame>(Box("MiniMenu", w, h, box_h));
   const double top = h / 2 - box_h / 2;
   Label(*root, "Title", w / 2, top + 24, r_.title);
-  for (std::size_t i = 0; i < r_.rows.size(); ++i)
-    lines_.push_back(&Label(*root, "Row" + std::to_string(i + 1), w / 2,
-                            top + 60 + pitch * static_cast<double>(i), ""));
+  for (std::size_t i = 0; i < r_.rows.size(); ++i) {
+    const double y = top + 60 + pitch * static_cast<double>(i);
+    if (std::unique_ptr<scene::Frame> frame = row_piece_ ? row_piece_() : nullptr)
+      frames_.push_back(
+          &root->add(std::move(frame)).name("Frame" + std::to_string(i + 1)).xy(w / 2, y));
+    lines_.push_back(&Label(*root, "Row" + std::to_string(i + 1), w / 2, y, ""));
+  }
+  if (opening_) root->add(std::move(opening_));
   redraw();
   return root;
 }
@@ -514,7 +533,9 @@ void HostDialogs::prompt(PromptRequest request) {
 }
 
 void HostDialogs::mini_menu(MiniMenuRequest request) {
-  open(std::make_unique<MiniMenu>(std::move(request)));
+  auto d = std::make_unique<MiniMenu>(std::move(request));
+  d->set_pieces([this] { return piece(DialogPiece::MiniMenuRow); }, piece(DialogPiece::MiniMenuIn));
+  open(std::move(d));
 }
 
 void HostDialogs::numpad(NumPadRequest request) {

@@ -74,7 +74,7 @@ class HostDialogs final : public Dialogs, public ModalLayer {
   std::unique_ptr<scene::Scene> scene_;
   std::unique_ptr<Dialog> open_;
   std::unique_ptr<Dialog> closing_;  // kept until the next update: its own handler may close it
-  ListenerList<LayerFactory> pieces_[3];  // one per DialogPiece
+  ListenerList<LayerFactory> pieces_[static_cast<int>(DialogPiece::Count)];
 };
 
 }  // namespace qlv::host

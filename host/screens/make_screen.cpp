@@ -12,6 +12,7 @@
 #include "host/screens/results_screen.hpp"
 #include "host/screens/song_select_screen.hpp"
 #include "host/screens/style_select_screen.hpp"
+#include "host/screens/test_input_screen.hpp"
 #include "host/song_library.hpp"
 
 namespace qlv::host {
@@ -62,6 +63,7 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
   if (screen_class == "choice")
     return std::make_unique<HostChoiceScreen>(screen, HostChoiceScreen::Parts{base, p.game});
   if (screen_class == "casualselect") return std::make_unique<CasualSelectScreen>(screen, base);
+  if (screen_class == "ScreenTestInput") return std::make_unique<TestInputScreen>(screen, base);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
   if (screen_class == "prompt") return std::make_unique<PromptScreen>(screen, base);
   if (screen_class == "attract")

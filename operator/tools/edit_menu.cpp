@@ -1,0 +1,238 @@
+#include "operator/tools/edit_menu.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "core/typed_reads.hpp"
+#include "look/glass.hpp"
+#include "look/look.hpp"
+#include "look/titles.hpp"
+#include "operator/tools/edit_menu_layout.hpp"
+#include "operator/tools/tint.hpp"
+#include "platform/display.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/songs.hpp"
+#include "platform/theme.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::EditMenu {
+
+namespace {
+
+using Tools::WithAlpha;
+
+constexpr const char* kSongPref = "EditModeLastSeenSong";
+constexpr const char* kStepsTypePref = "EditModeLastSeenStepsType";
+constexpr const char* kStyleTypePref = "EditModeLastSeenStyleType";
+constexpr const char* kDifficultyPref = "EditModeLastSeenDifficulty";
+
+constexpr std::array<std::string_view, 6> kDifficulties{"Difficulty_Beginner",  "Difficulty_Easy",
+                                                        "Difficulty_Medium",    "Difficulty_Hard",
+                                                        "Difficulty_Challenge", "Difficulty_Edit"};
+constexpr std::array<StyleType, 4> kStyleTypes{
+    StyleType::OnePlayerOneSide, StyleType::TwoPlayersTwoSides, StyleType::OnePlayerTwoSides,
+    StyleType::TwoPlayersSharedSides};
+
+bool ValidDifficulty(std::string_view d) {
+  return std::find(kDifficulties.begin(), kDifficulties.end(), d) != kDifficulties.end();
+}
+bool ValidStyleType(std::string_view t) {
+  return std::any_of(kStyleTypes.begin(), kStyleTypes.end(),
+                     [&](StyleType s) { return EngineName(s) == t; });
+}
+// A steps type of the engine's form: "StepsType_", a game and a style.
+bool ValidStepsType(std::string_view t) {
+  return t.rfind("StepsType_", 0) == 0 && !StyleNameOf(t).empty();
+}
+
+// The song's path as the song lookup takes it: "/<group>/<its own folder>".
+std::string SongPath(const Song& song) {
+  const std::size_t slash = song.dir.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? song.dir : song.dir.substr(slash + 1);
+  return "/" + song.group + "/" + folder;
+}
+
+const Steps* ChartOf(const Song& song, const std::string& steps_type,
+                     const std::string& difficulty) {
+  for (const Steps& s : song.steps)
+    if (s.steps_type == steps_type && s.difficulty == difficulty) return &s;
+  return nullptr;
+}
+
+struct Underlay {
+  scene::Frame* focus = nullptr;
+  scene::Quad* wash = nullptr;
+  scene::Quad* bar = nullptr;
+  scene::Sprite* flare = nullptr;
+};
+
+scene::Frame* Menu(const System& sys) {
+  const ScreenManager& screens = sys.svc.screens;
+  if (screens.top_screen_name() != kScreen || !screens.top_frame()) return nullptr;
+  return scene::FindPathAs<scene::Frame>(screens.top_frame(), "EditMenu");
+}
+
+void Tint(Underlay& u, Color c) {
+  u.wash->diffuseleftedge(WithAlpha(c, 0.26)).diffuserightedge(WithAlpha(c, 0.03));
+  u.bar->diffuse(c);
+  u.flare->diffuse(WithAlpha(c, 0.4));
+}
+
+void Paint(System& sys, Underlay& u) {
+  scene::Frame* menu = Menu(sys);
+  const Layout l = LayoutOf(sys);
+  const std::optional<int> row = CurrentRow(l, menu);
+  if (!menu || !row) return;
+  for (int i = 1; i <= kRows; ++i) {
+    const bool here = i == *row;
+    if (auto* label = scene::FindPathAs<scene::Actor>(menu, "Label" + std::to_string(i)))
+      label->diffuse(here ? Look::Colors.Text : Look::Colors.Dim);
+    if (auto* value = scene::FindPathAs<scene::Actor>(menu, "Value" + std::to_string(i)))
+      value->diffuse(here ? Color{1, 1, 1, 1} : Look::Colors.Text);
+  }
+  if (auto* banner = scene::FindPathAs<scene::Frame>(menu, "SongTextBanner"))
+    for (const char* part : {"Title", "Subtitle"})
+      if (auto* text = scene::FindPathAs<scene::Actor>(banner, part))
+        text->diffuse(*row == 2 ? Color{1, 1, 1, 1} : Look::Colors.Text);
+  u.focus->stoptweening().decelerate(0.08).y(l.RowY(*row));
+  Tint(u, *row == kRows ? Look::Colors.Green : Look::Colors.Cyan);
+}
+
+std::unique_ptr<scene::Frame> Layer(System& sys) {
+  // Before the engine's menu fills its rows from the current song and charts.
+  sys.svc.style.apply_game_command("mod,1.0xmusic");
+  sys.global().ActiveModifiers.SetMusicRate(1);
+  RestoreLastChart(sys);
+
+  const Layout l = LayoutOf(sys);
+  const double w = sys.svc.display.width(), cx = w / 2;
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("EditMenuUnderlay"));
+  root->diffusealpha(0);
+  root->add(Look::Panel(sys, {.w = l.w,
+                              .h = l.bottom - l.top + 8,
+                              .color = Look::Colors.Cyan,
+                              .glow = true,
+                              .fill = 0.92,
+                              .Name = "Panel"})
+                .xy(cx, (l.top + l.bottom) / 2));
+  root->add(scene::Quad::make()
+                .name("Names")
+                .halign(0)
+                .valign(0)
+                .xy(l.left + 4, l.top)
+                .size(l.label_w - 4, l.rows_bottom - l.top)
+                .diffuse(WithAlpha(Look::Colors.Night, 0.35)));
+  root->add(scene::Quad::make()
+                .name("Under")
+                .halign(0)
+                .xy(l.left + 4, l.rows_bottom)
+                .size(l.w - 8, 1)
+                .diffuse(WithAlpha(Look::Colors.Cyan, 0.3)));
+  for (int i = 1; i < kRows; ++i)
+    root->add(scene::Quad::make()
+                  .name("Hairline" + std::to_string(i))
+                  .halign(0)
+                  .xy(l.left + 4, l.top + l.spacing * i)
+                  .size(l.w - 8, 1)
+                  .diffuse(WithAlpha(Look::Colors.Blue, 0.25)));
+  auto u = std::make_shared<Underlay>();
+  scene::Frame& focus = root->add(scene::Frame::make().name("Focus").xy(l.left + 4, l.RowY(1)));
+  u->focus = &focus;
+  u->wash = &focus.add(scene::Quad::make().name("Wash").halign(0).size(l.w - 8, l.spacing - 2));
+  u->bar = &focus.add(scene::Quad::make().name("Bar").halign(0).size(4, l.spacing - 2));
+  u->flare = &focus.add(scene::Sprite::make(Look::Texture(sys, "flare.png"))
+                            .name("Flare")
+                            .zoomto(60, 2 * l.spacing)
+                            .blend(scene::BlendMode::Add));
+  Tint(*u, Look::Colors.Cyan);
+  const ThemeResources& theme = sys.svc.theme;
+  root->add(Look::Hints(sys, {.text = theme.get_string(kScreen, "Hints"),
+                              .touch = theme.get_string(kScreen, "TouchHints"),
+                              .y = l.bottom + (l.w < w - 40 ? 22 : 30)}));
+  root->on("On", [&sys, u](scene::Actor& self) {
+    self.linear(0.15).diffusealpha(1);
+    self.queuecommand("Paint");
+  });
+  root->on("Paint", [&sys, u](scene::Actor&) { Paint(sys, *u); });
+  root->on("EditMenuChange", [&sys, u](scene::Actor&) { Paint(sys, *u); });
+  root->on("Off", [&sys](scene::Actor&) { RememberLastChart(sys); });
+  return root;
+}
+
+}  // namespace
+
+std::string StyleNameOf(std::string_view steps_type) {
+  std::string out;
+  int underscores = 0;
+  for (char c : steps_type) {
+    if (underscores >= 2)
+      out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    else if (c == '_')
+      ++underscores;
+  }
+  return out;
+}
+
+void RestoreLastChart(System& sys) {
+  const std::string path = ThemePrefText(sys, kSongPref);
+  if (path.empty()) return;
+  const std::string dir = path.substr(
+      path.find_first_not_of('/') == std::string::npos ? path.size() : path.find_first_not_of('/'));
+  const Song* song = sys.svc.songs.find(dir);
+  if (!song) return;
+  sys.svc.selection.set_current_song(song);
+  const std::string steps_type = ThemePrefText(sys, kStepsTypePref);
+  const std::string difficulty = ThemePrefText(sys, kDifficultyPref);
+  const std::string style_type = ThemePrefText(sys, kStyleTypePref);
+  if (steps_type.empty() || difficulty.empty() || style_type.empty()) return;
+  if (!ValidDifficulty(difficulty) || !ValidStepsType(steps_type) || !ValidStyleType(style_type))
+    return;
+  const std::string style = StyleNameOf(steps_type);
+  const bool both = style == "couple" || style == "routine";
+  for (const Style& s : sys.svc.style.game_styles()) {
+    std::string name = s.name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (name != style) continue;
+    for (PlayerNumber pn : kPlayers)
+      if (sys.svc.players.is_human_player(pn)) sys.svc.players.unjoin_player(pn);
+    sys.svc.players.join_player(PlayerNumber::P1);
+    if (both) sys.svc.players.join_player(PlayerNumber::P2);
+    sys.svc.style.set_style(style);
+    if (!sys.svc.style.current_style()) continue;
+    const Steps* chart = ChartOf(*song, steps_type, difficulty);
+    sys.svc.selection.set_current_steps(PlayerNumber::P1, chart);
+    if (both) sys.svc.selection.set_current_steps(PlayerNumber::P2, chart);
+    return;
+  }
+}
+
+void RememberLastChart(System& sys) {
+  const Song* song = sys.svc.selection.current_song();
+  if (!song) return;
+  const Steps* chart = sys.svc.selection.current_steps(PlayerNumber::P1);
+  const Style* style = sys.svc.style.current_style();
+  if (!chart || !style || chart->difficulty.empty() || chart->steps_type.empty()) return;
+  SetThemePref(sys, kSongPref, Value(SongPath(*song)));
+  SetThemePref(sys, kStepsTypePref, Value(chart->steps_type));
+  SetThemePref(sys, kStyleTypePref, Value(std::string(EngineName(style->type))));
+  SetThemePref(sys, kDifficultyPref, Value(chart->difficulty));
+  SaveThemePrefs(sys);
+}
+
+void InstallEditMenu(System& sys) {
+  sys.keep(
+      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Layer(sys); }));
+}
+
+}  // namespace qlv::EditMenu

@@ -1,0 +1,32 @@
+#pragma once
+// The edit menu (`ScreenEditMenu`): its underlay (a glass panel behind the engine's seven rows,
+// the row names' darker column, hairlines between rows and the cursor's row lit), the music
+// rate set back to 1 each time the menu opens, and the last chart edited, kept in four theme
+// preferences so that the menu opens on it again, also after a restart.
+
+#include <string>
+#include <string_view>
+
+namespace qlv {
+class System;
+}
+
+namespace qlv::EditMenu {
+
+inline constexpr const char* kScreen = "ScreenEditMenu";
+
+// The style a steps type is played in: its words after the first two, lower-cased
+// ("StepsType_Dance_Single" gives "single").
+std::string StyleNameOf(std::string_view steps_type);
+
+// Makes the stored song current and, when the stored chart is valid for the current game, joins
+// its players, sets its style and gives player 1 (and player 2 for couple and routine) its
+// chart, or none where the song no longer has it.
+void RestoreLastChart(System& sys);
+// Stores the current song, player 1's chart and the style's type, and saves the preferences;
+// nothing without a song, a chart or a style.
+void RememberLastChart(System& sys);
+
+void InstallEditMenu(System& sys);
+
+}  // namespace qlv::EditMenu

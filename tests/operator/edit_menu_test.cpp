@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "operator/tools/edit_menu_layout.hpp"
+#include "scene/frame.hpp"
+#include "scene/text.hpp"
+
+namespace qlv {
+namespace {
+
+TEST(EditMenuLayout, BothShapesPlaceThePanelAndItsColumns) {
+  struct Case {
+    const char* what;
+    double w, h, back_bottom;
+    double panel_w, left, top, rows_bottom, bottom, value_x, banner_x, value_w, zoom;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"16:9", 854, 480, 0, 794, 30, 62, 377, 421, 220, 714, 433, 0.8},
+           {"4:3", 640, 480, 0, 580, 30, 62, 377, 421, 220, 500, 219, 0.8},
+           {"upright phone", 640, 1138, 60, 616, 12, 285.1, 663.1, 739.1, 170, 532, 301, 0.92},
+           // A tall Back button pushes the panel down to 36 below it.
+           {"upright, tall button", 640, 1138, 300, 616, 12, 336, 714, 790, 170, 532, 301, 0.92},
+       }) {
+    SCOPED_TRACE(c.what);
+    const EditMenu::Layout l = EditMenu::LayoutFor(c.w, c.h, c.back_bottom);
+    EXPECT_NEAR(l.w, c.panel_w, 1e-9);
+    EXPECT_NEAR(l.left, c.left, 1e-9);
+    EXPECT_NEAR(l.top, c.top, 1e-9);
+    EXPECT_NEAR(l.rows_bottom, c.rows_bottom, 1e-9);
+    EXPECT_NEAR(l.bottom, c.bottom, 1e-9);
+    EXPECT_NEAR(l.value_x, c.value_x, 1e-9);
+    EXPECT_NEAR(l.banner_x, c.banner_x, 1e-9);
+    EXPECT_NEAR(l.value_w, c.value_w, 1e-9);
+    EXPECT_DOUBLE_EQ(l.text_zoom, c.zoom);
+    EXPECT_NEAR(l.RowY(1), c.top + l.spacing / 2, 1e-9);
+    EXPECT_NEAR(l.RowY(7), c.rows_bottom - l.spacing / 2, 1e-9);
+  }
+}
+
+TEST(EditMenuLayout, TheTitleSharesItsRowWithASubtitleOnly) {
+  struct Case {
+    double w, h;
+    const char* subtitle;
+    double title_y, subtitle_y, subtitle_zoom;
+    bool subtitle_shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {854, 480, "(Extended Mix)", -8, 10, 0.6, true},
+           {640, 1138, "(Extended Mix)", -9.2, 11.5, 0.69, true},
+           {854, 480, "", 0, 0, 1, false},
+       }) {
+    SCOPED_TRACE(std::to_string(c.h) + " " + c.subtitle);
+    const EditMenu::Layout l = EditMenu::LayoutFor(c.w, c.h, 0);
+    scene::Frame banner = scene::Frame::make();
+    scene::Text& title = banner.add(scene::Text::make("Common Normal").name("Title"));
+    scene::Text& subtitle = banner.add(scene::Text::make("Common Normal").name("Subtitle"));
+    title.settext("Night Drive");
+    subtitle.settext(c.subtitle);
+    EditMenu::FitTitle(l, banner);
+    EXPECT_NEAR(title.state().y, c.title_y, 1e-9);
+    EXPECT_NEAR(title.state().zoom_x, l.text_zoom, 1e-9);
+    EXPECT_EQ(subtitle.state().visible, c.subtitle_shown);
+    if (c.subtitle_shown) {
+      EXPECT_NEAR(subtitle.state().y, c.subtitle_y, 1e-9);
+      EXPECT_NEAR(subtitle.state().zoom_x, c.subtitle_zoom, 1e-9);
+    }
+  }
+}
+
+TEST(EditMenuLayout, TheCursorsRowIsWhereTheArrowsStand) {
+  const EditMenu::Layout l = EditMenu::LayoutFor(854, 480, 0);
+  EXPECT_EQ(EditMenu::CurrentRow(l, nullptr), std::nullopt);
+  scene::Frame menu = scene::Frame::make().name("EditMenu");
+  menu.add(scene::Text::make("Common Normal").name("Label1"));
+  EXPECT_EQ(EditMenu::CurrentRow(l, &menu), std::nullopt) << "no arrows";
+  scene::Frame& arrow = menu.add(scene::Frame::make());
+  for (const auto& [y, row] : std::vector<std::pair<double, std::optional<int>>>{
+           {l.RowY(1), 1}, {l.RowY(3) + 0.9, 3}, {l.RowY(7), 7}, {l.RowY(4) + 10, std::nullopt}}) {
+    arrow.y(y);
+    EXPECT_EQ(EditMenu::CurrentRow(l, &menu), row) << y;
+  }
+}
+
+}  // namespace
+}  // namespace qlv
+
+#include "core/system.hpp"
+#include "core/theme_prefs.hpp"
+#include "operator/tools/edit_menu.hpp"
+#include "tests/screen_harness.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+constexpr PlayerNumber P2 = PlayerNumber::P2;
+constexpr const char* kSong = "Quorlavine Demo/Night Drive";
+
+struct Stored {
+  std::string song, steps_type, style_type, difficulty;
+};
+
+struct EditMenuScreen : tests::ScreenHarness {
+  explicit EditMenuScreen(Stored s, double rate = 1)
+      : ScreenHarness({.before_load = [s](host::Host& h) {
+          h.game.set_current_game("dance");
+          h.songs.load();
+          h.theme_prefs.set("EditModeLastSeenSong", s.song);
+          h.theme_prefs.set("EditModeLastSeenStepsType", s.steps_type);
+          h.theme_prefs.set("EditModeLastSeenStyleType", s.style_type);
+          h.theme_prefs.set("EditModeLastSeenDifficulty", s.difficulty);
+        }}) {
+    load();
+    sys.global().ActiveModifiers.SetMusicRate(rate);
+    host.screens.set_new_screen("ScreenEditMenu");
+    run_for(0.3);
+  }
+  Stored stored() const {
+    return {host.theme_prefs.get("EditModeLastSeenSong").to_plain_text(),
+            host.theme_prefs.get("EditModeLastSeenStepsType").to_plain_text(),
+            host.theme_prefs.get("EditModeLastSeenStyleType").to_plain_text(),
+            host.theme_prefs.get("EditModeLastSeenDifficulty").to_plain_text()};
+  }
+};
+
+TEST(EditMenuLastChart, TheStyleComesFromTheStepsType) {
+  EXPECT_EQ(EditMenu::StyleNameOf("StepsType_Dance_Single"), "single");
+  EXPECT_EQ(EditMenu::StyleNameOf("StepsType_Pump_Halfdouble"), "halfdouble");
+  EXPECT_EQ(EditMenu::StyleNameOf("StepsType"), "");
+}
+
+TEST(EditMenuLastChart, OpeningRestoresWhatIsValidOfTheStoredChart) {
+  const std::string single = "StepsType_Dance_Single", one_side = "StyleType_OnePlayerOneSide";
+  struct Case {
+    const char* what;
+    Stored stored;
+    bool song, p1, p2, chart;
+    const char* style;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"nothing stored", {}, false, false, false, false, ""},
+           {"a song that is gone",
+            {"/Quorlavine Demo/Gone", single, one_side, "Difficulty_Easy"},
+            false,
+            false,
+            false,
+            false,
+            ""},
+           {"an empty difficulty restores only the song",
+            {"/Quorlavine Demo/Night Drive", single, one_side, ""},
+            true,
+            false,
+            false,
+            false,
+            ""},
+           {"a style type that is no name",
+            {"/Quorlavine Demo/Night Drive", single, "Nope", "X"},
+            true,
+            false,
+            false,
+            false,
+            ""},
+           {"a chart the song no longer has",
+            {"/Quorlavine Demo/Night Drive", single, one_side, "Difficulty_Edit"},
+            true,
+            true,
+            false,
+            false,
+            "single"},
+           {"a couple chart joins both",
+            {"/Quorlavine Demo/Night Drive", "StepsType_Dance_Couple",
+             "StyleType_TwoPlayersSharedSides", "Difficulty_Edit"},
+            true,
+            true,
+            true,
+            false,
+            "couple"},
+       }) {
+    SCOPED_TRACE(c.what);
+    EditMenuScreen s(c.stored);
+    EXPECT_EQ(s.host.game.current_song() != nullptr, c.song);
+    EXPECT_EQ(s.host.game.is_human_player(P1), c.p1);
+    EXPECT_EQ(s.host.game.is_human_player(P2), c.p2);
+    EXPECT_EQ(s.host.game.current_steps(P1) != nullptr, c.chart);
+    const Style* style = s.host.game.current_style();
+    EXPECT_EQ(style ? style->name : "", c.style);
+  }
+}
+
+TEST(EditMenuLastChart, TheStoredChartOpensAndGoingOnRemembersTheNewOne) {
+  tests::ScreenHarness probe;
+  probe.host.songs.load();
+  const Song* song = probe.host.songs.find(kSong);
+  ASSERT_TRUE(song);
+  const Steps& first = song->steps.front();
+  ASSERT_EQ(first.steps_type, "StepsType_Dance_Single");
+
+  EditMenuScreen s({"/Quorlavine Demo/Night Drive", first.steps_type, "StyleType_OnePlayerOneSide",
+                    first.difficulty},
+                   1.5);
+  EXPECT_DOUBLE_EQ(s.sys.global().ActiveModifiers.MusicRate(), 1) << "the rate is set back";
+  ASSERT_TRUE(s.host.game.current_steps(P1));
+  EXPECT_EQ(s.host.game.current_steps(P1)->difficulty, first.difficulty);
+  EXPECT_TRUE(s.host.game.is_human_player(P1));
+  EXPECT_FALSE(s.host.game.is_human_player(P2)) << "a single chart joins player 1 alone";
+  EXPECT_TRUE(s.has("EditMenuUnderlay/Panel"));
+
+  // Backing out keeps what was stored, whatever the menu now shows.
+  const Song* other = s.host.songs.find("Quorlavine Demo/Paper Lanterns");
+  ASSERT_TRUE(other);
+  s.host.game.set_current_song(other);
+  s.host.game.set_current_steps(P1, &other->steps.back());
+  s.host.input.press(P1, "Back");
+  s.run_until_screen("ScreenTitleMenu", 120);
+  EXPECT_EQ(s.stored().song, "/Quorlavine Demo/Night Drive");
+
+  s.host.screens.set_new_screen("ScreenEditMenu");
+  s.run_for(0.3);
+  s.host.game.set_current_song(other);
+  s.host.game.set_current_steps(P1, &other->steps.back());
+  s.host.input.press(P1, "Start");
+  s.run_until_screen("ScreenTitleMenu", 120);
+  const Stored now = s.stored();
+  EXPECT_EQ(now.song, "/Quorlavine Demo/Paper Lanterns");
+  EXPECT_EQ(now.steps_type, other->steps.back().steps_type);
+  EXPECT_EQ(now.difficulty, other->steps.back().difficulty);
+  EXPECT_EQ(now.style_type, "StyleType_OnePlayerOneSide");
+}
+
+}  // namespace
+}  // namespace qlv
