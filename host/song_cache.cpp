@@ -242,6 +242,43 @@ std::uint64_t TextHash(std::string_view text) {
   return h;
 }
 
+namespace {
+
+// What the checksum hashes at a time.
+constexpr std::size_t kChecksumPiece = std::size_t{1} << 20;
+
+// A piece's hash: its 8-byte little-endian words, then its last bytes one at a time, each
+// mixed in as FNV-1a does with the high half folded down after it.
+std::uint64_t PieceHash(std::string_view piece) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  std::uint64_t h = 1469598103934665603ull;
+  std::size_t at = 0;
+  for (; at + 8 <= piece.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, piece.data() + at, 8);
+    h = (h ^ word) * kPrime;
+    h ^= h >> 32;
+  }
+  for (; at < piece.size(); ++at) {
+    h = (h ^ static_cast<unsigned char>(piece[at])) * kPrime;
+    h ^= h >> 32;
+  }
+  return h;
+}
+
+}  // namespace
+
+std::uint64_t CacheChecksum(std::string_view bytes) {
+  const std::size_t pieces = (bytes.size() + kChecksumPiece - 1) / kChecksumPiece;
+  std::vector<std::uint64_t> hashes(pieces);
+  RunOnWorkers(pieces, [&](std::size_t p) {
+    hashes[p] = PieceHash(bytes.substr(p * kChecksumPiece, kChecksumPiece));
+  });
+  std::string_view all(reinterpret_cast<const char*>(hashes.data()),
+                       pieces * sizeof(std::uint64_t));
+  return PieceHash(all) ^ bytes.size();
+}
+
 std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
                             const std::vector<CacheRecord>& records) {
   Writer w;
@@ -280,7 +317,7 @@ std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_
   for (auto [count, bytes] : blocks) list.count(count), list.count(bytes);
   w.finish(out, list.bytes());
   Writer sum;
-  sum.put(TextHash(out));
+  sum.put(CacheChecksum(out));
   out += sum.bytes();
   return out;
 }
@@ -298,7 +335,7 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
   if (head.get<std::uint32_t>() != kSongCacheVersion) return fail("it is of another version");
   const std::string_view body = bytes.substr(0, bytes.size() - kChecksum);
   Reader sum(bytes.substr(body.size()));
-  if (sum.get<std::uint64_t>() != TextHash(body)) return fail("its checksum does not match");
+  if (sum.get<std::uint64_t>() != CacheChecksum(body)) return fail("its checksum does not match");
 
   Reader r(body.substr(sizeof kMagic + sizeof(std::uint32_t)));
   SongCache cache;

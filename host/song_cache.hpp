@@ -20,7 +20,7 @@ namespace qlv::host {
 
 // Where the cache lives, and the format's version: a cache of another version is rebuilt.
 inline constexpr const char* kSongCachePath = "/Save/Cache/Songs.cache";
-inline constexpr std::uint32_t kSongCacheVersion = 2;
+inline constexpr std::uint32_t kSongCacheVersion = 3;
 
 // What a song file was when it was read.
 struct SongStamp {
@@ -45,8 +45,11 @@ struct SongCache {
   std::vector<CachedSong> songs;
 };
 
-// The 64-bit FNV-1a hash of a text: the stamp's hash of a song file, the cache's checksum.
+// The 64-bit FNV-1a hash of a text: the stamp's hash of a song file.
 std::uint64_t TextHash(std::string_view text);
+// The cache's checksum of its bytes (docs/song-cache.md): pieces of 1 MiB hashed apiece, on the
+// workers, and the pieces' hashes hashed in order.
+std::uint64_t CacheChecksum(std::string_view bytes);
 
 // One song folder to write: its summary, or why it was skipped.
 struct CacheRecord {

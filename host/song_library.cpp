@@ -11,6 +11,7 @@
 
 #include "host/file_system.hpp"
 #include "host/log.hpp"
+#include "host/mapped_file.hpp"
 #include "host/worker_pool.hpp"
 
 namespace qlv::host {
@@ -202,8 +203,10 @@ const std::string* HostSongLibrary::load_error(const std::string& dir) const {
 }
 
 void HostSongLibrary::KnownFolders::sort() {
-  std::stable_sort(by_dir_.begin(), by_dir_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto by_name = [](const auto& a, const auto& b) { return a.first < b.first; };
+  // A cache's records come in the library's order, which is almost always sorted already.
+  if (!std::is_sorted(by_dir_.begin(), by_dir_.end(), by_name))
+    std::stable_sort(by_dir_.begin(), by_dir_.end(), by_name);
 }
 
 const HostSongLibrary::Known* HostSongLibrary::KnownFolders::find(std::string_view dir) const {
@@ -285,10 +288,12 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(
 }
 
 std::optional<SongCache> HostSongLibrary::read_cache(const std::string& songs_folder) {
-  const std::optional<std::string> bytes = files_.read(cache_file_);
+  // Mapped, not copied: the records are read in place, and only what a song keeps is copied.
+  const std::optional<std::filesystem::path> real = files_.real_path(cache_file_);
+  const std::optional<MappedFile> bytes = real ? MappedFile::Open(*real) : std::nullopt;
   if (!bytes) return std::nullopt;
   std::string why;
-  std::optional<SongCache> cache = DecodeSongCache(*bytes, &why);
+  std::optional<SongCache> cache = DecodeSongCache(bytes->bytes(), &why);
   if (cache && cache->songs_folder != songs_folder) {
     why = "it was made for another songs folder";
     cache.reset();

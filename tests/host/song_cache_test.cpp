@@ -139,7 +139,7 @@ TEST_F(LibraryCache, ADamagedCacheIsRebuiltAndNeverTrusted) {
       {"another version",
        [](std::string& b) {
          b[8] = 99;
-         const std::uint64_t sum = TextHash(std::string_view(b).substr(0, b.size() - 8));
+         const std::uint64_t sum = CacheChecksum(std::string_view(b).substr(0, b.size() - 8));
          std::memcpy(b.data() + b.size() - 8, &sum, 8);
        },
        "another version"},
@@ -148,7 +148,7 @@ TEST_F(LibraryCache, ADamagedCacheIsRebuiltAndNeverTrusted) {
       {"cut short, the checksum made right",
        [](std::string& b) {
          b.resize(b.size() - 40);
-         const std::uint64_t sum = TextHash(b);
+         const std::uint64_t sum = CacheChecksum(b);
          b.append(reinterpret_cast<const char*>(&sum), 8);
        },
        "runs past its end"},
@@ -184,7 +184,7 @@ TEST_F(LibraryCache, AnyChangedByteWithItsChecksumIsReadSafely) {
   for (std::size_t at = 12; at + 8 < good.size(); at += 7) {
     std::string b = good;
     b[at] = static_cast<char>(b[at] ^ (at % 2 ? 0xff : 0x80));
-    const std::uint64_t sum = TextHash(std::string_view(b).substr(0, b.size() - 8));
+    const std::uint64_t sum = CacheChecksum(std::string_view(b).substr(0, b.size() - 8));
     std::memcpy(b.data() + b.size() - 8, &sum, 8);
     const std::optional<SongCache> read = DecodeSongCache(b);
     if (read) {
@@ -193,7 +193,7 @@ TEST_F(LibraryCache, AnyChangedByteWithItsChecksumIsReadSafely) {
   }
   std::string b = good;
   b[good.size() / 2] ^= 0x11;
-  const std::uint64_t sum = TextHash(std::string_view(b).substr(0, b.size() - 8));
+  const std::uint64_t sum = CacheChecksum(std::string_view(b).substr(0, b.size() - 8));
   std::memcpy(b.data() + b.size() - 8, &sum, 8);
   WriteAll(cache_file(), b);
   EXPECT_EQ(start()->songs.songs().size(), kSongs);
