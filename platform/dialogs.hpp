@@ -71,9 +71,9 @@ enum class DialogPiece {
   // Behind the prompt in place of its plain box (answers "On" as it opens, "Off" as it closes);
   // beside it, the question is the child "Question" and the answers "Answer1Of2", "Answer2Of2".
   PromptUnderlay,
-  MiniMenuRow,        // behind each row of the mini menu ("Focus" {on} as the cursor moves)
-  MiniMenuIn,         // the mini menu's opening (answers "On" as it opens, on the menu's tree)
-  Count  // how many kinds there are
+  MiniMenuRow,  // behind each row of the mini menu ("Focus" {on} as the cursor moves)
+  MiniMenuIn,   // the mini menu's opening (answers "On" as it opens, on the menu's tree)
+  Count         // how many kinds there are
 };
 
 class Dialogs {
