@@ -142,8 +142,8 @@ class Host {
   // The session service's match rooms, offered once enable_multiplayer(true).
   HostMultiplayer multiplayer{websockets, messages};
   // The online-service client, offered once enable_online(true).
-  HostOnlineClient quorlavine{
-      {http, prefs, engine, files, messages, game, &cards, &profiles, &game}};
+  HostOnlineClient quorlavine{{http, prefs, engine, files, messages, game, &cards, &profiles, &game,
+                               [this](const std::string& name) { return profiles.create(name); }}};
   // The native device services over the scripted world of a scenario.
   HostWifi wifi{messages};
   // The play-link service (a link reaches it through open()).
