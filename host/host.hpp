@@ -179,6 +179,7 @@ class Host {
   bool settle_network_ = false;
   bool messages_failed_ = false;
   Subscription system_messages_;
+  Subscription managed_stage_begins_, managed_stage_ends_;
   Subscription input_step_, network_step_, tweens_step_, screens_step_, pictures_step_;
   std::optional<scene::Runtime::Scope> runtime_scope_;
 };
