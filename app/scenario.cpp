@@ -365,7 +365,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"snapshot", {1, 1, [](const auto& a) { return SnapshotNameProblem(a[0]); }}},
       // ---- The local test service
-      {"service start", {0, 0, nullptr}},
+      {"service start",
+       {0, 1,
+        [](const auto& a) {
+          return a.empty() || a[0] == "stored" ? std::string() : "service start [stored]";
+        }}},
       {"service account", {1, 3, nullptr}},
       {"service feature",
        {3, 3,
@@ -547,7 +551,7 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
   const auto& a = c.args;
   host::Host& host = session.host();
   if (c.name == "service start") {
-    if (!session.start_service()) return "the service starts before the game does";
+    if (!session.start_service(!a.empty())) return "the service starts before the game does";
     return std::nullopt;
   }
   if (c.name == "remoteprofiles") {

@@ -1,8 +1,6 @@
 #include "app/scenario_play_links.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -31,17 +29,8 @@ std::optional<PlayerNumber> Side(const std::string& s) {
 
 // The song's files as archive entries, every file of its folder.
 std::vector<host::ZipWriteEntry> SongFiles(Session& session, const std::string& song) {
-  std::vector<host::ZipWriteEntry> entries;
   const auto real = session.host().files.real_path("/Songs/" + song);
-  if (!real) return entries;
-  for (const auto& file : std::filesystem::directory_iterator(*real)) {
-    if (!file.is_regular_file()) continue;
-    std::ifstream in(file.path(), std::ios::binary);
-    std::stringstream data;
-    data << in.rdbuf();
-    entries.push_back({file.path().filename().string(), data.str(), false, true});
-  }
-  return entries;
+  return real ? host::FolderEntries(*real) : std::vector<host::ZipWriteEntry>{};
 }
 
 }  // namespace
@@ -68,11 +57,11 @@ std::string PlayLinkCommandProblem(const std::string& name, const std::vector<st
   }
   if (name == "embed") {
     if (a.size() == 1 && (a[0] == "play" || a[0] == "replay" || a[0] == "off")) return "";
-    if (a.size() == 3 && a[0] == "options" && Side(a[1])) {
+    if (a.size() == 3 && (a[0] == "options" || a[0] == "force") && Side(a[1])) {
       const auto json = nlohmann::json::parse(PageJson(a[2]), nullptr, false);
-      return json.is_discarded() ? "embed options needs JSON: " + a[2] : "";
+      return json.is_discarded() ? "embed " + a[0] + " needs JSON: " + a[2] : "";
     }
-    return "embed needs play, replay, off or options P1|P2 JSON";
+    return "embed needs play, replay, off, options P1|P2 JSON or force P1|P2 JSON";
   }
   return "not a play-link command: " + name;
 }
@@ -128,8 +117,12 @@ std::optional<std::string> PlayLinkScenario::run(const Command& c, Session& sess
     return std::nullopt;
   }
   if (c.name == "embed") {
-    if (a[0] == "options") {
-      host.embed.apply(*Side(a[1]), ValueFromJson(nlohmann::json::parse(PageJson(a[2]))));
+    if (a[0] == "options" || a[0] == "force") {
+      const Value rows = ValueFromJson(nlohmann::json::parse(PageJson(a[2])));
+      if (a[0] == "options")
+        host.embed.apply(*Side(a[1]), rows);
+      else
+        host.embed.force_next_stage(*Side(a[1]), rows);
       return std::nullopt;
     }
     host.embed.set_mode(a[0] == "off" ? std::nullopt : std::optional<std::string>(a[0]));

@@ -83,9 +83,11 @@ bool Session::picture(const std::string& file_name) {
                              (fs::path(pictures_dir()) / file_name).string(), out_dir_);
 }
 
-bool Session::start_service() {
+bool Session::start_service(bool stored) {
   if (started_) return false;
-  if (!service_) service_ = std::make_unique<host::LocalService>();
+  if (!service_)
+    service_ =
+        std::make_unique<host::LocalService>(stored ? fs::path(out_dir_) / "Service" : fs::path());
   host_->prefs.set(host::kServerPreference, Value(service_->url()));
   return true;
 }

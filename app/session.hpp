@@ -69,8 +69,9 @@ class Session {
   // ---- The online service
   // Starts the local test service (docs/local-service.md) for this run and points the service
   // address at it; false once the game has started (the address is read as it starts). The
-  // service lives as long as the session.
-  bool start_service();
+  // service lives as long as the session. Stored: the service keeps its store in the output
+  // folder's "Service/", so that a second run with that output folder finds the first's.
+  bool start_service(bool stored = false);
   // The local test service, or null before start_service.
   host::LocalService* service() { return service_.get(); }
 

@@ -137,4 +137,114 @@ scene::Text& Truncate(scene::Text& bmt, int max_chars) {
   return bmt;
 }
 
+namespace {
+
+using Measure = std::function<double(const std::string&)>;
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string::npos) break;
+    std::size_t end = line.find_first_of(" \t", start);
+    if (end == std::string::npos) end = line.size();
+    words.push_back(line.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}
+
+std::string Join(const std::vector<std::string>& words, std::size_t from, std::size_t to) {
+  std::string out;
+  for (std::size_t i = from; i < to; ++i) {
+    if (i > from) out += ' ';
+    out += words[i];
+  }
+  return out;
+}
+
+// Where the lines of `words` begin when each line takes as many words as fit `width`.
+std::vector<std::size_t> Greedy(const std::vector<std::string>& words, double width,
+                                const Measure& measure) {
+  std::vector<std::size_t> starts;
+  std::size_t i = 0;
+  while (i < words.size()) {
+    starts.push_back(i);
+    std::size_t j = i + 1;
+    while (j < words.size() && measure(Join(words, i, j + 1)) <= width) ++j;
+    i = j;
+  }
+  return starts;
+}
+
+std::string Lines(const std::vector<std::string>& words, const std::vector<std::size_t>& starts) {
+  std::string out;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    if (k > 0) out += '\n';
+    out += Join(words, starts[k], k + 1 < starts.size() ? starts[k + 1] : words.size());
+  }
+  return out;
+}
+
+// The breaks of `words` into at most `lines` lines with the shortest widest line.
+std::vector<std::size_t> Even(const std::vector<std::string>& words, std::size_t lines,
+                              const Measure& measure) {
+  double lo = 0, hi = measure(Join(words, 0, words.size()));
+  for (const std::string& w : words) lo = std::max(lo, measure(w));
+  if (Greedy(words, lo, measure).size() <= lines) return Greedy(words, lo, measure);
+  for (int step = 0; step < 40 && hi - lo > 0.01; ++step) {
+    const double mid = (lo + hi) / 2;
+    (Greedy(words, mid, measure).size() <= lines ? hi : lo) = mid;
+  }
+  return Greedy(words, hi, measure);
+}
+
+}  // namespace
+
+std::string EvenLines(const std::string& text, double room, const Measure& measure, double plain,
+                      int most) {
+  if (plain <= 0) plain = room;
+  std::vector<std::vector<std::string>> paragraphs;
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    paragraphs.push_back(Words(text.substr(at, end - at)));
+    at = end + 1;
+  }
+  // The fewest lines each needs at the room, widened to its widest word.
+  std::vector<std::size_t> counts;
+  std::size_t total = 0;
+  for (const auto& words : paragraphs) {
+    double width = room;
+    for (const std::string& w : words) width = std::max(width, measure(w));
+    counts.push_back(std::max<std::size_t>(1, Greedy(words, width, measure).size()));
+    total += counts.back();
+  }
+  // Too many lines: the longest paragraphs give up lines first.
+  while (most > 0 && total > static_cast<std::size_t>(most)) {
+    auto longest = std::max_element(counts.begin(), counts.end());
+    if (*longest <= 1) break;
+    --*longest;
+    --total;
+  }
+  std::string out;
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    if (p > 0) out += '\n';
+    const auto& words = paragraphs[p];
+    if (words.empty()) continue;
+    std::vector<std::size_t> starts = Even(words, counts[p], measure);
+    if (counts[p] == 2)
+      for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i].ends_with(':') && measure(Join(words, 0, i + 1)) <= plain &&
+            measure(Join(words, i + 1, words.size())) <= plain) {
+          starts = {0, i + 1};
+          break;
+        }
+    out += Lines(words, starts);
+  }
+  return out;
+}
+
 }  // namespace qlv

@@ -153,6 +153,10 @@ void DefineFrontendLaterSubsystems(System& sys) {
       [](PlayerNumber, const OnlineAccount&, bool, PrepareProgress, PrepareDone done) {
         if (done) done(false, "Sign in first.", std::nullopt, std::nullopt);
       });
+  sys.functions.define_default(
+      fn::KeepProfile, [](PlayerNumber, const OnlineAccount&, PrepareProgress, PrepareDone done) {
+        if (done) done(false, "Sign in first.", std::nullopt, std::nullopt);
+      });
   sys.functions.define_default(fn::OnlineTick, [&sys] { OfflineTick(sys); });
   sys.functions.define_default(fn::TitleChoices, [&sys](const std::string& choices) {
     return StockTitleChoices(sys, choices);

@@ -107,6 +107,10 @@ inline constexpr Overridable<std::shared_ptr<SignInAttempt>(SignInTarget, SignIn
 inline constexpr Overridable<void(PlayerNumber, const OnlineAccount&, bool keep, PrepareProgress,
                                   PrepareDone)>
     PrepareRemoteProfile{"QLV.PrepareRemoteProfile"};
+// Keeps an approved side's sign-in on this device with a local profile: done gives the
+// profile's ID and where the account had a profile here before the keep.
+inline constexpr Overridable<void(PlayerNumber, const OnlineAccount&, PrepareProgress, PrepareDone)>
+    KeepProfile{"QLV.KeepProfile"};
 // The online-service ticker's work, every 0.25 s: sign-in attempts hear how they went.
 inline constexpr Overridable<void()> OnlineTick{"QLV.OnlineTick"};
 }  // namespace fn

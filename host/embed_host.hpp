@@ -26,12 +26,22 @@ class HostEmbed : public EmbedHost {
   void apply(PlayerNumber pn, const Value& options) const;
   // The replay recorder, as a song ends: what the system keeps with the replay.
   Value record_replay(PlayerNumber pn);
+  // A managed room's manager: the rows forced on the player for their next stage (nothing: none
+  // forced). As the stage begins the player's own options are captured and the rows applied;
+  // as it ends the player's own come back.
+  void force_next_stage(PlayerNumber pn, std::optional<Value> rows);
+  void stage_begins();
+  void stage_ends();
+  // One action of the system's ApplyManagedOptions, as the room calls it.
+  void managed(PlayerNumber pn, const Value& rows, const std::string& action) const;
   const std::map<PlayerNumber, Value>& replays() const { return replays_; }
 
  private:
   std::optional<std::string> mode_;
   ListenerList<EmbedHooks> hooks_;
   std::map<PlayerNumber, Value> replays_;
+  std::map<PlayerNumber, Value> forced_;   // for the next stage
+  std::map<PlayerNumber, Value> managed_;  // forced on the stage under way
 };
 
 }  // namespace qlv::host

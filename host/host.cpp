@@ -137,6 +137,14 @@ Host::Host(HostOptions options)
   runtime.set_sounds(&sounds);
   runtime_scope_.emplace(runtime);
 
+  // A managed room's forced options hold for one gameplay stage.
+  managed_stage_begins_ = screens.add_screen_begin_listener([this](const std::string& screen) {
+    if (screens.screen_class(screen) == "gameplay") embed.stage_begins();
+  });
+  managed_stage_ends_ = screens.add_screen_end_listener([this](const std::string& screen, bool) {
+    if (screens.screen_class(screen) == "gameplay") embed.stage_ends();
+  });
+
   if (!options_.out_dir.empty()) {
     // A new host starts a new log.
     const fs::path file = fs::path(options_.out_dir) / "messages.log";
@@ -152,6 +160,8 @@ Host::~Host() {
   // outlive them.
   screens.close_all();
   system_messages_.reset();
+  managed_stage_begins_.reset();
+  managed_stage_ends_.reset();
   screens.set_modal(nullptr);  // the dialogs go before the screen manager
   if (owns_save_dir_) {
     std::error_code ec;

@@ -142,8 +142,8 @@ class Host {
   // The session service's match rooms, offered once enable_multiplayer(true).
   HostMultiplayer multiplayer{websockets, messages};
   // The online-service client, offered once enable_online(true).
-  HostOnlineClient quorlavine{
-      {http, prefs, engine, files, messages, game, &cards, &profiles, &game}};
+  HostOnlineClient quorlavine{{http, prefs, engine, files, messages, game, &cards, &profiles, &game,
+                               [this](const std::string& name) { return profiles.create(name); }}};
   // The native device services over the scripted world of a scenario.
   HostWifi wifi{messages};
   // The play-link service (a link reaches it through open()).
@@ -179,6 +179,7 @@ class Host {
   bool settle_network_ = false;
   bool messages_failed_ = false;
   Subscription system_messages_;
+  Subscription managed_stage_begins_, managed_stage_ends_;
   Subscription input_step_, network_step_, tweens_step_, screens_step_, pictures_step_;
   std::optional<scene::Runtime::Scope> runtime_scope_;
 };

@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <utility>
+
+#include "host/atomic_file.hpp"
 
 namespace qlv::host {
 namespace {
@@ -92,6 +95,11 @@ struct LocalService::Impl {
   std::vector<std::weak_ptr<WsSession>> sockets;
   std::map<std::string, PlayLink> play_links;  // by id
   std::map<std::string, std::string> passes;   // pass -> username
+  std::filesystem::path store_file;            // empty: the store is in memory only
+  bool store_broken = false;
+
+  void read_store();
+  void write_store() const;
 
   void accept();
   void add_play_link_routes();
@@ -104,6 +112,7 @@ struct LocalService::Impl {
   std::string new_session(const std::string& username, bool keep) {
     std::string token = RandomText(rng, 40, "0123456789abcdef");
     sessions[token] = Session{username, keep};
+    write_store();
     return token;
   }
   template <typename F>
@@ -486,6 +495,7 @@ void LocalService::Impl::add_play_link_routes() {
     if (!approve_code(body["user_code"].get<std::string>(), it->second))
       return Fail(404, "NOT_FOUND", "No such code is waiting.");
     passes.erase(it);  // a pass signs in once
+    write_store();
     return Ok(json{{"redeemed", true}});
   };
 }
@@ -499,6 +509,7 @@ void LocalService::add_play_link(PlayLink link) {
 void LocalService::add_pass(const std::string& pass, const std::string& username) {
   std::lock_guard lock(impl_->mutex);
   impl_->passes[pass] = username;
+  impl_->write_store();
 }
 
 void LocalService::Impl::add_routes(LocalService& service) {
@@ -556,6 +567,7 @@ void LocalService::Impl::add_routes(LocalService& service) {
   routes[{"POST", "auth/sign-out"}] = [this, need_session](const Request& r) {
     if (auto no = need_session(r)) return *no;
     sessions.erase(*r.token);
+    write_store();
     return Ok(nullptr);
   };
   routes[{"GET", "me"}] = [this, need_session](const Request& r) {
@@ -572,8 +584,59 @@ void LocalService::Impl::add_routes(LocalService& service) {
   };
 }
 
-LocalService::LocalService() : impl_(std::make_unique<Impl>()) {
+// The store file: {"accounts": {username: {display_name, features}}, "sessions": {token:
+// {username, keep}}, "config_features": {...}, "passes": {pass: username}}.
+void LocalService::Impl::read_store() {
+  std::error_code ec;
+  if (!std::filesystem::exists(store_file, ec)) return;
+  std::ifstream in(store_file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const json store = json::parse(text, nullptr, false);
+  const auto table = [&](const char* key) {
+    return store.is_object() && store.contains(key) && store[key].is_object();
+  };
+  if (!table("accounts") || !table("sessions") || !table("config_features") || !table("passes")) {
+    store_broken = true;
+    return;
+  }
+  for (const auto& [name, a] : store["accounts"].items()) {
+    if (!a.is_object()) continue;
+    Account account{name, a.value("display_name", ""), a.value("features", json::object())};
+    if (!account.features.is_object()) account.features = json::object();
+    accounts[name] = std::move(account);
+  }
+  for (const auto& [token, session] : store["sessions"].items())
+    if (session.is_object() && session.value("username", json()).is_string())
+      sessions[token] =
+          Session{session["username"].get<std::string>(), session.value("keep", false)};
+  for (const auto& [key, on] : store["config_features"].items())
+    if (on.is_boolean()) config_features[key] = on;
+  for (const auto& [pass, username] : store["passes"].items())
+    if (username.is_string()) passes[pass] = username.get<std::string>();
+}
+
+void LocalService::Impl::write_store() const {
+  if (store_file.empty() || store_broken) return;
+  json store{{"accounts", json::object()},
+             {"sessions", json::object()},
+             {"config_features", config_features},
+             {"passes", json::object()}};
+  for (const auto& [name, a] : accounts)
+    store["accounts"][name] = json{{"display_name", a.display_name}, {"features", a.features}};
+  for (const auto& [token, session] : sessions)
+    store["sessions"][token] = json{{"username", session.username}, {"keep", session.keep}};
+  for (const auto& [pass, username] : passes) store["passes"][pass] = username;
+  WritePrivateFileAtomically(store_file, store.dump(2) + "\n");
+}
+
+LocalService::LocalService(std::filesystem::path folder) : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    impl.store_file = folder / "store.json";
+    impl.read_store();
+  }
   const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), 0);
   impl.acceptor.open(at.protocol());
   impl.acceptor.set_option(asio::socket_base::reuse_address(true));
@@ -609,6 +672,7 @@ void LocalService::add_account(Account account) {
   std::lock_guard lock(impl_->mutex);
   std::string name = account.username;
   impl_->accounts[name] = std::move(account);
+  impl_->write_store();
 }
 
 void LocalService::set_feature(const std::string& username, const std::string& key, bool on) {
@@ -618,11 +682,13 @@ void LocalService::set_feature(const std::string& username, const std::string& k
     features[key] = true;
   else
     features.erase(key);
+  impl_->write_store();
 }
 
 void LocalService::set_config_feature(const std::string& key, bool on) {
   std::lock_guard lock(impl_->mutex);
   impl_->config_features[key] = on;
+  impl_->write_store();
 }
 
 namespace {
@@ -687,6 +753,7 @@ std::string LocalService::sign_in(const std::string& username, bool keep) {
 void LocalService::invalidate(const std::string& token) {
   std::lock_guard lock(impl_->mutex);
   impl_->sessions.erase(token);
+  impl_->write_store();
 }
 
 std::vector<std::string> LocalService::sessions_of(const std::string& username) const {

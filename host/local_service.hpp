@@ -1,15 +1,16 @@
 #pragma once
 // The local test service: the online service's API as the game uses it, served over HTTP and
 // WebSocket on 127.0.0.1 only, on a port chosen as it starts, from a thread of its own. Its store
-// is in memory. Tests and scenarios start it in-process, point the service address at `url()`
-// and play the phone's part through `approve`, `deny` and `expire`. docs/local-service.md lists
-// its endpoints.
+// is in memory, or in a folder. Tests and scenarios start it in-process, point the service address
+// at `url()` and play the phone's part through `approve`, `deny` and `expire`.
+// docs/local-service.md lists its endpoints.
 //
 // Every answer is the API's envelope {success, data, meta, error {code, message, details}}.
 // Endpoints are routes by method and path under "/api/v1/"; later subsystems add theirs with
 // `route`.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,8 +58,11 @@ class LocalService {
     std::vector<std::pair<std::string, std::string>> headers{};  // added to the answer
   };
 
-  // Starts serving on 127.0.0.1 at a free port.
-  LocalService();
+  // Starts serving on 127.0.0.1 at a free port. With a folder, the store (accounts and their
+  // features, sessions, the configuration's features, sign-in passes) is read from its
+  // "store.json" and written there after every change, so a second run finds the sessions of the
+  // first; a store file that does not read is left as it is and the store stays in memory.
+  explicit LocalService(std::filesystem::path folder = {});
   ~LocalService();
   LocalService(const LocalService&) = delete;
   LocalService& operator=(const LocalService&) = delete;

@@ -366,6 +366,59 @@ void HostOnlineClient::SignOutProfile(const std::string& id) {
   end(*link, "signed_out");
 }
 
+// The side's sign-in moves to the local profile, which from now on signs in by itself; the
+// side's own sign-in ends here without signing the account out at the service.
+std::optional<std::string> HostOnlineClient::KeepSignIn(PlayerNumber pn,
+                                                        const std::string& from_dir,
+                                                        const std::string& existing_id) {
+  Link& side = *sides_[static_cast<std::size_t>(pn)];
+  if (!side.token || !deps_.profiles) return std::nullopt;
+  if (!kept_read_) read_kept();
+  if (kept_broken_) return std::nullopt;  // the file could not take the kept sign-in
+  std::string id;
+  if (!existing_id.empty()) {
+    for (const ProfileInfo& p : deps_.profiles->local_profiles())
+      if (p.id == existing_id) id = p.id;
+    if (id.empty()) return std::nullopt;
+  } else {
+    if (!deps_.make_profile) return std::nullopt;
+    const std::string name =
+        side.state.DisplayName.empty() ? side.state.Username : side.state.DisplayName;
+    const std::optional<ProfileInfo> made = deps_.make_profile(name);
+    if (!made) return std::nullopt;
+    if (!from_dir.empty() && !copy_profile_files(from_dir, made->dir)) return std::nullopt;
+    id = made->id;
+  }
+  std::unique_ptr<Link>& link = profiles_[id];
+  if (!link) link = std::make_unique<Link>();
+  ++link->generation;
+  link->id = id;
+  link->keep = true;
+  link->token = side.token;
+  link->state = side.state;
+  link->state.Id = id;
+  link->state.Credit = false;
+  link->state.HasProfile = true;
+  write_kept();
+  side.token.reset();
+  end(side, "signed_out");
+  changed(*link);
+  return id;
+}
+
+// Every file of the copy but its name's, which the new profile keeps.
+bool HostOnlineClient::copy_profile_files(const std::string& from_dir,
+                                          const std::string& to_dir) const {
+  const std::optional<std::filesystem::path> to = deps_.files.real_path(to_dir);
+  if (!to) return false;
+  for (const std::string& name : deps_.files.list(from_dir)) {
+    if (name == "Editable.ini" || deps_.files.is_dir(from_dir + name)) continue;
+    const std::optional<std::string> data = deps_.files.read(from_dir + name);
+    if (!data || !WriteFileAtomically(*to / name, *data)) return false;
+  }
+  return true;
+}
+
 // The kept sign-ins: {"profiles": {id: {token, username, display_name}}}. A file that does not
 // read as that is left as it is and never written over.
 void HostOnlineClient::read_kept() {

@@ -20,6 +20,7 @@
 #include "platform/api_envelope.hpp"
 #include "platform/http.hpp"
 #include "platform/online_client.hpp"
+#include "platform/players.hpp"
 
 namespace qlv {
 class EnginePreferences;
@@ -54,6 +55,8 @@ class HostOnlineClient : public OnlineClient {
     const Profiles* profiles;
     // Whose sides are joined: a side's sign-in for this game only ends as the side leaves.
     const Players* players = nullptr;
+    // Makes a new local profile of that display name (for a sign-in kept with a new profile).
+    std::function<std::optional<ProfileInfo>(const std::string& name)> make_profile;
   };
   explicit HostOnlineClient(Deps deps);
   ~HostOnlineClient() override;
@@ -87,6 +90,9 @@ class HostOnlineClient : public OnlineClient {
   std::vector<AccountState> GetProfiles() const override;
   std::optional<std::string> GetProfileSessionToken(const std::string& id) const override;
   void RefreshProfiles() override;
+  bool CanKeepSignIn() const override { return static_cast<bool>(deps_.make_profile); }
+  std::optional<std::string> KeepSignIn(PlayerNumber pn, const std::string& from_dir,
+                                        const std::string& existing_id) override;
   void SignOutProfile(const std::string& id) override;
   void StartProfileLink(const std::string& id) override;
   void CancelProfileLink(const std::string& id) override;
@@ -112,6 +118,7 @@ class HostOnlineClient : public OnlineClient {
             std::optional<nlohmann::json> body, const std::optional<std::string>& token,
             std::function<void(const ApiAnswer&)> done);
   void read_kept();
+  bool copy_profile_files(const std::string& from_dir, const std::string& to_dir) const;
   void write_kept();
   Link* link_of(const std::string& id);
   const Link* link_of(const std::string& id) const;

@@ -294,6 +294,16 @@ void HostPlayLinks::answered(const HttpOutcome& o) {
   decide_who();
 }
 
+namespace {
+PlayLinkWho ProfileWho(const PlayLinkProfile& p) {
+  return PlayLinkWho{.Kind = "profile",
+                     .Name = p.Name,
+                     .Username = p.Username,
+                     .Player = std::nullopt,
+                     .ProfileId = p.ProfileId};
+}
+}  // namespace
+
 void HostPlayLinks::decide_who() {
   st_.Who.reset();
   st_.Profiles.clear();
@@ -320,15 +330,13 @@ void HostPlayLinks::decide_who() {
     if (profile.SignedIn())
       signed_in.push_back({profile.Name.empty() ? profile.DisplayName : profile.Name,
                            profile.Username, profile.Id});
-  if (signed_in.size() == 1) {
-    const PlayLinkProfile& one = signed_in.front();
-    st_.Who = PlayLinkWho{.Kind = "profile",
-                          .Name = one.Name,
-                          .Username = one.Username,
-                          .Player = std::nullopt,
-                          .ProfileId = one.ProfileId};
-    return find_song();
-  }
+  // One profile plays; of several, the one that played last.
+  const std::string last = signed_in.size() > 1 ? last_player() : std::string();
+  for (const PlayLinkProfile& p : signed_in)
+    if (signed_in.size() == 1 || (!last.empty() && p.ProfileId == last)) {
+      st_.Who = ProfileWho(p);
+      return find_song();
+    }
   if (signed_in.size() > 1) {
     st_.Profiles = signed_in;
     return set_state("who");
@@ -500,11 +508,7 @@ void HostPlayLinks::ChooseProfile(const std::string& profile_id) {
   if (st_.State != "who" || !named_) return;
   for (const PlayLinkProfile& p : st_.Profiles)
     if (p.ProfileId == profile_id) {
-      st_.Who = PlayLinkWho{.Kind = "profile",
-                            .Name = p.Name,
-                            .Username = p.Username,
-                            .Player = std::nullopt,
-                            .ProfileId = p.ProfileId};
+      st_.Who = ProfileWho(p);
       return find_song();
     }
 }
@@ -550,8 +554,16 @@ void HostPlayLinks::TakeStage() {
   st_.Stacked = false;
 }
 
+std::string HostPlayLinks::last_player() const {
+  const std::optional<std::string> text = p_.files.read(kLastPlayerFile);
+  return text ? text->substr(0, text->find_first_of("\r\n")) : std::string();
+}
+
 void HostPlayLinks::Started() {
   play_.Active = true;
+  // A local profile that plays is remembered for the next link.
+  if (st_.Who && !st_.Who->ProfileId.empty() && st_.Who->ProfileId != last_player())
+    p_.files.write(kLastPlayerFile, st_.Who->ProfileId + "\n");
   const std::string url = play_.SongUrl;
   reset_link();
   play_.SongUrl = url;

@@ -50,6 +50,9 @@ class HostPlayLinks : public PlayLinkService {
   static constexpr const char* kSongsGroup = "Downloaded";
   static constexpr const char* kCardScreen = "ScreenQuorlavinePlayLink";
   static constexpr double kPassSeconds = 10;
+  // The local profile that played the last link's song (its ID on the first line): of several
+  // signed-in profiles that could play, that one plays without asking.
+  static constexpr const char* kLastPlayerFile = "/Save/Quorlavine/PlayLinkLast.txt";
 
   explicit HostPlayLinks(Parts parts);
   ~HostPlayLinks() override;
@@ -101,6 +104,7 @@ class HostPlayLinks : public PlayLinkService {
   void reset_link();
   std::string server() const;
   HttpHeaders headers() const;
+  std::string last_player() const;
 
   Parts p_;
   PlayLinkState st_;

@@ -183,9 +183,16 @@ std::optional<ProfileInfo> HostProfiles::find_or_create(const std::string& given
   if (!UsableDisplayName(given_name)) return std::nullopt;
   const std::string display_name = NormalisedDisplayName(given_name);
   if (display_name.empty()) return std::nullopt;
-  const std::vector<ProfileInfo> known = local_profiles();
-  for (const ProfileInfo& p : known)
+  for (const ProfileInfo& p : local_profiles())
     if (p.display_name == display_name) return p;
+  return create(display_name);
+}
+
+std::optional<ProfileInfo> HostProfiles::create(const std::string& given_name) {
+  if (!UsableDisplayName(given_name)) return std::nullopt;
+  const std::string display_name = NormalisedDisplayName(given_name);
+  if (display_name.empty()) return std::nullopt;
+  const std::vector<ProfileInfo> known = local_profiles();
   // The one after the highest; past the last id, the lowest free one.
   std::vector<int> used;
   for (const ProfileInfo& p : known) used.push_back(std::stoi(p.id));

@@ -38,6 +38,8 @@ class HostProfiles : public Profiles {
   // The local profile of that display name (normalised), made when there is none; nothing when
   // the name cannot be a display name (empty, a line break) or the folder cannot be written.
   std::optional<ProfileInfo> find_or_create(const std::string& display_name);
+  // A new local profile of that display name, beside any other of the same name.
+  std::optional<ProfileInfo> create(const std::string& display_name);
   // The local profile a side plays with from its next profile load; nothing: a guest.
   void choose(PlayerNumber pn, std::optional<ProfileInfo> profile);
   const std::optional<ProfileInfo>& chosen(PlayerNumber pn) const;

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 
 namespace qlv::host {
 namespace {
@@ -200,6 +202,19 @@ std::string WriteZip(const std::vector<ZipWriteEntry>& entries) {
   Put32(out, directory_at);
   Put16(out, 0);
   return out;
+}
+
+std::vector<ZipWriteEntry> FolderEntries(const std::filesystem::path& folder) {
+  std::vector<ZipWriteEntry> entries;
+  std::error_code ec;
+  for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
+    if (!file.is_regular_file()) continue;
+    std::ifstream in(file.path(), std::ios::binary);
+    std::stringstream data;
+    data << in.rdbuf();
+    entries.push_back({file.path().filename().string(), data.str(), false, true});
+  }
+  return entries;
 }
 
 }  // namespace qlv::host

@@ -5,6 +5,7 @@
 // refuses the archive whole. Only stored and deflated entries are read.
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,7 @@ struct ZipWriteEntry {
   bool deflate = true;
 };
 std::string WriteZip(const std::vector<ZipWriteEntry>& entries);
+// Every regular file of the folder (not those below it), deflated, by its name.
+std::vector<ZipWriteEntry> FolderEntries(const std::filesystem::path& folder);
 
 }  // namespace qlv::host

@@ -196,17 +196,6 @@ void InstallAccounts(System& sys) {
     sys.svc.messages.broadcast(kChanged);
   });
   sys.functions.define(fn::PackagesToken, [&sys] { return PackagesTokenOf(sys); });
-  // A side signed in for this game plays as the account, with no profile brought here; keeping
-  // the sign-in with a local profile is not offered by this build.
-  sys.functions.define(fn::PrepareRemoteProfile, [](PlayerNumber, const OnlineAccount&, bool keep,
-                                                    PrepareProgress, PrepareDone done) {
-    if (!done) return;
-    if (keep)
-      done(false, "This device can't keep the sign-in with a profile yet.", std::nullopt,
-           std::nullopt);
-    else
-      done(true, "", std::nullopt, std::nullopt);
-  });
 }
 
 }  // namespace qlv::online

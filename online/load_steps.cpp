@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "online/accounts.hpp"
+#include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/sign_in.hpp"
 #include "online/sign_in_screen.hpp"
@@ -14,6 +15,7 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Definitions, "OnlineLaterSubsystems",
                      online::DefineOnlineLaterSubsystems);
   sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", online::InstallAccounts);
+  sys.load_steps.add(online, LoadPhase::Definitions, "KeptProfiles", online::InstallKeptProfiles);
   sys.load_steps.add(online, LoadPhase::Product, "AccountFlow", online::InstallAccountFlow);
   sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", online::InstallSignIn);
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", online::InstallTicker);

@@ -413,7 +413,7 @@ void SignInScreen::Keep() {
          Tone::Quiet);
   std::weak_ptr<SignInScreen> weak = weak_from_this();
   sys_.functions.call(
-      fn::PrepareRemoteProfile, add_->player, account, true,
+      fn::KeepProfile, add_->player, account,
       [weak](const std::string& text) {
         if (auto s = weak.lock(); s && !s->leaving_) s->Status(text, Tone::Quiet);
       },

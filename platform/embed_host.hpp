@@ -24,6 +24,11 @@ struct EmbedHooks {
       ApplyEmbedOptions;
   // As each song ends: the options to keep with the replay.
   std::function<Value(PlayerNumber pn)> GetReplayOptions;
+  // A managed room's stage: "capture" the player's own options, "apply" the manager's forced
+  // rows, "restore" the player's own after the stage (and "discard", "restore_rate",
+  // "catalog_begin", "catalog_end").
+  std::function<void(PlayerNumber pn, const Value& rows, const std::string& action)>
+      ApplyManagedOptions;
 };
 
 class EmbedHost {

@@ -158,6 +158,16 @@ class OnlineClient {
     return std::nullopt;
   }
   virtual void RefreshProfiles() {}
+  // Optional: keeps the side's current sign-in on this device with a local profile: the one of
+  // existing_id when given, else a new one named after the account, made from the profile files
+  // in from_dir when that is given, else empty. The profile's ID; nothing when it was not kept.
+  virtual bool CanKeepSignIn() const { return false; }
+  virtual std::optional<std::string> KeepSignIn(PlayerNumber, const std::string& from_dir,
+                                                const std::string& existing_id) {
+    (void)from_dir;
+    (void)existing_id;
+    return std::nullopt;
+  }
   virtual void SignOutProfile(const std::string&) {}
   // Links a local profile by code; its entry of GetProfiles moves as a side's state does.
   virtual void StartProfileLink(const std::string&) {}

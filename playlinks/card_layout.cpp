@@ -6,12 +6,14 @@
 
 #include "core/notefield.hpp"
 #include "core/system.hpp"
+#include "core/text_fitting.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/restyle.hpp"
 #include "playlinks/card_words.hpp"
 #include "playlinks/module.hpp"
+#include "scene/ease.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -70,7 +72,19 @@ struct Drawn {
   double row_y = 0;
   bool chooser = false;
   double who_y = 0, name_w = 0;
+  // Seconds the runner has been going since the card began waiting (none: it rests); kept
+  // across draws so a draw never restarts it.
+  std::optional<double> running;
 };
+
+// The runner's place along a track `len` long after `t` seconds: left end to right end and
+// back, each way a smooth ease of 0.7 s.
+double RunnerX(double len, double t) {
+  constexpr double kWay = 0.7;
+  const double phase = std::fmod(t, 2 * kWay) / kWay;  // 0..2
+  const double along = scene::ApplyEase(scene::Ease::Smooth, phase <= 1 ? phase : 2 - phase);
+  return -len / 2 + 28 + along * (len - 56);
+}
 
 }  // namespace
 
@@ -189,8 +203,11 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
     };
     if (!content.sentence.empty()) {
       scene::Text& t = words.add(scene::Text::make(kBody).name("Sentence"));
-      t.settext(content.sentence);
-      t.wrapwidthpixels(m.sentence_w / m.sentence_zoom);
+      const double room = m.sentence_w / m.sentence_zoom;
+      t.settext(EvenLines(
+          content.sentence, room, [](const std::string& s) { return Measure(kBody, s, 1); }, room,
+          3));
+      t.maxwidth(room);
       t.zoom(m.sentence_zoom).valign(0).diffuse(content.tone == "bad" ? kBad : Look::Colors.Text);
       stack(t, t.zoomed_height());
     }
@@ -233,8 +250,10 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
     }
     if (!content.note.empty()) {
       scene::Text& t = words.add(scene::Text::make(kBody).name("Note"));
-      t.settext(content.note);
-      t.wrapwidthpixels(m.sentence_w / m.note_zoom);
+      const double room = m.sentence_w / m.note_zoom;
+      t.settext(EvenLines(
+          content.note, room, [](const std::string& s) { return Measure(kBody, s, 1); }, room, 2));
+      t.maxwidth(room);
       t.zoom(m.note_zoom).valign(0).diffuse(Look::Colors.Dim);
       stack(t, t.zoomed_height());
     }
@@ -328,13 +347,20 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
       const double len = std::min(220.0, m.W - 160);
       body.add(scene::Quad::make().name("Track").y(track_y).size(len, 3).diffuse(
           Alpha(Look::Colors.Dim, 0.3)));
+      if (!drawn->running) drawn->running = 0.0;
       body.add(scene::Quad::make()
                    .name("Runner")
-                   .xy(-len / 2 + 28, track_y)
+                   .xy(RunnerX(len, *drawn->running), track_y)
                    .size(56, 3)
-                   .diffuse(Look::Colors.Cyan));
+                   .diffuse(Look::Colors.Cyan)
+                   .set_update_function([drawn, len](scene::Actor& runner, double dt) {
+                     if (!drawn->running) return;
+                     *drawn->running += dt;
+                     runner.x(RunnerX(len, *drawn->running));
+                   }));
       y = track_y + 2;
     }
+    if (!content.waiting) drawn->running.reset();
     if (content.progress) {
       const double bar_y = y + m.gap + 6 * K;
       const double total = static_cast<double>(content.progress->total);

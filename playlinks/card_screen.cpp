@@ -1,5 +1,6 @@
 #include "playlinks/card_screen.hpp"
 
+#include <array>
 #include <memory>
 
 #include "core/notefield.hpp"
@@ -17,6 +18,7 @@
 #include "playlinks/module.hpp"
 #include "playlinks/route.hpp"
 #include "scene/quad.hpp"
+#include "scene/runtime.hpp"
 #include "scene/text.hpp"
 #include "scene/time.hpp"
 
@@ -27,8 +29,10 @@ struct PassSignIn {
   std::shared_ptr<SignInAttempt> attempt;
   std::optional<double> sent;
   bool approved = false;
-  double since = 0;  // seconds since the pass began, for its join and begin steps
-  int step = 0;      // 0: join next, 1: begin next, 2: under way
+  bool kept = false;  // the approved sign-in is kept with a local profile
+  int number = 0;     // which pass sign-in of the screen's this is
+  double since = 0;   // seconds since the pass began, for its join and begin steps
+  int step = 0;       // 0: join next, 1: begin next, 2: under way
 };
 
 // What the card screen keeps while it is up.
@@ -41,6 +45,7 @@ struct CardScreen {
   std::string shown;
   double opened = 0;
   std::optional<PassSignIn> pass;
+  int passes = 0;
   std::optional<PlayLinkState> signing;
   bool silent = false;
   std::string under;  // the menu beneath a stacked card
@@ -73,7 +78,8 @@ void PassTidy(System& sys) {
   PassSignIn pass = std::move(*s.pass);
   s.pass.reset();
   if (pass.attempt) pass.attempt->Cancel();
-  if (pass.approved && sys.svc.quorlavine) sys.svc.quorlavine->SignOut(PlayerNumber::P1);
+  if (pass.approved && !pass.kept && sys.svc.quorlavine)
+    sys.svc.quorlavine->SignOut(PlayerNumber::P1);
   if (sys.svc.players.is_human_player(PlayerNumber::P1))
     sys.svc.players.unjoin_player(PlayerNumber::P1);
 }
@@ -238,6 +244,26 @@ void Draw(System& sys) {
   if (s.ground) s.ground->visible(s.st.Stacked);
 }
 
+// The approved sign-in is kept with player 1's local profile; the service then asks again as
+// that player, whose profile now signs in by itself.
+void PassKeep(System& sys, const OnlineAccount& account) {
+  auto alive = AliveToken(sys);
+  const int started = Screen(sys).pass->number;
+  sys.functions.call(
+      qlv::fn::KeepProfile, PlayerNumber::P1, account, [](const std::string&) {},
+      [&sys, alive, started](bool ok, const std::string&, const std::optional<std::string>&,
+                             const std::optional<PreparedHere>&) {
+        if (alive.expired()) return;
+        CardScreen& s = Screen(sys);
+        if (!s.pass || s.pass->number != started || s.leaving) return;
+        if (!ok) return PassFailed(sys);
+        s.pass->kept = true;
+        sys.functions.call(qlv::fn::Sync);
+        PassTidy(sys);
+        if (PlayLinkService* svc = Service(sys)) svc->AskAgain();
+      });
+}
+
 void PassBegin(System& sys) {
   CardScreen& s = Screen(sys);
   auto alive = AliveToken(sys);
@@ -248,16 +274,12 @@ void PassBegin(System& sys) {
                                 if (s.pass && !s.leaving) s.pass->sent = sys.svc.clock.seconds();
                               },
                           .approved =
-                              [&sys, alive](const OnlineAccount&) {
+                              [&sys, alive](const OnlineAccount& account) {
                                 if (alive.expired()) return;
                                 CardScreen& s = Screen(sys);
                                 if (!s.pass || s.leaving) return;
                                 s.pass->approved = true;
-                                // The sign-in the device keeps stays with player 1; the service
-                                // asks again as them.
-                                sys.functions.call(qlv::fn::Sync);
-                                s.pass.reset();
-                                if (PlayLinkService* svc = Service(sys)) svc->AskAgain();
+                                PassKeep(sys, account);
                               },
                           .failed =
                               [&sys, alive](const std::string&) {
@@ -280,6 +302,7 @@ void PassStart(System& sys) {
     return;
   }
   s.pass = PassSignIn{};
+  s.pass->number = ++s.passes;
 }
 
 // The pass's join and begin steps, 0.1 s apart.
@@ -341,6 +364,25 @@ void OpenSite(System& sys, const std::string& path) {
   sys.svc.machine.OpenUrl(site + path);
 }
 
+void PlaySound(const char* name) {
+  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
+    sounds->play({"Common", name, {}, false});
+}
+
+// The common sound an action plays: "cancel" for those that go back or close, none for an
+// action the card does not know, "start" for the rest.
+const char* ActionSound(const std::string& action) {
+  static constexpr std::array<const char*, 4> kCancel = {"cancel", "close", "not_now", "done"};
+  static constexpr std::array<const char*, 12> kStart = {
+      "options_again", "guest",   "choose", "sign_in", "download", "try_again",
+      "play",          "browser", "update", "again",   "page",     "start"};
+  for (const char* a : kCancel)
+    if (action == a) return "cancel";
+  for (const char* a : kStart)
+    if (action == a) return "start";
+  return nullptr;
+}
+
 void Act(System& sys, const std::string& action) {
   CardScreen& s = Screen(sys);
   if (s.leaving) return;
@@ -348,9 +390,16 @@ void Act(System& sys, const std::string& action) {
   if (!svc) return;
   bool refresh = true;
   if (action == "start" || action == "options") {
-    if (s.st.State == "ready") StartSong(sys, action == "options" ? "options" : "play");
+    if (s.st.State != "ready") return;
+    PlaySound("start");
+    StartSong(sys, action == "options" ? "options" : "play");
     return;
   }
+  // A choice without an entry to choose is no press at all.
+  const bool nothing_chosen =
+      action == "choose" &&
+      !(s.chosen >= 1 && s.chosen <= static_cast<int>(s.content.chooser.size()));
+  if (const char* sound = ActionSound(action); sound && !nothing_chosen) PlaySound(sound);
   if (action == "options_again") {
     Hold(sys, "options_again");
     Draw(sys);
@@ -415,6 +464,7 @@ void Move(System& sys, int by) {
   const int focus = std::clamp(s.focus + by, 1, n);
   if (focus == s.focus) return;
   s.focus = focus;
+  PlaySound("value");
   Draw(sys);
 }
 
@@ -423,6 +473,7 @@ void Choose(System& sys, int by) {
   const int n = static_cast<int>(s.content.chooser.size());
   if (n < 2) return;
   s.chosen = (s.chosen - 1 + by + n) % n + 1;
+  PlaySound("value");
   Draw(sys);
 }
 

@@ -6,6 +6,7 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "players/option_rows.hpp"
+#include "playlinks/managed.hpp"
 #include "stage/stage_dancers.hpp"
 
 namespace qlv::playlinks {
@@ -284,7 +285,11 @@ void InstallEmbed(System& sys) {
            [&sys](PlayerNumber pn, const Value& options, const std::string& mode) {
              ApplyEmbedOptions(sys, pn, options, mode);
            },
-       .GetReplayOptions = [&sys](PlayerNumber pn) { return GetReplayOptions(sys, pn); }}));
+       .GetReplayOptions = [&sys](PlayerNumber pn) { return GetReplayOptions(sys, pn); },
+       .ApplyManagedOptions =
+           [&sys](PlayerNumber pn, const Value& rows, const std::string& action) {
+             sys.functions.call(fn::ApplyManagedOptions, pn, rows, action);
+           }}));
 }
 
 }  // namespace qlv::playlinks

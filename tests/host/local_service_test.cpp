@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host.hpp"
 #include "tests/network_wait.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
@@ -193,6 +195,48 @@ TEST_F(Realtime, AnInvalidTokenOrAddressNeverOpens) {
   far->send("x", [&](bool ok) { sent = ok; });
   ASSERT_TRUE(PumpUntil([&] { host.frame(); }, [&] { return sent.has_value(); }));
   EXPECT_FALSE(*sent);
+}
+
+// A service kept in a folder: a second run finds the accounts, the sessions (a kept sign-in is
+// confirmed), the configuration and the passes of the first; a store file that does not read
+// is never written over.
+TEST(StoredService, ASecondRunFindsTheFirstRunsStore) {
+  tests::TempFolder folder;
+  std::string token;
+  {
+    LocalService first(folder.path());
+    first.add_account({"anna", "Anna", {{"score_submit", true}}});
+    first.set_feature("anna", "online_library", true);
+    first.set_config_feature("multiplayer_lan", false);
+    first.add_pass("PASS1", "anna");
+    token = first.sign_in("anna", true);
+    const std::string gone = first.sign_in("anna");
+    first.invalidate(gone);
+  }
+  LocalService second(folder.path());
+  EXPECT_EQ(second.sessions_of("anna"), std::vector<std::string>{token});
+  Host host;
+  std::optional<HttpOutcome> got;
+  HttpRequest r{.method = "GET", .url = second.url() + "/api/v1/me"};
+  r.headers.emplace_back("Authorization", "Bearer " + token);
+  auto t = host.http.send(r, [&](const HttpOutcome& o) { got = o; });
+  ASSERT_TRUE(PumpUntil([&] { host.frame(); }, [&] { return got.has_value(); }));
+  const json me = json::parse(got->body, nullptr, false);
+  EXPECT_EQ(me["data"]["player"]["display_name"], "Anna");
+  EXPECT_EQ(me["data"]["features"], (json{{"score_submit", true}, {"online_library", true}}));
+}
+
+TEST(StoredService, AStoreThatDoesNotReadIsLeftAsItIs) {
+  tests::TempFolder folder;
+  const std::filesystem::path file = folder.path() / "store.json";
+  { std::ofstream(file) << "{\"accounts\": 3}"; }
+  {
+    LocalService service(folder.path());
+    service.add_account({"anna", "Anna", {}});
+    EXPECT_FALSE(service.sign_in("anna").empty());
+  }
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"accounts\": 3}");
 }
 
 }  // namespace

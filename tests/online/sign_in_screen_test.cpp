@@ -11,6 +11,7 @@
 
 #include "core/system.hpp"
 #include "host/local_service.hpp"
+#include "host/online_client.hpp"
 #include "host/paint/painter.hpp"
 #include "look/look.hpp"
 #include "online/accounts.hpp"
@@ -91,7 +92,44 @@ TEST_F(SignInScreenTest, ADeclinedCodeWaitsForStartAndStartAsksForANewOne) {
   EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");  // the attempt was cancelled
 }
 
+TEST_F(SignInScreenTest, AnAddTargetKeepsTheSignInWithANewProfileAndFindsItTheNextTime) {
+  const auto add_as_anna = [&] {
+    open({.add = true, .back = "ScreenTitleMenu"});
+    run_for(0.25);
+    EXPECT_TRUE(pump([&] { return code_shown(); }));
+    EXPECT_TRUE(service.approve(code(), "anna"));
+    EXPECT_TRUE(pump([&] { return status().find("Your profile") == 0; }));
+    return status();
+  };
+  EXPECT_EQ(add_as_anna(), "Your profile Anna is ready.");
+  // A new local profile keeps the sign-in; the side's own sign-in is over.
+  std::string id;
+  for (const AccountState& p : Quorlavine(sys).GetProfiles())
+    if (p.Name == "Anna") id = p.Id;
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(service.sessions_of("anna"),
+            std::vector<std::string>{Quorlavine(sys).GetProfileSessionToken(id).value_or("-")});
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  EXPECT_EQ(host.files.read("/Save/Quorlavine/RemoteProfiles/anna/kept.txt"), id + "\n");
+  EXPECT_EQ(host.files.read("/Save/Quorlavine/RemoteProfiles/anna/kept-version.txt"), "0\n");
+  ASSERT_TRUE(host.files.read(host::kKeptSignInsFile));
+  EXPECT_NE(host.files.read(host::kKeptSignInsFile)->find("\"" + id + "\""), std::string::npos);
+  EXPECT_EQ(online::LinkedName(sys, online::ProfileDir(id)), "Anna");
+  run_for(2.9);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
+  EXPECT_FALSE(host.game.is_side_joined(P1));
+
+  // The same account again: its profile here signs in by itself, the new sign-in is let go.
+  EXPECT_EQ(add_as_anna(), "Your profile Anna is already on this device, linked.");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  int annas = 0;
+  for (const AccountState& p : Quorlavine(sys).GetProfiles()) annas += p.Name == "Anna";
+  EXPECT_EQ(annas, 1);
+}
+
 TEST_F(SignInScreenTest, AnAddTargetWhoseKeepFailsLetsTheSignInGoAsItLeaves) {
+  // An account whose name would pick a folder outside the accounts' folder is not kept.
+  service.add_account({"../bo", "", nlohmann::json::object()});
   // The side was not joined: the screen joins it, signs it in to keep, and lets it go again.
   open({.add = true, .back = "ScreenTitleMenu"});
   EXPECT_EQ(text("SignIn/Explanation"),
@@ -100,9 +138,10 @@ TEST_F(SignInScreenTest, AnAddTargetWhoseKeepFailsLetsTheSignInGoAsItLeaves) {
   run_for(0.15);
   EXPECT_TRUE(host.game.is_side_joined(P1));
   ASSERT_TRUE(pump([&] { return code_shown(); }));
-  ASSERT_TRUE(service.approve(code(), "anna"));
+  ASSERT_TRUE(service.approve(code(), "../bo"));
   ASSERT_TRUE(
       pump([&] { return status().find("Press Start to try again.") != std::string::npos; }));
+  EXPECT_EQ(status(), "This device couldn't keep the sign-in.  Press Start to try again.");
   EXPECT_TRUE(Quorlavine(sys).GetAccount(P1).SignedIn());
   // Start tries keeping again with the same sign-in: no new code.
   press("Start");
@@ -113,6 +152,8 @@ TEST_F(SignInScreenTest, AnAddTargetWhoseKeepFailsLetsTheSignInGoAsItLeaves) {
   EXPECT_EQ(top_screen(), "ScreenTitleMenu");
   EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
   EXPECT_FALSE(host.game.is_side_joined(P1));
+  EXPECT_FALSE(host.files.exists("/Save/Quorlavine/bo"));
+  EXPECT_TRUE(Quorlavine(sys).GetProfiles().empty());
 }
 
 TEST_F(SignInScreenTest, NobodyToSignInFailsAtOnceEveryTime) {

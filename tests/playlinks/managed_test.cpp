@@ -64,6 +64,28 @@ TEST_F(Managed, ForcedForAStageAndTheirOwnBackAfterIt) {
   }
 }
 
+// The host's managed room: the rows forced for the next stage are put on as a gameplay screen
+// begins (the player's own captured first) and taken off as the stage ends; a stage that begins
+// again before it ended keeps the first capture, so the player's own come back.
+TEST_F(Managed, TheHostForcesRowsForOneGameplayStage) {
+  mods().SpeedModType = "X";
+  mods().SpeedMod = 2;
+  host.embed.force_next_stage(P1, J(R"({"SpeedMod": "C600"})"));
+  host.screens.set_new_screen("ScreenGameplay");
+  EXPECT_EQ(mods().SpeedModType, "C");
+  EXPECT_DOUBLE_EQ(mods().SpeedMod, 600);
+  host.embed.force_next_stage(P1, J(R"({"SpeedMod": "C450"})"));
+  host.embed.stage_begins();  // the stage again, forced anew
+  EXPECT_DOUBLE_EQ(mods().SpeedMod, 450);
+  host.embed.stage_ends();
+  EXPECT_EQ(mods().SpeedModType, "X");
+  EXPECT_DOUBLE_EQ(mods().SpeedMod, 2);
+  EXPECT_EQ(playlinks::ManagedOptionsFor(sys, P1), nullptr);
+  // The next stage is the player's own.
+  host.screens.set_new_screen("ScreenGameplay");
+  EXPECT_EQ(mods().SpeedModType, "X");
+}
+
 TEST_F(Managed, ACaptureBelongsToItsProfile) {
   act("capture");
   use("Bo");
