@@ -77,9 +77,18 @@ TEST(StageOutcome, TheStatisticsTellWhoWonWhoSurvivedAndForHowLong) {
     const std::optional<double> tug = host.gameplay.tug_life_percent_p1();
     ASSERT_EQ(tug.has_value(), c.tug_kept);
     if (tug) {
-      if (c.result1 == StageResult::Win) EXPECT_GT(*tug, 0.5);
-      if (c.result1 == StageResult::Lose) EXPECT_LT(*tug, 0.5);
-      if (c.result1 == StageResult::Draw) EXPECT_NEAR(*tug, 0.5, 1e-9);
+      const double lead = *tug - 0.5;
+      switch (c.result1) {
+        case StageResult::Win:
+          EXPECT_GT(lead, 0);
+          break;
+        case StageResult::Lose:
+          EXPECT_LT(lead, 0);
+          break;
+        case StageResult::Draw:
+          EXPECT_NEAR(lead, 0, 1e-9);
+          break;
+      }
     }
     // A player alive to the end passed the song and was alive the whole of its music.
     const double song = host.game.current_song()->music_length;
