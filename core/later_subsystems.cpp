@@ -97,6 +97,10 @@ void InstallPlayModeServices(System& sys) {
   // Without the workout mode nobody has a goal.
   f.define_default(fn::Workout::Progress, [](PlayerNumber) { return std::optional<double>(); });
   f.define_default(fn::Workout::StopCourseEarly, [] { return false; });
+  f.define_default(fn::PlayModes::IsBattle, [&sys] {
+    const PlayMode mode = sys.svc.style.play_mode();
+    return mode == PlayMode::Rave || mode == PlayMode::Battle;
+  });
   f.define_default(fn::PlayModes::IsSurvival,
                    [&sys] { return sys.svc.style.play_mode() == PlayMode::Oni; });
   f.define_default(fn::LateJoin::MostStagesLeft, [&sys] { return MostStagesLeft(sys); });

@@ -43,6 +43,8 @@ inline constexpr Overridable<bool()> LetFinishedGo{"QLV.LateJoin.LetFinishedGo"}
 inline constexpr Overridable<void()> Forget{"QLV.LateJoin.Forget"};
 }  // namespace LateJoin
 namespace PlayModes {
+// The play mode is a Battle (the engine's Rave or Battle).
+inline constexpr Overridable<bool()> IsBattle{"QLV.PlayModes.IsBattle"};
 // The play mode is the Survival course mode (the engine's Oni).
 inline constexpr Overridable<bool()> IsSurvival{"QLV.PlayModes.IsSurvival"};
 // Why a play-mode choice cannot be taken; nothing when it can.

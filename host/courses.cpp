@@ -131,6 +131,7 @@ std::optional<HostCourse> ParseCourse(std::string_view text, const std::string& 
     problem = "a course needs a song";
     return std::nullopt;
   }
+  course.estimated_stages = static_cast<int>(course.entries.size());
   return course;
 }
 

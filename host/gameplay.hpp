@@ -43,9 +43,10 @@ class HostGameplay : public Gameplay {
   const Song* next_course_song() const override { return next_course_song_; }
   void set_next_course_song(const Song* song) { next_course_song_ = song; }
 
-  // The Battle's state, answered while a Battle's stage is played (the gameplay screen keeps it).
+  // The Battle's state, answered while a Battle's stage is played (the gameplay screen keeps it);
+  // the tug's share is answered on after the stage ended, until another stage begins.
   std::optional<double> tug_life_percent_p1() const override {
-    return battle_on_ ? std::optional<double>(battle_.tug_p1()) : std::nullopt;
+    return battle_on_ || battle_ended_ ? std::optional<double>(battle_.tug_p1()) : std::nullopt;
   }
   double attack_level(PlayerNumber pn) const override { return battle_on_ ? battle_.level(pn) : 0; }
   const std::vector<ActiveAttack>* active_attacks(PlayerNumber pn) const override {
@@ -54,7 +55,16 @@ class HostGameplay : public Gameplay {
   bool has_tug_life() const override { return true; }
   bool has_active_attacks() const override { return true; }
   BattleState& battle() { return battle_; }
-  void set_battle_on(bool on) { battle_on_ = on; }
+  // A stage begins, a Battle's or not.
+  void set_battle_on(bool on) {
+    battle_on_ = on;
+    battle_ended_ = false;
+  }
+  // The stage's screen ended: the tug stands where it was, the meters and attacks are over.
+  void end_battle() {
+    battle_ended_ = battle_on_ || battle_ended_;
+    battle_on_ = false;
+  }
 
   // What the gameplay screen keeps: a meter per player while it is up, nothing else.
   void set_life(PlayerNumber pn, std::optional<double> life) { life_[idx(pn)] = life; }
@@ -98,7 +108,7 @@ class HostGameplay : public Gameplay {
   std::optional<bool> gave_up_;
   const Song* next_course_song_ = nullptr;
   BattleState battle_;
-  bool battle_on_ = false;
+  bool battle_on_ = false, battle_ended_ = false;
   std::vector<Explosion> explosions_;
   std::array<BeatBars, 2> beat_bars_{};
   ListenerLists<std::string, PlayerGraphicFactory> graphics_;

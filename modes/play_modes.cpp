@@ -214,6 +214,7 @@ std::string AttackName(const std::optional<std::string>& modifiers) {
 
 void DefinePlayModes(System& sys) {
   FunctionRegistry& f = sys.functions;
+  f.define(fn::PlayModes::IsBattle, [&sys] { return IsBattle(sys); });
   f.define(fn::PlayModes::IsSurvival, [&sys] { return IsSurvival(sys); });
   f.define(fn::PlayModes::Unavailable,
            [&sys](const std::string& choice) { return Unavailable(sys, choice); });

@@ -119,6 +119,8 @@ struct Course {
   // In a Survival course, the seconds each entry adds to the clock as its song starts, one per
   // entry in order (an entry past the list adds none).
   std::vector<double> gain_seconds;
+  // The stages the course is counted as before a trail is made of it (its entries); 0 unknown.
+  int estimated_stages = 0;
 };
 
 // A course as one player plays it: its songs in order, each with the player's chart.

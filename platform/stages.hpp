@@ -35,6 +35,9 @@ struct LifeSample {
   friend bool operator==(const LifeSample&, const LifeSample&) = default;
 };
 
+// How a Battle's stage came out for one side.
+enum class StageResult { Draw, Win, Lose };
+
 // One player's statistics of the stage being played or just played.
 struct PlayerStageStats {
   TapCounts tap_note_scores;      // W1..W5, Miss, HitMine, ...
@@ -71,6 +74,12 @@ struct PlayerStageStats {
   bool disqualified = false;
   // In a Survival course, the seconds the player has left on the time life meter; 0 otherwise.
   double life_remaining_seconds = 0;
+  // The seconds the player stayed alive while the stage's music played (a course's songs
+  // together), and the songs they came to the end of alive.
+  double alive_seconds = 0;
+  int songs_passed = 0;
+  // In a Battle, how the stage came out for this side once it ended; a draw otherwise.
+  StageResult stage_result = StageResult::Draw;
   int tap_count(TapResult judgment) const { return tap_note_scores[judgment]; }
 };
 

@@ -19,6 +19,7 @@
 #include "results/high_scores_pane.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/lower_half.hpp"
+#include "results/mode_result.hpp"
 #include "results/online_cards.hpp"
 #include "results/online_pane.hpp"
 #include "results/panes.hpp"
@@ -307,6 +308,7 @@ void InstallResultsScreen(System& sys) {
   DefineTimingPane(sys);
   DefineOnlinePane(sys);
   DefineFooterLine(sys);
+  DefineModeResult(sys);
   DefineTestInputPane(sys);
   DefineStandingsPane(sys);
   DefineOnlineCards(sys);

@@ -1,6 +1,7 @@
 #include "stage/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "stage/legacy_backgrounds.hpp"
 #include "stage/menu_background.hpp"
 #include "stage/song_seams.hpp"
 #include "stage/stage3d.hpp"
@@ -25,6 +26,9 @@ void RegisterStageLoadSteps(System& sys) {
                      Stage::AddStageDanceRow);
   // The 3D stage behind the notes, where the engine has the Stage display class.
   sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "Stage3D", Stage::DefineStage3D);
+  // The older visual styles' background layers, defined as graphics for whatever loads them.
+  sys.load_steps.add(Subsystem::Stage, LoadPhase::Definitions, "LegacyBackgrounds",
+                     Stage::Legacy::DefineLegacyBackgrounds);
   sys.load_steps.add(Subsystem::Stage, LoadPhase::Screens, "SongSeams", Stage::InstallSongSeams,
                      Repeat::Once);
 }

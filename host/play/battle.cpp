@@ -89,6 +89,13 @@ std::optional<BattleState::Launch> BattleState::judged(PlayerNumber pn, const Ju
   return launch;
 }
 
+StageResult BattleState::result(PlayerNumber pn) const {
+  // Equal pulls one way and the other may leave a rounding's trace.
+  constexpr double kEven = 1e-9;
+  const double lead = pn == PlayerNumber::P1 ? tug_p1_ - 0.5 : 0.5 - tug_p1_;
+  return lead > kEven ? StageResult::Win : lead < -kEven ? StageResult::Lose : StageResult::Draw;
+}
+
 void BattleState::advance(double dt) {
   for (PlayerNumber pn : kPlayers) {
     std::vector<ActiveAttack>& list = attacks_[idx(pn)];

@@ -11,6 +11,7 @@
 
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "platform/stages.hpp"
 
 namespace qlv::host {
 
@@ -30,6 +31,9 @@ class BattleState {
   };
   // A judgment of the side: the tug and the meter move; an attack when the meter passes a level.
   std::optional<Launch> judged(PlayerNumber pn, const JudgmentEvent& e);
+  // How the stage came out for the side as it stands: the side holding more of the tug wins;
+  // a tug back at half (the pulls of equal judgments cancelling) is a draw.
+  StageResult result(PlayerNumber pn) const;
   // The attacks' seconds run down; one more than a second past its end is no longer listed.
   void advance(double dt);
   // Counts the changes of the attacks in force on the side: one landing, one running out.

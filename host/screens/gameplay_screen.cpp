@@ -62,7 +62,7 @@ void GameplayScreen::begin() {
   ending_ = manager_.add_screen_end_listener([this](const std::string& screen, bool went_back) {
     if (screen != screen_name()) return;
     parts_.sync.song_ended();
-    parts_.gameplay.set_battle_on(false);
+    parts_.gameplay.end_battle();
     // The attacks end with the song: each side's current options are the song's again.
     for (const auto& slot : players_)
       if (slot && slot->attacks_seen >= 0)
@@ -356,6 +356,8 @@ void GameplayScreen::update(double dt) {
   parts_.game.set_music_seconds(music_seconds_);
   if (music_seconds_ >= 0) {
     parts_.game.add_stage_seconds(dt);
+    for (auto& slot : players_)
+      if (slot && !slot->score.dead()) slot->score.stats().alive_seconds += dt;
     run_clocks(dt);
     if (battle_) parts_.gameplay.battle().advance(dt);
   }
@@ -372,6 +374,9 @@ void GameplayScreen::update(double dt) {
   }
   if (judged && routine_) tally_routine();
   if (music_seconds_ + 1e-9 < end_second_ && (anyone_alive || !anyone)) return;
+  // The song is over: everyone still alive passed it.
+  for (auto& slot : players_)
+    if (slot && !slot->score.dead()) ++slot->score.stats().songs_passed;
   // The screen configuration may end a course after this song (a workout's goals all met).
   const bool stop = manager_.config().boolean(screen_name(), "StopCourseEarly");
   if (anyone_alive && !stop && course_->begin_change(layer(ScreenLayer::NextCourseSong), played()))
@@ -538,6 +543,9 @@ void GameplayScreen::scroll(Player& p) {
 void GameplayScreen::finish() {
   parts_.sync.song_ended();
   if (routine_) tally_routine();
+  if (battle_)
+    for (PlayerNumber pn : kPlayers)
+      parts_.game.mutable_stage_stats(pn).stage_result = parts_.gameplay.battle().result(pn);
   parts_.profiles.count_song_played();
   parts_.game.end_stage();
 }
