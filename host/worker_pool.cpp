@@ -85,9 +85,10 @@ class Pool {
       std::shared_ptr<Batch> batch;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stopping_ || Open() != nullptr; });
+        // The batch is taken as it is found: its jobs are taken without the lock, so another
+        // look could find it done.
+        wake_.wait(lock, [&] { return stopping_ || (batch = Open()) != nullptr; });
         if (stopping_) return;
-        batch = Open();
       }
       batch->work();
     }
