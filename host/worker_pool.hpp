@@ -9,7 +9,9 @@
 namespace qlv::host {
 
 // Runs job(0) ... job(count - 1), spread over the machine's cores (the calling thread takes its
-// share), and returns once every one has run. Jobs must not touch what another job touches
+// share), and returns once every one has run; a job that threw is rethrown then. The threads are
+// started on the first call and kept; calls from several threads, and from inside a job, may
+// overlap. Jobs must not touch what another job touches
 // unless it is read-only; each job's result goes into a slot of its own.
 void RunOnWorkers(std::size_t count, const std::function<void(std::size_t)>& job);
 

@@ -170,14 +170,16 @@ SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
   letters_.reserve(songs.size());
   text_.reserve(songs.size() * 48);
   pairs_.resize(stride_ * kPairWords);
-  std::string last_group;
+  std::string_view last_group;
+  const std::string_view type(steps_type);
   for (const Song* song : songs) {
     Entry e;
     bool playable = false;
     for (const Steps& st : song->steps) {
-      if (st.steps_type != steps_type) continue;
+      if (std::string_view(st.steps_type) != type) continue;
       playable = true;
-      if (st.difficulty != "Difficulty_Edit" && st.meter >= 0 && st.meter <= kMostLevel)
+      if (std::string_view(st.difficulty) != "Difficulty_Edit" && st.meter >= 0 &&
+          st.meter <= kMostLevel)
         e.levels |= std::uint64_t{1} << st.meter;
     }
     if (!playable) continue;
@@ -193,7 +195,7 @@ SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
     letters_.push_back(Sign(std::string_view(text_).substr(begin), pairs));
     for (std::size_t w = 0; w < kPairWords; ++w) pairs_[w * stride_ + index] = pairs[w];
     // Songs of a pack stand together in the list: a new pack name only when it changes.
-    if (packs_.empty() || song->group != last_group) {
+    if (packs_.empty() || std::string_view(song->group) != last_group) {
       last_group = song->group;
       packs_.push_back(FoldForSearch(song->group));
       pack_first_.push_back(index);
@@ -331,6 +333,23 @@ std::vector<const Song*> SongSearchIndex::search(const Query& q,
     }
   };
 
+  if (title.exact && !q.pack && !q.level && !q.bpm_tier) {
+    // One letter of its own bit alone: the signatures tell. They are counted first, so that the
+    // list is made once at its size, then copied without a branch on each entry: every entry is
+    // written at the list's end, which moves on only past one that holds the letter.
+    const std::uint64_t letter = title.letters;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) count += (letters_[i] & letter) != 0;
+    const std::size_t want = std::min(count, most);
+    found.resize(want + 1);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n && k < want; ++i) {
+      found[k] = songs_[i];
+      k += (letters_[i] & letter) != 0;
+    }
+    found.resize(want);
+    return found;
+  }
   if (!has_title || title.exact || fewest * 16 <= n) {
     each(from, [&](std::size_t i) {
       if (has_title && !holds_title(i, title)) return false;

@@ -217,6 +217,7 @@ TEST(SearchGenerated, EverySearchAgreesWithATestOfEverySong) {
                            "/storm",
                            "[10]",
                            "e",
+                           "7",
                            "ra",
                            "CAFÉ",
                            "ÜBER",
