@@ -51,16 +51,114 @@ std::string CheckLightbox(const std::vector<std::string>& a) {
   return "unknown lightbox command: " + what;
 }
 
+bool IsInputKind(const std::string& kind) {
+  for (const char* k : {"gamepad", "joystick", "keyboard", "mouse", "remote", "tablet", "input"})
+    if (kind == k) return true;
+  return false;
+}
+
+std::string CheckBluetooth(const std::vector<std::string>& a) {
+  const std::string& what = a[0];
+  if (what == "device") {
+    if (a.size() < 5 || a.size() > 6)
+      return "bluetooth device needs an address, a kind, a family and a signal";
+    if (a[4] != "-" && !Percent(a[4])) return "a signal is a whole percent or -: " + a[4];
+    return "";
+  }
+  if (what == "code") {
+    if (a.size() != 4) return "bluetooth code needs an address, type, pin or show, and the code";
+    return a[2] == "type" || a[2] == "pin" || a[2] == "show" ? "" : "a code is type, pin or show";
+  }
+  if (what == "battery") {
+    if (a.size() != 3) return "bluetooth battery needs an address and a percent";
+    return a[2] == "-" || Percent(a[2]) ? "" : "a battery is a whole percent or -: " + a[2];
+  }
+  if (what == "controller")
+    return a.size() == 3 ? "" : "bluetooth controller needs a name and a device";
+  if (what == "gone" || what == "wake" || what == "lost" || what == "paired" || what == "place" ||
+      what == "error")
+    return a.size() == 2 ? "" : "bluetooth " + what + " needs one argument";
+  if (what == "answer")
+    return a.size() == 2 && (a[1] == "paired" || a[1] == "declined" || a[1] == "failed")
+               ? ""
+               : "bluetooth answer needs paired, declined or failed";
+  if (what == "available" || what == "adapter" || what == "power" || what == "blocked" ||
+      what == "permission" || what == "pairs" || what == "scan" || what == "settings" ||
+      what == "asks" || what == "turnon")
+    return a.size() == 2 && OnOff(a[1]) ? "" : "bluetooth " + what + " needs on or off";
+  return "unknown bluetooth command: " + what;
+}
+
+std::optional<std::string> RunBluetooth(host::HostBluetooth& bt,
+                                        const std::vector<std::string>& a) {
+  const std::string& what = a[0];
+  const bool on = a.size() > 1 && a[1] == "on";
+  if (what == "device") {
+    BluetoothDevice d;
+    d.Address = a[1];
+    d.Kind = a[2];
+    d.Family = a[3] == "-" ? "" : a[3];
+    d.Signal = a[4] == "-" ? -1 : *Percent(a[4]);
+    d.Name = a.size() > 5 ? a[5] : "";
+    d.Input = IsInputKind(d.Kind);
+    bt.add_device(d);
+  } else if (what == "code") {
+    bt.set_code(a[1], a[2], a[3]);
+  } else if (what == "battery") {
+    bt.set_battery(a[1], a[2] == "-" ? -1 : *Percent(a[2]));
+  } else if (what == "controller") {
+    bt.add_controller(a[1], a[2]);
+  } else if (what == "gone") {
+    bt.remove_device(a[1]);
+  } else if (what == "wake") {
+    bt.wake(a[1]);
+  } else if (what == "lost") {
+    bt.lose(a[1]);
+  } else if (what == "paired") {
+    bt.set_paired(a[1]);
+  } else if (what == "answer") {
+    bt.set_pair_answer(a[1]);
+  } else if (what == "error") {
+    bt.set_error(a[1] == "-" ? "" : a[1]);
+  } else if (what == "available") {
+    bt.set_available(on);
+  } else if (what == "adapter") {
+    bt.set_adapter(on);
+  } else if (what == "power") {
+    bt.set_powered(on);
+  } else if (what == "blocked") {
+    bt.set_blocked(on);
+  } else if (what == "permission") {
+    bt.set_permission(on);
+    bt.set_grants_permission(on);
+  } else if (what == "pairs") {
+    bt.set_pairing_takes(on);
+  } else {
+    BluetoothAbilities ab = bt.GetAbilities();
+    if (what == "place") ab.SettingsPlace = a[1] == "-" ? "" : a[1];
+    if (what == "scan") ab.Scan = on;
+    if (what == "settings") ab.SystemSettings = on;
+    if (what == "asks") ab.PairsInBackground = on;
+    if (what == "turnon") {
+      ab.Power = !on;
+      ab.TurnOn = on;
+    }
+    bt.set_abilities(ab);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsDeviceCommand(const std::string& name) {
-  return name == "wifi" || name == "theme" || name == "lightbox";
+  return name == "wifi" || name == "theme" || name == "lightbox" || name == "bluetooth";
 }
 
 std::string CheckDeviceCommand(const std::string& name, const std::vector<std::string>& args) {
   if (args.empty()) return name + " needs what to change";
   if (name == "wifi") return CheckWifi(args);
   if (name == "lightbox") return CheckLightbox(args);
+  if (name == "bluetooth") return CheckBluetooth(args);
   if (name == "theme")
     return args.size() == 2 && args[0] == "install" ? "" : "theme needs install and a name";
   return "unknown command: " + name;
@@ -72,6 +170,7 @@ std::optional<std::string> RunDeviceCommand(host::Host& host, const std::string&
     host.theme.add_theme(a[1]);
     return std::nullopt;
   }
+  if (name == "bluetooth") return RunBluetooth(host.bluetooth, a);
   const std::string& what = a[0];
   const bool on = a.size() > 1 && a[1] == "on";
   if (name == "lightbox") {

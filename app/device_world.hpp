@@ -11,6 +11,16 @@
 //   lightbox usb|wifi <where> | none                         the lightbox's link
 //   lightbox busy <game>|off                                 another game drawing on it
 //   lightbox joins|engine on|off                             a join takes; lightboxes at all
+//   bluetooth device <address> <kind> <family>|- <signal>|- [<name>]   a device in range
+//   bluetooth code <address> type|pin|show <code>           the code it asks for as it pairs
+//   bluetooth gone|wake|lost|paired <address>               out of range; connects by itself;
+//                                                           its link drops; paired already
+//   bluetooth battery <address> <percent>|-
+//   bluetooth controller <name> <device>                    a controller of another driver
+//   bluetooth available|adapter|power|blocked|permission|pairs|scan|settings|asks|turnon on|off
+//   bluetooth place <text>|-                                where the system's settings keep it
+//   bluetooth answer paired|declined|failed                 the system's question's outcome
+//   bluetooth error <text>                                  a standing error ("-" for none)
 //   theme install <name>                                     another theme the engine offers
 
 #include <optional>

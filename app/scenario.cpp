@@ -388,6 +388,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"wifi", {1, 5, [](const auto& a) { return CheckDeviceCommand("wifi", a); }}},
       {"theme", {1, 2, [](const auto& a) { return CheckDeviceCommand("theme", a); }}},
       {"lightbox", {1, 2, [](const auto& a) { return CheckDeviceCommand("lightbox", a); }}},
+      {"bluetooth", {1, 6, [](const auto& a) { return CheckDeviceCommand("bluetooth", a); }}},
       // Play links and the website's embedded game (app/scenario_play_links.hpp).
       {"playlinks", {0, 0, nullptr}},
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},

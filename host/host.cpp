@@ -69,6 +69,7 @@ Host::Host(HostOptions options)
     websockets.deliver();
     quorlavine.advance(dt);
     wifi.advance(dt);
+    bluetooth.advance(dt);
     lights.advance(dt);
     playlinks.advance(dt);
   });

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "host/bluetooth.hpp"
 #include "host/calendar.hpp"
 #include "host/card_readers.hpp"
 #include "host/clock.hpp"
@@ -146,6 +147,7 @@ class Host {
                                [this](const std::string& name) { return profiles.create(name); }}};
   // The native device services over the scripted world of a scenario.
   HostWifi wifi{messages};
+  HostBluetooth bluetooth{messages};
   // The play-link service (a link reaches it through open()).
   HostPlayLinks playlinks{{http, files, songs, messages, game, screens, quorlavine, engine, log}};
   // The embedding host of the website's game; a page's game once embed.set_mode(...).

@@ -1,6 +1,7 @@
 #include "operator/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "operator/bluetooth_page.hpp"
 #include "operator/lightbox_page.hpp"
 #include "operator/menu_screens.hpp"
 #include "operator/operator_rows.hpp"
@@ -26,6 +27,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      PromptPanel::InstallPromptPanel, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "ThemePrompt",
                      ThemePrompt::InstallThemePrompt, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "BluetoothPage",
+                     BluetoothPage::InstallBluetoothPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "LightboxPage",
                      LightboxPage::InstallLightboxPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",

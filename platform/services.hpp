@@ -2,6 +2,7 @@
 // Every platform service the system uses, handed to it once at load. Optional services are
 // null pointers on a build without them.
 
+#include "platform/bluetooth.hpp"
 #include "platform/calendar.hpp"
 #include "platform/card_readers.hpp"
 #include "platform/clock.hpp"
@@ -116,6 +117,7 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(OnlineClient, quorlavine)              /* no online-service client */      \
   QLV_OPTIONAL_SERVICE(Multiplayer, multiplayer)              /* no play-together sessions */     \
   QLV_OPTIONAL_SERVICE(Wifi, wifi)                            /* no native Wi-Fi service */       \
+  QLV_OPTIONAL_SERVICE(Bluetooth, bluetooth)                  /* no native Bluetooth service */   \
   QLV_OPTIONAL_SERVICE(PlayLinkService, playlinks)            /* no play links */                 \
   QLV_OPTIONAL_SERVICE(EmbedHost, embed)                      /* not embedded in a page */
 
