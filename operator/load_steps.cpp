@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "operator/lightbox_page.hpp"
+#include "operator/memory_cards_page.hpp"
 #include "operator/menu_screens.hpp"
 #include "operator/operator_rows.hpp"
 #include "operator/prompt_panel.hpp"
@@ -28,6 +29,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      ThemePrompt::InstallThemePrompt, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "LightboxPage",
                      LightboxPage::InstallLightboxPage, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MemoryCardsPage",
+                     MemoryCardsPage::InstallMemoryCardsPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
                      InputTest::InstallInputTest, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "TestPatterns",
