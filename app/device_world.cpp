@@ -1,6 +1,7 @@
 #include "app/device_world.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "host/host.hpp"
 
@@ -144,6 +145,53 @@ std::optional<std::string> RunBluetooth(host::HostBluetooth& bt,
       ab.TurnOn = on;
     }
     bt.set_abilities(ab);
+// A stick's port as written: "-" for one that cannot be told.
+std::string PortKey(const std::string& s) {
+  return s == "-" ? "" : s;
+}
+
+std::string CheckStick(const std::vector<std::string>& a) {
+  const std::string& what = a[0];
+  if (what == "plug") {
+    if (a.size() < 3 || a.size() > 5)
+      return "stick plug needs a port, a folder and at most a maker and a product";
+    const std::filesystem::path folder(a[2]);
+    if (folder.is_absolute() || std::any_of(folder.begin(), folder.end(), [](const auto& part) {
+          return part == ".." || part == ".";
+        }))
+      return "a stick's folder must lie in the scenario's folder: " + a[2];
+    return "";
+  }
+  if (what == "pull") return a.size() == 2 ? "" : "stick pull needs a port";
+  if (what == "state") {
+    if (a.size() < 3 || a.size() > 4) return "stick state needs a port and a state";
+    if (a[2] != "ready" && a[2] != "checking" && a[2] != "error")
+      return "a stick is ready, checking or error: " + a[2];
+    return a.size() == 4 && a[2] != "error" ? "only an error has a code" : "";
+  }
+  if (what == "problem") return a.size() == 2 ? "" : "stick problem needs a code or -";
+  if (what == "slots") return a.size() == 2 && OnOff(a[1]) ? "" : "stick slots needs on or off";
+  return "unknown stick command: " + what;
+}
+
+std::optional<std::string> RunStick(host::Host& host, const std::vector<std::string>& a,
+                                    const std::string& folder) {
+  host::HostMemoryCards& cards = host.memory_cards;
+  const std::string& what = a[0];
+  if (what == "plug") {
+    const std::filesystem::path dir = std::filesystem::path(folder) / a[2];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return "no stick folder " + dir.string();
+    cards.plug(PortKey(a[1]), dir, a.size() > 3 ? a[3] : "", a.size() > 4 ? a[4] : "");
+  } else if (what == "pull") {
+    if (!cards.pull(PortKey(a[1]))) return "no stick in port " + a[1];
+  } else if (what == "state") {
+    if (!cards.set_state(PortKey(a[1]), a[2], a.size() > 3 ? a[3] : ""))
+      return "no stick in port " + a[1];
+  } else if (what == "problem") {
+    cards.set_problem(a[1] == "-" ? "" : a[1]);
+  } else if (what == "slots") {
+    cards.set_has_slots(a[1] == "on");
   }
   return std::nullopt;
 }
@@ -151,7 +199,8 @@ std::optional<std::string> RunBluetooth(host::HostBluetooth& bt,
 }  // namespace
 
 bool IsDeviceCommand(const std::string& name) {
-  return name == "wifi" || name == "theme" || name == "lightbox" || name == "bluetooth";
+  return name == "wifi" || name == "theme" || name == "lightbox" || name == "bluetooth" ||
+         name == "stick";
 }
 
 std::string CheckDeviceCommand(const std::string& name, const std::vector<std::string>& args) {
@@ -159,13 +208,16 @@ std::string CheckDeviceCommand(const std::string& name, const std::vector<std::s
   if (name == "wifi") return CheckWifi(args);
   if (name == "lightbox") return CheckLightbox(args);
   if (name == "bluetooth") return CheckBluetooth(args);
+  if (name == "stick") return CheckStick(args);
   if (name == "theme")
     return args.size() == 2 && args[0] == "install" ? "" : "theme needs install and a name";
   return "unknown command: " + name;
 }
 
 std::optional<std::string> RunDeviceCommand(host::Host& host, const std::string& name,
-                                            const std::vector<std::string>& a) {
+                                            const std::vector<std::string>& a,
+                                            const std::string& folder) {
+  if (name == "stick") return RunStick(host, a, folder);
   if (name == "theme") {
     host.theme.add_theme(a[1]);
     return std::nullopt;

@@ -22,6 +22,12 @@
 //   bluetooth answer paired|declined|failed                 the system's question's outcome
 //   bluetooth error <text>                                  a standing error ("-" for none)
 //   theme install <name>                                     another theme the engine offers
+//   stick plug <port>|- <folder> [<vendor> [<product>]]      a USB stick from a folder beside
+//                                                            the scenario ("-": a port unknown)
+//   stick pull <port>|-                                      the latest stick in it comes out
+//   stick state <port>|- ready|checking|error [<code>]       how the latest stick in it reads
+//   stick problem <code>|-                                   the stick poll's problem
+//   stick slots on|off                                       whether the engine has slots
 
 #include <optional>
 #include <string>
@@ -36,8 +42,10 @@ namespace qlv::app {
 bool IsDeviceCommand(const std::string& name);
 // What is wrong with the command's arguments; empty when nothing is.
 std::string CheckDeviceCommand(const std::string& name, const std::vector<std::string>& args);
-// Carries the command out; what went wrong, when something did.
+// Carries the command out (a stick's folder is looked for in `folder`, the scenario's); what
+// went wrong, when something did.
 std::optional<std::string> RunDeviceCommand(host::Host& host, const std::string& name,
-                                            const std::vector<std::string>& args);
+                                            const std::vector<std::string>& args,
+                                            const std::string& folder = {});
 
 }  // namespace qlv::app

@@ -389,6 +389,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"theme", {1, 2, [](const auto& a) { return CheckDeviceCommand("theme", a); }}},
       {"lightbox", {1, 2, [](const auto& a) { return CheckDeviceCommand("lightbox", a); }}},
       {"bluetooth", {1, 6, [](const auto& a) { return CheckDeviceCommand("bluetooth", a); }}},
+      {"stick", {2, 5, [](const auto& a) { return CheckDeviceCommand("stick", a); }}},
       // Play links and the website's embedded game (app/scenario_play_links.hpp).
       {"playlinks", {0, 0, nullptr}},
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
@@ -820,7 +821,9 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
                c.name == "remoteprofiles") {
       if (auto problem = RunServiceCommand(c, session)) fail(c, *problem);
     } else if (IsDeviceCommand(c.name)) {
-      if (auto problem = RunDeviceCommand(host, c.name, a)) fail(c, *problem);
+      if (auto problem = RunDeviceCommand(
+              host, c.name, a, std::filesystem::path(scenario.file).parent_path().string()))
+        fail(c, *problem);
     }
   }
   ensure_started();

@@ -71,6 +71,7 @@ Host::Host(HostOptions options)
     wifi.advance(dt);
     bluetooth.advance(dt);
     lights.advance(dt);
+    memory_cards.advance();
     playlinks.advance(dt);
   });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
@@ -173,12 +174,12 @@ Host::~Host() {
 // Every service is the host's object of the member's name (an optional one by its address),
 // but for these: the current game's concerns are one object, the package service is offered
 // once enabled (so are the online-service client and the session service), and the host has no
-// controllers list and reads no memory cards.
+// controllers list.
 Services Host::services() {
   HostGameState &players = game, &machine = game, &style = game, &stages = game, &selection = game,
                 &options = game, &position = game, &env = game;
   HostPackageService* const packages = packages_enabled_ ? &this->packages : nullptr;
-  constexpr std::nullptr_t controllers = nullptr, memory_cards = nullptr;
+  constexpr std::nullptr_t controllers = nullptr;
   HostMultiplayer* const multiplayer = multiplayer_enabled_ ? &this->multiplayer : nullptr;
   HostOnlineClient* const quorlavine = online_enabled_ ? &this->quorlavine : nullptr;
 #define QLV_OFFER(Type, member) .member = member,

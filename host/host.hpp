@@ -24,6 +24,7 @@
 #include "host/input.hpp"
 #include "host/lights.hpp"
 #include "host/log.hpp"
+#include "host/memory_cards.hpp"
 #include "host/menu_timer.hpp"
 #include "host/message_bus.hpp"
 #include "host/multiplayer.hpp"
@@ -148,6 +149,8 @@ class Host {
   // The native device services over the scripted world of a scenario.
   HostWifi wifi{messages};
   HostBluetooth bluetooth{messages};
+  // USB sticks as memory cards, plugged into ports by the same world.
+  HostMemoryCards memory_cards{files, profiles, prefs, messages};
   // The play-link service (a link reaches it through open()).
   HostPlayLinks playlinks{{http, files, songs, messages, game, screens, quorlavine, engine, log}};
   // The embedding host of the website's game; a page's game once embed.set_mode(...).

@@ -107,6 +107,29 @@ bool UsableDisplayName(const std::string& name) {
   return !name.empty() && name.find_first_of("\r\n") == std::string::npos;
 }
 
+// A profile folder's files as `read` gives them by name.
+template <typename Read>
+ProfileInfo ReadProfileFiles(const std::string& dir, const Read& read) {
+  ProfileInfo info;
+  info.persistent = true;
+  info.dir = dir;
+  if (auto text = read("Editable.ini")) {
+    const RawIniSections ini = ParseRawIni(*text);
+    info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
+    info.guid = IniText(ini, "Editable", "Guid");
+    info.workout = ReadWorkout(ini);
+    // Only a ranking name is taken up; anything else reads as none.
+    const std::string last = IniText(ini, "Editable", "LastUsedHighScoreName");
+    if (IsRankingName(last)) info.last_used_high_score_name = last;
+  }
+  if (auto text = read(kStats)) {
+    const RawIniSections stats = ParseRawIni(*text);
+    info.total_songs = SongCount(IniText(stats, "General", "TotalSongsPlayed")).value_or(0);
+    info.calories_today = Calories(IniText(stats, "General", "CaloriesBurnedToday"));
+  }
+  return info;
+}
+
 }  // namespace
 
 HostProfiles::HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& log)
@@ -131,29 +154,18 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
       if (fd >= 0) text = ReadRegularFileIn(fd, name, &link);
       return fd < 0 || link ? files_.read(dir + name) : text;
     };
-    ProfileInfo info;
-    info.persistent = true;
-    info.dir = dir;
+    ProfileInfo info = ReadProfileFiles(dir, read);
     info.id = id;
-    if (auto text = read("Editable.ini")) {
-      const RawIniSections ini = ParseRawIni(*text);
-      info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
-      info.guid = IniText(ini, "Editable", "Guid");
-      info.workout = ReadWorkout(ini);
-      // Only a ranking name is taken up; anything else reads as none.
-      const std::string last = IniText(ini, "Editable", "LastUsedHighScoreName");
-      if (IsRankingName(last)) info.last_used_high_score_name = last;
-    }
-    if (auto text = read(kStats)) {
-      const RawIniSections stats = ParseRawIni(*text);
-      info.total_songs = SongCount(IniText(stats, "General", "TotalSongsPlayed")).value_or(0);
-      info.calories_today = Calories(IniText(stats, "General", "CaloriesBurnedToday"));
-    }
     if (fd >= 0) ::close(fd);
     out.push_back(std::move(info));
   }
   if (root_fd >= 0) ::close(root_fd);
   return out;
+}
+
+std::optional<ProfileInfo> HostProfiles::read_profile(const std::string& dir) const {
+  if (!files_.is_dir(dir)) return std::nullopt;
+  return ReadProfileFiles(dir, [&](const std::string& name) { return files_.read(dir + name); });
 }
 
 ProfileInfo HostProfiles::machine_profile() const {

@@ -35,6 +35,9 @@ class HostProfiles : public Profiles {
   bool save_player_profiles() override { return save_players(); }
   [[nodiscard]] Subscription set_hooks(ProfileHooks hooks) override;
 
+  // The profile in a folder of the file system ("/Sticks/1/Profile/"), read the checked way,
+  // as every local profile's files are; nothing when there is no such folder.
+  std::optional<ProfileInfo> read_profile(const std::string& dir) const;
   // The local profile of that display name (normalised), made when there is none; nothing when
   // the name cannot be a display name (empty, a line break) or the folder cannot be written.
   std::optional<ProfileInfo> find_or_create(const std::string& display_name);

@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "operator/bluetooth_page.hpp"
 #include "operator/lightbox_page.hpp"
+#include "operator/memory_cards_page.hpp"
 #include "operator/menu_screens.hpp"
 #include "operator/operator_rows.hpp"
 #include "operator/prompt_panel.hpp"
@@ -31,6 +32,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      BluetoothPage::InstallBluetoothPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "LightboxPage",
                      LightboxPage::InstallLightboxPage, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MemoryCardsPage",
+                     MemoryCardsPage::InstallMemoryCardsPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
                      InputTest::InstallInputTest, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "TestPatterns",

@@ -1,0 +1,321 @@
+#include "operator/memory_cards_page.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+#include <optional>
+
+#include "core/system.hpp"
+#include "core/typed_reads.hpp"
+#include "look/look.hpp"
+#include "operator/device_page.hpp"
+#include "platform/preferences.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
+#include "scene/frame.hpp"
+#include "scene/sound.hpp"
+
+namespace qlv::MemoryCardsPage {
+
+using DevicePage::Accent;
+using DevicePage::Action;
+using DevicePage::Dim;
+using DevicePage::Info;
+using DevicePage::Warn;
+using Look::ListRow;
+
+namespace {
+
+constexpr const char* kScreen = "ScreenQuorlavineMemoryCards";
+constexpr const char* kMenu = "ScreenOptionsService";
+constexpr const char* kSongs = "ScreenUSBProfileOptions";
+constexpr const char* kDot = " \xC2\xB7 ";
+constexpr const char* kIndent = "      ";
+
+constexpr PlayerNumber kPlayers[] = {PlayerNumber::P1, PlayerNumber::P2};
+
+std::string S(const System& sys, const std::string& key) {
+  return sys.svc.theme.get_string(kScreen, key);
+}
+
+std::string S(const System& sys, const std::string& key, const std::string& fill) {
+  return FormatPrintf(S(sys, key), {Value(fill)});
+}
+
+int Index(PlayerNumber pn) {
+  return pn == PlayerNumber::P2 ? 1 : 0;
+}
+
+std::string PlayerName(const System& sys, PlayerNumber pn) {
+  return S(sys, pn == PlayerNumber::P2 ? "Player2" : "Player1");
+}
+
+std::string Trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& start) {
+  return text.size() >= start.size() &&
+         std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+enum class View { Main, SetUp };
+enum class Step { P1, P2, Done };
+
+struct Page {
+  explicit Page(System& s) : sys(s) {}
+  System& sys;
+  bool has_slots = false;
+  StorageDevices poll;
+  View view = View::Main;
+  Step step = Step::P1;
+  double mark = 0;
+  std::array<std::string, 2> before;
+  std::optional<std::string> notice;
+  std::shared_ptr<scene::Frame*> list = std::make_shared<scene::Frame*>(nullptr);
+  scene::Sound* start_sound = nullptr;
+
+  MemoryCards* cards() const { return sys.svc.memory_cards; }
+  StoragePort slot(PlayerNumber pn) const {
+    std::optional<StoragePort> port = cards()->GetSlot(pn);
+    return port ? *port : StoragePort{};
+  }
+  void refresh() const { DevicePage::Refresh(list); }
+  void Poll() { poll = cards()->GetStorageDevices(); }
+
+  void begin_set_up() {
+    Poll();
+    view = View::SetUp;
+    step = Step::P1;
+    notice.reset();
+    for (const StorageDevice& d : poll.Devices) mark = std::max(mark, d.Arrival);
+    for (PlayerNumber pn : kPlayers) before[Index(pn)] = slot(pn).Key;
+    DevicePage::Focus(list, std::string("cancel"));
+  }
+  // Cancel (before both ports are set) puts both ports back; Done keeps the new ones.
+  void end_set_up() {
+    if (step != Step::Done)
+      for (PlayerNumber pn : kPlayers)
+        if (slot(pn).Key != before[Index(pn)]) cards()->SetSlot(pn, before[Index(pn)]);
+    view = View::Main;
+    step = Step::P1;
+    notice.reset();
+    DevicePage::Focus(list, std::string("setup"));
+  }
+  void back() {
+    if (view == View::SetUp)
+      end_set_up();
+    else
+      DevicePage::GoTo(sys, kMenu);
+  }
+  // A stick newly plugged in sets the current step's player's port.
+  void watch() {
+    if (view != View::SetUp || step == Step::Done) return;
+    for (const StorageDevice& d : poll.Devices) {
+      if (d.Arrival <= mark) continue;
+      mark = d.Arrival;
+      if (d.Slot.empty()) {
+        notice = "PortUnknown";
+        continue;
+      }
+      if (step == Step::P2 && RelatedPorts(d.Slot, slot(PlayerNumber::P1).Key)) {
+        notice = "ThatsPlayer1s";
+        continue;
+      }
+      const PlayerNumber pn = step == Step::P1 ? PlayerNumber::P1 : PlayerNumber::P2;
+      step = step == Step::P1 ? Step::P2 : Step::Done;
+      notice.reset();
+      for (const StorageDevice& other : poll.Devices) mark = std::max(mark, other.Arrival);
+      cards()->SetSlot(pn, d.Slot);
+      if (start_sound) start_sound->play();
+      return;
+    }
+  }
+};
+
+ListRow Indented(ListRow row) {
+  row.text = kIndent + row.text;
+  return row;
+}
+
+ListRow Keyed(ListRow row, const char* key, bool focus = false) {
+  row.key = key;
+  row.focus = focus;
+  return row;
+}
+
+void CustomSongsRow(const Page& page, std::vector<ListRow>& rows, bool focus) {
+  System& sys = page.sys;
+  if (!sys.svc.prefs.exists("CustomSongsEnable")) return;
+  rows.push_back(Keyed(Action(S(sys, "CustomSongs"), S(sys, "CustomSongsValue"),
+                              [&sys] { DevicePage::GoTo(sys, kSongs); }),
+                       "songs", focus));
+}
+
+void MainRows(Page& page, std::vector<ListRow>& rows) {
+  System& sys = page.sys;
+  const bool on = EnginePrefBool(sys, "MemoryCards");
+  ListRow profiles = DevicePage::Toggle(S(sys, "USBProfiles"), S(sys, on ? "On" : "Off"), [&page] {
+    page.sys.svc.prefs.set("MemoryCards", Value(!EnginePrefBool(page.sys, "MemoryCards")));
+    page.sys.svc.prefs.save();
+    page.refresh();
+  });
+  rows.push_back(Keyed(std::move(profiles), "profiles", true));
+  if (!on) rows.push_back(Indented(Dim(S(sys, "ProfilesOff"))));
+  if (!page.poll.Problem.empty()) rows.push_back(Warn(ProblemText(sys, page.poll.Problem)));
+  for (PlayerNumber pn : kPlayers) {
+    const StoragePort port = page.slot(pn);
+    ListRow slot = Info(S(sys, "SlotOf", PlayerName(sys, pn)),
+                        port.Key.empty() ? S(sys, "AnyPort") : port.Label);
+    slot.accent = !port.Key.empty();
+    rows.push_back(std::move(slot));
+    const auto it = std::find_if(page.poll.Devices.begin(), page.poll.Devices.end(),
+                                 [pn](const StorageDevice& d) { return d.Player == pn; });
+    if (it == page.poll.Devices.end()) {
+      rows.push_back(Indented(Dim(S(sys, "Nothing"))));
+    } else {
+      ListRow held = Info(StickName(sys, *it) + kDot + StateText(sys, *it));
+      held.warn = it->State == "error";
+      rows.push_back(Indented(std::move(held)));
+    }
+  }
+  rows.push_back(Keyed(Action(S(sys, "SetUpSlots"), S(sys, "SetUpSlotsValue"),
+                              [&page] {
+                                page.begin_set_up();
+                                page.refresh();
+                              }),
+                       "setup"));
+  rows.push_back(Keyed(Action(S(sys, "AnySlot"), S(sys, "AnySlotValue"),
+                              [&page] {
+                                page.cards()->ClearSlots();
+                                page.refresh();
+                              }),
+                       "any"));
+  rows.push_back(
+      Dim(S(sys, "SticksPluggedIn"), page.poll.Devices.empty() ? S(sys, "NoSticks") : ""));
+  for (const StorageDevice& d : page.poll.Devices) {
+    const std::string player = d.Player ? PlayerName(sys, *d.Player) : S(sys, "NoPlayer");
+    ListRow stick =
+        Info((d.Label.empty() ? S(sys, "UnknownPort") : d.Label) + kDot + StickName(sys, d),
+             player + kDot + StateText(sys, d));
+    stick.warn = d.State == "error";
+    rows.push_back(Indented(std::move(stick)));
+  }
+  CustomSongsRow(page, rows, false);
+}
+
+void SetUpRows(Page& page, std::vector<ListRow>& rows) {
+  System& sys = page.sys;
+  if (page.step == Step::Done) {
+    rows.push_back(Accent(S(sys, "SlotsSet")));
+    for (PlayerNumber pn : kPlayers)
+      rows.push_back(Info(S(sys, "SlotOf", PlayerName(sys, pn)), page.slot(pn).Label));
+    rows.push_back(Keyed(Action(S(sys, "Done"), "",
+                                [&page] {
+                                  page.end_set_up();
+                                  page.refresh();
+                                }),
+                         "done", true));
+    return;
+  }
+  const PlayerNumber pn = page.step == Step::P1 ? PlayerNumber::P1 : PlayerNumber::P2;
+  rows.push_back(Accent(S(sys, "PlugInto", PlayerName(sys, pn))));
+  rows.push_back(Indented(Dim(S(sys, "PlugIntoNote"))));
+  rows.push_back(Indented(Dim(S(sys, "AlreadyInNote"))));
+  if (page.step == Step::P2)
+    rows.push_back(Accent(S(sys, "Player1SlotIs", page.slot(PlayerNumber::P1).Label)));
+  if (page.notice) rows.push_back(Warn(S(sys, *page.notice)));
+  if (!page.poll.Problem.empty()) rows.push_back(Warn(ProblemText(sys, page.poll.Problem)));
+  rows.push_back(Dim(S(sys, "Waiting")));
+  rows.push_back(Keyed(Action(S(sys, "Cancel"), "",
+                              [&page] {
+                                page.end_set_up();
+                                page.refresh();
+                              }),
+                       "cancel", true));
+}
+
+std::vector<ListRow> Rows(Page& page) {
+  System& sys = page.sys;
+  std::vector<ListRow> rows;
+  auto back = Keyed(Action(S(sys, "Back"), "", [&sys] { DevicePage::GoTo(sys, kMenu); }), "back");
+  if (!page.has_slots) {
+    rows.push_back(Warn(S(sys, "NotInThisVersion"), S(sys, "UpdateFirst")));
+    CustomSongsRow(page, rows, true);
+    rows.push_back(back);
+    return rows;
+  }
+  page.Poll();
+  page.watch();
+  if (page.view == View::SetUp) {
+    SetUpRows(page, rows);
+  } else {
+    MainRows(page, rows);
+    rows.push_back(back);
+  }
+  return rows;
+}
+
+std::unique_ptr<scene::Frame> Layer(System& sys) {
+  auto page = std::make_shared<Page>(sys);
+  page->has_slots = sys.svc.memory_cards && sys.svc.memory_cards->GetSlot(PlayerNumber::P1);
+  DevicePage::PageParams p;
+  p.title = S(sys, "Title");
+  p.glow = Look::Colors.Cyan;
+  p.subtitle = S(sys, "Subtitle");
+  p.rows_below = 86;
+  p.count = 13;
+  p.tick = 0.5;
+  p.rows = [page] { return Rows(*page); };
+  p.back = [page] { page->back(); };
+  auto root = DevicePage::Make(sys, p, page->list);
+  page->start_sound =
+      &root->add(scene::Sound::make().name("Sound start").load_theme("Common", "start"));
+  root->on("StorageDevicesChanged", [page](scene::Actor&) { page->refresh(); });
+  return root;
+}
+
+}  // namespace
+
+std::string StickName(const System& sys, const StorageDevice& stick) {
+  const bool repeat = !stick.Vendor.empty() && StartsWithIgnoringCase(stick.Product, stick.Vendor);
+  std::string name =
+      Trimmed(repeat || stick.Vendor.empty() ? stick.Product : stick.Vendor + " " + stick.Product);
+  if (name.empty()) name = Trimmed(stick.VolumeLabel);
+  return name.empty() ? S(sys, "AStick") : name;
+}
+
+std::string StateText(const System& sys, const StorageDevice& stick) {
+  if (stick.State == "error") {
+    const std::string key = "Error" + stick.Error;
+    return S(sys,
+             !stick.Error.empty() && sys.svc.theme.has_string(kScreen, key) ? key : "ErrorOther");
+  }
+  if (stick.State == "checking") return S(sys, "Checking");
+  return stick.Profile ? S(sys, "ProfileOf", *stick.Profile) : S(sys, "NoProfileYet");
+}
+
+std::string ProblemText(const System& sys, const std::string& code) {
+  const std::string key = "Problem" + code;
+  return S(sys, sys.svc.theme.has_string(kScreen, key) ? key : "ProblemOther");
+}
+
+bool RelatedPorts(const std::string& a, const std::string& b) {
+  auto behind = [](const std::string& inner, const std::string& outer) {
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+           inner[outer.size()] == '.';
+  };
+  return a == b || behind(a, b) || behind(b, a);
+}
+
+void InstallMemoryCardsPage(System& sys) {
+  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] { return Layer(sys); }));
+}
+
+}  // namespace qlv::MemoryCardsPage
