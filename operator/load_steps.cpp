@@ -10,6 +10,7 @@
 #include "operator/theme_prompt.hpp"
 #include "operator/tools/background_fit.hpp"
 #include "operator/tools/edit_menu.hpp"
+#include "operator/tools/edit_overlays.hpp"
 #include "operator/tools/input_test.hpp"
 #include "operator/tools/mini_menu.hpp"
 #include "operator/tools/test_patterns.hpp"
@@ -44,6 +45,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      MiniMenu::InstallMiniMenuLook, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditMenu", EditMenu::InstallEditMenu,
                      Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditOverlays",
+                     EditOverlays::InstallEditOverlays, Repeat::Once);
 }
 
 }  // namespace qlv

@@ -3,6 +3,8 @@
 #include "host/screens/attract_screen.hpp"
 #include "host/screens/casual_select_screen.hpp"
 #include "host/screens/choice_screen.hpp"
+#include "host/screens/edit_menu_screen.hpp"
+#include "host/screens/edit_screen.hpp"
 #include "host/screens/gameplay_screen.hpp"
 #include "host/screens/join_screen.hpp"
 #include "host/screens/menu_screen.hpp"
@@ -64,6 +66,12 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
     return std::make_unique<HostChoiceScreen>(screen, HostChoiceScreen::Parts{base, p.game});
   if (screen_class == "casualselect") return std::make_unique<CasualSelectScreen>(screen, base);
   if (screen_class == "ScreenTestInput") return std::make_unique<TestInputScreen>(screen, base);
+  if (screen_class == "editmenu")
+    return std::make_unique<EditMenuScreen>(
+        screen, EditMenuScreen::Parts{.screen = base, .game = p.game, .songs = p.songs});
+  if (screen_class == "ScreenEdit")
+    return std::make_unique<EditScreen>(
+        screen, EditScreen::Parts{.screen = base, .game = p.game, .songs = p.songs});
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
   if (screen_class == "prompt") return std::make_unique<PromptScreen>(screen, base);
   if (screen_class == "attract")

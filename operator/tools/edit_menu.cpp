@@ -14,6 +14,7 @@
 #include "operator/tools/edit_menu_layout.hpp"
 #include "operator/tools/tint.hpp"
 #include "platform/display.hpp"
+#include "platform/edit_mode.hpp"
 #include "platform/play_style.hpp"
 #include "platform/players.hpp"
 #include "platform/screens.hpp"
@@ -74,6 +75,7 @@ struct Underlay {
   scene::Quad* wash = nullptr;
   scene::Quad* bar = nullptr;
   scene::Sprite* flare = nullptr;
+  int row = 1;  // the cursor's row as the menu last reported it
 };
 
 scene::Frame* Menu(const System& sys) {
@@ -88,7 +90,35 @@ void Tint(Underlay& u, Color c) {
   u.flare->diffuse(WithAlpha(c, 0.4));
 }
 
+// Places the engine's menu pieces by the layout: the names in their column, the values and the
+// song's title centred in the value's room, the arrows on the cursor's row at either side.
+void Place(System& sys, int row) {
+  scene::Frame* menu = Menu(sys);
+  if (!menu || row < 1 || row > kRows) return;
+  const Layout l = LayoutOf(sys);
+  const double value_cx = l.value_x + l.value_w / 2;
+  for (int i = 1; i <= kRows; ++i) {
+    if (auto* label = scene::FindPathAs<scene::Text>(menu, "Label" + std::to_string(i))) {
+      label->maxwidth((l.label_w - 22) / l.text_zoom);
+      label->halign(0).xy(l.label_x, l.RowY(i)).zoom(l.text_zoom);
+    }
+    if (auto* value = scene::FindPathAs<scene::Text>(menu, "Value" + std::to_string(i))) {
+      value->maxwidth(l.value_w / l.text_zoom);
+      value->xy(value_cx, l.RowY(i)).zoom(l.text_zoom);
+    }
+  }
+  if (auto* banner = scene::FindPathAs<scene::Frame>(menu, "SongTextBanner")) {
+    banner->xy(value_cx, l.RowY(2));
+    FitTitle(l, *banner);
+  }
+  int side = 0;
+  for (std::size_t i = 0; i < menu->child_count(); ++i)
+    if (scene::Actor* arrow = menu->child_at(i); arrow->name().empty())
+      arrow->xy(side++ == 0 ? l.arrow_left : l.arrow_right, l.RowY(row));
+}
+
 void Paint(System& sys, Underlay& u) {
+  Place(sys, u.row);
   scene::Frame* menu = Menu(sys);
   const Layout l = LayoutOf(sys);
   const std::optional<int> row = CurrentRow(l, menu);
@@ -164,7 +194,10 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
     self.queuecommand("Paint");
   });
   root->on("Paint", [&sys, u](scene::Actor&) { Paint(sys, *u); });
-  root->on("EditMenuChange", [&sys, u](scene::Actor&) { Paint(sys, *u); });
+  root->on(kEditMenuChange, [&sys, u](scene::Actor&, const Value& row) {
+    if (row.is_number()) u->row = static_cast<int>(row.as_number());
+    Paint(sys, *u);
+  });
   root->on("Off", [&sys](scene::Actor&) { RememberLastChart(sys); });
   return root;
 }

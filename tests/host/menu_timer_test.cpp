@@ -23,11 +23,11 @@ struct MenuTimerTest : ::testing::Test {
     expired_screen = p.get("Screen").to_plain_text();
   });
 
-  // "ScreenEditMenu" is a stand-in whose next screen is "ScreenTitleMenu".
+  // "ScreenQuorlavineAddSongs" is a stand-in whose next screen is "ScreenTitleMenu".
   void Open(const Value& seconds, bool timers_on = true) {
     host.prefs.set("MenuTimer", timers_on);
-    host.theme.set_metric("ScreenEditMenu", "TimerSeconds", seconds);
-    host.screens.set_new_screen("ScreenEditMenu");
+    host.theme.set_metric("ScreenQuorlavineAddSongs", "TimerSeconds", seconds);
+    host.screens.set_new_screen("ScreenQuorlavineAddSongs");
     host.frame();
   }
   void Frames(int n) {
@@ -67,7 +67,7 @@ TEST_F(MenuTimerTest, CountsDownAndRunsOutOnceThenTheStandInGoesOn) {
   EXPECT_EQ(expired, 0);
   Frames(60);
   EXPECT_EQ(expired, 1);
-  EXPECT_EQ(expired_screen, "ScreenEditMenu");
+  EXPECT_EQ(expired_screen, "ScreenQuorlavineAddSongs");
   Frames(30);
   EXPECT_EQ(expired, 1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
@@ -117,7 +117,7 @@ TEST_F(MenuTimerTest, APausedOrStoppedTimerHoldsItsSeconds) {
   EXPECT_EQ(expired, 0);
   EXPECT_FALSE(host.menu_timer.active());
   EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), held);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenEditMenu");
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineAddSongs");
 }
 
 TEST_F(MenuTimerTest, SetSecondsAndHiding) {

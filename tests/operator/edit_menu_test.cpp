@@ -216,16 +216,35 @@ TEST(EditMenuLastChart, TheStoredChartOpensAndGoingOnRemembersTheNewOne) {
   s.run_until_screen("ScreenTitleMenu", 120);
   EXPECT_EQ(s.stored().song, "/Quorlavine Demo/Night Drive");
 
+  // Going on from the action row remembers the song and chart the rows chose.
   s.host.screens.set_new_screen("ScreenEditMenu");
   s.run_for(0.3);
-  s.host.game.set_current_song(other);
-  s.host.game.set_current_steps(P1, &other->steps.back());
+  s.host.input.press(P1, "MenuDown");
+  for (int i = 0;
+       i < 20 && s.find<scene::Text>("EditMenu/SongTextBanner/Title").text() != other->title; ++i) {
+    s.host.input.press(P1, "MenuRight");
+    s.run_frames(1);
+  }
+  ASSERT_EQ(s.find<scene::Text>("EditMenu/SongTextBanner/Title").text(), other->title);
+  // The difficulty row, on to one the song has; the source rows then stand hidden.
+  s.host.input.press(P1, "MenuDown");
+  s.host.input.press(P1, "MenuDown");
+  for (int i = 0; i < 6 && s.find<scene::Text>("EditMenu/Value7").text() != "Edit Existing"; ++i) {
+    s.host.input.press(P1, "MenuRight");
+    s.run_frames(1);
+  }
+  ASSERT_EQ(s.find<scene::Text>("EditMenu/Value7").text(), "Edit Existing");
+  s.host.input.press(P1, "MenuDown");
+  s.run_frames(1);
+  EXPECT_EQ(EditMenu::CurrentRow(EditMenu::LayoutOf(s.sys), &s.find<scene::Frame>("EditMenu")), 7)
+      << "the arrows stand on the action row";
   s.host.input.press(P1, "Start");
-  s.run_until_screen("ScreenTitleMenu", 120);
+  s.run_until_screen("ScreenEdit", 120);
+  ASSERT_TRUE(s.host.game.current_steps(P1));
   const Stored now = s.stored();
   EXPECT_EQ(now.song, "/Quorlavine Demo/Paper Lanterns");
-  EXPECT_EQ(now.steps_type, other->steps.back().steps_type);
-  EXPECT_EQ(now.difficulty, other->steps.back().difficulty);
+  EXPECT_EQ(now.steps_type, s.host.game.current_steps(P1)->steps_type);
+  EXPECT_EQ(now.difficulty, s.host.game.current_steps(P1)->difficulty);
   EXPECT_EQ(now.style_type, "StyleType_OnePlayerOneSide");
 }
 

@@ -1,0 +1,238 @@
+#include "operator/tools/edit_overlays.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/notefield.hpp"
+#include "core/nps_histogram.hpp"
+#include "core/play_helpers.hpp"
+#include "core/system.hpp"
+#include "gameplay/aids/aids_frame.hpp"
+#include "gameplay/aids/player_flashes.hpp"
+#include "look/glow_text.hpp"
+#include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/edit_mode.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
+#include "scene/frame.hpp"
+#include "scene/proxy.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::EditOverlays {
+
+namespace {
+
+constexpr std::array<HelpSection, 6> kEditorHelp{{{"NavigationHelp", 0},
+                                                  {"NoteWritingHelp", 106},
+                                                  {"MenuHelp", 254},
+                                                  {"RecordModeHelp", 332},
+                                                  {"KeyMappingHelp", 394},
+                                                  {"MiscHelp", 430}}};
+constexpr std::array<HelpSection, 3> kPracticeHelp{
+    {{"NavigationHelp", 0}, {"MenuHelp", 130}, {"MiscHelp", 176}}};
+
+constexpr Color kWhite{1, 1, 1, 1};
+
+// The language string with each backslash-n turned into a line break; empty when missing.
+std::string String(const System& sys, const char* section, const std::string& key) {
+  const ThemeResources& theme = sys.svc.theme;
+  const std::string text = theme.has_string(section, key) ? theme.get_string(section, key) : "";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Shown on "Show", hidden on "Hide".
+template <class A>
+A& ShowsWhileEditing(A& actor) {
+  actor.on("Show", [](scene::Actor& self) { self.visible(true); });
+  actor.on("Hide", [](scene::Actor& self) { self.visible(false); });
+  return actor;
+}
+
+// The root every layer stands under: the editing face as the screen starts and on "Edit", the
+// rest hidden while the chart plays or records.
+std::unique_ptr<scene::Frame> Root() {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Text"));
+  root->on("On", [](scene::Actor& self) { self.queuecommand("Show"); });
+  root->on(EditModeCommands::Edit, [](scene::Actor& self) { self.playcommand("Show"); });
+  for (const char* command :
+       {EditModeCommands::Playing, EditModeCommands::Record, EditModeCommands::RecordPaused})
+    root->on(command, [](scene::Actor& self) { self.playcommand("Hide"); });
+  return root;
+}
+
+// A section's body: left- and top-aligned at (10, 20), a line closer than the font's own.
+scene::Text Body(const std::string& text, Color color) {
+  scene::Text body = scene::Text::make("Common Normal");
+  body.settext(text);
+  body.halign(0).valign(0).xy(10, 20).zoom(0.6).diffuse(color);
+  body.vertspacing(-1);
+  return body;
+}
+
+// The editor's heading: glowing text beside a short Cyan line drawn from the section's origin.
+scene::Frame EditorHeading(const std::string& text, bool right) {
+  scene::Frame heading = scene::Frame::make();
+  heading.add(Look::GlowText({.font = "QLV Display 22",
+                              .text = text,
+                              .color = Look::Colors.Text,
+                              .glow = Look::Colors.Cyan,
+                              .zoom = 0.62,
+                              .align = right ? 1.0 : 0.0})
+                  .xy(right ? -35 : 35, 10));
+  heading.add(scene::Quad::make()
+                  .halign(right ? 1 : 0)
+                  .xy(0, 10)
+                  .size(30, 1)
+                  .diffuse(Look::Colors.Cyan)
+                  .diffusealpha(0.75));
+  return heading;
+}
+
+// Practice's heading: bold text in player 1's colour beside a white line.
+scene::Frame PracticeHeading(const std::string& text, bool right) {
+  scene::Frame heading = scene::Frame::make();
+  scene::Text label = scene::Text::make("Common Bold");
+  label.settext(text);
+  label.halign(right ? 1 : 0)
+      .xy(right ? -35 : 35, 10)
+      .zoom(0.265)
+      .diffuse(Look::PlayerColor(PlayerNumber::P1));
+  heading.add(std::move(label));
+  heading.add(scene::Quad::make()
+                  .halign(right ? 1 : 0)
+                  .xy(0, 10)
+                  .size(30, 1)
+                  .diffuse(kWhite)
+                  .diffusealpha(0.75));
+  return heading;
+}
+
+std::unique_ptr<scene::Frame> EditorUnderlay(System& sys) {
+  auto root = Root();
+  const bool portrait = IsPortraitScreen(sys);
+  const double back_bottom = Look::BackButtonBottom(sys), back_right = Look::BackButtonRight(sys);
+  for (const HelpSection& s : kEditorHelp) {
+    const std::string name(s.name);
+    const Point at = EditorSectionAt(s.offset, s.offset == 0, portrait, back_bottom, back_right);
+    scene::Frame& section = ShowsWhileEditing(root->add(scene::Frame::make().name(name)));
+    section.xy(at.x, at.y);
+    section.add(EditorHeading(String(sys, "ScreenEdit", name + "Label"), false));
+    section.add(Body(String(sys, "ScreenEdit", name + "Text"), Look::Colors.Text));
+  }
+  scene::Frame& info = ShowsWhileEditing(root->add(scene::Frame::make().name("Info")));
+  info.xy(sys.svc.display.width(), Look::TouchCornerBottom(sys));
+  info.add(EditorHeading(String(sys, "ScreenEdit", "Info"), true));
+  return root;
+}
+
+std::unique_ptr<scene::Frame> PracticeUnderlay(System& sys) {
+  auto root = Root();
+  for (const HelpSection& s : kPracticeHelp) {
+    const std::string name(s.name);
+    scene::Frame& section = ShowsWhileEditing(root->add(scene::Frame::make().name(name)));
+    section.xy(0, s.offset);
+    section.add(PracticeHeading(String(sys, "ScreenPractice", name + "Label"), false));
+    section.add(Body(String(sys, "ScreenPractice", name + "Text"), kWhite));
+  }
+  return root;
+}
+
+// Shown while the chart plays, hidden while editing.
+template <class A>
+A& ShowsWhilePlaying(A& actor) {
+  actor.on("Show", [](scene::Actor& self) { self.visible(false); });
+  actor.on(EditModeCommands::Playing, [](scene::Actor& self) { self.visible(true); });
+  return actor;
+}
+
+std::unique_ptr<scene::Frame> PracticeOverlay(System& sys) {
+  auto root = Root();
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  scene::Frame& label = ShowsWhileEditing(root->add(scene::Frame::make().name("PracticeLabel")));
+  label.xy(w, 10);
+  label.add(PracticeHeading(String(sys, "ScreenPractice", "PracticeMode"), true));
+  bool first = true;
+  for (PlayerNumber pn : kPlayers) {
+    if (!sys.svc.players.is_player_enabled(pn)) continue;
+    if (auto filter = PlayerFlashes::BackgroundFilter(sys, pn))
+      ShowsWhilePlaying(root->add(std::move(filter)));
+    if (auto aids = NoteFieldAids::Make(sys, pn)) ShowsWhilePlaying(root->add(std::move(aids)));
+    scene::Proxy& proxy = ShowsWhilePlaying(
+        root->add(scene::Proxy::make().name("NoteFieldContainer" + std::string(ShortName(pn)))));
+    proxy.on("On", [&sys, pn](scene::Actor& self) {
+      static_cast<scene::Proxy&>(self).settarget(GetPlayerAF(sys, pn));
+    });
+    if (!first) continue;
+    first = false;
+    const Value width = GetNotefieldWidth(sys);
+    const Style* style = sys.svc.style.current_style();
+    const Graph g = GraphFor(w, h, width.is_number() ? width.as_number() : 256,
+                             style ? style->name : std::string_view("single"));
+    scene::Frame& graph =
+        root->add(NPS_Histogram_With_Position_Line(sys, pn, g.length, g.thickness));
+    graph.name("Graph");
+    graph.on("On", [g](scene::Actor& self) {
+      self.queuecommand("Redraw");
+      // Turned a quarter so that the time axis runs down from the anchor and the densities
+      // reach right over the thickness.
+      self.xy(g.x, g.y).rotationz(90);
+    });
+    graph.on("Show", [](scene::Actor& self) {
+      self.queuecommand("ScrollSong");
+      self.visible(true);
+    });
+    graph.on(EditModeCommands::Playing, [](scene::Actor& self) { self.visible(false); });
+  }
+  return root;
+}
+
+}  // namespace
+
+std::span<const HelpSection> EditorHelp() {
+  return kEditorHelp;
+}
+std::span<const HelpSection> PracticeHelp() {
+  return kPracticeHelp;
+}
+
+Point EditorSectionAt(double offset, bool first, bool portrait, double back_bottom,
+                      double back_right) {
+  if (portrait) return {0, offset + back_bottom};
+  return first ? Point{back_right, 0} : Point{0, offset};
+}
+
+Graph GraphFor(double w, double h, double field_w, std::string_view style) {
+  const double cx = w / 2;
+  const bool narrow = w / h <= 1.4;
+  const bool one_side = style == "single" || style == "versus";
+  if (!narrow) return {50, h - 100, cx + field_w / (one_side ? 1.30 : 2.2) - 50, 80};
+  if (one_side) return {25, h - 100, cx + field_w / 1.5 - 1 - 25, 80};
+  return {25, h - 200, cx + field_w / 2.7 - 25, 180};
+}
+
+void InstallEditOverlays(System& sys) {
+  ScreenManager& screens = sys.svc.screens;
+  sys.keep(screens.add_layer("ScreenEdit", ScreenLayer::Underlay,
+                             [&sys] { return EditorUnderlay(sys); }));
+  sys.keep(screens.add_layer("ScreenPractice", ScreenLayer::Underlay,
+                             [&sys] { return PracticeUnderlay(sys); }));
+  sys.keep(screens.add_layer("ScreenPractice", ScreenLayer::Overlay,
+                             [&sys] { return PracticeOverlay(sys); }));
+}
+
+}  // namespace qlv::EditOverlays

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/screens/edit_screen.hpp"
+#include "operator/tools/edit_overlays.hpp"
+#include "tests/screen_harness.hpp"
+
+namespace qlv {
+namespace {
+
+constexpr PlayerNumber P1 = PlayerNumber::P1;
+constexpr PlayerNumber P2 = PlayerNumber::P2;
+
+TEST(EditOverlayPlaces, TheGraphStandsBesideTheNoteField) {
+  struct Case {
+    const char* what;
+    double w, h, field_w;
+    const char* style;
+    EditOverlays::Graph graph;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"16:9 single", 854, 480, 256, "single", {50, 380, 427 + 256 / 1.30 - 50, 80}},
+           {"16:9 versus", 854, 480, 256, "versus", {50, 380, 427 + 256 / 1.30 - 50, 80}},
+           {"16:9 double", 854, 480, 512, "double", {50, 380, 427 + 512 / 2.2 - 50, 80}},
+           {"4:3 single", 640, 480, 256, "single", {25, 380, 320 + 256 / 1.5 - 26, 80}},
+           {"4:3 double", 640, 480, 512, "double", {25, 280, 320 + 512 / 2.7 - 25, 180}},
+           {"upright routine", 640, 1138, 512, "routine", {25, 938, 320 + 512 / 2.7 - 25, 180}},
+           {"just wider than narrow",
+            673,
+            480,
+            256,
+            "single",
+            {50, 380, 336.5 + 256 / 1.3 - 50, 80}},
+       }) {
+    SCOPED_TRACE(c.what);
+    const EditOverlays::Graph g = EditOverlays::GraphFor(c.w, c.h, c.field_w, c.style);
+    EXPECT_DOUBLE_EQ(g.thickness, c.graph.thickness);
+    EXPECT_DOUBLE_EQ(g.length, c.graph.length);
+    EXPECT_NEAR(g.x, c.graph.x, 1e-9);
+    EXPECT_DOUBLE_EQ(g.y, c.graph.y);
+  }
+  // On 16:9 with a single chart the graph clears the field's right edge (cx + 128).
+  const EditOverlays::Graph g = EditOverlays::GraphFor(854, 480, 256, "single");
+  EXPECT_NEAR(g.x - 427, 146.9, 0.05);
+  EXPECT_NEAR(g.x + g.thickness - 427, 196.9, 0.05);
+}
+
+TEST(EditOverlayPlaces, TheEditorsHelpKeepsClearOfTheBackButton) {
+  struct Case {
+    const char* what;
+    double offset;
+    bool first, portrait;
+    double back_bottom, back_right;
+    EditOverlays::Point at;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"no touch, first", 0, true, false, 0, 0, {0, 0}},
+           {"no touch, later", 254, false, false, 0, 0, {0, 254}},
+           {"touch lying down, first beside the button", 0, true, false, 70, 90, {90, 0}},
+           {"touch lying down, later under it", 106, false, false, 70, 90, {0, 106}},
+           {"touch upright, first pushed down", 0, true, true, 70, 90, {0, 70}},
+           {"touch upright, later pushed down", 430, false, true, 70, 90, {0, 500}},
+       }) {
+    SCOPED_TRACE(c.what);
+    const EditOverlays::Point p =
+        EditOverlays::EditorSectionAt(c.offset, c.first, c.portrait, c.back_bottom, c.back_right);
+    EXPECT_DOUBLE_EQ(p.x, c.at.x);
+    EXPECT_DOUBLE_EQ(p.y, c.at.y);
+  }
+}
+
+// An editor screen on the demo's first song and chart, for one player or two (versus).
+struct EditorScreen : tests::ScreenHarness {
+  EditorScreen(const std::string& screen, bool two, tests::ScreenShape shape = tests::kLandscape)
+      : ScreenHarness({.shape = shape, .before_load = [](host::Host& h) {
+                         h.game.set_current_game("dance");
+                         h.songs.load();
+                       }}) {
+    load();
+    const Song* song = host.songs.find("Quorlavine Demo/Night Drive");
+    if (!song) tests::StopTest("no demo song", tests::CallSite::Here());
+    host.game.join_player(P1);
+    if (two) host.game.join_player(P2);
+    host.game.set_style(two ? "versus" : "single");
+    host.game.set_current_song(song);
+    host.game.set_current_steps(P1, &song->steps.front());
+    if (two) host.game.set_current_steps(P2, &song->steps.front());
+    host.screens.set_new_screen(screen);
+    run_for(0.3);
+  }
+  bool shown(std::string_view path) { return find<scene::Actor>(path).state().visible; }
+  host::EditScreen& screen() { return *dynamic_cast<host::EditScreen*>(host.screens.top()); }
+};
+
+TEST(EditOverlayTexts, EveryHelpSectionHasItsHeadingAndBody) {
+  tests::ScreenHarness h;
+  h.load();
+  for (const auto& [section, list] :
+       std::vector<std::pair<const char*, std::span<const EditOverlays::HelpSection>>>{
+           {"ScreenEdit", EditOverlays::EditorHelp()},
+           {"ScreenPractice", EditOverlays::PracticeHelp()}}) {
+    for (const EditOverlays::HelpSection& s : list) {
+      SCOPED_TRACE(std::string(section) + " " + std::string(s.name));
+      for (const char* part : {"Label", "Text"})
+        EXPECT_FALSE(h.host.theme.get_string(section, std::string(s.name) + part).empty());
+    }
+  }
+  EXPECT_EQ(h.host.theme.get_string("ScreenPractice", "PracticeMode"), "PRACTICE MODE");
+  EXPECT_FALSE(h.host.theme.get_string("ScreenEdit", "Info").empty());
+}
+
+TEST(EditOverlayFaces, TheEditorsHelpHidesWhilePlayingOrRecording) {
+  EditorScreen s("ScreenEdit", false);
+  struct Step {
+    const char* press;
+    host::EditScreen::Mode mode;
+    bool help;
+  };
+  using M = host::EditScreen::Mode;
+  EXPECT_TRUE(s.shown("Text/NavigationHelp"));
+  EXPECT_TRUE(s.shown("Text/Info"));
+  EXPECT_EQ(s.find<scene::Text>("Text/NavigationHelp/Text").text().find("\\n"), std::string::npos)
+      << "line breaks are real ones";
+  for (const Step& step : std::vector<Step>{{"MenuDown", M::Edit, true},
+                                            {"Select", M::Record, false},
+                                            {"Select", M::RecordPaused, false},
+                                            {"Select", M::Record, false},
+                                            {"Start", M::Edit, true},
+                                            {"Start", M::Playing, false},
+                                            {"Back", M::Edit, true}}) {
+    SCOPED_TRACE(step.press);
+    s.host.input.press(P1, step.press);
+    s.run_frames(2);
+    EXPECT_EQ(s.screen().mode(), step.mode);
+    for (const char* piece : {"Text/NavigationHelp", "Text/MiscHelp", "Text/Info"})
+      EXPECT_EQ(s.shown(piece), step.help) << piece;
+  }
+}
+
+TEST(EditOverlayFaces, TheEditorMovesThroughTheChart) {
+  EditorScreen s("ScreenEdit", false);
+  for (const auto& [press, beat] : std::vector<std::pair<const char*, double>>{
+           {"MenuDown", 1}, {"MenuRight", 5}, {"MenuUp", 4}, {"MenuLeft", 0}, {"MenuUp", 0}}) {
+    s.host.input.press(P1, press);
+    s.run_frames(1);
+    EXPECT_DOUBLE_EQ(s.screen().beat(), beat) << press;
+  }
+  s.host.input.press(P1, "MenuRight");
+  s.host.input.press(P1, "Start");
+  s.run_for(1);
+  EXPECT_GT(s.screen().beat(), 4.5) << "playing from the cursor moves on";
+  s.host.input.press(P1, "Back");
+  s.run_frames(1);
+  s.host.input.press(P1, "Back");
+  s.run_until_screen("ScreenEditMenu", 120);
+}
+
+TEST(EditOverlayFaces, PracticeSwapsItsGraphForThePlayersWhilePlaying) {
+  for (const bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two players" : "one player");
+    EditorScreen s("ScreenPractice", two);
+    const std::vector<std::string> players =
+        two ? std::vector<std::string>{"P1", "P2"} : std::vector<std::string>{"P1"};
+    const auto face = [&](bool playing) {
+      EXPECT_EQ(s.shown("PracticeLabel"), !playing);
+      EXPECT_EQ(s.shown("NavigationHelp"), !playing);
+      EXPECT_EQ(s.shown("Graph"), !playing);
+      for (const std::string& pn : players) {
+        EXPECT_EQ(s.shown("NoteFieldContainer" + pn), playing) << pn;
+        EXPECT_EQ(s.shown("BackgroundFilter" + pn), playing) << pn;
+      }
+    };
+    face(false);
+    EXPECT_EQ(s.find_or_null<scene::Actor>("BackgroundFilterP2") != nullptr, two);
+    // A stretch of beats 1 to 2, played: the players' face, then editing at its start again.
+    s.host.input.press(P1, "MenuDown");
+    s.host.input.press(P1, "MenuLeft");
+    s.host.input.press(P1, "MenuDown");
+    s.host.input.press(P1, "MenuRight");
+    s.host.input.press(P1, "Start");
+    s.run_frames(2);
+    EXPECT_EQ(s.screen().mode(), host::EditScreen::Mode::Playing);
+    face(true);
+    s.run_for(3);
+    EXPECT_EQ(s.screen().mode(), host::EditScreen::Mode::Edit);
+    EXPECT_DOUBLE_EQ(s.screen().beat(), 1);
+    face(false);
+  }
+}
+
+}  // namespace
+}  // namespace qlv
