@@ -5,6 +5,7 @@
 #include "host/screens/choice_screen.hpp"
 #include "host/screens/gameplay_screen.hpp"
 #include "host/screens/join_screen.hpp"
+#include "host/screens/map_controllers_screen.hpp"
 #include "host/screens/menu_screen.hpp"
 #include "host/screens/options_screen.hpp"
 #include "host/screens/profile_screen.hpp"
@@ -64,6 +65,8 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
     return std::make_unique<HostChoiceScreen>(screen, HostChoiceScreen::Parts{base, p.game});
   if (screen_class == "casualselect") return std::make_unique<CasualSelectScreen>(screen, base);
   if (screen_class == "ScreenTestInput") return std::make_unique<TestInputScreen>(screen, base);
+  if (screen_class == "ScreenMapControllers")
+    return std::make_unique<MapControllersScreen>(screen, base);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
   if (screen_class == "prompt") return std::make_unique<PromptScreen>(screen, base);
   if (screen_class == "attract")
