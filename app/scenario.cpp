@@ -253,6 +253,16 @@ const std::map<std::string, Syntax>& Syntaxes() {
             return "the covered share must be from 0 to 1: " + a[1];
           return std::string();
         }}},
+      {"touchactive",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "on" || a[0] == "off" ? "" : "touchactive needs on or off: " + a[0];
+        }}},
+      {"can",
+       {2, 2,
+        [](const auto& a) {
+          return a[1] == "on" || a[1] == "off" ? "" : "can needs on or off: " + a[1];
+        }}},
       {"key",
        {2, 2,
         [](const auto& a) {
@@ -705,6 +715,10 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.touch.hold(a[0], false);
     } else if (c.name == "touch") {
       host.touch.hold(a[0], a[1] == "down");
+    } else if (c.name == "touchactive") {
+      host.touch.set_active(a[0] == "on");
+    } else if (c.name == "can") {
+      host.engine.set_can(a[0], a[1] == "on");
     } else if (c.name == "softkeyboard") {
       double covered = 0;
       if (a.size() > 1) ParseDouble(a[1], covered);

@@ -59,6 +59,13 @@ Host::Host(HostOptions options)
       loop(clock),
       textures(files, HostThemeResources::kFolderPath),
       options_(std::move(options)) {
+  // A pulse of a button is its press and release, delivered to the screens as input.
+  touch.set_pulse_sink([this](PlayerNumber pn, const std::string& button) {
+    ButtonEvent press = FirstPressOf(pn, button);
+    input.queue(press);
+    press.type = PressType::Release;
+    input.queue(press);
+  });
   input_step_ = loop.add(FrameStep::Input, [this](double dt) {
     touch.advance(dt);
     input.deliver(screens);

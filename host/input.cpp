@@ -91,12 +91,20 @@ void HostInput::deliver_one(HostScreenManager& screens, const InputEvent& event)
   const auto* touch = std::get_if<TouchEvent>(&event);
   if (touch && taken_by_system_layer(screens, *touch)) return;
   // Under an open dialog the screen's objects hear no touches.
+  if (touch && !screens.modal_open() && captured(*touch)) return;
   if (touch && !screens.modal_open()) broadcast_touch(*touch);
   screens.input(event);
 }
 
+bool HostInput::captured(const TouchEvent& touch) {
+  if (touch.kind != TouchEvent::Kind::Tap) return false;
+  touch_.begin_gesture();
+  messages_.broadcast("TouchTapCapture", Point("X", touch.x, "Y", touch.y));
+  return touch_.gesture_handled();
+}
+
 void HostInput::deliver_touch(HostScreenManager& screens, const TouchEvent& touch) {
-  if (taken_by_system_layer(screens, touch)) return;
+  if (taken_by_system_layer(screens, touch) || captured(touch)) return;
   broadcast_touch(touch);
   const InputEvent event(std::in_place_type<TouchEvent>, touch);
   screens.input(event);

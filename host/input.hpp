@@ -59,6 +59,9 @@ class HostInput {
   void deliver_one(HostScreenManager& screens, const InputEvent& event);
   void deliver_touch(HostScreenManager& screens, const TouchEvent& touch);
   void broadcast_touch(const TouchEvent& touch);
+  // The tap offered first as "TouchTapCapture" {X, Y}: whether a listener took it (marked the
+  // gesture used); a taken tap goes no further.
+  bool captured(const TouchEvent& touch);
   // A tap an object of the system layer takes (the gesture marked used); it goes no further.
   bool taken_by_system_layer(HostScreenManager& screens, const TouchEvent& touch);
   // The mouse taken as a finger: the touch it makes, if any.

@@ -156,6 +156,15 @@ Subscription HostScreenManager::add_layer(const std::string& screen, ScreenLayer
   return layers_.add({Lower(screen), layer}, std::move(factory));
 }
 
+Subscription HostScreenManager::add_element(const std::string& name, LayerFactory factory) {
+  return elements_.add(name, std::move(factory));
+}
+
+std::unique_ptr<scene::Frame> HostScreenManager::element(const std::string& name) const {
+  const std::shared_ptr<LayerFactory> make = elements_.last(name);
+  return make ? (*make)() : nullptr;
+}
+
 std::shared_ptr<LayerFactory> HostScreenManager::factory(const std::string& name,
                                                          ScreenLayer kind) const {
   auto factory = layers_.last(std::pair(Lower(name), kind));

@@ -129,6 +129,9 @@ class HostScreenManager : public ScreenManager {
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
   [[nodiscard]] Subscription add_behaviour(const std::string& screen,
                                            ScreenBehaviour behaviour) override;
+  [[nodiscard]] Subscription add_element(const std::string& name, LayerFactory factory) override;
+  // A new copy of the element of that name; null when none was given.
+  std::unique_ptr<scene::Frame> element(const std::string& name) const;
   [[nodiscard]] Subscription add_layer(const std::string& screen, ScreenLayer layer,
                                        LayerFactory factory) override;
   [[nodiscard]] Subscription set_system_layer(LayerFactory factory) override;
@@ -245,6 +248,7 @@ class HostScreenManager : public ScreenManager {
   // By screen name in lower case.
   ListenerLists<std::string, ScreenBehaviour, CaseLess> behaviours_;
   ListenerLists<std::pair<std::string, ScreenLayer>, LayerFactory> layers_;
+  ListenerLists<std::string, LayerFactory> elements_;
   ListenerLists<std::string, ChoiceScroller, CaseLess> scrollers_;
   ListenerList<LayerFactory> system_layer_factories_;
   std::shared_ptr<LayerFactory> system_layer_factory_;  // the one system_layer_ was built from

@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::string_view kOperations[] = {
     "GetButtons",        "SetThemeDrawsButtons", "SetGestureHandled", "SetTorchQuestionArea",
-    "AnswerTorchLights", "MouseActsAsTouch",     "SetBackButton",     "GetPadArea"};
+    "AnswerTorchLights", "MouseActsAsTouch",     "SetBackButton",     "GetPadArea",
+    "IsActive",          "PulseButton"};
 
 }  // namespace
 
@@ -18,6 +19,10 @@ bool HostTouchControls::offers(std::string_view operation) const {
   return std::find(std::begin(kOperations), std::end(kOperations), operation) !=
              std::end(kOperations) &&
          !withdrawn_.contains(operation);
+}
+
+void HostTouchControls::PulseButton(PlayerNumber pn, const std::string& button) {
+  if (pulse_) pulse_(pn, button);
 }
 
 void HostTouchControls::SetTorchQuestionArea(double left, double top, double right, double bottom) {

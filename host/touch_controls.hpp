@@ -5,6 +5,7 @@
 // of whole scene units, never summed in seconds. Operations can be withdrawn to play builds
 // that lack them.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,6 +31,8 @@ class HostTouchControls : public TouchControls {
   bool MouseActsAsTouch() const override { return mouse_as_touch_; }
   void SetBackButton(double left, double top, double right, double bottom) override;
   std::optional<PadArea> GetPadArea() const override { return pad_; }
+  bool IsActive() const override { return active_; }
+  void PulseButton(PlayerNumber pn, const std::string& button) override;
 
   // ---- The host's side
   // A button of that name over that rectangle, neither held nor on.
@@ -50,6 +53,11 @@ class HostTouchControls : public TouchControls {
   bool back_button_moved() const { return moved_back_.has_value(); }
   void withdraw(const std::string& operation) { withdrawn_.insert(operation); }
   void set_mouse_as_touch(bool on) { mouse_as_touch_ = on; }
+  void set_active(bool on) { active_ = on; }
+  // Where PulseButton's presses go (the host's input).
+  void set_pulse_sink(std::function<void(PlayerNumber, const std::string&)> sink) {
+    pulse_ = std::move(sink);
+  }
   // The gameplay screen's on-screen pad, while it shows.
   void set_pad_area(std::optional<PadArea> area) { pad_ = area; }
 
@@ -78,6 +86,8 @@ class HostTouchControls : public TouchControls {
   bool theme_draws_ = false;
   bool gesture_handled_ = false;
   bool mouse_as_touch_ = false;
+  bool active_ = false;
+  std::function<void(PlayerNumber, const std::string&)> pulse_;
 };
 
 }  // namespace qlv::host

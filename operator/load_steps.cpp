@@ -12,6 +12,7 @@
 #include "operator/tools/edit_menu.hpp"
 #include "operator/tools/edit_overlays.hpp"
 #include "operator/tools/input_test.hpp"
+#include "operator/tools/map_controllers.hpp"
 #include "operator/tools/mini_menu.hpp"
 #include "operator/tools/test_patterns.hpp"
 #include "operator/wifi_page.hpp"
@@ -37,6 +38,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      MemoryCardsPage::InstallMemoryCardsPage, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
                      InputTest::InstallInputTest, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MapControllers",
+                     MapControllers::InstallMapControllers, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "TestPatterns",
                      TestPatterns::InstallTestPatterns, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "BackgroundFit",

@@ -124,6 +124,12 @@ class ScreenManager {
   // The always-present system layer, above every screen; built at once (or as the first
   // screen begins) and kept across screens. Its objects get Init, never On.
   [[nodiscard]] virtual Subscription set_system_layer(LayerFactory factory) = 0;
+  // The graphic element of that name ("ScreenMapControllers exit") that a screen of the engine
+  // loads and drives by its commands; the latest one given holds.
+  [[nodiscard]] virtual Subscription add_element(const std::string& /*name*/,
+                                                 LayerFactory /*factory*/) {
+    return {};
+  }
   // What the choice screens of that name (matched without regard to case) show and where their
   // choices lead (platform/choice_screen.hpp); the one added last stands while its handle
   // lives. A build without choice screens keeps nothing.

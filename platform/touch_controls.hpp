@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/types.hpp"
+
 namespace qlv {
 
 // One of the engine's touch corner buttons, in theme units.
@@ -49,6 +51,11 @@ class TouchControls {
   virtual void SetBackButton(double left, double top, double right, double bottom) = 0;
   // Where the on-screen pad lies now; nothing while no pad shows ("GetPadArea").
   virtual std::optional<PadArea> GetPadArea() const { return std::nullopt; }
+  // Whether touch is in use on this device now ("IsActive").
+  virtual bool IsActive() const { return false; }
+  // A press and release of that player's game button, delivered to the screen as if pressed
+  // ("PulseButton").
+  virtual void PulseButton(PlayerNumber /*pn*/, const std::string& /*button*/) {}
 };
 
 }  // namespace qlv

@@ -7,6 +7,7 @@
 #include "host/screens/edit_screen.hpp"
 #include "host/screens/gameplay_screen.hpp"
 #include "host/screens/join_screen.hpp"
+#include "host/screens/map_controllers_screen.hpp"
 #include "host/screens/menu_screen.hpp"
 #include "host/screens/options_screen.hpp"
 #include "host/screens/profile_screen.hpp"
@@ -72,6 +73,8 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
   if (screen_class == "ScreenEdit")
     return std::make_unique<EditScreen>(
         screen, EditScreen::Parts{.screen = base, .game = p.game, .songs = p.songs});
+  if (screen_class == "ScreenMapControllers")
+    return std::make_unique<MapControllersScreen>(screen, base);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
   if (screen_class == "prompt") return std::make_unique<PromptScreen>(screen, base);
   if (screen_class == "attract")
