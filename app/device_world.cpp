@@ -145,6 +145,10 @@ std::optional<std::string> RunBluetooth(host::HostBluetooth& bt,
       ab.TurnOn = on;
     }
     bt.set_abilities(ab);
+  }
+  return std::nullopt;
+}
+
 // A stick's port as written: "-" for one that cannot be told.
 std::string PortKey(const std::string& s) {
   return s == "-" ? "" : s;
