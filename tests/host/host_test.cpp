@@ -43,8 +43,8 @@ TEST(Host, EveryServiceTheHostHasIsHandedOver) {
   host.enable_online(true);
   host.enable_multiplayer(true);
   const std::vector<const void*> all = tests::ServiceAddresses(host.services());
-  // The host has no controllers list and reads no memory cards; everything else it fills.
-  const std::vector<std::size_t> absent = {34, 35};
+  // The host has no controllers list; everything else it fills.
+  const std::vector<std::size_t> absent = {34};
   for (std::size_t i = 0; i < all.size(); ++i)
     EXPECT_EQ(all[i] == nullptr, std::find(absent.begin(), absent.end(), i) != absent.end())
         << "member " << i;

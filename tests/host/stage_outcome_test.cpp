@@ -53,9 +53,9 @@ void Play(Host& host, const Outcome& c) {
 
 TEST(StageOutcome, TheStatisticsTellWhoWonWhoSurvivedAndForHowLong) {
   const Outcome cases[] = {
-      {"player 1 wins a Battle", PlayMode::Battle, TapResult::W1, TapResult::Miss, false,
+      {"player 1 wins a Battle", PlayMode::Battle, TapResult::W1, TapResult::W3, false,
        StageResult::Win, true},
-      {"player 2 wins a Rave", PlayMode::Rave, TapResult::W5, TapResult::W1, false,
+      {"player 2 wins a Rave", PlayMode::Rave, TapResult::W3, TapResult::W1, false,
        StageResult::Lose, true},
       {"a Battle's even tug is a draw", PlayMode::Battle, TapResult::W2, TapResult::W2, false,
        StageResult::Draw, true},
