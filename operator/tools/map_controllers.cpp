@@ -240,11 +240,14 @@ std::unique_ptr<scene::Frame> Decorations(System& sys) {
   root->add(Highlights(sys, shared));
   scene::Proxy& list = root->add(scene::Proxy::make().name("ListProxy"));
   root->add(HeaderBar(sys));
+  // The screen's device name stands on the header bar's panel, so it is drawn again over it.
+  scene::Proxy& devices = root->add(scene::Proxy::make().name("DevicesProxy"));
   root->add(FootBarFrame(sys, shared));
-  root->on("On", [&sys, &list](scene::Actor&) {
+  root->on("On", [&sys, &list, &devices](scene::Actor&) {
     PlaceList(sys);
     scene::Frame* content = sys.svc.screens.top_frame();
     list.settarget(content ? scene::FindPath(content, "LineScroller") : nullptr);
+    devices.settarget(content ? scene::FindPath(content, "Devices") : nullptr);
   });
   return root;
 }
