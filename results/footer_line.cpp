@@ -56,7 +56,7 @@ std::unique_ptr<scene::Frame> FooterLine(System& sys, PlayerNumber pn) {
   piece->add(scene::Text::make(kFont).name("Line").valign(1).zoom(kFooterZoom).visible(false));
   auto redraw = [&sys, pn](scene::Actor& a) { Redraw(sys, pn, static_cast<scene::Frame&>(a)); };
   piece->on("On", redraw);
-  piece->on("QuorlavineSongSubmitted", [&sys, pn, redraw](scene::Actor& a, const Value& p) {
+  piece->on("QuorlavineSongSubmitted", [pn, redraw](scene::Actor& a, const Value& p) {
     if (MessageForPlayer(p, pn)) redraw(a);
   });
   piece->on(kMoneyMatchChanged, redraw);
