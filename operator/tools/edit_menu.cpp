@@ -189,7 +189,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
   root->add(Look::Hints(sys, {.text = theme.get_string(kScreen, "Hints"),
                               .touch = theme.get_string(kScreen, "TouchHints"),
                               .y = l.bottom + (l.w < w - 40 ? 22 : 30)}));
-  root->on("On", [&sys, u](scene::Actor& self) {
+  root->on("On", [](scene::Actor& self) {
     self.linear(0.15).diffusealpha(1);
     self.queuecommand("Paint");
   });
