@@ -70,6 +70,30 @@ int ScreenHarness::run_until_screen(const std::string& screen, int limit, CallSi
       "the screen \"" + screen + "\"", [&] { return top_screen() == screen; }, limit, where);
 }
 
+void ScreenHarness::join(std::initializer_list<PlayerNumber> players, CallSite where) {
+  for (PlayerNumber pn : players) host.game.join_player(pn);
+  const char* style = players.size() == 2 ? "versus" : "single";
+  if (!host.game.set_style(style))
+    StopTest(std::string("the style \"") + style + "\" was refused", where);
+}
+
+void ScreenHarness::join_on_demo_song(std::initializer_list<PlayerNumber> players, CallSite where) {
+  join(players, where);
+  host.scripting.preselect(kDemoSong, "Medium");
+  host.screens.set_new_screen("ScreenSelectMusic");
+}
+
+const Song& ScreenHarness::join_on_demo_chart(std::initializer_list<PlayerNumber> players,
+                                              CallSite where) {
+  join(players, where);
+  const Song* song = host.songs.find(kDemoSong);
+  if (!song || song->steps.empty())
+    StopTest(std::string("the demo's song \"") + kDemoSong + "\" has no chart", where);
+  host.game.set_current_song(song);
+  for (PlayerNumber pn : players) host.game.set_current_steps(pn, &song->steps.front());
+  return *song;
+}
+
 std::vector<scene::Actor*> ScreenHarness::trees() const {
   std::vector<scene::Actor*> out;
   // The screen manager lends its trees to look at; the test may play commands on them too.

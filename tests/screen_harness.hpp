@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ struct CallSite {
 
 // Reports a fatal failure at `where` and stops the test.
 [[noreturn]] void StopTest(const std::string& message, CallSite where);
+
+// The demo's first song, which the fixtures play.
+inline constexpr const char* kDemoSong = "Quorlavine Demo/Night Drive";
 
 // The size of the screen in theme units.
 struct ScreenShape {
@@ -150,6 +154,17 @@ class ScreenHarness {
                 CallSite where = CallSite::Here());
   // Frames until that screen is on top.
   int run_until_screen(const std::string& screen, int limit, CallSite where = CallSite::Here());
+
+  // Joins these players, in the two-player style when there are two and the one-player style
+  // otherwise.
+  void join(std::initializer_list<PlayerNumber> players, CallSite where = CallSite::Here());
+  // Joins them and opens song selection with the demo's first song preselected at Medium.
+  void join_on_demo_song(std::initializer_list<PlayerNumber> players,
+                         CallSite where = CallSite::Here());
+  // Joins them with the demo's first song current and its first chart current for each; the
+  // song.
+  const Song& join_on_demo_chart(std::initializer_list<PlayerNumber> players,
+                                 CallSite where = CallSite::Here());
 
   const std::string& top_screen() const { return host.screens.top_screen_name(); }
   // What is on the screen, bottom to top: the top screen's trees, an open dialog, the sync

@@ -78,13 +78,8 @@ struct NameEntry : tests::ScreenTest {
   const Song* song = nullptr;
   const Steps* steps = nullptr;
   void Join(std::initializer_list<PlayerNumber> players) {
-    for (PlayerNumber pn : players) host.game.join_player(pn);
-    ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
-    song = host.songs.find("Quorlavine Demo/Night Drive");
-    ASSERT_NE(song, nullptr);
+    song = &join_on_demo_chart(players);
     steps = &song->steps.front();
-    host.game.set_current_song(song);
-    for (PlayerNumber pn : players) host.game.set_current_steps(pn, steps);
   }
   void Profile(PlayerNumber pn, const char* last_used) {
     ProfileInfo p;

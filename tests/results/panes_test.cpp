@@ -156,10 +156,7 @@ struct PanesOnScreen : tests::ScreenTest {
         return pane;
       });
   }
-  void Join(std::initializer_list<PlayerNumber> players) {
-    for (PlayerNumber pn : players) host.game.join_player(pn);
-    ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
-  }
+  void Join(std::initializer_list<PlayerNumber> players) { join(players); }
   scene::Frame& PanesFrame() { return find<scene::Frame>("Panes"); }
   bool Shown(int number, int side) {
     scene::Actor* frame = PanesFrame().child(PaneFrameName(number, side));

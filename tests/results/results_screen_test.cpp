@@ -20,12 +20,7 @@ namespace qlv::Results {
 namespace {
 
 struct ResultsScreen : tests::ScreenTest {
-  void Join(std::initializer_list<PlayerNumber> players) {
-    for (PlayerNumber pn : players) host.game.join_player(pn);
-    ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
-    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-    host.screens.set_new_screen("ScreenSelectMusic");
-  }
+  void Join(std::initializer_list<PlayerNumber> players) { join_on_demo_song(players); }
   void Open() {
     host.screens.set_new_screen("ScreenEvaluationStage");
     host.frame();

@@ -27,10 +27,7 @@ struct ScoreFile : tests::ScreenTest {
   const std::string dir1 = "/Save/LocalProfiles/00000001/";
   const std::string dir2 = "/Save/LocalProfiles/00000002/";
   void Play(std::initializer_list<PlayerNumber> players) {
-    for (PlayerNumber pn : players) host.game.join_player(pn);
-    ASSERT_TRUE(host.game.set_style(players.size() == 2 ? "versus" : "single"));
-    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-    host.screens.set_new_screen("ScreenSelectMusic");
+    join_on_demo_song(players);
     host.frame();
   }
   void Finish(PlayerNumber pn, const std::string& date) {
