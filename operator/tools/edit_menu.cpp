@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <memory>
 
 #include "core/system.hpp"
@@ -21,6 +22,7 @@
 #include "platform/song_selection.hpp"
 #include "platform/songs.hpp"
 #include "platform/theme.hpp"
+#include "platform/touch_controls.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -76,6 +78,11 @@ struct Underlay {
   scene::Quad* bar = nullptr;
   scene::Sprite* flare = nullptr;
   int row = 1;  // the cursor's row as the menu last reported it
+  // Stepping the cursor to a tapped row: the row it goes to (0: none), whose presses, how many.
+  scene::Frame* stepper = nullptr;
+  int target = 0;
+  PlayerNumber pn = PlayerNumber::P1;
+  int sent = 0;
 };
 
 scene::Frame* Menu(const System& sys) {
@@ -136,6 +143,51 @@ void Paint(System& sys, Underlay& u) {
         text->diffuse(*row == 2 ? Color{1, 1, 1, 1} : Look::Colors.Text);
   u.focus->stoptweening().decelerate(0.08).y(l.RowY(*row));
   Tint(u, *row == kRows ? Look::Colors.Green : Look::Colors.Cyan);
+}
+
+void Pulse(System& sys, PlayerNumber pn, const char* button) {
+  if (TouchControls* touch = sys.svc.touch; touch && touch->offers("PulseButton"))
+    touch->PulseButton(pn, button);
+}
+
+// One press towards the tapped row, a press at a time as the pad would, every 0.1 s.
+void Step(System& sys, Underlay& u) {
+  const std::optional<int> row = CurrentRow(LayoutOf(sys), Menu(sys));
+  if (u.target == 0 || !row || *row == u.target || u.sent >= kRows) {
+    u.target = 0;
+    return;
+  }
+  Pulse(sys, u.pn, u.target > *row ? "MenuDown" : "MenuUp");
+  ++u.sent;
+  u.stepper->sleep(0.1).queuecommand("Step");
+}
+
+void Tap(System& sys, Underlay& u, const Value& params) {
+  scene::Frame* menu = Menu(sys);
+  TouchControls* touch = sys.svc.touch;
+  if (!menu || !touch) return;
+  if (touch->offers("SetGestureHandled")) touch->SetGestureHandled();
+  const Value vx = params.is_table() ? params.get("X") : Value();
+  const Value vy = params.is_table() ? params.get("Y") : Value();
+  if (!vx.is_number() || !vy.is_number()) return;
+  const double x = vx.as_number(), y = vy.as_number();
+  const Layout l = LayoutOf(sys);
+  if (x < l.left || x > l.right || y < l.top || y >= l.rows_bottom) return;
+  const int tapped = static_cast<int>(std::floor((y - l.top) / l.spacing)) + 1;
+  const auto* name = scene::FindPathAs<scene::Actor>(menu, "Label" + std::to_string(tapped));
+  if (!name || !name->state().visible) return;
+  const PlayerNumber pn = Tools::TapPlayer(params);
+  const std::optional<int> current = CurrentRow(l, menu);
+  if (current != tapped) {
+    u.target = tapped;
+    u.pn = pn;
+    u.sent = 0;
+    u.stepper->stoptweening().queuecommand("Step");
+  } else if (tapped == kRows) {
+    Pulse(sys, pn, "Start");
+  } else if (x >= l.left + l.label_w) {
+    Pulse(sys, pn, x < (l.arrow_left + l.arrow_right) / 2 ? "MenuLeft" : "MenuRight");
+  }
 }
 
 std::unique_ptr<scene::Frame> Layer(System& sys) {
@@ -199,6 +251,10 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
     Paint(sys, *u);
   });
   root->on("Off", [&sys](scene::Actor&) { RememberLastChart(sys); });
+  u->stepper = &root->add(scene::Frame::make().name("Stepper"));
+  u->stepper->on("Step", [&sys, u](scene::Actor&) { Step(sys, *u); });
+  root->on("TouchTapCapture",
+           [&sys, u](scene::Actor&, const Value& params) { Tap(sys, *u, params); });
   return root;
 }
 

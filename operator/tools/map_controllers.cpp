@@ -225,11 +225,7 @@ scene::Frame FootBarFrame(System& sys, const std::shared_ptr<Shared>& shared) {
     TouchControls* touch = sys.svc.touch;
     if (!touch || !touch->offers("SetGestureHandled") || !touch->offers("PulseButton")) return;
     touch->SetGestureHandled();
-    const Value pn = params.get("PlayerNumber");
-    touch->PulseButton(pn.is_text() && pn.as_text() == EngineName(PlayerNumber::P2)
-                           ? PlayerNumber::P2
-                           : PlayerNumber::P1,
-                       "Select");
+    touch->PulseButton(Tools::TapPlayer(params), "Select");
   });
   return bar;
 }

@@ -250,3 +250,119 @@ TEST(EditMenuLastChart, TheStoredChartOpensAndGoingOnRemembersTheNewOne) {
 
 }  // namespace
 }  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// The edit menu opened on a chart the song has (the two source rows stand hidden), with every
+// button pulsed by a tap recorded (with the tick it came at) and, unless `deaf`, delivered.
+struct TappedEditMenu : EditMenuScreen {
+  struct Pulse {
+    std::string button;
+    std::int64_t tick;
+  };
+  explicit TappedEditMenu(bool deaf = false)
+      : EditMenuScreen({"/Quorlavine Demo/Night Drive", "StepsType_Dance_Single",
+                        "StyleType_OnePlayerOneSide", FirstDifficulty()}) {
+    host.touch.set_pulse_sink([this, deaf](PlayerNumber pn, const std::string& button) {
+      pulses.push_back({button, host.clock.ticks()});
+      if (deaf) return;
+      ButtonEvent press = FirstPressOf(pn, button);
+      host.input.queue(press);
+      press.type = PressType::Release;
+      host.input.queue(press);
+    });
+  }
+  static std::string FirstDifficulty() {
+    tests::ScreenHarness probe;
+    probe.host.songs.load();
+    return probe.host.songs.find(kSong)->steps.front().difficulty;
+  }
+  std::optional<int> row() const {
+    return EditMenu::CurrentRow(EditMenu::LayoutOf(sys), &find<scene::Frame>("EditMenu"));
+  }
+  std::vector<std::string> buttons() const {
+    std::vector<std::string> out;
+    for (const Pulse& p : pulses) out.push_back(p.button);
+    return out;
+  }
+  std::vector<Pulse> pulses;
+};
+
+TEST(EditMenuTaps, ATapStepsTheCursorPressesOrDoesNothing) {
+  enum class Across { Name, LeftOfMiddle, RightOfMiddle, LeftOfPanel, RightOfPanel };
+  struct Case {
+    const char* what;
+    int from;
+    int tapped;
+    Across across;
+    std::vector<std::string> presses;
+    int to;
+  };
+  const std::vector<std::string> none;
+  for (const Case& c : std::vector<Case>{
+           {"two rows below", 1, 3, Across::RightOfMiddle, {"MenuDown", "MenuDown"}, 3},
+           {"two rows above", 4, 2, Across::Name, {"MenuUp", "MenuUp"}, 2},
+           {"past the hidden rows",
+            1,
+            7,
+            Across::LeftOfMiddle,
+            {"MenuDown", "MenuDown", "MenuDown", "MenuDown"},
+            7},
+           {"a hidden row", 1, 5, Across::RightOfMiddle, none, 1},
+           {"left of the panel", 1, 2, Across::LeftOfPanel, none, 1},
+           {"right of the panel", 1, 2, Across::RightOfPanel, none, 1},
+           {"the current row right of the middle", 3, 3, Across::RightOfMiddle, {"MenuRight"}, 3},
+           {"the current row left of the middle", 3, 3, Across::LeftOfMiddle, {"MenuLeft"}, 3},
+           {"the current row's name", 3, 3, Across::Name, none, 3},
+           {"the action row", 7, 7, Across::Name, {"Start"}, 7},
+       }) {
+    SCOPED_TRACE(c.what);
+    TappedEditMenu s;
+    for (int i = 1; i < c.from; ++i) {
+      s.host.input.press(PlayerNumber::P1, "MenuDown");
+      s.run_frames(1);
+    }
+    ASSERT_EQ(s.row(), c.from);
+    const EditMenu::Layout l = EditMenu::LayoutOf(s.sys);
+    const double middle = (l.arrow_left + l.arrow_right) / 2;
+    const double x = c.across == Across::Name            ? l.label_x + 10
+                     : c.across == Across::LeftOfMiddle  ? middle - 20
+                     : c.across == Across::RightOfMiddle ? middle + 20
+                     : c.across == Across::LeftOfPanel   ? l.left - 4
+                                                         : l.right + 4;
+    s.host.input.tap(x, l.RowY(c.tapped) + l.spacing / 3);
+    s.run_frames(1);
+    EXPECT_TRUE(s.host.touch.gesture_handled()) << "every tap on the menu is claimed";
+    s.run_for(1);
+    EXPECT_EQ(s.buttons(), c.presses);
+    for (std::size_t i = 1; i < s.pulses.size(); ++i)
+      EXPECT_NEAR(static_cast<double>(s.pulses[i].tick - s.pulses[i - 1].tick), 6, 1)
+          << "a press every 0.1 s";
+    if (c.presses != std::vector<std::string>{"Start"}) {
+      EXPECT_EQ(s.row(), c.to);
+    }
+  }
+}
+
+TEST(EditMenuTaps, SteppingStopsAfterSevenPressesAndANewTapTakesOver) {
+  TappedEditMenu deaf(true);
+  const EditMenu::Layout l = EditMenu::LayoutOf(deaf.sys);
+  deaf.host.input.tap(l.label_x, l.RowY(4));
+  deaf.run_for(2);
+  EXPECT_EQ(deaf.buttons(), std::vector<std::string>(7, "MenuDown"))
+      << "the cursor never came: seven presses, then no more";
+
+  TappedEditMenu s;
+  s.host.input.tap(l.label_x, l.RowY(7));
+  s.run_frames(1);
+  ASSERT_EQ(s.buttons(), std::vector<std::string>{"MenuDown"});
+  // The cursor is on row 2 now, on its way to the action row.
+  s.host.input.tap(l.label_x, l.RowY(1));
+  s.run_for(1);
+  EXPECT_EQ(s.row(), 1) << "the second tap's row is where the cursor goes";
+  EXPECT_EQ(s.buttons(), (std::vector<std::string>{"MenuDown", "MenuUp"}));
+}
+
+}  // namespace
+}  // namespace qlv
