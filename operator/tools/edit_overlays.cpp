@@ -22,6 +22,7 @@
 #include "scene/proxy.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "scene/transform.hpp"
 
 namespace qlv::EditOverlays {
 
@@ -160,6 +161,18 @@ A& ShowsWhilePlaying(A& actor) {
   return actor;
 }
 
+// The editor draws its note fields where it likes, not where gameplay puts them: the filter
+// moves across to stand behind the player's field as this screen draws it, once the screen's
+// start has placed the field (the note-field aids move it by the player's offset).
+void MoveUnderField(const System& sys, PlayerNumber pn, scene::Frame& filter) {
+  const scene::Frame* field = GetPlayerAF(sys, pn);
+  scene::Actor* quad = filter.child("Filter");
+  if (!field || !quad) return;
+  const scene::Point3 at = field->world_transform().apply({});
+  double x = 0, y = 0;
+  if (scene::UnprojectToPlane(filter.world_transform(), at.x, at.y, x, y)) quad->x(x);
+}
+
 std::unique_ptr<scene::Frame> PracticeOverlay(System& sys) {
   auto root = Root();
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
@@ -170,7 +183,11 @@ std::unique_ptr<scene::Frame> PracticeOverlay(System& sys) {
   for (PlayerNumber pn : kPlayers) {
     if (!sys.svc.players.is_player_enabled(pn)) continue;
     if (auto filter = PlayerFlashes::BackgroundFilter(sys, pn))
-      ShowsWhilePlaying(root->add(std::move(filter)));
+      ShowsWhilePlaying(root->add(std::move(filter)))
+          .on("On", [](scene::Actor& self) { self.queuecommand("PlaceUnderField"); })
+          .on("PlaceUnderField", [&sys, pn](scene::Actor& self) {
+            MoveUnderField(sys, pn, static_cast<scene::Frame&>(self));
+          });
     if (auto aids = NoteFieldAids::Make(sys, pn)) ShowsWhilePlaying(root->add(std::move(aids)));
     scene::Proxy& proxy = ShowsWhilePlaying(
         root->add(scene::Proxy::make().name("NoteFieldContainer" + std::string(ShortName(pn)))));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/play_helpers.hpp"
 #include "host/screens/edit_screen.hpp"
 #include "operator/tools/edit_overlays.hpp"
 #include "tests/screen_harness.hpp"
@@ -187,6 +188,29 @@ TEST(EditOverlayFaces, PracticeSwapsItsGraphForThePlayersWhilePlaying) {
     EXPECT_EQ(s.screen().mode(), host::EditScreen::Mode::Edit);
     EXPECT_DOUBLE_EQ(s.screen().beat(), 1);
     face(false);
+  }
+}
+
+TEST(EditOverlayFaces, PracticesFilterStandsBehindTheFieldAsTheEditorDrawsIt) {
+  struct Case {
+    const char* what;
+    bool two;
+    tests::ScreenShape shape;
+  };
+  for (const Case& c : std::vector<Case>{{"one player lying down", false, tests::kLandscape},
+                                         {"one player upright", false, tests::kPortrait},
+                                         {"two players lying down", true, tests::kLandscape},
+                                         {"two players upright", true, tests::kPortrait}}) {
+    SCOPED_TRACE(c.what);
+    EditorScreen s("ScreenPractice", c.two, c.shape);
+    for (PlayerNumber pn : c.two ? std::vector{P1, P2} : std::vector{P1}) {
+      const std::string name(ShortName(pn));
+      const scene::Frame* field = GetPlayerAF(s.sys, pn);
+      ASSERT_TRUE(field) << name;
+      const double filter_x =
+          s.find<scene::Actor>("BackgroundFilter" + name + "/Filter").world_transform().apply({}).x;
+      EXPECT_NEAR(filter_x, field->world_transform().apply({}).x, 1e-9) << name;
+    }
   }
 }
 
