@@ -574,7 +574,8 @@ bool HostScreenManager::input(const InputEvent& event) {
   });
   if (taken || moved_on(screen)) return true;
   if (const auto* touch = std::get_if<TouchEvent>(&event))
-    return touch->kind == TouchEvent::Kind::Tap && screen->tap(touch->x, touch->y);
+    return touch->kind == TouchEvent::Kind::Tap ? screen->tap(touch->x, touch->y)
+                                                : screen->drag(touch->kind, touch->x, touch->y);
   const ButtonEvent* press = FirstPress(event);
   if (!press || !press->PlayerNumber || screen->redirected(*press->PlayerNumber)) return false;
   screen->press(*press->PlayerNumber, press->GameButton);

@@ -164,14 +164,45 @@ void MapControllersScreen::move(int rows, int slots) {
   scroll_to_cursor();
 }
 
+double MapControllersScreen::line_height() const {
+  if (lines_.size() < 2) return 0;
+  return lines_[1].frame->state().y - lines_[0].frame->state().y;
+}
+
+// Lines that fit between the list's top and the foot bar, less the header line.
+int MapControllersScreen::fitting_lines() const {
+  return std::max(
+      1, static_cast<int>(std::floor((display_.height() - kFootBar - top_) / line_height())) - 1);
+}
+
+double MapControllersScreen::lowest_y() const {
+  const int last = static_cast<int>(lines_.size()) - 1;
+  return top_ - std::max(0, last + 1 - fitting_lines()) * line_height();
+}
+
 void MapControllersScreen::scroll_to_cursor() {
-  if (lines_.size() < 2 || top_ < 0) return;
-  const double row = lines_[1].frame->state().y - lines_[0].frame->state().y;
-  if (row <= 0) return;
-  const int fit =
-      std::max(1, static_cast<int>(std::floor((display_.height() - kFootBar - top_) / row)) - 1);
-  const int first = std::max(0, row_ + 1 - fit);
-  scroller_->stoptweening().linear(0.1).y(top_ - first * row);
+  if (top_ < 0 || line_height() <= 0) return;
+  const int first = std::max(0, row_ + 1 - fitting_lines());
+  scroller_->stoptweening().linear(0.1).y(top_ - first * line_height());
+}
+
+bool MapControllersScreen::drag(TouchEvent::Kind kind, double, double y) {
+  if (top_ < 0 || line_height() <= 0) return false;
+  switch (kind) {
+    case TouchEvent::Kind::DragBegin:
+      scroller_->stoptweening();
+      drag_from_.emplace(y, scroller_->state().y);
+      return true;
+    case TouchEvent::Kind::DragMove:
+    case TouchEvent::Kind::DragEnd:
+      if (!drag_from_) return false;
+      scroller_->y(std::clamp(drag_from_->second + y - drag_from_->first, lowest_y(), top_));
+      if (kind == TouchEvent::Kind::DragEnd) drag_from_.reset();
+      return true;
+    case TouchEvent::Kind::Tap:
+      break;
+  }
+  return false;
 }
 
 void MapControllersScreen::activate() {

@@ -8,7 +8,9 @@
 // {Line, Slot} (the line's index in the list and the slot's, 0 for the label), ...FocusLost,
 // ...Waiting and ...Mapped. The warning comes up as the screen opens and goes at the first press.
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/screens/screen.hpp"
@@ -22,6 +24,9 @@ class MapControllersScreen final : public HostScreen {
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
   bool tap(double x, double y) override;
+  // A drag scrolls the list with the finger, as far as its first and last lines go; the cursor
+  // stays where it was.
+  bool drag(TouchEvent::Kind kind, double x, double y) override;
 
   static constexpr int kSlots = 4;
 
@@ -41,6 +46,10 @@ class MapControllersScreen final : public HostScreen {
   void activate();
   void set_waiting(bool on);
   void scroll_to_cursor();
+  // The list's height of a line, and how far up it scrolls at most (where its last line shows).
+  double line_height() const;
+  int fitting_lines() const;
+  double lowest_y() const;
   scene::Actor* element(const std::string& name) const;
   scene::Text* slot_text(int row, int slot) const;
 
@@ -50,6 +59,8 @@ class MapControllersScreen final : public HostScreen {
   int row_ = 0, slot_ = 0;
   bool waiting_ = false, warning_up_ = false, prompt_up_ = false, started_ = false;
   Subscription taking_;
+  // The drag under way: the finger's y and the list's where it began.
+  std::optional<std::pair<double, double>> drag_from_;
 };
 
 }  // namespace qlv::host

@@ -60,6 +60,9 @@ class HostScreen {
   virtual void press(PlayerNumber pn, const std::string& button);
   // A tap on the screen that nothing before the class took; whether the class took it.
   virtual bool tap(double /*x*/, double /*y*/) { return false; }
+  // A finger's drag on the screen (its begin, each move and its end, in screen coordinates);
+  // whether the class took it.
+  virtual bool drag(TouchEvent::Kind /*kind*/, double /*x*/, double /*y*/) { return false; }
   // The screen's menu timer ran out: a stand-in goes on, as when Start is pressed.
   virtual void timer_ran_out();
 

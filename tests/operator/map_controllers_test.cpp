@@ -202,5 +202,40 @@ TEST(MapControllersScreen, ListFollowsTheMeasuresOfEachShape) {
   }
 }
 
+TEST(MapControllersScreen, ADragScrollsTheListAsFarAsItsEndsAndLeavesTheCursor) {
+  // 14 lines under the header; on a screen 360 high 11 of them fit above the foot bar, so the
+  // list scrolls three lines (72) at most.
+  constexpr tests::ScreenShape kLow{854, 360};
+  struct Case {
+    const char* what;
+    tests::ScreenShape shape;
+    double dy;  // the finger's travel down the screen
+    double y;   // where the list then stands
+  };
+  for (const Case& c : std::vector<Case>{{"up a little", kLow, -50, -8},
+                                         {"up past the end", kLow, -500, -30},
+                                         {"down past the top", kLow, 100, 42},
+                                         {"a list that fits stays", tests::kLandscape, -100, 42}}) {
+    SCOPED_TRACE(c.what);
+    MappingScreen screen({}, c.shape);
+    screen.step("key space");
+    tests::MessageSpy spy = screen.spy();
+    const double from = c.dy < 0 ? c.shape.height - 60 : 80;
+    screen.host.input.drag(400, from, 400, from + c.dy, 0.3);
+    screen.run_for(0.5);
+    EXPECT_DOUBLE_EQ(screen.find("LineScroller").state().y, c.y);
+    EXPECT_FALSE(spy.heard("MapControllersFocusChanged")) << "the cursor stays where it was";
+  }
+  // Keys move the list with the cursor again after a drag.
+  MappingScreen screen({}, kLow);
+  screen.step("key space");
+  screen.host.input.drag(400, 300, 400, 200, 0.2);
+  screen.run_for(0.4);
+  ASSERT_DOUBLE_EQ(screen.find("LineScroller").state().y, -30);
+  screen.step("press MenuDown");
+  screen.run_for(0.2);
+  EXPECT_DOUBLE_EQ(screen.find("LineScroller").state().y, 42);
+}
+
 }  // namespace
 }  // namespace qlv
