@@ -243,6 +243,128 @@ std::string EngineStepsType(std::string_view file_type) {
   return StepsTypeColumns().count(out) ? out : std::string();
 }
 
+std::string FileStepsType(std::string_view steps_type) {
+  if (!StepsTypeColumns().count(steps_type)) return {};
+  std::string out(steps_type.substr(std::string_view("StepsType_").size()));
+  for (char& ch : out) {
+    if (ch == '_') ch = '-';
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string NotesText(const std::vector<Steps::Note>& notes, int columns,
+                      const SongTiming& timing) {
+  // Every note and end on the finest grid a measure has: 192 rows, 48 to a beat.
+  constexpr long kTicks = 192;
+  struct Mark {
+    long tick;
+    int column;
+    char ch;
+  };
+  std::vector<Mark> marks;
+  marks.reserve(notes.size() * 2);
+  const auto tick_of = [](double beat) { return std::max(0L, std::lround(beat * 48)); };
+  for (const Steps::Note& n : notes) {
+    if (n.column < 0 || n.column >= columns) continue;
+    const char ch = n.type == 2 ? '2' : n.type == 3 ? '4' : n.type == 4 ? 'M' : '1';
+    marks.push_back({tick_of(n.beat), n.column, ch});
+    if (n.type == 2 || n.type == 3)
+      marks.push_back({tick_of(timing.beat_of(n.end_second)), n.column, '3'});
+  }
+  std::sort(marks.begin(), marks.end(),
+            [](const Mark& a, const Mark& b) { return a.tick < b.tick; });
+  const long measures = marks.empty() ? 1 : marks.back().tick / kTicks + 1;
+  constexpr std::array<long, 10> kRows{4, 8, 12, 16, 24, 32, 48, 64, 96, 192};
+  std::string out = "\n";
+  std::size_t at = 0;
+  for (long m = 0; m < measures; ++m) {
+    std::size_t end = at;
+    while (end < marks.size() && marks[end].tick < (m + 1) * kTicks) ++end;
+    long rows = kRows.back();
+    for (long r : kRows)
+      if (std::all_of(marks.begin() + static_cast<std::ptrdiff_t>(at),
+                      marks.begin() + static_cast<std::ptrdiff_t>(end),
+                      [&](const Mark& k) { return k.tick % (kTicks / r) == 0; })) {
+        rows = r;
+        break;
+      }
+    std::string measure(static_cast<std::size_t>(rows * (columns + 1)), '0');
+    for (long r = 0; r < rows; ++r)
+      measure[static_cast<std::size_t>(r * (columns + 1) + columns)] = '\n';
+    for (std::size_t i = at; i < end; ++i) {
+      const long row = (marks[i].tick - m * kTicks) / (kTicks / rows);
+      measure[static_cast<std::size_t>(row * (columns + 1) + marks[i].column)] = marks[i].ch;
+    }
+    measure.pop_back();
+    out += measure;
+    out += m + 1 < measures ? ",\n" : "";
+    at = end;
+  }
+  return out;
+}
+
+std::optional<std::string> WithChartNotes(std::string_view text, std::string_view steps_type,
+                                          std::string_view difficulty, std::string_view notes) {
+  const std::string file_type = FileStepsType(steps_type);
+  const std::string_view word = difficulty.substr(std::min(difficulty.size(), std::size_t{11}));
+  if (file_type.empty() || difficulty.substr(0, 11) != "Difficulty_" ||
+      std::find(std::begin(kDifficulties), std::end(kDifficulties), word) ==
+          std::end(kDifficulties) ||
+      !ParseSongFile(text, "Group", "Song"))
+    return std::nullopt;
+  // The file reads, so its sections, keys and notes stand as the reader takes them.
+  struct Section {
+    bool chart = false;
+    std::string difficulty, steps_type;
+    std::size_t notes = std::string_view::npos, semi = 0;
+    bool matches(std::string_view t, std::string_view d) const {
+      return chart && notes != std::string_view::npos && steps_type == t && difficulty == d;
+    }
+  } section;
+  std::optional<std::pair<std::size_t, std::size_t>> found;
+  LineReader lines(text);
+  std::string_view line;
+  const auto close = [&] {
+    if (!found && section.matches(steps_type, difficulty))
+      found.emplace(section.notes, section.semi);
+  };
+  while (lines.next(line)) {
+    const std::string_view t = Trim(line);
+    if (t.empty() || t.front() == '#') continue;
+    if (t.front() == '[') {
+      close();
+      const std::string_view name = Trim(t.substr(1, t.size() - 2));
+      section = {};
+      section.chart = name.substr(0, 6) == "Chart ";
+      if (section.chart) {
+        const std::string_view rest = Trim(name.substr(6));
+        section.difficulty = "Difficulty_" + std::string(rest.substr(0, rest.find(' ')));
+      }
+      continue;
+    }
+    const std::size_t eq = t.find('=');
+    const std::string_view key = Trim(t.substr(0, eq));
+    if (key == "StepsType") section.steps_type = EngineStepsType(Trim(t.substr(eq + 1)));
+    if (key != "Notes") continue;
+    section.notes = static_cast<std::size_t>(line.data() - text.data()) + line.find('=') + 1;
+    section.semi = text.find(';', section.notes);
+    lines.skip_past(section.semi);
+  }
+  close();
+  std::string out;
+  if (found) {
+    out.reserve(text.size() + notes.size());
+    out.append(text.substr(0, found->first)).append(notes).append(text.substr(found->second));
+    return out;
+  }
+  out = std::string(text);
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  out += "\n[Chart " + std::string(word) + " " + file_type + "]\nStepsType=" + file_type +
+         "\nNotes=" + std::string(notes) + ";\n";
+  return out;
+}
+
 int ColumnsOf(std::string_view steps_type) {
   auto it = StepsTypeColumns().find(steps_type);
   return it == StepsTypeColumns().end() ? 0 : it->second;

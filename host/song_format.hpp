@@ -31,6 +31,20 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
 std::string EngineStepsType(std::string_view file_type);
 // The columns of a steps type ("StepsType_Dance_Single" 4); 0 when unknown.
 int ColumnsOf(std::string_view steps_type);
+// "StepsType_Dance_Single" -> "dance-single"; empty for a type the host does not know.
+std::string FileStepsType(std::string_view steps_type);
+
+// The notes as a chart's Notes value (without its ";"): a measure of rows every four beats,
+// each with as few rows as place all its notes (4, 8, 12, 16, 24, 32, 48, 64, 96 or 192), the
+// ends of holds and rolls at the beat of their end second by `timing`.
+std::string NotesText(const std::vector<Steps::Note>& notes, int columns, const SongTiming& timing);
+
+// The song file's text with the first chart of that steps type and difficulty
+// ("StepsType_Dance_Single", "Difficulty_Hard") holding `notes` (a Notes value): the value it
+// has replaced, or, for a chart the song lacks, a chart section of its own added at the end.
+// Every other byte stays as it was. Nothing for a text that does not read as a song file.
+std::optional<std::string> WithChartNotes(std::string_view text, std::string_view steps_type,
+                                          std::string_view difficulty, std::string_view notes);
 
 // The chart's hash as the online boards know it: 16 hex digits of its steps type and notes.
 std::string ChartHash(const Steps& steps);

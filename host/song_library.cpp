@@ -155,6 +155,28 @@ const SongTiming* HostSongLibrary::timing(const Song& song) const {
   return d.timing ? &*d.timing : nullptr;
 }
 
+const Steps* HostSongLibrary::save_chart(const Song& song, const std::string& steps_type,
+                                         const std::string& difficulty,
+                                         const std::vector<Steps::Note>& notes) {
+  const int columns = ColumnsOf(steps_type);
+  const SongTiming* song_timing = timing(song);
+  if (song.remote || columns == 0 || !song_timing) return nullptr;
+  const std::string path = virtual_dir_ + "/" + song.dir + "/song.ini";
+  const std::optional<std::string> text = files_.read(path);
+  if (!text) return nullptr;
+  const std::optional<std::string> next =
+      WithChartNotes(*text, steps_type, difficulty, NotesText(notes, columns, *song_timing));
+  const std::size_t slash = song.dir.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? song.dir : song.dir.substr(slash + 1);
+  if (!next || !ParseSongFile(*next, song.group, folder) || !files_.write(path, *next))
+    return nullptr;
+  reload();
+  if (const Song* now = find(song.dir))
+    for (const Steps& s : now->steps)
+      if (s.steps_type == steps_type && s.difficulty == difficulty) return &s;
+  return nullptr;
+}
+
 void HostSongLibrary::read_notes(const Steps& steps) const {
   if (Entry* e = entry_of_chart(steps)) details(*e);
 }

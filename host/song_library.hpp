@@ -70,6 +70,14 @@ class HostSongLibrary : public SongLibrary {
   // cues' form (docs/light-cues.md), else a kick on each of its beats, every bar's first the
   // hardest, through a groove.
   LightCueTrack heard_cues(const Song& song) const;
+  // Writes the chart of that steps type and difficulty into its song's file, with these notes:
+  // over the notes of the chart the song has, or as a chart of its own added to the file; the
+  // file is written in one piece, every other line kept, and only when it read and still reads
+  // as a song file. The songs are then read again; the chart as the song now lists it, or null
+  // when nothing was written (a song from the online library, a file that does not read, a
+  // steps type or difficulty the format lacks, a failed write).
+  const Steps* save_chart(const Song& song, const std::string& steps_type,
+                          const std::string& difficulty, const std::vector<Steps::Note>& notes);
   // Forgets every song: every pointer into the library is invalid afterwards.
   void clear();
   int load_count() const { return load_count_; }
