@@ -180,6 +180,16 @@ void EditMenuScreen::change(int row, int by) {
 void EditMenuScreen::start() {
   const Song* s = song();
   if (!s || steps_types_.empty()) return;
+  const Steps* c = chart();
+  if (!c) {
+    // "Create New": an empty chart of the chosen steps type and difficulty, stored in the
+    // song's file; the song as read again lists it. Nothing stored, the menu stays.
+    const std::string dir = s->dir;
+    c = songs_.save_chart(*s, steps_types_[steps_type_],
+                          std::string("Difficulty_") + kDifficulties[difficulty_], {});
+    s = songs_.find(dir);
+    if (!c || !s) return;
+  }
   std::string style = steps_types_[steps_type_].substr(steps_types_[steps_type_].rfind('_') + 1);
   std::transform(style.begin(), style.end(), style.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -190,7 +200,6 @@ void EditMenuScreen::start() {
   if (both) game_.join_player(PlayerNumber::P2);
   game_.set_style(style);
   game_.set_current_song(s);
-  const Steps* c = chart();
   game_.set_current_steps(PlayerNumber::P1, c);
   if (both) game_.set_current_steps(PlayerNumber::P2, c);
   manager_.go_next();

@@ -3,7 +3,9 @@
 // the steps type, the difficulty, the source steps type and difficulty a new chart starts from
 // (shown only while the chosen chart does not exist yet), and the action. Up and Down move the
 // cursor over the rows shown, Left and Right change the row's value, Start on the action sets
-// the song, style, players and chart and goes on to the editor, Back goes back. It opens on the
+// the song, style, players and chart and goes on to the editor ("Create New" first stores an
+// empty chart of the chosen steps type and difficulty in the song's file, as the song's new
+// chart, and nothing when it cannot be stored), Back goes back. It opens on the
 // current song and player 1's current chart, and broadcasts "EditMenuChange" with the cursor's
 // row as it begins and after every change.
 

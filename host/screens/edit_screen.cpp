@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kReceptorY = 120;
 constexpr double kBeatHeight = 64;  // how far apart the notes of two beats stand
+// The dance pad's arrows, a column each from the left.
+constexpr std::array<std::string_view, 4> kArrows{"Left", "Down", "Up", "Right"};
 
 const char* NameOf(EditScreen::Mode mode) {
   switch (mode) {
@@ -46,6 +48,15 @@ double EditScreen::second_of(double beat) const {
 }
 
 void EditScreen::build(scene::Frame& content, double w, double h) {
+  // One working copy a chart, shared by the sides that play it.
+  charts_.reserve(kPlayers.size());
+  const auto working = [this](const Steps* chart) -> Working* {
+    if (!chart) return nullptr;
+    for (Working& c : charts_)
+      if (c.chart == chart) return &c;
+    songs_.read_notes(*chart);
+    return &charts_.emplace_back(Working{chart, chart->notes});
+  };
   const Style* style = game_.current_style();
   const int columns = style ? style->columns_per_player : 4;
   const double width = style ? style->width_per_player : 256;
@@ -57,7 +68,7 @@ void EditScreen::build(scene::Frame& content, double w, double h) {
     const double x = players.size() == 1 ? w / 2 : w * (i == 0 ? 0.3 : 0.7);
     scene::Frame& player = content.add(scene::Frame::make().x(x));
     scene::Frame& field = player.add(scene::Frame::make().name("NoteField"));
-    Field f{players[i], game_.current_steps(players[i]), columns, width};
+    Field f{players[i], working(game_.current_steps(players[i])), columns, width};
     const double column_w = width / columns;
     for (int c = 0; c < columns; ++c)
       field.add(scene::Quad::make()
@@ -84,6 +95,8 @@ void EditScreen::build(scene::Frame& content, double w, double h) {
 }
 
 void EditScreen::begin() {
+  if (!practice_)
+    keys_ = add_input_callback([this](const InputEvent& event) { return take_key(event); });
   beat_ = 0;
   stretch_end_ = 16;
   if (const Steps* chart = game_.current_steps(PlayerNumber::P1); chart && !chart->notes.empty())
@@ -118,13 +131,15 @@ void EditScreen::switch_to(Mode mode) {
   refresh();
 }
 
-void EditScreen::press(PlayerNumber, const std::string& button) {
+void EditScreen::press(PlayerNumber pn, const std::string& button) {
   const bool playing = mode_ != Mode::Edit;
   if (button == "Back") {
-    if (playing)
+    if (playing) {
       switch_to(Mode::Edit);
-    else
+    } else {
+      save();
       manager_.go_back();
+    }
     return;
   }
   if (button == "Start") {
@@ -142,6 +157,15 @@ void EditScreen::press(PlayerNumber, const std::string& button) {
       switch_to(Mode::Record);
     else if (mode_ == Mode::Record)
       switch_to(Mode::RecordPaused);
+    return;
+  }
+  if (mode_ == Mode::Record && !practice_ && !fields_.empty()) {
+    Field* field = &fields_.front();
+    for (Field& f : fields_)
+      if (f.pn == pn) field = &f;
+    const auto arrow = std::find(kArrows.begin(), kArrows.end(), button);
+    if (arrow != kArrows.end() && field->columns % 4 == 0)
+      write_note(*field, static_cast<int>(arrow - kArrows.begin()), beat_, false);
     return;
   }
   if (playing) return;
@@ -183,9 +207,9 @@ void EditScreen::refresh() {
   }
   if (!info_) return;
   char line[160];
-  const Steps* chart = game_.current_steps(PlayerNumber::P1);
+  const std::vector<Steps::Note>* chart = notes();
   std::snprintf(line, sizeof line, "Beat %.3f\nSecond %.3f\nNotes %zu\n", beat_,
-                game_.music_seconds(), chart ? chart->notes.size() : std::size_t{0});
+                game_.music_seconds(), chart ? chart->size() : std::size_t{0});
   std::string text = line;
   if (practice_) {
     std::snprintf(line, sizeof line, "Stretch %.0f to %.0f\n", stretch_start_, stretch_end_);
@@ -193,6 +217,88 @@ void EditScreen::refresh() {
   }
   text += NameOf(mode_);
   info_->settext(text);
+}
+
+const std::vector<Steps::Note>* EditScreen::notes() const {
+  for (const Field& f : fields_)
+    if (f.pn == PlayerNumber::P1 && f.chart) return &f.chart->notes;
+  return nullptr;
+}
+
+bool EditScreen::take_key(const InputEvent& event) {
+  const auto* key = std::get_if<KeyEvent>(&event);
+  if (!key || key->type != PressType::FirstPress || fields_.empty()) return false;
+  if (mode_ != Mode::Edit && mode_ != Mode::Record) return false;
+  const std::string_view name = key->key;
+  if (name.size() != 5 || !name.starts_with("Key_") || name[4] < '0' || name[4] > '9') return false;
+  const int column = name[4] == '0' ? 9 : name[4] - '1';
+  Field& field = fields_.front();
+  if (column >= field.columns) return false;
+  if (mode_ == Mode::Edit)
+    write_note(field, column, std::round(beat_ * 48) / 48, true);
+  else
+    write_note(field, column, beat_, false);
+  return true;
+}
+
+void EditScreen::write_note(Field& field, int column, double beat, bool toggle) {
+  if (!field.chart) return;
+  if (!toggle) beat = std::round(beat * 4) / 4;  // a recorded step, to the nearest sixteenth
+  std::vector<Steps::Note>& notes = field.chart->notes;
+  const Song* song = game_.current_song();
+  const SongTiming* timing = song ? songs_.timing(*song) : nullptr;
+  constexpr double kSame = 1e-6;
+  for (auto it = notes.begin(); it != notes.end(); ++it) {
+    if (it->column != column) continue;
+    if (std::abs(it->beat - beat) < kSame) {
+      if (!toggle) return;
+      notes.erase(it);
+      field.chart->changed = true;
+      refresh();
+      return;
+    }
+    const bool long_note = it->type == 2 || it->type == 3;
+    const double end = long_note && timing ? timing->beat_of(it->end_second) : it->beat;
+    if (long_note && it->beat < beat && beat <= end + kSame) return;  // inside a hold or roll
+  }
+  Steps::Note note;
+  note.beat = beat;
+  note.second = second_of(beat);
+  note.column = column;
+  note.type = 1;
+  const auto at = std::find_if(notes.begin(), notes.end(), [&](const Steps::Note& n) {
+    return n.beat > beat + kSame || (std::abs(n.beat - beat) < kSame && n.column > column);
+  });
+  notes.insert(at, note);
+  field.chart->changed = true;
+  refresh();
+}
+
+void EditScreen::save() {
+  const Song* song = game_.current_song();
+  if (!song) return;
+  const std::string dir = song->dir;
+  bool saved = false;
+  for (Working& c : charts_) {
+    const Song* now = songs_.find(dir);
+    if (c.changed && now &&
+        songs_.save_chart(*now, c.chart->steps_type, c.chart->difficulty, c.notes))
+      saved = true;
+  }
+  const Song* now = saved ? songs_.find(dir) : nullptr;
+  if (!now) return;
+  // The song as read again holds the charts as saved: the players' charts are its own.
+  std::array<const Steps*, kPlayers.size()> was{};
+  for (PlayerNumber pn : kPlayers) was[static_cast<std::size_t>(pn)] = game_.current_steps(pn);
+  game_.set_current_song(now);
+  for (PlayerNumber pn : kPlayers) {
+    const Steps* chart = was[static_cast<std::size_t>(pn)];
+    if (!chart) continue;
+    const auto same = std::find_if(now->steps.begin(), now->steps.end(), [&](const Steps& s) {
+      return s.steps_type == chart->steps_type && s.difficulty == chart->difficulty;
+    });
+    game_.set_current_steps(pn, same == now->steps.end() ? nullptr : &*same);
+  }
 }
 
 }  // namespace qlv::host

@@ -10,6 +10,12 @@
 // Select records from the cursor, Select again pauses the recording, Start ends it. Back while
 // editing leaves. As it switches it plays "Edit", "Playing", "Record" or "RecordPaused" on the
 // screen's trees and keeps the music's time at the cursor.
+//
+// The editor (not practice) writes notes: while editing, the keys 1 to 9 and 0 put a tap in
+// that column at the cursor, or take away the note that stands there; while recording, those
+// keys and the dance pad's arrows of the pressing player put a tap at the music's beat, to the
+// nearest sixteenth. A note never goes inside a hold or roll. Leaving saves every chart that
+// changed into its song's file and makes the charts as saved the players' current ones.
 
 #include <array>
 #include <string>
@@ -39,6 +45,8 @@ class EditScreen final : public HostScreen {
 
   Mode mode() const { return mode_; }
   double beat() const { return beat_; }
+  // The notes of player 1's chart as edited so far; none without a chart.
+  const std::vector<Steps::Note>* notes() const;
 
  protected:
   bool draws_stand_in() const override { return false; }
@@ -46,9 +54,15 @@ class EditScreen final : public HostScreen {
 
  private:
   static constexpr std::size_t kShownNotes = 64;
+  // A chart as edited: its notes in beat order, and whether they differ from the file's.
+  struct Working {
+    const Steps* chart;
+    std::vector<Steps::Note> notes;
+    bool changed = false;
+  };
   struct Field {
     PlayerNumber pn;
-    const Steps* chart;
+    Working* chart;  // null for a side without a chart
     int columns;
     double width;
     std::array<scene::Quad*, kShownNotes> notes{};
@@ -57,6 +71,10 @@ class EditScreen final : public HostScreen {
   void move_to(double beat);
   void refresh();
   double second_of(double beat) const;
+  bool take_key(const InputEvent& event);
+  // Puts a tap in the column at the beat, or, with `toggle`, takes away the note there.
+  void write_note(Field& field, int column, double beat, bool toggle);
+  void save();
 
   HostGameState& game_;
   HostSongLibrary& songs_;
@@ -64,7 +82,9 @@ class EditScreen final : public HostScreen {
   Mode mode_ = Mode::Edit;
   double beat_ = 0, stretch_start_ = 0, stretch_end_ = 16;
   double bpm_ = 120;
+  std::vector<Working> charts_;  // not moved once built: fields point into it
   std::vector<Field> fields_;
+  Subscription keys_;
   scene::Text* info_ = nullptr;
 };
 

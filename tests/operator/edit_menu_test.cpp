@@ -86,10 +86,17 @@ TEST(EditMenuLayout, TheCursorsRowIsWhereTheArrowsStand) {
 }  // namespace
 }  // namespace qlv
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "host/screens/edit_screen.hpp"
+#include "host/song_format.hpp"
 #include "operator/tools/edit_menu.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv {
 namespace {
@@ -362,6 +369,135 @@ TEST(EditMenuTaps, SteppingStopsAfterSevenPressesAndANewTapTakesOver) {
   s.run_for(1);
   EXPECT_EQ(s.row(), 1) << "the second tap's row is where the cursor goes";
   EXPECT_EQ(s.buttons(), (std::vector<std::string>{"MenuDown", "MenuUp"}));
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// The edit menu on a copy of the demo's first song, which the editor may write.
+struct EditMenuOnACopy : tests::ScreenHarness {
+  static host::HostOptions Options(const tests::TempFolder& songs) {
+    const std::filesystem::path song = songs.path() / "Quorlavine Demo" / "Night Drive";
+    std::filesystem::create_directories(song.parent_path());
+    std::filesystem::copy(std::filesystem::path(QLV_DATA_DIR) / "songs" / kSong, song);
+    host::HostOptions o;
+    o.songs_dir = songs.string();
+    return o;
+  }
+  explicit EditMenuOnACopy(const tests::TempFolder& songs)
+      : ScreenHarness(
+            {.before_load =
+                 [](host::Host& h) {
+                   h.game.set_current_game("dance");
+                   h.songs.load();
+                   h.theme_prefs.set("EditModeLastSeenSong", "/Quorlavine Demo/Night Drive");
+                   h.theme_prefs.set("EditModeLastSeenStepsType", "StepsType_Dance_Single");
+                   h.theme_prefs.set("EditModeLastSeenStyleType", "StyleType_OnePlayerOneSide");
+                   h.theme_prefs.set("EditModeLastSeenDifficulty", "Difficulty_Beginner");
+                 },
+             .host = Options(songs)}),
+        file(songs.path() / kSong / "song.ini") {
+    load();
+    host.screens.set_new_screen("ScreenEditMenu");
+    run_for(0.3);
+  }
+  void press(const std::string& button, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      host.input.press(PlayerNumber::P1, button);
+      run_frames(1);
+    }
+  }
+  void key(const std::string& name) {
+    host.input.key(KeyEvent{PressType::FirstPress, "Key_" + name, name});
+    run_frames(1);
+  }
+  // The chart of that difficulty as the song's file now holds it.
+  std::optional<Steps> stored(const std::string& difficulty) const {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::optional<host::LoadedSong> song =
+        host::ParseSongFile(text.str(), "Quorlavine Demo", "Night Drive");
+    if (!song) return std::nullopt;
+    for (const Steps& s : song->song.steps)
+      if (s.steps_type == "StepsType_Dance_Single" && s.difficulty == difficulty) return s;
+    return std::nullopt;
+  }
+  std::filesystem::path file;
+};
+
+TEST(EditMenuCreateNew, StoresAnEmptyChartTheEditorWritesAndSaves) {
+  const tests::TempFolder songs("qlv-create-new");
+  EditMenuOnACopy s(songs);
+  // The difficulty row, on from Beginner to Hard, a chart the song lacks.
+  s.press("MenuDown", 3);
+  s.press("MenuRight", 3);
+  ASSERT_EQ(s.find<scene::Text>("EditMenu/Value7").text(), "Create New");
+  EXPECT_FALSE(s.stored("Difficulty_Hard"));
+  s.press("MenuDown", 3);
+  s.press("Start");
+  s.run_until_screen("ScreenEdit", 120);
+
+  const std::optional<Steps> made = s.stored("Difficulty_Hard");
+  ASSERT_TRUE(made) << "the new chart is in the song's file";
+  EXPECT_TRUE(made->notes.empty());
+  const Song* song = s.host.songs.find(kSong);
+  ASSERT_TRUE(song);
+  EXPECT_EQ(song->steps.size(), 4u) << "the song as listed has it";
+  const Steps* current = s.host.game.current_steps(PlayerNumber::P1);
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->difficulty, "Difficulty_Hard");
+  EXPECT_EQ(s.host.game.current_song(), song);
+  EXPECT_EQ(s.host.theme_prefs.get("EditModeLastSeenDifficulty").to_plain_text(), "Difficulty_Hard")
+      << "the new chart is the one remembered";
+
+  // Editing: a tap in column 1 on beat 0 and in column 2 on beat 1 (column 4 put and taken
+  // away again); recording from beat 1, a step on the right arrow.
+  auto& editor = *dynamic_cast<host::EditScreen*>(s.host.screens.top());
+  s.key("1");
+  s.press("MenuDown");
+  s.key("4");
+  s.key("4");
+  s.key("2");
+  ASSERT_TRUE(editor.notes());
+  EXPECT_EQ(editor.notes()->size(), 2u);
+  s.press("Select");
+  ASSERT_EQ(editor.mode(), host::EditScreen::Mode::Record);
+  s.run_for(0.5);
+  s.press("Right");
+  s.press("Start");
+  EXPECT_EQ(editor.mode(), host::EditScreen::Mode::Edit);
+  ASSERT_EQ(editor.notes()->size(), 3u);
+  const double recorded = editor.notes()->back().beat;
+  EXPECT_EQ(s.stored("Difficulty_Hard")->notes.size(), 0u) << "nothing is saved before leaving";
+
+  s.press("Back");
+  s.run_until_screen("ScreenEditMenu", 120);
+  const std::optional<Steps> saved = s.stored("Difficulty_Hard");
+  ASSERT_TRUE(saved);
+  struct Placed {
+    double beat;
+    int column;
+  };
+  const std::vector<Placed> want{{0, 0}, {1, 1}, {recorded, 3}};
+  ASSERT_EQ(saved->notes.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_DOUBLE_EQ(saved->notes[i].beat, want[i].beat) << i;
+    EXPECT_EQ(saved->notes[i].column, want[i].column) << i;
+    EXPECT_EQ(saved->notes[i].type, 1) << i;
+  }
+  EXPECT_GT(recorded, 1);
+  EXPECT_DOUBLE_EQ(recorded * 4, std::round(recorded * 4)) << "to the nearest sixteenth";
+  ASSERT_TRUE(s.stored("Difficulty_Easy"));
+  EXPECT_FALSE(s.stored("Difficulty_Easy")->notes.empty()) << "the other charts are kept";
+  // The menu opens on the saved chart, which now exists.
+  s.run_for(0.3);
+  EXPECT_EQ(s.find<scene::Text>("EditMenu/Value7").text(), "Edit Existing");
+  ASSERT_TRUE(s.host.game.current_steps(PlayerNumber::P1));
+  EXPECT_EQ(s.host.game.current_steps(PlayerNumber::P1)->notes.size(), 3u);
 }
 
 }  // namespace

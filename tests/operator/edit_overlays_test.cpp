@@ -74,7 +74,8 @@ TEST(EditOverlayPlaces, TheEditorsHelpKeepsClearOfTheBackButton) {
 
 // An editor screen on the demo's first song and chart, for one player or two (versus).
 struct EditorScreen : tests::ScreenHarness {
-  EditorScreen(const std::string& screen, bool two, tests::ScreenShape shape = tests::kLandscape)
+  EditorScreen(const std::string& screen, bool two, tests::ScreenShape shape = tests::kLandscape,
+               std::size_t chart = 0)
       : ScreenHarness({.shape = shape, .before_load = [](host::Host& h) {
                          h.game.set_current_game("dance");
                          h.songs.load();
@@ -86,8 +87,8 @@ struct EditorScreen : tests::ScreenHarness {
     if (two) host.game.join_player(P2);
     host.game.set_style(two ? "versus" : "single");
     host.game.set_current_song(song);
-    host.game.set_current_steps(P1, &song->steps.front());
-    if (two) host.game.set_current_steps(P2, &song->steps.front());
+    host.game.set_current_steps(P1, &song->steps.at(chart));
+    if (two) host.game.set_current_steps(P2, &song->steps.at(chart));
     host.screens.set_new_screen(screen);
     run_for(0.3);
   }
@@ -211,6 +212,34 @@ TEST(EditOverlayFaces, PracticesFilterStandsBehindTheFieldAsTheEditorDrawsIt) {
           s.find<scene::Actor>("BackgroundFilter" + name + "/Filter").world_transform().apply({}).x;
       EXPECT_NEAR(filter_x, field->world_transform().apply({}).x, 1e-9) << name;
     }
+  }
+}
+
+TEST(EditorNotes, AKeyPutsOrTakesAwayANoteButNeverInsideAHold) {
+  // The Easy chart holds column 3 from beat 33 to beat 34.
+  struct Case {
+    const char* what;
+    const char* screen;
+    int down;         // beats the cursor moves down first
+    const char* key;  // the column's key
+    int more;         // notes then, against before
+  };
+  for (const Case& c :
+       std::vector<Case>{{"an empty place", "ScreenEdit", 0, "2", 1},
+                         {"a tap there", "ScreenEdit", 8, "2", -1},
+                         {"the hold's head takes the hold", "ScreenEdit", 33, "3", -1},
+                         {"inside the hold", "ScreenEdit", 34, "3", 0},
+                         {"practice writes nothing", "ScreenPractice", 0, "2", 0}}) {
+    SCOPED_TRACE(c.what);
+    EditorScreen s(c.screen, false, tests::kLandscape, 1);
+    const std::size_t before = s.host.game.current_steps(P1)->notes.size();
+    for (int i = 0; i < c.down; ++i) s.host.input.press(P1, "MenuDown");
+    s.run_frames(1);
+    s.host.input.key(KeyEvent{PressType::FirstPress, std::string("Key_") + c.key, c.key});
+    s.run_frames(1);
+    ASSERT_TRUE(s.screen().notes());
+    EXPECT_EQ(static_cast<int>(s.screen().notes()->size()) - static_cast<int>(before), c.more);
+    // (The screen is not left: leaving would save into the demo's song.)
   }
 }
 
