@@ -303,20 +303,20 @@ void HostScreenManager::set_new_screen(const std::string& screen) {
   switch_to(screen);
 }
 
-void HostScreenManager::switch_to(const std::string& screen) {
+bool HostScreenManager::switch_to(const std::string& screen) {
   const RuntimeScope scope(runtime_);
   std::string next = screen;
   for (int chain = 0;; ++chain) {
     if (chain == kMaxChainedSwitches) {
       parts_.log.error("Screens keep switching to one another; stopped at " + next);
-      return;
+      return true;
     }
     if (!has_screen(next)) {
       parts_.log.error("There is no screen named \"" + next + "\"");
-      return;
+      return chain > 0;
     }
     begin_one(next);
-    if (!queued_) return;
+    if (!queued_) return true;
     next = *std::exchange(queued_, std::nullopt);
   }
 }
@@ -472,9 +472,9 @@ void HostScreenManager::update(double dt) {
   if (pending_) {
     if (!transition_done()) return;
     std::string next = *pending_;
-    switch_to(next);
-    // A switch refused (an unknown screen) leaves the screen where it was, no longer leaving.
-    pending_.reset();
+    // A switch refused (an unknown screen) leaves the screen where it was, no longer leaving. A
+    // screen that began keeps the way on it may have asked for as it began.
+    if (!switch_to(next)) pending_.reset();
     return;
   }
   if (!top_) return;

@@ -12,7 +12,9 @@
 // nothing, or an unknown screen name, is logged as an error and the screen stays.
 //
 // set_new_screen() switches at once. Called while a screen is beginning (from a begin listener
-// or from the screen's own begin), the switch is queued and completes right after that begin.
+// or from the screen's own begin), the switch is queued and completes right after that begin;
+// go_to() and go_next() called then make the screen leave as soon as it has begun, however it
+// came on.
 // Screens that are left are kept alive until the next update(), so a screen's own handler may
 // safely cause a switch.
 //
@@ -212,7 +214,8 @@ class HostScreenManager : public ScreenManager {
 
  private:
   void leave_for(const std::string& name, bool back);
-  void switch_to(const std::string& screen);
+  // Whether a screen began.
+  bool switch_to(const std::string& screen);
   void begin_one(const std::string& screen);
   // As a screen begins, the engine asks the theme for its music: the sound its "MusicName"
   // names, else "<screen> music"; an answer that is not playing already starts playing, and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "host/host.hpp"
@@ -88,6 +89,35 @@ TEST_F(ScreenManagerTest, ASwitchAskedForDuringABeginCompletesRightAfterIt) {
             (std::vector<std::string>{"ScreenInit|", "ScreenTitleMenu|", "ScreenSelectProfile|"}));
   EXPECT_EQ(screens_.history(),
             (std::vector<std::string>{"ScreenInit", "ScreenTitleMenu", "ScreenSelectProfile"}));
+}
+
+// A screen whose own begin asks to go on leaves once it has begun, whether it came on at once or
+// after the screen before it had gone.
+TEST_F(ScreenManagerTest, AScreenThatGoesOnAsItBeginsLeavesHoweverItCameOn) {
+  Subscription behaviour = screens_.add_behaviour(
+      "ScreenSelectStyle", {.begin = [this] { screens_.go_to("ScreenSelectMusic"); },
+                            .update = nullptr,
+                            .input = nullptr,
+                            .end = nullptr});
+  const struct {
+    const char* name;
+    std::function<void(ScreenManagerTest&)> come;
+  } cases[] = {
+      {"at once", [](ScreenManagerTest& t) { t.screens_.set_new_screen("ScreenSelectStyle"); }},
+      {"after the title menu went",
+       [](ScreenManagerTest& t) {
+         t.screens_.set_new_screen("ScreenTitleMenu");
+         t.screens_.go_to("ScreenSelectStyle");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.come(*this);
+    run(2);
+    EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectMusic");
+    ASSERT_GE(screens_.history().size(), 2u);
+    EXPECT_EQ(screens_.history()[screens_.history().size() - 2], "ScreenSelectStyle");
+  }
 }
 
 TEST_F(ScreenManagerTest, EndListenersHearEachScreenThatEndsAndWhetherItWentBack) {
