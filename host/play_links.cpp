@@ -186,8 +186,10 @@ void HostPlayLinks::open(const std::string& url) {
   }
   reset_link();
   link_ = link;
-  show();
+  // Asked before the card shows: a card that starts the game begins at once, and must find the
+  // link under way rather than the service idle (which closes it).
   ask();
+  show();
 }
 
 void HostPlayLinks::advance(double dt) {
@@ -317,6 +319,9 @@ void HostPlayLinks::decide_who() {
                       .Player = pn,
                       .ProfileId = profile ? profile->id : std::string()};
       if (who.Name.empty()) who.Name = account.DisplayName;
+      // A pass signs the game in for a player in it who is not signed in: the card saves and
+      // ends their game first.
+      if (!link_->pass.empty() && !account.SignedIn()) return set_state("signing_in");
       // A player in without a profile or a sign-in plays as a guest.
       if (!(profile && profile->persistent) && !account.SignedIn())
         who =
