@@ -386,6 +386,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
         [](const auto& a) {
           return a[2] == "on" || a[2] == "off" ? "" : "a feature is on or off: " + a[2];
         }}},
+      {"service config",
+       {2, 2,
+        [](const auto& a) {
+          return a[1] == "on" || a[1] == "off" ? "" : "a feature is on or off: " + a[1];
+        }}},
       {"service approve", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"service deny", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"service expire", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
@@ -425,7 +430,7 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
-        {"service", {"start", "account", "feature", "approve", "deny", "expire"}},
+        {"service", {"start", "account", "feature", "config", "approve", "deny", "expire"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}}};
     if (auto it = two_word.find(words[0]); it != two_word.end()) {
@@ -536,7 +541,7 @@ bool IsSetup(const std::string& name) {
          name == "coinmode" || name == "premium" || name == "engine family" ||
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
-         name == "remoteprofiles" || name == "playlinks";
+         name == "service config" || name == "remoteprofiles" || name == "playlinks";
 }
 
 nlohmann::json ExpectedJson(const std::string& text) {
@@ -593,6 +598,10 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
   }
   if (c.name == "service feature") {
     service->set_feature(a[0], a[1], a[2] == "on");
+    return std::nullopt;
+  }
+  if (c.name == "service config") {
+    service->set_config_feature(a[0], a[1] == "on");
     return std::nullopt;
   }
   // The phone's part on the code the side shows now.

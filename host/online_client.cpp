@@ -141,7 +141,13 @@ void HostOnlineClient::SignOut(PlayerNumber pn) {
   end(link, "signed_out");
 }
 
+// A feature is on for anyone here when a joined side's account has it, or when the service's
+// configuration turns it on for every device.
 bool HostOnlineClient::IsFeatureOn(const std::string& key, std::optional<PlayerNumber> pn) const {
+  if (!pn && config_ && config_->is_object() && config_->contains("features")) {
+    const json& features = (*config_)["features"];
+    if (features.is_object() && features.value(key, json(false)) == json(true)) return true;
+  }
   for (const auto& link : sides_) {
     if (pn && link->pn != pn) continue;
     if (!link->token) continue;

@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "online/accounts.hpp"
+#include "online/credit_screen.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/sign_in.hpp"
@@ -20,6 +21,7 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", online::InstallSignIn);
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", online::InstallTicker);
   sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", online::InstallSignInScreen);
+  sys.load_steps.add(online, LoadPhase::Screens, "CreditScreen", online::InstallCreditScreen);
 }
 
 }  // namespace qlv

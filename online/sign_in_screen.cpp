@@ -14,6 +14,7 @@
 #include "look/look.hpp"
 #include "look/titles.hpp"
 #include "online/accounts.hpp"
+#include "online/overlay_screen.hpp"
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
 #include "platform/value.hpp"
@@ -116,10 +117,6 @@ class SignInScreen : public std::enable_shared_from_this<SignInScreen> {
   scene::Frame* hints_ = nullptr;
   double square_ = 0;
   double status_up_y_ = 0;
-};
-
-struct Slot {
-  std::shared_ptr<SignInScreen> screen;
 };
 
 Color SignInScreen::Tint() const {
@@ -587,20 +584,7 @@ SignInLayout LayOutSignIn(double w, double h, bool portrait, bool phone) {
 }
 
 void InstallSignInScreen(System& sys) {
-  sys.keep(sys.svc.screens.add_layer(kSignInScreen, ScreenLayer::Overlay, [&sys] {
-    auto screen = std::make_shared<SignInScreen>(sys);
-    sys.part<Slot>().screen = screen;
-    return screen->Build();
-  }));
-  ScreenBehaviour behaviour;
-  behaviour.begin = [&sys] {
-    if (const std::shared_ptr<SignInScreen> screen = sys.part<Slot>().screen) screen->Enter();
-  };
-  behaviour.end = [&sys](bool) {
-    if (const std::shared_ptr<SignInScreen> screen = std::move(sys.part<Slot>().screen))
-      screen->Exit();
-  };
-  sys.keep(sys.svc.screens.add_behaviour(kSignInScreen, std::move(behaviour)));
+  InstallOverlayScreen<SignInScreen>(sys, kSignInScreen);
 }
 
 }  // namespace qlv::online
