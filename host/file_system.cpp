@@ -1,5 +1,6 @@
 #include "host/file_system.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,16 +24,21 @@ std::optional<std::string> ReadOpenRegularFile(int fd, std::size_t limit) {
   std::optional<std::string> out;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     std::string data;
-    data.resize(std::min(limit, static_cast<std::size_t>(st.st_size)));
+    // A byte more than the file holds: a read that stops short at the size it was said to have
+    // has reached its end, and no second read is needed to find that out.
+    const auto size = static_cast<std::size_t>(st.st_size);
+    data.resize(std::min(limit, size + 1));
     std::size_t got = 0;
     bool failed = false;
     while (got < limit) {
       if (got == data.size()) data.resize(std::min(limit, std::max<std::size_t>(4096, got * 2)));
-      const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+      const std::size_t asked = data.size() - got;
+      const ssize_t n = ::read(fd, data.data() + got, asked);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) failed = true;
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
+      if (size > 0 && got == size && static_cast<std::size_t>(n) < asked) break;
     }
     data.resize(got);
     if (!failed) out = std::move(data);
@@ -184,11 +190,14 @@ std::vector<std::string> HostFileSystem::list(const std::string& dir) const {
   auto parts = split(dir);
   if (!parts) return {};
   for (auto& n : mount_children(*parts)) names.insert(n);
-  if (auto real = real_path(dir)) {
-    std::error_code ec;
-    for (fs::directory_iterator it(*real, ec), end; !ec && it != end; it.increment(ec))
-      names.insert(it->path().filename().string());
-  }
+  if (auto real = real_path(dir))
+    if (DIR* d = ::opendir(real->c_str())) {
+      while (const dirent* entry = ::readdir(d)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace(name);
+      }
+      ::closedir(d);
+    }
   return {names.begin(), names.end()};
 }
 
