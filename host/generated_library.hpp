@@ -20,6 +20,7 @@ class GeneratedSongLibrary : public SongLibrary {
   explicit GeneratedSongLibrary(std::size_t count, std::uint32_t seed = 1);
 
   const std::vector<const Song*>& songs() const override { return list_; }
+  std::uint64_t revision() const override { return 0; }  // never changes
   const Song* find(const std::string& dir) const override;
   const ChartAnalysis* analysis(const Steps&) const override { return nullptr; }
   std::vector<ColumnCue> column_cues(const Steps&, double) const override { return {}; }

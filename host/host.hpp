@@ -57,6 +57,7 @@
 #include "host/trackpad.hpp"
 #include "host/websocket_client.hpp"
 #include "host/wifi.hpp"
+#include "host/worker_pool.hpp"
 #include "host/workouts.hpp"
 #include "platform/services.hpp"
 #include "scene/runtime.hpp"
@@ -138,6 +139,7 @@ class Host {
   HostScreenshots screenshots{
       {files, game, screens, display, calendar, clock, fonts, textures, log}};
   HostQrCodes qr_codes;
+  HostWorkers workers;
   // Transfers and sockets, handed on in the frame loop's network step.
   CurlHttpClient http{&files};
   BeastWebSocketClient websockets;

@@ -530,6 +530,7 @@ void HostSongLibrary::rebuild_list() {
   list_.clear();
   list_.reserve(entries_.size());
   for (const auto& e : entries_) list_.push_back(e->song.get());
+  ++revision_;
   indexed_ = false;
 }
 
@@ -537,6 +538,7 @@ void HostSongLibrary::clear() {
   entries_.clear();
   retired_.clear();
   list_.clear();
+  ++revision_;
   indexed_ = false;
   failed_.clear();
 }

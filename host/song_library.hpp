@@ -39,6 +39,7 @@ class HostSongLibrary : public SongLibrary {
   ~HostSongLibrary() override;
 
   const std::vector<const Song*>& songs() const override { return list_; }
+  std::uint64_t revision() const override { return revision_; }
   const Song* find(const std::string& dir) const override;
   const ChartAnalysis* analysis(const Steps& steps) const override;
   std::vector<ColumnCue> column_cues(const Steps& steps, double min_seconds) const override;
@@ -144,6 +145,7 @@ class HostSongLibrary : public SongLibrary {
   std::vector<std::unique_ptr<Entry>> entries_;  // listed, in order
   std::vector<std::unique_ptr<Entry>> retired_;  // left the list, still held by someone maybe
   std::vector<const Song*> list_;
+  std::uint64_t revision_ = 0;  // moved on with every change of list_
   // The look-ups, made at the first look after the entries changed: listed songs by folder,
   // and every entry (listed and retired) by its song's address and its first chart's.
   void index() const;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "platform/workers.hpp"
+
 namespace qlv::host {
 
 // Runs job(0) ... job(count - 1), spread over the machine's cores (the calling thread takes its
@@ -14,5 +16,13 @@ namespace qlv::host {
 // overlap. Jobs must not touch what another job touches
 // unless it is read-only; each job's result goes into a slot of its own.
 void RunOnWorkers(std::size_t count, const std::function<void(std::size_t)>& job);
+
+// The same threads offered to the system (platform/workers.hpp).
+class HostWorkers : public Workers {
+ public:
+  void run(std::size_t count, const std::function<void(std::size_t)>& job) override {
+    RunOnWorkers(count, job);
+  }
+};
 
 }  // namespace qlv::host

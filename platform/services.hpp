@@ -54,6 +54,7 @@
 #include "platform/trackpad.hpp"
 #include "platform/websocket.hpp"
 #include "platform/wifi.hpp"
+#include "platform/workers.hpp"
 #include "platform/workouts.hpp"
 
 namespace qlv {
@@ -107,6 +108,7 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(Dialogs, dialogs)                      /* no stock dialogs */              \
   QLV_OPTIONAL_SERVICE(Screenshots, screenshots)              /* no screenshots taken */          \
   QLV_OPTIONAL_SERVICE(CourseLibrary, courses)                /* no courses */                    \
+  QLV_OPTIONAL_SERVICE(Workers, workers)                      /* all work on the frame thread */  \
   QLV_OPTIONAL_SERVICE(QrCodes, qr_codes)                     /* no QR codes made */              \
   QLV_OPTIONAL_SERVICE(Workouts, workouts)                    /* no workout goals */              \
   QLV_OPTIONAL_SERVICE(SyncOverlay, sync)                     /* stock sync texts only */         \

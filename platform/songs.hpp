@@ -1,6 +1,7 @@
 #pragma once
 // Songs, charts and courses, and the engine's cached per-chart analysis.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,6 +153,9 @@ class SongLibrary {
   // The songs in the library's order. A song, and each of its charts, stays where it is for the
   // library's life: songs added or read again later move none of them (the list itself changes).
   virtual const std::vector<const Song*>& songs() const = 0;
+  // A count that moves on whenever the list changes (songs added, removed or read again) and
+  // only then: what is made of the list may be kept while it stays the same.
+  virtual std::uint64_t revision() const = 0;
   virtual const Song* find(const std::string& dir) const = 0;
   // The cached analysis; nothing for a chart the engine could not analyse.
   virtual const ChartAnalysis* analysis(const Steps& steps) const = 0;

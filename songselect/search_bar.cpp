@@ -49,7 +49,6 @@ struct Bar {
   explicit Bar(System& s) : sys(s) {}
   System& sys;
   SearchBarState st;
-  std::optional<SongSearchIndex> index;
   bool portrait = false, touch = false, glass_only = false;
   double finger = 0;
   Rect closed, open;
@@ -168,8 +167,8 @@ void Draw(Bar& b) {
 
 void Refresh(Bar& b) {
   b.st.results.clear();
-  if (!b.st.typed.empty() && b.index)
-    if (auto found = SearchSongs(b.st.typed, *b.index, kSearchPool))
+  if (!b.st.typed.empty())
+    if (auto found = SearchSongs(b.st.typed, CurrentSongSearchIndex(b.sys), kSearchPool))
       b.st.results = std::move(*found);
   const int fit = SearchRowsShown(b.sys.svc.display.height(), b.list_top, b.row_h,
                                   b.keyboard() != nullptr, b.st.covered, b.portrait);
@@ -222,7 +221,7 @@ void Open(Bar& b) {
     return;
   }
   b.st.focused = true;
-  if (!b.index) b.index = MakeSongSearchIndex(b.sys);
+  CurrentSongSearchIndex(b.sys);  // made as the box opens, not at the first keystroke
   std::weak_ptr<Bar> weak = b.sys.part<LiveBar>().bar;
   b.capture.take(b.sys.svc.screens, [weak](const InputEvent& event) {
     const std::shared_ptr<Bar> live = weak.lock();

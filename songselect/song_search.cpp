@@ -161,18 +161,38 @@ int BpmTier(double bpm) {
   return static_cast<int>(tier);
 }
 
-SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
-                                 const std::string& steps_type)
-    : steps_type_(steps_type), stride_(songs.size()) {
-  entries_.reserve(songs.size());
-  songs_.reserve(songs.size());
-  starts_.reserve(songs.size() + 1);
-  letters_.reserve(songs.size());
-  text_.reserve(songs.size() * 48);
-  pairs_.resize(stride_ * kPairWords);
-  std::string_view last_group;
-  const std::string_view type(steps_type);
-  for (const Song* song : songs) {
+// The entries of a run of songs, counted from the run's start: made on a worker from the songs
+// alone, then copied into the index's own lists, each run into its own places, on the workers.
+struct SongSearchIndex::Run {
+  std::vector<Entry> entries;  // pack: into the run's packs
+  std::vector<const Song*> songs;
+  std::string text;
+  std::vector<std::uint32_t> starts;  // into the run's text
+  std::vector<std::uint64_t> letters;
+  std::vector<std::array<std::uint64_t, kPairWords>> pairs;
+  std::vector<std::string_view> groups;  // each pack's group as its songs have it
+  std::vector<std::string> packs;        // folded
+  std::vector<std::uint32_t> pack_first;
+  std::array<std::vector<std::uint32_t>, kMostLevel + 1> by_level;
+  std::array<std::vector<std::uint32_t>, kTierLists> by_tier;
+  std::vector<std::uint32_t> wide_tiers;
+  // Where the run's entries and list items go in the index's own lists.
+  std::uint32_t base = 0, text_base = 0, pack_base = 0, wide_at = 0;
+  std::array<std::uint32_t, kMostLevel + 1> level_at{};
+  std::array<std::uint32_t, kTierLists> tier_at{};
+};
+
+void SongSearchIndex::MakeRun(Run& run, const std::vector<const Song*>& songs, std::size_t begin,
+                              std::size_t end, std::string_view type) {
+  const std::size_t n = end - begin;
+  run.entries.reserve(n);
+  run.songs.reserve(n);
+  run.starts.reserve(n);
+  run.letters.reserve(n);
+  run.pairs.reserve(n);
+  run.text.reserve(n * 48);
+  for (std::size_t s = begin; s < end; ++s) {
+    const Song* song = songs[s];
     Entry e;
     bool playable = false;
     for (const Steps& st : song->steps) {
@@ -183,39 +203,117 @@ SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
         e.levels |= std::uint64_t{1} << st.meter;
     }
     if (!playable) continue;
-    const auto index = static_cast<std::uint32_t>(entries_.size());
-    const std::size_t begin = text_.size();
-    starts_.push_back(static_cast<std::uint32_t>(begin));
-    AppendTitle(text_, song->title, song->subtitle);
+    const auto index = static_cast<std::uint32_t>(run.entries.size());
+    const std::size_t first = run.text.size();
+    run.starts.push_back(static_cast<std::uint32_t>(first));
+    AppendTitle(run.text, song->title, song->subtitle);
     // A song titled in Latin letters has its title once: the transliteration is the same.
     if (!song->title_translit.empty() || !song->subtitle_translit.empty())
-      AppendTitle(text_, song->title_translit.empty() ? song->title : song->title_translit,
+      AppendTitle(run.text, song->title_translit.empty() ? song->title : song->title_translit,
                   song->subtitle_translit.empty() ? song->subtitle : song->subtitle_translit);
     std::array<std::uint64_t, kPairWords> pairs{};
-    letters_.push_back(Sign(std::string_view(text_).substr(begin), pairs));
-    for (std::size_t w = 0; w < kPairWords; ++w) pairs_[w * stride_ + index] = pairs[w];
+    run.letters.push_back(Sign(std::string_view(run.text).substr(first), pairs));
+    run.pairs.push_back(pairs);
     // Songs of a pack stand together in the list: a new pack name only when it changes.
-    if (packs_.empty() || std::string_view(song->group) != last_group) {
-      last_group = song->group;
-      packs_.push_back(FoldForSearch(song->group));
-      pack_first_.push_back(index);
+    if (run.groups.empty() || std::string_view(song->group) != run.groups.back()) {
+      run.groups.push_back(song->group);
+      run.packs.push_back(FoldForSearch(song->group));
+      run.pack_first.push_back(index);
     }
-    e.pack = static_cast<std::uint32_t>(packs_.size() - 1);
+    e.pack = static_cast<std::uint32_t>(run.packs.size() - 1);
     for (std::uint64_t left = e.levels; left; left &= left - 1)
-      by_level_[static_cast<std::size_t>(__builtin_ctzll(left))].push_back(index);
+      run.by_level[static_cast<std::size_t>(__builtin_ctzll(left))].push_back(index);
     e.tier_low = BpmTier(song->display_bpm_low);
     e.tier_high = BpmTier(song->display_bpm_high);
     if (e.tier_low >= 0 && e.tier_high < 10 * static_cast<int>(kTierLists) &&
         e.tier_high - e.tier_low <= 10 * kMostTiersListed) {
       for (int tier = e.tier_low; tier <= e.tier_high; tier += 10)
-        by_tier_[static_cast<std::size_t>(tier / 10)].push_back(index);
+        run.by_tier[static_cast<std::size_t>(tier / 10)].push_back(index);
     } else if (e.tier_low <= e.tier_high) {
-      wide_tiers_.push_back(index);
+      run.wide_tiers.push_back(index);
     }
-    entries_.push_back(e);
-    songs_.push_back(song);
+    run.entries.push_back(e);
+    run.songs.push_back(song);
   }
-  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+void SongSearchIndex::place(Run& run) {
+  const std::uint32_t base = run.base;
+  for (std::size_t k = 0; k < run.entries.size(); ++k) {
+    Entry e = run.entries[k];
+    e.pack += run.pack_base;
+    entries_[base + k] = e;
+    starts_[base + k] = run.text_base + run.starts[k];
+    letters_[base + k] = run.letters[k];
+    for (std::size_t w = 0; w < kPairWords; ++w) pairs_[w * stride_ + base + k] = run.pairs[k][w];
+  }
+  std::copy(run.songs.begin(), run.songs.end(), songs_.begin() + base);
+  std::copy(run.text.begin(), run.text.end(), text_.begin() + run.text_base);
+  auto put = [base](std::vector<std::uint32_t>& to, std::uint32_t at,
+                    const std::vector<std::uint32_t>& from) {
+    for (std::size_t k = 0; k < from.size(); ++k) to[at + k] = base + from[k];
+  };
+  for (std::size_t l = 0; l < by_level_.size(); ++l)
+    put(by_level_[l], run.level_at[l], run.by_level[l]);
+  for (std::size_t t = 0; t < by_tier_.size(); ++t)
+    put(by_tier_[t], run.tier_at[t], run.by_tier[t]);
+  put(wide_tiers_, run.wide_at, run.wide_tiers);
+}
+
+SongSearchIndex::SongSearchIndex(const std::vector<const Song*>& songs,
+                                 const std::string& steps_type, Workers* workers)
+    : steps_type_(steps_type), stride_(songs.size()) {
+  // Runs big enough that a worker's wake-up is small beside its run, small enough that the
+  // workers share the list evenly; on one thread, one run.
+  constexpr std::size_t kSongsPerRun = 4096;
+  const std::size_t per_run = workers ? kSongsPerRun : std::max<std::size_t>(1, songs.size());
+  const std::size_t count = (songs.size() + per_run - 1) / per_run;
+  std::vector<Run> runs(count);
+  const std::string_view type(steps_type_);
+  RunJobs(workers, count, [&](std::size_t r) {
+    MakeRun(runs[r], songs, r * per_run, std::min(songs.size(), (r + 1) * per_run), type);
+  });
+  // Where each run goes: its entries after the runs before it, its lists' after theirs. A pack
+  // that goes on from the run before is the same pack.
+  std::uint32_t entries = 0, text = 0, wide = 0;
+  std::array<std::uint32_t, kMostLevel + 1> levels{};
+  std::array<std::uint32_t, kTierLists> tiers{};
+  std::string_view last_group;
+  for (Run& run : runs) {
+    if (run.entries.empty()) continue;
+    run.base = entries;
+    run.text_base = text;
+    const bool goes_on = !packs_.empty() && run.groups.front() == last_group;
+    run.pack_base = static_cast<std::uint32_t>(packs_.size() - (goes_on ? 1 : 0));
+    for (std::size_t p = goes_on ? 1 : 0; p < run.packs.size(); ++p) {
+      packs_.push_back(std::move(run.packs[p]));
+      pack_first_.push_back(entries + run.pack_first[p]);
+    }
+    last_group = run.groups.back();
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      run.level_at[l] = levels[l];
+      levels[l] += static_cast<std::uint32_t>(run.by_level[l].size());
+    }
+    for (std::size_t t = 0; t < tiers.size(); ++t) {
+      run.tier_at[t] = tiers[t];
+      tiers[t] += static_cast<std::uint32_t>(run.by_tier[t].size());
+    }
+    run.wide_at = wide;
+    wide += static_cast<std::uint32_t>(run.wide_tiers.size());
+    entries += static_cast<std::uint32_t>(run.entries.size());
+    text += static_cast<std::uint32_t>(run.text.size());
+  }
+  entries_.resize(entries);
+  songs_.resize(entries);
+  starts_.resize(entries + 1);
+  starts_[entries] = text;
+  letters_.resize(entries);
+  text_.resize(text);
+  pairs_.resize(stride_ * kPairWords);
+  for (std::size_t l = 0; l < levels.size(); ++l) by_level_[l].resize(levels[l]);
+  for (std::size_t t = 0; t < tiers.size(); ++t) by_tier_[t].resize(tiers[t]);
+  wide_tiers_.resize(wide);
+  RunJobs(workers, count, [&](std::size_t r) { place(runs[r]); });
 }
 
 // What a title asks of an entry's signature, and the title itself to find in its text.
@@ -443,8 +541,25 @@ std::optional<SongSearchIndex::Query> ParseSongSearch(const std::string& input) 
   return q;
 }
 
-SongSearchIndex MakeSongSearchIndex(const System& sys) {
-  return SongSearchIndex(sys.svc.songs.songs(), CurrentStepsType(sys.svc.style));
+namespace {
+
+// The index the system keeps, with what it was made of.
+struct KeptSearchIndex {
+  std::optional<std::uint64_t> revision;  // nothing: none made yet
+  SongSearchIndex index;
+};
+
+}  // namespace
+
+const SongSearchIndex& CurrentSongSearchIndex(System& sys) {
+  KeptSearchIndex& kept = sys.part<KeptSearchIndex>();
+  const std::uint64_t revision = sys.svc.songs.revision();
+  const std::string steps_type = CurrentStepsType(sys.svc.style);
+  if (kept.revision != revision || kept.index.steps_type() != steps_type) {
+    kept.index = SongSearchIndex(sys.svc.songs.songs(), steps_type, sys.svc.workers);
+    kept.revision = revision;
+  }
+  return kept.index;
 }
 
 std::optional<std::vector<const Song*>> SearchSongs(const std::string& input,

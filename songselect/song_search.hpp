@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/songs.hpp"
+#include "platform/workers.hpp"
 
 namespace qlv {
 
@@ -37,8 +38,11 @@ class SongSearchIndex {
   static constexpr std::size_t kPairWords = 1;
 
   SongSearchIndex() = default;
-  // An index of every song with a chart of that steps type, in the list's order.
-  SongSearchIndex(const std::vector<const Song*>& songs, const std::string& steps_type);
+  // An index of every song with a chart of that steps type, in the list's order. With workers,
+  // the list is cut in runs of songs whose entries are made and then copied into place on them;
+  // only the runs' places are counted here.
+  SongSearchIndex(const std::vector<const Song*>& songs, const std::string& steps_type,
+                  Workers* workers = nullptr);
 
   std::size_t size() const { return entries_.size(); }
   const std::string& steps_type() const { return steps_type_; }
@@ -63,6 +67,10 @@ class SongSearchIndex {
     int tier_low = 0, tier_high = 0;
   };
   struct TitleTest;
+  struct Run;
+  static void MakeRun(Run& run, const std::vector<const Song*>& songs, std::size_t begin,
+                      std::size_t end, std::string_view steps_type);
+  void place(Run& run);
   bool passes(const Entry& e, const Query& q, const std::vector<char>& packs) const;
   bool holds_title(std::size_t entry, const TitleTest& test) const;
 
@@ -92,8 +100,9 @@ int BpmTier(double bpm);
 // Reads a search text; nothing when it holds nothing to search for.
 std::optional<SongSearchIndex::Query> ParseSongSearch(const std::string& input);
 
-// A new index for the current style.
-SongSearchIndex MakeSongSearchIndex(const System& sys);
+// The index of the library for the current style, kept for the system: made again only when
+// the library's list (SongLibrary::revision) or the style's steps type changed since.
+const SongSearchIndex& CurrentSongSearchIndex(System& sys);
 // The matching songs in index order, at most `limit`; nothing when the input holds nothing to
 // search for.
 std::optional<std::vector<const Song*>> SearchSongs(const std::string& input,

@@ -119,8 +119,7 @@ void OpenSongSearchEntry(System& sys) {
 
 void SongSearchAnswered(System& sys, const std::string& text) {
   if (text.empty()) return;
-  const SongSearchIndex index = MakeSongSearchIndex(sys);
-  std::optional<std::vector<const Song*>> found = SearchSongs(text, index);
+  std::optional<std::vector<const Song*>> found = SearchSongs(text, CurrentSongSearchIndex(sys));
   if (!found) return;
   Found& kept = sys.part<Found>();
   kept.songs = std::move(*found);

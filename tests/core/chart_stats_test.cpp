@@ -163,6 +163,7 @@ TEST(BreakdownTextTest, TheFirstLevelThatFitsAskingNoFurther) {
 class ScriptedLibrary : public SongLibrary {
  public:
   const std::vector<const Song*>& songs() const override { return songs_; }
+  std::uint64_t revision() const override { return 0; }  // the list stays empty
   const Song* find(const std::string&) const override { return nullptr; }
   const ChartAnalysis* analysis(const Steps& steps) const override {
     auto it = analyses.find(&steps);

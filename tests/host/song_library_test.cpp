@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "host/host.hpp"
 #include "host/song_format.hpp"
@@ -319,6 +321,50 @@ TEST_F(SongFolderTest, SongsAndChartsStayPutAcrossAdditionsAndReloads) {
   EXPECT_EQ(host.game.current_steps(PlayerNumber::P2)->meter, 5);
   EXPECT_EQ(host.game.current_steps(PlayerNumber::P2)->notes.size(), 4u);
   EXPECT_NE(host.songs.analysis(*host.game.current_steps(PlayerNumber::P2)), nullptr);
+}
+
+TEST_F(SongFolderTest, TheRevisionMovesOnWithEveryChangeOfTheListAndOnlyThen) {
+  write("Kept", OneChart(3));
+  Host host(options());
+  const Song* kept = host.songs.find("Group/Kept");
+  ASSERT_NE(kept, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const std::vector<Case> cases{
+      {"a look-up", [&] { host.songs.find("Group/Kept"); }, false},
+      {"a chart's notes and analysis read",
+       [&] {
+         host.songs.read_notes(kept->steps[0]);
+         host.songs.analysis(kept->steps[0]);
+       },
+       false},
+      {"a song read from its text",
+       [&] { host.songs.add_song_text(OneChart(2), "Downloads", "One"); }, true},
+      {"a song text that does not read",
+       [&] {
+         host.songs.add_song_text(
+             "[Song]\nMusicLength=10\n[Chart Easy]\nStepsType=dance-single\nNotes=10X0;",
+             "Downloads", "Bad");
+       },
+       false},
+      {"a song added", [&] { host.songs.add_song(Song{}); }, true},
+      {"a reload", [&] { host.songs.reload(); }, true},
+      {"a song written and loaded",
+       [&] {
+         write("New", OneChart(4));
+         host.songs.load();
+       },
+       true},
+      {"everything forgotten", [&] { host.songs.clear(); }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = host.songs.revision();
+    c.act();
+    EXPECT_EQ(host.songs.revision() != before, c.moves) << c.what;
+  }
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "core/system.hpp"
 #include "host/generated_library.hpp"
 #include "host/host.hpp"
+#include "host/worker_pool.hpp"
 #include "songselect/load_steps.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/services_with.hpp"
 
 namespace qlv {
 namespace {
@@ -205,8 +208,12 @@ TEST_F(SearchTest, TheLimitStopsTheSearch) {
 }
 
 TEST(SearchGenerated, EverySearchAgreesWithATestOfEverySong) {
-  host::GeneratedSongLibrary library(5000, 7);
-  SongSearchIndex index(library.songs(), kSingle);
+  // Enough songs for the index to be made in several runs, packs going on from one to the next.
+  host::GeneratedSongLibrary library(10000, 7);
+  host::HostWorkers workers;
+  // Made on one thread and on the workers: the same index.
+  const SongSearchIndex one_thread(library.songs(), kSingle);
+  const SongSearchIndex on_workers(library.songs(), kSingle, &workers);
   // Each way in: a title alone (one letter, two, a word, other scripts, either case), a level,
   // a tempo and a pack alone, and each of them with a title, narrow or broad.
   for (const char* text : {"rain",
@@ -255,15 +262,77 @@ TEST(SearchGenerated, EverySearchAgreesWithATestOfEverySong) {
         continue;
       expected.push_back(s);
     }
-    EXPECT_EQ(*SearchSongs(text, index), expected) << text;
-    // With a limit, the first of them.
-    const std::size_t some = expected.size() / 2;
-    EXPECT_EQ(*SearchSongs(text, index, some),
-              std::vector<const Song*>(expected.begin(), expected.begin() + some))
-        << text;
+    for (const SongSearchIndex* index : {&one_thread, &on_workers}) {
+      EXPECT_EQ(*SearchSongs(text, *index), expected) << text;
+      // With a limit, the first of them.
+      const std::size_t some = expected.size() / 2;
+      EXPECT_EQ(*SearchSongs(text, *index, some),
+                std::vector<const Song*>(expected.begin(), expected.begin() + some))
+          << text;
+    }
     if (std::string_view(text) != "[99999]") {
       EXPECT_FALSE(expected.empty()) << text;
     }
+  }
+}
+
+// A library that counts the reads of its list: each is an index made of it.
+class CountingLibrary : public SongLibrary {
+ public:
+  explicit CountingLibrary(const SongLibrary& of) : of_(of) {}
+  const std::vector<const Song*>& songs() const override {
+    ++reads;
+    return of_.songs();
+  }
+  std::uint64_t revision() const override { return of_.revision(); }
+  const Song* find(const std::string& dir) const override { return of_.find(dir); }
+  const ChartAnalysis* analysis(const Steps& steps) const override { return of_.analysis(steps); }
+  std::vector<ColumnCue> column_cues(const Steps& steps, double min_seconds) const override {
+    return of_.column_cues(steps, min_seconds);
+  }
+  double second_of_beat(const Song& song, const Steps* steps, double beat) const override {
+    return of_.second_of_beat(song, steps, beat);
+  }
+  mutable int reads = 0;
+
+ private:
+  const SongLibrary& of_;
+};
+
+TEST_F(SearchTest, TheKeptIndexIsMadeAgainOnlyWhenTheListOrTheStepsTypeChanged) {
+  host::Host host;
+  host.game.set_current_game("dance");
+  host.game.join_player(PlayerNumber::P1);
+  ASSERT_TRUE(host.game.set_style("single"));
+  host.songs.clear();  // the demo songs
+  for (std::size_t i = 0; i < 3; ++i) host.songs.add_song(songs[i]);
+  CountingLibrary library(host.songs);
+  System sys{tests::ServicesWith(host.services(), {.songs = &library})};
+  auto found = [&](const char* text) {
+    return titles(SearchSongs(text, CurrentSongSearchIndex(sys)));
+  };
+  struct Step {
+    std::function<void()> change;
+    const char* text;
+    std::vector<std::string> titles;
+    int reads;  // the indexes made so far
+  };
+  const std::vector<Step> steps{
+      {[] {}, "rain", {"Summer Rain", "Rainbow Road", "rain dance"}, 1},
+      {[] {}, "road", {"Rainbow Road"}, 1},  // the same list: the same index
+      {[&] { host.songs.add_song(songs[3]); },
+       "rain",  // a song of doubles only
+       {"Summer Rain", "Rainbow Road", "rain dance"},
+       2},
+      {[&] { host.game.set_style("double"); }, "rain", {"Doubles Only Rain"}, 3},
+      {[] {}, "doubles", {"Doubles Only Rain"}, 3},
+      {[&] { host.game.set_style("single"); }, "[5]", {"Rainbow Road"}, 4},
+      {[&] { host.songs.clear(); }, "rain", {}, 5},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    steps[i].change();
+    EXPECT_EQ(found(steps[i].text), steps[i].titles) << "step " << i;
+    EXPECT_EQ(library.reads, steps[i].reads) << "step " << i;
   }
 }
 
