@@ -228,4 +228,21 @@ bool HostFileSystem::remove(const std::string& path) {
   return fs::remove(*real, ec) && !ec;
 }
 
+bool HostFileSystem::remove_tree(const std::string& dir) {
+  auto parts = split(dir);
+  if (!parts || parts->empty() || mounts_.count(*parts)) return false;
+  // The folder's own entry, found in its parent without following it.
+  std::string parent = "/";
+  for (std::size_t i = 0; i + 1 < parts->size(); ++i) parent += (*parts)[i] + "/";
+  const auto real_parent = real_path(parent);
+  if (!real_parent) return false;
+  const fs::path entry = *real_parent / parts->back();
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(entry, ec);
+  if (ec || !fs::exists(status)) return false;
+  if (fs::is_symlink(status)) return fs::remove(entry, ec) && !ec;
+  fs::remove_all(entry, ec);
+  return !ec;
+}
+
 }  // namespace qlv::host

@@ -52,6 +52,10 @@ class HostFileSystem : public FileSystem {
   std::optional<std::string> read(const std::string& path) const override;
   bool write(const std::string& path, const std::string& data) override;
   bool remove(const std::string& path) override;
+  // Removes a folder with everything in it. A link in its place is removed itself, and links
+  // inside it are removed without following them, so nothing outside the folder goes. A mount's
+  // own folder is not removed.
+  bool remove_tree(const std::string& dir);
 
   int write_count() const { return write_count_; }
   // Where failed and refused writes are reported.

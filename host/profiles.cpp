@@ -301,7 +301,8 @@ void HostProfiles::count_song_played() {
   }
 }
 
-bool HostProfiles::save_editable(const ProfileInfo& profile, bool with_workout) {
+std::optional<IniDocument> HostProfiles::read_editable(const ProfileInfo& profile,
+                                                       const char* what) const {
   const std::string path = profile.dir + "Editable.ini";
   IniDocument editable;
   if (files_.exists(path)) {
@@ -309,12 +310,19 @@ bool HostProfiles::save_editable(const ProfileInfo& profile, bool with_workout) 
     std::vector<IniProblem> problems;
     if (text) editable = ReadIniDocument(*text, &problems);
     if (!text || !problems.empty()) {
-      log_.error("The profile " + profile.display_name + " in " + path +
-                 " could not be read; its settings are not saved there and the file is left as "
-                 "it is");
-      return false;
+      log_.error("The profile " + profile.display_name + " in " + path + " could not be read; " +
+                 what + " not saved there and the file is left as it is");
+      return std::nullopt;
     }
   }
+  return editable;
+}
+
+bool HostProfiles::save_editable(const ProfileInfo& profile, bool with_workout) {
+  const std::string path = profile.dir + "Editable.ini";
+  std::optional<IniDocument> read = read_editable(profile, "its settings are");
+  if (!read) return false;
+  IniDocument& editable = *read;
   auto& section = editable.sections["Editable"];
   if (with_workout) {
     const WorkoutProfile& w = profile.workout;
@@ -339,6 +347,43 @@ bool HostProfiles::save_player(PlayerNumber pn) {
   if (!profile || !profile->persistent) return false;
   const bool written = save_editable(*profile, true);
   return run(*profile, false) && written;
+}
+
+std::optional<ProfileInfo> HostProfiles::local_profile(const std::string& id) const {
+  if (!IsProfileId(id)) return std::nullopt;
+  for (ProfileInfo& p : local_profiles())
+    if (p.id == id) return std::move(p);
+  return std::nullopt;
+}
+
+std::optional<ProfileInfo> HostProfiles::rename(const std::string& id,
+                                                const std::string& given_name) {
+  if (!UsableDisplayName(given_name)) return std::nullopt;
+  const std::string display_name = NormalisedDisplayName(given_name);
+  std::optional<ProfileInfo> profile = local_profile(id);
+  if (display_name.empty() || !profile) return std::nullopt;
+  std::optional<IniDocument> editable = read_editable(*profile, "its new name is");
+  if (!editable) return std::nullopt;
+  editable->sections["Editable"]["DisplayName"] = display_name;
+  if (!files_.write(profile->dir + "Editable.ini", WriteIni(*editable))) return std::nullopt;
+  profile->display_name = display_name;
+  return profile;
+}
+
+bool HostProfiles::remove(const std::string& id) {
+  const std::optional<ProfileInfo> profile = local_profile(id);
+  if (!profile) return false;
+  if (!files_.remove_tree(profile->dir)) {
+    log_.error("The profile " + profile->display_name + " could not be removed from " +
+               profile->dir);
+    return false;
+  }
+  if (edited_ == id) edited_.reset();
+  return true;
+}
+
+std::optional<ProfileInfo> HostProfiles::edit_local_profile() const {
+  return edited_ ? local_profile(*edited_) : std::nullopt;
 }
 
 }  // namespace qlv::host

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/ini.hpp"
 #include "host/listener_list.hpp"
 #include "platform/profiles.hpp"
 
@@ -43,6 +44,19 @@ class HostProfiles : public Profiles {
   std::optional<ProfileInfo> find_or_create(const std::string& display_name);
   // A new local profile of that display name, beside any other of the same name.
   std::optional<ProfileInfo> create(const std::string& display_name);
+  // The local profile of that id (its folder's name); nothing when there is none.
+  std::optional<ProfileInfo> local_profile(const std::string& id) const;
+  // Gives a local profile another display name (normalised), written in its "Editable.ini"
+  // with the file's other lines kept; nothing when the name cannot be a display name, there is
+  // no such profile, or its file cannot be read back (it is then left as it is) or written.
+  std::optional<ProfileInfo> rename(const std::string& id, const std::string& display_name);
+  // Removes a local profile's folder with everything in it; false when there is no such
+  // profile or it could not be removed.
+  bool remove(const std::string& id);
+  std::optional<ProfileInfo> edit_local_profile() const override;
+  // The profile manager works on the local profile of that id from now (nothing: on none).
+  void set_edit_local_profile(std::optional<std::string> id) { edited_ = std::move(id); }
+
   // The local profile a side plays with from its next profile load; nothing: a guest.
   void choose(PlayerNumber pn, std::optional<ProfileInfo> profile);
   const std::optional<ProfileInfo>& chosen(PlayerNumber pn) const;
@@ -71,12 +85,16 @@ class HostProfiles : public Profiles {
   // and with the workout its workout settings; only the name's key when it changed, and nothing
   // without a change. A file that cannot be read back is reported and left as it is.
   bool save_editable(const ProfileInfo& profile, bool with_workout);
+  // The profile's "Editable.ini" as it stands (empty when there is none); nothing, reported,
+  // when it cannot be read back, so that it is left as it is.
+  std::optional<IniDocument> read_editable(const ProfileInfo& profile, const char* what) const;
 
   HostFileSystem& files_;
   HostGameState& game_;
   HostLog& log_;
   std::array<std::optional<ProfileInfo>, 2> chosen_;
-  ListenerList<ProfileHooks> hooks_;  // the last one set is called
+  std::optional<std::string> edited_;  // the profile manager's profile, by id
+  ListenerList<ProfileHooks> hooks_;   // the last one set is called
 };
 
 }  // namespace qlv::host

@@ -35,6 +35,9 @@ class Profiles {
   virtual bool save_player_profiles() { return false; }
   // The hooks set last are called; when their handle goes, the ones before them again.
   [[nodiscard]] virtual Subscription set_hooks(ProfileHooks hooks) = 0;
+  // The local profile the profile manager works on (the one its menu of actions is for);
+  // nothing while it works on none.
+  virtual std::optional<ProfileInfo> edit_local_profile() const { return std::nullopt; }
 };
 
 // What the profile load and save screens offer: Continue loads (or saves) the joined players'

@@ -303,5 +303,59 @@ TEST_F(SongsPlayed, TheLastUsedHighScoreNameIsKeptWithTheProfileAndOnlyARankingN
   EXPECT_EQ(host.profiles.local_profiles()[0].last_used_high_score_name, "");
 }
 
+// The profile manager's changes: a new name is written with the file's other lines; a file
+// that cannot be read back is left as it is; a removed profile takes its folder with it.
+TEST_F(SongsPlayed, ARenameKeepsTheProfilesOtherLinesAndAnUnreadableFileAsItIs) {
+  Host host(options);
+  const auto ana = host.profiles.find_or_create("Ana");
+  ASSERT_TRUE(ana);
+  const std::filesystem::path editable = save.path() / "LocalProfiles/00000000/Editable.ini";
+  std::ofstream(editable, std::ios::app) << "LastUsedHighScoreName=ANA\n[Other]\nKept=yes\n";
+  const auto renamed = host.profiles.rename(ana->id, "  Anabel ");
+  ASSERT_TRUE(renamed);
+  EXPECT_EQ(renamed->display_name, "Anabel");
+  EXPECT_EQ(host.profiles.local_profiles()[0].display_name, "Anabel");
+  EXPECT_EQ(host.profiles.local_profiles()[0].last_used_high_score_name, "ANA");
+  for (const char* refused : {"", "   ", "Two\nLines"})
+    EXPECT_FALSE(host.profiles.rename(ana->id, refused)) << refused;
+  EXPECT_FALSE(host.profiles.rename("00000009", "Nobody"));
+  const std::string broken = "[Editable\nDisplayName=Anabel\n";
+  std::ofstream(editable) << broken;
+  EXPECT_FALSE(host.profiles.rename(ana->id, "Other"));
+  std::ifstream in(editable);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), broken);
+  EXPECT_TRUE(host.log.contains(LogLevel::Error, "could not be read"));
+}
+
+TEST_F(SongsPlayed, ARemovedProfileTakesItsFolderAndNothingALinkLeadsTo) {
+  namespace fs = std::filesystem;
+  Host host(options);
+  Play(host, 1);  // Ana, with a stats file
+  const auto bo = host.profiles.find_or_create("Bo");
+  ASSERT_TRUE(bo);
+  // A link inside Bo's folder to a folder elsewhere in the save folder, and a profile folder
+  // that is itself a link to one: neither is followed.
+  const fs::path kept = save.path() / "Kept";
+  fs::create_directories(kept);
+  std::ofstream(kept / "Keep.txt") << "keep";
+  fs::create_directory_symlink(kept, save.path() / "LocalProfiles/00000001/Linked");
+  fs::create_directory_symlink(kept, save.path() / "LocalProfiles/00000002");
+  std::ofstream(kept / "Editable.ini") << "[Editable]\nDisplayName=Linked\n";
+  ASSERT_EQ(host.profiles.local_profiles().size(), 3u);
+  host.profiles.set_edit_local_profile(bo->id);
+  EXPECT_TRUE(host.profiles.remove(bo->id));
+  EXPECT_FALSE(host.profiles.edit_local_profile()) << "the edited profile went with it";
+  EXPECT_TRUE(host.profiles.remove("00000002"));
+  EXPECT_FALSE(fs::exists(save.path() / "LocalProfiles/00000001"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(save.path() / "LocalProfiles/00000002")));
+  EXPECT_TRUE(fs::exists(kept / "Keep.txt"));
+  ASSERT_EQ(host.profiles.local_profiles().size(), 1u);
+  EXPECT_EQ(host.profiles.local_profiles()[0].display_name, "Ana");
+  EXPECT_FALSE(host.profiles.remove(bo->id)) << "gone already";
+  EXPECT_FALSE(host.profiles.remove("../Kept"));
+}
+
 }  // namespace
 }  // namespace qlv::host
