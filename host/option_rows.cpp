@@ -30,6 +30,16 @@ std::unique_ptr<scene::Frame> HostOptionRowService::graphic(const std::string& n
   return found;
 }
 
+void TellRowFocus(scene::Frame& row, bool& lit, bool on) {
+  if (lit == on) return;
+  lit = on;
+  scene::Actor* frame = row.child("Frame");
+  if (!frame) return;
+  Value params = Value::table(true);
+  params.as_table().set("on", Value(on));
+  frame->playcommand("Focus", params);
+}
+
 HostOptionRow::HostOptionRow(OptionRowDefinition definition, MessageBus& messages)
     : definition_(std::move(definition)), messages_(messages) {
   for (const std::string& message : definition_.ReloadRowMessages)

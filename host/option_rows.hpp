@@ -34,6 +34,10 @@ class HostOptionRowService : public OptionRowService {
   ListenerList<RowGraphicSource> graphics_;
 };
 
+// Tells an options screen's row its frame's focus: "Focus" {on} on the row's child "Frame" as a
+// cursor comes onto the row or leaves it; `lit` keeps what the frame was told last.
+void TellRowFocus(scene::Frame& row, bool& lit, bool on);
+
 // One row on an options screen. Built, it loads every player's selection; it loads again on
 // each of its reload messages while it lives.
 class HostOptionRow {

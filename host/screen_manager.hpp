@@ -70,8 +70,10 @@ namespace qlv::host {
 
 class ModalLayer;
 
+class HostDialogs;
 class HostDisplay;
 class HostGameState;
+class HostPreferences;
 class HostGameplay;
 class HostProfiles;
 class HostOptionRowService;
@@ -106,6 +108,8 @@ class HostScreenManager : public ScreenManager {
     HostMusic& music;                   // what plays each screen's music as it begins
     HostTouchControls& touch;           // the touch Back a gameplay screen moves and hears
     HostSyncOverlay& sync;              // the song's sync, reported to the sync overlay's layer
+    HostDialogs& dialogs;               // what a screen opens over itself
+    HostPreferences& prefs;             // the engine preferences a screen sets and saves
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;
@@ -132,6 +136,11 @@ class HostScreenManager : public ScreenManager {
   [[nodiscard]] Subscription add_behaviour(const std::string& screen,
                                            ScreenBehaviour behaviour) override;
   [[nodiscard]] Subscription add_element(const std::string& name, LayerFactory factory) override;
+  // The layer of that kind a screen of that name has (as it would be built for the screen);
+  // null when it has none. A screen drawn over the top screen is dressed with it.
+  std::unique_ptr<scene::Frame> layer_for(const std::string& screen, ScreenLayer kind) const {
+    return build_layer(screen, kind);
+  }
   // A new copy of the element of that name; null when none was given.
   std::unique_ptr<scene::Frame> element(const std::string& name) const;
   [[nodiscard]] Subscription add_layer(const std::string& screen, ScreenLayer layer,

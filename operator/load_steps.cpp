@@ -6,6 +6,7 @@
 #include "operator/memory_cards_page.hpp"
 #include "operator/menu_screens.hpp"
 #include "operator/operator_rows.hpp"
+#include "operator/profile_actions.hpp"
 #include "operator/prompt_panel.hpp"
 #include "operator/theme_prompt.hpp"
 #include "operator/tools/background_fit.hpp"
@@ -50,6 +51,8 @@ void RegisterOperatorLoadSteps(System& sys) {
                      Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditOverlays",
                      EditOverlays::InstallEditOverlays, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "ProfileActions",
+                     ProfileActions::InstallProfileActions, Repeat::Once);
 }
 
 }  // namespace qlv

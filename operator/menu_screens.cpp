@@ -173,6 +173,19 @@ Options::Place ProfilePlace(const System& sys) {
   return p;
 }
 
+// The profile manager's glass, with its rows put on it as the screen comes on.
+std::unique_ptr<scene::Frame> ProfileGlass(System& sys) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ProfileManagerUnderlay"));
+  root->add(Glass(sys, [&sys] { return ProfilePlace(sys); }));
+  root->on("On", [&sys, alive = AliveToken(sys)](scene::Actor&) {
+    OptionListScreen* list = alive.expired() ? nullptr : sys.svc.screens.top<OptionListScreen>();
+    if (!list) return;
+    const Options::Place p = ProfilePlace(sys);
+    list->place_rows({p.left, p.width, p.top, p.spacing, p.shown.value_or(10)});
+  });
+  return root;
+}
+
 // Places the top screen's rows where the glass and the info panel expect them.
 void PlaceRows(System& sys) {
   OptionListScreen* list = sys.svc.screens.top<OptionListScreen>();
@@ -400,7 +413,7 @@ void InstallOperatorMenu(System& sys) {
   sys.keep(screens.add_layer(kChild, ScreenLayer::Underlay,
                              [&sys] { return Glass(sys, ServicePlace(sys)); }));
   sys.keep(screens.add_layer("ScreenOptionsManageProfiles", ScreenLayer::Underlay,
-                             [&sys] { return Glass(sys, [&sys] { return ProfilePlace(sys); }); }));
+                             [&sys] { return ProfileGlass(sys); }));
   if (OptionRowService* rows = sys.svc.option_rows)
     sys.keep(
         rows->set_row_graphics([&sys](const std::string& name) { return Graphic(sys, name); }));

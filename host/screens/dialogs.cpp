@@ -94,6 +94,21 @@ std::size_t Wrap(std::size_t at, int d, std::size_t n) {
   return static_cast<std::size_t>(((static_cast<long>(at) + d) % m + m) % m);
 }
 
+// The answer a dialog gives once it is closed: `value`, to `done` when there is one.
+template <typename Done, typename V>
+std::function<void()> Answering(const Done& done, V value) {
+  return [done, value = std::move(value)] {
+    if (done) done(value);
+  };
+}
+
+// The row a press of Up or Down moves to among n, wrapping; the same row for any other press.
+std::size_t RowAfter(Ask ask, std::size_t row, std::size_t n) {
+  if (ask == Ask::Up) return Wrap(row, -1, n);
+  if (ask == Ask::Down) return Wrap(row, 1, n);
+  return row;
+}
+
 }  // namespace
 
 // One open dialog: its tree, what it does with input and how it answers.
@@ -247,27 +262,24 @@ class MiniMenu final : public DialogOf<MiniMenuRequest> {
   std::unique_ptr<scene::Frame> build(const HostDialogs& host, double w, double h) override;
   std::function<void()> handle(const InputEvent& event) override {
     const std::size_t n = r_.rows.size();
-    switch (AskOf(event)) {
+    const Ask ask = AskOf(event);
+    switch (ask) {
       case Ask::Ok: {
         std::vector<std::size_t> chosen;
         for (const MiniMenuRow& row : r_.rows) chosen.push_back(row.chosen);
-        return [done = r_.done, chosen] {
-          if (done) done(chosen);
-        };
+        return Answering(r_.done, chosen);
       }
       case Ask::Cancel:
         return cancel();
       case Ask::Up:
-        row_ = Wrap(row_, -1, n);
-        break;
       case Ask::Down:
-        row_ = Wrap(row_, 1, n);
+        row_ = RowAfter(ask, row_, n);
         break;
       case Ask::Left:
       case Ask::Right:
         if (row_ < n) {
           MiniMenuRow& row = r_.rows[row_];
-          row.chosen = Wrap(row.chosen, AskOf(event) == Ask::Left ? -1 : 1, row.choices.size());
+          row.chosen = Wrap(row.chosen, ask == Ask::Left ? -1 : 1, row.choices.size());
         }
         break;
       default:
@@ -404,6 +416,48 @@ class NumPad final : public DialogOf<NumPadRequest> {
   scene::Text* value_text_ = nullptr;
 };
 
+class ContextMenu final : public DialogOf<ContextMenuRequest> {
+ public:
+  static constexpr double kPitch = 28;
+  static constexpr std::size_t kShown = 10;
+  explicit ContextMenu(ContextMenuRequest r) : DialogOf(std::move(r)) {}
+  std::string kind() const override { return r_.screen; }
+  std::unique_ptr<scene::Frame> build(const HostDialogs& host, double w, double h) override;
+  std::function<void()> handle(const InputEvent& event) override {
+    const Ask ask = AskOf(event);
+    if (ask == Ask::Cancel || (ask == Ask::Ok && r_.rows.empty())) return cancel();
+    if (ask == Ask::Ok) return Answering(r_.done, row_);
+    row_ = RowAfter(ask, row_, r_.rows.size());
+    redraw();
+    return nullptr;
+  }
+  std::string shown() const override { return row_ < r_.rows.size() ? r_.rows[row_] : ""; }
+
+ private:
+  struct Row {
+    scene::Frame* row = nullptr;
+    scene::Actor* frame = nullptr;
+    scene::Text* text = nullptr;
+  };
+  void redraw() {
+    const std::size_t n = rows_.size();
+    const std::size_t shown = std::min(n, kShown);
+    // The window of rows around the cursor, the cursor as near its middle as the ends allow.
+    const std::size_t first =
+        std::min(row_ > shown / 2 ? row_ - shown / 2 : 0, n > shown ? n - shown : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool in = i >= first && i < first + shown;
+      const double slot = static_cast<double>(i) - static_cast<double>(first);
+      rows_[i].row->visible(in).y((slot - (static_cast<double>(shown) - 1) / 2) * kPitch);
+      rows_[i].text->diffuse(i == row_ ? kWhite : kDim);
+      if (rows_[i].frame) rows_[i].frame->diffuse(i == row_ ? kLitRow : kRow);
+    }
+  }
+  static constexpr Color kRow{0.06, 0.08, 0.18, 0.9}, kLitRow{0.2, 0.55, 0.7, 0.9};
+  std::size_t row_ = 0;
+  std::vector<Row> rows_;
+};
+
 std::unique_ptr<scene::Frame> Made(const LayerFactory& factory) {
   return factory ? factory() : nullptr;
 }
@@ -449,6 +503,24 @@ std::unique_ptr<scene::Frame> MiniMenu::build(const HostDialogs&, double w, doub
     lines_.push_back(&Label(*root, "Row" + std::to_string(i + 1), w / 2, y, ""));
   }
   if (opening_) root->add(std::move(opening_));
+  redraw();
+  return root;
+}
+
+std::unique_ptr<scene::Frame> ContextMenu::build(const HostDialogs&, double w, double h) {
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(r_.screen));
+  if (r_.underlay) root->add(std::move(r_.underlay));
+  scene::Frame& container = root->add(scene::Frame::make().name("Container").xy(w / 2, h / 2));
+  for (const std::string& text : r_.rows) {
+    Row row;
+    row.row = &container.add(scene::Frame::make());
+    if (std::unique_ptr<scene::Frame> frame = r_.row_frame ? r_.row_frame() : nullptr)
+      row.frame = &row.row->add(std::move(frame)).name("Frame");
+    row.text = &Label(*row.row, "Text", 0, 0, text);
+    row.text->maxwidth(220 / 0.8);
+    row.text->zoom(0.8);
+    rows_.push_back(row);
+  }
   redraw();
   return root;
 }
@@ -540,6 +612,10 @@ void HostDialogs::mini_menu(MiniMenuRequest request) {
 
 void HostDialogs::numpad(NumPadRequest request) {
   open(std::make_unique<NumPad>(std::move(request)));
+}
+
+void HostDialogs::context_menu(ContextMenuRequest request) {
+  open(std::make_unique<ContextMenu>(std::move(request)));
 }
 
 void HostDialogs::open(std::unique_ptr<Dialog> dialog) {

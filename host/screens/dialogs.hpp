@@ -5,8 +5,11 @@
 // cancelled when that screen ends. Its look is plain text on a dark box, with the theme's pieces
 // (`Dialogs::set_piece`, the number pad's own pieces) where the theme gives them.
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "host/listener_list.hpp"
 #include "platform/dialogs.hpp"
@@ -15,6 +18,7 @@
 
 namespace qlv::scene {
 class Actor;
+class Frame;
 class Runtime;
 class Scene;
 }  // namespace qlv::scene
@@ -36,6 +40,20 @@ class ModalLayer {
   virtual void screen_ended() = 0;
 };
 
+// The engine's menu of actions on one thing (the profile manager's on one profile): a screen of
+// its own over the top screen, which stays in sight behind it. Its tree is a frame named after
+// the screen holding the screen's underlay and then its rows, the unnamed children of
+// "Container" (centred on the screen, 28 apart; beyond ten they scroll in the same space), each
+// with its frame behind its text. Up and Down move the cursor (the focused row's frame is lit);
+// Start answers the row, Back nothing.
+struct ContextMenuRequest {
+  std::string screen;
+  std::unique_ptr<scene::Frame> underlay;  // null: none
+  std::vector<std::string> rows;
+  std::function<std::unique_ptr<scene::Frame>()> row_frame;  // null, or giving null: none
+  std::function<void(std::optional<std::size_t> row)> done;
+};
+
 class HostDialogs final : public Dialogs, public ModalLayer {
  public:
   HostDialogs(MessageBus& messages, const HostDisplay& display);
@@ -45,6 +63,7 @@ class HostDialogs final : public Dialogs, public ModalLayer {
   void prompt(PromptRequest request) override;
   void mini_menu(MiniMenuRequest request) override;
   void numpad(NumPadRequest request) override;
+  void context_menu(ContextMenuRequest request);
   bool is_open() const override { return open_ != nullptr; }
   Subscription set_piece(DialogPiece kind, LayerFactory factory) override;
 
@@ -56,7 +75,8 @@ class HostDialogs final : public Dialogs, public ModalLayer {
   // The runtime of the dialogs' scene, in scope while one is built; null: the one in scope.
   void set_runtime(scene::Runtime* runtime) { runtime_ = runtime; }
 
-  // The open dialog's kind ("TextEntry", "Prompt", "MiniMenu", "NumPad"); empty when none.
+  // The open dialog's kind ("TextEntry", "Prompt", "MiniMenu", "NumPad", or the context menu's
+  // screen); empty when none.
   std::string open_kind() const;
   // What it shows as its answer so far (the text, the focused answer, ...), for tests.
   std::string shown_answer() const;

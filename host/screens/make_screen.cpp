@@ -7,6 +7,7 @@
 #include "host/screens/edit_screen.hpp"
 #include "host/screens/gameplay_screen.hpp"
 #include "host/screens/join_screen.hpp"
+#include "host/screens/manage_profiles_screen.hpp"
 #include "host/screens/map_controllers_screen.hpp"
 #include "host/screens/menu_screen.hpp"
 #include "host/screens/options_screen.hpp"
@@ -53,6 +54,16 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
                                                                 .theme = p.theme,
                                                                 .option_rows = p.option_rows,
                                                                 .log = p.log});
+  if (screen_class == "manageprofiles")
+    return std::make_unique<ManageProfilesScreen>(
+        screen, ManageProfilesScreen::Parts{.screen = base,
+                                            .game = p.game,
+                                            .theme = p.theme,
+                                            .option_rows = p.option_rows,
+                                            .profiles = p.profiles,
+                                            .prefs = p.prefs,
+                                            .dialogs = p.dialogs,
+                                            .log = p.log});
   const HostProfileScreen::Parts profile{.screen = base, .profiles = p.profiles, .log = p.log};
   if (screen_class == "profileload")
     return std::make_unique<HostProfileScreen>(screen, profile, HostProfileScreen::Kind::Load);

@@ -280,18 +280,8 @@ void OptionsScreen::layout() {
       if (scene::Actor* middle = cursor.child("Middle"))
         static_cast<scene::Actor*>(middle)->zoomx(2 * half);
     }
-    light(d, focused);
+    TellRowFocus(*d.frame, d.lit, focused);
   }
-}
-
-void OptionsScreen::light(Drawn& d, bool on) {
-  if (d.lit == on) return;
-  d.lit = on;
-  scene::Actor* frame = d.frame->child("Frame");
-  if (!frame) return;
-  Value params = Value::table(true);
-  params.as_table().set("on", Value(on));
-  frame->playcommand("Focus", params);
 }
 
 void OptionsScreen::gained(PlayerNumber pn) {

@@ -87,8 +87,6 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
     std::array<std::string, 2> shown;  // what the screen last wrote in each text
     bool lit = false;                  // whether the frame was last told it has a cursor
   };
-  // Tells the row's frame "Focus" {on} when a cursor comes onto it or leaves it.
-  void light(Drawn& d, bool on);
   bool shown(std::size_t row) const;
   void move(PlayerNumber pn, int direction);
   void write_item(std::size_t row, PlayerNumber pn, bool always);
