@@ -13,11 +13,6 @@ std::string Called(const BluetoothDevice& d) {
 
 }  // namespace
 
-int HostBluetooth::calls(const std::string& name) const {
-  auto it = calls_.find(name);
-  return it == calls_.end() ? 0 : it->second;
-}
-
 HostBluetooth::Known* HostBluetooth::find(const std::string& address) {
   for (Known& k : world_)
     if (k.device.Address == address) return &k;
@@ -71,11 +66,6 @@ void HostBluetooth::done(const std::string& action, const Known* k, bool ok, std
                             .Ok = ok,
                             .Error = std::move(error)};
   changed();
-}
-
-void HostBluetooth::AskPermission() {
-  count("AskPermission");
-  if (grants_) set_permission(true);
 }
 
 void HostBluetooth::Refresh() {
@@ -296,18 +286,8 @@ void HostBluetooth::set_blocked(bool on) {
   changed();
 }
 
-void HostBluetooth::set_permission(bool given) {
-  permission_ = given;
-  changed();
-}
-
 void HostBluetooth::set_abilities(const BluetoothAbilities& a) {
   abilities_ = a;
-  changed();
-}
-
-void HostBluetooth::set_error(const std::string& error) {
-  error_ = error;
   changed();
 }
 

@@ -7,28 +7,27 @@
 // every change broadcasts "BluetoothChanged". Pairing codes are shown to the player and never
 // logged.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/scripted_device.hpp"
 #include "platform/bluetooth.hpp"
-#include "platform/messages.hpp"
 
 namespace qlv::host {
 
-class HostBluetooth : public Bluetooth {
+class HostBluetooth : public Bluetooth, public ScriptedDevice {
  public:
   static constexpr double kFindSeconds = 1.0;
   static constexpr double kPairSeconds = 2.0;
   static constexpr double kConnectSeconds = 0.5;
 
-  explicit HostBluetooth(MessageBus& messages) : messages_(messages) {}
+  explicit HostBluetooth(MessageBus& messages) : ScriptedDevice(messages, "BluetoothChanged") {}
 
   bool IsAvailable() const override { return available_; }
   BluetoothAbilities GetAbilities() const override { return abilities_; }
   bool HasPermission() const override { return permission_; }
-  void AskPermission() override;
+  void AskPermission() override { ask_permission(); }
   std::optional<BluetoothStatus> GetStatus() const override;
   std::vector<BluetoothDevice> GetDevices() const override;
   std::string GetBusy() const override { return busy_; }
@@ -63,23 +62,16 @@ class HostBluetooth : public Bluetooth {
   void set_paired(const std::string& address);
   // Whether a pairing the game carries out takes (false: the device isn't in pairing mode).
   void set_pairing_takes(bool takes) { pairing_takes_ = takes; }
-  void set_available(bool on) { available_ = on; }
   void set_adapter(bool on);
   void set_powered(bool on);
   void set_blocked(bool on);
-  void set_permission(bool given);
-  void set_grants_permission(bool grants) { grants_ = grants; }
   void set_abilities(const BluetoothAbilities& a);
   // How the system's question about a pairing handed to it ends ("paired", "declined", "failed").
   void set_pair_answer(const std::string& answer) { pair_answer_ = answer; }
-  void set_error(const std::string& error);
   // A controller the game has through another input driver.
   void add_controller(const std::string& name, const std::string& device);
   // The frame loop's time.
   void advance(double dt);
-
-  // What the page asked, for tests: calls by name.
-  int calls(const std::string& name) const;
 
  private:
   struct Known {
@@ -93,14 +85,11 @@ class HostBluetooth : public Bluetooth {
   };
   Known* find(const std::string& address);
   const Known* find(const std::string& address) const;
-  void changed() { messages_.broadcast("BluetoothChanged"); }
-  void count(const std::string& name) { ++calls_[name]; }
   void finish(const Job& job);
   void done(const std::string& action, const Known* k, bool ok, std::string error = {});
   void answer_asked();
 
-  MessageBus& messages_;
-  bool available_ = true, permission_ = true, grants_ = true, pairing_takes_ = true;
+  bool pairing_takes_ = true;
   bool known_ = false;  // the status is known once it has been read
   BluetoothStatus status_{.Adapter = true,
                           .Powered = true,
@@ -120,12 +109,10 @@ class HostBluetooth : public Bluetooth {
                                 .PairsInBackground = false};
   std::vector<Known> world_;
   std::vector<GameControllerEntry> controllers_;
-  std::string busy_, error_;
   std::optional<BluetoothResult> result_;
   std::optional<Job> job_;
   double scan_left_ = 0, scan_ran_ = 0, asked_left_ = -1;
   std::string pair_answer_ = "paired";
-  std::map<std::string, int> calls_;
 };
 
 }  // namespace qlv::host

@@ -59,16 +59,7 @@ WifiStatus Fresh(const std::string& state, bool radio_on) {
 }  // namespace
 
 HostWifi::HostWifi(MessageBus& messages)
-    : messages_(messages), status_(Fresh("unavailable", true)) {}
-
-int HostWifi::calls(const std::string& name) const {
-  auto it = calls_.find(name);
-  return it == calls_.end() ? 0 : it->second;
-}
-
-void HostWifi::changed() {
-  messages_.broadcast("WifiChanged");
-}
+    : ScriptedDevice(messages, "WifiChanged"), status_(Fresh("unavailable", true)) {}
 
 HostWifi::InRange* HostWifi::find(const std::string& ssid) {
   for (InRange& n : world_)
@@ -90,16 +81,6 @@ void HostWifi::list() {
 void HostWifi::SetManaged(bool on) {
   count("SetManaged");
   managed_ = on;
-  changed();
-}
-
-void HostWifi::AskPermission() {
-  count("AskPermission");
-  if (grants_) set_permission(true);
-}
-
-void HostWifi::set_permission(bool given) {
-  permission_ = given;
   changed();
 }
 
@@ -329,11 +310,6 @@ void HostWifi::disconnect() {
     status_->Dns.clear();
   }
   list();
-  changed();
-}
-
-void HostWifi::set_error(const std::string& error) {
-  error_ = error;
   changed();
 }
 

@@ -5,17 +5,16 @@
 // (both counted on the frame loop's time); every change broadcasts "WifiChanged". The world's
 // passwords, and the ones typed, are compared and never logged or dumped.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/messages.hpp"
+#include "host/scripted_device.hpp"
 #include "platform/wifi.hpp"
 
 namespace qlv::host {
 
-class HostWifi : public Wifi {
+class HostWifi : public Wifi, public ScriptedDevice {
  public:
   static constexpr double kScanSeconds = 1.0;
   static constexpr double kJoinSeconds = 0.5;
@@ -27,7 +26,7 @@ class HostWifi : public Wifi {
   bool IsManaged() const override { return managed_; }
   void SetManaged(bool on) override;
   bool HasPermission() const override { return permission_; }
-  void AskPermission() override;
+  void AskPermission() override { ask_permission(); }
   std::optional<WifiStatus> GetStatus() const override { return status_; }
   std::vector<WifiNetwork> GetNetworks() const override { return listed_; }
   void Scan() override;
@@ -51,20 +50,13 @@ class HostWifi : public Wifi {
   void connect(const std::string& ssid);
   void connect_cable();
   void disconnect();
-  void set_available(bool on) { available_ = on; }
   void set_abilities(const WifiAbilities& a) { abilities_ = a; }
   void set_managed(bool on) { managed_ = on; }
-  // The system's answer to the permission question and whether it is given now.
-  void set_permission(bool given);
-  void set_grants_permission(bool grants) { grants_ = grants; }
   // How the system's question about a join ends ("joined", "declined", "failed", ...).
   void set_join_answer(const std::string& answer) { join_answer_ = answer; }
-  void set_error(const std::string& error);
   // The frame loop's time: a scan or a join under way ends when its time is up.
   void advance(double dt);
 
-  // What the page asked, for tests: calls by name.
-  int calls(const std::string& name) const;
   bool system_settings_opened() const { return calls("OpenSystemSettings") > 0; }
 
  private:
@@ -74,13 +66,10 @@ class HostWifi : public Wifi {
     bool hidden = false;
   };
   InRange* find(const std::string& ssid);
-  void changed();
-  void count(const std::string& name) { ++calls_[name]; }
   void finish_join();
   void list();
 
-  MessageBus& messages_;
-  bool available_ = true, managed_ = true, permission_ = true, grants_ = true;
+  bool managed_ = true;
   WifiAbilities abilities_{.Radio = true,
                            .Join = true,
                            .JoinsInSettings = false,
@@ -93,7 +82,6 @@ class HostWifi : public Wifi {
   std::vector<InRange> world_;
   std::vector<WifiNetwork> listed_;
   bool scanned_ = false;
-  std::string busy_, error_;
   std::optional<WifiResult> result_;
   std::string join_answer_ = "joined";
   double scan_left_ = -1, join_left_ = -1;
@@ -102,7 +90,6 @@ class HostWifi : public Wifi {
     bool hidden = false;
   };
   std::optional<PendingJoin> pending_;
-  std::map<std::string, int> calls_;
 };
 
 }  // namespace qlv::host

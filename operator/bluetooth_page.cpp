@@ -12,19 +12,11 @@
 
 namespace qlv::BluetoothPage {
 
-using DevicePage::Accent;
-using DevicePage::Action;
-using DevicePage::Dim;
-using DevicePage::Format;
-using DevicePage::Info;
-using DevicePage::Toggle;
-using DevicePage::Warn;
-using Look::ListRow;
+using namespace DevicePage::Shorthands;
 
 namespace {
 
 constexpr const char* kScreen = "ScreenQuorlavineBluetooth";
-constexpr const char* kMenu = "ScreenOptionsService";
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 constexpr const char* kDot = " \xC2\xB7 ";
 constexpr int kScanSeconds = 30;
@@ -61,30 +53,15 @@ const Tip& TipFor(const std::string& family) {
 
 enum class View { Main, Device, Help };
 
-struct Page {
-  explicit Page(System& s) : sys(s) {}
-  System& sys;
-  View view = View::Main;
-  std::string chosen;
+struct Page : DevicePage::Views<View> {
+  using Views::Views;
   bool show_all = false;
   bool ready = false;
   double since = 0;
-  std::shared_ptr<scene::Frame*> list = std::make_shared<scene::Frame*>(nullptr);
 
   Bluetooth* bluetooth() const {
     Bluetooth* b = sys.svc.bluetooth;
     return b && b->IsAvailable() ? b : nullptr;
-  }
-  void show(View v, std::string address = {}) {
-    view = v;
-    chosen = std::move(address);
-    DevicePage::Focus(list, std::nullopt);
-  }
-  void back() {
-    if (view != View::Main)
-      show(View::Main);
-    else
-      DevicePage::GoTo(sys, kMenu);
   }
   // Looks for devices for half a minute whenever readiness rises.
   void look_when_ready() {
@@ -292,7 +269,7 @@ void DeviceList(const std::shared_ptr<Page>& page, Bluetooth& b, std::vector<Lis
       "Show other devices",
       page->show_all ? "on \xC2\xB7 every named one" : "off \xC2\xB7 controllers only", [page] {
         page->show_all = !page->show_all;
-        DevicePage::Refresh(page->list);
+        page->refresh();
       }));
 }
 
@@ -333,7 +310,7 @@ void DeviceRows(const std::shared_ptr<Page>& page, Bluetooth& b, const Bluetooth
       shown = d;
       break;
     }
-  ListRow back = Action("Back", "", [page] { page->show(View::Main); });
+  ListRow back = DevicePage::BackToMain(page);
   if (!shown) {
     rows.push_back(Warn("That device", "not nearby now"));
     rows.push_back(back);
@@ -392,7 +369,7 @@ void HelpRows(const std::shared_ptr<Page>& page, const BluetoothAbilities& ab,
     rows.push_back(Dim(tip.how));
     if (*tip.more) rows.push_back(Dim(tip.more));
   }
-  rows.push_back(Opening(Action("Back", "", [page] { page->show(View::Main); })));
+  rows.push_back(Opening(DevicePage::BackToMain(page)));
 }
 
 void SystemSettingsRows(const std::shared_ptr<Page>& page, Bluetooth& b,
@@ -425,7 +402,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   Bluetooth* b = page->bluetooth();
   if (!b) {
     rows.push_back(Warn("This machine has no Bluetooth"));
-    rows.push_back(Action("Back", "", [page] { DevicePage::GoTo(page->sys, kMenu); }));
+    rows.push_back(DevicePage::BackToMenu(page->sys));
     return rows;
   }
   const BluetoothAbilities ab = b->GetAbilities();
@@ -442,8 +419,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   } else {
     MainRows(page, *b, ab, b->GetStatus(), rows);
   }
-  if (page->view == View::Main)
-    rows.push_back(Action("Back", "", [page] { DevicePage::GoTo(page->sys, kMenu); }));
+  if (page->view == View::Main) rows.push_back(DevicePage::BackToMenu(page->sys));
   return rows;
 }
 
@@ -464,12 +440,7 @@ void Update(Page& page, double dt) {
 
 std::unique_ptr<scene::Frame> Layer(System& sys) {
   auto page = std::make_shared<Page>(sys);
-  DevicePage::PageParams p;
-  p.title = "BLUETOOTH";
-  p.glow = Look::Colors.Cyan;
-  p.rows = [page] { return Rows(page); };
-  p.back = [page] { page->back(); };
-  auto root = DevicePage::Make(sys, p, page->list);
+  auto root = DevicePage::MakeViews(page, "BLUETOOTH", Rows);
   root->on("On", [page](scene::Actor& self) {
     Bluetooth* b = page->bluetooth();
     if (!b) return;
@@ -483,7 +454,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
   });
   root->on("BluetoothChanged", [page](scene::Actor&) {
     page->look_when_ready();
-    DevicePage::Refresh(page->list);
+    page->refresh();
   });
   return root;
 }
@@ -491,7 +462,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
 }  // namespace
 
 void InstallBluetoothPage(System& sys) {
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] { return Layer(sys); }));
+  DevicePage::Install(sys, kScreen, Layer);
 }
 
 }  // namespace qlv::BluetoothPage

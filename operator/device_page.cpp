@@ -113,6 +113,15 @@ void GoTo(System& sys, const std::string& screen) {
   sys.svc.screens.go_to(screen);
 }
 
+Look::ListRow BackToMenu(System& sys) {
+  return Action("Back", "", [&sys] { GoTo(sys, kMenu); });
+}
+
+void Install(System& sys, const char* screen, std::unique_ptr<scene::Frame> (*layer)(System&)) {
+  sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Overlay,
+                                     [&sys, layer] { return layer(sys); }));
+}
+
 void Ask(System& sys, const std::string& question, const std::string& initial, std::size_t most,
          bool hidden, std::function<void(const std::string&)> then) {
   if (!sys.svc.dialogs) return;

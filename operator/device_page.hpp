@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "look/look.hpp"
 #include "look/rows_list.hpp"
 #include "platform/color.hpp"
 
@@ -55,6 +57,70 @@ void Focus(const std::shared_ptr<scene::Frame*>& list, const std::optional<std::
 // Leaves the page for that screen, forward.
 void GoTo(System& sys, const std::string& screen);
 
+// Where every page leads back to.
+inline constexpr const char* kMenu = "ScreenOptionsService";
+// The main view's way back: to the operator menu.
+Look::ListRow BackToMenu(System& sys);
+
+// A page that shows one of its views at a time (`View::Main` first), each about one thing (a
+// network, a device: `chosen`), over its rows list. Back leaves a view for the main one, and
+// the main view for the operator menu.
+template <typename View>
+struct Views {
+  using ViewKind = View;
+  explicit Views(System& s) : sys(s) {}
+  virtual ~Views() = default;
+  Views(const Views&) = delete;
+  Views& operator=(const Views&) = delete;
+
+  System& sys;
+  View view = View::Main;
+  std::string chosen;
+  std::shared_ptr<scene::Frame*> list = std::make_shared<scene::Frame*>(nullptr);
+
+  void refresh() const { Refresh(list); }
+  // Shows a view about that thing, the list's cursor on its opening row.
+  void show(View v, std::string about = {}) {
+    view = v;
+    chosen = std::move(about);
+    shown();
+    Focus(list, std::nullopt);
+  }
+  void back() {
+    if (view != View::Main)
+      show(View::Main);
+    else
+      GoTo(sys, kMenu);
+  }
+
+ protected:
+  // Told as a view is shown, before the list takes it up.
+  virtual void shown() {}
+};
+
+// A view's way back: to the page's main view.
+template <typename Page>
+Look::ListRow BackToMain(const std::shared_ptr<Page>& page) {
+  return Action("Back", "", [page] { page->show(Page::ViewKind::Main); });
+}
+
+// The layer of a page with views: its title in the Cyan glow over the rows `rows` gives for
+// the page as it stands, Back and Select going back a view.
+template <typename Page>
+std::unique_ptr<scene::Frame> MakeViews(
+    const std::shared_ptr<Page>& page, std::string title,
+    std::vector<Look::ListRow> (*rows)(const std::shared_ptr<Page>&)) {
+  PageParams p;
+  p.title = std::move(title);
+  p.glow = Look::Colors.Cyan;
+  p.rows = [page, rows] { return rows(page); };
+  p.back = [page] { page->back(); };
+  return Make(page->sys, p, page->list);
+}
+
+// Hangs the page's layer on its screen as the overlay.
+void Install(System& sys, const char* screen, std::unique_ptr<scene::Frame> (*layer)(System&));
+
 // Asks for a text over the page; `then` hears what was typed, and nothing happens on a cancel.
 // A hidden entry is a password: it is shown as dots and never logged.
 void Ask(System& sys, const std::string& question, const std::string& initial, std::size_t most,
@@ -62,5 +128,17 @@ void Ask(System& sys, const std::string& question, const std::string& initial, s
 
 // "%s" and "%d" of a fixed English text.
 std::string Format(const std::string& format, const std::vector<Value>& values);
+
+// The shorthands a page's rows are written with.
+namespace Shorthands {
+using DevicePage::Accent;
+using DevicePage::Action;
+using DevicePage::Dim;
+using DevicePage::Format;
+using DevicePage::Info;
+using DevicePage::Toggle;
+using DevicePage::Warn;
+using Look::ListRow;
+}  // namespace Shorthands
 
 }  // namespace qlv::DevicePage

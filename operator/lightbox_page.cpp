@@ -16,18 +16,11 @@
 
 namespace qlv::LightboxPage {
 
-using DevicePage::Accent;
-using DevicePage::Action;
-using DevicePage::Dim;
-using DevicePage::Info;
-using DevicePage::Toggle;
-using DevicePage::Warn;
-using Look::ListRow;
+using namespace DevicePage::Shorthands;
 
 namespace {
 
 constexpr const char* kScreen = "ScreenQuorlavineLightbox";
-constexpr const char* kMenu = "ScreenOptionsService";
 
 struct Page {
   explicit Page(System& s) : sys(s) {}
@@ -65,7 +58,7 @@ void JoinWifi(const std::shared_ptr<Page>& page) {
 std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   System& sys = page->sys;
   std::vector<ListRow> rows;
-  auto back = Action("Back", "", [&sys] { DevicePage::GoTo(sys, kMenu); });
+  auto back = DevicePage::BackToMenu(sys);
   Lights* lights = sys.svc.lights;
   const std::optional<LightboxStatus> status =
       lights ? lights->GetLightbox() : std::optional<LightboxStatus>();
@@ -169,7 +162,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
   p.subtitle = "A grid of lights the game plays a light show on, over USB or Wi-Fi";
   p.rows_below = 86;
   p.rows = [page] { return Rows(page); };
-  p.back = [&sys] { DevicePage::GoTo(sys, kMenu); };
+  p.back = [&sys] { DevicePage::GoTo(sys, DevicePage::kMenu); };
   auto root = DevicePage::Make(sys, p, page->list);
   root->on("On", [page](scene::Actor& self) {
     self.set_update_function([page](scene::Actor&, double dt) {
@@ -193,7 +186,7 @@ std::string Percent(int brightness) {
 }
 
 void InstallLightboxPage(System& sys) {
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] { return Layer(sys); }));
+  DevicePage::Install(sys, kScreen, Layer);
 }
 
 }  // namespace qlv::LightboxPage

@@ -18,17 +18,11 @@
 
 namespace qlv::MemoryCardsPage {
 
-using DevicePage::Accent;
-using DevicePage::Action;
-using DevicePage::Dim;
-using DevicePage::Info;
-using DevicePage::Warn;
-using Look::ListRow;
+using namespace DevicePage::Shorthands;
 
 namespace {
 
 constexpr const char* kScreen = "ScreenQuorlavineMemoryCards";
-constexpr const char* kMenu = "ScreenOptionsService";
 constexpr const char* kSongs = "ScreenUSBProfileOptions";
 constexpr const char* kDot = " \xC2\xB7 ";
 constexpr const char* kIndent = "      ";
@@ -112,7 +106,7 @@ struct Page {
     if (view == View::SetUp)
       end_set_up();
     else
-      DevicePage::GoTo(sys, kMenu);
+      DevicePage::GoTo(sys, DevicePage::kMenu);
   }
   // A stick newly plugged in sets the current step's player's port.
   void watch() {
@@ -244,7 +238,8 @@ void SetUpRows(Page& page, std::vector<ListRow>& rows) {
 std::vector<ListRow> Rows(Page& page) {
   System& sys = page.sys;
   std::vector<ListRow> rows;
-  auto back = Keyed(Action(S(sys, "Back"), "", [&sys] { DevicePage::GoTo(sys, kMenu); }), "back");
+  auto back = Keyed(
+      Action(S(sys, "Back"), "", [&sys] { DevicePage::GoTo(sys, DevicePage::kMenu); }), "back");
   if (!page.has_slots) {
     rows.push_back(Warn(S(sys, "NotInThisVersion"), S(sys, "UpdateFirst")));
     CustomSongsRow(page, rows, true);
@@ -315,7 +310,7 @@ bool RelatedPorts(const std::string& a, const std::string& b) {
 }
 
 void InstallMemoryCardsPage(System& sys) {
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] { return Layer(sys); }));
+  DevicePage::Install(sys, kScreen, Layer);
 }
 
 }  // namespace qlv::MemoryCardsPage

@@ -11,30 +11,18 @@
 
 namespace qlv::WifiPage {
 
-using DevicePage::Accent;
-using DevicePage::Action;
-using DevicePage::Dim;
-using DevicePage::Format;
-using DevicePage::Info;
-using DevicePage::Toggle;
-using DevicePage::Warn;
-using Look::ListRow;
+using namespace DevicePage::Shorthands;
 
 namespace {
 
 constexpr const char* kScreen = "ScreenQuorlavineWifi";
-constexpr const char* kMenu = "ScreenOptionsService";
 constexpr const char* kLooking = "Looking for networks";
 
 enum class View { Main, Network, Address };
 
-struct Page {
-  explicit Page(System& s) : sys(s) {}
-  System& sys;
-  View view = View::Main;
-  std::string chosen;
+struct Page : DevicePage::Views<View> {
+  using Views::Views;
   std::optional<std::string> notice;
-  std::shared_ptr<scene::Frame*> list = std::make_shared<scene::Frame*>(nullptr);
   double since_status = 0, since_scan = 0;
   bool allowed = false;
 
@@ -42,19 +30,9 @@ struct Page {
     Wifi* w = sys.svc.wifi;
     return w && w->IsAvailable() ? w : nullptr;
   }
-  void refresh() const { DevicePage::Refresh(list); }
-  void show(View v, std::string network = {}) {
-    view = v;
-    chosen = std::move(network);
-    notice.reset();
-    DevicePage::Focus(list, std::nullopt);
-  }
-  void back() {
-    if (view != View::Main)
-      show(View::Main);
-    else
-      DevicePage::GoTo(sys, kMenu);
-  }
+
+ private:
+  void shown() override { notice.reset(); }
 };
 
 }  // namespace
@@ -220,7 +198,7 @@ void NetworkRows(const std::shared_ptr<Page>& page, Wifi& w, const WifiAbilities
   std::optional<WifiNetwork> shown;
   for (const WifiNetwork& n : w.GetNetworks())
     if (n.Ssid == page->chosen) shown = n;
-  auto back = Action("Back", "", [page] { page->show(View::Main); });
+  auto back = DevicePage::BackToMain(page);
   if (!shown) {
     rows.push_back(Warn(page->chosen, "not in range now"));
     rows.push_back(back);
@@ -260,7 +238,7 @@ void NetworkRows(const std::shared_ptr<Page>& page, Wifi& w, const WifiAbilities
 
 void AddressRows(const std::shared_ptr<Page>& page, Wifi& w, const WifiAbilities& ab,
                  const std::optional<WifiStatus>& status, std::vector<ListRow>& rows) {
-  auto back = Action("Back", "", [page] { page->show(View::Main); });
+  auto back = DevicePage::BackToMain(page);
   if (!status || status->State != "connected" || !ab.Addressing) {
     rows.push_back(Warn("The machine isn't connected"));
     rows.push_back(back);
@@ -338,7 +316,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   Wifi* w = page->wifi();
   if (!w) {
     rows.push_back(Warn("This system keeps its network settings itself"));
-    rows.push_back(Action("Back", "", [page] { DevicePage::GoTo(page->sys, kMenu); }));
+    rows.push_back(DevicePage::BackToMenu(page->sys));
     return rows;
   }
   const WifiAbilities ab = w->GetAbilities();
@@ -375,8 +353,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
         break;
     }
   }
-  if (page->view == View::Main)
-    rows.push_back(Action("Back", "", [page] { DevicePage::GoTo(page->sys, kMenu); }));
+  if (page->view == View::Main) rows.push_back(DevicePage::BackToMenu(page->sys));
   return rows;
 }
 
@@ -401,12 +378,7 @@ void Update(Page& page, double dt) {
 
 std::unique_ptr<scene::Frame> Layer(System& sys) {
   auto page = std::make_shared<Page>(sys);
-  DevicePage::PageParams p;
-  p.title = "WI-FI";
-  p.glow = Look::Colors.Cyan;
-  p.rows = [page] { return Rows(page); };
-  p.back = [page] { page->back(); };
-  auto root = DevicePage::Make(sys, p, page->list);
+  auto root = DevicePage::MakeViews(page, "WI-FI", Rows);
   root->on("On", [page](scene::Actor& self) {
     Wifi* w = page->wifi();
     if (!w) return;
@@ -421,7 +393,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
 }  // namespace
 
 void InstallWifiPage(System& sys) {
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay, [&sys] { return Layer(sys); }));
+  DevicePage::Install(sys, kScreen, Layer);
 }
 
 }  // namespace qlv::WifiPage

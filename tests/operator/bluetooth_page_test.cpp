@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "look/rows_list.hpp"
-#include "tests/screen_harness.hpp"
+#include "tests/operator/device_page_test.hpp"
 
 namespace qlv {
 namespace {
@@ -28,50 +27,24 @@ BluetoothDevice Device(std::string address, std::string kind, std::string family
 
 // The page over a world of a paired controller, two controllers nearby (one nameless), a named
 // phone and a nameless speaker; `world` changes it before the page opens.
-struct BluetoothPageTest : tests::ScreenTest {
+struct BluetoothPageTest : tests::DevicePageTest {
   explicit BluetoothPageTest(std::function<void(host::Host&)> world = {})
-      : ScreenTest({.screen = "ScreenQuorlavineBluetooth", .before_load = [world](host::Host& h) {
-                      host::HostBluetooth& b = h.bluetooth;
-                      b.add_device(Device("AA:05", "gamepad", "xbox", 60, "Xbox Wireless"));
-                      b.set_paired("AA:05");
-                      b.add_device(Device("AA:01", "gamepad", "playstation", 80, "DualSense"));
-                      b.add_device(Device("AA:02", "gamepad", "", 20, ""));
-                      b.add_device(Device("AA:03", "phone", "", 70, "sam's phone", false));
-                      b.add_device(Device("AA:04", "audio", "", 50, "", false));
-                      if (world) world(h);
-                    }}) {}
+      : DevicePageTest(
+            {.screen = "ScreenQuorlavineBluetooth", .before_load = [world](host::Host& h) {
+               host::HostBluetooth& b = h.bluetooth;
+               b.add_device(Device("AA:05", "gamepad", "xbox", 60, "Xbox Wireless"));
+               b.set_paired("AA:05");
+               b.add_device(Device("AA:01", "gamepad", "playstation", 80, "DualSense"));
+               b.add_device(Device("AA:02", "gamepad", "", 20, ""));
+               b.add_device(Device("AA:03", "phone", "", 70, "sam's phone", false));
+               b.add_device(Device("AA:04", "audio", "", 50, "", false));
+               if (world) world(h);
+             }}) {}
   void SetUp() override {
     ScreenTest::SetUp();
     run_for(1.5);  // the scan finds what is in range
   }
-  const Look::RowsList& list() const {
-    auto lists = Look::LiveRowsLists(sys);
-    if (lists.empty()) tests::StopTest("no rows list", tests::CallSite::Here());
-    return *lists.back();
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (const Look::ListRow& r : list().rows()) out.push_back(r.text);
-    return out;
-  }
-  const Look::ListRow& row(const std::string& text) const {
-    for (const Look::ListRow& r : list().rows())
-      if (r.text == text) return r;
-    tests::StopTest("no row " + text + " in " + testing::PrintToString(texts()),
-                    tests::CallSite::Here());
-  }
-  bool has(const std::string& text) const {
-    for (const Look::ListRow& r : list().rows())
-      if (r.text == text) return true;
-    return false;
-  }
   std::string under_cursor() const { return list().rows().at(list().cursor() - 1).text; }
-  void choose(const std::string& text) {
-    auto action = row(text).action;  // a copy: the rows are rebuilt as it runs
-    ASSERT_TRUE(action) << text << " cannot be chosen";
-    action(std::nullopt);
-    run_frames(2);
-  }
 };
 
 TEST_F(BluetoothPageTest, TheMainViewListsPairedControllersFirstThenTheOnesNearby) {
@@ -225,11 +198,7 @@ TEST_F(BluetoothPageTest, LosingThePermissionInTheDeviceViewKeepsBackToTheMainVi
 }
 
 TEST_F(BluetoothPageTest, APairingTheSystemAsksAboutShowsItsAnswer) {
-  struct Case {
-    const char* answer;
-    const char* row;
-    bool warn;
-  };
+  using Case = tests::SystemAnswer;
   for (const Case& c :
        {Case{"declined", "DualSense wasn't paired: the system's question was turned down", true},
         Case{"failed", "DualSense didn't pair: put it in pairing mode and try again", true},

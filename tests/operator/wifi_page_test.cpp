@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "look/rows_list.hpp"
-#include "tests/screen_harness.hpp"
+#include "tests/operator/device_page_test.hpp"
 
 namespace qlv {
 namespace {
@@ -14,55 +13,18 @@ namespace {
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 // The page with a world of three networks; `world` changes it before the page opens.
-struct WifiPageTest : tests::ScreenTest {
+struct WifiPageTest : tests::DevicePageTest {
   explicit WifiPageTest(std::function<void(host::HostWifi&)> world = {})
-      : ScreenTest({.screen = "ScreenQuorlavineWifi", .before_load = [world](host::Host& h) {
-                      h.wifi.add_network("Cafe", 80, true, "hunter22");
-                      h.wifi.add_network("Arcade", 55, false, "");
-                      h.wifi.add_network("Home", 70, true, "homepass", true);
-                      h.wifi.add_network("Backroom", 40, true, "s3cret", false, true);
-                      if (world) world(h.wifi);
-                    }}) {}
+      : DevicePageTest({.screen = "ScreenQuorlavineWifi", .before_load = [world](host::Host& h) {
+                          h.wifi.add_network("Cafe", 80, true, "hunter22");
+                          h.wifi.add_network("Arcade", 55, false, "");
+                          h.wifi.add_network("Home", 70, true, "homepass", true);
+                          h.wifi.add_network("Backroom", 40, true, "s3cret", false, true);
+                          if (world) world(h.wifi);
+                        }}) {}
   void SetUp() override {
     ScreenTest::SetUp();
     run_for(1.5);  // the first scan ends
-  }
-  const Look::RowsList& list() const {
-    auto lists = Look::LiveRowsLists(sys);
-    if (lists.empty()) tests::StopTest("no rows list", tests::CallSite::Here());
-    return *lists.back();
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (const Look::ListRow& r : list().rows()) out.push_back(r.text);
-    return out;
-  }
-  const Look::ListRow& row(const std::string& text) const {
-    for (const Look::ListRow& r : list().rows())
-      if (r.text == text) return r;
-    tests::StopTest("no row " + text, tests::CallSite::Here());
-  }
-  bool has(const std::string& text) const {
-    for (const Look::ListRow& r : list().rows())
-      if (r.text == text) return true;
-    return false;
-  }
-  void choose(const std::string& text) {
-    auto action = row(text).action;  // a copy: the rows are rebuilt as it runs
-    action(std::nullopt);
-    run_frames(2);
-  }
-  // Answers the open text entry with that text.
-  void answer(const std::string& text) {
-    ASSERT_EQ(host.dialogs.open_kind(), "TextEntry");
-    while (!host.dialogs.shown_answer().empty()) {  // the initial text goes first
-      host.input.press(P1, "Select");
-      run_frames(1);
-    }
-    host.input.type(text);
-    run_frames(1);
-    host.input.press(P1, "Start");
-    run_frames(2);
   }
 };
 
@@ -136,11 +98,7 @@ TEST_F(WifiPageTest, ACancelledEntryOrAnEmptyHiddenNameSendsNothing) {
 }
 
 TEST_F(WifiPageTest, AJoinTheSystemAsksAboutShowsItsAnswer) {
-  struct Case {
-    const char* answer;
-    const char* row;
-    bool warn;
-  };
+  using Case = tests::SystemAnswer;
   for (const Case& c :
        {Case{"joined", "Joined Arcade", false},
         Case{"declined", "Arcade wasn't joined: the system's question was turned down", true},
