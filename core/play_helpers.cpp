@@ -290,7 +290,7 @@ std::vector<std::string> GetStepsCredit(const System& sys, PlayerNumber pn) {
     return texts;
   }
   if (const Steps* steps = sys.svc.selection.current_steps(pn)) {
-    for (const std::string* text : {&steps->author_credit, &steps->description, &steps->chart_name})
+    for (const Text* text : {&steps->author_credit, &steps->description, &steps->chart_name})
       if (!text->empty()) texts.push_back(*text);
   }
   return texts;

@@ -15,7 +15,7 @@ std::string ShortDifficultyName(std::string_view difficulty) {
 
 ChartWords ChartWordsOf(const System& sys, const Steps* steps) {
   ChartWords words;
-  const std::string difficulty = steps ? steps->difficulty : std::string("Difficulty_Medium");
+  const std::string difficulty = steps ? steps->difficulty.str() : std::string("Difficulty_Medium");
   const auto* color = sys.functions.find(fn::DifficultyColor);
   words.color = color ? (*color)(difficulty) : Look::Colors.Gold;
   if (!steps) return words;

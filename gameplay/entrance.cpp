@@ -95,7 +95,7 @@ void InstallEntrance(System& sys) {
       }
       if (playing) {
         const Song* song = sys.svc.selection.current_song();
-        CountRestart(state.restarts, song ? song->dir : std::string());
+        CountRestart(state.restarts, song ? song->dir.str() : std::string());
         PlayRestartSound(sys, sys.svc.players.master_player(), state.restarts.count);
       }
       sys.global().GameplayReloadCheck = true;

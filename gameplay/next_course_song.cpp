@@ -79,7 +79,7 @@ std::unique_ptr<scene::Frame> NextCourseSongLayer(System& sys) {
   scene::Sprite* shown = &picture;
   picture.on(GameplayMessages::BeforeLoadingNextCourseSong, [&sys, shown](scene::Actor&) {
     const Song* next = sys.svc.gameplay ? sys.svc.gameplay->next_course_song() : nullptr;
-    shown->load(next ? next->background : std::string());
+    shown->load(next ? next->background.str() : std::string());
   });
   picture.on(CourseSongCommands::ChangeIn, [shown, w, h](scene::Actor&) { shown->cropto(w, h); });
   cover.on(CourseSongCommands::ChangeIn, [](scene::Actor& a) {

@@ -40,7 +40,7 @@ Color Scaled(Color c, double k) {
 // The picture: the song's jacket, else its banner, else its background, else the product's
 // fallback banner.
 std::string SongCardPicture(const System& sys, const Song* song) {
-  if (const std::string* cover = song ? song->cover() : nullptr) return *cover;
+  if (const Text* cover = song ? song->cover() : nullptr) return *cover;
   return sys.functions.call(fn::GetFallbackBanner);
 }
 
@@ -270,7 +270,7 @@ void SongCard::SetSong(System& sys, scene::Frame& root, const Hud::CardPlace& pl
   if (auto* title = root.child_as<scene::Text>("Title"))
     title->settext(song ? song->display_full_title() : std::string());
   if (auto* artist = root.child_as<scene::Text>("Artist"))
-    artist->settext(song ? song->artist : std::string());
+    artist->settext(song ? song->artist.str() : std::string());
   if (auto* info = root.child_as<scene::Text>("Info"))
     info->settext(SongCardInfo(
         song, steps ? std::optional<ChartWords>(ChartWordsOf(sys, steps)) : std::nullopt));

@@ -62,7 +62,7 @@ GeneratedSongLibrary::GeneratedSongLibrary(std::size_t count, std::uint32_t seed
       song->title = std::string(kWords[static_cast<std::size_t>(rng.below(kWords.size()))]) + " " +
                     kWords[static_cast<std::size_t>(rng.below(kWords.size()))];
     }
-    song->title += " " + std::to_string(i);
+    song->title = song->title + " " + std::to_string(i);
     if (rng.below(4) == 0) song->subtitle = "(Extended Mix)";
     song->artist = "Generated Artist " + std::to_string(rng.below(500));
     song->music_length = 60 + rng.below(240);
@@ -153,7 +153,7 @@ bool WriteGeneratedSongsFolder(const std::filesystem::path& dir, std::size_t cou
   std::string text;
   const fs::file_time_type written = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (const Song* song : songs.songs()) {
-    const fs::path folder = dir / song->dir;
+    const fs::path folder = dir / song->dir.str();
     fs::create_directories(folder, ec);
     if (ec) return false;
     text = "[Song]\nTitle=" + song->title + "\n";

@@ -15,7 +15,7 @@ constexpr char kMagic[8] = {'Q', 'L', 'V', 'S', 'O', 'N', 'G', 'S'};
 constexpr std::uint8_t kSongRecord = 1, kSkippedRecord = 2;
 // Flags of a song record and of a chart.
 constexpr std::uint8_t kHasSampleStart = 1, kHasSampleLength = 2, kLocked = 4, kRemote = 8;
-constexpr std::uint8_t kHasTimingBpms = 1, kWholeRadar = 2, kSongsDisplayBpms = 4;
+constexpr std::uint8_t kHasTimingBpms = 1, kWholeRadar = 2, kSongsDisplayBpms = 4, kHashNumber = 8;
 // No song has more charts than this; a count past it is a damaged cache.
 constexpr std::uint64_t kMostCharts = 1u << 16;
 // Records a block: what one thread reads at a time.
@@ -98,20 +98,24 @@ class Reader {
     if (n > in_.size() - pos_) return false;  // every text takes a byte at least
     texts.reserve(n);
     for (std::uint64_t i = 0; i < n && !failed_; ++i) texts.push_back(raw_text());
-    texts_ = &texts;
     return !failed_;
   }
-  void use_table(const std::vector<std::string_view>& texts) { texts_ = &texts; }
+  void use_table(const std::vector<std::string>& texts) { strings_ = &texts; }
   std::string_view rest() {
     std::string_view r = in_.substr(pos_);
     pos_ = in_.size();
     return r;
   }
-  std::string_view text() {
+  // A text of the table in use.
+  const std::string& shared_text() {
+    static const std::string none;
     const std::uint64_t i = count();
-    return texts_ && i < texts_->size() ? (*texts_)[i] : fail(std::string_view());
+    if (strings_ && i < strings_->size()) return (*strings_)[i];
+    failed_ = true;
+    pos_ = in_.size();
+    return none;
   }
-  void text(std::string& s) { s.assign(text()); }
+  std::string_view text() { return shared_text(); }
   bool failed() const { return failed_; }
   bool done() const { return pos_ == in_.size(); }
   void spoil() { fail(0); }
@@ -126,18 +130,36 @@ class Reader {
   std::string_view in_;
   std::size_t pos_ = 0;
   bool failed_ = false;
-  const std::vector<std::string_view>* texts_ = nullptr;
+  const std::vector<std::string>* strings_ = nullptr;
 };
 
 bool Whole(double v) {
   return v >= 0 && v < 4294967296.0 && v == static_cast<double>(static_cast<std::uint64_t>(v));
 }
 
+// A chart hash of 16 lower-case hex digits as its number, else nothing.
+std::optional<std::uint64_t> HashNumber(std::string_view hash) {
+  if (hash.size() != 16) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : hash) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    v = v << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return v;
+}
+
+std::string HashText(std::uint64_t v) {
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, v >>= 4)
+    out[static_cast<std::size_t>(i)] = "0123456789abcdef"[v & 15];
+  return out;
+}
+
 void PutSong(Writer& w, const Song& s) {
-  for (const std::string* t :
-       {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist, &s.genre,
-        &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
-    w.text(*t);
+  for (const Text* t : {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist,
+                        &s.genre, &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
+    w.text(t->view());
   w.put(static_cast<std::uint8_t>((s.sample_start ? kHasSampleStart : 0) |
                                   (s.sample_length ? kHasSampleLength : 0) |
                                   (s.locked_disabled ? kLocked : 0) | (s.remote ? kRemote : 0)));
@@ -148,9 +170,10 @@ void PutSong(Writer& w, const Song& s) {
     w.put(v);
   w.count(s.steps.size());
   for (const Steps& st : s.steps) {
-    for (const std::string* t : {&st.steps_type, &st.difficulty, &st.description, &st.author_credit,
-                                 &st.chart_name, &st.hash})
-      w.text(*t);
+    for (const Text* t :
+         {&st.steps_type, &st.difficulty, &st.description, &st.author_credit, &st.chart_name})
+      w.text(t->view());
+    const std::optional<std::uint64_t> hash = HashNumber(st.hash.view());
     w.count(static_cast<std::uint32_t>(st.meter));
     const RadarValues& r = st.radar;
     const double radar[] = {r.taps_and_holds, r.holds, r.rolls, r.mines, r.jumps, r.hands};
@@ -159,17 +182,23 @@ void PutSong(Writer& w, const Song& s) {
     const bool songs_bpms =
         st.display_bpm_low == s.display_bpm_low && st.display_bpm_high == s.display_bpm_high;
     w.put(static_cast<std::uint8_t>((timing ? kHasTimingBpms : 0) | (whole ? kWholeRadar : 0) |
-                                    (songs_bpms ? kSongsDisplayBpms : 0)));
+                                    (songs_bpms ? kSongsDisplayBpms : 0) |
+                                    (hash ? kHashNumber : 0)));
+    if (hash)
+      w.put(*hash);
+    else
+      w.text(st.hash.view());
     for (double v : radar) whole ? w.count(static_cast<std::uint64_t>(v)) : w.put(v);
     if (!songs_bpms) w.put(st.display_bpm_low), w.put(st.display_bpm_high);
     if (timing) w.put(*st.timing_bpm_low), w.put(*st.timing_bpm_high);
   }
 }
 
-void GetSong(Reader& r, Song& s) {
-  for (std::string* t : {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist,
-                         &s.genre, &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
-    r.text(*t);
+// Reads a song's summary; its texts are the cache's, its charts' hashes are kept in `hashes`.
+void GetSong(Reader& r, Song& s, std::deque<std::string>& hashes) {
+  for (Text* t : {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist,
+                  &s.genre, &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
+    *t = Text::Shared(r.shared_text());
   const auto flags = r.get<std::uint8_t>();
   if (flags & kHasSampleStart) s.sample_start = r.get<double>();
   if (flags & kHasSampleLength) s.sample_length = r.get<double>();
@@ -182,11 +211,15 @@ void GetSong(Reader& r, Song& s) {
   if (r.failed() || charts > kMostCharts) return r.spoil();
   s.steps.resize(charts);
   for (Steps& st : s.steps) {
-    for (std::string* t : {&st.steps_type, &st.difficulty, &st.description, &st.author_credit,
-                           &st.chart_name, &st.hash})
-      r.text(*t);
+    for (Text* t :
+         {&st.steps_type, &st.difficulty, &st.description, &st.author_credit, &st.chart_name})
+      *t = Text::Shared(r.shared_text());
     st.meter = static_cast<int>(static_cast<std::uint32_t>(r.count()));
     const auto chart_flags = r.get<std::uint8_t>();
+    if (chart_flags & kHashNumber)
+      st.hash = Text::Shared(hashes.emplace_back(HashText(r.get<std::uint64_t>())));
+    else
+      st.hash = Text::Shared(r.shared_text());
     RadarValues& rv = st.radar;
     for (double* v : {&rv.taps_and_holds, &rv.holds, &rv.rolls, &rv.mines, &rv.jumps, &rv.hands})
       *v = chart_flags & kWholeRadar ? static_cast<double>(r.count()) : r.get<double>();
@@ -204,10 +237,10 @@ void GetSong(Reader& r, Song& s) {
   }
 }
 
-// Reads one record; what is wrong with it, or null.
-const char* GetRecord(Reader& r, CachedSong& c) {
+// Reads one record; what is wrong with it, or null. Its folder is kept in `dir`.
+const char* GetRecord(Reader& r, CachedSong& c, std::string& dir, std::deque<std::string>& hashes) {
   const auto kind = r.get<std::uint8_t>();
-  const std::string_view group = r.text();
+  const std::string& group = r.shared_text();
   const std::string_view folder = r.text();
   c.stamp.size = r.get<std::uint64_t>();
   c.stamp.mtime_ns = r.get<std::int64_t>();
@@ -216,15 +249,16 @@ const char* GetRecord(Reader& r, CachedSong& c) {
   if (group.empty() || folder.empty() || group.find('/') != std::string_view::npos ||
       folder.find('/') != std::string_view::npos)
     return "a song's folder is not Group/Song";
-  c.dir.reserve(group.size() + 1 + folder.size());
-  c.dir.append(group).append("/").append(folder);
+  dir.reserve(group.size() + 1 + folder.size());
+  dir.append(group).append("/").append(folder);
+  c.dir = dir;
   if (kind == kSongRecord) {
     c.song = std::make_unique<Song>();
-    c.song->dir = c.dir;
-    c.song->group = group;
-    GetSong(r, *c.song);
+    c.song->dir = Text::Shared(dir);
+    c.song->group = Text::Shared(group);
+    GetSong(r, *c.song, hashes);
   } else if (kind == kSkippedRecord) {
-    r.text(c.skipped);
+    c.skipped = r.text();
   } else {
     return "a record of an unknown kind";
   }
@@ -369,15 +403,27 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
   }
   if (!rest.empty()) return fail("bytes after its last record");
   cache.songs.resize(records);
+  // The texts are made once each, a share of the table on each worker; the songs only point at
+  // them.
+  cache.texts = std::make_unique<CachedTexts>();
+  CachedTexts& kept = *cache.texts;
+  kept.table.resize(texts.size());
+  constexpr std::size_t kTextsAJob = 4096;
+  RunOnWorkers((texts.size() + kTextsAJob - 1) / kTextsAJob, [&](std::size_t job) {
+    const std::size_t end = std::min(texts.size(), (job + 1) * kTextsAJob);
+    for (std::size_t i = job * kTextsAJob; i < end; ++i) kept.table[i] = texts[i];
+  });
+  kept.dirs.resize(records);
+  kept.hashes.resize(blocks.size());
   // The blocks are read on the workers, each into its own records; the table of texts is only
   // read.
   RunOnWorkers(blocks.size(), [&](std::size_t b) {
     Block& block = blocks[b];
     Reader in(block.bytes);
-    in.use_table(texts);
+    in.use_table(kept.table);
     const std::size_t end = b + 1 < blocks.size() ? blocks[b + 1].first : cache.songs.size();
     for (std::size_t i = block.first; i < end && !block.problem; ++i)
-      block.problem = GetRecord(in, cache.songs[i]);
+      block.problem = GetRecord(in, cache.songs[i], kept.dirs[i], kept.hashes[b]);
     if (!block.problem && !in.done()) block.problem = "a block is longer than its records";
   });
   for (const Block& b : blocks)

@@ -8,6 +8,7 @@
 // nothing and is never trusted in part.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ namespace qlv::host {
 
 // Where the cache lives, and the format's version: a cache of another version is rebuilt.
 inline constexpr const char* kSongCachePath = "/Save/Cache/Songs.cache";
-inline constexpr std::uint32_t kSongCacheVersion = 3;
+inline constexpr std::uint32_t kSongCacheVersion = 4;
 
 // What a song file was when it was read.
 struct SongStamp {
@@ -33,16 +34,25 @@ struct SongStamp {
 // One song folder as a scan left it: the song's summary (its charts without their notes), or
 // why it was skipped.
 struct CachedSong {
-  std::string dir;  // "Group/Song"
+  std::string_view dir;  // "Group/Song", one of the cache's texts
   SongStamp stamp;
   std::unique_ptr<Song> song;  // null when the song was skipped
-  std::string skipped;         // why, when it was
+  std::string_view skipped;    // why, when it was
+};
+
+// The texts a cache's songs read (each kept once, however many songs share it): whoever keeps
+// the songs keeps these as long.
+struct CachedTexts {
+  std::vector<std::string> table;               // the cache's table of texts
+  std::vector<std::string> dirs;                // each record's "Group/Song"
+  std::vector<std::deque<std::string>> hashes;  // the charts' hashes, by block of records
 };
 
 struct SongCache {
   std::string songs_folder;        // the real folder the songs were read from
   std::int64_t scanned_at_ns = 0;  // when the scan looked at the files
   std::vector<CachedSong> songs;
+  std::unique_ptr<CachedTexts> texts;
 };
 
 // The 64-bit FNV-1a hash of a text: the stamp's hash of a song file.

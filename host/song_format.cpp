@@ -56,6 +56,22 @@ const std::map<std::string, int, std::less<>>& StepsTypeColumns() {
 
 const char* const kDifficulties[] = {"Beginner", "Easy", "Medium", "Hard", "Challenge", "Edit"};
 
+// The engine's name of each difficulty, kept for the program's life: every chart shares them.
+const std::string& EngineDifficulty(std::size_t i) {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const char* d : kDifficulties) out.push_back(std::string("Difficulty_") + d);
+    return out;
+  }();
+  return names[i];
+}
+
+// The table's own name of a steps type (which every chart shares); null when it has none.
+const std::string* KnownStepsType(std::string_view steps_type) {
+  auto it = StepsTypeColumns().find(steps_type);
+  return it == StepsTypeColumns().end() ? nullptr : &it->first;
+}
+
 struct Fail {
   int line;
   std::string what;
@@ -64,8 +80,8 @@ struct Fail {
 // One chart section as read, before its notes are unpacked.
 struct ChartText {
   int line = 0;  // of the section header
-  std::string difficulty;
-  std::string steps_type;
+  const std::string* difficulty = nullptr;
+  const std::string* steps_type = nullptr;
   std::optional<double> meter;
   std::string description, credit, chart_name;
   // The notes as written from the "=" to the ";" that ends them, in the file's own text.
@@ -410,7 +426,8 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
             throw Fail{line_no, "an unknown difficulty \"" + std::string(diff) + "\""};
           ChartText c;
           c.line = line_no;
-          c.difficulty = "Difficulty_" + std::string(diff);
+          c.difficulty =
+              &EngineDifficulty(static_cast<std::size_t>(known - std::begin(kDifficulties)));
           charts.push_back(std::move(c));
           in = In::Chart;
         } else {
@@ -480,8 +497,8 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
       }
       ChartText& c = charts.back();
       if (key == "StepsType") {
-        c.steps_type = EngineStepsType(value);
-        if (c.steps_type.empty())
+        c.steps_type = KnownStepsType(EngineStepsType(value));
+        if (!c.steps_type)
           throw Fail{line_no, "an unknown StepsType \"" + std::string(value) + "\""};
       } else if (key == "Meter") {
         c.meter = Number(value);
@@ -537,11 +554,11 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
     song.first_second = 0;
     song.last_second = 0;
     for (const ChartText& c : charts) {
-      if (c.steps_type.empty()) throw Fail{c.line, "a chart without its StepsType"};
+      if (!c.steps_type) throw Fail{c.line, "a chart without its StepsType"};
       if (!c.has_notes) throw Fail{c.line, "a chart without its Notes"};
       Steps st;
-      st.steps_type = c.steps_type;
-      st.difficulty = c.difficulty;
+      st.steps_type = Text::Shared(*c.steps_type);
+      st.difficulty = Text::Shared(*c.difficulty);
       st.meter = c.meter ? SaturatingInt(*c.meter) : 1;
       st.description = c.description;
       st.author_credit = c.credit;
@@ -550,7 +567,7 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
       st.display_bpm_high = song.display_bpm_high;
       st.timing_bpm_low = out.timing.lowest_bpm();
       st.timing_bpm_high = out.timing.highest_bpm();
-      int measures = UnpackNotes(c, ColumnsOf(c.steps_type), out.timing, st);
+      int measures = UnpackNotes(c, ColumnsOf(*c.steps_type), out.timing, st);
       // Taps and hold heads count by row: a jump is one step, judged once.
       std::optional<double> last_row;
       int in_row = 0;

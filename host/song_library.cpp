@@ -167,7 +167,8 @@ const Steps* HostSongLibrary::save_chart(const Song& song, const std::string& st
   const std::optional<std::string> next =
       WithChartNotes(*text, steps_type, difficulty, NotesText(notes, columns, *song_timing));
   const std::size_t slash = song.dir.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? song.dir : song.dir.substr(slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? song.dir.str() : song.dir.substr(slash + 1);
   if (!next || !ParseSongFile(*next, song.group, folder) || !files_.write(path, *next))
     return nullptr;
   reload();
@@ -182,7 +183,7 @@ void HostSongLibrary::read_notes(const Steps& steps) const {
 }
 
 std::string HostSongLibrary::music_path(const Song& song) const {
-  return song.music.empty() ? virtual_dir_ + "/" + song.dir + "/song.ini" : song.music;
+  return song.music.empty() ? virtual_dir_ + "/" + song.dir + "/song.ini" : song.music.str();
 }
 
 LightCueTrack HostSongLibrary::heard_cues(const Song& song) const {
@@ -297,14 +298,14 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(
   // The notes are read again when a chart is played or previewed.
   for (Steps& chart : found.song->steps) std::vector<Steps::Note>().swap(chart.notes);
   // The cache names a picture only when its file is there.
-  for (std::string* picture :
+  for (Text* picture :
        {&found.song->banner, &found.song->cd_title, &found.song->background, &found.song->jacket}) {
     if (picture->empty()) continue;
-    const std::string at = song_dir + "/" + *picture;
+    std::string at = song_dir + "/" + *picture;
     struct stat p {};
-    const bool there = ::lstat((*real / *picture).c_str(), &p) == 0 &&
+    const bool there = ::lstat((*real / picture->str()).c_str(), &p) == 0 &&
                        (S_ISLNK(p.st_mode) ? files_.exists(at) : true);
-    *picture = there ? at : std::string();
+    *picture = there ? std::move(at) : std::string();
   }
   return found;
 }
@@ -451,7 +452,7 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
             entry->stamp = f.stamp;
             list(std::move(entry));
           } else {
-            skipped(dir, c.skipped);
+            skipped(dir, std::string(c.skipped));
             failed_.push_back({dir, f.stamp});
           }
           break;
@@ -474,6 +475,7 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
     }
   }
   if (cache && kept != cache->songs.size()) changed = true;  // songs went away
+  if (cache) cached_texts_.push_back(std::move(cache->texts));
   for (auto& [dir, e] : before) retired_.push_back(std::move(e));
   rebuild_list();
   if (changed && cached_here) write_cache(songs_folder);
@@ -537,6 +539,7 @@ void HostSongLibrary::rebuild_list() {
 void HostSongLibrary::clear() {
   entries_.clear();
   retired_.clear();
+  cached_texts_.clear();
   list_.clear();
   ++revision_;
   indexed_ = false;

@@ -144,6 +144,8 @@ class HostSongLibrary : public SongLibrary {
   HostLog& log_;
   std::vector<std::unique_ptr<Entry>> entries_;  // listed, in order
   std::vector<std::unique_ptr<Entry>> retired_;  // left the list, still held by someone maybe
+  // The texts of the caches the songs were read from, kept while the songs are.
+  std::vector<std::unique_ptr<CachedTexts>> cached_texts_;
   std::vector<const Song*> list_;
   std::uint64_t revision_ = 0;  // moved on with every change of list_
   // The look-ups, made at the first look after the entries changed: listed songs by folder,

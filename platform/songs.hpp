@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text.hpp"
+
 namespace qlv {
 
 // The chart totals the engine keeps per chart (radar categories).
@@ -38,10 +40,10 @@ struct ColumnCue {
 };
 
 struct Steps {
-  std::string steps_type = "StepsType_Dance_Single";
-  std::string difficulty = "Difficulty_Medium";
+  Text steps_type = Text::Shared(DefaultType());
+  Text difficulty = Text::Shared(DefaultDifficulty());
   int meter = 1;
-  std::string description, author_credit, chart_name;
+  Text description, author_credit, chart_name;
   RadarValues radar;
   // Display BPMs as the chart declares them; the actual tempo range from its timing.
   double display_bpm_low = 0, display_bpm_high = 0;
@@ -57,19 +59,30 @@ struct Steps {
   };
   std::vector<Note> notes;
   // The chart's hash as the online boards know it: hex digits of the steps type and the notes.
-  std::string hash;
+  Text hash;
+
+ private:
+  // A new chart's steps type and difficulty, kept once for the program's life.
+  static const std::string& DefaultType() {
+    static const std::string type = "StepsType_Dance_Single";
+    return type;
+  }
+  static const std::string& DefaultDifficulty() {
+    static const std::string difficulty = "Difficulty_Medium";
+    return difficulty;
+  }
 };
 
 struct Song {
-  std::string dir;  // "Group/Title", relative to the songs folder
-  std::string group;
-  std::string title;
-  std::string subtitle;
+  Text dir;  // "Group/Title", relative to the songs folder
+  Text group;
+  Text title;
+  Text subtitle;
   // The titles in Latin letters, for a song titled in another script; empty when the same.
-  std::string title_translit, subtitle_translit;
-  std::string artist;
-  std::string genre;
-  std::string music;  // the music file's path; empty when the song has none
+  Text title_translit, subtitle_translit;
+  Text artist;
+  Text genre;
+  Text music;  // the music file's path; empty when the song has none
   std::optional<double> sample_start, sample_length;  // the preview's part of the music
   // Listed from the online library: the files download when the song is played.
   bool remote = false;
@@ -80,11 +93,11 @@ struct Song {
   bool locked_disabled = false;
   // The song cache's paths of the banner, the CD title, the background picture and the jacket
   // (the song's square cover art), each only when its file is there.
-  std::string banner, cd_title, background, jacket;
+  Text banner, cd_title, background, jacket;
   // The picture that stands for the song on a card: its jacket, else its banner, else its
   // background; null when it has none.
-  const std::string* cover() const {
-    for (const std::string* picture : {&jacket, &banner, &background})
+  const Text* cover() const {
+    for (const Text* picture : {&jacket, &banner, &background})
       if (!picture->empty()) return picture;
     return nullptr;
   }

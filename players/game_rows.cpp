@@ -111,7 +111,7 @@ std::string ChartChoiceText(const System& sys, const Steps& steps) {
   }
   for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::string name = steps.difficulty == "Difficulty_Edit"
-                               ? steps.description
+                               ? steps.description.str()
                                : DifficultyName(sys, steps.difficulty);
   return type + "\n" + name + " " + std::to_string(steps.meter);
 }

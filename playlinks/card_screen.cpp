@@ -190,7 +190,7 @@ void Read(System& sys) {
         c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       s.st.StepsType = type;
       s.st.Difficulty = steps->difficulty.starts_with("Difficulty_") ? steps->difficulty.substr(11)
-                                                                     : steps->difficulty;
+                                                                     : steps->difficulty.str();
       s.st.Meter = steps->meter;
     }
   } else if (s.st.Own && s.st.Banner.empty() && svc && svc->GetSong()) {

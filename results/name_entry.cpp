@@ -223,10 +223,10 @@ void AddStages(System& sys, scene::Frame& root, double top) {
     const StageShown shown =
         record == global.Stages.Stats.end() ? StageShown{} : StageOf(sys, record->second.song);
     const std::string title = shown.course ? shown.course->title
-                              : shown.song ? shown.song->title
+                              : shown.song ? shown.song->title.str()
                                            : std::string();
     const std::string banner =
-        shown.song && !shown.song->banner.empty() ? shown.song->banner : fallback;
+        shown.song && !shown.song->banner.empty() ? shown.song->banner.str() : fallback;
     scene::Frame& stage = stages.add(scene::Frame::make().name("Stage" + std::to_string(s)));
     stage.add(scene::Text::make("Common Bold")
                   .name("Title")

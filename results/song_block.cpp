@@ -136,7 +136,8 @@ std::unique_ptr<scene::Frame> SongFeatures(System& sys) {
                 .diffuse(Look::Colors.Text)
                 .settext(length));
 
-  const std::string artist = song && !sys.svc.style.is_course_mode() ? song->artist : std::string();
+  const std::string artist =
+      song && !sys.svc.style.is_course_mode() ? song->artist.str() : std::string();
   root->add(scene::Text::make("Common Normal")
                 .name("Artist")
                 .x(-kSideOffset)

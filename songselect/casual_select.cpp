@@ -568,13 +568,13 @@ class SongItem : public Look::ListWheelItem {
     } else {
       title_->settext(TruncateText(song_->title, kSongTextChars));
       subtitle_->settext(TruncateText(song_->subtitle, kSongTextChars));
-      const std::string* picture = nullptr;
-      for (const std::string* p : {&song_->jacket, &song_->background, &song_->banner})
+      const Text* picture = nullptr;
+      for (const Text* p : {&song_->jacket, &song_->background, &song_->banner})
         if (!p->empty()) {
           picture = p;
           break;
         }
-      picture_->load(picture ? *picture : SharedPicture(run_, false));
+      picture_->load(picture ? picture->str() : SharedPicture(run_, false));
     }
     picture_->cropto(126, 126);
     if (!focused_) picture_->zoom(55.0 / 126);
@@ -592,7 +592,7 @@ class SongItem : public Look::ListWheelItem {
       if (song_) {
         run_.sys.svc.selection.set_current_song(song_);
         Value params = Value::table();
-        params.as_table().set("song", Value(song_->dir));
+        params.as_table().set("song", Value(song_->dir.str()));
         run_.sys.svc.messages.broadcast("CurrentSongChanged", params);
         preview_->stoptweening().sleep(0.2).queuecommand("PlayMusicPreview");
       } else {
@@ -1115,7 +1115,7 @@ void AnnounceStart(Run& run) {
     return;
   }
   Value params = Value::table();
-  params.as_table().set("song", Value(song->dir));
+  params.as_table().set("song", Value(song->dir.str()));
   sys.svc.messages.broadcast("CurrentSongChanged", params);
 }
 

@@ -123,9 +123,9 @@ struct Pane {
       meter->settext("");
     } else {
       const std::string difficulty =
-          p.chart ? p.chart->difficulty
+          p.chart ? p.chart->difficulty.str()
                   : (p.trail && !p.trail->entries.empty() && p.trail->entries.front().steps
-                         ? p.trail->entries.front().steps->difficulty
+                         ? p.trail->entries.front().steps->difficulty.str()
                          : std::string());
       meter->settext(p.chart ? std::to_string(p.chart->meter) : "?");
       meter->diffuse(p.chart ? ChartColor(*sys, difficulty) : SideColor(*sys, pn));

@@ -66,7 +66,8 @@ void Place(List& l) {
       if (!shown) continue;
       const TrailEntry& mine = trail->entries[static_cast<std::size_t>(entry)];
       meter->settext(MeterText(mine));
-      meter->diffuse(StockDifficultyColor(mine.steps ? mine.steps->difficulty : trail->difficulty));
+      meter->diffuse(
+          StockDifficultyColor(mine.steps ? mine.steps->difficulty.str() : trail->difficulty));
     }
   }
 }

@@ -91,9 +91,9 @@ const Song* CurrentSong(const System& sys) {
 std::string SongPicture(const System& sys, bool jacket_first) {
   const Song* song = CurrentSong(sys);
   if (!song) return "";
-  const std::string* order[] = {jacket_first ? &song->jacket : &song->background,
-                                jacket_first ? &song->background : &song->jacket, &song->banner};
-  for (const std::string* p : order)
+  const Text* order[] = {jacket_first ? &song->jacket : &song->background,
+                         jacket_first ? &song->background : &song->jacket, &song->banner};
+  for (const Text* p : order)
     if (!p->empty()) return *p;
   return "";
 }

@@ -78,7 +78,7 @@ std::string TwoLines(const std::string& text, double room,
 }
 
 std::optional<std::string> PictureOf(const Song& song) {
-  if (const std::string* cover = song.cover()) return *cover;
+  if (const Text* cover = song.cover()) return *cover;
   return std::nullopt;
 }
 

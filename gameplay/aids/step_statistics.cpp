@@ -311,7 +311,7 @@ void AddSongBanner(System& sys, scene::Frame& to, double x, double y, double zoo
   auto load = [&sys, zoom](scene::Actor& a) {
     const Song* song = sys.svc.selection.current_song();
     scene::Sprite& s = static_cast<scene::Sprite&>(a);
-    s.load(song && !song->banner.empty() ? song->banner
+    s.load(song && !song->banner.empty() ? song->banner.str()
                                          : sys.functions.call(fn::GetFallbackBanner));
     s.zoomto(418 * zoom, 164 * zoom);
   };

@@ -223,7 +223,7 @@ void GameplayScreen::show_song_background() {
   const Song* song = parts_.game.current_song();
   std::string path;
   if (song)
-    for (const std::string* p : {&song->background, &song->jacket, &song->banner})
+    for (const Text* p : {&song->background, &song->jacket, &song->banner})
       if (path.empty()) path = *p;
   song_picture_->visible(!path.empty());
   if (!path.empty()) song_picture_->load(path).cropto(song_picture_w_, song_picture_h_);

@@ -26,7 +26,7 @@ bool SameDifficulty(const std::string& chart, const std::string& wanted) {
 
 // The song's banner, covering the banner's box and cropped, as the engine's banner is drawn.
 void LoadBanner(scene::Sprite& banner, const Song* song) {
-  banner.load(song ? song->banner : std::string());
+  banner.load(song ? song->banner.str() : std::string());
   banner.cropto(418, 164);
 }
 

@@ -61,7 +61,8 @@ bool ValidStepsType(std::string_view t) {
 // The song's path as the song lookup takes it: "/<group>/<its own folder>".
 std::string SongPath(const Song& song) {
   const std::size_t slash = song.dir.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? song.dir : song.dir.substr(slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? song.dir.str() : song.dir.substr(slash + 1);
   return "/" + song.group + "/" + folder;
 }
 
@@ -313,9 +314,9 @@ void RememberLastChart(System& sys) {
   const Style* style = sys.svc.style.current_style();
   if (!chart || !style || chart->difficulty.empty() || chart->steps_type.empty()) return;
   SetThemePref(sys, kSongPref, Value(SongPath(*song)));
-  SetThemePref(sys, kStepsTypePref, Value(chart->steps_type));
+  SetThemePref(sys, kStepsTypePref, Value(chart->steps_type.str()));
   SetThemePref(sys, kStyleTypePref, Value(std::string(EngineName(style->type))));
-  SetThemePref(sys, kDifficultyPref, Value(chart->difficulty));
+  SetThemePref(sys, kDifficultyPref, Value(chart->difficulty.str()));
   SaveThemePrefs(sys);
 }
 

@@ -98,13 +98,13 @@ TEST_F(LibraryCache, ALaterStartReadsTheCacheAndOnlyTheChangedSongs) {
   EXPECT_EQ(second->songs.timing(song)->lowest_bpm(), song.display_bpm_low);
 
   // A song changed, one added, one removed: those are read, the rest come from the cache.
-  const fs::path changed = songs_dir() / first->songs.songs()[5]->dir / "song.ini";
+  const fs::path changed = songs_dir() / first->songs.songs()[5]->dir.str() / "song.ini";
   std::string text = ReadAll(changed);
   text.replace(text.find("Meter="), 7, "Meter=9");
   WriteAll(changed, text);
-  fs::copy(songs_dir() / first->songs.songs()[6]->dir, songs_dir() / "Generated Pack 0" / "Zed",
-           fs::copy_options::recursive);
-  fs::remove_all(songs_dir() / first->songs.songs()[7]->dir);
+  fs::copy(songs_dir() / first->songs.songs()[6]->dir.str(),
+           songs_dir() / "Generated Pack 0" / "Zed", fs::copy_options::recursive);
+  fs::remove_all(songs_dir() / first->songs.songs()[7]->dir.str());
   const auto third = start();
   EXPECT_TRUE(third->songs.last_load().cache_used);
   EXPECT_EQ(third->songs.last_load().parsed, 2u);

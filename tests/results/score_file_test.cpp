@@ -87,7 +87,7 @@ TEST_F(ScoreFile, ARecordOfTheFinishedStageForAKeptProfileOnly) {
   EXPECT_EQ(score["HoldNoteScores"]["LetGo"], 2);
   EXPECT_EQ(score["Radar"]["TapsAndHolds"], 70);
   const Json& song = r["Song"];
-  EXPECT_EQ(song["Dir"], sys.svc.selection.current_song()->dir);
+  EXPECT_EQ(song["Dir"], sys.svc.selection.current_song()->dir.str());
   EXPECT_EQ(song["Title"], "Night Drive");
   ASSERT_TRUE(song["BPM"].is_array());
   EXPECT_LE(song["BPM"][0].get<double>(), song["BPM"][1].get<double>());

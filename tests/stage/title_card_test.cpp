@@ -162,7 +162,7 @@ TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
   EXPECT_GT(shown.left, 0.2);  // the sides of the wide picture are cut
   EXPECT_NEAR(shown.top, 0, 1e-9);
   // A song without one shows the logo again on the next refresh.
-  song.banner.clear();
+  song.banner = "";
   card.playcommand("Refresh");
   EXPECT_FALSE(card.child("Picture")->state().visible);
   EXPECT_TRUE(card.child("Logo")->state().visible);

@@ -1,0 +1,61 @@
+#include "platform/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace qlv {
+namespace {
+
+// A copy of a shared text owns its bytes: it reads the same after what it shared is gone.
+TEST(TextTest, CopiesOutliveWhatTheyShared) {
+  auto held = std::make_unique<std::string>("a title longer than a short string");
+  const Text shared = Text::Shared(*held);
+  EXPECT_EQ(&shared.str(), held.get());  // shared, not copied
+  Text copy = shared;
+  Text assigned;
+  assigned = shared;
+  EXPECT_NE(&copy.str(), held.get());
+  held.reset();
+  EXPECT_EQ(copy, "a title longer than a short string");
+  EXPECT_EQ(assigned, copy);
+}
+
+TEST(TextTest, MovesAndAssignmentsKeepTheText) {
+  struct Case {
+    Text text;
+    std::string expected;
+  };
+  const std::string kept = "kept";
+  Case cases[] = {{Text(), ""},
+                  {Text("plain"), "plain"},
+                  {Text(std::string(40, 'x')), std::string(40, 'x')},
+                  {Text::Shared(kept), "kept"},
+                  {Text::Shared(std::string()), ""}};
+  for (Case& c : cases) {
+    Text moved = std::move(c.text);
+    EXPECT_EQ(moved.str(), c.expected);
+    EXPECT_TRUE(c.text.empty());  // NOLINT: a moved-from text reads empty
+    moved = moved;                // NOLINT: assigning a text to itself keeps it
+    EXPECT_EQ(moved.str(), c.expected);
+    moved = "other";
+    EXPECT_EQ(moved, "other");
+  }
+}
+
+TEST(TextTest, ComparesAndJoinsAsItsString) {
+  const Text a = "Alpha", b = "Beta";
+  EXPECT_LT(a, b);
+  EXPECT_EQ(a, std::string("Alpha"));
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a + "/" + b, "Alpha/Beta");
+  EXPECT_EQ(std::string("x") + a, "xAlpha");
+  EXPECT_EQ(a.substr(1, 3), "lph");
+  EXPECT_EQ(a.find('p'), 2u);
+  const std::string& as_string = a;
+  EXPECT_EQ(as_string, "Alpha");
+}
+
+}  // namespace
+}  // namespace qlv
