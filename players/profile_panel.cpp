@@ -397,10 +397,12 @@ void ProfilePanel::build_top() {
           .effectperiod(1.5)
           .effectcolor1(Color{1, 1, 1, 1})
           .effectcolor2(Color{1, 1, 1, 0.5}));
+  // Close under the panel: in portrait, player 2's SIGN IN button stands just below player 1's
+  // panel, and a name lower down would run into it.
   selected_text_ =
       &frame_->add(scene::Text::make(Look::Fonts.Display22)
                        .name("SelectedProfileText")
-                       .y(kHalfH + 26)
+                       .y(kHalfH + 14)
                        .maxwidth(260)
                        .diffuse(mine)
                        .cropright(1)
