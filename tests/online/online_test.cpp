@@ -14,6 +14,7 @@
 #include "online/realtime.hpp"
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
+#include "online/ticker.hpp"
 #include "platform/multiplayer.hpp"
 #include "players/online_client.hpp"
 #include "tests/online/service_fixture.hpp"
@@ -392,6 +393,20 @@ TEST_F(Offline, ASignInFailsOnTheNextTick) {
   EXPECT_EQ(failed, kOfflineSignIn);
   EXPECT_EQ(online::OpenSockets(sys), 0u);
   EXPECT_FALSE(sys.functions.call(fn::Online));
+}
+
+// Profile selection has a ticker of its own for the offline stand-in; with the online account
+// loaded, only the system layer's ticker comes by, once a tick.
+TEST_F(Offline, OnProfileSelectionTheServiceTicksOnceATick) {
+  int ticks = 0;
+  sys.functions.define(fn::OnlineTick, [&ticks] { ++ticks; });
+  for (const char* screen : {"ScreenTitleMenu", "ScreenSelectProfile"}) {
+    host.screens.set_new_screen(screen);
+    run_for(0.1);
+    ticks = 0;
+    run_for(10 * online::kTickSeconds);
+    EXPECT_NEAR(ticks, 10, 1) << screen;
+  }
 }
 
 TEST(ShortUrl, KeepsThePathWithoutSchemeOrQuery) {
