@@ -37,7 +37,8 @@ TEST(TextTest, MovesAndAssignmentsKeepTheText) {
     Text moved = std::move(c.text);
     EXPECT_EQ(moved.str(), c.expected);
     EXPECT_TRUE(c.text.empty());  // NOLINT: a moved-from text reads empty
-    moved = moved;                // NOLINT: assigning a text to itself keeps it
+    const Text& same = moved;
+    moved = same;  // assigning a text to itself keeps it
     EXPECT_EQ(moved.str(), c.expected);
     moved = "other";
     EXPECT_EQ(moved, "other");
