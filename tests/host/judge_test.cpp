@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/host/demo_play.hpp"
 
 namespace qlv::host {
 namespace {
@@ -140,12 +141,7 @@ TEST(Judge, APlayerWithWindowsOffNeverGetsThoseJudgmentsAndTheOtherStillDoes) {
     JudgmentEvent e;
     if (ReadJudgment(params, e) && e.player && !e.hold) ++heard[*e.player][e.tap];
   });
-  host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-  host.screens.set_new_screen("ScreenSelectMusic");
-  host.screens.set_new_screen("ScreenGameplay");
-  for (int i = 0; i < 200 * 60 && host.screens.top_screen_name() == "ScreenGameplay"; ++i)
-    host.frame();
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
+  ASSERT_EQ(PlayDemoSong(host), "ScreenEvaluationStage");
 
   const PlayerStageStats& p1 = host.game.current_stage_stats(PlayerNumber::P1);
   const PlayerStageStats& p2 = host.game.current_stage_stats(PlayerNumber::P2);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/host.hpp"
+#include "tests/host/demo_play.hpp"
 
 namespace qlv::host {
 namespace {
@@ -43,12 +44,7 @@ void Play(Host& host, const Outcome& c) {
     host.scripting.script_judgments(pn, script);
   }
   if (c.p1_fails) host.scripting.fail_next_stage(P1);
-  host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-  host.screens.set_new_screen("ScreenSelectMusic");
-  host.screens.set_new_screen("ScreenGameplay");
-  for (int i = 0; i < 200 * 60 && host.screens.top_screen_name() == "ScreenGameplay"; ++i)
-    host.frame();
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenEvaluationStage");
+  ASSERT_EQ(PlayDemoSong(host), "ScreenEvaluationStage");
 }
 
 TEST(StageOutcome, TheStatisticsTellWhoWonWhoSurvivedAndForHowLong) {
