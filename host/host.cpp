@@ -1,6 +1,7 @@
 #include "host/host.hpp"
 
 #include "host/conf_rows.hpp"
+#include "host/profile_rows.hpp"
 
 #include <cstddef>
 #include <cstdio>
@@ -92,7 +93,10 @@ Host::Host(HostOptions options)
   });
   pictures_step_ = loop.add(FrameStep::Pictures, [this](double) { screens.take_due_picture(); });
   files.set_log(&log);
-  option_rows.conf_rows = [this](const std::string& name) { return ConfRow(prefs, name); };
+  option_rows.set_engine_rows("conf",
+                              [this](const std::string& name) { return ConfRow(prefs, name); });
+  option_rows.set_engine_rows(
+      "profile", [this](const std::string& name) { return ProfileRow(profiles, name); });
   quorlavine.set_qr_maker([this](const std::string& text) { return qr_codes.QRCode(text); });
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);

@@ -1,5 +1,6 @@
 #include "host/ini.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -145,6 +146,55 @@ std::string WriteIni(const IniDocument& document) {
   }
   // A first stray line that starts with a byte order mark keeps it: the reader takes one away.
   if (out.starts_with(kByteOrderMark)) out.insert(0, kByteOrderMark);
+  return out;
+}
+
+std::string SetIniEntry(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  std::string out(text);
+  // Where the key's line stands (its value's bytes), and where a new line would go.
+  std::size_t value_at = std::string_view::npos, value_end = 0;
+  std::size_t insert_at = std::string_view::npos;
+  std::string_view line_end = "\n";
+  bool inside = false;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t newline = text.find('\n', start);
+    const std::size_t end = newline == std::string_view::npos ? text.size() : newline;
+    const std::size_t next = newline == std::string_view::npos ? text.size() : newline + 1;
+    std::string_view line = text.substr(start, end - start);
+    const bool carriage = !line.empty() && line.back() == '\r';
+    if (carriage) line.remove_suffix(1);
+    std::string_view trimmed = Trim(
+        start == 0 && line.starts_with(kByteOrderMark) ? line.substr(kByteOrderMark.size()) : line);
+    const std::size_t eq = line.find('=');
+    if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
+      inside = trimmed.substr(1, trimmed.size() - 2) == section;
+      if (inside) insert_at = next;
+    } else if (inside && !trimmed.empty() && trimmed.front() != '#' &&
+               eq != std::string_view::npos && !Trim(line.substr(0, eq)).empty()) {
+      insert_at = next;
+      if (Trim(line.substr(0, eq)) == key) {
+        // The blanks before the value stay as they were.
+        value_at = start + std::min(line.find_first_not_of(" \t", eq + 1), line.size());
+        value_end = start + line.size();
+      }
+    }
+    if (inside) line_end = carriage ? "\r\n" : "\n";
+    start = next;
+  }
+  if (value_at != std::string_view::npos) {
+    out.replace(value_at, value_end - value_at, value);
+    return out;
+  }
+  const std::string entry = std::string(key) + "=" + std::string(value);
+  if (insert_at == std::string_view::npos) {
+    if (!out.empty() && out.back() != '\n') out += '\n';
+    return out + "[" + std::string(section) + "]\n" + entry + "\n";
+  }
+  // The section's last line may be the text's last, without a line end.
+  const bool unended = insert_at == out.size() && !out.empty() && out.back() != '\n';
+  out.insert(insert_at, (unended ? std::string(line_end) : std::string()) + entry +
+                            (unended ? std::string() : std::string(line_end)));
   return out;
 }
 

@@ -67,4 +67,12 @@ std::string WriteIni(const IniSections& sections);
 // Values exactly as they stand in the document, stray lines kept.
 std::string WriteIni(const IniDocument& document);
 
+// The text with one key of a section set to `value` and every other byte as it was: the line
+// the reader takes the key's value from is rewritten (its line end kept), or, without one, a
+// line is added after the section's last key (after its heading when it has none, the last
+// heading of the section when it is repeated), or the section is added at the end. The key's
+// name and the value are written as given: the caller checks that they read back.
+std::string SetIniEntry(std::string_view text, std::string_view section, std::string_view key,
+                        std::string_view value);
+
 }  // namespace qlv::host

@@ -16,6 +16,12 @@ std::optional<OptionRowDefinition> HostOptionRowService::row(const std::string& 
   return (*source)(name);
 }
 
+std::optional<OptionRowDefinition> HostOptionRowService::engine_row(const std::string& kind,
+                                                                    const std::string& name) const {
+  const auto rows = engine_rows_.find(kind);
+  return rows == engine_rows_.end() || !rows->second ? std::nullopt : rows->second(name);
+}
+
 Subscription HostOptionRowService::set_row_graphics(RowGraphicSource source) {
   return graphics_.add(std::move(source));
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,13 +24,19 @@ class HostOptionRowService : public OptionRowService {
   [[nodiscard]] Subscription set_row_graphics(RowGraphicSource source) override;
   // The graphic of that name from the latest source that has one; null when none has.
   std::unique_ptr<scene::Frame> graphic(const std::string& name) const;
-  // The engine's own configuration row of that name ("conf," in a page's line).
-  std::optional<OptionRowDefinition> conf_row(const std::string& name) const {
-    return conf_rows ? conf_rows(name) : std::nullopt;
+  // The engine's own rows of one kind, which a page's line names as "<kind>,<Name>" (its
+  // configuration rows "conf", the edited profile's settings "profile"): the row of that name;
+  // nothing when there is none.
+  using EngineRows = std::function<std::optional<OptionRowDefinition>(const std::string& name)>;
+  void set_engine_rows(const std::string& kind, EngineRows rows) {
+    engine_rows_[kind] = std::move(rows);
   }
-  std::function<std::optional<OptionRowDefinition>(const std::string&)> conf_rows;
+  // Nothing for a kind without rows, or a name its rows do not have.
+  std::optional<OptionRowDefinition> engine_row(const std::string& kind,
+                                                const std::string& name) const;
 
  private:
+  std::map<std::string, EngineRows, std::less<>> engine_rows_;
   ListenerList<OptionRowSource> sources_;
   ListenerList<RowGraphicSource> graphics_;
 };

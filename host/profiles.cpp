@@ -25,6 +25,12 @@ namespace qlv::host {
 namespace {
 
 constexpr const char* kLocalProfiles = "/Save/LocalProfiles/";
+// The order of the local profiles where the operator changed it: [LocalProfiles] Order, their
+// ids separated by commas, the first first. Profiles it does not list come after those it does,
+// by id, so a save folder without it lists its profiles by id.
+constexpr const char* kOrderFile = "/Save/LocalProfileOrder.ini";
+constexpr const char* kOrderSection = "LocalProfiles";
+constexpr const char* kOrderKey = "Order";
 
 bool IsProfileId(const std::string& name) {
   if (name.size() != 8) return false;
@@ -118,6 +124,8 @@ ProfileInfo ReadProfileFiles(const std::string& dir, const Read& read) {
     info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
     info.guid = IniText(ini, "Editable", "Guid");
     info.workout = ReadWorkout(ini);
+    const std::string ignore = IniText(ini, "Editable", "IgnoreStepCountCalories");
+    info.ignore_step_count_calories = ignore == "1" || ignore == "true";
     // Only a ranking name is taken up; anything else reads as none.
     const std::string last = IniText(ini, "Editable", "LastUsedHighScoreName");
     if (IsRankingName(last)) info.last_used_high_score_name = last;
@@ -160,7 +168,51 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
     out.push_back(std::move(info));
   }
   if (root_fd >= 0) ::close(root_fd);
+  // The stored order first, then the others by id, as listed.
+  const std::vector<std::string> order = stored_order().value_or(std::vector<std::string>{});
+  auto rank = [&order](const ProfileInfo& p) {
+    return static_cast<std::size_t>(std::find(order.begin(), order.end(), p.id) - order.begin());
+  };
+  std::stable_sort(out.begin(), out.end(), [&rank](const ProfileInfo& a, const ProfileInfo& b) {
+    return rank(a) < rank(b);
+  });
   return out;
+}
+
+std::optional<std::vector<std::string>> HostProfiles::stored_order() const {
+  if (!files_.exists(kOrderFile)) return std::vector<std::string>{};
+  const std::optional<std::string> text = files_.read(kOrderFile);
+  std::vector<IniProblem> problems;
+  const RawIniSections ini = text ? ParseRawIni(*text, &problems) : RawIniSections{};
+  if (!text || !problems.empty()) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const std::string& id : SplitNames(IniText(ini, kOrderSection, kOrderKey)))
+    if (IsProfileId(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  return ids;
+}
+
+bool HostProfiles::move(const std::string& id, int by) {
+  std::vector<ProfileInfo> profiles = local_profiles();
+  const auto at = std::find_if(profiles.begin(), profiles.end(),
+                               [&id](const ProfileInfo& p) { return p.id == id; });
+  if (at == profiles.end()) return false;
+  const std::ptrdiff_t from = at - profiles.begin();
+  const std::ptrdiff_t to = from + by;
+  if (by == 0 || to < 0 || to >= static_cast<std::ptrdiff_t>(profiles.size())) return false;
+  if (!stored_order()) {
+    log_.error(std::string("The order of the local profiles in ") + kOrderFile +
+               " could not be read; " + at->display_name +
+               " is not moved and the file is left "
+               "as it is");
+    return false;
+  }
+  const ProfileInfo moved = *at;
+  profiles.erase(at);
+  profiles.insert(profiles.begin() + to, moved);
+  std::string ids;
+  for (const ProfileInfo& p : profiles) ids += (ids.empty() ? "" : ",") + p.id;
+  const std::string text = files_.exists(kOrderFile) ? files_.read(kOrderFile).value_or("") : "";
+  return files_.write(kOrderFile, SetIniEntry(text, kOrderSection, kOrderKey, ids));
 }
 
 std::optional<ProfileInfo> HostProfiles::read_profile(const std::string& dir) const {
@@ -301,21 +353,40 @@ void HostProfiles::count_song_played() {
   }
 }
 
-std::optional<IniDocument> HostProfiles::read_editable(const ProfileInfo& profile,
+std::optional<std::string> HostProfiles::editable_text(const ProfileInfo& profile,
                                                        const char* what) const {
   const std::string path = profile.dir + "Editable.ini";
-  IniDocument editable;
-  if (files_.exists(path)) {
-    const std::optional<std::string> text = files_.read(path);
-    std::vector<IniProblem> problems;
-    if (text) editable = ReadIniDocument(*text, &problems);
-    if (!text || !problems.empty()) {
-      log_.error("The profile " + profile.display_name + " in " + path + " could not be read; " +
-                 what + " not saved there and the file is left as it is");
-      return std::nullopt;
-    }
+  if (!files_.exists(path)) return std::string();
+  std::optional<std::string> text = files_.read(path);
+  std::vector<IniProblem> problems;
+  if (text) ReadIniDocument(*text, &problems);
+  if (!text || !problems.empty()) {
+    log_.error("The profile " + profile.display_name + " in " + path + " could not be read; " +
+               what + " not saved there and the file is left as it is");
+    return std::nullopt;
   }
-  return editable;
+  return text;
+}
+
+std::optional<IniDocument> HostProfiles::read_editable(const ProfileInfo& profile,
+                                                       const char* what) const {
+  const std::optional<std::string> text = editable_text(profile, what);
+  if (!text) return std::nullopt;
+  return ReadIniDocument(*text);
+}
+
+std::optional<ProfileInfo> HostProfiles::set_editable(const std::string& id, const std::string& key,
+                                                      const std::string& value, const char* what) {
+  if (!IsIniKeyName(key) || value.find_first_of("\r\n") != std::string::npos ||
+      Trim(value).size() != value.size())
+    return std::nullopt;
+  const std::optional<ProfileInfo> profile = local_profile(id);
+  if (!profile) return std::nullopt;
+  const std::optional<std::string> text = editable_text(*profile, what);
+  if (!text ||
+      !files_.write(profile->dir + "Editable.ini", SetIniEntry(*text, "Editable", key, value)))
+    return std::nullopt;
+  return local_profile(id);
 }
 
 bool HostProfiles::save_editable(const ProfileInfo& profile, bool with_workout) {
@@ -360,14 +431,8 @@ std::optional<ProfileInfo> HostProfiles::rename(const std::string& id,
                                                 const std::string& given_name) {
   if (!UsableDisplayName(given_name)) return std::nullopt;
   const std::string display_name = NormalisedDisplayName(given_name);
-  std::optional<ProfileInfo> profile = local_profile(id);
-  if (display_name.empty() || !profile) return std::nullopt;
-  std::optional<IniDocument> editable = read_editable(*profile, "its new name is");
-  if (!editable) return std::nullopt;
-  editable->sections["Editable"]["DisplayName"] = display_name;
-  if (!files_.write(profile->dir + "Editable.ini", WriteIni(*editable))) return std::nullopt;
-  profile->display_name = display_name;
-  return profile;
+  if (display_name.empty()) return std::nullopt;
+  return set_editable(id, "DisplayName", display_name, "its new name is");
 }
 
 bool HostProfiles::remove(const std::string& id) {

@@ -2,7 +2,8 @@
 // The host's profiles: local profiles in real folders under the save folder
 // ("/Save/LocalProfiles/<8 digits>/", the display name in its "Editable.ini"), the machine
 // profile ("/Save/MachineProfile/"), the profile each side plays with, and the engine's calls
-// of the system's load and save hooks.
+// of the system's load and save hooks. The local profiles are listed by id, or in the order the
+// operator moved them to (kept in "/Save/LocalProfileOrder.ini").
 
 #include <array>
 #include <optional>
@@ -50,9 +51,21 @@ class HostProfiles : public Profiles {
   // with the file's other lines kept; nothing when the name cannot be a display name, there is
   // no such profile, or its file cannot be read back (it is then left as it is) or written.
   std::optional<ProfileInfo> rename(const std::string& id, const std::string& display_name);
+  // Sets one entry of a local profile's settings ([Editable] of its "Editable.ini"), every
+  // other byte of the file kept; the profile as it then reads. Nothing when there is no such
+  // profile, the key or value would not read back as given (a line break, blanks at either
+  // end), or the file cannot be read back (it is then reported and left as it is) or written.
+  std::optional<ProfileInfo> set_editable(const std::string& id, const std::string& key,
+                                          const std::string& value,
+                                          const char* what = "its settings are");
   // Removes a local profile's folder with everything in it; false when there is no such
   // profile or it could not be removed.
   bool remove(const std::string& id);
+  // Moves a local profile `by` places in the local profiles' order (-1: one up, toward the
+  // first), keeping the order from then on in "/Save/LocalProfileOrder.ini"; false when there
+  // is no such profile, it would move past either end, or the order file cannot be read back
+  // (it is then reported and left as it is) or written.
+  bool move(const std::string& id, int by);
   std::optional<ProfileInfo> edit_local_profile() const override;
   // The profile manager works on the local profile of that id from now (nothing: on none).
   void set_edit_local_profile(std::optional<std::string> id) { edited_ = std::move(id); }
@@ -88,6 +101,12 @@ class HostProfiles : public Profiles {
   // The profile's "Editable.ini" as it stands (empty when there is none); nothing, reported,
   // when it cannot be read back, so that it is left as it is.
   std::optional<IniDocument> read_editable(const ProfileInfo& profile, const char* what) const;
+  // The text of the profile's "Editable.ini" (empty when there is none); nothing, reported,
+  // when it cannot be read back.
+  std::optional<std::string> editable_text(const ProfileInfo& profile, const char* what) const;
+  // The ids the order file lists, in order (none without the file); nothing when it cannot be
+  // read back.
+  std::optional<std::vector<std::string>> stored_order() const;
 
   HostFileSystem& files_;
   HostGameState& game_;

@@ -131,15 +131,18 @@ void OptionsScreen::begin() {
   HostOptionRowService& source = parts_.option_rows;
   for (const std::string& name : RowNames(manager_.metric(screen_name(), "LineNames"))) {
     // A page's line says what the row is: "lua,<call>" one the system makes, "conf,<Name>" one
-    // of the engine's configuration rows, "screen,<Screen>" a row that opens that page; a row
-    // without a line is the system's row of that name.
+    // of the engine's configuration rows, "profile,<Name>" a setting of the edited profile,
+    // "screen,<Screen>" a row that opens that page; a row without a line is the system's row of
+    // that name.
     const Value line = manager_.metric(screen_name(), "Line" + name);
     const std::string text = line.is_text() ? line.as_text() : std::string();
     std::optional<OptionRowDefinition> definition;
     if (text.rfind("lua,", 0) == 0) {
       definition = source.row(text.substr(4));
     } else if (text.rfind("conf,", 0) == 0) {
-      definition = source.conf_row(text.substr(5));
+      definition = source.engine_row("conf", text.substr(5));
+    } else if (text.rfind("profile,", 0) == 0) {
+      definition = source.engine_row("profile", text.substr(8));
     } else if (text.rfind("screen,", 0) == 0) {
       definition = OptionRowDefinition{};
       definition->Name = name;

@@ -129,5 +129,39 @@ TEST(Ini, ALineBreakInsideAValueCannotOpenASection) {
   EXPECT_EQ(back.at("A").at("k"), Value("one [B] x=1"));
 }
 
+// One entry set in a text: every other byte stays, and the text reads back with the new value.
+TEST(Ini, SettingOneEntryKeepsEveryOtherByte) {
+  struct Case {
+    const char* what;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"a value replaced in place", "# kept\n[E]\nB=2\nK = old\nA=1\n",
+       "# kept\n[E]\nB=2\nK = new\nA=1\n"},
+      {"the last of a repeated key, the one read", "[E]\nK=one\n[F]\nx=1\n[E]\nK=two\n",
+       "[E]\nK=one\n[F]\nx=1\n[E]\nK=new\n"},
+      {"a line end of its own kept", "[E]\r\nK=old\r\nA=1\r\n", "[E]\r\nK=new\r\nA=1\r\n"},
+      {"added after the section's last key", "[E]\nA=1\n\n# note\n[F]\nx=1\n",
+       "[E]\nA=1\nK=new\n\n# note\n[F]\nx=1\n"},
+      {"added under a heading without keys", "[F]\nx=1\n[E]\n", "[F]\nx=1\n[E]\nK=new\n"},
+      {"added after a last line without its end", "[E]\nA=1", "[E]\nA=1\nK=new"},
+      {"added with the section's line ends", "[E]\r\nA=1\r\n", "[E]\r\nA=1\r\nK=new\r\n"},
+      {"the key in another section untouched", "[F]\nK=old\n", "[F]\nK=old\n[E]\nK=new\n"},
+      {"a section after a text without its end", "[F]\nx=1", "[F]\nx=1\n[E]\nK=new\n"},
+      {"an empty text", "", "[E]\nK=new\n"},
+      {"a commented key is no key", "[E]\n# K=old\n", "[E]\nK=new\n# K=old\n"},
+      {"a heading after a byte order mark", "\xEF\xBB\xBF[E]\nK=old\n", "\xEF\xBB\xBF[E]\nK=new\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string after = SetIniEntry(c.before, "E", "K", "new");
+    EXPECT_EQ(after, c.after);
+    std::vector<IniProblem> problems;
+    EXPECT_EQ(ParseRawIni(after, &problems).at("E").at("K"), "new");
+    EXPECT_TRUE(problems.empty());
+  }
+}
+
 }  // namespace
 }  // namespace qlv::host

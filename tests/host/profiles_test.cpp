@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -355,6 +356,124 @@ TEST_F(SongsPlayed, ARemovedProfileTakesItsFolderAndNothingALinkLeadsTo) {
   EXPECT_EQ(host.profiles.local_profiles()[0].display_name, "Ana");
   EXPECT_FALSE(host.profiles.remove(bo->id)) << "gone already";
   EXPECT_FALSE(host.profiles.remove("../Kept"));
+}
+
+// One setting written into a profile's file: every other byte stays, what it reads as follows,
+// and a file that cannot be read back is left as it is.
+TEST_F(SongsPlayed, ASettingIsWrittenWithEveryOtherByteOfTheFileKept) {
+  Host host(options);
+  const auto ana = host.profiles.find_or_create("Ana");
+  ASSERT_TRUE(ana);
+  const std::filesystem::path editable = save.path() / "LocalProfiles/00000000/Editable.ini";
+  const std::string before =
+      "# Ana's settings\r\n[Editable]\r\nDisplayName=Ana\r\nWeightPounds = 150\r\n\r\n[Other]\r\n"
+      "Kept=yes\r\n";
+  std::ofstream(editable) << before;
+  auto text = [&editable] {
+    std::ifstream in(editable);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+  };
+  const auto heavier = host.profiles.set_editable(ana->id, "WeightPounds", "160");
+  ASSERT_TRUE(heavier);
+  EXPECT_EQ(heavier->workout.weight_pounds, 160);
+  const auto ignoring = host.profiles.set_editable(ana->id, "IgnoreStepCountCalories", "1");
+  ASSERT_TRUE(ignoring);
+  EXPECT_TRUE(ignoring->ignore_step_count_calories);
+  EXPECT_EQ(text(),
+            "# Ana's settings\r\n[Editable]\r\nDisplayName=Ana\r\nWeightPounds = 160\r\n"
+            "IgnoreStepCountCalories=1\r\n\r\n[Other]\r\nKept=yes\r\n");
+  for (const char* refused : {"", "Two\nLines", " padded"})
+    EXPECT_FALSE(host.profiles.set_editable(ana->id, refused, "1")) << refused;
+  EXPECT_FALSE(host.profiles.set_editable(ana->id, "GoalType", "1\n[Editable]"));
+  EXPECT_FALSE(host.profiles.set_editable("00000009", "GoalType", "1"));
+  EXPECT_FALSE(host.profiles.set_editable("../00000000", "GoalType", "1"));
+  const std::string broken = "[Editable\nDisplayName=Ana\nWeightPounds=150\n";
+  std::ofstream(editable) << broken;
+  EXPECT_FALSE(host.profiles.set_editable(ana->id, "WeightPounds", "170"));
+  EXPECT_EQ(text(), broken);
+  EXPECT_TRUE(host.log.contains(LogLevel::Error, "could not be read"));
+}
+
+// The local profiles' order: by id until one is moved, then as moved, across runs; a move past
+// either end does nothing and writes nothing.
+TEST(HostProfiles, MovedProfilesKeepTheirOrderAcrossRuns) {
+  struct Move {
+    const char* name;
+    int by;
+    bool moves;
+  };
+  struct Case {
+    std::vector<Move> moves;
+    std::vector<std::string> order;
+  };
+  const std::vector<Case> cases{
+      {{}, {"Ana", "Bo", "Cy"}},
+      {{{"Bo", -1, true}}, {"Bo", "Ana", "Cy"}},
+      {{{"Ana", 1, true}}, {"Bo", "Ana", "Cy"}},
+      {{{"Cy", -1, true}, {"Cy", -1, true}}, {"Cy", "Ana", "Bo"}},
+      {{{"Ana", 1, true}, {"Ana", 1, true}, {"Ana", 1, false}}, {"Bo", "Cy", "Ana"}},
+      {{{"Ana", -1, false}, {"Cy", 1, false}}, {"Ana", "Bo", "Cy"}},
+  };
+  auto names = [](const Host& host) {
+    std::vector<std::string> out;
+    for (const ProfileInfo& p : host.profiles.local_profiles()) out.push_back(p.display_name);
+    return out;
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    const tests::TempFolder save("qlv-profile-order");
+    HostOptions options;
+    options.save_dir = save.string();
+    {
+      Host host(options);
+      std::map<std::string, std::string> ids;
+      for (const char* name : {"Ana", "Bo", "Cy"}) ids[name] = host.profiles.create(name)->id;
+      for (const Move& m : cases[i].moves) {
+        const int writes = host.files.write_count();
+        EXPECT_EQ(host.profiles.move(ids[m.name], m.by), m.moves) << m.name << " " << m.by;
+        EXPECT_EQ(host.files.write_count() != writes, m.moves);
+      }
+      EXPECT_EQ(names(host), cases[i].order);
+      EXPECT_EQ(std::filesystem::exists(save.path() / "LocalProfileOrder.ini"),
+                !cases[i].moves.empty() && cases[i].moves.front().moves);
+    }
+    Host host(options);
+    EXPECT_EQ(names(host), cases[i].order) << "a new run reads the same order";
+    // A profile made later comes after the others.
+    host.profiles.create("Dee");
+    std::vector<std::string> with_dee = cases[i].order;
+    with_dee.push_back("Dee");
+    EXPECT_EQ(names(host), with_dee);
+  }
+}
+
+// The order file names profiles that are gone, or ids twice: the profiles there are ordered by
+// it; one that cannot be read back is reported, ignored, and left as it is.
+TEST(HostProfiles, AnOrderFileIsReadForWhatItCanTellAndNeverOverwrittenBroken) {
+  const tests::TempFolder save("qlv-profile-order-file");
+  HostOptions options;
+  options.save_dir = save.string();
+  Host host(options);
+  for (const char* name : {"Ana", "Bo", "Cy"}) host.profiles.create(name);
+  const std::filesystem::path order = save.path() / "LocalProfileOrder.ini";
+  std::ofstream(order) << "[LocalProfiles]\nOrder=00000007,00000002,../x,00000002,00000000\n";
+  auto names = [&host] {
+    std::string out;
+    for (const ProfileInfo& p : host.profiles.local_profiles()) out += p.display_name + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "Cy Ana Bo ");
+  const std::string broken = "[LocalProfiles\nOrder=00000002\n";
+  std::ofstream(order) << broken;
+  EXPECT_EQ(names(), "Ana Bo Cy ");
+  EXPECT_FALSE(host.profiles.move("00000001", -1));
+  std::ifstream in(order);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), broken);
+  EXPECT_TRUE(host.log.contains(LogLevel::Error, "could not be read"));
 }
 
 }  // namespace
