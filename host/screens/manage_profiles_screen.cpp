@@ -19,10 +19,21 @@ namespace {
 
 constexpr const char* kFont = "QLV Body 16";
 constexpr std::size_t kNameLength = 32;
-constexpr ManageProfilesScreen::Action kActions[] = {
-    ManageProfilesScreen::Action::DefaultP1, ManageProfilesScreen::Action::DefaultP2,
-    ManageProfilesScreen::Action::Rename, ManageProfilesScreen::Action::Delete,
-    ManageProfilesScreen::Action::Cancel};
+using Action = ManageProfilesScreen::Action;
+
+struct ActionText {
+  Action action;
+  const char* key;  // the language string "Action<key>"
+  const char* text;
+};
+constexpr ActionText kActions[] = {{Action::DefaultP1, "DefaultP1", "Player 1's profile"},
+                                   {Action::DefaultP2, "DefaultP2", "Player 2's profile"},
+                                   {Action::Edit, "Edit", "Edit"},
+                                   {Action::Rename, "Rename", "Rename"},
+                                   {Action::MoveUp, "MoveUp", "Move up"},
+                                   {Action::MoveDown, "MoveDown", "Move down"},
+                                   {Action::Delete, "Delete", "Delete"},
+                                   {Action::Cancel, "Cancel", "Cancel"}};
 
 std::string DefaultPref(PlayerNumber pn) {
   return "DefaultLocalProfileID" + std::string(ShortName(pn));
@@ -180,22 +191,35 @@ void ManageProfilesScreen::create() {
   parts_.dialogs.text_entry(std::move(ask));
 }
 
+std::vector<ManageProfilesScreen::Action> ManageProfilesScreen::actions(
+    const std::string& id) const {
+  const auto at = std::find_if(profiles_.begin(), profiles_.end(),
+                               [&id](const ProfileInfo& p) { return p.id == id; });
+  std::vector<Action> out;
+  if (at == profiles_.end()) return out;
+  // A profile that cannot move that way is not offered the move.
+  const bool first = at == profiles_.begin(), last = at + 1 == profiles_.end();
+  for (const ActionText& a : kActions)
+    if (!(a.action == Action::MoveUp && first) && !(a.action == Action::MoveDown && last))
+      out.push_back(a.action);
+  return out;
+}
+
 void ManageProfilesScreen::open_actions(const ProfileInfo& profile) {
-  static constexpr const char* kKeys[] = {"DefaultP1", "DefaultP2", "Rename", "Delete", "Cancel"};
-  static constexpr const char* kTexts[] = {"Player 1's profile", "Player 2's profile", "Rename",
-                                           "Delete", "Cancel"};
   ContextMenuRequest menu;
   const std::string screen = manager_.config().text(screen_name(), "ContextMenu", "");
   menu.screen = screen.empty() ? "ContextMenu" : screen;
-  for (std::size_t i = 0; i < std::size(kKeys); ++i)
-    menu.rows.push_back(text(std::string("Action") + kKeys[i], kTexts[i]));
+  const std::vector<Action> offered = actions(profile.id);
+  for (Action action : offered)
+    for (const ActionText& a : kActions)
+      if (a.action == action) menu.rows.push_back(text(std::string("Action") + a.key, a.text));
   const std::string frame =
       "OptionRow" + manager_.config().text(menu.screen, "RowGroup", "") + " Frame";
   menu.row_frame = [this, frame] { return parts_.option_rows.graphic(frame); };
   parts_.profiles.set_edit_local_profile(profile.id);
   if (!screen.empty()) menu.underlay = manager_.layer_for(screen, ScreenLayer::Underlay);
-  menu.done = [this, id = profile.id](std::optional<std::size_t> row) {
-    if (row && *row < std::size(kActions)) act(kActions[*row], id);
+  menu.done = [this, id = profile.id, offered](std::optional<std::size_t> row) {
+    if (row && *row < offered.size()) act(offered[*row], id);
   };
   parts_.dialogs.context_menu(std::move(menu));
 }
@@ -212,8 +236,17 @@ void ManageProfilesScreen::act(Action action, const std::string& id) {
     case Action::DefaultP2:
       set_default(PlayerNumber::P2, id);
       break;
+    case Action::Edit:
+      parts_.profiles.set_edit_local_profile(id);
+      manager_.go_to(
+          manager_.config().text(screen_name(), "EditScreen", "ScreenOptionsEditProfile"));
+      break;
     case Action::Rename:
       rename(profile);
+      break;
+    case Action::MoveUp:
+    case Action::MoveDown:
+      if (parts_.profiles.move(id, action == Action::MoveUp ? -1 : 1)) reload(id);
       break;
     case Action::Delete:
       remove(profile);

@@ -9,8 +9,10 @@
 //   profile becomes the profiles service's edited profile, and the cursor comes back to the
 //   edited profile each time the screen is built. After a change the screen is built again. Its
 //   rows: player 1's and player 2's default profile (engine preferences DefaultLocalProfileIDP1/P2,
-//   saved at once), Rename (text entry), Delete (asked first; a side whose default it was has none
-//   after) and Cancel.
+//   saved at once), Edit (opens the screen "EditScreen" names, the profile edit page, whose way
+//   back leads here), Rename (text entry), Move up and Move down (the profile's place in the
+//   local profiles' order; not offered where it would go past an end), Delete (asked first; a
+//   side whose default it was has none after) and Cancel.
 // - Start on the exit row, or Back, leaves by the configured next or previous screen.
 // Each row's frame is the graphic "OptionRow<group> Frame", the groups named by "RowGroup"
 // (the create row and the profiles) and "ExitRowGroup", told "Focus" {on} as the cursor comes
@@ -48,13 +50,16 @@ class ManageProfilesScreen : public HostScreen, public OptionListScreen {
     HostLog& log;
   };
   // The actions on a profile, in the menu's order.
-  enum class Action { DefaultP1, DefaultP2, Rename, Delete, Cancel };
+  enum class Action { DefaultP1, DefaultP2, Edit, Rename, MoveUp, MoveDown, Delete, Cancel };
 
   ManageProfilesScreen(std::string name, Parts parts);
   void press(PlayerNumber pn, const std::string& button) override;
 
   // The profiles listed, in order (the create row comes before them).
   const std::vector<ProfileInfo>& profiles() const { return profiles_; }
+  // The actions the menu offers on the listed profile of that id, in its order: every action,
+  // but Move up not for the first profile and Move down not for the last.
+  std::vector<Action> actions(const std::string& id) const;
   // Does an action on the listed profile of that id, as its menu does.
   void act(Action action, const std::string& id);
 
