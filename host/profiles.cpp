@@ -170,6 +170,7 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
   if (root_fd >= 0) ::close(root_fd);
   // The stored order first, then the others by id, as listed.
   const std::vector<std::string> order = stored_order().value_or(std::vector<std::string>{});
+  if (order.empty()) return out;
   auto rank = [&order](const ProfileInfo& p) {
     return static_cast<std::size_t>(std::find(order.begin(), order.end(), p.id) - order.begin());
   };
