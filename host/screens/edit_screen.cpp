@@ -14,7 +14,11 @@ namespace qlv::host {
 
 namespace {
 
+// Where the cursor's beat stands: near the top of a screen lying down, beside the help down its
+// left; on the editor's upright screen, whose width leaves the field no room beside its help,
+// below it (practice's help is short enough to stand above the field's top).
 constexpr double kReceptorY = 120;
+constexpr double kUprightReceptorShare = 0.55;
 constexpr double kBeatHeight = 64;  // how far apart the notes of two beats stand
 // The dance pad's arrows, a column each from the left.
 constexpr std::array<std::string_view, 4> kArrows{"Left", "Down", "Up", "Right"};
@@ -57,6 +61,7 @@ void EditScreen::build(scene::Frame& content, double w, double h) {
     songs_.read_notes(*chart);
     return &charts_.emplace_back(Working{chart, chart->notes});
   };
+  receptor_y_ = !practice_ && h > w ? std::max(kReceptorY, h * kUprightReceptorShare) : kReceptorY;
   const Style* style = game_.current_style();
   const int columns = style ? style->columns_per_player : 4;
   const double width = style ? style->width_per_player : 256;
@@ -73,7 +78,7 @@ void EditScreen::build(scene::Frame& content, double w, double h) {
     for (int c = 0; c < columns; ++c)
       field.add(scene::Quad::make()
                     .name("Receptor" + std::to_string(c + 1))
-                    .xy((c + 0.5) * column_w - width / 2, kReceptorY)
+                    .xy((c + 0.5) * column_w - width / 2, receptor_y_)
                     .size(column_w - 8, 8)
                     .diffuse(Color{0.6, 0.7, 0.8, 0.8}));
     for (scene::Quad*& note : f.notes)
@@ -82,7 +87,7 @@ void EditScreen::build(scene::Frame& content, double w, double h) {
   }
   content.add(scene::Quad::make()
                   .name("Cursor")
-                  .xy(w / 2, kReceptorY)
+                  .xy(w / 2, receptor_y_)
                   .size(std::min(w, players.size() * width + 40), 2)
                   .diffuse(Color{1, 0.9, 0.3, 0.9}));
   info_ = &content.add(scene::Text::make("Common Normal")
@@ -192,8 +197,8 @@ void EditScreen::refresh() {
     const double column_w = f.width / f.columns;
     if (f.chart)
       for (const Steps::Note& n : f.chart->notes) {
-        const double y = kReceptorY + (n.beat - beat_) * kBeatHeight;
-        if (y < kReceptorY - kBeatHeight || used == kShownNotes) continue;
+        const double y = receptor_y_ + (n.beat - beat_) * kBeatHeight;
+        if (y < receptor_y_ - kBeatHeight || used == kShownNotes) continue;
         if (y > display_.height() + 20) break;
         const bool mine = n.type == 4;
         f.notes[used++]

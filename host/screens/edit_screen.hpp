@@ -10,6 +10,8 @@
 // Select records from the cursor, Select again pauses the recording, Start ends it. Back while
 // editing leaves. As it switches it plays "Edit", "Playing", "Record" or "RecordPaused" on the
 // screen's trees and keeps the music's time at the cursor.
+// The cursor's beat stands 120 from the top, right of the help down the screen's left side; on
+// the editor's upright screen at 55% of the height, below its help.
 //
 // The editor (not practice) writes notes: while editing, the keys 1 to 9 and 0 put a tap in
 // that column at the cursor, or take away the note that stands there; while recording, those
@@ -82,6 +84,7 @@ class EditScreen final : public HostScreen {
   Mode mode_ = Mode::Edit;
   double beat_ = 0, stretch_start_ = 0, stretch_end_ = 16;
   double bpm_ = 120;
+  double receptor_y_ = 120;      // where the cursor's beat stands
   std::vector<Working> charts_;  // not moved once built: fields point into it
   std::vector<Field> fields_;
   Subscription keys_;

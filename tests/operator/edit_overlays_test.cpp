@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/play_helpers.hpp"
 #include "host/screens/edit_screen.hpp"
 #include "operator/tools/edit_overlays.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
@@ -240,6 +244,81 @@ TEST(EditorNotes, AKeyPutsOrTakesAwayANoteButNeverInsideAHold) {
     ASSERT_TRUE(s.screen().notes());
     EXPECT_EQ(static_cast<int>(s.screen().notes()->size()) - static_cast<int>(before), c.more);
     // (The screen is not left: leaving would save into the demo's song.)
+  }
+}
+
+// Where an object stands on the screen: its box, its parents' places added (the editor's layers
+// neither zoom nor turn their frames).
+struct Box {
+  double left, top, right, bottom;
+  bool meets(const Box& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+Box BoxOf(const scene::Actor& a, double w, double h) {
+  double x = 0, y = 0;
+  for (const scene::Actor* at = &a; at; at = at->parent()) {
+    x += at->state().x;
+    y += at->state().y;
+  }
+  const double zw = w * a.state().zoom_x * a.content_zoom_x();
+  const double zh = h * a.state().zoom_y * a.content_zoom_y();
+  const double left = x - a.state().halign * zw, top = y - a.state().valign * zh;
+  return {left, top, left + zw, top + zh};
+}
+
+bool Drawn(const scene::Actor& a) {
+  for (const scene::Actor* at = &a; at; at = at->parent())
+    if (!at->state().visible) return false;
+  return true;
+}
+
+// Every text drawn under that object, with its box.
+void DrawnTexts(const scene::Actor& under, std::vector<std::pair<std::string, Box>>& out) {
+  if (const auto* text = dynamic_cast<const scene::Text*>(&under);
+      text && Drawn(*text) && !text->text().empty())
+    out.emplace_back(text->text(), BoxOf(*text, text->width(), text->height()));
+  if (const auto* frame = dynamic_cast<const scene::Frame*>(&under))
+    for (std::size_t i = 0; i < frame->child_count(); ++i)
+      if (const scene::Actor* child = frame->child_at(i)) DrawnTexts(*child, out);
+}
+
+// The editor's help down the left stands clear of its note field and of the players' credits
+// at the foot of the screen, in both shapes.
+TEST(EditOverlayPlaces, TheEditorsHelpStandsClearOfTheNoteFieldAndTheCredits) {
+  for (const tests::ScreenShape shape : {tests::kLandscape, tests::kPortrait}) {
+    SCOPED_TRACE(shape.height > shape.width ? "portrait" : "landscape");
+    EditorScreen s("ScreenEdit", false, shape);
+    std::vector<std::pair<std::string, Box>> help;
+    for (const EditOverlays::HelpSection& section : EditOverlays::EditorHelp())
+      DrawnTexts(s.find<scene::Actor>("Text/" + std::string(section.name)), help);
+    ASSERT_FALSE(help.empty());
+    // Where notes come: across the receptors and the cursor's line, from a beat (64) above them
+    // down to the foot of the screen.
+    Box field{shape.width, shape.height, 0, shape.height};
+    auto take = [&field](const Box& b) {
+      field = {std::min(field.left, b.left), std::min(field.top, b.top - 64),
+               std::max(field.right, b.right), field.bottom};
+    };
+    const auto& notes = s.find<scene::Frame>("NoteField");
+    for (std::size_t i = 0; i < notes.child_count(); ++i)
+      if (const auto* quad = dynamic_cast<const scene::Quad*>(notes.child_at(i));
+          quad && quad->name().starts_with("Receptor"))
+        take(BoxOf(*quad, quad->state().width, quad->state().height));
+    const auto& line = s.find<scene::Quad>("Cursor");
+    take(BoxOf(line, line.state().width, line.state().height));
+    ASSERT_LT(field.left, field.right);
+    std::vector<std::pair<std::string, Box>> credits;
+    for (const char* name : {"CreditsP1", "CreditsP2", "CreditLine"})
+      if (const auto* credit = s.find_or_null<scene::Actor>(name)) DrawnTexts(*credit, credits);
+    // Clear: at least 12 apart.
+    for (const auto& [text, at] : help) {
+      const Box box{at.left - 12, at.top - 12, at.right + 12, at.bottom + 12};
+      EXPECT_FALSE(box.meets(field)) << text;
+      for (const auto& [credit, at] : credits)
+        EXPECT_FALSE(box.meets(at)) << text << " / " << credit;
+    }
   }
 }
 
