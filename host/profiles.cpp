@@ -210,10 +210,16 @@ bool HostProfiles::move(const std::string& id, int by) {
   const ProfileInfo moved = *at;
   profiles.erase(at);
   profiles.insert(profiles.begin() + to, moved);
-  std::string ids;
-  for (const ProfileInfo& p : profiles) ids += (ids.empty() ? "" : ",") + p.id;
+  std::vector<std::string> ids;
+  for (const ProfileInfo& p : profiles) ids.push_back(p.id);
+  return write_order(ids);
+}
+
+bool HostProfiles::write_order(const std::vector<std::string>& ids) {
+  std::string list;
+  for (const std::string& id : ids) list += (list.empty() ? "" : ",") + id;
   const std::string text = files_.exists(kOrderFile) ? files_.read(kOrderFile).value_or("") : "";
-  return files_.write(kOrderFile, SetIniEntry(text, kOrderSection, kOrderKey, ids));
+  return files_.write(kOrderFile, SetIniEntry(text, kOrderSection, kOrderKey, list));
 }
 
 std::optional<ProfileInfo> HostProfiles::read_profile(const std::string& dir) const {
@@ -445,6 +451,14 @@ bool HostProfiles::remove(const std::string& id) {
     return false;
   }
   if (edited_ == id) edited_.reset();
+  // Its place goes with it, so that a new profile given its id later comes last.
+  if (std::optional<std::vector<std::string>> order = stored_order()) {
+    const auto at = std::find(order->begin(), order->end(), id);
+    if (at != order->end()) {
+      order->erase(at);
+      write_order(*order);
+    }
+  }
   return true;
 }
 

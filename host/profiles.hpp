@@ -107,6 +107,8 @@ class HostProfiles : public Profiles {
   // The ids the order file lists, in order (none without the file); nothing when it cannot be
   // read back.
   std::optional<std::vector<std::string>> stored_order() const;
+  // Keeps that order in the order file, its other lines kept.
+  bool write_order(const std::vector<std::string>& ids);
 
   HostFileSystem& files_;
   HostGameState& game_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -441,11 +442,18 @@ TEST(HostProfiles, MovedProfilesKeepTheirOrderAcrossRuns) {
     }
     Host host(options);
     EXPECT_EQ(names(host), cases[i].order) << "a new run reads the same order";
-    // A profile made later comes after the others.
+    // A profile made later comes after the others, also one made with the id of one deleted.
     host.profiles.create("Dee");
     std::vector<std::string> with_dee = cases[i].order;
     with_dee.push_back("Dee");
     EXPECT_EQ(names(host), with_dee);
+    ASSERT_TRUE(host.profiles.remove("00000003"));
+    ASSERT_TRUE(host.profiles.remove("00000002"));
+    EXPECT_EQ(host.profiles.create("Eve")->id, "00000002");
+    std::vector<std::string> with_eve = cases[i].order;
+    with_eve.erase(std::find(with_eve.begin(), with_eve.end(), "Cy"));
+    with_eve.push_back("Eve");
+    EXPECT_EQ(names(host), with_eve);
   }
 }
 
