@@ -208,6 +208,9 @@ std::string NeedPlayer(const std::string& s) {
   return ParsePlayer(s) ? "" : "expected P1 or P2: " + s;
 }
 
+// The largest generated library a scenario may ask for (about 2 KB of files a song).
+constexpr int kMostGeneratedSongs = 50000;
+
 const std::map<std::string, Syntax>& Syntaxes() {
   static const std::map<std::string, Syntax> syntaxes{
       {"size",
@@ -374,6 +377,16 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return p.empty() && a[1].empty() ? "a card needs a code" : p;
         }}},
       {"snapshot", {1, 1, [](const auto& a) { return SnapshotNameProblem(a[0]); }}},
+      // ---- The songs
+      {"songs generated",
+       {1, 1,
+        [](const auto& a) {
+          int n;
+          return ParseInt(a[0], n) && n >= 1 && n <= kMostGeneratedSongs
+                     ? ""
+                     : "songs generated takes a count from 1 to " +
+                           std::to_string(kMostGeneratedSongs) + ": " + a[0];
+        }}},
       // ---- The local test service
       {"service start",
        {0, 1,
@@ -432,7 +445,8 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
         {"expect", {"screen", "state", "message", "account"}},
         {"service", {"start", "account", "feature", "config", "approve", "deny", "expire"}},
         {"dump", {"state", "lamps"}},
-        {"engine", {"family", "version"}}};
+        {"engine", {"family", "version"}},
+        {"songs", {"generated"}}};
     if (auto it = two_word.find(words[0]); it != two_word.end()) {
       bool known = words.size() > 1 &&
                    std::find(it->second.begin(), it->second.end(), words[1]) != it->second.end();
@@ -541,7 +555,8 @@ bool IsSetup(const std::string& name) {
          name == "coinmode" || name == "premium" || name == "engine family" ||
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
-         name == "service config" || name == "remoteprofiles" || name == "playlinks";
+         name == "service config" || name == "remoteprofiles" || name == "playlinks" ||
+         name == "songs generated";
 }
 
 nlohmann::json ExpectedJson(const std::string& text) {
@@ -836,6 +851,12 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     } else if (c.name == "option") {
       if (auto problem = SetOptionByName(session.system(), *ParsePlayer(a[0]), a[1], a[2]))
         fail(c, *problem);
+    } else if (c.name == "songs generated") {
+      int n = 0;
+      ParseInt(a[0], n);
+      if (!session.use_generated_songs(static_cast<std::size_t>(n)))
+        fail(c, session.started() ? "songs generated must come before the game starts"
+                                  : "could not write the generated songs");
     } else if (c.name == "snapshot") {
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/load_steps.hpp"
 #include "app/state_dump.hpp"
 #include "host/atomic_file.hpp"
+#include "host/generated_library.hpp"
 #include "look/show/show.hpp"
 
 namespace qlv::app {
@@ -28,6 +30,7 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   host_options.save_dir = options.save_dir_or_default();
   host_options.songs_dir = options.songs_dir_or_default();
   host_options.errors_to_stderr = true;
+  host_options.songs_off_frame_loop = true;
   host_ = std::make_unique<host::Host>(host_options);
   // The program's engine has the product's note-field preview.
   host_->engine.offer_display_class("NoteFieldPreview", true);
@@ -65,6 +68,26 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
 
 Session::~Session() {
   host_->screens.close_all();
+  // The songs are read by now: start() waits for them.
+  if (!generated_songs_dir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(generated_songs_dir_, ec);
+  }
+}
+
+bool Session::use_generated_songs(std::size_t count) {
+  if (started_) return false;
+  std::string pattern = (fs::temp_directory_path() / "qlv-generated-songs-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return false;
+  if (!generated_songs_dir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(generated_songs_dir_, ec);
+  }
+  generated_songs_dir_ = pattern;
+  if (!host::WriteGeneratedSongsFolder(generated_songs_dir_, count)) return false;
+  host_->set_songs_dir(generated_songs_dir_);
+  host_->set_start_up_quiet_seconds(0);
+  return true;
 }
 
 std::string Session::pictures_dir() const {
@@ -106,6 +129,8 @@ void Session::start() {
     system_ = std::make_unique<System>(host_->services());
     RegisterLoadSteps(*system_);
   }
+  host_->start_reading_songs();
+  while (!host_->songs_ready()) host_->frame();
   system_->load();
   host_->screens.start();
   if (online) host_->quorlavine.start();

@@ -29,7 +29,8 @@ class Session {
   // The screens go first: their objects may call on the system as they go.
   ~Session();
 
-  // Loads the system and shows the first screen. Idempotent.
+  // Reads the songs (frames show the host's start-up screen meanwhile), then loads the system
+  // and shows the first screen. Idempotent.
   void start();
   bool started() const { return started_; }
   // One frame of the host's loop.
@@ -72,6 +73,13 @@ class Session {
   // service lives as long as the session. Stored: the service keeps its store in the output
   // folder's "Service/", so that a second run with that output folder finds the first's.
   bool start_service(bool stored = false);
+  // ---- The songs
+  // Plays a generated library of that many songs (host/generated_library.hpp) instead of the
+  // songs folder: written into a fresh temporary folder that goes with the session, and the
+  // start-up screen shows from the first frame while it is read. False once the game has
+  // started (the songs are read as it starts) or when the library could not be written.
+  bool use_generated_songs(std::size_t count);
+
   // The local test service, or null before start_service.
   host::LocalService* service() { return service_.get(); }
 
@@ -88,6 +96,7 @@ class Session {
   std::unique_ptr<host::Painter> painter_;
   int pictures_ = 0;  // of screens passed
   bool started_ = false;
+  std::string generated_songs_dir_;  // removed with the session
 };
 
 }  // namespace qlv::app

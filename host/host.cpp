@@ -140,10 +140,6 @@ Host::Host(HostOptions options)
   theme.load();
   // A save folder of the host's own goes with it: no later start reads a cache there.
   if (owns_save_dir_) songs.set_cache_file("");
-  songs.load();
-  courses.load(files, log);
-  courses.set_songs(&songs);
-  wheel.list_courses(&courses);
   wheel.keep_scores_from(&high_scores);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
@@ -168,9 +164,15 @@ Host::Host(HostOptions options)
     system_messages_ = messages.subscribe(
         "SystemMessage", [this](const Value& params) { write_system_message(params); });
   }
+  if (!options_.songs_off_frame_loop) {
+    songs.load("/Songs", &song_progress_);
+    songs_read();
+  }
 }
 
 Host::~Host() {
+  // The reading thread uses the songs, the files and the log: it ends first.
+  if (reading_songs_.valid()) reading_songs_.wait();
   // A screen's objects may cancel a sign-in or a transfer as they go: the services they call
   // outlive them.
   screens.close_all();
@@ -200,6 +202,73 @@ Services Host::services() {
   return Services{QLV_SERVICES(QLV_OFFER, QLV_OFFER_OPTIONAL)};
 #undef QLV_OFFER
 #undef QLV_OFFER_OPTIONAL
+}
+
+void Host::set_songs_dir(const std::string& dir) {
+  options_.songs_dir = dir;
+  files.mount("/Songs", dir);
+}
+
+void Host::frame() {
+  if (songs_ready_)
+    loop.run_frame();
+  else
+    start_up_frame();
+}
+
+void Host::start_reading_songs() {
+  if (songs_ready_ || reading_songs_.valid()) return;
+  reading_since_ = std::chrono::steady_clock::now();
+  // Only the library and what it reads through (the files, the log, the workers) are used there.
+  reading_songs_ =
+      std::async(std::launch::async, [this] { songs.load("/Songs", &song_progress_); });
+}
+
+void Host::start_up_frame() {
+  if (!reading_songs_.valid()) return;  // not started
+  constexpr std::chrono::duration<double> kFrame(TickClock::kTickSeconds);
+  constexpr int kPictureFrames = 30;  // half a second
+  const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - reading_since_;
+  if (!start_up_ && reading.count() >= options_.start_up_quiet_seconds) {
+    start_up_ =
+        std::make_unique<StartUpScreen>(options_.program_name, display.width(), display.height());
+    screens.set_start_up_screen(&start_up_->tree());
+  }
+  if (start_up_) {
+    start_up_->show(song_progress_.read.load(std::memory_order_relaxed),
+                    song_progress_.found.load(std::memory_order_relaxed));
+    if (++start_up_frames_ >= kPictureFrames && !start_up_pictured_) {
+      start_up_pictured_ = true;
+      screens.take_start_up_picture(StartUpScreen::kName);
+    }
+  }
+  if (reading_songs_.wait_for(kFrame) == std::future_status::ready) songs_read();
+}
+
+void Host::songs_read() {
+  if (reading_songs_.valid()) {
+    try {
+      reading_songs_.get();
+    } catch (const std::exception& e) {
+      // Whatever the reading left is not trusted: the game starts with no songs.
+      songs.clear();
+      log.error(std::string("The songs could not be read: ") + e.what());
+    } catch (...) {
+      songs.clear();
+      log.error("The songs could not be read");
+    }
+  }
+  if (start_up_) {
+    // Pictured as it goes, as it was last shown.
+    if (!start_up_pictured_) screens.take_start_up_picture(StartUpScreen::kName);
+    start_up_pictured_ = true;
+    screens.set_start_up_screen(nullptr);
+    start_up_.reset();
+  }
+  courses.load(files, log);
+  courses.set_songs(&songs);
+  wheel.list_courses(&courses);
+  songs_ready_ = true;
 }
 
 // One message per entry, stamped with the clock's time.

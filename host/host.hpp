@@ -2,6 +2,9 @@
 // The reference host: a headless, deterministic implementation of every platform service.
 // Tests and the program construct one and hand services() to the system.
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,6 +45,7 @@
 #include "host/screens/dialogs.hpp"
 #include "host/screens/music_wheel.hpp"
 #include "host/screens/notefield_preview.hpp"
+#include "host/screens/start_up_screen.hpp"
 #include "host/screenshots.hpp"
 #include "host/scripting.hpp"
 #include "host/soft_keyboard.hpp"
@@ -75,6 +79,13 @@ struct HostOptions {
   std::string songs_dir;  // real folder behind /Songs; empty: <data_dir>/songs
   std::string out_dir;    // where messages.log and log.txt go; empty: no log files
   bool errors_to_stderr = false;  // the log's errors also go to stderr
+  // The songs are read by start_reading_songs(), off the frame loop, while frames show the
+  // start-up screen; otherwise the host reads them as it is made.
+  bool songs_off_frame_loop = false;
+  std::string program_name = "Quorlavine";  // as the start-up screen names it
+  // How long the songs may take before the start-up screen shows: a start that is ready sooner
+  // shows nothing.
+  double start_up_quiet_seconds = 0.1;
 };
 
 class Host {
@@ -159,7 +170,26 @@ class Host {
   HostEmbed embed;
 
   // One frame of the loop: the clock's tick, then input, ..., screen updates, ..., pictures.
-  void frame() { loop.run_frame(); }
+  // While the songs are read off the frame loop, a start-up frame instead (see below).
+  void frame();
+
+  // ---- The start (with songs_off_frame_loop)
+  // Starts reading the songs (and then the courses) on a thread of their own; once only. Until
+  // they are read, each frame is a start-up frame: the game clock stands and no host step runs;
+  // the start-up screen shows the counts once the songs have taken longer than the quiet time,
+  // and is pictured (as a screen named StartUpScreen::kName) once it has shown for half a second
+  // or as it goes; then the frame waits up to a frame's time for the songs. Meanwhile nothing
+  // may touch the songs, the courses or the screens but the frames, and the system must not
+  // start: the file system is only read on both threads, and the log takes lines from both.
+  void start_reading_songs();
+  // Whether the songs are read: at once without songs_off_frame_loop; else once a frame found
+  // them read. Only then may the system start.
+  bool songs_ready() const { return songs_ready_; }
+  // How far the reading has come (the song folders found and looked at).
+  const SongLoadProgress& song_progress() const { return song_progress_; }
+  // The real folder behind /Songs; set before the songs are read.
+  void set_songs_dir(const std::string& dir);
+  void set_start_up_quiet_seconds(double seconds) { options_.start_up_quiet_seconds = seconds; }
 
   void enable_packages(bool on) { packages_enabled_ = on; }
   void enable_multiplayer(bool on) { multiplayer_enabled_ = on; }
@@ -177,6 +207,9 @@ class Host {
 
  private:
   void write_system_message(const Value& params);
+  void start_up_frame();
+  // Takes in what the reading thread did, then reads the courses; the start-up screen goes.
+  void songs_read();
 
   HostOptions options_;
   bool owns_save_dir_ = false;
@@ -189,6 +222,14 @@ class Host {
   Subscription managed_stage_begins_, managed_stage_ends_;
   Subscription input_step_, network_step_, tweens_step_, screens_step_, pictures_step_;
   std::optional<scene::Runtime::Scope> runtime_scope_;
+  // The start: the songs' reading thread (its result), its counts, the start-up screen.
+  std::future<void> reading_songs_;
+  SongLoadProgress song_progress_;
+  bool songs_ready_ = false;
+  std::chrono::steady_clock::time_point reading_since_;
+  std::unique_ptr<StartUpScreen> start_up_;
+  int start_up_frames_ = 0;  // shown
+  bool start_up_pictured_ = false;
 };
 
 }  // namespace qlv::host

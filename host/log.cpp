@@ -20,11 +20,13 @@ void HostLog::error(std::string_view line) {
   add(LogLevel::Error, line);
 }
 void HostLog::write_failed(std::string_view line) {
+  const std::lock_guard lock(mutex_);
   ++write_failures_;
   add(LogLevel::Error, line);
 }
 
 void HostLog::add(LogLevel level, std::string_view line) {
+  const std::lock_guard lock(mutex_);
   lines_.push_back({level, std::string(line)});
   if (level == LogLevel::Info) return;
   const char* kind = level == LogLevel::Warn ? "warning: " : "error: ";
@@ -33,6 +35,7 @@ void HostLog::add(LogLevel level, std::string_view line) {
 }
 
 bool HostLog::write_to(const std::filesystem::path& file, const Clock& clock) {
+  const std::lock_guard lock(mutex_);
   file_ = file;
   clock_ = &clock;
   file_failed_ = false;
@@ -57,17 +60,20 @@ bool HostLog::append_to_file(std::string_view entry) {
 }
 
 bool HostLog::contains(std::string_view text) const {
+  const std::lock_guard lock(mutex_);
   return std::any_of(lines_.begin(), lines_.end(),
                      [&](const LogLine& l) { return l.text.find(text) != std::string::npos; });
 }
 
 bool HostLog::contains(LogLevel level, std::string_view text) const {
+  const std::lock_guard lock(mutex_);
   return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
     return l.level == level && l.text.find(text) != std::string::npos;
   });
 }
 
 int HostLog::count(LogLevel level) const {
+  const std::lock_guard lock(mutex_);
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
                                         [&](const LogLine& l) { return l.level == level; }));
 }

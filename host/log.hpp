@@ -3,6 +3,7 @@
 // with the clock's time, to a log file, and errors to stderr.
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,10 @@ class HostLog : public Log {
   bool contains(std::string_view text) const;
   bool contains(LogLevel level, std::string_view text) const;
   int count(LogLevel level) const;
-  void clear() { lines_.clear(); }
+  void clear() {
+    const std::lock_guard lock(mutex_);
+    lines_.clear();
+  }
   // Files that could not be written, the log file itself included.
   int write_failures() const { return write_failures_; }
 
@@ -50,6 +54,8 @@ class HostLog : public Log {
   void add(LogLevel level, std::string_view line);
   bool append_to_file(std::string_view entry);
 
+  // Held while a line is added: a failed write to the log file adds a line of its own.
+  mutable std::recursive_mutex mutex_;
   std::vector<LogLine> lines_;
   bool echo_ = false;
   std::optional<std::filesystem::path> file_;

@@ -524,6 +524,7 @@ bool HostScreenManager::take_tap(double x, double y) {
 
 std::vector<const scene::Actor*> HostScreenManager::picture_trees() const {
   std::vector<const scene::Actor*> out;
+  if (!top_ && start_up_) return {start_up_};
   if (top_) out = top_->roots();
   if (modal_ && modal_->tree()) out.push_back(modal_->tree());
   if (sync_layer_)
@@ -541,6 +542,11 @@ bool HostScreenManager::modal_open() const {
 
 void HostScreenManager::take_due_picture() {
   if (top_ && !top_->pictured && !in_begin_ && top_->entered()) take_picture(*top_);
+}
+
+void HostScreenManager::take_start_up_picture(const std::string& name) {
+  const RuntimeScope scope(runtime_);
+  if (picture_taker_ && start_up_ && !top_) picture_taker_(name);
 }
 
 void HostScreenManager::take_missing_picture() {

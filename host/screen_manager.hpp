@@ -173,6 +173,11 @@ class HostScreenManager : public ScreenManager {
   void set_picture_taker(std::function<void(const std::string& screen)> taker) {
     picture_taker_ = std::move(taker);
   }
+  // The host's start-up screen, shown before any screen (null: none). While no screen is on top
+  // it is what a picture shows; take_start_up_picture hands it to the picture taker under that
+  // name.
+  void set_start_up_screen(const scene::Actor* tree) { start_up_ = tree; }
+  void take_start_up_picture(const std::string& name);
   // The frame's picture step: the top screen's picture when it is due.
   void take_due_picture();
   // The top screen's picture now, unless it has one (as a session ends on it).
@@ -269,6 +274,7 @@ class HostScreenManager : public ScreenManager {
   std::shared_ptr<LayerFactory> sync_layer_factory_;
   std::unique_ptr<scene::Scene> sync_layer_;
   std::function<void(const std::string&)> picture_taker_;
+  const scene::Actor* start_up_ = nullptr;
   ModalLayer* modal_ = nullptr;
   bool leaving_back_ = false;
   std::unique_ptr<HostScreen> top_;

@@ -338,7 +338,7 @@ void HostSongLibrary::write_cache(const std::string& songs_folder) {
       files_.write(cache_file_, EncodeSongCache(songs_folder, scanned_at_ns_, records));
 }
 
-void HostSongLibrary::load(const std::string& virtual_dir) {
+void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* progress) {
   ++load_count_;
   virtual_dir_ = virtual_dir;
   load_errors_.clear();
@@ -401,14 +401,17 @@ void HostSongLibrary::load(const std::string& virtual_dir) {
       folders.emplace_back(it->path().filename().string(), it->is_symlink(kind));
     }
     std::sort(folders.begin(), folders.end());
+    if (progress) progress->found.fetch_add(folders.size(), std::memory_order_relaxed);
     scanned[g].found.reserve(folders.size());
     const int fd = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const auto& [folder, link] : folders)
+    for (const auto& [folder, link] : folders) {
       scanned[g].found.push_back(
           scan_folder(groups[g], folder,
                       link ? files_.real_path(group_dir + "/" + folder)
                            : std::optional<std::filesystem::path>(*real / folder),
                       link ? -1 : fd, known));
+      if (progress) progress->read.fetch_add(1, std::memory_order_relaxed);
+    }
     if (fd >= 0) ::close(fd);
   });
   scanned_at_ns_ = now;

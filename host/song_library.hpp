@@ -12,6 +12,7 @@
 // leaves the list (find() no longer gives it) but stays readable for whoever still holds it.
 // Only clear() frees songs.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,13 @@ namespace qlv::host {
 class HostFileSystem;
 class HostLog;
 
+// How far a load has come, for whoever shows it while the load runs on another thread: the song
+// folders found so far (each group's as it is listed) and those looked at. Only counted up.
+struct SongLoadProgress {
+  std::atomic<std::size_t> found{0};
+  std::atomic<std::size_t> read{0};
+};
+
 class HostSongLibrary : public SongLibrary {
  public:
   HostSongLibrary(HostFileSystem& files, HostLog& log);
@@ -50,8 +58,9 @@ class HostSongLibrary : public SongLibrary {
   // order; the list becomes what the folder holds (see above for what happens to the others).
   // With the save folder mounted, the library cache there (docs/song-cache.md) stands for the
   // files that did not change, and is written again when anything did; the song files that
-  // must be read are read and parsed on the host's worker threads.
-  void load(const std::string& virtual_dir = "/Songs");
+  // must be read are read and parsed on the host's worker threads. With `progress`, counts the
+  // song folders found and looked at there as it goes.
+  void load(const std::string& virtual_dir = "/Songs", SongLoadProgress* progress = nullptr);
   // Where the cache is read and written (default kSongCachePath); empty: no cache.
   void set_cache_file(std::string virtual_path) { cache_file_ = std::move(virtual_path); }
   // Adds a song built by a test, with its tempo; its charts are analysed.
