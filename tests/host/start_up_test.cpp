@@ -113,12 +113,20 @@ TEST(HostStart, AHostReadingItsSongsAsItIsMadeIsReadyAtOnce) {
   EXPECT_EQ(host.clock.ticks(), 1);
 }
 
-TEST(HostStart, AHostGoingWhileItsSongsAreReadWaitsForThem) {
+TEST(HostStart, AHostGoingWhileItsSongsAreReadWaitsForThemToTheEnd) {
   StartingHost s(2000, 0);
   s.host->start_reading_songs();
   s.host->frame();
-  s.host.reset();  // must neither crash nor leave the reading thread behind
-  SUCCEED();
+  s.host.reset();
+  // The reading ran to its end before the host went: its cache is whole, and the next start
+  // reads every song from it.
+  HostOptions o;
+  o.save_dir = (s.folder.path() / "Save").string();
+  o.songs_dir = (s.folder.path() / "Songs").string();
+  Host again(o);
+  EXPECT_TRUE(again.songs.last_load().cache_used);
+  EXPECT_EQ(again.songs.last_load().parsed, 0u);
+  EXPECT_EQ(again.songs.songs().size(), 2000u);
 }
 
 }  // namespace
