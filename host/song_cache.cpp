@@ -149,11 +149,11 @@ std::optional<std::uint64_t> HashNumber(std::string_view hash) {
   return v;
 }
 
-std::string HashText(std::uint64_t v) {
-  std::string out(16, '0');
+ShortText HashText(std::uint64_t v) {
+  char out[16];
   for (int i = 15; i >= 0; --i, v >>= 4)
     out[static_cast<std::size_t>(i)] = "0123456789abcdef"[v & 15];
-  return out;
+  return ShortText(std::string_view(out, sizeof out));
 }
 
 void PutSong(Writer& w, const Song& s) {
@@ -194,8 +194,8 @@ void PutSong(Writer& w, const Song& s) {
   }
 }
 
-// Reads a song's summary; its texts are the cache's, its charts' hashes are kept in `hashes`.
-void GetSong(Reader& r, Song& s, std::deque<std::string>& hashes) {
+// Reads a song's summary; its texts are the cache's.
+void GetSong(Reader& r, Song& s) {
   for (Text* t : {&s.title, &s.subtitle, &s.title_translit, &s.subtitle_translit, &s.artist,
                   &s.genre, &s.music, &s.banner, &s.cd_title, &s.background, &s.jacket})
     *t = Text::Shared(r.shared_text());
@@ -216,10 +216,8 @@ void GetSong(Reader& r, Song& s, std::deque<std::string>& hashes) {
       *t = Text::Shared(r.shared_text());
     st.meter = static_cast<int>(static_cast<std::uint32_t>(r.count()));
     const auto chart_flags = r.get<std::uint8_t>();
-    if (chart_flags & kHashNumber)
-      st.hash = Text::Shared(hashes.emplace_back(HashText(r.get<std::uint64_t>())));
-    else
-      st.hash = Text::Shared(r.shared_text());
+    st.hash =
+        chart_flags & kHashNumber ? HashText(r.get<std::uint64_t>()) : ShortText(r.shared_text());
     RadarValues& rv = st.radar;
     for (double* v : {&rv.taps_and_holds, &rv.holds, &rv.rolls, &rv.mines, &rv.jumps, &rv.hands})
       *v = chart_flags & kWholeRadar ? static_cast<double>(r.count()) : r.get<double>();
@@ -238,7 +236,7 @@ void GetSong(Reader& r, Song& s, std::deque<std::string>& hashes) {
 }
 
 // Reads one record; what is wrong with it, or null. Its folder is kept in `dir`.
-const char* GetRecord(Reader& r, CachedSong& c, std::string& dir, std::deque<std::string>& hashes) {
+const char* GetRecord(Reader& r, CachedSong& c, std::string& dir) {
   const auto kind = r.get<std::uint8_t>();
   const std::string& group = r.shared_text();
   const std::string_view folder = r.text();
@@ -256,7 +254,7 @@ const char* GetRecord(Reader& r, CachedSong& c, std::string& dir, std::deque<std
     c.song = std::make_unique<Song>();
     c.song->dir = Text::Shared(dir);
     c.song->group = Text::Shared(group);
-    GetSong(r, *c.song, hashes);
+    GetSong(r, *c.song);
   } else if (kind == kSkippedRecord) {
     c.skipped = r.text();
   } else {
@@ -414,7 +412,6 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
     for (std::size_t i = job * kTextsAJob; i < end; ++i) kept.table[i] = texts[i];
   });
   kept.dirs.resize(records);
-  kept.hashes.resize(blocks.size());
   // The blocks are read on the workers, each into its own records; the table of texts is only
   // read.
   RunOnWorkers(blocks.size(), [&](std::size_t b) {
@@ -423,7 +420,7 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
     in.use_table(kept.table);
     const std::size_t end = b + 1 < blocks.size() ? blocks[b + 1].first : cache.songs.size();
     for (std::size_t i = block.first; i < end && !block.problem; ++i)
-      block.problem = GetRecord(in, cache.songs[i], kept.dirs[i], kept.hashes[b]);
+      block.problem = GetRecord(in, cache.songs[i], kept.dirs[i]);
     if (!block.problem && !in.done()) block.problem = "a block is longer than its records";
   });
   for (const Block& b : blocks)

@@ -8,7 +8,6 @@
 // nothing and is never trusted in part.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,9 +42,8 @@ struct CachedSong {
 // The texts a cache's songs read (each kept once, however many songs share it): whoever keeps
 // the songs keeps these as long.
 struct CachedTexts {
-  std::vector<std::string> table;               // the cache's table of texts
-  std::vector<std::string> dirs;                // each record's "Group/Song"
-  std::vector<std::deque<std::string>> hashes;  // the charts' hashes, by block of records
+  std::vector<std::string> table;  // the cache's table of texts
+  std::vector<std::string> dirs;   // each record's "Group/Song"
 };
 
 struct SongCache {

@@ -83,7 +83,7 @@ std::optional<json> Detail(System& sys, const std::string& pn) {
          {"pack_title", song->group},
          {"difficulty", difficulty},
          {"meter", std::clamp(steps->meter, 0, 99)}};
-  if (steps->hash.size() == 16) d["chart_hash"] = steps->hash;
+  if (steps->hash.size() == 16) d["chart_hash"] = steps->hash.str();
   return d;
 }
 

@@ -58,8 +58,9 @@ struct Steps {
     double end_second = 0;
   };
   std::vector<Note> notes;
-  // The chart's hash as the online boards know it: hex digits of the steps type and the notes.
-  Text hash;
+  // The chart's hash as the online boards know it: hex digits of the steps type and the notes,
+  // kept inside the record.
+  ShortText hash;
 
  private:
   // A new chart's steps type and difficulty, kept once for the program's life.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -125,11 +126,106 @@ class Text {
   std::uintptr_t bits_ = 0;  // the string's address; its lowest bit set when this text owns it
 };
 
+// A text of a few bytes kept inside the record that holds it (a chart's hash: 16 hex digits), so
+// that it costs no allocation of its own; a longer one is owned on the heap. It reads as a
+// `std::string_view`.
+class ShortText {
+ public:
+  static constexpr std::size_t kInline = 22;  // bytes kept inside
+
+  ShortText() = default;
+  ShortText(std::string_view s) { set(s); }                     // NOLINT: reads as the text it is
+  ShortText(const char* s) : ShortText(std::string_view(s)) {}  // NOLINT
+  ShortText(const std::string& s) : ShortText(std::string_view(s)) {}  // NOLINT
+  ShortText(const Text& s) : ShortText(s.view()) {}                    // NOLINT
+  ShortText(const ShortText& other) : ShortText(other.view()) {}
+  ShortText(ShortText&& other) noexcept { take(other); }
+  ShortText& operator=(const ShortText& other) {
+    if (this != &other) *this = ShortText(other);
+    return *this;
+  }
+  ShortText& operator=(ShortText&& other) noexcept {
+    if (this != &other) {
+      release();
+      take(other);
+    }
+    return *this;
+  }
+  ShortText& operator=(std::string_view s) { return *this = ShortText(s); }
+  ShortText& operator=(const char* s) { return *this = ShortText(s); }
+  ShortText& operator=(const std::string& s) { return *this = ShortText(s); }
+  ~ShortText() { release(); }
+
+  std::string_view view() const {
+    return size_ == kHeap ? std::string_view(*heap_) : std::string_view(chars_, size_);
+  }
+  operator std::string_view() const { return view(); }  // NOLINT
+  std::string str() const { return std::string(view()); }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return view().size(); }
+  const char* c_str() const { return size_ == kHeap ? heap_->c_str() : chars_; }
+  const char* data() const { return c_str(); }
+
+  friend bool operator==(const ShortText& a, const ShortText& b) { return a.view() == b.view(); }
+  friend bool operator==(const ShortText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const ShortText& a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(const ShortText& a, const char* b) { return a.view() == b; }
+  friend bool operator==(const ShortText& a, const Text& b) { return a.view() == b.view(); }
+  friend auto operator<=>(const ShortText& a, const ShortText& b) { return a.view() <=> b.view(); }
+  friend auto operator<=>(const ShortText& a, std::string_view b) { return a.view() <=> b; }
+
+  friend std::string operator+(const ShortText& a, std::string_view b) {
+    return std::string(a.view()).append(b);
+  }
+  friend std::string operator+(const std::string& a, const ShortText& b) {
+    return std::string(a).append(b.view());
+  }
+  friend std::string operator+(std::string&& a, const ShortText& b) {
+    return std::move(a.append(b.view()));
+  }
+  friend std::ostream& operator<<(std::ostream& out, const ShortText& t) { return out << t.view(); }
+
+ private:
+  static constexpr unsigned char kHeap = 0xff;  // size_ when heap_ holds the text
+  void set(std::string_view s) {
+    if (s.size() <= kInline) {
+      s.copy(chars_, s.size());
+      chars_[s.size()] = '\0';
+      size_ = static_cast<unsigned char>(s.size());
+    } else {
+      heap_ = new std::string(s);
+      size_ = kHeap;
+    }
+  }
+  void take(ShortText& other) noexcept {
+    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+    other.size_ = 0;
+    other.chars_[0] = '\0';
+  }
+  void release() {
+    if (size_ == kHeap) delete heap_;
+    size_ = 0;
+    chars_[0] = '\0';
+  }
+  union {
+    char chars_[kInline + 1] = {};  // the text and a '\0' after it
+    std::string* heap_;
+  };
+  unsigned char size_ = 0;
+};
+
 }  // namespace qlv
 
 template <>
 struct std::hash<qlv::Text> {
   std::size_t operator()(const qlv::Text& t) const noexcept {
+    return std::hash<std::string_view>()(t.view());
+  }
+};
+
+template <>
+struct std::hash<qlv::ShortText> {
+  std::size_t operator()(const qlv::ShortText& t) const noexcept {
     return std::hash<std::string_view>()(t.view());
   }
 };

@@ -58,5 +58,46 @@ TEST(TextTest, ComparesAndJoinsAsItsString) {
   EXPECT_EQ(as_string, "Alpha");
 }
 
+// A short text keeps its bytes inside itself up to its inline size and on the heap past it;
+// either way it copies, moves and compares as the text it holds.
+TEST(ShortTextTest, KeepsEveryLengthWhole) {
+  const std::string lengths[] = {"",
+                                 "abc",
+                                 "f3f2659a99509b70",
+                                 std::string(ShortText::kInline, 'i'),
+                                 std::string(ShortText::kInline + 1, 'h'),
+                                 std::string(100, 'x')};
+  for (const std::string& expected : lengths) {
+    ShortText text = expected;
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.size(), expected.size());
+    EXPECT_EQ(text.empty(), expected.empty());
+    EXPECT_STREQ(text.c_str(), expected.c_str());
+    ShortText copy = text;
+    ShortText assigned = "other";
+    assigned = text;
+    EXPECT_EQ(copy, expected);
+    EXPECT_EQ(assigned, copy);
+    ShortText moved = std::move(text);
+    EXPECT_EQ(moved, expected);
+    EXPECT_TRUE(text.empty());  // NOLINT: a moved-from text reads empty
+    const ShortText& same = moved;
+    moved = same;  // assigning a text to itself keeps it
+    EXPECT_EQ(moved.str(), expected);
+    moved = std::string("after");
+    EXPECT_EQ(moved, "after");
+  }
+}
+
+TEST(ShortTextTest, ComparesAndJoinsAsItsString) {
+  const ShortText hash = "0123abcd";
+  EXPECT_EQ(std::string("0123abcd"), hash);
+  EXPECT_EQ(hash, Text("0123abcd"));
+  EXPECT_NE(hash, "0123abce");
+  EXPECT_LT(hash, ShortText("1"));
+  EXPECT_EQ("[" + std::string() + hash + "]", "[0123abcd]");
+  EXPECT_EQ(hash + ":", "0123abcd:");
+}
+
 }  // namespace
 }  // namespace qlv
