@@ -235,8 +235,9 @@ void GetSong(Reader& r, Song& s) {
   }
 }
 
-// Reads one record; what is wrong with it, or null. Its folder is kept in `dir`.
-const char* GetRecord(Reader& r, CachedSong& c, std::string& dir) {
+// Reads one record; what is wrong with it, or null. Its folder is kept in `dir`, its song (when
+// it is one) in `song`.
+const char* GetRecord(Reader& r, CachedSong& c, std::string& dir, Song& song) {
   const auto kind = r.get<std::uint8_t>();
   const std::string& group = r.shared_text();
   const std::string_view folder = r.text();
@@ -251,10 +252,10 @@ const char* GetRecord(Reader& r, CachedSong& c, std::string& dir) {
   dir.append(group).append("/").append(folder);
   c.dir = dir;
   if (kind == kSongRecord) {
-    c.song = std::make_unique<Song>();
-    c.song->dir = Text::Shared(dir);
-    c.song->group = Text::Shared(group);
-    GetSong(r, *c.song);
+    c.song = &song;
+    song.dir = Text::Shared(dir);
+    song.group = Text::Shared(group);
+    GetSong(r, song);
   } else if (kind == kSkippedRecord) {
     c.skipped = r.text();
   } else {
@@ -403,8 +404,8 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
   cache.songs.resize(records);
   // The texts are made once each, a share of the table on each worker; the songs only point at
   // them.
-  cache.texts = std::make_unique<CachedTexts>();
-  CachedTexts& kept = *cache.texts;
+  cache.storage = std::make_unique<CacheStorage>();
+  CacheStorage& kept = *cache.storage;
   kept.table.resize(texts.size());
   constexpr std::size_t kTextsAJob = 4096;
   RunOnWorkers((texts.size() + kTextsAJob - 1) / kTextsAJob, [&](std::size_t job) {
@@ -412,6 +413,7 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
     for (std::size_t i = job * kTextsAJob; i < end; ++i) kept.table[i] = texts[i];
   });
   kept.dirs.resize(records);
+  kept.songs.resize(records);
   // The blocks are read on the workers, each into its own records; the table of texts is only
   // read.
   RunOnWorkers(blocks.size(), [&](std::size_t b) {
@@ -420,7 +422,7 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
     in.use_table(kept.table);
     const std::size_t end = b + 1 < blocks.size() ? blocks[b + 1].first : cache.songs.size();
     for (std::size_t i = block.first; i < end && !block.problem; ++i)
-      block.problem = GetRecord(in, cache.songs[i], kept.dirs[i]);
+      block.problem = GetRecord(in, cache.songs[i], kept.dirs[i], kept.songs[i]);
     if (!block.problem && !in.done()) block.problem = "a block is longer than its records";
   });
   for (const Block& b : blocks)

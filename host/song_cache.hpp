@@ -35,13 +35,15 @@ struct SongStamp {
 struct CachedSong {
   std::string_view dir;  // "Group/Song", one of the cache's texts
   SongStamp stamp;
-  std::unique_ptr<Song> song;  // null when the song was skipped
-  std::string_view skipped;    // why, when it was
+  Song* song = nullptr;      // in the cache's storage; null when the song was skipped
+  std::string_view skipped;  // why, when it was
 };
 
-// The texts a cache's songs read (each kept once, however many songs share it): whoever keeps
-// the songs keeps these as long.
-struct CachedTexts {
+// What a cache's songs are made of: the songs themselves, made together in one piece, and the
+// texts they read (each kept once, however many songs share it). Whoever keeps the songs keeps
+// this as long.
+struct CacheStorage {
+  std::vector<Song> songs;         // by record; a skipped folder's stays empty
   std::vector<std::string> table;  // the cache's table of texts
   std::vector<std::string> dirs;   // each record's "Group/Song"
 };
@@ -50,7 +52,7 @@ struct SongCache {
   std::string songs_folder;        // the real folder the songs were read from
   std::int64_t scanned_at_ns = 0;  // when the scan looked at the files
   std::vector<CachedSong> songs;
-  std::unique_ptr<CachedTexts> texts;
+  std::unique_ptr<CacheStorage> storage;
 };
 
 // The 64-bit FNV-1a hash of a text: the stamp's hash of a song file.

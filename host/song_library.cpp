@@ -1,5 +1,6 @@
 #include "host/song_library.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,7 +39,8 @@ struct HostSongLibrary::Details {
 };
 
 struct HostSongLibrary::Entry {
-  std::unique_ptr<Song> song;
+  Song* song = nullptr;  // `owned`, or one that a cache's storage holds
+  std::unique_ptr<Song> owned;
   // What the song was read from (a test's song has none): a reload keeps the entry when the
   // file still reads the same.
   std::optional<SongStamp> stamp;
@@ -72,7 +74,7 @@ void HostSongLibrary::index() const {
   by_first_chart_.reserve(entries_.size() + retired_.size());
   for (const auto* entries : {&entries_, &retired_})
     for (const auto& e : *entries) {
-      by_song_.emplace_back(e->song.get(), e.get());
+      by_song_.emplace_back(e->song, e.get());
       if (!e->song->steps.empty()) by_first_chart_.emplace_back(e->song->steps.data(), e.get());
     }
   auto by_address = [](const auto& a, const auto& b) {
@@ -85,7 +87,7 @@ void HostSongLibrary::index() const {
 const Song* HostSongLibrary::find(const std::string& dir) const {
   index();
   auto it = by_dir_.find(dir);
-  return it == by_dir_.end() ? nullptr : it->second->song.get();
+  return it == by_dir_.end() ? nullptr : it->second->song;
 }
 
 // The entry whose address range (its song, or its charts) holds `at`.
@@ -238,29 +240,37 @@ const HostSongLibrary::Known* HostSongLibrary::KnownFolders::find(std::string_vi
   return it != by_dir_.end() && it->first == dir ? &it->second : nullptr;
 }
 
-HostSongLibrary::Found HostSongLibrary::scan_folder(
-    const std::string& group, const std::string& folder,
-    const std::optional<std::filesystem::path>& real, int group_fd,
-    const KnownFolders& known) const {
+HostSongLibrary::Found HostSongLibrary::scan_folder(const std::string& group,
+                                                    const std::string& folder, bool listed_link,
+                                                    const std::filesystem::path& group_real,
+                                                    int group_fd, const KnownFolders& known,
+                                                    std::string& dir) const {
   namespace fs = std::filesystem;
   Found found;
   found.folder = folder;
-  const std::string dir = group + "/" + folder;
-  const std::string song_dir = virtual_dir_ + "/" + dir;
+  dir.assign(group).append("/").append(folder);
   // What lies in the folder is read through its real folder, but a link in it goes the checked
   // way.
-  if (!real) {
-    found.what = Found::Refused;
-    return found;
+  std::optional<fs::path> real;
+  if (listed_link) {
+    real = files_.real_path(virtual_dir_ + "/" + dir);
+    if (!real) {
+      found.what = Found::Refused;
+      return found;
+    }
   }
-  const fs::path file = *real / "song.ini";
+  auto real_folder = [&]() -> const fs::path& {
+    if (!real) real = group_real / folder;
+    return *real;
+  };
   struct stat st {};
   // Beside its group's open folder, the path walked to the file is two names long.
-  const std::string beside = folder + "/song.ini";
-  if ((group_fd >= 0 ? ::fstatat(group_fd, beside.c_str(), &st, AT_SYMLINK_NOFOLLOW)
-                     : ::lstat(file.c_str(), &st)) != 0)
+  const bool beside = !listed_link && group_fd >= 0;
+  if ((beside ? ::fstatat(group_fd, (folder + "/song.ini").c_str(), &st, AT_SYMLINK_NOFOLLOW)
+              : ::lstat((real_folder() / "song.ini").c_str(), &st)) != 0)
     return found;  // no song here
   const bool link = S_ISLNK(st.st_mode);
+  const fs::path file = beside && !link ? fs::path() : real_folder() / "song.ini";
   if (link && ::stat(file.c_str(), &st) != 0) return found;
   found.what = Found::Unreadable;
   if (!S_ISREG(st.st_mode)) return found;
@@ -276,8 +286,9 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(
     found.what = Found::Unchanged;
     return found;
   }
+  const std::string song_dir = virtual_dir_ + "/" + dir;
   const std::optional<std::string> text =
-      link ? files_.read(song_dir + "/song.ini") : ReadRegularFile(file);
+      link ? files_.read(song_dir + "/song.ini") : ReadRegularFile(real_folder() / "song.ini");
   if (!text) return found;
   found.stamp.size = text->size();
   found.stamp.text_hash = TextHash(*text);
@@ -303,7 +314,7 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(
     if (picture->empty()) continue;
     std::string at = song_dir + "/" + *picture;
     struct stat p {};
-    const bool there = ::lstat((*real / picture->str()).c_str(), &p) == 0 &&
+    const bool there = ::lstat((real_folder() / picture->str()).c_str(), &p) == 0 &&
                        (S_ISLNK(p.st_mode) ? files_.exists(at) : true);
     *picture = there ? std::move(at) : std::string();
   }
@@ -329,7 +340,7 @@ void HostSongLibrary::write_cache(const std::string& songs_folder) {
   std::vector<CacheRecord> records;
   records.reserve(entries_.size() + failed_.size());
   for (const auto& e : entries_)
-    if (e->stamp) records.push_back({e->song->dir, *e->stamp, e->song.get(), {}});
+    if (e->stamp) records.push_back({e->song->dir, *e->stamp, e->song, {}});
   for (const Failed& f : failed_) {
     const std::string* why = load_error(f.dir);
     records.push_back({f.dir, f.stamp, nullptr, why ? std::string_view(*why) : "skipped"});
@@ -390,35 +401,42 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
       scanned[g].refused = true;
       return;
     }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(*real, ec)) return;
     // The song folders, listed once with their kinds; one that is a link is resolved the
     // checked way, the others lie in the group's real folder.
     std::vector<std::pair<std::string, bool>> folders;
-    for (std::filesystem::directory_iterator it(*real, ec), end; !ec && it != end;
-         it.increment(ec)) {
-      std::error_code kind;
-      folders.emplace_back(it->path().filename().string(), it->is_symlink(kind));
+    const int fd = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const int listed = ::dup(fd);
+    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!listing && listed >= 0) ::close(listed);
+    if (listing) {
+      while (const dirent* d = ::readdir(listing)) {
+        const std::string_view name = d->d_name;
+        if (name == "." || name == "..") continue;
+        bool link = d->d_type == DT_LNK;
+        struct stat st {};
+        if (d->d_type == DT_UNKNOWN && ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+          link = S_ISLNK(st.st_mode);
+        folders.emplace_back(name, link);
+      }
+      ::closedir(listing);
     }
     std::sort(folders.begin(), folders.end());
     if (progress) progress->found.fetch_add(folders.size(), std::memory_order_relaxed);
     scanned[g].found.reserve(folders.size());
-    const int fd = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string dir;
     for (const auto& [folder, link] : folders) {
-      scanned[g].found.push_back(
-          scan_folder(groups[g], folder,
-                      link ? files_.real_path(group_dir + "/" + folder)
-                           : std::optional<std::filesystem::path>(*real / folder),
-                      link ? -1 : fd, known));
+      scanned[g].found.push_back(scan_folder(groups[g], folder, link, *real, fd, known, dir));
       if (progress) progress->read.fetch_add(1, std::memory_order_relaxed);
     }
-    if (fd >= 0) ::close(fd);
+    ::close(fd);
   });
   scanned_at_ns_ = now;
 
   bool changed = !cache || cache->songs_folder != songs_folder;
   std::size_t kept = 0;
   failed_.clear();
+  std::string dir;  // each folder's "Group/Song" in turn
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const std::string& group = groups[g];
     const std::string group_dir = virtual_dir + "/" + group;
@@ -428,7 +446,7 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
       continue;
     }
     for (Found& f : scanned[g].found) {
-      const std::string dir = group + "/" + f.folder;
+      dir.assign(group).append("/").append(f.folder);
       ++figures_.folders;
       switch (f.what) {
         case Found::NoSong:
@@ -451,7 +469,7 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
           }
           CachedSong& c = *f.known->cached;
           if (c.song) {
-            auto entry = entry_of(std::move(c.song));
+            auto entry = entry_of(*c.song);
             entry->stamp = f.stamp;
             list(std::move(entry));
           } else {
@@ -478,7 +496,7 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
     }
   }
   if (cache && kept != cache->songs.size()) changed = true;  // songs went away
-  if (cache) cached_texts_.push_back(std::move(cache->texts));
+  if (cache) caches_read_.push_back(std::move(cache->storage));
   for (auto& [dir, e] : before) retired_.push_back(std::move(e));
   rebuild_list();
   if (changed && cached_here) write_cache(songs_folder);
@@ -487,7 +505,14 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
 std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::entry_of(
     std::unique_ptr<Song> song) const {
   auto entry = std::make_unique<Entry>();
-  entry->song = std::move(song);
+  entry->song = song.get();
+  entry->owned = std::move(song);
+  return entry;
+}
+
+std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::entry_of(Song& song) const {
+  auto entry = std::make_unique<Entry>();
+  entry->song = &song;
   return entry;
 }
 
@@ -534,7 +559,7 @@ const Song& HostSongLibrary::list(std::unique_ptr<Entry> entry) {
 void HostSongLibrary::rebuild_list() {
   list_.clear();
   list_.reserve(entries_.size());
-  for (const auto& e : entries_) list_.push_back(e->song.get());
+  for (const auto& e : entries_) list_.push_back(e->song);
   ++revision_;
   indexed_ = false;
 }
@@ -542,7 +567,7 @@ void HostSongLibrary::rebuild_list() {
 void HostSongLibrary::clear() {
   entries_.clear();
   retired_.clear();
-  cached_texts_.clear();
+  caches_read_.clear();
   list_.clear();
   ++revision_;
   indexed_ = false;

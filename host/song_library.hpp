@@ -6,10 +6,11 @@
 // what the cache keeps. Its timing, its charts' notes and their analysis are read from its song
 // file the first time they are asked for (a chart played or previewed) and then kept with it.
 //
-// Every song lives in storage of its own for the library's life, so a pointer to a song or to
-// one of its charts stays valid whatever is added or reloaded later. A reload keeps the very
-// same object for each song whose file still reads the same; a song that went away or changed
-// leaves the list (find() no longer gives it) but stays readable for whoever still holds it.
+// Every song lives in storage that stays for the library's life (its own, or that of the songs
+// a cache was read into, made together), so a pointer to a song or to one of its charts stays
+// valid whatever is added or reloaded later. A reload keeps the very same object for each song
+// whose file still reads the same; a song that went away or changed leaves the list (find() no
+// longer gives it) but stays readable for whoever still holds it.
 // Only clear() frees songs.
 
 #include <atomic>
@@ -130,13 +131,16 @@ class HostSongLibrary : public SongLibrary {
    private:
     std::vector<std::pair<std::string_view, Known>> by_dir_;
   };
-  // Reads one song folder on a worker (`real`: its real folder, none when it is refused;
-  // `group_fd`: its group's open folder when the song folder is no link, else -1): its stamp,
-  // and its summary when it is not the known one.
-  Found scan_folder(const std::string& group, const std::string& folder,
-                    const std::optional<std::filesystem::path>& real, int group_fd,
-                    const KnownFolders& known) const;
+  // Reads one song folder on a worker (`listed_link`: the folder is listed as a link, which is
+  // resolved the checked way; `group_fd`: its group's open folder, whose real folder is
+  // `group_real`): its stamp, and its summary when it is not the known one. `dir` is room for
+  // its "Group/Song".
+  Found scan_folder(const std::string& group, const std::string& folder, bool listed_link,
+                    const std::filesystem::path& group_real, int group_fd,
+                    const KnownFolders& known, std::string& dir) const;
   std::unique_ptr<Entry> entry_of(std::unique_ptr<Song> song) const;
+  // An entry of a song that a cache's storage holds.
+  std::unique_ptr<Entry> entry_of(Song& song) const;
   const Song& list(std::unique_ptr<Entry> entry);
   // Logs why the song folder is skipped and keeps it for load_error().
   void skipped(const std::string& dir, const std::string& why);
@@ -153,8 +157,8 @@ class HostSongLibrary : public SongLibrary {
   HostLog& log_;
   std::vector<std::unique_ptr<Entry>> entries_;  // listed, in order
   std::vector<std::unique_ptr<Entry>> retired_;  // left the list, still held by someone maybe
-  // The texts of the caches the songs were read from, kept while the songs are.
-  std::vector<std::unique_ptr<CachedTexts>> cached_texts_;
+  // The songs and texts of the caches the songs were read from, kept while the songs are.
+  std::vector<std::unique_ptr<CacheStorage>> caches_read_;
   std::vector<const Song*> list_;
   std::uint64_t revision_ = 0;  // moved on with every change of list_
   // The look-ups, made at the first look after the entries changed: listed songs by folder,

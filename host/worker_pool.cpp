@@ -1,5 +1,7 @@
 #include "host/worker_pool.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -12,6 +14,9 @@
 
 namespace qlv::host {
 namespace {
+
+// The most a thread's heap holds, on this machine's allocator.
+constexpr int kHeapStep = 64 << 20;
 
 // One call's jobs: taken one at a time by whoever is free, the caller among them.
 struct Batch {
@@ -48,6 +53,12 @@ struct Batch {
 class Pool {
  public:
   Pool() {
+    // Each thread allocates from a heap of its own, which the allocator makes usable a page at
+    // a time as it fills, every step taking the process's address-space lock: threads filling
+    // their heaps at once (a library read from its cache) wait on each other for that lock far
+    // longer than they work. Heaps made usable whole when they are made take the lock once
+    // each; memory that is never touched costs nothing resident.
+    mallopt(M_TOP_PAD, kHeapStep);
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     threads_.reserve(cores - 1);
     for (std::size_t t = 1; t < cores; ++t) threads_.emplace_back([this] { serve(); });
