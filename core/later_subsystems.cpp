@@ -190,14 +190,16 @@ AvatarLookup::AvatarLookup(const System& sys)
     : sys_(sys), avatars_(SortedEntries(sys.svc.files, kAvatarsFolder)) {}
 
 std::optional<std::string> AvatarLookup::path(const std::string& profile_dir,
-                                              const std::string& display_name) const {
+                                              const std::string& display_name,
+                                              const std::vector<std::string>* entries) const {
   const FileSystem& files = sys_.svc.files;
   if (!profile_dir.empty()) {
     std::string dir = profile_dir;
     if (dir.back() != '/') dir += '/';
-    const std::vector<std::string> entries = SortedEntries(files, dir);
+    const std::vector<std::string> listed =
+        entries ? std::vector<std::string>{} : SortedEntries(files, dir);
     for (const char* name : {"avatar", "profile picture"})
-      if (auto path = FirstPicture(files, dir, entries, name)) return path;
+      if (auto path = FirstPicture(files, dir, entries ? *entries : listed, name)) return path;
   }
   // The display name is the player's own text: it never leaves the avatars folder.
   if (SafeFileName(display_name))

@@ -81,13 +81,13 @@ std::optional<OptionRowDefinition> CustomOptionRow(System& sys, const std::strin
 std::optional<std::string> GetAvatarPath(const System& sys, const std::string& profile_dir,
                                          const std::string& display_name);
 // The same look-up for many profiles at once (a visit of profile selection): the avatars folder
-// is listed once as it is made, each profile's folder once per look-up, and only a name found
-// in a listing is probed.
+// is listed once as it is made, each profile's folder once per look-up unless its names are
+// given (as the profile list read them), and only a name found in a listing is probed.
 class AvatarLookup {
  public:
   explicit AvatarLookup(const System& sys);
-  std::optional<std::string> path(const std::string& profile_dir,
-                                  const std::string& display_name) const;
+  std::optional<std::string> path(const std::string& profile_dir, const std::string& display_name,
+                                  const std::vector<std::string>* entries = nullptr) const;
 
  private:
   const System& sys_;

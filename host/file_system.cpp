@@ -67,6 +67,25 @@ std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name
   return ReadOpenRegularFile(fd, static_cast<std::size_t>(-1));
 }
 
+std::optional<std::vector<std::string>> ListOpenFolder(int dir_fd) {
+  std::vector<std::string> names;
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::getdents64(dir_fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    for (ssize_t at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+      at += entry->d_reclen;
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool IsRegularFile(const fs::path& file) {
   std::error_code ec;
   return fs::is_regular_file(file, ec);

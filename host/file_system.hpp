@@ -32,6 +32,10 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file,
 // gives nothing, with `link` set, so that the caller can take the checked way.
 std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link);
 
+// The names in an open folder ("." and ".." left out), sorted; nothing when it cannot be read.
+// The folder's own position moves to its end, which opening files in it does not mind.
+std::optional<std::vector<std::string>> ListOpenFolder(int dir_fd);
+
 // Whether a regular file is there (links followed), found without opening it.
 bool IsRegularFile(const std::filesystem::path& file);
 

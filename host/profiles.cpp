@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "host/file_system.hpp"
 #include "host/game_state.hpp"
@@ -144,7 +147,21 @@ HostProfiles::HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& 
     : files_(files), game_(game), log_(log) {}
 
 std::vector<ProfileInfo> HostProfiles::local_profiles() const {
+  std::vector<LocalProfileSummary> read = read_local_profiles(nullptr);
   std::vector<ProfileInfo> out;
+  out.reserve(read.size());
+  for (LocalProfileSummary& summary : read) out.push_back(std::move(summary.profile));
+  return out;
+}
+
+std::vector<LocalProfileSummary> HostProfiles::local_profile_summaries(
+    const std::vector<std::string>& files) const {
+  return read_local_profiles(&files);
+}
+
+std::vector<LocalProfileSummary> HostProfiles::read_local_profiles(
+    const std::vector<std::string>* files) const {
+  std::vector<LocalProfileSummary> out;
   // The profiles' folder is resolved once and opened; a profile folder in it that is no link is
   // opened there and its files read in it. A link, of a folder or a file, goes the checked way.
   const std::optional<std::filesystem::path> root = files_.real_path(kLocalProfiles);
@@ -156,28 +173,43 @@ std::vector<ProfileInfo> HostProfiles::local_profiles() const {
                                : ::openat(root_fd, id.c_str(),
                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && !files_.is_dir(dir)) continue;
+    // With the folder listed, a file it does not hold is not looked for.
+    std::optional<std::vector<std::string>> listed;
+    if (files) listed = fd >= 0 ? ListOpenFolder(fd) : files_.list(dir);
     auto read = [&](const std::string& name) -> std::optional<std::string> {
+      if (listed && !std::binary_search(listed->begin(), listed->end(), name)) return std::nullopt;
       bool link = false;
       std::optional<std::string> text;
-      if (fd >= 0) text = ReadRegularFileIn(fd, name, &link);
-      return fd < 0 || link ? files_.read(dir + name) : text;
+      const bool in_folder = fd >= 0 && name.find('/') == std::string::npos;
+      if (in_folder) text = ReadRegularFileIn(fd, name, &link);
+      return !in_folder || link ? files_.read(dir + name) : text;
     };
-    ProfileInfo info = ReadProfileFiles(dir, read);
-    info.id = id;
+    LocalProfileSummary summary;
+    summary.profile = ReadProfileFiles(dir, read);
+    summary.profile.id = id;
+    if (files)
+      for (const std::string& name : *files) summary.files.push_back(read(name));
+    if (listed) summary.entries = std::move(*listed);
     if (fd >= 0) ::close(fd);
-    out.push_back(std::move(info));
+    out.push_back(std::move(summary));
   }
   if (root_fd >= 0) ::close(root_fd);
   // The stored order first, then the others by id, as listed.
   const std::vector<std::string> order = stored_order().value_or(std::vector<std::string>{});
   if (order.empty()) return out;
-  auto rank = [&order](const ProfileInfo& p) {
-    return static_cast<std::size_t>(std::find(order.begin(), order.end(), p.id) - order.begin());
-  };
-  std::stable_sort(out.begin(), out.end(), [&rank](const ProfileInfo& a, const ProfileInfo& b) {
-    return rank(a) < rank(b);
-  });
-  return out;
+  std::unordered_map<std::string_view, std::size_t> place;
+  for (std::size_t i = 0; i < order.size(); ++i) place.emplace(order[i], i);
+  std::vector<std::pair<std::size_t, std::size_t>> ranked;  // (place in the order, index)
+  ranked.reserve(out.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto at = place.find(out[i].profile.id);
+    ranked.emplace_back(at == place.end() ? order.size() : at->second, i);
+  }
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<LocalProfileSummary> sorted;
+  sorted.reserve(out.size());
+  for (const auto& [rank, index] : ranked) sorted.push_back(std::move(out[index]));
+  return sorted;
 }
 
 std::optional<std::vector<std::string>> HostProfiles::stored_order() const {

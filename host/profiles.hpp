@@ -32,6 +32,8 @@ class HostProfiles : public Profiles {
   HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& log);
 
   std::vector<ProfileInfo> local_profiles() const override;
+  std::vector<LocalProfileSummary> local_profile_summaries(
+      const std::vector<std::string>& files) const override;
   ProfileInfo machine_profile() const override;
   bool save_machine_profile() override;
   bool save_player_profiles() override { return save_players(); }
@@ -94,6 +96,8 @@ class HostProfiles : public Profiles {
 
  private:
   bool run(const ProfileInfo& profile, bool load);
+  // The local profiles in order; with `files`, each folder listed and those files read too.
+  std::vector<LocalProfileSummary> read_local_profiles(const std::vector<std::string>* files) const;
   // Writes the profile's "Editable.ini" (its other lines kept): the last used high-score name,
   // and with the workout its workout settings; only the name's key when it changed, and nothing
   // without a change. A file that cannot be read back is reported and left as it is.

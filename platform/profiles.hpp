@@ -22,11 +22,23 @@ struct ProfileHooks {
   ProfileHook save;  // as the engine saves a profile (`SaveProfileCustom`)
 };
 
+// A local profile as a visit of profile selection shows it, its folder read once: the profile,
+// the names in its folder (sorted) and the texts of the files of it that were asked for.
+struct LocalProfileSummary {
+  ProfileInfo profile;
+  std::vector<std::string> entries;
+  std::vector<std::optional<std::string>> files;  // one per name asked for; nothing: none read
+};
+
 class Profiles {
  public:
   virtual ~Profiles() = default;
   // The local profiles, in the engine's order (position 1 first).
   virtual std::vector<ProfileInfo> local_profiles() const = 0;
+  // The same profiles in the same order, each with its folder's entries and the texts of the
+  // files of its folder named in `files` (its settings file, say).
+  virtual std::vector<LocalProfileSummary> local_profile_summaries(
+      const std::vector<std::string>& files) const = 0;
   // The machine's own profile.
   virtual ProfileInfo machine_profile() const = 0;
   // Saves the machine profile (its hook runs); false when it could not be written.

@@ -7,6 +7,7 @@
 #include "core/play_helpers.hpp"
 #include "core/system.hpp"
 #include "look/look.hpp"
+#include "platform/profiles.hpp"
 #include "players/later_subsystems.hpp"
 #include "players/noteskin_preview.hpp"
 #include "players/profile_settings.hpp"
@@ -95,26 +96,40 @@ RecentModsResult RecentMods(const System& sys, const std::optional<ProfileSettin
   return out;
 }
 
-std::optional<ProfileSettings> RetrieveProfileData(const System& sys, const std::string& dir) {
-  const std::optional<std::string> text = sys.svc.files.read(SettingsPath(sys, dir));
+namespace {
+
+std::optional<ProfileSettings> SettingsOf(const System& sys,
+                                          const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   // A file without the theme's section counts as no file: no modifiers, no noteskin.
   return FindSettingsSection(*text, sys.svc.theme.display_name());
 }
 
+}  // namespace
+
+std::optional<ProfileSettings> RetrieveProfileData(const System& sys, const std::string& dir) {
+  return SettingsOf(sys, sys.svc.files.read(SettingsPath(sys, dir)));
+}
+
 ProfileList PlayerProfileData(System& sys) {
   ProfileList rows;
-  const std::vector<ProfileInfo> local =
-      sys.svc.profiles ? sys.svc.profiles->local_profiles() : std::vector<ProfileInfo>{};
+  // Each profile's folder is read once: its files, its settings and the names in it, which
+  // the avatars are then found among.
+  std::vector<LocalProfileSummary> local =
+      sys.svc.profiles ? sys.svc.profiles->local_profile_summaries({SettingsFileName(sys)})
+                       : std::vector<LocalProfileSummary>{};
   const auto* linked = sys.functions.find(fn::LinkedName);
   for (std::size_t i = 0; i < local.size(); ++i) {
-    const ProfileInfo& profile = local[i];
+    LocalProfileSummary& summary = local[i];
+    const ProfileInfo& profile = summary.profile;
     ProfileRow row;
     row.index = static_cast<int>(i) + 1;
     row.dir = profile.dir;
     row.displayname = profile.display_name;
     row.totalsongs = TotalSongs(sys, profile.total_songs);
-    RecentModsResult recent = RecentMods(sys, RetrieveProfileData(sys, profile.dir));
+    row.entries = std::move(summary.entries);
+    RecentModsResult recent =
+        RecentMods(sys, SettingsOf(sys, summary.files.empty() ? std::nullopt : summary.files[0]));
     row.mods = std::move(recent.mods);
     row.noteskin = std::move(recent.noteskin);
     row.judgment = std::move(recent.judgment);
@@ -138,7 +153,8 @@ Avatars AvatarsOf(const System& sys, const ProfileList& rows) {
   const AvatarLookup avatars(sys);
   for (const ProfileRow& row : rows)
     if (!row.dir.empty() && !row.displayname.empty())
-      if (auto path = avatars.path(row.dir, row.displayname)) out[row.index] = *path;
+      if (auto path = avatars.path(row.dir, row.displayname, row.entries ? &*row.entries : nullptr))
+        out[row.index] = *path;
   return out;
 }
 

@@ -40,6 +40,8 @@ struct ProfileRow {
   std::string guid;
   std::optional<std::string> quorlavine;  // the linked account's name
   bool remote = false;                    // the sign-in row
+  // The names in the profile's folder as the list read them (sorted); nothing: not read.
+  std::optional<std::vector<std::string>> entries;
 };
 
 using ProfileList = std::vector<ProfileRow>;

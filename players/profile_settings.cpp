@@ -250,10 +250,14 @@ WrittenSettings WriteSettingsSection(std::string_view section,
   return out;
 }
 
+std::string SettingsFileName(const System& sys) {
+  return sys.svc.theme.display_name() + " UserPrefs.ini";
+}
+
 std::string SettingsPath(const System& sys, const std::string& dir) {
   std::string path = dir;
   if (path.empty() || path.back() != '/') path += '/';
-  return path + sys.svc.theme.display_name() + " UserPrefs.ini";
+  return path + SettingsFileName(sys);
 }
 
 bool LoadProfileCustom(System& sys, const ProfileInfo& profile, const std::string& dir) {

@@ -52,6 +52,8 @@ WrittenSettings WriteSettingsSection(std::string_view section,
 
 // The file's path for a profile folder.
 std::string SettingsPath(const System& sys, const std::string& dir);
+// The settings file's name in a profile's folder.
+std::string SettingsFileName(const System& sys);
 
 bool LoadProfileCustom(System& sys, const ProfileInfo& profile, const std::string& dir);
 // false when the file could not be written (then nothing is sent on from it).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,31 @@ TEST(HostProfiles, LinkedProfileFoldersAndFilesAreReadOnlyWhenTheyStayInTheSaveF
     EXPECT_EQ(all[i].id, cases[i].id);
     EXPECT_EQ(all[i].display_name, cases[i].name);
     EXPECT_EQ(all[i].total_songs, cases[i].songs);
+  }
+  // Read for a visit, each folder once: the same profiles, the names in each folder, and the
+  // files asked for read the same checked way. A name that is not a plain file name, or a file
+  // the folder does not hold, reads as none.
+  struct Visit {
+    std::vector<std::string> entries;
+    std::optional<std::string> stats;
+  };
+  const Visit visits[] = {{{"Editable.ini", "Stats.ini"}, "[General]\nTotalSongsPlayed=1\n"},
+                          {{"Editable.ini", "Stats.ini"}, "[General]\nTotalSongsPlayed=2\n"},
+                          {{"Editable.ini", "Stats.ini"}, std::nullopt},
+                          {{"Editable.ini"}, std::nullopt}};
+  const auto summaries =
+      host.profiles.local_profile_summaries({"Stats.ini", "Missing.ini", "../00000000/Stats.ini"});
+  ASSERT_EQ(summaries.size(), std::size(visits));
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    SCOPED_TRACE(cases[i].id);
+    EXPECT_EQ(summaries[i].profile.id, all[i].id);
+    EXPECT_EQ(summaries[i].profile.display_name, all[i].display_name);
+    EXPECT_EQ(summaries[i].profile.total_songs, all[i].total_songs);
+    EXPECT_EQ(summaries[i].entries, visits[i].entries);
+    ASSERT_EQ(summaries[i].files.size(), 3u);
+    EXPECT_EQ(summaries[i].files[0], visits[i].stats);
+    EXPECT_FALSE(summaries[i].files[1]);
+    EXPECT_FALSE(summaries[i].files[2]);
   }
 }
 
@@ -420,6 +446,10 @@ TEST(HostProfiles, MovedProfilesKeepTheirOrderAcrossRuns) {
   auto names = [](const Host& host) {
     std::vector<std::string> out;
     for (const ProfileInfo& p : host.profiles.local_profiles()) out.push_back(p.display_name);
+    std::vector<std::string> visited;
+    for (const LocalProfileSummary& p : host.profiles.local_profile_summaries({}))
+      visited.push_back(p.profile.display_name);
+    EXPECT_EQ(visited, out) << "a visit lists the profiles in the same order";
     return out;
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/later_subsystems.hpp"
 #include "players/later_subsystems.hpp"
 #include "players/profile_settings.hpp"
 #include "players_fixture.hpp"
@@ -114,6 +115,34 @@ TEST_F(ProfileListTest, RowsFollowTheEnginesOrderAndTheSignInRowComesLast) {
   EXPECT_EQ(rows[2].index, 3);
   EXPECT_EQ(rows[2].displayname, "Sign in with Quorlavine");
   EXPECT_TRUE(rows[2].dir.empty());
+}
+
+// The list reads each folder once and finds the avatars among the names it read: the same
+// pictures the look-up of a single profile finds, also for a row made without them.
+TEST_F(ProfileListTest, TheListsAvatarsAreThoseOfTheSingleLookUp) {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08", 24) +
+                          std::string(17, '\0');
+  const ProfileInfo ana = make("Ana");
+  const ProfileInfo bo = make("Bo");
+  make("Cy");
+  make("Dee");
+  ASSERT_TRUE(host.files.write(ana.dir + "avatar.png", png));
+  ASSERT_TRUE(host.files.write(bo.dir + "profile picture.gif", "GIF89a"));  // not a picture
+  ASSERT_TRUE(host.files.write(bo.dir + "profile picture.png", png));
+  ASSERT_TRUE(host.files.write("/Appearance/Avatars/Cy.jpg", png));
+  ProfileList rows = PlayerProfileData(sys);
+  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_TRUE(rows[0].entries);
+  const Avatars avatars = AvatarsOf(sys, rows);
+  EXPECT_EQ(avatars, (Avatars{{1, ana.dir + "avatar.png"},
+                              {2, bo.dir + "profile picture.png"},
+                              {3, "/Appearance/Avatars/Cy.jpg"}}));
+  for (const ProfileRow& row : rows) {
+    const auto single = GetAvatarPath(sys, row.dir, row.displayname);
+    EXPECT_EQ(single.value_or(""), avatars.count(row.index) ? avatars.at(row.index) : "");
+  }
+  for (ProfileRow& row : rows) row.entries.reset();
+  EXPECT_EQ(AvatarsOf(sys, rows), avatars);
 }
 
 TEST_F(ProfileListTest, NoProfilesGiveAnEmptyListOrTheSignInRowAlone) {
