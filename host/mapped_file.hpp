@@ -20,6 +20,10 @@ class MappedFile {
 
   std::string_view bytes() const { return {data_, size_}; }
 
+  // Gives back the memory of the whole pages within `part` (a part of `bytes()`) that is no
+  // longer looked at: they stop counting as resident, and read the file again if looked at.
+  void release(std::string_view part) const;
+
   // The file's bytes; nothing when it is missing or is not a regular file (opened without
   // blocking, as ReadRegularFile does). An empty file maps as no bytes.
   static std::optional<MappedFile> Open(const std::filesystem::path& file);

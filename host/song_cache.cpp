@@ -101,6 +101,7 @@ class Reader {
     return !failed_;
   }
   void use_table(const std::vector<std::string>& texts) { strings_ = &texts; }
+  std::size_t position() const { return pos_; }
   std::string_view rest() {
     std::string_view r = in_.substr(pos_);
     pos_ = in_.size();
@@ -355,7 +356,8 @@ std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_
   return out;
 }
 
-std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* why) {
+std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* why,
+                                         const std::function<void(std::string_view)>& done) {
   auto fail = [why](const char* what) -> std::optional<SongCache> {
     if (why) *why = what;
     return std::nullopt;
@@ -370,12 +372,15 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
   Reader sum(bytes.substr(body.size()));
   if (sum.get<std::uint64_t>() != CacheChecksum(body)) return fail("its checksum does not match");
 
-  Reader r(body.substr(sizeof kMagic + sizeof(std::uint32_t)));
+  const std::string_view inner = body.substr(sizeof kMagic + sizeof(std::uint32_t));
+  Reader r(inner);
   SongCache cache;
   cache.songs_folder = r.raw_text();
   cache.scanned_at_ns = r.get<std::int64_t>();
   std::vector<std::string_view> texts;
+  const std::size_t table_at = r.position();
   if (r.failed() || !r.read_table(texts)) return fail("its table of texts runs past its end");
+  const std::string_view table = inner.substr(table_at, r.position() - table_at);
   const std::uint64_t block_count = r.count();
   if (r.failed() || block_count > body.size()) return fail("its block count does not fit");
   struct Block {
@@ -412,6 +417,7 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
     const std::size_t end = std::min(texts.size(), (job + 1) * kTextsAJob);
     for (std::size_t i = job * kTextsAJob; i < end; ++i) kept.table[i] = texts[i];
   });
+  if (done) done(table);
   kept.dirs.resize(records);
   kept.songs.resize(records);
   // The blocks are read on the workers, each into its own records; the table of texts is only
@@ -424,6 +430,7 @@ std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* wh
     for (std::size_t i = block.first; i < end && !block.problem; ++i)
       block.problem = GetRecord(in, cache.songs[i], kept.dirs[i], kept.songs[i]);
     if (!block.problem && !in.done()) block.problem = "a block is longer than its records";
+    if (done) done(block.bytes);
   });
   for (const Block& b : blocks)
     if (b.problem) return fail(b.problem);

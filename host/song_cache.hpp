@@ -8,6 +8,7 @@
 // nothing and is never trusted in part.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,11 @@ struct CacheRecord {
 };
 std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
                             const std::vector<CacheRecord>& records);
-// Nothing, with `why` set, for bytes that are not a whole cache of this version.
-std::optional<SongCache> DecodeSongCache(std::string_view bytes, std::string* why = nullptr);
+// Nothing, with `why` set, for bytes that are not a whole cache of this version. `done`, when
+// given, is called with each stretch of the bytes once it is decoded and not looked at again
+// (from the workers, several at once), so that their memory can go as the songs are made.
+std::optional<SongCache> DecodeSongCache(
+    std::string_view bytes, std::string* why = nullptr,
+    const std::function<void(std::string_view)>& done = nullptr);
 
 }  // namespace qlv::host

@@ -327,7 +327,10 @@ std::optional<SongCache> HostSongLibrary::read_cache(const std::string& songs_fo
   const std::optional<MappedFile> bytes = real ? MappedFile::Open(*real) : std::nullopt;
   if (!bytes) return std::nullopt;
   std::string why;
-  std::optional<SongCache> cache = DecodeSongCache(bytes->bytes(), &why);
+  // Each stretch of the file goes from memory once it is decoded, so the songs being made and
+  // the whole file are never resident at once.
+  std::optional<SongCache> cache = DecodeSongCache(
+      bytes->bytes(), &why, [&bytes](std::string_view done) { bytes->release(done); });
   if (cache && cache->songs_folder != songs_folder) {
     why = "it was made for another songs folder";
     cache.reset();

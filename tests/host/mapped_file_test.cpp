@@ -63,5 +63,24 @@ TEST(MappedFile, KeepsItsBytesAsItMoves) {
   EXPECT_TRUE(two->bytes().empty());
 }
 
+// Pages given back read the file again: the bytes stay as they were, whichever part went, and
+// a part that is not the mapping's is left alone.
+TEST(MappedFile, ReleasedPagesStillReadTheFile) {
+  tests::TempFolder folder("qlv-mapped");
+  std::string bytes(5 * 4096 + 123, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+  Write(folder.path() / "file", bytes);
+  const std::optional<MappedFile> mapped = MappedFile::Open(folder.path() / "file");
+  ASSERT_TRUE(mapped);
+  const std::string_view all = mapped->bytes();
+  const std::string elsewhere = bytes;
+  for (const std::string_view part :
+       {all.substr(10, 3), all.substr(100, 9000), all.substr(4096, 4096), all, std::string_view(),
+        std::string_view(elsewhere)}) {
+    mapped->release(part);
+    EXPECT_EQ(mapped->bytes(), bytes);
+  }
+}
+
 }  // namespace
 }  // namespace qlv::host

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/file_system.hpp"
@@ -178,6 +181,47 @@ TEST_F(LibraryCache, ADamagedCacheIsRebuiltAndNeverTrusted) {
 
 // Bytes changed anywhere, with a checksum that matches them, never crash the reader: it gives
 // a cache or nothing, and a start over them still lists every song.
+// What the decoder says it is done with is never looked at again: each stretch is overwritten
+// as soon as it is reported, and the songs come out the same. The stretches are the table and
+// the records, apart and inside the bytes.
+TEST_F(LibraryCache, BytesTheDecoderIsDoneWithAreNotLookedAtAgain) {
+  start();
+  const std::string good = ReadAll(cache_file());
+  const std::optional<SongCache> plain = DecodeSongCache(good);
+  ASSERT_TRUE(plain);
+  std::string scribbled = good;
+  std::mutex lock;
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  const std::optional<SongCache> read =
+      DecodeSongCache(scribbled, nullptr, [&](std::string_view done) {
+        ASSERT_GE(done.data(), scribbled.data());
+        ASSERT_LE(done.data() + done.size(), scribbled.data() + scribbled.size());
+        const auto at = static_cast<std::size_t>(done.data() - scribbled.data());
+        std::memset(scribbled.data() + at, 0xa5, done.size());
+        const std::lock_guard<std::mutex> hold(lock);
+        stretches.emplace_back(at, done.size());
+      });
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->songs.size(), plain->songs.size());
+  for (std::size_t i = 0; i < plain->songs.size(); ++i) {
+    EXPECT_EQ(read->songs[i].dir, plain->songs[i].dir);
+    ASSERT_EQ(read->songs[i].song != nullptr, plain->songs[i].song != nullptr);
+    if (plain->songs[i].song) {
+      EXPECT_EQ(read->songs[i].song->title, plain->songs[i].song->title);
+      EXPECT_EQ(read->songs[i].song->steps.size(), plain->songs[i].song->steps.size());
+    }
+  }
+  std::sort(stretches.begin(), stretches.end());
+  std::size_t covered = 0;
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    if (i > 0) {
+      EXPECT_LE(stretches[i - 1].first + stretches[i - 1].second, stretches[i].first);
+    }
+    covered += stretches[i].second;
+  }
+  EXPECT_GT(covered, good.size() * 9 / 10);
+}
+
 TEST_F(LibraryCache, AnyChangedByteWithItsChecksumIsReadSafely) {
   start();
   const std::string good = ReadAll(cache_file());
