@@ -295,10 +295,11 @@ std::optional<ProfileInfo> HostProfiles::create(const std::string& given_name) {
   if (!UsableDisplayName(given_name)) return std::nullopt;
   const std::string display_name = NormalisedDisplayName(given_name);
   if (display_name.empty()) return std::nullopt;
-  const std::vector<ProfileInfo> known = local_profiles();
-  // The one after the highest; past the last id, the lowest free one.
+  // The one after the highest; past the last id, the lowest free one. Every name of an id in
+  // the folder counts as taken, whatever it holds: only the names are needed, not the profiles.
   std::vector<int> used;
-  for (const ProfileInfo& p : known) used.push_back(std::stoi(p.id));
+  for (const std::string& name : files_.list(kLocalProfiles))
+    if (IsProfileId(name)) used.push_back(std::stoi(name));
   std::sort(used.begin(), used.end());
   int id = used.empty() ? 0 : used.back() + 1;
   if (id > kLastProfileId) {

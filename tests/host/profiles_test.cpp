@@ -158,6 +158,16 @@ TEST(HostProfiles, ANewProfilesIdStaysEightDigits) {
     EXPECT_EQ(made->id, c.made);
     EXPECT_EQ(host.profiles.local_profiles().size(), c.taken.size() + 1);
   }
+  // A file in an id's place is no profile, but its id is still taken: the new profile goes on.
+  const tests::TempFolder save("qlv-profile-ids");
+  std::filesystem::create_directories(save.path() / "LocalProfiles" / "00000000");
+  std::ofstream(save.path() / "LocalProfiles" / "00000001") << "not a folder";
+  HostOptions options;
+  options.save_dir = save.string();
+  Host host(options);
+  const auto made = host.profiles.create("New");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->id, "00000002");
 }
 
 TEST(HostProfiles, TheLoadGivesEachHumanSideItsChoiceAndRunsTheHook) {
