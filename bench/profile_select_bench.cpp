@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/system.hpp"
@@ -26,11 +29,20 @@ struct Machine {
     qlv::RegisterFrontendLoadSteps(sys);
     qlv::RegisterPlayersLoadSteps(sys);
     sys.load();
+    // Written straight into the save folder, as a machine that has kept them for years has
+    // them: making them one by one through the host would read every profile made before.
+    const std::filesystem::path root = *host.files.real_path("/Save/LocalProfiles/");
     for (std::int64_t i = 0; i < profiles; ++i) {
-      const auto p = host.profiles.find_or_create("Player " + std::to_string(i));
-      host.files.write(qlv::SettingsPath(sys, p->dir),
-                       "[Quorlavine]\nSpeedModType=C\nSpeedMod=450\nMini=0%\nNoteSkin=metal\n"
-                       "NoteSkinChosen=true\nHideTargets=true\nColumnCues=true\n");
+      char id[24];
+      std::snprintf(id, sizeof id, "%08lld", static_cast<long long>(i));
+      const std::filesystem::path dir = root / id;
+      std::filesystem::create_directories(dir);
+      std::ofstream(dir / "Editable.ini")
+          << "[Editable]\nDisplayName=Player " << i << "\nGuid=" << id << "0000000000000000\n";
+      const std::string settings = qlv::SettingsPath(sys, "/");
+      std::ofstream(dir / settings.substr(1))
+          << "[Quorlavine]\nSpeedModType=C\nSpeedMod=450\nMini=0%\nNoteSkin=metal\n"
+             "NoteSkinChosen=true\nHideTargets=true\nColumnCues=true\n";
     }
     host.game.join_player(qlv::PlayerNumber::P1);
     host.game.join_player(qlv::PlayerNumber::P2);
