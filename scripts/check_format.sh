@@ -5,16 +5,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 formatter=$(scripts/setup.sh format)  # installs it when missing
-bad=0
-while IFS= read -r -d '' file; do
-  if ! out=$("$formatter" --dry-run --Werror "$file" 2>&1); then
-    echo "not formatted: $file"
-    head -n 3 <<<"$out" | sed 's/^/  /'
-    bad=$((bad + 1))
+# Each file is checked on its own; the files are shared out over the machine's cores.
+# A file's report is written at once, so that reports of files checked together never mix.
+check_one() {
+  if ! out=$("$1" --dry-run --Werror "$2" 2>&1); then
+    printf 'not formatted: %s\n%s\n' "$2" "$(head -n 3 <<<"$out" | sed 's/^/  /')"
   fi
-done < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.hpp')
-if ((bad)); then
-  echo "$bad file(s) not formatted"
+}
+export -f check_one
+report=$(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.hpp' |
+           xargs -0 -r -n 16 -P "$(nproc)" bash -c 'for f; do check_one "$0" "$f"; done' "$formatter")
+if [ -n "$report" ]; then
+  echo "$report"
+  echo "$(grep -c '^not formatted: ' <<<"$report") file(s) not formatted"
   exit 1
 fi
 echo "every file is formatted"
