@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_count.hpp"
+#include "host/data_dir.hpp"
 #include "host/fonts.hpp"
 #include "scene/all.hpp"
 
@@ -87,7 +88,8 @@ BENCHMARK(BM_SceneFrameAndDrawWalk)->Unit(benchmark::kMicrosecond);
 // host's FreeType metrics over the bundled fonts.
 void BM_TextLayout(benchmark::State& state) {
   qlv::host::HostFonts fonts;
-  fonts.set_table(qlv::host::FontTable::Load(QLV_DATA_DIR "/fonts.ini", QLV_DATA_DIR, nullptr));
+  fonts.set_table(qlv::host::FontTable::Load(qlv::host::DefaultDataDir() + "/fonts.ini",
+                                             qlv::host::DefaultDataDir(), nullptr));
   Text t = Text::make("QLV Body 22", fonts).wrapwidthpixels(300);
   const std::string texts[2] = {"Players who sign in keep their options on every machine",
                                 "Joueurs connectés : leurs réglages les suivent partout"};

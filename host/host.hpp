@@ -13,6 +13,7 @@
 #include "host/card_readers.hpp"
 #include "host/clock.hpp"
 #include "host/courses.hpp"
+#include "host/data_dir.hpp"
 #include "host/display.hpp"
 #include "host/embed_host.hpp"
 #include "host/engine_info.hpp"
@@ -66,14 +67,10 @@
 #include "platform/services.hpp"
 #include "scene/runtime.hpp"
 
-#ifndef QLV_DATA_DIR
-#define QLV_DATA_DIR "data"
-#endif
-
 namespace qlv::host {
 
 struct HostOptions {
-  std::string data_dir = QLV_DATA_DIR;  // the theme folder's real place
+  std::string data_dir = DefaultDataDir();  // the theme folder's real place
   std::string save_dir;   // real folder behind /Save; empty: a fresh folder under /tmp, removed
                           // when the host goes
   std::string songs_dir;  // real folder behind /Songs; empty: <data_dir>/songs

@@ -1,4 +1,5 @@
 #include "app/scenario.hpp"
+#include "host/data_dir.hpp"
 #include "tests/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -242,7 +243,7 @@ TEST_F(ProgramTest, UnknownSongOrSongsFolderExitsTwoAndSavesNothing) {
 TEST_F(ProgramTest, ASongThatFailsToLoadExitsTwoNamingTheLoadError) {
   const fs::path songs = dir / "songs";
   fs::create_directories(songs / "G" / "Broken");
-  fs::copy(fs::path(QLV_DATA_DIR) / "songs" / "Quorlavine Demo" / "Night Drive",
+  fs::copy(fs::path(host::DefaultDataDir()) / "songs" / "Quorlavine Demo" / "Night Drive",
            songs / "G" / "Good");
   std::ofstream(songs / "G" / "Broken" / "song.ini") << "[Song]\nTitle=Broken\nMusicLength=soon\n";
   for (const char* name : {"G/Broken", "G/Broken/", "./G//Broken"}) {

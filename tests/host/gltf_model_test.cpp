@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "host/data_dir.hpp"
+
 namespace qlv::host::paint {
 namespace {
 
@@ -144,7 +146,7 @@ TEST_F(GltfModelTest, ABufferOutsideTheModelsFolderIsNotReadAndABrokenFileIsNoMo
 }
 
 TEST(MannequinModelTest, ItHoldsEveryLoopOfTheTableAtItsLengthAndStands183Tall) {
-  const std::string folder = std::string(QLV_DATA_DIR) + "/Graphics/_Quorlavine/models/";
+  const std::string folder = host::DefaultDataDir() + "/Graphics/_Quorlavine/models/";
   const std::optional<GltfModel> model = ReadGltfModel(folder + "Dancer.gltf");
   ASSERT_TRUE(model);
   std::ifstream table_file(folder + "Dancer.json");

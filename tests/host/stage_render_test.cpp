@@ -150,7 +150,7 @@ TEST_F(StageRenderTest, TheGlowSpreadsAroundWhatIsBrightest) {
 
 TEST_F(StageRenderTest, ACharacterIsDrawnFromItsOwnModelAndDancesItsLoops) {
   // A character made from the mannequin's file with its shell red.
-  const std::string models = std::string(QLV_DATA_DIR) + "/Graphics/_Quorlavine/models/";
+  const std::string models = host::DefaultDataDir() + "/Graphics/_Quorlavine/models/";
   const auto read = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/data_dir.hpp"
 #include "host/sound_player.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -99,7 +100,7 @@ TEST(HostTextures, PathsUnderTheThemeOrVirtualFolders) {
 // the dance-loop table's lengths.
 TEST(HostTextures, AModelsLoopsAreMeasuredFromItsFile) {
   HostFileSystem files;
-  files.mount("/Theme", QLV_DATA_DIR);
+  files.mount("/Theme", DefaultDataDir());
   HostTextures textures(files, "/Theme");
   const std::string mannequin = "/Theme/Graphics/_Quorlavine/models/Dancer.gltf";
   struct Case {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/data_dir.hpp"
+
 namespace qlv::Show {
 namespace {
 
@@ -53,7 +55,7 @@ TEST(LightCues, NamesAreExact) {
 }
 
 TEST(LightCues, TheThemesTracksRead) {
-  std::ifstream in(std::string(QLV_TEST_DIR) + "/../data/LightCues.txt");
+  std::ifstream in(host::DefaultDataDir() + "/LightCues.txt");
   std::stringstream text;
   text << in.rdbuf();
   std::vector<std::string> problems;

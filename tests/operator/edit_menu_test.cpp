@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/data_dir.hpp"
 #include "operator/tools/edit_menu_layout.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
@@ -382,7 +383,7 @@ struct EditMenuOnACopy : tests::ScreenHarness {
   static host::HostOptions Options(const tests::TempFolder& songs) {
     const std::filesystem::path song = songs.path() / "Quorlavine Demo" / "Night Drive";
     std::filesystem::create_directories(song.parent_path());
-    std::filesystem::copy(std::filesystem::path(QLV_DATA_DIR) / "songs" / kSong, song);
+    std::filesystem::copy(std::filesystem::path(host::DefaultDataDir()) / "songs" / kSong, song);
     host::HostOptions o;
     o.songs_dir = songs.string();
     return o;
