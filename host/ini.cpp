@@ -167,8 +167,10 @@ std::string SetIniEntry(std::string_view text, std::string_view section, std::st
     std::string_view trimmed = Trim(
         start == 0 && line.starts_with(kByteOrderMark) ? line.substr(kByteOrderMark.size()) : line);
     const std::size_t eq = line.find('=');
-    if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
-      inside = trimmed.substr(1, trimmed.size() - 2) == section;
+    if (!trimmed.empty() && trimmed.front() == '[') {
+      // A section line without its "]" opens no section: the reader keeps the keys under it
+      // as stray lines.
+      inside = trimmed.back() == ']' && trimmed.substr(1, trimmed.size() - 2) == section;
       if (inside) insert_at = next;
     } else if (inside && !trimmed.empty() && trimmed.front() != '#' &&
                eq != std::string_view::npos && !Trim(line.substr(0, eq)).empty()) {

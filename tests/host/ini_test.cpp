@@ -152,14 +152,20 @@ TEST(Ini, SettingOneEntryKeepsEveryOtherByte) {
       {"an empty text", "", "[E]\nK=new\n"},
       {"a commented key is no key", "[E]\n# K=old\n", "[E]\nK=new\n# K=old\n"},
       {"a heading after a byte order mark", "\xEF\xBB\xBF[E]\nK=old\n", "\xEF\xBB\xBF[E]\nK=new\n"},
+      {"a key under a section line without its end is no key of the section",
+       "[E]\nK=old\n[F\nK=stray\n", "[E]\nK=new\n[F\nK=stray\n"},
+      {"added before a section line without its end", "[E]\nA=1\n[F\nB=2\n",
+       "[E]\nA=1\nK=new\n[F\nB=2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string after = SetIniEntry(c.before, "E", "K", "new");
     EXPECT_EQ(after, c.after);
-    std::vector<IniProblem> problems;
+    // The new value is the one read, and no line became a stray one.
+    std::vector<IniProblem> problems, problems_before;
+    ParseRawIni(c.before, &problems_before);
     EXPECT_EQ(ParseRawIni(after, &problems).at("E").at("K"), "new");
-    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(problems.size(), problems_before.size());
   }
 }
 
