@@ -84,8 +84,9 @@ bool Session::use_generated_songs(std::size_t count) {
     fs::remove_all(generated_songs_dir_, ec);
   }
   generated_songs_dir_ = pattern;
-  if (!host::WriteGeneratedSongsFolder(generated_songs_dir_, count)) return false;
-  host_->set_songs_dir(generated_songs_dir_);
+  if (!host::WriteGeneratedSongsFolder(generated_songs_dir_, count) ||
+      !host_->set_songs_dir(generated_songs_dir_))
+    return false;
   host_->set_start_up_quiet_seconds(0);
   return true;
 }

@@ -204,9 +204,11 @@ Services Host::services() {
 #undef QLV_OFFER_OPTIONAL
 }
 
-void Host::set_songs_dir(const std::string& dir) {
+bool Host::set_songs_dir(const std::string& dir) {
+  if (songs_ready_ || reading_songs_.valid()) return false;
   options_.songs_dir = dir;
   files.mount("/Songs", dir);
+  return true;
 }
 
 void Host::frame() {

@@ -171,21 +171,23 @@ class Host {
   void frame();
 
   // ---- The start (with songs_off_frame_loop)
-  // Starts reading the songs (and then the courses) on a thread of their own; once only. Until
-  // they are read, each frame is a start-up frame: the game clock stands and no host step runs;
-  // the start-up screen shows the counts once the songs have taken longer than the quiet time,
-  // and is pictured (as a screen named StartUpScreen::kName) once it has shown for half a second
-  // or as it goes; then the frame waits up to a frame's time for the songs. Meanwhile nothing
-  // may touch the songs, the courses or the screens but the frames, and the system must not
-  // start: the file system is only read on both threads, and the log takes lines from both.
+  // Starts reading the songs on a thread of their own; once only. Until they are read, each
+  // frame is a start-up frame: the game clock stands and no host step runs; the start-up screen
+  // shows the counts once the songs have taken longer than the quiet time, and is pictured (as a
+  // screen named StartUpScreen::kName) once it has shown for half a second or as it goes; then
+  // the frame waits up to a frame's time for the songs, and the frame that finds them read
+  // reads the courses. Meanwhile nothing may touch the songs, the courses or the screens but the
+  // frames, and the system must not start: the frames only read the file system (the reading
+  // thread writes the library's cache), and the log takes lines from both.
   void start_reading_songs();
   // Whether the songs are read: at once without songs_off_frame_loop; else once a frame found
   // them read. Only then may the system start.
   bool songs_ready() const { return songs_ready_; }
   // How far the reading has come (the song folders found and looked at).
   const SongLoadProgress& song_progress() const { return song_progress_; }
-  // The real folder behind /Songs; set before the songs are read.
-  void set_songs_dir(const std::string& dir);
+  // The real folder behind /Songs; false, and nothing changed, once the songs are being read
+  // or are read: the library's songs come from the folder they were read from.
+  bool set_songs_dir(const std::string& dir);
   void set_start_up_quiet_seconds(double seconds) { options_.start_up_quiet_seconds = seconds; }
 
   void enable_packages(bool on) { packages_enabled_ = on; }

@@ -113,6 +113,29 @@ TEST(HostStart, AHostReadingItsSongsAsItIsMadeIsReadyAtOnce) {
   EXPECT_EQ(host.clock.ticks(), 1);
 }
 
+// The songs folder moves before the start only: a library read, or being read, from one folder
+// never reads its songs' files from another.
+TEST(HostStart, TheSongsFolderMovesOnlyBeforeTheSongsAreRead) {
+  StartingHost s(20, 60);
+  const tests::TempFolder other("qlv-start-up-other");
+  ASSERT_TRUE(WriteGeneratedSongsFolder(other.path() / "Songs", 5));
+  const std::string first = (s.folder.path() / "Songs").string();
+  EXPECT_TRUE(s.host->set_songs_dir((other.path() / "Songs").string()));
+  s.host->start_reading_songs();
+  EXPECT_FALSE(s.host->set_songs_dir(first)) << "while the songs are read";
+  s.run_start();
+  EXPECT_FALSE(s.host->set_songs_dir(first)) << "once the songs are read";
+  EXPECT_EQ(s.host->songs.songs().size(), 5u);
+  s.host->songs.load();
+  EXPECT_EQ(s.host->songs.songs().size(), 5u) << "a reload reads the same folder";
+
+  tests::TempFolder folder("qlv-start-up");
+  HostOptions o;
+  o.save_dir = (folder.path() / "Save").string();
+  Host ready(o);  // reads its songs as it is made
+  EXPECT_FALSE(ready.set_songs_dir(first));
+}
+
 TEST(HostStart, AHostGoingWhileItsSongsAreReadWaitsForThemToTheEnd) {
   StartingHost s(2000, 0);
   s.host->start_reading_songs();
