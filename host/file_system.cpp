@@ -67,8 +67,12 @@ std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name
   return ReadOpenRegularFile(fd, static_cast<std::size_t>(-1));
 }
 
-std::optional<std::vector<std::string>> ListOpenFolder(int dir_fd) {
-  std::vector<std::string> names;
+OpenFd::~OpenFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::vector<FolderEntry>> ListOpenFolder(int dir_fd) {
+  std::vector<FolderEntry> entries;
   alignas(dirent64) char buffer[8192];
   for (;;) {
     const ssize_t n = ::getdents64(dir_fd, buffer, sizeof buffer);
@@ -78,12 +82,19 @@ std::optional<std::vector<std::string>> ListOpenFolder(int dir_fd) {
     for (ssize_t at = 0; at < n;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       const std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
       at += entry->d_reclen;
+      if (name == "." || name == "..") continue;
+      bool link = entry->d_type == DT_LNK;
+      // A file system that does not tell the kinds in its listings is asked for each.
+      struct stat st {};
+      if (entry->d_type == DT_UNKNOWN &&
+          ::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        link = S_ISLNK(st.st_mode);
+      entries.push_back({std::string(name), link});
     }
   }
-  std::sort(names.begin(), names.end());
-  return names;
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
 bool IsRegularFile(const fs::path& file) {

@@ -32,9 +32,28 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file,
 // gives nothing, with `link` set, so that the caller can take the checked way.
 std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link);
 
-// The names in an open folder ("." and ".." left out), sorted; nothing when it cannot be read.
-// The folder's own position moves to its end, which opening files in it does not mind.
-std::optional<std::vector<std::string>> ListOpenFolder(int dir_fd);
+// An entry of a folder: its name, and whether it is a link.
+struct FolderEntry {
+  std::string name;
+  bool link = false;
+  bool operator<(const FolderEntry& other) const { return name < other.name; }
+};
+// The entries of an open folder ("." and ".." left out), sorted by name; nothing when it cannot
+// be read. The folder's own position moves to its end, which opening files in it does not mind.
+std::optional<std::vector<FolderEntry>> ListOpenFolder(int dir_fd);
+
+// An open file or folder, closed when it goes.
+class OpenFd {
+ public:
+  explicit OpenFd(int fd) : fd_(fd) {}
+  OpenFd(const OpenFd&) = delete;
+  OpenFd& operator=(const OpenFd&) = delete;
+  ~OpenFd();
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 // Whether a regular file is there (links followed), found without opening it.
 bool IsRegularFile(const std::filesystem::path& file);

@@ -165,17 +165,25 @@ std::vector<LocalProfileSummary> HostProfiles::read_local_profiles(
   // The profiles' folder is resolved once and opened; a profile folder in it that is no link is
   // opened there and its files read in it. A link, of a folder or a file, goes the checked way.
   const std::optional<std::filesystem::path> root = files_.real_path(kLocalProfiles);
-  const int root_fd = root ? ::open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  const OpenFd root_folder(root ? ::open(root->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+  const int root_fd = root_folder.get();
   for (const std::string& id : files_.list(kLocalProfiles)) {
     const std::string dir = std::string(kLocalProfiles) + id + "/";
     if (!IsProfileId(id)) continue;
-    const int fd = root_fd < 0 ? -1
-                               : ::openat(root_fd, id.c_str(),
-                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const OpenFd folder(root_fd < 0 ? -1
+                                    : ::openat(root_fd, id.c_str(),
+                                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const int fd = folder.get();
     if (fd < 0 && !files_.is_dir(dir)) continue;
     // With the folder listed, a file it does not hold is not looked for.
     std::optional<std::vector<std::string>> listed;
-    if (files) listed = fd >= 0 ? ListOpenFolder(fd) : files_.list(dir);
+    if (files && fd < 0) listed = files_.list(dir);
+    if (files && fd >= 0)
+      if (const auto entries = ListOpenFolder(fd)) {
+        listed.emplace();
+        listed->reserve(entries->size());
+        for (const FolderEntry& entry : *entries) listed->push_back(entry.name);
+      }
     auto read = [&](const std::string& name) -> std::optional<std::string> {
       if (listed && !std::binary_search(listed->begin(), listed->end(), name)) return std::nullopt;
       bool link = false;
@@ -190,10 +198,8 @@ std::vector<LocalProfileSummary> HostProfiles::read_local_profiles(
     if (files)
       for (const std::string& name : *files) summary.files.push_back(read(name));
     if (listed) summary.entries = std::move(*listed);
-    if (fd >= 0) ::close(fd);
     out.push_back(std::move(summary));
   }
-  if (root_fd >= 0) ::close(root_fd);
   // The stored order first, then the others by id, as listed.
   const std::vector<std::string> order = stored_order().value_or(std::vector<std::string>{});
   if (order.empty()) return out;
@@ -250,8 +256,14 @@ bool HostProfiles::move(const std::string& id, int by) {
 bool HostProfiles::write_order(const std::vector<std::string>& ids) {
   std::string list;
   for (const std::string& id : ids) list += (list.empty() ? "" : ",") + id;
-  const std::string text = files_.exists(kOrderFile) ? files_.read(kOrderFile).value_or("") : "";
-  return files_.write(kOrderFile, SetIniEntry(text, kOrderSection, kOrderKey, list));
+  std::optional<std::string> text = std::string();
+  if (files_.exists(kOrderFile)) text = files_.read(kOrderFile);
+  if (!text) {
+    log_.error(std::string("The order of the local profiles in ") + kOrderFile +
+               " could not be read; the file is left as it is");
+    return false;
+  }
+  return files_.write(kOrderFile, SetIniEntry(*text, kOrderSection, kOrderKey, list));
 }
 
 std::optional<ProfileInfo> HostProfiles::read_profile(const std::string& dir) const {

@@ -1,6 +1,5 @@
 #include "host/song_library.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -406,33 +405,18 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
     }
     // The song folders, listed once with their kinds; one that is a link is resolved the
     // checked way, the others lie in the group's real folder.
-    std::vector<std::pair<std::string, bool>> folders;
-    const int fd = ::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    const int listed = ::dup(fd);
-    DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr;
-    if (!listing && listed >= 0) ::close(listed);
-    if (listing) {
-      while (const dirent* d = ::readdir(listing)) {
-        const std::string_view name = d->d_name;
-        if (name == "." || name == "..") continue;
-        bool link = d->d_type == DT_LNK;
-        struct stat st {};
-        if (d->d_type == DT_UNKNOWN && ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-          link = S_ISLNK(st.st_mode);
-        folders.emplace_back(name, link);
-      }
-      ::closedir(listing);
-    }
-    std::sort(folders.begin(), folders.end());
+    const OpenFd fd(::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return;
+    const std::vector<FolderEntry> folders =
+        ListOpenFolder(fd.get()).value_or(std::vector<FolderEntry>{});
     if (progress) progress->found.fetch_add(folders.size(), std::memory_order_relaxed);
     scanned[g].found.reserve(folders.size());
     std::string dir;
-    for (const auto& [folder, link] : folders) {
-      scanned[g].found.push_back(scan_folder(groups[g], folder, link, *real, fd, known, dir));
+    for (const FolderEntry& folder : folders) {
+      scanned[g].found.push_back(
+          scan_folder(groups[g], folder.name, folder.link, *real, fd.get(), known, dir));
       if (progress) progress->read.fetch_add(1, std::memory_order_relaxed);
     }
-    ::close(fd);
   });
   scanned_at_ns_ = now;
 

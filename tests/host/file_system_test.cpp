@@ -1,9 +1,15 @@
 #include "host/file_system.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace qlv::host {
 namespace {
@@ -94,6 +100,32 @@ TEST_F(FileSystemTest, WritesAtomicallyIntoNewFoldersAndListsByName) {
   EXPECT_EQ(files_.list("/"), (std::vector<std::string>{"Save", "Themes"}));
   EXPECT_EQ(files_.list("/Themes"), std::vector<std::string>{"Quorlavine"});
   EXPECT_EQ(files_.read("/Themes/Quorlavine/./screens.ini"), "[Common]\n");
+}
+
+// An open folder lists its entries by name, each link marked, past the size one read of the
+// listing takes; a handle that is no folder lists as nothing.
+TEST_F(FileSystemTest, AnOpenFolderListsItsEntriesByNameWithItsLinks) {
+  const fs::path dir = root_ / "save" / "many";
+  fs::create_directories(dir / "sub");
+  fs::create_symlink(root_ / "outside", dir / "away");
+  std::vector<FolderEntry> expected{{"away", true}, {"sub", false}};
+  for (int i = 0; i < 400; ++i) {  // names of 40 bytes: more than one read's worth
+    const std::string name = "file-" + std::to_string(1000 + i) + std::string(31, 'x');
+    std::ofstream(dir / name) << i;
+    expected.push_back({name, false});
+  }
+  std::sort(expected.begin(), expected.end());
+  const OpenFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_GE(folder.get(), 0);
+  const std::optional<std::vector<FolderEntry>> listed = ListOpenFolder(folder.get());
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ((*listed)[i].name, expected[i].name);
+    EXPECT_EQ((*listed)[i].link, expected[i].link) << expected[i].name;
+  }
+  const OpenFd file(::open((root_ / "outside" / "secret.txt").c_str(), O_RDONLY | O_CLOEXEC));
+  EXPECT_FALSE(ListOpenFolder(file.get()));
 }
 
 TEST_F(FileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
