@@ -196,10 +196,13 @@ std::optional<std::string> AvatarLookup::path(const std::string& profile_dir,
   if (!profile_dir.empty()) {
     std::string dir = profile_dir;
     if (dir.back() != '/') dir += '/';
-    const std::vector<std::string> listed =
-        entries ? std::vector<std::string>{} : SortedEntries(files, dir);
+    std::vector<std::string> listed;
+    if (!entries) {
+      listed = SortedEntries(files, dir);
+      entries = &listed;
+    }
     for (const char* name : {"avatar", "profile picture"})
-      if (auto path = FirstPicture(files, dir, entries ? *entries : listed, name)) return path;
+      if (auto path = FirstPicture(files, dir, *entries, name)) return path;
   }
   // The display name is the player's own text: it never leaves the avatars folder.
   if (SafeFileName(display_name))

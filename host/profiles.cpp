@@ -116,6 +116,16 @@ bool UsableDisplayName(const std::string& name) {
   return !name.empty() && name.find_first_of("\r\n") == std::string::npos;
 }
 
+// The names in an open folder, sorted; nothing when it cannot be read.
+std::optional<std::vector<std::string>> NamesIn(int fd) {
+  std::optional<std::vector<FolderEntry>> entries = ListOpenFolder(fd);
+  if (!entries) return std::nullopt;
+  std::vector<std::string> names;
+  names.reserve(entries->size());
+  for (FolderEntry& entry : *entries) names.push_back(std::move(entry.name));
+  return names;
+}
+
 // A profile folder's files as `read` gives them by name.
 template <typename Read>
 ProfileInfo ReadProfileFiles(const std::string& dir, const Read& read) {
@@ -177,13 +187,7 @@ std::vector<LocalProfileSummary> HostProfiles::read_local_profiles(
     if (fd < 0 && !files_.is_dir(dir)) continue;
     // With the folder listed, a file it does not hold is not looked for.
     std::optional<std::vector<std::string>> listed;
-    if (files && fd < 0) listed = files_.list(dir);
-    if (files && fd >= 0)
-      if (const auto entries = ListOpenFolder(fd)) {
-        listed.emplace();
-        listed->reserve(entries->size());
-        for (const FolderEntry& entry : *entries) listed->push_back(entry.name);
-      }
+    if (files) listed = fd >= 0 ? NamesIn(fd) : files_.list(dir);
     auto read = [&](const std::string& name) -> std::optional<std::string> {
       if (listed && !std::binary_search(listed->begin(), listed->end(), name)) return std::nullopt;
       bool link = false;
