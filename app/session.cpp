@@ -24,6 +24,18 @@ std::string SessionOptions::songs_dir_or_default() const {
   return songs_dir.value_or(host::HostOptions{}.data_dir + "/songs");
 }
 
+unsigned short ServicePortOf(const std::string& out_dir) {
+  // FNV-1a of the folder's name, into ports below those the system hands out for connections.
+  fs::path folder = fs::path(out_dir).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  std::uint32_t hash = 2166136261u;
+  for (unsigned char c : folder.filename().string()) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return static_cast<unsigned short>(20000 + hash % 10000);
+}
+
 Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   host::HostOptions host_options;
   host_options.out_dir = out_dir_;
@@ -110,8 +122,11 @@ bool Session::picture(const std::string& file_name) {
 bool Session::start_service(bool stored) {
   if (started_) return false;
   if (!service_)
+    // Seeded, and on a port of the run's own, so that a scenario's sign-in codes and the
+    // approval page's address, and with them its pictures, are the same on every run.
     service_ =
-        std::make_unique<host::LocalService>(stored ? fs::path(out_dir_) / "Service" : fs::path());
+        std::make_unique<host::LocalService>(stored ? fs::path(out_dir_) / "Service" : fs::path(),
+                                             kServiceSeed, ServicePortOf(out_dir_));
   host_->prefs.set(host::kServerPreference, Value(service_->url()));
   return true;
 }

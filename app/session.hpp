@@ -2,6 +2,7 @@
 // One session of the game on the reference host: the host, the system on it, the frame loop,
 // and what the session leaves in its output folder.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@ struct SessionOptions {
   std::string save_dir_or_default() const;
   std::string songs_dir_or_default() const;
 };
+
+// The port the local test service of a run with that output folder asks for: the same for the
+// same folder's name, so that its address on screen is too.
+unsigned short ServicePortOf(const std::string& out_dir);
 
 class Session {
  public:
@@ -73,6 +78,8 @@ class Session {
   // service lives as long as the session. Stored: the service keeps its store in the output
   // folder's "Service/", so that a second run with that output folder finds the first's.
   bool start_service(bool stored = false);
+  // The seed of the service's codes and tokens.
+  static constexpr std::uint64_t kServiceSeed = 20261225;
   // ---- The songs
   // Plays a generated library of that many songs (host/generated_library.hpp) instead of the
   // songs folder: written into a fresh temporary folder that goes with the session, and the

@@ -229,7 +229,6 @@ void Host::start_reading_songs() {
 void Host::start_up_frame() {
   if (!reading_songs_.valid()) return;  // not started
   constexpr std::chrono::duration<double> kFrame(TickClock::kTickSeconds);
-  constexpr int kPictureFrames = 30;  // half a second
   const std::chrono::duration<double> reading = std::chrono::steady_clock::now() - reading_since_;
   if (!start_up_ && reading.count() >= options_.start_up_quiet_seconds) {
     start_up_ =
@@ -239,10 +238,6 @@ void Host::start_up_frame() {
   if (start_up_) {
     start_up_->show(song_progress_.read.load(std::memory_order_relaxed),
                     song_progress_.found.load(std::memory_order_relaxed));
-    if (++start_up_frames_ >= kPictureFrames && !start_up_pictured_) {
-      start_up_pictured_ = true;
-      screens.take_start_up_picture(StartUpScreen::kName);
-    }
   }
   if (reading_songs_.wait_for(kFrame) == std::future_status::ready) songs_read();
 }
@@ -261,9 +256,14 @@ void Host::songs_read() {
     }
   }
   if (start_up_) {
-    // Pictured as it goes, as it was last shown.
-    if (!start_up_pictured_) screens.take_start_up_picture(StartUpScreen::kName);
-    start_up_pictured_ = true;
+    // Pictured once every song is read, with the whole count, and only when it shows from the
+    // first frame: whether a quick start outlasts its quiet time depends on the machine, and its
+    // picture would shift the numbers of every later one.
+    if (options_.start_up_quiet_seconds <= 0) {
+      start_up_->show(song_progress_.read.load(std::memory_order_relaxed),
+                      song_progress_.found.load(std::memory_order_relaxed));
+      screens.take_start_up_picture(StartUpScreen::kName);
+    }
     screens.set_start_up_screen(nullptr);
     start_up_.reset();
   }

@@ -81,7 +81,7 @@ struct HostOptions {
   bool songs_off_frame_loop = false;
   std::string program_name = "Quorlavine";  // as the start-up screen names it
   // How long the songs may take before the start-up screen shows: a start that is ready sooner
-  // shows nothing.
+  // shows nothing. The screen is pictured, once every song is read, only when this is 0.
   double start_up_quiet_seconds = 0.1;
 };
 
@@ -227,8 +227,6 @@ class Host {
   bool songs_ready_ = false;
   std::chrono::steady_clock::time_point reading_since_;
   std::unique_ptr<StartUpScreen> start_up_;
-  int start_up_frames_ = 0;  // shown
-  bool start_up_pictured_ = false;
 };
 
 }  // namespace qlv::host

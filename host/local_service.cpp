@@ -629,18 +629,23 @@ void LocalService::Impl::write_store() const {
   WritePrivateFileAtomically(store_file, store.dump(2) + "\n");
 }
 
-LocalService::LocalService(std::filesystem::path folder) : impl_(std::make_unique<Impl>()) {
+LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint64_t> seed,
+                           unsigned short port)
+    : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
+  if (seed) impl.rng.seed(*seed);
   if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     impl.store_file = folder / "store.json";
     impl.read_store();
   }
-  const tcp::endpoint at(asio::ip::make_address("127.0.0.1"), 0);
-  impl.acceptor.open(at.protocol());
+  const auto address = asio::ip::make_address("127.0.0.1");
+  impl.acceptor.open(tcp::v4());
   impl.acceptor.set_option(asio::socket_base::reuse_address(true));
-  impl.acceptor.bind(at);
+  beast::error_code taken;
+  if (port == 0 || impl.acceptor.bind(tcp::endpoint(address, port), taken))
+    impl.acceptor.bind(tcp::endpoint(address, 0));
   impl.acceptor.listen();
   impl.port = impl.acceptor.local_endpoint().port();
   impl.add_routes(*this);

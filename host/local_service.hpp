@@ -62,7 +62,11 @@ class LocalService {
   // features, sessions, the configuration's features, sign-in passes) is read from its
   // "store.json" and written there after every change, so a second run finds the sessions of the
   // first; a store file that does not read is left as it is and the store stays in memory.
-  explicit LocalService(std::filesystem::path folder = {});
+  // The codes and tokens it makes are random, or, with a seed, the same on every run; with a
+  // port, it serves there when that port is free (a scenario's pictures show its sign-in codes
+  // and the approval page's address).
+  explicit LocalService(std::filesystem::path folder = {},
+                        std::optional<std::uint64_t> seed = std::nullopt, unsigned short port = 0);
   ~LocalService();
   LocalService(const LocalService&) = delete;
   LocalService& operator=(const LocalService&) = delete;

@@ -82,13 +82,24 @@ TEST(HostStart, TheStartUpScreenShowsTheCountsUntilEverySongIsReadAndIsPicturedO
   EXPECT_EQ(progress.found.load(), 600u);
   EXPECT_EQ(progress.read.load(), 600u);
   EXPECT_EQ(s.host->songs.last_load().folders, 600u);
-  // Shown from the first frame (no quiet time), pictured once, with its counts.
+  // Shown from the first frame (no quiet time), pictured once, with the whole count: the same
+  // picture however fast the machine reads.
   ASSERT_EQ(s.pictures, std::vector<std::string>{StartUpScreen::kName});
   EXPECT_TRUE(s.shown_counts[0].starts_with("Loading songs")) << s.shown_counts[0];
+  EXPECT_NE(s.shown_counts[0].find("600 / 600"), std::string::npos) << s.shown_counts[0];
   // Gone once the songs are read; the frames are the game's again.
   EXPECT_TRUE(s.host->screens.picture_trees().empty());
   s.host->frame();
   EXPECT_EQ(s.host->clock.ticks(), 1);
+}
+
+TEST(HostStart, AStartThatOutlastsItsQuietTimeShowsTheScreenButIsNotPictured) {
+  // Whether a start outlasts its quiet time depends on the machine: its picture would shift the
+  // numbers of every later one.
+  StartingHost s(300, 1e-9);
+  s.run_start();
+  EXPECT_TRUE(s.host->songs_ready());
+  EXPECT_TRUE(s.pictures.empty());
 }
 
 TEST(HostStart, AStartReadyWithinTheQuietTimeShowsNothing) {
