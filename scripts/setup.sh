@@ -21,6 +21,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-js
           fonts-wqy-microhei)
 # QR codes: the host makes them with libqrencode, and the tests read painted ones back with zbar.
 packages+=(libqrencode-dev libzbar-dev)
+# The approved pictures of the tests are kept in a few dozen colours (libimagequant).
+packages+=(libimagequant-dev)
 # The host's HTTP client (libcurl), its WebSocket client and the local test service (Boost.Beast).
 packages+=(libcurl4-openssl-dev libboost-dev)
 # The play links' song archives (zlib).

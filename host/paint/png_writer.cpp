@@ -29,7 +29,7 @@ void Flush(png_structp) {}
 bool Write(png_structp png, png_infop info, int width, int height, bool opaque, png_bytepp rows,
            std::string* out) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_write_fn(png, out, Append, Flush);
+  WritePngTo(png, out);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -82,6 +82,10 @@ bool Opaque(const unsigned char* pixels, int width, int height, int stride) {
 }
 
 }  // namespace
+
+void WritePngTo(png_struct_def* png, std::string* out) {
+  png_set_write_fn(png, out, Append, Flush);
+}
 
 bool EncodePng(const unsigned char* pixels, int width, int height, int stride, std::string& out) {
   out.clear();

@@ -6,7 +6,13 @@
 
 #include <string>
 
+struct png_struct_def;
+
 namespace qlv::host::paint {
+
+// Makes a libpng writer add what it encodes to `out` (its failure to grow ends the write with a
+// libpng error).
+void WritePngTo(png_struct_def* png, std::string* out);
 
 // The PNG file of a picture of `width` x `height` premultiplied ARGB pixels, rows `stride` bytes
 // apart; false (and `out` empty) when it cannot be encoded.
