@@ -124,7 +124,11 @@ SortMenuList StyleEntries(System& sys) {
     out.push_back(Entry(kChangeStyle, "Couple", !one));
     return out;
   }
-  if (!EnginePrefBool(sys, "Premium") && sys.svc.machine.coin_mode() == CoinMode::Pay) return out;
+  // Paying for each credit, a change of style is offered only with a premium on.
+  const Premium premium = sys.svc.machine.premium();
+  const bool premium_on =
+      premium == Premium::DoubleFor1Credit || premium == Premium::TwoPlayersFor1Credit;
+  if (!premium_on && sys.svc.machine.coin_mode() == CoinMode::Pay) return out;
   const Style* style = sys.svc.style.current_style();
   const std::string current = style ? WithoutEights(style->name) : std::string();
   auto add = [&out](const char* name) { out.push_back(Entry(kChangeStyle, name, true)); };

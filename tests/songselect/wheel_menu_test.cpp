@@ -162,6 +162,8 @@ TEST_F(WheelMenuTest, StyleEntriesFollowTheStyleAndThePlayers) {
     const char* style;
     bool two, solo;
     std::vector<std::string> names;
+    CoinMode coins = CoinMode::Home;
+    Premium premium = Premium::Off;
   };
   for (const Case& c : {
            Case{"single", "none", "single", false, true, {"Double", "Solo"}},
@@ -169,8 +171,28 @@ TEST_F(WheelMenuTest, StyleEntriesFollowTheStyleAndThePlayers) {
            Case{"auto alone", "auto", "single", false, false, {"Single", "Double"}},
            Case{"auto with two", "auto", "versus", true, false, {"Versus", "Routine", "Couple"}},
            Case{"versus offers none", "none", "versus", true, false, {}},
+           // Paying for each credit, a change of style is offered only with a premium.
+           Case{"pay", "none", "single", false, false, {}, CoinMode::Pay},
+           Case{"pay, double for one credit",
+                "none",
+                "single",
+                false,
+                false,
+                {"Double"},
+                CoinMode::Pay,
+                Premium::DoubleFor1Credit},
+           Case{"pay, two for one credit",
+                "none",
+                "double",
+                false,
+                false,
+                {"Single"},
+                CoinMode::Pay,
+                Premium::TwoPlayersFor1Credit},
        }) {
     SCOPED_TRACE(c.what);
+    host.prefs.set("CoinMode", std::string(EngineName(c.coins)));
+    host.prefs.set("Premium", std::string(EngineName(c.premium)));
     if (c.two)
       host.game.join_player(P2);
     else
