@@ -63,7 +63,7 @@ Json ScoreObject(System& sys, PlayerNumber pn, const std::string& guid) {
              {"Grade", WithoutPrefix(stats.grade, "Grade_")},
              {"Score", stats.score},
              {"PercentDP", stats.percent_dp},
-             {"SurviveSeconds", stats.life_remaining_seconds},
+             {"SurviveSeconds", stats.alive_seconds},
              {"MaxCombo", stats.max_combo},
              {"Modifiers", sys.svc.options.player_options_text(pn, ModsLevel::Preferred)},
              {"DateTime", stats.high_score_date},

@@ -42,6 +42,8 @@ struct ScoreFile : tests::ScreenTest {
     s.tap_note_scores[TapResult::Miss] = 3;
     s.radar_actual_holds = 4;
     s.radar_possible_holds = 6;
+    s.alive_seconds = 95.5;  // the whole song, outside a Survival course
+    s.life_remaining_seconds = 0;
   }
   void Open() {
     host.screens.set_new_screen("ScreenEvaluationStage");
@@ -74,6 +76,8 @@ TEST_F(ScoreFile, ARecordOfTheFinishedStageForAKeptProfileOnly) {
   EXPECT_EQ(score["Score"], 412);
   EXPECT_DOUBLE_EQ(score["PercentDP"].get<double>(), 0.9123);
   EXPECT_EQ(score["MaxCombo"], 77);
+  // The seconds the player stayed alive, not the time life meter's seconds left.
+  EXPECT_DOUBLE_EQ(score["SurviveSeconds"].get<double>(), 95.5);
   EXPECT_EQ(score["DateTime"], "2026-12-27 17:40:05");
   EXPECT_EQ(score["PlayerGuid"], "guid-one");
   EXPECT_EQ(score["Disqualified"], false);
