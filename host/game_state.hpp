@@ -122,6 +122,7 @@ class HostGameState : public Players,
     return course_mode_ && course_ ? &*course_ : nullptr;
   }
   void set_current_course(std::optional<Course> course) { course_ = std::move(course); }
+  void clear_current_course() override { course_.reset(); }
   // What each judgment gives a Survival course's clock: the current course's.
   const TimeGains& time_gains() const { return time_gains_; }
   void set_time_gains(const TimeGains& gains) { time_gains_ = gains; }

@@ -20,6 +20,8 @@ class SongSelection {
   virtual const Trail* current_trail(PlayerNumber pn) const = 0;
   // The course being played in course mode; null otherwise.
   virtual const Course* current_course() const { return nullptr; }
+  // Forgets the current course (a change of play mode picks anew).
+  virtual void clear_current_course() {}
   // In course mode, the trails the current course can be played with in the current style, one
   // a difficulty, easiest first; none outside course mode or when the course lists none.
   virtual std::vector<Trail> playable_trails() const { return {}; }

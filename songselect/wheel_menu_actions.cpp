@@ -82,7 +82,9 @@ void ChangeStyle(System& sys, scene::Actor& menu, const std::string& entry) {
 }
 
 void ChangePlayMode(System& sys, scene::Actor& menu, const std::string& entry) {
+  // The new mode picks anew: neither the song nor the course of the old one goes on.
   sys.svc.selection.set_current_song(nullptr);
+  sys.svc.selection.clear_current_course();
   sys.svc.style.change_play_mode(entry == "Nonstop" ? PlayMode::Nonstop : PlayMode::Regular);
   KeepMenuTimer(sys, menu);
   sys.svc.screens.go_to("ScreenReloadSSM");

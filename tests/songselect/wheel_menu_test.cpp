@@ -399,6 +399,20 @@ TEST_F(WheelMenuTest, ChangingTheStyleRebuildsSongSelection) {
   EXPECT_EQ(host.theme_prefs.get("PreferredStyle").to_plain_text(), "none");
 }
 
+TEST_F(WheelMenuTest, ChangingThePlayModeForgetsTheSongAndTheCourse) {
+  Open();
+  ASSERT_TRUE(host.game.change_play_mode(PlayMode::Nonstop));
+  Course course;
+  course.name = "Quorlavine Demo/Warm Up";
+  host.game.set_current_course(course);
+  ASSERT_NE(host.game.current_course(), nullptr);
+  OpenMenu();
+  ChooseMenuItem(sys, Menu(), FocusOf({"ChangePlayMode", "Nonstop"}), P1);
+  EXPECT_EQ(host.game.current_song(), nullptr);
+  EXPECT_EQ(host.game.current_course(), nullptr);
+  EXPECT_EQ(host.screens.next_screen_name(), "ScreenReloadSSM");
+}
+
 TEST(WheelMenuStyles, TheNewStyleInEachGame) {
   struct Case {
     const char *entry, *game;
