@@ -49,9 +49,11 @@ double PercentKept(double possible, double so_far, double actual) {
   return std::isfinite(kept) ? std::clamp(kept, 0.0, 100.0) : 100;
 }
 
-double PossibleExPoints(const ExCounts& c, const ExWeights& w) {
-  const int taps = c.W0 + c.W1 + c.W2 + c.W3 + c.W4 + c.W5 + c.Miss;
-  return taps * w.W0 + (c.Held + c.LetGo) * w.Held;
+ExCounts PerfectExCounts(const ExCounts& c) {
+  ExCounts perfect;
+  perfect.W0 = c.W0 + c.W1 + c.W2 + c.W3 + c.W4 + c.W5 + c.Miss;
+  perfect.Held = c.Held + c.LetGo;
+  return perfect;
 }
 
 double ExPercentLost(double best, double actual, double possible) {
@@ -159,8 +161,9 @@ std::unique_ptr<scene::Frame> SubtractiveScoring::Make(System& sys, PlayerNumber
     const ExCounts* counts = CurrentExCounts(sys, pn);
     const Value actual = p.get("ActualPoints"), possible = p.get("ActualPossible");
     if (!counts || !actual.is_number() || !possible.is_number()) return;
-    const double s = ExPercentLost(PossibleExPoints(*counts, sys.tl().ExWeights),
-                                   actual.as_number(), possible.as_number());
+    const ExCounts perfect = PerfectExCounts(*counts);
+    const double s = ExPercentLost(CalculateExScore(sys, pn, &perfect).points, actual.as_number(),
+                                   possible.as_number());
     if (s >= 0.0001) ShowPercent(*live->text, s);
   });
   root->on(GameplayMessages::ReplayReset, [live](scene::Actor&) {

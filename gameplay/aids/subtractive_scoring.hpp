@@ -22,9 +22,10 @@ class System;
 // The share of the chart's possible dance points still reachable, floored to the hundredth of
 // a percent: floor((P - (C - max(A, 0))) / P x 10000) / 100; 100 when nothing is possible.
 double PercentKept(double possible, double possible_so_far, double actual);
-// The best EX points the judgments so far could have given: every tap as a W0, every hold as
-// held, no mine hit.
-double PossibleExPoints(const ExCounts& counts, const ExWeights& weights);
+// The counts the judgments so far would have been at best: every tap a W0, every hold held, no
+// mine hit. Scored as the player's counts are (mines removed still count as hit), their earned
+// points are the best points so far.
+ExCounts PerfectExCounts(const ExCounts& counts);
 // The EX percent lost: 100 - floor((possible - lost) / possible x 10000) / 100; 0 when nothing
 // is possible.
 double ExPercentLost(double best_points, double actual_points, double actual_possible);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ex_score.hpp"
 #include "core/state_table.hpp"
 #include "gameplay/aids/error_bar.hpp"
 #include "gameplay/aids/measure_counter.hpp"
@@ -219,8 +220,22 @@ TEST(SubtractiveScoring, PercentKeptAndTheExPercentLost) {
   c.W1 = 1;
   c.Held = 1;
   c.LetGo = 1;
+  c.HitMine = 1;
+  const ExCounts perfect = PerfectExCounts(c);
+  EXPECT_EQ(perfect.W0, 10);
+  EXPECT_EQ(perfect.W1, 0);
+  EXPECT_EQ(perfect.Held, 2);
+  EXPECT_EQ(perfect.LetGo, 0);
+  EXPECT_EQ(perfect.HitMine, 0);
   const ExWeights w;
-  EXPECT_EQ(PossibleExPoints(c, w), 10 * 3.5 + 2);
+  const RadarValues chart{.taps_and_holds = 10, .holds = 2, .mines = 4};
+  EXPECT_EQ(ExScoreOf(perfect, chart, w, false).points, 10 * 3.5 + 2);
+  // A perfect play with the mines removed loses nothing: those mines count as hit in the best
+  // points too.
+  const ExScoreResult played = ExScoreOf(perfect, chart, w, true);
+  EXPECT_EQ(ExPercentLost(ExScoreOf(PerfectExCounts(perfect), chart, w, true).points, played.points,
+                          played.possible),
+            0);
   // One W1 outside W0 on a chart of 35 possible points: 0.5 lost.
   EXPECT_NEAR(ExPercentLost(35, 34.5, 35), 100 - std::floor(34.5 / 35 * 10000) / 100, 1e-9);
   EXPECT_EQ(ExPercentLost(3, 3, 0), 0);
