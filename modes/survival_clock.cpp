@@ -42,11 +42,12 @@ std::string GainText(double seconds) {
 }
 
 std::optional<Color> ChangeColor(const Value& params) {
+  // A score that names no result (none, or a name the engine does not have) judged nothing.
   const HoldResult hold = ParseHoldResult(TextField(params, "HoldNoteScore"));
-  if (!TextField(params, "HoldNoteScore").empty() && hold != HoldResult::None)
+  if (hold != HoldResult::None && hold != HoldResult::Other)
     return hold == HoldResult::Held ? Look::Colors.Green : kRed;
   const TapResult tap = ParseTapResult(TextField(params, "TapNoteScore"));
-  if (tap == TapResult::None) return std::nullopt;
+  if (tap == TapResult::None || tap == TapResult::Other) return std::nullopt;
   if (tap == TapResult::W1) return Look::Colors.Green;
   if (tap == TapResult::W2) return Look::Colors.Gold;
   return kRed;

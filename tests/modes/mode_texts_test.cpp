@@ -60,6 +60,10 @@ TEST(SurvivalClock, EachChangeTakesTheColourOfItsJudgment) {
       {"TapNoteScore_W1", "HoldNoteScore_LetGo", Survival::kRed},  // the hold decides
       {nullptr, nullptr, std::nullopt},                            // no judgment made it: not shown
       {"TapNoteScore_None", nullptr, std::nullopt},
+      // A score of no result the engine has judged nothing.
+      {"TapNoteScore_Bogus", nullptr, std::nullopt},
+      {"TapNoteScore_W2", "HoldNoteScore_Bogus", Look::Colors.Gold},
+      {nullptr, "HoldNoteScore_Bogus", std::nullopt},
   };
   for (const Case& c : cases) {
     Value params = Value::table(true);
