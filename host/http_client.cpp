@@ -26,7 +26,9 @@ bool IsLoopback(std::string_view host) {
   return host == "127.0.0.1" || host == "localhost";
 }
 
-HttpFailure FailureOf(CURLcode code, const char* detail) {
+// `reached`: a connection to the address was made, so whatever went wrong came from what
+// answered, not from the address.
+HttpFailure FailureOf(CURLcode code, const char* detail, bool reached) {
   using namespace http_failure;
   const char* kind = kUnknownError;
   switch (code) {
@@ -39,8 +41,12 @@ HttpFailure FailureOf(CURLcode code, const char* detail) {
       kind = kTimeout;
       break;
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
       kind = kUrlMalformed;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      // Said of an address of a scheme there is no transport for, and of an answer that has no
+      // status line (one HTTP/0.9 would allow).
+      kind = reached ? kMissingStatus : kUrlMalformed;
       break;
     case CURLE_SEND_ERROR:
       kind = kSendError;
@@ -352,7 +358,9 @@ void CurlHttpClient::run() {
         std::shared_ptr<Job> job = *it;
         running.erase(it);
         if (code != CURLE_OK) {
-          job->outcome.failure = FailureOf(code, job->error);
+          char* ip = nullptr;
+          curl_easy_getinfo(job->easy, CURLINFO_PRIMARY_IP, &ip);
+          job->outcome.failure = FailureOf(code, job->error, ip && *ip);
           if (job->too_large)
             job->outcome.failure =
                 HttpFailure{http_failure::kReadError, "The answer is too large."};

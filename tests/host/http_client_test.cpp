@@ -1,11 +1,16 @@
 #include "host/http_client.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "host/host.hpp"
 #include "host/local_service.hpp"
@@ -81,6 +86,47 @@ TEST_F(Http, EachTransportFailureIsNamed) {
     EXPECT_FALSE(got->failure->text.empty());
     EXPECT_EQ(got->status, 0);
   }
+}
+
+// A server on 127.0.0.1 that answers its first connection with `reply` and hangs up.
+struct RawServer {
+  explicit RawServer(std::string reply) {
+    listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), size), 0);
+    EXPECT_EQ(listen(listener, 1), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size);
+    port = ntohs(at.sin_port);
+    thread = std::thread([this, reply = std::move(reply)] {
+      const int client = accept(listener, nullptr, nullptr);
+      if (client < 0) return;
+      char request[4096];
+      (void)!recv(client, request, sizeof request, 0);
+      (void)!send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(client);
+    });
+  }
+  ~RawServer() {
+    shutdown(listener, SHUT_RDWR);
+    thread.join();
+    close(listener);
+  }
+  int listener = -1;
+  unsigned short port = 0;
+  std::thread thread;
+};
+
+TEST_F(Http, AReplyWithoutAStatusLineIsNamedAsSuch) {
+  // Not a malformed address: the address was reached, and what came back was no HTTP answer.
+  RawServer server("hello there\r\n\r\n");
+  std::optional<HttpOutcome> got =
+      fetch({.url = "http://127.0.0.1:" + std::to_string(server.port) + "/api/v1/me"});
+  ASSERT_TRUE(got);
+  ASSERT_TRUE(got->failure);
+  EXPECT_EQ(got->failure->kind, http_failure::kMissingStatus) << got->failure->text;
 }
 
 TEST_F(Http, OutcomesWaitForTheNetworkStep) {
