@@ -27,6 +27,7 @@
 #include "host/text_util.hpp"
 #include "look/rows_list.hpp"
 #include "platform/gameplay.hpp"
+#include "platform/json.hpp"
 #include "players/option_by_name.hpp"
 #include "stage/stage_sets.hpp"
 
@@ -560,11 +561,9 @@ bool IsSetup(const std::string& name) {
 }
 
 nlohmann::json ExpectedJson(const std::string& text) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const std::exception&) {
-    return text;
-  }
+  nlohmann::json value = ParseOutsideJson(text);
+  if (value.is_discarded()) return text;
+  return value;
 }
 
 // What the JSON holds at the pointer; null when nothing (an index too large for any integer

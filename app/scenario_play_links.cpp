@@ -58,7 +58,7 @@ std::string PlayLinkCommandProblem(const std::string& name, const std::vector<st
   if (name == "embed") {
     if (a.size() == 1 && (a[0] == "play" || a[0] == "replay" || a[0] == "off")) return "";
     if (a.size() == 3 && (a[0] == "options" || a[0] == "force") && Side(a[1])) {
-      const auto json = nlohmann::json::parse(PageJson(a[2]), nullptr, false);
+      const auto json = ParseOutsideJson(PageJson(a[2]));
       return json.is_discarded() ? "embed " + a[0] + " needs JSON: " + a[2] : "";
     }
     return "embed needs play, replay, off, options P1|P2 JSON or force P1|P2 JSON";

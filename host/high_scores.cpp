@@ -97,7 +97,7 @@ HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
   if (!text) {
     why = "it cannot be read";
   } else {
-    const Json json = Json::parse(*text, nullptr, false);
+    const Json json = ParseOutsideJson(*text);
     if (json.is_discarded()) {
       why = "it is not JSON";
     } else if (!json.is_object() || !json.contains("Charts") || !json["Charts"].is_array()) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/http_client.hpp"
+#include "platform/json.hpp"
 #include "platform/messages.hpp"
 
 namespace qlv::host {
@@ -92,7 +93,7 @@ void HostMultiplayer::heard(const SocketItem& item) {
 
 // The room's answers are untrusted: anything but an event object of a known type is ignored.
 void HostMultiplayer::event(const std::string& text) {
-  const json e = json::parse(text, nullptr, false);
+  const json e = ParseOutsideJson(text);
   if (!e.is_object() || !e.contains("data") || !e["data"].is_object()) return;
   const std::string type = TextOf(e, "type");
   const json& data = e["data"];

@@ -434,7 +434,7 @@ void HostOnlineClient::read_kept() {
   std::ifstream in(*path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const json kept = json::parse(text.str(), nullptr, false);
+  const json kept = ParseOutsideJson(text.str());
   if (!kept.is_object() || !kept.contains("profiles") || !kept["profiles"].is_object()) {
     kept_broken_ = true;
     return;

@@ -14,6 +14,7 @@
 #include "host/song_library.hpp"
 #include "host/zip_archive.hpp"
 #include "platform/engine.hpp"
+#include "platform/json.hpp"
 #include "platform/messages.hpp"
 
 namespace qlv::host {
@@ -236,7 +237,7 @@ void HostPlayLinks::answered(const HttpOutcome& o) {
   if (!link_) return;
   if (o.failure) return refuse("unreachable");
   if (o.status == 429) return refuse("rate_limited");
-  const json body = json::parse(o.body, nullptr, false);
+  const json body = ParseOutsideJson(o.body);
   const bool ok = body.is_object() && body.value("success", false) == true;
   if (o.status == 404 || (!ok && body.is_object() && body["error"].is_object() &&
                           body["error"].value("code", "") == "NOT_FOUND")) {

@@ -50,7 +50,7 @@ void Heard(System& sys, const std::string& token, const Record& record, const So
     return;
   }
   if (item.kind != SocketItemKind::Message) return;
-  const json event = json::parse(item.text, nullptr, false);
+  const json event = ParseOutsideJson(item.text);
   if (!event.is_object()) return;
   const auto type = event.find("type");
   if (type == event.end() || !type->is_string()) return;

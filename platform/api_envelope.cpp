@@ -1,5 +1,7 @@
 #include "platform/api_envelope.hpp"
 
+#include "platform/json.hpp"
+
 namespace qlv {
 
 ApiAnswer ReadEnvelope(const HttpOutcome& outcome) {
@@ -19,7 +21,7 @@ ApiAnswer ReadEnvelope(const HttpOutcome& outcome) {
     a.ok = a.not_modified = true;
     return a;
   }
-  const json body = json::parse(outcome.body, nullptr, false);
+  const json body = ParseOutsideJson(outcome.body);
   if (!body.is_object()) {
     a.error = ApiError{kBadResponse, "Quorlavine sent an answer the game did not understand.",
                        std::nullopt};

@@ -98,4 +98,23 @@ void FromJson(const Json& j, Value& out, const std::string&) {
   out = ValueFromJson(j);
 }
 
+Json ParseOutsideJson(std::string_view text, std::string* why) {
+  bool too_deep = false;
+  // A value begun deeper than the limit is not kept (nor anything in it), and the text is
+  // refused; the reading goes on without building it, to its end.
+  const Json::parser_callback_t keep = [&too_deep](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxJsonDepth)
+      too_deep = true;
+    return !too_deep;
+  };
+  Json value = Json::parse(text.begin(), text.end(), keep, /*allow_exceptions=*/false);
+  if (too_deep) {
+    if (why) *why = "it nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    return Json(Json::value_t::discarded);
+  }
+  if (value.is_discarded() && why) *why = "it is not JSON";
+  return value;
+}
+
 }  // namespace qlv

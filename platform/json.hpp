@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -29,6 +30,16 @@ Json ToJson(const Value& v);
 // null is nil; an array is a table's array part; an object a table of keyed fields (marked as a
 // map, so that it is written back as {}).
 Value ValueFromJson(const Json& j);
+
+// The deepest nesting of arrays and objects a JSON text read from outside may have: deeper
+// answers are refused, so that nothing that walks a value read from outside (a copy, a
+// conversion to `Value`) goes deeper than this.
+inline constexpr int kMaxJsonDepth = 64;
+// A JSON text read from outside (network answers and frames, saved files, archives' manifests):
+// its value, or a discarded value (`is_discarded()`) when it is not JSON or nests deeper than
+// `kMaxJsonDepth`, and then `why` (when given) says which. The text is read without recursion,
+// and a text too deep is never built.
+Json ParseOutsideJson(std::string_view text, std::string* why = nullptr);
 
 // A JSON text that does not fit the type it is read into.
 class JsonReadError : public std::runtime_error {

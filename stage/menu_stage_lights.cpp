@@ -211,7 +211,7 @@ void AddLaser(const MenuStageBuild& b, double x, double y, double width, double 
 
 std::vector<CrowdPoint> ParseStageHands(std::string_view text, bool portrait) {
   std::vector<CrowdPoint> out;
-  const Json table = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const Json table = ParseOutsideJson(text);
   const char* shape = portrait ? "portrait" : "landscape";
   if (!table.is_object() || !table.contains(shape) || !table[shape].is_array()) return out;
   for (const Json& p : table[shape]) {

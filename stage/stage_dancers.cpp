@@ -25,7 +25,7 @@ const char* MoodName(int mode) {
 
 std::vector<DanceLoop> ParseDanceLoops(std::string_view text) {
   std::vector<DanceLoop> out;
-  const Json list = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const Json list = ParseOutsideJson(text);
   if (!list.is_array()) return out;
   for (const Json& e : list) {
     if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;

@@ -111,7 +111,7 @@ StageSetLayout LayoutOf(const StageSetEntry& set) {
 
 std::vector<CrowdPose> ParseCrowdHands(std::string_view text) {
   std::vector<CrowdPose> out;
-  const Json list = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const Json list = ParseOutsideJson(text);
   if (!list.is_array()) return out;
   const auto hand = [](const Json& e, const char* key) {
     CrowdHand h;

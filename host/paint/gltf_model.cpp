@@ -1,5 +1,7 @@
 #include "host/paint/gltf_model.hpp"
 
+#include "platform/json.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -129,7 +131,7 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
   if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json doc = ParseOutsideJson(text.str());
   if (!doc.is_object()) return std::nullopt;
   const std::string folder = real_path.substr(0, real_path.find_last_of('/') + 1);
   std::vector<std::string> buffers;

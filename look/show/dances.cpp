@@ -15,7 +15,7 @@ struct DanceList {
 
 std::vector<DanceSheet> ParseDanceList(std::string_view text, std::vector<std::string>* problems) {
   std::vector<DanceSheet> out;
-  const Json list = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const Json list = ParseOutsideJson(text);
   if (!list.is_array()) {
     if (problems) problems->push_back("is no list of dances");
     return out;

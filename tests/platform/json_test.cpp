@@ -1,5 +1,7 @@
 #include "platform/json.hpp"
 
+#include "platform/api_envelope.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,4 +93,32 @@ TEST(RecordJson, OneFieldListWritesAndReads) {
 }
 
 }  // namespace
+// `n` arrays, one inside the other.
+std::string Nested(int n) {
+  return std::string(static_cast<std::size_t>(n), '[') +
+         std::string(static_cast<std::size_t>(n), ']');
+}
+
+TEST(OutsideJson, ATextNestedDeeperThanTheLimitIsRefusedWithoutBeingBuilt) {
+  std::string why;
+  EXPECT_EQ(ParseOutsideJson(R"({"a": [1, {"b": null}]})", &why),
+            Json::parse(R"({"a": [1, {"b": null}]})"));
+  EXPECT_FALSE(ParseOutsideJson(Nested(kMaxJsonDepth)).is_discarded());
+  EXPECT_TRUE(ParseOutsideJson(Nested(kMaxJsonDepth + 1), &why).is_discarded());
+  EXPECT_NE(why.find("deeper than 64"), std::string::npos) << why;
+  // An answer of a few hundred kilobytes nested 150,000 deep, as a hostile service might send:
+  // refused at once, and neither the reading nor a walk of its value runs out of stack.
+  const std::string hostile = "{\"success\":true,\"data\":" + Nested(150000) + "}";
+  const Json refused = ParseOutsideJson(hostile, &why);
+  EXPECT_TRUE(refused.is_discarded());
+  EXPECT_TRUE(ParseOutsideJson("{\"a\": ", &why).is_discarded());
+  EXPECT_EQ(why, "it is not JSON");
+  HttpOutcome answer;
+  answer.status = 200;
+  answer.body = hostile;
+  const ApiAnswer read = ReadEnvelope(answer);
+  EXPECT_FALSE(read.ok);
+  ASSERT_TRUE(read.error);
+}
+
 }  // namespace qlv
