@@ -30,6 +30,7 @@
 #include "platform/json.hpp"
 #include "players/option_by_name.hpp"
 #include "stage/stage_sets.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv::app {
 
@@ -599,10 +600,10 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
     if (found != a[1]) return "expected " + a[0] + " signed in as " + a[1] + ", found " + found;
     return std::nullopt;
   }
-  host::LocalService* service = session.service();
+  tests::LocalService* service = session.service();
   if (!service) return "no service: service start comes first";
   if (c.name == "service account") {
-    host::LocalService::Account account{a[0], a.size() > 1 ? a[1] : std::string(), {}};
+    tests::LocalService::Account account{a[0], a.size() > 1 ? a[1] : std::string(), {}};
     account.features = nlohmann::json::object();
     if (a.size() > 2)
       for (const std::string& key : host::SplitNames(a[2]))

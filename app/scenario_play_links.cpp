@@ -7,9 +7,9 @@
 #include "app/scenario.hpp"
 #include "app/session.hpp"
 #include "host/host.hpp"
-#include "host/local_service.hpp"
 #include "host/zip_archive.hpp"
 #include "platform/json.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv::app {
 namespace {
@@ -78,11 +78,11 @@ std::optional<std::string> PlayLinkScenario::run(const Command& c, Session& sess
       host.playlinks.open(a[1]);
       return std::nullopt;
     }
-    host::LocalService* service = session.service();
+    tests::LocalService* service = session.service();
     if (!service) return "playlinks (or service start) must come first";
     const Song* song = host.songs.find(a[2]);
     if (!song) return "no song " + a[2];
-    host::LocalService::PlayLink link;
+    tests::LocalService::PlayLink link;
     link.id = a[1];
     link.title = song->title;
     link.subtitle = song->subtitle;

@@ -16,10 +16,6 @@
 #include <string>
 #include <vector>
 
-namespace qlv::host {
-class LocalService;
-}
-
 namespace qlv::app {
 
 struct Command;

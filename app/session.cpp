@@ -11,6 +11,7 @@
 #include "host/atomic_file.hpp"
 #include "host/generated_library.hpp"
 #include "look/show/show.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv::app {
 
@@ -125,8 +126,8 @@ bool Session::start_service(bool stored) {
     // Seeded, and on a port of the run's own, so that a scenario's sign-in codes and the
     // approval page's address, and with them its pictures, are the same on every run.
     service_ =
-        std::make_unique<host::LocalService>(stored ? fs::path(out_dir_) / "Service" : fs::path(),
-                                             kServiceSeed, ServicePortOf(out_dir_));
+        std::make_unique<tests::LocalService>(stored ? fs::path(out_dir_) / "Service" : fs::path(),
+                                              kServiceSeed, ServicePortOf(out_dir_));
   host_->prefs.set(host::kServerPreference, Value(service_->url()));
   return true;
 }

@@ -10,8 +10,11 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
-#include "host/local_service.hpp"
 #include "host/paint/painter.hpp"
+
+namespace qlv::tests {
+class LocalService;
+}
 
 namespace qlv::app {
 
@@ -88,12 +91,12 @@ class Session {
   bool use_generated_songs(std::size_t count);
 
   // The local test service, or null before start_service.
-  host::LocalService* service() { return service_.get(); }
+  tests::LocalService* service() { return service_.get(); }
 
  private:
   std::string out_dir_;
   // Before the host, so that it goes after the host's transfers and sockets.
-  std::unique_ptr<host::LocalService> service_;
+  std::unique_ptr<tests::LocalService> service_;
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<System> system_;
   std::vector<std::string> flow_lines_;

@@ -19,13 +19,13 @@
 #include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "host/host.hpp"
-#include "host/local_service.hpp"
 #include "online/accounts.hpp"
 #include "online/realtime.hpp"
 #include "online/requests.hpp"
 #include "online/ticker.hpp"
 #include "scene/frame.hpp"
 #include "scene/scene.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ using qlv::PlayerNumber;
 constexpr double kFrame = 1.0 / 60;
 
 struct Machine {
-  qlv::host::LocalService service;  // outlives the host's transfers and sockets
+  qlv::tests::LocalService service;  // outlives the host's transfers and sockets
   qlv::host::Host host;
   std::unique_ptr<qlv::System> sys;
   std::unique_ptr<qlv::scene::Scene> scene;

@@ -13,13 +13,14 @@
 #include <thread>
 
 #include "host/host.hpp"
-#include "host/local_service.hpp"
 #include "tests/network_wait.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv::host {
 namespace {
 
 using nlohmann::json;
+using tests::LocalService;
 using tests::PumpUntil;
 
 // A port nothing listens on: the one a service had before it stopped.

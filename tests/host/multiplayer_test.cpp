@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "host/local_service.hpp"
 #include "host/message_bus.hpp"
 #include "host/websocket_client.hpp"
 #include "tests/network_wait.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv::host {
 namespace {
 
 using nlohmann::json;
+using tests::LocalService;
 
 struct Rooms : ::testing::Test {
   LocalService service;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/system.hpp"
-#include "host/local_service.hpp"
 #include "online/accounts.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/realtime.hpp"
@@ -18,6 +17,7 @@
 #include "platform/multiplayer.hpp"
 #include "players/online_client.hpp"
 #include "tests/online/service_fixture.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv {
 namespace {
@@ -68,14 +68,14 @@ struct Online : tests::OnlineTest {
 TEST_F(Online, ACodeIsApprovedDeniedOrLetExpire) {
   const struct {
     const char* name;
-    bool (*phone)(host::LocalService&, const std::string& code);
+    bool (*phone)(tests::LocalService&, const std::string& code);
     std::optional<std::string> failed;
   } cases[] = {
-      {"approve", [](host::LocalService& s, const std::string& c) { return s.approve(c, "anna"); },
+      {"approve", [](tests::LocalService& s, const std::string& c) { return s.approve(c, "anna"); },
        std::nullopt},
-      {"deny", [](host::LocalService& s, const std::string& c) { return s.deny(c); },
+      {"deny", [](tests::LocalService& s, const std::string& c) { return s.deny(c); },
        "The sign-in was declined."},
-      {"expire", [](host::LocalService& s, const std::string& c) { return s.expire(c); },
+      {"expire", [](tests::LocalService& s, const std::string& c) { return s.expire(c); },
        "The code expired. Try again."},
   };
   for (const auto& c : cases) {
@@ -244,7 +244,7 @@ TEST_F(Online, AnInvalidSessionSignsOutOnlyTheAccountWhoseTokenWasSent) {
 TEST_F(Online, RequestsReportEachFailureByItsCode) {
   unsigned short closed = 0;
   {
-    host::LocalService gone;
+    tests::LocalService gone;
     closed = gone.port();
   }
   service.set_fault("slow", {.delay_seconds = 3});

@@ -8,15 +8,15 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/later_subsystems.hpp"
-#include "host/local_service.hpp"
 #include "players/online_client.hpp"
 #include "tests/network_wait.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv::tests {
 
 struct ServiceHolder {
-  host::LocalService service;
+  LocalService service;
   ServiceHolder() {
     service.add_account({"anna", "Anna", {{"score_submit", true}}});
     service.add_account({"bo", "", nlohmann::json::object()});

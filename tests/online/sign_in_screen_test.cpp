@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/system.hpp"
-#include "host/local_service.hpp"
 #include "host/online_client.hpp"
 #include "host/paint/painter.hpp"
 #include "look/look.hpp"
@@ -21,6 +20,7 @@
 #include "scene/text.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/qr_decode.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace qlv {
 namespace {

@@ -27,7 +27,7 @@ struct PassFlow : tests::OnlineTest {
   void add_link() {
     const Song* song = host.songs.find(kSong);
     ASSERT_NE(song, nullptr);
-    host::LocalService::PlayLink link;
+    tests::LocalService::PlayLink link;
     link.id = "night-drive";
     link.title = song->title;
     link.artist = song->artist;

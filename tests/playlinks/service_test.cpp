@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kSong = "Quorlavine Demo/Night Drive";
 
 struct LinkService : tests::OnlineTest {
-  using Link = host::LocalService::PlayLink;
+  using Link = tests::LocalService::PlayLink;
   // A link to the demo song: as the device has it, or (own false) as an archive to download.
   Link link(const std::string& id, bool own = true) {
     const Song* song = host.songs.find(kSong);

@@ -8,6 +8,9 @@
 // Every answer is the API's envelope {success, data, meta, error {code, message, details}}.
 // Endpoints are routes by method and path under "/api/v1/"; later subsystems add theirs with
 // `route`.
+//
+// A test tool: its library (qlv_local_service) is linked by the tests, the benchmarks and the
+// scenario runner; the host's library carries no server.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace qlv::host {
+namespace qlv::tests {
 
 class LocalService {
  public:
@@ -160,4 +163,4 @@ class LocalService {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace qlv::host
+}  // namespace qlv::tests

@@ -1,4 +1,4 @@
-#include "host/local_service.hpp"
+#include "tests/support/local_service.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include "tests/network_wait.hpp"
 #include "tests/temp_folder.hpp"
 
-namespace qlv::host {
+namespace qlv::tests {
 namespace {
 
+using host::Host;
 using nlohmann::json;
-using tests::PumpUntil;
 
 struct Service : ::testing::Test {
   Host host;
@@ -201,7 +201,7 @@ TEST_F(Realtime, AnInvalidTokenOrAddressNeverOpens) {
 // confirmed), the configuration and the passes of the first; a store file that does not read
 // is never written over.
 TEST(StoredService, ASecondRunFindsTheFirstRunsStore) {
-  tests::TempFolder folder;
+  TempFolder folder;
   std::string token;
   {
     LocalService first(folder.path());
@@ -227,7 +227,7 @@ TEST(StoredService, ASecondRunFindsTheFirstRunsStore) {
 }
 
 TEST(StoredService, AStoreThatDoesNotReadIsLeftAsItIs) {
-  tests::TempFolder folder;
+  TempFolder folder;
   const std::filesystem::path file = folder.path() / "store.json";
   { std::ofstream(file) << "{\"accounts\": 3}"; }
   {
@@ -240,4 +240,4 @@ TEST(StoredService, AStoreThatDoesNotReadIsLeftAsItIs) {
 }
 
 }  // namespace
-}  // namespace qlv::host
+}  // namespace qlv::tests

@@ -1,4 +1,4 @@
-#include "host/local_service.hpp"
+#include "tests/support/local_service.hpp"
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -18,7 +18,7 @@
 
 #include "host/atomic_file.hpp"
 
-namespace qlv::host {
+namespace qlv::tests {
 namespace {
 
 namespace asio = boost::asio;
@@ -626,7 +626,7 @@ void LocalService::Impl::write_store() const {
   for (const auto& [token, session] : sessions)
     store["sessions"][token] = json{{"username", session.username}, {"keep", session.keep}};
   for (const auto& [pass, username] : passes) store["passes"][pass] = username;
-  WritePrivateFileAtomically(store_file, store.dump(2) + "\n");
+  host::WritePrivateFileAtomically(store_file, store.dump(2) + "\n");
 }
 
 LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint64_t> seed,
@@ -870,4 +870,4 @@ LocalService::Answer LocalService::Fail(int status, const std::string& code,
   return {status, json{{"success", false}, {"data", nullptr}, {"error", std::move(error)}}};
 }
 
-}  // namespace qlv::host
+}  // namespace qlv::tests
