@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "host/atomic_file.hpp"
+#include "platform/json.hpp"
 
 namespace qlv::tests {
 namespace {
@@ -486,7 +487,7 @@ void LocalService::Impl::add_play_link_routes() {
     return answer;
   };
   routes[{"POST", "play/passes/redeem"}] = [this](const Request& r) {
-    const json body = json::parse(r.body, nullptr, false);
+    const json body = ParseOutsideJson(r.body);
     if (!body.is_object() || !body.value("pass", json()).is_string() ||
         !body.value("user_code", json()).is_string())
       return Fail(400, "BAD_REQUEST", "A pass and a code are needed.");
@@ -522,7 +523,7 @@ void LocalService::Impl::add_routes(LocalService& service) {
   };
   // Device sign-in: a code for the phone, then the game's polls until it is approved.
   routes[{"POST", "auth/device"}] = [this](const Request& r) {
-    const json body = json::parse(r.body, nullptr, false);
+    const json body = ParseOutsideJson(r.body);
     DeviceCode code;
     code.user_code =
         RandomText(rng, 4, "BCDFGHJKLMNPQRSTVWXZ") + "-" + RandomText(rng, 4, "23456789");
@@ -538,7 +539,7 @@ void LocalService::Impl::add_routes(LocalService& service) {
                    {"interval", 1}});
   };
   routes[{"POST", "auth/device/token"}] = [this](const Request& r) {
-    const json body = json::parse(r.body, nullptr, false);
+    const json body = ParseOutsideJson(r.body);
     const std::string device =
         body.is_object() && body.contains("device_code") && body["device_code"].is_string()
             ? body["device_code"].get<std::string>()
@@ -591,7 +592,7 @@ void LocalService::Impl::read_store() {
   if (!std::filesystem::exists(store_file, ec)) return;
   std::ifstream in(store_file, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const json store = json::parse(text, nullptr, false);
+  const json store = ParseOutsideJson(text);
   const auto table = [&](const char* key) {
     return store.is_object() && store.contains(key) && store[key].is_object();
   };
