@@ -53,7 +53,7 @@ struct CardScreen {
   scene::Text* hint = nullptr;
   scene::Actor* ground = nullptr;
   std::vector<Subscription> holds;
-  scene::Timers* timers = nullptr;  // the screen's layer's own
+  scene::ActorRef layer;  // the screen's layer, on whose timers the pass's steps run
   // The card is read again every kRefreshSeconds, after the pass's steps due with it.
   scene::Timer refresh;
   bool refresh_due = false;
@@ -306,14 +306,15 @@ void PassStart(System& sys) {
   }
   s.pass = PassSignIn{};
   s.pass->number = ++s.passes;
-  if (!s.timers) return;
+  scene::Actor* layer = s.layer.get();
+  if (!layer) return;
   auto alive = AliveToken(sys);
-  s.pass->join = s.timers->after(0.1, [&sys, alive] {
+  s.pass->join = layer->timers().after(0.1, [&sys, alive] {
     if (alive.expired() || Screen(sys).leaving) return;
     if (!sys.svc.players.is_human_player(PlayerNumber::P1))
       sys.svc.players.join_player(PlayerNumber::P1);
   });
-  s.pass->begin = s.timers->after(0.2, [&sys, alive] {
+  s.pass->begin = layer->timers().after(0.2, [&sys, alive] {
     if (!alive.expired() && !Screen(sys).leaving) PassBegin(sys);
   });
 }
@@ -534,7 +535,7 @@ std::unique_ptr<scene::Frame> CardOverlay(System& sys) {
   hint.xy(w / 2, h - (IsPortraitScreen(sys) ? 24 : 18)).zoom(0.8).diffuse(Look::Colors.Violet);
   s.hint = &hint;
   auto alive = AliveToken(sys);
-  s.timers = &root->timers();
+  s.layer = root->ref();
   s.refresh = root->timers().every(kRefreshSeconds, [&sys] { Screen(sys).refresh_due = true; });
   s.refresh_due = false;
   root->set_update_function([&sys, alive](scene::Actor&, double) {
