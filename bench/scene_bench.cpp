@@ -1,6 +1,6 @@
 // One frame of a screen-sized tree: 1,000 display objects with running tweens, effects, timer
-// loops and update functions; and one text layout. Counts the heap allocations made during the
-// measured work (a replaced global operator new), which must be none in the steady state.
+// loops, timers and update functions; and one text layout. Counts the heap allocations made during
+// the measured work (a replaced global operator new), which must be none in the steady state.
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,8 @@ namespace {
 using namespace qlv::scene;
 
 // Ten rows of a hundred objects: quads, texts and sprites; every object tweens back and forth
-// in a command loop, every third has an effect, every fifth an update function.
+// in a command loop, every third has an effect, every fifth an update function, every seventh a
+// timer every six frames.
 struct Tree {
   FixedAdvanceFonts fonts{10, 20};
   Runtime runtime{&fonts};
@@ -42,6 +43,7 @@ struct Tree {
         if (i % 3 == 0) (i % 2 ? a->bob() : a->spin()).effectperiod(0.666);
         if (i % 5 == 0)
           a->set_update_function([](Actor& self, double dt) { self.addrotationz(dt * 10); });
+        if (i % 7 == 0) a->every(0.1, [](Actor& self) { self.addy(self.state().y > 0 ? -1 : 1); });
       }
     }
     // Past the first loop's end, so every queue and buffer has its steady size.

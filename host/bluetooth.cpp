@@ -1,6 +1,7 @@
 #include "host/bluetooth.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace qlv::host {
 
@@ -79,15 +80,15 @@ void HostBluetooth::Refresh() {
 void HostBluetooth::Scan(int seconds) {
   count("Scan");
   if (!known_ || !status_.Powered || !permission_ || seconds <= 0) return;
-  scan_left_ = seconds;
-  scan_ran_ = 0;
+  scan_ = timers_.after(seconds, nullptr);
+  scan_finding_ = timers_.after(kFindSeconds, nullptr);
   changed();
 }
 
 void HostBluetooth::StopScan() {
   count("StopScan");
-  if (scan_left_ <= 0) return;
-  scan_left_ = 0;
+  if (!IsScanning()) return;
+  scan_.cancel();
   changed();
 }
 
@@ -111,13 +112,12 @@ void HostBluetooth::Pair(const std::string& address) {
   if (abilities_.PairsInBackground) {
     status_.PairAddress = address;
     status_.PairAnswer = "pairing";
-    asked_left_ = kPairSeconds;
+    asked_ = timers_.after(kPairSeconds, [this] { answer_asked(); });
     return done("asked", k, true);
   }
   k->device.Pairing = true;
   busy_ = "Pairing " + Called(k->device);
-  job_ = Job{"pair", address, kPairSeconds};
-  changed();
+  start(Job{"pair", address}, kPairSeconds);
 }
 
 void HostBluetooth::StopPairing() {
@@ -126,6 +126,7 @@ void HostBluetooth::StopPairing() {
   Known* k = find(job_->address);
   if (k) k->device.Pairing = false;
   job_.reset();
+  job_done_.cancel();
   busy_.clear();
   done("pair", k, false, "It wasn't paired: the pairing was stopped");
 }
@@ -136,8 +137,7 @@ void HostBluetooth::Connect(const std::string& address) {
   if (!k || !k->device.Paired) return done("connect", k, false, "It isn't paired");
   if (!k->in_range) return done("connect", k, false, "It isn't switched on or nearby");
   busy_ = "Connecting " + Called(k->device);
-  job_ = Job{"connect", address, kConnectSeconds};
-  changed();
+  start(Job{"connect", address}, kConnectSeconds);
 }
 
 void HostBluetooth::Disconnect(const std::string& address) {
@@ -156,7 +156,14 @@ void HostBluetooth::Forget(const std::string& address) {
   done("forget", k, true);
 }
 
-void HostBluetooth::finish(const Job& job) {
+void HostBluetooth::start(Job job, double seconds) {
+  job_ = std::move(job);
+  job_done_ = timers_.after(seconds, [this] { finish(); });
+  changed();
+}
+
+void HostBluetooth::finish() {
+  const Job job = *std::exchange(job_, std::nullopt);
   busy_.clear();
   Known* k = find(job.address);
   const bool here = k && k->in_range && status_.Powered;
@@ -180,27 +187,15 @@ void HostBluetooth::answer_asked() {
 }
 
 void HostBluetooth::advance(double dt) {
-  if (scan_left_ > 0) {
-    scan_left_ -= dt;
-    scan_ran_ += dt;
-    bool found = false;
-    if (scan_ran_ >= kFindSeconds)
-      for (Known& k : world_)
-        if (k.in_range && !k.found) k.found = found = true;
-    if (found || scan_left_ <= 0) changed();
-  }
-  if (job_) {
-    job_->left -= dt;
-    if (job_->left <= 0) {
-      const Job job = *job_;
-      job_.reset();
-      finish(job);
-    }
-  }
-  if (asked_left_ >= 0) {
-    asked_left_ -= dt;
-    if (asked_left_ < 0) answer_asked();
-  }
+  const bool scanning = IsScanning();
+  timers_.advance(dt);
+  if (!scanning) return;
+  // A second into the scan, and every frame after while it lasts, what is in range is found.
+  bool found = false;
+  if (!scan_finding_.waiting())
+    for (Known& k : world_)
+      if (k.in_range && !k.found) k.found = found = true;
+  if (found || !IsScanning()) changed();
 }
 
 void HostBluetooth::add_device(const BluetoothDevice& device) {
@@ -274,7 +269,7 @@ void HostBluetooth::set_adapter(bool on) {
 void HostBluetooth::set_powered(bool on) {
   status_.Powered = on && status_.Adapter && !status_.Blocked;
   if (!status_.Powered) {
-    scan_left_ = 0;
+    scan_.cancel();
     for (Known& k : world_) k.device.Connected = false;
   }
   changed();

@@ -13,6 +13,7 @@
 
 #include "host/scripted_device.hpp"
 #include "platform/bluetooth.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::host {
 
@@ -37,7 +38,7 @@ class HostBluetooth : public Bluetooth, public ScriptedDevice {
   std::optional<BluetoothResult> GetLastResult() const override { return result_; }
   std::string GetError() const override { return error_; }
   std::vector<GameControllerEntry> GetGameControllers() const override;
-  bool IsScanning() const override { return scan_left_ > 0; }
+  bool IsScanning() const override { return scan_.waiting(); }
   void Scan(int seconds) override;
   void StopScan() override;
   void SetPower(bool on) override;
@@ -81,11 +82,11 @@ class HostBluetooth : public Bluetooth, public ScriptedDevice {
   };
   struct Job {
     std::string action, address;
-    double left = 0;
   };
   Known* find(const std::string& address);
   const Known* find(const std::string& address) const;
-  void finish(const Job& job);
+  void start(Job job, double seconds);
+  void finish();
   void done(const std::string& action, const Known* k, bool ok, std::string error = {});
   void answer_asked();
 
@@ -111,7 +112,10 @@ class HostBluetooth : public Bluetooth, public ScriptedDevice {
   std::vector<GameControllerEntry> controllers_;
   std::optional<BluetoothResult> result_;
   std::optional<Job> job_;
-  double scan_left_ = 0, scan_ran_ = 0, asked_left_ = -1;
+  // On the frame loop's time: the scan's end and its first second, the job's end, and the
+  // system's answer to a pairing handed to it.
+  scene::Timers timers_;
+  scene::Timer scan_, scan_finding_, job_done_, asked_;
   std::string pair_answer_ = "paired";
 };
 

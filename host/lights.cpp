@@ -104,14 +104,12 @@ void HostLights::LightboxJoinWifi(const std::string& network, const std::string&
   if (lightbox_.Link != "usb") return;
   joining_ = network;
   lightbox_.Wifi = "joining";
-  join_left_ = kJoinSeconds;
+  join_ = timers_.after(
+      kJoinSeconds, [this] { lightbox_.Wifi = lightbox_joins_ ? "joined " + joining_ : "failed"; });
 }
 
 void HostLights::advance(double dt) {
-  if (join_left_ < 0) return;
-  join_left_ -= dt;
-  if (join_left_ >= 0) return;
-  lightbox_.Wifi = lightbox_joins_ ? "joined " + joining_ : "failed";
+  timers_.advance(dt);
 }
 
 void HostLights::set_lightbox_link(const std::string& link, const std::string& where) {

@@ -11,6 +11,7 @@
 
 #include "platform/clock.hpp"
 #include "platform/lights.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::host {
 
@@ -65,7 +66,8 @@ class HostLights : public Lights {
   bool has_lightboxes_ = true, lightbox_joins_ = true;
   LightboxStatus lightbox_;
   std::string joining_;
-  double join_left_ = -1;
+  scene::Timers timers_;  // the frame loop's time
+  scene::Timer join_;
   std::map<std::string, int> lightbox_calls_;
 
   const Clock& clock_;

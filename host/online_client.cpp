@@ -14,6 +14,8 @@
 #include "platform/players.hpp"
 #include "platform/preferences.hpp"
 #include "platform/profiles.hpp"
+#include "scene/time.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::host {
 namespace {
@@ -45,7 +47,12 @@ struct HostOnlineClient::Link {
   std::optional<std::string> token;
   std::string device_code;
   bool keep = false;
-  double poll_in = 0, interval = 1;
+  // Counted while the sign-in waits for its code to be entered: the time since the code came
+  // (its seconds left are derived from it) and the wait before the next poll.
+  scene::Timers waiting_time;
+  scene::Timer poll_wait;
+  double expires_in = 0, interval = 1;
+  scene::TimeUnits code_came = 0;
   bool polling = false;
   bool confirming = false;
   int generation = 0;  // a new start or an end makes older answers stale
@@ -188,9 +195,11 @@ void HostOnlineClient::begin(Link& link, bool keep) {
          link.state.Code = code;
          link.state.Url = url;
          link.state.QR = qr_ && !url.empty() ? qr_(url) : std::vector<std::string>{};
-         link.state.SecondsLeft = std::max(0.0, Number(a.data, "expires_in", 600));
+         link.expires_in = std::max(0.0, Number(a.data, "expires_in", 600));
+         link.state.SecondsLeft = link.expires_in;
+         link.code_came = link.waiting_time.now();
          link.interval = std::clamp(Number(a.data, "interval", 1), 0.25, 30.0);
-         link.poll_in = link.interval;
+         link.poll_wait = link.waiting_time.after(link.interval, nullptr);
          changed(link);
        });
 }
@@ -206,9 +215,10 @@ void HostOnlineClient::advance(double dt) {
     }
   auto step = [&](Link& link) {
     if (link.state.State != "waiting") return;
-    link.state.SecondsLeft = std::max(0.0, link.state.SecondsLeft - dt);
-    link.poll_in -= dt;
-    if (link.poll_in <= 0 && !link.polling) poll(link);
+    link.waiting_time.advance(dt);
+    link.state.SecondsLeft =
+        std::max(0.0, link.expires_in - scene::SecondsOf(link.waiting_time.now() - link.code_came));
+    if (!link.poll_wait.waiting() && !link.polling) poll(link);
   };
   for (auto& link : sides_) step(*link);
   for (auto& [id, link] : profiles_) step(*link);
@@ -219,12 +229,12 @@ void HostOnlineClient::poll(Link& link) {
   call(&link, "POST", "auth/device/token", json{{"device_code", link.device_code}}, std::nullopt,
        [this, &link](const ApiAnswer& a) {
          link.polling = false;
-         link.poll_in = link.interval;
+         link.poll_wait = link.waiting_time.after(link.interval, nullptr);
          if (!a.ok) {
            if (a.error && a.error->code == "RATE_LIMITED") {
              const json d = a.error->details.value_or(json());
-             link.poll_in =
-                 std::clamp(Number(d, "retry_after", link.interval), link.interval, 60.0);
+             link.poll_wait = link.waiting_time.after(
+                 std::clamp(Number(d, "retry_after", link.interval), link.interval, 60.0), nullptr);
              return;
            }
            if (a.status == 0) return;  // not reached this time: asked again

@@ -144,7 +144,7 @@ void HostPlayLinks::reset_link() {
   song_ = nullptr;
   steps_ = nullptr;
   redeemed_code_.clear();
-  code_seconds_.reset();
+  code_wait_.cancel();
   const bool stacked = st_.Stacked;
   const std::string under = st_.Under;
   st_ = PlayLinkState{};
@@ -204,20 +204,18 @@ void HostPlayLinks::advance(double dt) {
   if (st_.State == "signing_in" && link_) {
     const AccountState account = p_.online.GetAccount(PlayerNumber::P1);
     if (account.State == "waiting" && !account.Code.empty()) {
-      if (!code_seconds_) code_seconds_ = 0;
+      if (!code_wait_.waiting())
+        code_wait_ = signing_in_time_.after(kPassSeconds, [this] {
+          link_->pass.clear();
+          refuse("sign_in_needed");
+        });
       if (redeemed_code_ != account.Code) redeem(account.Code);
     }
-    if (code_seconds_) {
-      *code_seconds_ += dt;
-      if (*code_seconds_ >= kPassSeconds) {
-        link_->pass.clear();
-        code_seconds_.reset();
-        refuse("sign_in_needed");
-      }
-    }
+    // This frame counts, the one the code came on included.
+    signing_in_time_.advance(dt);
     if (account.SignedIn()) {
       link_->pass.clear();
-      code_seconds_.reset();
+      code_wait_.cancel();
     }
   }
 }
@@ -552,7 +550,7 @@ void HostPlayLinks::AskAgain() {
 
 void HostPlayLinks::SignInFailed() {
   if (link_) link_->pass.clear();
-  code_seconds_.reset();
+  code_wait_.cancel();
   refuse("sign_in_needed");
 }
 

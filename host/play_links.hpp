@@ -18,6 +18,7 @@
 #include "host/listener_list.hpp"
 #include "platform/http.hpp"
 #include "platform/play_links.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv {
 class MessageBus;
@@ -116,9 +117,11 @@ class HostPlayLinks : public PlayLinkService {
   std::shared_ptr<HttpTransfer> transfer_;
   ListenerList<PlayLinkBusyCheck> busy_checks_;
   std::size_t size_limit_ = std::size_t{256} << 20;
-  // The pass: the code it was redeemed for, and the seconds since the sign-in's code came.
+  // The pass: the code it was redeemed for, and how long the sign-in may wait once its code
+  // came, counted on the frame loop's time while it signs in.
   std::string redeemed_code_;
-  std::optional<double> code_seconds_;
+  scene::Timers signing_in_time_;
+  scene::Timer code_wait_;
 };
 
 }  // namespace qlv::host

@@ -89,7 +89,12 @@ void HostWifi::Scan() {
   if (!managed_ || !permission_) return;
   if (status_ && !status_->RadioOn) return;
   busy_ = "Looking for networks";
-  scan_left_ = kScanSeconds;
+  scan_ = timers_.after(kScanSeconds, [this] {
+    scanned_ = true;
+    if (!pending_) busy_.clear();
+    list();
+    changed();
+  });
   changed();
 }
 
@@ -103,25 +108,13 @@ void HostWifi::Refresh() {
 }
 
 void HostWifi::advance(double dt) {
-  if (scan_left_ >= 0) {
-    scan_left_ -= dt;
-    if (scan_left_ < 0) {
-      scanned_ = true;
-      if (!pending_) busy_.clear();
-      list();
-      changed();
-    }
-  }
-  if (join_left_ >= 0) {
-    join_left_ -= dt;
-    if (join_left_ < 0) finish_join();
-  }
+  timers_.advance(dt);
 }
 
 void HostWifi::Join(const std::string& ssid, const std::string& password, bool hidden) {
   count("Join");
   pending_ = PendingJoin{ssid, password, hidden};
-  join_left_ = kJoinSeconds;
+  join_ = timers_.after(kJoinSeconds, [this] { finish_join(); });
   busy_ = "Joining " + ssid;
   if (status_) status_->JoinAnswer.clear();
   changed();
@@ -130,7 +123,7 @@ void HostWifi::Join(const std::string& ssid, const std::string& password, bool h
 void HostWifi::finish_join() {
   const PendingJoin join = *pending_;
   pending_.reset();
-  busy_ = scan_left_ >= 0 ? "Looking for networks" : "";
+  busy_ = scan_.waiting() ? "Looking for networks" : "";
   InRange* n = find(join.ssid);
   const bool reachable = n && (!n->hidden || join.hidden);
   const bool right = reachable && (!n->network.Secure || n->network.Known ||

@@ -11,6 +11,7 @@
 
 #include "host/scripted_device.hpp"
 #include "platform/wifi.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::host {
 
@@ -84,7 +85,9 @@ class HostWifi : public Wifi, public ScriptedDevice {
   bool scanned_ = false;
   std::optional<WifiResult> result_;
   std::string join_answer_ = "joined";
-  double scan_left_ = -1, join_left_ = -1;
+  // The scan and the join under way, on the frame loop's time.
+  scene::Timers timers_;
+  scene::Timer scan_, join_;
   struct PendingJoin {
     std::string ssid, password;
     bool hidden = false;

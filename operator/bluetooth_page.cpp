@@ -9,6 +9,7 @@
 #include "platform/display.hpp"
 #include "platform/screens.hpp"
 #include "scene/frame.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::BluetoothPage {
 
@@ -57,7 +58,9 @@ struct Page : DevicePage::Views<View> {
   using Views::Views;
   bool show_all = false;
   bool ready = false;
-  double since = 0;
+  // Since the last read: the busy read falls due, then the idle one.
+  scene::Timer busy_timer, idle_timer;
+  bool busy_due = false, idle_due = false;
 
   Bluetooth* bluetooth() const {
     Bluetooth* b = sys.svc.bluetooth;
@@ -424,16 +427,16 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
 }
 
 // Reads the service every 1.5 s while something is going on, else every 4 s.
-void Update(Page& page, double dt) {
+void Update(Page& page) {
   Bluetooth* b = page.bluetooth();
-  if (!b) return;
-  page.since += dt;
-  if (page.since < kBusyRead) return;
+  if (!b || !page.busy_due) return;
   const std::optional<BluetoothStatus> status = b->GetStatus();
   const bool busy = b->IsScanning() || !b->GetPairing().empty() || !b->GetBusy().empty() ||
                     (status && status->PairAnswer == "pairing") || !b->HasPermission();
-  if (page.since < (busy ? kBusyRead : kIdleRead)) return;
-  page.since = 0;
+  if (!busy && !page.idle_due) return;
+  page.busy_due = page.idle_due = false;
+  page.busy_timer.restart();
+  page.idle_timer.restart();
   b->Refresh();
   page.look_when_ready();
 }
@@ -447,7 +450,9 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
     page->ready = false;
     b->Refresh();
     page->look_when_ready();
-    self.set_update_function([page](scene::Actor&, double dt) { Update(*page, dt); });
+    page->busy_timer = self.timers().every(kBusyRead, [page] { page->busy_due = true; });
+    page->idle_timer = self.timers().every(kIdleRead, [page] { page->idle_due = true; });
+    self.set_update_function([page](scene::Actor&, double) { Update(*page); });
   });
   root->on("Off", [page](scene::Actor&) {
     if (Bluetooth* b = page->sys.svc.bluetooth; b && b->IsScanning()) b->StopScan();

@@ -13,6 +13,7 @@
 #include "platform/preferences.hpp"
 #include "platform/screens.hpp"
 #include "scene/frame.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::LightboxPage {
 
@@ -27,7 +28,7 @@ struct Page {
   System& sys;
   std::string last_network;
   std::shared_ptr<scene::Frame*> list = std::make_shared<scene::Frame*>(nullptr);
-  double since = 0;
+  scene::Timer refresh;  // the rows read again every second
 };
 
 bool PrefOn(const System& sys, const std::string& name) {
@@ -165,12 +166,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
   p.back = [&sys] { DevicePage::GoTo(sys, DevicePage::kMenu); };
   auto root = DevicePage::Make(sys, p, page->list);
   root->on("On", [page](scene::Actor& self) {
-    self.set_update_function([page](scene::Actor&, double dt) {
-      page->since += dt;
-      if (page->since < 1) return;
-      page->since = 0;
-      DevicePage::Refresh(page->list);
-    });
+    page->refresh = self.timers().every(1, [page] { DevicePage::Refresh(page->list); });
   });
   return root;
 }

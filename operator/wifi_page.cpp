@@ -8,6 +8,7 @@
 #include "platform/screens.hpp"
 #include "platform/wifi.hpp"
 #include "scene/frame.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::WifiPage {
 
@@ -23,7 +24,9 @@ enum class View { Main, Network, Address };
 struct Page : DevicePage::Views<View> {
   using Views::Views;
   std::optional<std::string> notice;
-  double since_status = 0, since_scan = 0;
+  // The reads fall due on these timers and are made once management is on.
+  scene::Timer status_timer, scan_timer;
+  bool status_due = false, scan_due = false;
   bool allowed = false;
 
   Wifi* wifi() const {
@@ -357,21 +360,22 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   return rows;
 }
 
-// The status every 3 seconds and the networks every 30 while management is on.
-void Update(Page& page, double dt) {
+// The status every 3 seconds and the networks every 30 while management is on; a read that
+// fell due while it was off is made as it comes on, and the period counts again from there.
+void Update(Page& page) {
   Wifi* w = page.wifi();
-  if (!w) return;
-  page.since_status += dt;
-  page.since_scan += dt;
-  if (!w->IsManaged()) return;
+  if (!w || !w->IsManaged()) return;
   const bool now = w->HasPermission();
-  if (now && !page.allowed) page.since_scan = 30;
+  if (now && !page.allowed) page.scan_due = true;
   page.allowed = now;
-  if (page.since_scan >= 30) {
-    page.since_scan = page.since_status = 0;
+  if (page.scan_due) {
+    page.scan_due = page.status_due = false;
+    page.scan_timer.restart();
+    page.status_timer.restart();
     w->Scan();
-  } else if (page.since_status >= 3) {
-    page.since_status = 0;
+  } else if (page.status_due) {
+    page.status_due = false;
+    page.status_timer.restart();
     w->Refresh();
   }
 }
@@ -384,7 +388,9 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
     if (!w) return;
     w->Scan();
     page->allowed = w->IsManaged() && w->HasPermission();
-    self.set_update_function([page](scene::Actor&, double dt) { Update(*page, dt); });
+    page->scan_timer = self.timers().every(30, [page] { page->scan_due = true; });
+    page->status_timer = self.timers().every(3, [page] { page->status_due = true; });
+    self.set_update_function([page](scene::Actor&, double) { Update(*page); });
   });
   root->on("WifiChanged", [page](scene::Actor&) { page->refresh(); });
   return root;

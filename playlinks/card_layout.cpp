@@ -18,6 +18,7 @@
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "scene/time.hpp"
 
 namespace qlv::playlinks {
 namespace {
@@ -72,9 +73,9 @@ struct Drawn {
   double row_y = 0;
   bool chooser = false;
   double who_y = 0, name_w = 0;
-  // Seconds the runner has been going since the card began waiting (none: it rests); kept
-  // across draws so a draw never restarts it.
-  std::optional<double> running;
+  // How long the runner has been going since the card began waiting (none: it rests), in
+  // whole units of scene time; kept across draws so a draw never restarts it.
+  std::optional<scene::Stopwatch> running;
 };
 
 // The runner's place along a track `len` long after `t` seconds: left end to right end and
@@ -347,16 +348,16 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
       const double len = std::min(220.0, m.W - 160);
       body.add(scene::Quad::make().name("Track").y(track_y).size(len, 3).diffuse(
           Alpha(Look::Colors.Dim, 0.3)));
-      if (!drawn->running) drawn->running = 0.0;
+      if (!drawn->running) drawn->running.emplace();
       body.add(scene::Quad::make()
                    .name("Runner")
-                   .xy(RunnerX(len, *drawn->running), track_y)
+                   .xy(RunnerX(len, drawn->running->seconds()), track_y)
                    .size(56, 3)
                    .diffuse(Look::Colors.Cyan)
                    .set_update_function([drawn, len](scene::Actor& runner, double dt) {
                      if (!drawn->running) return;
-                     *drawn->running += dt;
-                     runner.x(RunnerX(len, *drawn->running));
+                     drawn->running->advance(dt);
+                     runner.x(RunnerX(len, drawn->running->seconds()));
                    }));
       y = track_y + 2;
     }

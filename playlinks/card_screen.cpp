@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "core/notefield.hpp"
 #include "core/system.hpp"
@@ -20,7 +21,7 @@
 #include "scene/quad.hpp"
 #include "scene/runtime.hpp"
 #include "scene/text.hpp"
-#include "scene/time.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::playlinks {
 namespace {
@@ -29,10 +30,9 @@ struct PassSignIn {
   std::shared_ptr<SignInAttempt> attempt;
   std::optional<double> sent;
   bool approved = false;
-  bool kept = false;  // the approved sign-in is kept with a local profile
-  int number = 0;     // which pass sign-in of the screen's this is
-  double since = 0;   // seconds since the pass began, for its join and begin steps
-  int step = 0;       // 0: join next, 1: begin next, 2: under way
+  bool kept = false;         // the approved sign-in is kept with a local profile
+  int number = 0;            // which pass sign-in of the screen's this is
+  scene::Timer join, begin;  // its join and begin steps, 0.1 s apart from its start
 };
 
 // What the card screen keeps while it is up.
@@ -53,7 +53,10 @@ struct CardScreen {
   scene::Text* hint = nullptr;
   scene::Actor* ground = nullptr;
   std::vector<Subscription> holds;
-  double tick = 0;
+  scene::ActorRef layer;  // the screen's layer, on whose timers the pass's steps run
+  // The card is read again every kRefreshSeconds, after the pass's steps due with it.
+  scene::Timer refresh;
+  bool refresh_due = false;
 };
 
 CardScreen& Screen(System& sys) {
@@ -303,21 +306,17 @@ void PassStart(System& sys) {
   }
   s.pass = PassSignIn{};
   s.pass->number = ++s.passes;
-}
-
-// The pass's join and begin steps, 0.1 s apart.
-void PassSteps(System& sys, double dt) {
-  CardScreen& s = Screen(sys);
-  if (!s.pass || s.leaving || s.pass->step >= 2) return;
-  s.pass->since += dt;
-  if (s.pass->step == 0 && s.pass->since >= 0.1) {
+  scene::Actor* layer = s.layer.get();
+  if (!layer) return;
+  auto alive = AliveToken(sys);
+  s.pass->join = layer->timers().after(0.1, [&sys, alive] {
+    if (alive.expired() || Screen(sys).leaving) return;
     if (!sys.svc.players.is_human_player(PlayerNumber::P1))
       sys.svc.players.join_player(PlayerNumber::P1);
-    s.pass->step = 1;
-  } else if (s.pass->step == 1 && s.pass->since >= 0.2) {
-    s.pass->step = 2;
-    PassBegin(sys);
-  }
+  });
+  s.pass->begin = layer->timers().after(0.2, [&sys, alive] {
+    if (!alive.expired() && !Screen(sys).leaving) PassBegin(sys);
+  });
 }
 
 void Refresh(System& sys) {
@@ -536,13 +535,13 @@ std::unique_ptr<scene::Frame> CardOverlay(System& sys) {
   hint.xy(w / 2, h - (IsPortraitScreen(sys) ? 24 : 18)).zoom(0.8).diffuse(Look::Colors.Violet);
   s.hint = &hint;
   auto alive = AliveToken(sys);
-  root->set_update_function([&sys, alive](scene::Actor&, double dt) {
+  s.layer = root->ref();
+  s.refresh = root->timers().every(kRefreshSeconds, [&sys] { Screen(sys).refresh_due = true; });
+  s.refresh_due = false;
+  root->set_update_function([&sys, alive](scene::Actor&, double) {
     if (alive.expired()) return;
     CardScreen& s = Screen(sys);
-    PassSteps(sys, dt);
-    s.tick += dt;
-    if (s.tick + 1e-9 < kRefreshSeconds) return;
-    s.tick = 0;
+    if (!std::exchange(s.refresh_due, false)) return;
     Refresh(sys);
   });
   root->on(kPlayLinkChanged, [&sys, alive](scene::Actor&) {
@@ -560,7 +559,8 @@ void Begin(System& sys) {
   s.focus = s.chosen = 1;
   s.silent = false;
   s.signing.reset();
-  s.tick = 0;
+  s.refresh.restart();
+  s.refresh_due = false;
   s.holds.clear();
   s.holds.push_back(sys.svc.screens.add_input_callback(
       [&sys](const InputEvent& event) { return Input(sys, event); }));

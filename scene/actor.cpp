@@ -40,6 +40,12 @@ Color Hue(double phase) {
 
 }  // namespace
 
+// The object's clock and the timers it keeps itself; the handles go before their clock.
+struct Actor::OwnTimers {
+  Timers clock;
+  std::vector<Timer> kept;
+};
+
 Actor::Actor(Kind kind) : kind_(kind) {}
 
 Actor::Actor(Actor&& other) noexcept
@@ -64,6 +70,7 @@ Actor::Actor(Actor&& other) noexcept
       effect_time_(other.effect_time_),
       handlers_(std::move(other.handlers_)),
       update_fn_(std::move(other.update_fn_)),
+      timers_(std::move(other.timers_)),
       initialized_(other.initialized_) {
   if (slot_) *slot_ = this;
   other.queue_.clear();
@@ -744,7 +751,29 @@ void Actor::update_units(TimeUnits units) {
   advance_tweens(units);
   effect_time_ += units;
   update_self(units);
+  if (timers_) timers_->clock.advance_units(units);
   if (update_fn_) update_fn_(*this, SecondsOf(units));
+}
+
+Timers& Actor::timers() {
+  if (!timers_) timers_ = std::make_unique<OwnTimers>();
+  return timers_->clock;
+}
+
+Actor& Actor::every(double seconds, std::function<void(Actor&)> fn) {
+  Timer t = timers().every(seconds, [self = ref(), fn = std::move(fn)] {
+    if (Actor* a = self.get()) fn(*a);
+  });
+  timers_->kept.push_back(std::move(t));
+  return *this;
+}
+
+Actor& Actor::after(double seconds, std::function<void(Actor&)> fn) {
+  Timer t = timers().after(seconds, [self = ref(), fn = std::move(fn)] {
+    if (Actor* a = self.get()) fn(*a);
+  });
+  timers_->kept.push_back(std::move(t));
+  return *this;
 }
 
 // ---- Geometry

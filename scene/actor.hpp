@@ -33,8 +33,8 @@
 // object is attached to (beat 0 off screen).
 //
 // Update order, per object: the tween queue (queued commands run as their turn comes), the
-// kind's own time (sprite frames, a frame's children, in child order), then the update
-// function; effects are evaluated when the state is read for drawing (drawn()).
+// kind's own time (sprite frames, a frame's children, in child order), its timers, then the
+// update function; effects are evaluated when the state is read for drawing (drawn()).
 
 #include <concepts>
 #include <cstdint>
@@ -49,6 +49,7 @@
 #include "scene/ease.hpp"
 #include "scene/state.hpp"
 #include "scene/time.hpp"
+#include "scene/timers.hpp"
 #include "scene/transform.hpp"
 
 namespace qlv::scene {
@@ -122,7 +123,8 @@ class ActorRef {
   X(spring) X(bounceend) X(sleep) X(queuecommand) X(stoptweening) X(finishtweening) \
   X(hurrytweening) X(pulse) X(diffuseshift) X(glowshift) X(rainbow) X(vibrate) X(wag) X(bob) \
   X(bounce) X(spin) X(stopeffect) X(effectperiod) X(effectoffset) X(effectmagnitude) \
-  X(effectcolor1) X(effectcolor2) X(effectclock) X(on) X(playcommand) X(set_update_function)
+  X(effectcolor1) X(effectcolor2) X(effectclock) X(on) X(playcommand) X(set_update_function) \
+  X(every) X(after)
 // clang-format on
 
 class Actor {
@@ -282,6 +284,13 @@ class Actor {
   // One update of `dt` seconds, rounded to whole time units.
   void update(double dt);
   void update_units(TimeUnits units);
+  // Timers on this object's time (scene/timers.hpp), counted as it is updated, after its
+  // kind's own time and before its update function; they wait while it is off screen or
+  // asleep and end with it. `every` and `after` keep theirs with the object; `timers()` makes
+  // one whose handle the caller keeps, to cancel or restart it.
+  Actor& every(double seconds, std::function<void(Actor&)> fn);
+  Actor& after(double seconds, std::function<void(Actor&)> fn);
+  Timers& timers();
 
   // ---- Geometry and touches
   // Placement in the parent's space (from drawn()) and on the screen, without perspective.
@@ -379,6 +388,8 @@ class Actor {
 
   std::vector<std::pair<CommandName, std::shared_ptr<Handler>>> handlers_;
   UpdateFunction update_fn_;
+  struct OwnTimers;
+  std::unique_ptr<OwnTimers> timers_;
   bool initialized_ = false;
 };
 

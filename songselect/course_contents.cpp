@@ -40,12 +40,12 @@ std::string MeterText(const TrailEntry& e) {
 }
 
 void Place(List& l) {
-  const double pos = l.scroller.position;
+  const double pos = l.scroller.position();
   const int first = static_cast<int>(std::floor(pos)) - 2;
   const Trail* trails[2] = {l.sys.svc.selection.current_trail(PlayerNumber::P1),
                             l.sys.svc.selection.current_trail(PlayerNumber::P2)};
   const Trail* any = trails[0] ? trails[0] : trails[1];
-  const int n = l.scroller.entries;
+  const int n = l.scroller.entries();
   for (int i = 0; i < kRowsDrawn; ++i) {
     Row& row = l.rows[static_cast<std::size_t>(i)];
     const int entry = first + i;
@@ -75,8 +75,7 @@ void Place(List& l) {
 void Fill(List& l) {
   const Trail* trail = l.sys.svc.selection.current_trail(PlayerNumber::P1);
   if (!trail) trail = l.sys.svc.selection.current_trail(PlayerNumber::P2);
-  l.scroller = {};
-  l.scroller.entries = trail ? static_cast<int>(std::min(trail->entries.size(), kMostEntries)) : 0;
+  l.scroller.reset(trail ? static_cast<int>(std::min(trail->entries.size(), kMostEntries)) : 0);
   for (int i = 0; i < kRowsDrawn; ++i) {
     scene::Frame& row = *l.rows[static_cast<std::size_t>(i)].root;
     row.finishtweening().zoomy(0).zoomx(0);
@@ -98,33 +97,43 @@ Color StockDifficultyColor(const std::string& difficulty) {
   return Color{0.8, 0.8, 0.8, 1};
 }
 
+void CourseScroller::reset(int entry_count) {
+  entries_ = entry_count;
+  position_ = 0;
+  last_position_ = -1;
+  destination_ = 0;
+  top_wait_.cancel();
+  rest_ = clock_.after(kPause, nullptr);
+}
+
 int CourseScroller::step(double dt) {
-  const int last = std::max(0, entries - 1);
-  const bool resting = position == last_position;
-  last_position = position;
+  const bool resting = position_ == last_position_;
+  last_position_ = position_;
   // Heading: down to the last entry, then back up to the first.
-  if (std::floor(position) >= last) destination = 0;
-  if (rest > 0) {
-    rest -= dt;
-  } else if (position != destination) {
-    const double dir = destination > position ? 1 : -1;
-    const double next = position + dir * kEntriesPerSecond * dt;
+  if (std::floor(position_) >= last()) destination_ = 0;
+  // A rest lasts the frames after the one it began on.
+  const bool rested = rest_.waiting();
+  clock_.advance(dt);
+  if (!rested) move(dt);
+  return resting ? static_cast<int>(std::floor(position_ + 0.5)) + 1 : 0;
+}
+
+void CourseScroller::move(double dt) {
+  if (position_ != destination_) {
+    const double dir = destination_ > position_ ? 1 : -1;
+    const double next = position_ + dir * kEntriesPerSecond * dt;
     // Each entry passed is a rest.
     const double crossed = dir > 0 ? std::floor(next) : std::ceil(next);
-    if ((dir > 0 && crossed > position) || (dir < 0 && crossed < position)) {
-      position = crossed;
-      rest = kPause;
+    if ((dir > 0 && crossed > position_) || (dir < 0 && crossed < position_)) {
+      position_ = crossed;
+      rest_ = clock_.after(kPause, nullptr);
     } else {
-      position = next;
+      position_ = next;
     }
-  } else if (position <= 0 && last > 0) {
-    top_wait += dt;
-    if (top_wait >= kPause) {
-      top_wait = 0;
-      destination = last;
-    }
+  } else if (position_ <= 0 && last() > 0 && !top_wait_.waiting()) {
+    // The wait at the top counts from this frame; the list heads down on the frame it ends.
+    top_wait_ = clock_.after(kPause, [this] { destination_ = last(); });
   }
-  return resting ? static_cast<int>(std::floor(position + 0.5)) + 1 : 0;
 }
 
 std::unique_ptr<scene::Frame> CourseContentsList(System& sys) {
@@ -162,12 +171,12 @@ std::unique_ptr<scene::Frame> CourseContentsList(System& sys) {
   for (const char* message : {"CurrentTrailP1Changed", "CurrentTrailP2Changed"})
     root->on(message, [l](scene::Actor&) { Fill(*l); });
   root->set_update_function([l](scene::Actor&, double dt) {
-    const double before = l->scroller.position;
+    const double before = l->scroller.position();
     if (const int index = l->scroller.step(dt)) {
       l->params.as_table().set("index", Value(static_cast<double>(index)));
       l->sys.svc.messages.broadcast("UpdateTrailText", l->params);
     }
-    if (l->scroller.position != before) Place(*l);
+    if (l->scroller.position() != before) Place(*l);
   });
   return root;
 }

@@ -201,13 +201,12 @@ std::unique_ptr<scene::Frame> RainbowMode(System& sys, const std::string& textur
     tint(static_cast<scene::Frame&>(a), 0);
     a.linear(1).diffusealpha(1);
   });
-  auto clock = std::make_shared<double>(-1);
-  inner.set_update_function([tint, index, clock](scene::Actor& a, double dt) {
-    *clock += dt;
-    if (*clock < 0.7) return;
-    *clock -= 0.7;
-    ++*index;
-    tint(static_cast<scene::Frame&>(a), 0.7);
+  // The first step once the fade-in is over and 0.7 s more, then one every 0.7 s.
+  inner.after(1, [tint, index](scene::Actor& self) {
+    self.every(0.7, [tint, index](scene::Actor& a) {
+      ++*index;
+      tint(static_cast<scene::Frame&>(a), 0.7);
+    });
   });
   return root;
 }

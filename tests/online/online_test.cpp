@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +105,21 @@ TEST_F(Online, ACodeIsApprovedDeniedOrLetExpire) {
     // The attempt leaves the list on the next tick.
     sys.functions.call(fn::OnlineTick);
     EXPECT_EQ(online::AttemptCount(sys), 0u);
+  }
+}
+
+TEST_F(Online, TheCodesSecondsLeftAreTheFramesSinceItCameInWholeTicks) {
+  Outcome out;
+  auto attempt = start(P1, false, out);
+  ASSERT_TRUE(pump([&] { return out.link.has_value(); }));
+  const double at_first = Quorlavine(sys).GetAccount(P1).SecondsLeft;
+  const double expires = std::round(at_first);  // the service's whole seconds
+  // Frames counted since the code came, and each frame's seconds left derived from the count.
+  const long long came = std::llround((expires - at_first) * 60);
+  for (long long frame = 1; frame <= 60 * 60; ++frame) {
+    run_frames(1);
+    const double left = Quorlavine(sys).GetAccount(P1).SecondsLeft;
+    ASSERT_EQ(left, std::max(0.0, expires - static_cast<double>(came + frame) / 60)) << frame;
   }
 }
 

@@ -183,6 +183,30 @@ TEST_F(BluetoothPageTest, TheStatusIsReadOftenOnlyWhileSomethingIsGoingOn) {
   EXPECT_LE(idle, 5);
 }
 
+TEST_F(BluetoothPageTest, TheStatusIsReadEvery90FramesWhileBusyAnd240Otherwise) {
+  ASSERT_TRUE(host.bluetooth.IsScanning());
+  frames_to_next(host.bluetooth, "Refresh");
+  for (int read = 0; read < 5; ++read)
+    ASSERT_EQ(frames_to_next(host.bluetooth, "Refresh"), 90) << "scanning, read " << read;
+  host.bluetooth.StopScan();
+  for (int read = 0; read < 5; ++read)
+    ASSERT_EQ(frames_to_next(host.bluetooth, "Refresh"), 240) << "idle, read " << read;
+  // Busy again within an idle wait: the read comes 90 frames after the last one, or at once
+  // when those have passed.
+  struct Case {
+    int idle_frames, frames_to_read;
+  };
+  for (const Case& c : {Case{60, 30}, Case{100, 1}, Case{239, 1}}) {
+    SCOPED_TRACE(c.idle_frames);
+    host.bluetooth.StopScan();
+    frames_to_next(host.bluetooth, "Refresh");
+    run_frames(c.idle_frames);
+    host.bluetooth.Scan(30);
+    EXPECT_EQ(frames_to_next(host.bluetooth, "Refresh"), c.frames_to_read);
+    EXPECT_EQ(frames_to_next(host.bluetooth, "Refresh"), 90);
+  }
+}
+
 TEST_F(BluetoothPageTest, LosingThePermissionInTheDeviceViewKeepsBackToTheMainView) {
   choose("DualSense");
   host.bluetooth.set_permission(false);

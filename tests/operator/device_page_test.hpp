@@ -53,6 +53,13 @@ struct DevicePageTest : ScreenTest {
     host.input.press(PlayerNumber::P1, "Start");
     run_frames(2);
   }
+  // The frames until the device's next call of that name.
+  template <class Device>
+  int frames_to_next(const Device& device, const std::string& name, int limit = 4000) {
+    const int before = device.calls(name);
+    return run_until(
+        name, [&] { return device.calls(name) > before; }, limit);
+  }
 };
 
 // How the system's question about a join or a pairing ends, and the row the page then shows.

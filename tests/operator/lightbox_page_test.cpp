@@ -100,6 +100,22 @@ TEST_F(LightboxPageTest, TheRowsFollowTheLightboxStatus) {
   }
 }
 
+TEST_F(LightboxPageTest, TheRowsAreReadAgainEverySixtyFramesExactly) {
+  host.lights.set_lightbox_link("usb", "ttyACM0");
+  const auto lightbox = [this] { return row("Lightbox").value; };
+  const std::string dot = " \xC2\xB7 ";
+  run_until(
+      "the rows read again", [&] { return lightbox() == "on USB" + dot + "ttyACM0"; }, 61);
+  for (int read = 0; read < 30; ++read) {
+    const std::string where = "ttyACM" + std::to_string((read + 1) % 2);
+    host.lights.set_lightbox_link("usb", where);
+    ASSERT_EQ(run_until(
+                  where, [&] { return lightbox() == "on USB" + dot + where; }, 61),
+              60)
+        << "read " << read;
+  }
+}
+
 TEST_F(LightboxPageTest, BrightnessStepsBySixteenWithinItsRange) {
   EXPECT_EQ(LightboxPage::Stepped(255, 1), 255);
   EXPECT_EQ(LightboxPage::Stepped(255, -1), 239);

@@ -174,6 +174,18 @@ TEST_F(WifiPageTest, TheStatusIsReadEveryThreeSecondsAndNetworksEveryThirty) {
   EXPECT_EQ(host.wifi.calls("Scan") - scans, 1);
 }
 
+TEST_F(WifiPageTest, TheStatusIsReadEvery180FramesExactlyAndTheNetworksEvery1800) {
+  frames_to_next(host.wifi, "Scan");
+  for (int period = 0; period < 4; ++period) {
+    for (int read = 1; read < 10; ++read)
+      ASSERT_EQ(frames_to_next(host.wifi, "Refresh"), 180)
+          << "period " << period << ", read " << read;
+    const int reads = host.wifi.calls("Refresh");
+    ASSERT_EQ(frames_to_next(host.wifi, "Scan"), 180) << "period " << period;
+    EXPECT_EQ(host.wifi.calls("Refresh"), reads) << "the scan stands in for that read";
+  }
+}
+
 struct WifiUnmanaged : WifiPageTest {
   WifiUnmanaged() : WifiPageTest([](host::HostWifi& w) { w.set_managed(false); }) {}
 };

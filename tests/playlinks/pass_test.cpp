@@ -92,6 +92,35 @@ TEST_F(PassFlow, WithAPlayerInTheProfilesAreSavedAndTheGameEndsBeforeThePassSign
   EXPECT_FALSE(host.game.is_side_joined(PlayerNumber::P1));
 }
 
+TEST_F(PassFlow, ThePassJoinsItsPlayerThenBeginsItsSignInSixFramesApart) {
+  service.add_pass("pass-4", "anna");
+  host.playlinks.open("http://127.0.0.1/s/night-drive?pass=pass-4");
+  ASSERT_TRUE(pump([&] { return host.game.is_human_player(PlayerNumber::P1); }));
+  int frames = 0;
+  while (Quorlavine(sys).GetAccount(PlayerNumber::P1).State == "signed_out" && frames < 100) {
+    run_frames(1);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 6);
+}
+
+TEST_F(PassFlow, APassThatSignsNobodyInIsRefusedTenSecondsAfterTheCodeCame) {
+  host.playlinks.open("http://127.0.0.1/s/night-drive?pass=no-such-pass");
+  ASSERT_TRUE(pump([&] {
+    const AccountState a = Quorlavine(sys).GetAccount(PlayerNumber::P1);
+    return a.State == "waiting" && !a.Code.empty();
+  }));
+  // The frame the code came on counts: the refusal is on the 600th frame from it.
+  int frames = 1;
+  while (state() == "signing_in" && frames < 2000) {
+    run_frames(1);
+    sys.functions.call(fn::OnlineTick);
+    ++frames;
+  }
+  EXPECT_EQ(state(), "refused:sign_in_needed");
+  EXPECT_EQ(frames, host::HostPlayLinks::kPassSeconds * 60);
+}
+
 struct PassLaunch : PassFlow {
   void SetUp() override {
     OnlineTest::SetUp();

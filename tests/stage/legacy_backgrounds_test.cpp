@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/colors.hpp"
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
@@ -116,6 +118,26 @@ TEST_F(LegacyOnTheTheme, RarovovazTintsItsFragmentsAndArrowInTheCurrentColour) {
   EXPECT_TRUE(SameRgb(Tint(*root.child("Fragment7")), GetHexColor(sys, Value(5), true)));
   EXPECT_TRUE(SameRgb(Tint(*root.child("Arrow")), GetHexColor(sys, Value(5), true)));
   EXPECT_TRUE(SameRgb(Tint(*root.child("Fragment1")), Color{1, 1, 1, 1}));
+}
+
+TEST_F(LegacyOnTheTheme, RainbowModeStepsItsColoursOnFrame102ThenEvery42) {
+  auto rainbow = RainbowMode(sys, StyleTexture(sys, "Rarovovaz"));
+  const scene::Actor* inner = scene::FindPath(rainbow.get(), "Outer/Inner");
+  ASSERT_TRUE(inner && inner->child_count() > 0);
+  const scene::Actor& tile = *inner->child_at(0);
+  std::vector<int> steps;
+  Color last = tile.final_state().corner(scene::Corner::TopLeft);
+  for (int frame = 1; frame <= 10 * 60 * 60; ++frame) {
+    rainbow->update(1.0 / 60);
+    const Color now = tile.final_state().corner(scene::Corner::TopLeft);
+    if (SameRgb(now, last)) continue;
+    steps.push_back(frame);
+    last = now;
+  }
+  ASSERT_GT(steps.size(), 800u);
+  EXPECT_EQ(steps[0], 102);
+  for (std::size_t i = 1; i < steps.size(); ++i)
+    ASSERT_EQ(steps[i] - steps[i - 1], 42) << "step " << i;
 }
 
 TEST_F(LegacyOnTheTheme, UnderTheForcedStyleTheOlderLayersShowNothingUntilTheirStyleIsChosen) {
