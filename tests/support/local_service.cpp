@@ -525,8 +525,10 @@ void LocalService::Impl::add_routes(LocalService& service) {
   routes[{"POST", "auth/device"}] = [this](const Request& r) {
     const json body = ParseOutsideJson(r.body);
     DeviceCode code;
-    code.user_code =
-        RandomText(rng, 4, "BCDFGHJKLMNPQRSTVWXZ") + "-" + RandomText(rng, 4, "23456789");
+    // The two halves drawn one after the other: the operands of one expression may be worked
+    // out in either order, and a seeded service must make the same code with every compiler.
+    const std::string letters = RandomText(rng, 4, "BCDFGHJKLMNPQRSTVWXZ");
+    code.user_code = letters + "-" + RandomText(rng, 4, "23456789");
     code.device_code = RandomText(rng, 32, "0123456789abcdef");
     code.keep = body.is_object() && body.value("keep", false) == true;
     code.expires = std::chrono::steady_clock::now() +
