@@ -96,6 +96,29 @@ struct Nearest {
   }
 };
 
+// How far a painted pixel lies from its approved one, by its largest channel difference; past
+// the channel tolerance, less what the approved copy's palette could not show of the painted
+// pixel (its distance from the palette's nearest colour), which is no difference.
+class PixelMeasure {
+ public:
+  PixelMeasure(const Image& approved, int channel)
+      : channel_(channel), palette_(PaletteOf(approved)) {
+    if (palette_) nearest_.emplace(Nearest{*palette_, {}});
+  }
+  // Whether the approved copy is a palette picture.
+  bool reduced() const { return nearest_.has_value(); }
+  int difference(std::uint32_t approved, std::uint32_t painted) {
+    const int diff = ChannelDifference(approved, painted);
+    if (diff <= channel_ || !nearest_) return diff;
+    return diff - ChannelDifference(painted, (*palette_)[nearest_->of(painted)]);
+  }
+
+ private:
+  int channel_;
+  std::optional<std::vector<std::uint32_t>> palette_;
+  std::optional<Nearest> nearest_;
+};
+
 // What libpng is given to write: the rows, and a palette when there is one.
 struct PngRows {
   int width = 0, height = 0, colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -353,19 +376,13 @@ Difference Compare(const Image& approved, const Image& painted, const Tolerance&
     d.largest = 255;
     return d;
   }
-  const auto palette = PaletteOf(approved);
-  std::optional<Nearest> nearest;
-  if (palette) nearest.emplace(Nearest{*palette, {}});
+  PixelMeasure measure(approved, tolerance.channel);
   const std::size_t n = approved.rgba.size() / 4;
   for (std::size_t i = 0; i < n && d.pixels <= stop_after; ++i) {
     const std::uint32_t a = PixelAt(approved, i), p = PixelAt(painted, i);
     if (a == p) continue;
-    int diff = ChannelDifference(a, p);
-    d.largest = std::max(d.largest, diff);
-    // What the palette could not show of the painted pixel is no difference.
-    if (diff > tolerance.channel && nearest)
-      diff -= ChannelDifference(p, (*palette)[nearest->of(p)]);
-    if (diff > tolerance.channel)
+    d.largest = std::max(d.largest, ChannelDifference(a, p));
+    if (measure.difference(a, p) > tolerance.channel)
       ++d.pixels;
     else
       ++d.slight_pixels;
@@ -378,9 +395,7 @@ Image DifferenceImage(const Image& approved, const Image& painted, const Toleran
   out.width = std::max(approved.width, painted.width);
   out.height = std::max(approved.height, painted.height);
   out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-  const auto palette = PaletteOf(approved);
-  std::optional<Nearest> nearest;
-  if (palette) nearest.emplace(Nearest{*palette, {}});
+  PixelMeasure measure(approved, tolerance.channel);
   auto inside = [](const Image& image, int x, int y) {
     return x < image.width && y < image.height;
   };
@@ -394,12 +409,10 @@ Image DifferenceImage(const Image& approved, const Image& painted, const Toleran
       }
       const std::uint32_t a = PixelAt(approved, static_cast<std::size_t>(y) * approved.width + x);
       const std::uint32_t p = PixelAt(painted, static_cast<std::size_t>(y) * painted.width + x);
-      int diff = ChannelDifference(a, p);
-      if (diff > tolerance.channel && nearest)
-        diff -= ChannelDifference(p, (*palette)[nearest->of(p)]);
+      const int diff = measure.difference(a, p);
       if (diff > tolerance.channel) {
         o[0] = 255, o[1] = 0, o[2] = 255;
-      } else if (nearest ? diff > kNear : a != p) {
+      } else if (measure.reduced() ? diff > kNear : a != p) {
         o[0] = 255, o[1] = 220, o[2] = 0;
       } else {
         // The approved picture, grey and faint, to show where the difference lies.
