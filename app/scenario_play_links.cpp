@@ -7,7 +7,7 @@
 #include "app/scenario.hpp"
 #include "app/session.hpp"
 #include "host/host.hpp"
-#include "host/zip_archive.hpp"
+#include "host/songs/zip_archive.hpp"
 #include "platform/json.hpp"
 #include "tests/support/local_service.hpp"
 

@@ -8,8 +8,8 @@
 
 #include "app/load_steps.hpp"
 #include "app/state_dump.hpp"
-#include "host/atomic_file.hpp"
-#include "host/generated_library.hpp"
+#include "host/files/atomic_file.hpp"
+#include "host/songs/generated_library.hpp"
 #include "look/show/show.hpp"
 #include "tests/support/local_service.hpp"
 

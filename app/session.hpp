@@ -84,7 +84,7 @@ class Session {
   // The seed of the service's codes and tokens.
   static constexpr std::uint64_t kServiceSeed = 20261225;
   // ---- The songs
-  // Plays a generated library of that many songs (host/generated_library.hpp) instead of the
+  // Plays a generated library of that many songs (host/songs/generated_library.hpp) instead of the
   // songs folder: written into a fresh temporary folder that goes with the session, and the
   // start-up screen shows from the first frame while it is read. False once the game has
   // started (the songs are read as it starts) or when the library could not be written.

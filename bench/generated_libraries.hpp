@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "host/generated_library.hpp"
+#include "host/songs/generated_library.hpp"
 
 namespace qlv::bench {
 

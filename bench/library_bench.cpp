@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "host/file_system.hpp"
-#include "host/generated_library.hpp"
+#include "host/files/file_system.hpp"
 #include "host/log.hpp"
-#include "host/song_library.hpp"
+#include "host/songs/generated_library.hpp"
+#include "host/songs/song_library.hpp"
 
 namespace qlv::host {
 namespace {

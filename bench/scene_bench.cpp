@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_count.hpp"
-#include "host/data_dir.hpp"
-#include "host/fonts.hpp"
+#include "host/files/data_dir.hpp"
+#include "host/text/fonts.hpp"
 #include "scene/all.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/song_format.hpp"
+#include "host/songs/song_format.hpp"
 
 namespace qlv::host {
 namespace {

@@ -9,7 +9,7 @@
 #include "gameplay/next_course_song.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "gameplay/stage_seams.hpp"
-#include "gameplay/sync_overlay.hpp"
+#include "gameplay/sync_overlay_layer.hpp"
 
 namespace qlv {
 

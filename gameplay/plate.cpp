@@ -15,7 +15,7 @@
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "platform/stages.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "gameplay/sync_overlay.hpp"
+#include "gameplay/sync_overlay_layer.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "host/preferences.hpp"
-#include "host/song_library.hpp"
+#include "host/files/preferences.hpp"
+#include "host/songs/song_library.hpp"
 #include "platform/value.hpp"
 
 namespace qlv::host {

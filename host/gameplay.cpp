@@ -1,7 +1,7 @@
 #include "host/gameplay.hpp"
 
 #include "host/game_state.hpp"
-#include "host/high_scores.hpp"
+#include "host/songs/high_scores.hpp"
 
 namespace qlv::host {
 

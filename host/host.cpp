@@ -1,7 +1,7 @@
 #include "host/host.hpp"
 
-#include "host/conf_rows.hpp"
-#include "host/profile_rows.hpp"
+#include "host/screens/conf_rows.hpp"
+#include "host/screens/profile_rows.hpp"
 
 #include <cstddef>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/atomic_file.hpp"
+#include "host/files/atomic_file.hpp"
 #include "platform/gameplay.hpp"
 
 namespace qlv::host {

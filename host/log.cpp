@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "host/atomic_file.hpp"
+#include "host/files/atomic_file.hpp"
 
 #include "platform/clock.hpp"
 

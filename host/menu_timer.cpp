@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/clock.hpp"
-#include "host/display.hpp"
+#include "host/devices/display.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/screen.hpp"
 #include "platform/messages.hpp"

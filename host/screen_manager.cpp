@@ -5,12 +5,12 @@
 #include "host/codes.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
-#include "host/music.hpp"
+#include "host/media/music.hpp"
+#include "host/play/host_sync_overlay.hpp"
 #include "host/screens/dialogs.hpp"
 #include "host/screens/make_screen.hpp"
-#include "host/song_library.hpp"
-#include "host/sync_overlay.hpp"
-#include "host/text_util.hpp"
+#include "host/songs/song_library.hpp"
+#include "host/text/text_util.hpp"
 #include "host/theme_resources.hpp"
 
 namespace qlv::host {

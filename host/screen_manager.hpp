@@ -55,7 +55,7 @@
 #include <vector>
 
 #include "host/listener_list.hpp"
-#include "host/text_util.hpp"
+#include "host/text/text_util.hpp"
 #include "platform/choice_screen.hpp"
 #include "platform/game_state.hpp"
 #include "platform/music.hpp"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <utility>
 
-#include "host/text_util.hpp"
+#include "host/text/text_util.hpp"
 
 namespace qlv::host {
 namespace {

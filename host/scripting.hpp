@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/courses.hpp"
+#include "host/songs/courses.hpp"
 #include "platform/game_state.hpp"
 #include "platform/judgment.hpp"
 

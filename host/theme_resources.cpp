@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/file_system.hpp"
+#include "host/files/file_system.hpp"
 #include "host/log.hpp"
 
 namespace qlv::host {

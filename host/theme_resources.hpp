@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/ini.hpp"
+#include "host/files/ini.hpp"
 #include "host/listener_list.hpp"
 #include "platform/theme.hpp"
 

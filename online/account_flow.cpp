@@ -8,7 +8,7 @@
 #include "core/typed_reads.hpp"
 #include "online/accounts.hpp"
 #include "online/ticker.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "songselect/wheel_menu.hpp"
 
 namespace qlv::online {

@@ -6,7 +6,7 @@
 #include "online/realtime.hpp"
 #include "online/ticker.hpp"
 #include "players/later_subsystems.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "songselect/wheel_menu.hpp"
 
 namespace qlv::online {

@@ -6,7 +6,7 @@
 #include "online/accounts.hpp"
 #include "platform/online_client.hpp"
 #include "players/later_subsystems.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 
 namespace qlv::online {
 namespace {

@@ -12,7 +12,7 @@
 #include "online/requests.hpp"
 #include "platform/json.hpp"
 #include "platform/songs.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 
 namespace qlv::online {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/system.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 
 namespace qlv::online {
 

@@ -5,7 +5,7 @@
 
 #include "core/system.hpp"
 #include "online/accounts.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 
 namespace qlv::online {
 namespace {

@@ -18,7 +18,7 @@
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
 #include "platform/value.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "players/sign_in.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"

@@ -8,7 +8,7 @@
 #include "online/realtime.hpp"
 #include "platform/multiplayer.hpp"
 #include "platform/online_client.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "scene/frame.hpp"
 #include "scene/time.hpp"
 

@@ -8,7 +8,7 @@
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 
 namespace qlv {
 

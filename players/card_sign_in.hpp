@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 
 namespace qlv {
 class System;

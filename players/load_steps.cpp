@@ -2,10 +2,10 @@
 
 #include "core/system.hpp"
 #include "players/later_subsystems.hpp"
-#include "players/online_client.hpp"
-#include "players/option_rows.hpp"
+#include "players/offline_client.hpp"
 #include "players/options_screen.hpp"
 #include "players/pad_icon.hpp"
+#include "players/player_option_rows.hpp"
 #include "players/profile_screens.hpp"
 #include "players/profile_select.hpp"
 #include "players/profile_settings.hpp"

@@ -6,7 +6,7 @@
 
 #include "core/state_table.hpp"
 #include "core/system.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "players/speed.hpp"
 
 namespace qlv {

@@ -7,7 +7,7 @@
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "platform/profiles.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "players/profile_settings.hpp"
 #include "scene/frame.hpp"
 

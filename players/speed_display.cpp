@@ -13,7 +13,7 @@
 #include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "platform/option_rows.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "players/speed.hpp"
 #include "scene/all.hpp"
 

@@ -11,7 +11,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "players/noteskin_list.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 
 namespace qlv {
 

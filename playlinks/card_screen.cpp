@@ -12,7 +12,7 @@
 #include "look/look.hpp"
 #include "look/titles.hpp"
 #include "online/sign_in_screen.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "players/profile_settings.hpp"
 #include "playlinks/card_layout.hpp"
 #include "playlinks/card_words.hpp"

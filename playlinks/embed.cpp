@@ -5,7 +5,7 @@
 
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "playlinks/managed.hpp"
 #include "stage/stage_dancers.hpp"
 

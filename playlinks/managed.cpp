@@ -4,7 +4,7 @@
 
 #include "core/system.hpp"
 #include "players/later_subsystems.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "playlinks/embed.hpp"
 
 namespace qlv::playlinks {

@@ -12,7 +12,7 @@
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
 #include "scene/qr_code.hpp"

@@ -9,7 +9,7 @@
 #include "look/later_subsystems.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "scene/proxy.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"

@@ -14,7 +14,7 @@
 #include "core/typed_reads.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/list_wheel.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "scene/all.hpp"
 #include "songselect/casual_setup.hpp"
 #include "songselect/chart_window.hpp"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/songs.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {

@@ -9,7 +9,7 @@
 #include "look/glow_text.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "players/profile_settings.hpp"
 #include "scene/quad.hpp"
 #include "songselect/banner.hpp"

@@ -10,7 +10,7 @@
 #include "frontend/later_subsystems.hpp"
 #include "look/later_subsystems.hpp"
 #include "platform/services.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "songselect/favorites.hpp"
 
 namespace qlv {

@@ -7,7 +7,7 @@
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
 #include "platform/services.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "scene/frame.hpp"
 #include "scene/sound.hpp"
 #include "songselect/favorites.hpp"

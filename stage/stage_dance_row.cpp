@@ -6,7 +6,7 @@
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 #include "look/show/dances.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 
 namespace qlv::Stage {
 

@@ -7,15 +7,15 @@
 #include <map>
 #include <set>
 
-#include "host/atomic_file.hpp"
-#include "host/fonts.hpp"
+#include "host/files/atomic_file.hpp"
+#include "host/media/textures.hpp"
 #include "host/paint/font_faces.hpp"
 #include "host/paint/pictures.hpp"
 #include "host/paint/placement.hpp"
 #include "host/paint/png_writer.hpp"
 #include "host/paint/shading.hpp"
 #include "host/paint/stage_renderer.hpp"
-#include "host/textures.hpp"
+#include "host/text/fonts.hpp"
 #include "scene/draw_walk.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"

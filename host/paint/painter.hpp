@@ -7,7 +7,7 @@
 // font files and pixel sizes the host measured it with, laid out as the scene's Text laid it
 // out (its lines, alignment, squeeze and zoom), with colour attributes, shadow, and a soft glow
 // around halo fonts; a character its font lacks in the fallback font the metrics measured it in
-// (host/font_fallback.hpp); sprites from PNG and JPEG files or from render targets (by texture
+// (host/text/font_fallback.hpp); sprites from PNG and JPEG files or from render targets (by texture
 // name), with their texture coordinates, sheet frames, crops and scroll; meshes; every object's
 // full placement, including the perspective of a frame with a field of view. Additive blending uses
 // cairo's ADD operator. Colours and alphas past 1 are clamped here, and only here.

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/file_system.hpp"
-#include "host/textures.hpp"
+#include "host/files/file_system.hpp"
+#include "host/media/textures.hpp"
 
 namespace qlv::host::paint {
 

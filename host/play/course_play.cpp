@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "host/courses.hpp"
 #include "host/game_state.hpp"
 #include "host/gameplay.hpp"
+#include "host/songs/courses.hpp"
 
 namespace qlv::host {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "host/preferences.hpp"
+#include "host/files/preferences.hpp"
 #include "host/screens/routine_play.hpp"
 
 namespace qlv::host {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "host/noteskins.hpp"
 #include "host/screens/routine_play.hpp"
+#include "host/songs/noteskins.hpp"
 #include "scene/quad.hpp"
 
 namespace qlv::host {

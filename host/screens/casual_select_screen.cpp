@@ -1,7 +1,7 @@
 #include "host/screens/casual_select_screen.hpp"
 
 #include "host/screen_manager.hpp"
-#include "host/text_util.hpp"
+#include "host/text/text_util.hpp"
 
 namespace qlv::host {
 

@@ -5,7 +5,7 @@
 
 #include "host/game_state.hpp"
 #include "host/screen_manager.hpp"
-#include "host/text_util.hpp"
+#include "host/text/text_util.hpp"
 #include "scene/frame.hpp"
 #include "scene/sound.hpp"
 #include "scene/text.hpp"

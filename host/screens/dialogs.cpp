@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/display.hpp"
+#include "host/devices/display.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"

@@ -7,7 +7,7 @@
 #include "host/game_state.hpp"
 #include "host/message_bus.hpp"
 #include "host/screen_manager.hpp"
-#include "host/song_library.hpp"
+#include "host/songs/song_library.hpp"
 #include "platform/edit_mode.hpp"
 #include "scene/text.hpp"
 

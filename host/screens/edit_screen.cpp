@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "host/display.hpp"
+#include "host/devices/display.hpp"
 #include "host/game_state.hpp"
 #include "host/screen_manager.hpp"
-#include "host/song_library.hpp"
+#include "host/songs/song_library.hpp"
 #include "scene/text.hpp"
 
 namespace qlv::host {

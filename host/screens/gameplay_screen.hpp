@@ -16,8 +16,8 @@
 // together (the time paused is counted in whole clock ticks and left out of the song's) and go
 // on from where they stopped. With the touch Back's pausing switched on, a touch-down on the
 // touch Back pauses the song and reaches the input callbacks as a first press of Back.
-// The song's sync (`host/sync_overlay.*`) hears the song begin, pause, resume and end, each
-// judgment and each frame of play. With the engine preference "TouchPadOverlay" above 0 an
+// The song's sync (`host/play/host_sync_overlay.*`) hears the song begin, pause, resume and end,
+// each judgment and each frame of play. With the engine preference "TouchPadOverlay" above 0 an
 // on-screen pad lies under each player's notes from when the song starts or goes on again (2:
 // the lanes drawn up from it too), and the touch service tells where it lies (`GetPadArea`).
 // In course mode the songs of the master player's trail play in turn on the one screen

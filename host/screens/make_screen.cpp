@@ -17,7 +17,7 @@
 #include "host/screens/song_select_screen.hpp"
 #include "host/screens/style_select_screen.hpp"
 #include "host/screens/test_input_screen.hpp"
-#include "host/song_library.hpp"
+#include "host/songs/song_library.hpp"
 
 namespace qlv::host {
 

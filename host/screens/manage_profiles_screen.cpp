@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "host/files/preferences.hpp"
+#include "host/files/profiles.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
-#include "host/option_rows.hpp"
-#include "host/preferences.hpp"
-#include "host/profiles.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/dialogs.hpp"
+#include "host/screens/host_option_rows.hpp"
 #include "host/theme_resources.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "host/display.hpp"
+#include "host/devices/display.hpp"
 #include "host/screen_manager.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"

@@ -33,8 +33,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/courses.hpp"
 #include "host/listener_list.hpp"
+#include "host/songs/courses.hpp"
 #include "platform/files.hpp"
 #include "platform/high_scores.hpp"
 #include "platform/music_wheel.hpp"

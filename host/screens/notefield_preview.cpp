@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "host/game_state.hpp"
-#include "host/song_format.hpp"
-#include "host/song_library.hpp"
+#include "host/songs/song_format.hpp"
+#include "host/songs/song_library.hpp"
 
 namespace qlv::host {
 namespace {

@@ -7,7 +7,7 @@
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
-#include "host/text_util.hpp"
+#include "host/text/text_util.hpp"
 #include "host/theme_resources.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "host/codes.hpp"
-#include "host/option_rows.hpp"
+#include "host/screens/host_option_rows.hpp"
 #include "host/screens/screen.hpp"
 #include "platform/option_rows.hpp"
 

@@ -1,8 +1,8 @@
 #include "host/screens/profile_screen.hpp"
 
 #include "host/clock.hpp"
+#include "host/files/profiles.hpp"
 #include "host/log.hpp"
-#include "host/profiles.hpp"
 #include "host/screen_manager.hpp"
 
 namespace qlv::host {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "host/files/preferences.hpp"
+#include "host/files/profiles.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
-#include "host/preferences.hpp"
-#include "host/profiles.hpp"
 #include "host/screen_manager.hpp"
 #include "platform/messages.hpp"
 

@@ -1,7 +1,7 @@
 #include "host/screens/screen.hpp"
 
 #include "host/clock.hpp"
-#include "host/display.hpp"
+#include "host/devices/display.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/stand_in_look.hpp"
 #include "scene/quad.hpp"

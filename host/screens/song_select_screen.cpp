@@ -6,14 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "host/courses.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/music_wheel.hpp"
 #include "host/scripting.hpp"
-#include "host/song_library.hpp"
-#include "host/text_util.hpp"
+#include "host/songs/courses.hpp"
+#include "host/songs/song_library.hpp"
+#include "host/text/text_util.hpp"
 
 namespace qlv::host {
 namespace {

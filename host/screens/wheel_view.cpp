@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "host/game_state.hpp"
-#include "host/high_scores.hpp"
 #include "host/screens/music_wheel.hpp"
+#include "host/songs/high_scores.hpp"
 
 namespace qlv::host {
 namespace {

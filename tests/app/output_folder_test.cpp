@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/session.hpp"
-#include "host/atomic_file.hpp"
+#include "host/files/atomic_file.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::app {

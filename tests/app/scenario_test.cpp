@@ -1,5 +1,5 @@
 #include "app/scenario.hpp"
-#include "host/data_dir.hpp"
+#include "host/files/data_dir.hpp"
 #include "tests/temp_folder.hpp"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/ini.hpp"
+#include "host/files/ini.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace {

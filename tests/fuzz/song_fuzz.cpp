@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/song_format.hpp"
+#include "host/songs/song_format.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,10 +6,10 @@
 #include "core/system.hpp"
 #include "gameplay/keyboard_restart.hpp"
 #include "gameplay/stage_trackers.hpp"
-#include "host/courses.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
-#include "host/song_format.hpp"
+#include "host/songs/courses.hpp"
+#include "host/songs/song_format.hpp"
 #include "scene/sprite.hpp"
 
 namespace qlv {

@@ -13,9 +13,9 @@
 #include "gameplay/judgment_graphic.hpp"
 #include "gameplay/plate.hpp"
 #include "gameplay/stage_trackers.hpp"
-#include "host/high_scores.hpp"
 #include "host/host.hpp"
 #include "host/screens/routine_play.hpp"
+#include "host/songs/high_scores.hpp"
 #include "look/look.hpp"
 
 namespace qlv {

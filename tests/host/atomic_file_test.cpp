@@ -1,4 +1,4 @@
-#include "host/atomic_file.hpp"
+#include "host/files/atomic_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/host.hpp"
-#include "host/song_format.hpp"
+#include "host/songs/song_format.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::host {

@@ -1,4 +1,4 @@
-#include "host/courses.hpp"
+#include "host/songs/courses.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "host/bluetooth.hpp"
 #include "host/clock.hpp"
-#include "host/lights.hpp"
+#include "host/devices/bluetooth.hpp"
+#include "host/devices/lights.hpp"
+#include "host/devices/wifi.hpp"
 #include "host/message_bus.hpp"
-#include "host/wifi.hpp"
 
 namespace qlv::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/file_system.hpp"
+#include "host/files/file_system.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/fonts.hpp"
+#include "host/text/fonts.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

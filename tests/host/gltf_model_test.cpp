@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "host/data_dir.hpp"
+#include "host/files/data_dir.hpp"
 
 namespace qlv::host::paint {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/high_scores.hpp"
+#include "host/songs/high_scores.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/http_client.hpp"
+#include "host/net/http_client.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "host/ini.hpp"
+#include "host/files/ini.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/mapped_file.hpp"
+#include "host/files/mapped_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // the lobby and the stage as the room tells them, the picker's frame, the close codes that end
 // the session and the goodbye's reason, and addresses it never reaches.
 
-#include "host/multiplayer.hpp"
+#include "host/net/multiplayer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/message_bus.hpp"
-#include "host/websocket_client.hpp"
+#include "host/net/websocket_client.hpp"
 #include "tests/network_wait.hpp"
 #include "tests/support/local_service.hpp"
 

@@ -1,4 +1,4 @@
-#include "host/music.hpp"
+#include "host/media/music.hpp"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "host/font_fallback.hpp"
 #include "host/host.hpp"
+#include "host/text/font_fallback.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::host {

@@ -1,4 +1,4 @@
-#include "host/profiles.hpp"
+#include "host/files/profiles.hpp"
 
 #include <gtest/gtest.h>
 

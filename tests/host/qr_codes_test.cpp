@@ -1,4 +1,4 @@
-#include "host/qr_codes.hpp"
+#include "host/media/qr_codes.hpp"
 
 #include <gtest/gtest.h>
 

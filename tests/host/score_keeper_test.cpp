@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/courses.hpp"
 #include "host/play/battle.hpp"
 #include "host/play/time_life.hpp"
+#include "host/songs/courses.hpp"
 
 namespace qlv::host {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/sheet_fonts.hpp"
+#include "host/text/sheet_fonts.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/song_cache.hpp"
+#include "host/songs/song_cache.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/file_system.hpp"
-#include "host/generated_library.hpp"
+#include "host/files/file_system.hpp"
 #include "host/log.hpp"
-#include "host/song_library.hpp"
+#include "host/songs/generated_library.hpp"
+#include "host/songs/song_library.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::host {

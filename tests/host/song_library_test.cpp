@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/host.hpp"
-#include "host/song_format.hpp"
+#include "host/songs/song_format.hpp"
 
 namespace qlv::host {
 namespace {

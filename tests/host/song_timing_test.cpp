@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/song_format.hpp"
+#include "host/songs/song_format.hpp"
 
 namespace qlv::host {
 namespace {

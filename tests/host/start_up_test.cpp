@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/generated_library.hpp"
 #include "host/host.hpp"
+#include "host/songs/generated_library.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 #include "tests/temp_folder.hpp"

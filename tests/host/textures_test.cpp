@@ -1,4 +1,4 @@
-#include "host/textures.hpp"
+#include "host/media/textures.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/data_dir.hpp"
-#include "host/sound_player.hpp"
+#include "host/files/data_dir.hpp"
+#include "host/media/sound_player.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::host {

@@ -1,4 +1,4 @@
-#include "host/theme_prefs.hpp"
+#include "host/files/theme_prefs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/touch_controls.hpp"
+#include "host/devices/touch_controls.hpp"
 
 #include <gtest/gtest.h>
 

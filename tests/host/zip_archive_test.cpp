@@ -1,4 +1,4 @@
-#include "host/zip_archive.hpp"
+#include "host/songs/zip_archive.hpp"
 
 #include <gtest/gtest.h>
 

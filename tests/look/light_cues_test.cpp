@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/data_dir.hpp"
+#include "host/files/data_dir.hpp"
 
 namespace qlv::Show {
 namespace {

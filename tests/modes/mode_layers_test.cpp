@@ -9,9 +9,9 @@
 #include <string>
 
 #include "core/system.hpp"
-#include "host/courses.hpp"
 #include "host/host.hpp"
 #include "host/play/battle.hpp"
+#include "host/songs/courses.hpp"
 #include "modes/battle_layer.hpp"
 #include "modes/late_join.hpp"
 #include "modes/survival_clock.hpp"

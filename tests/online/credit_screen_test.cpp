@@ -16,7 +16,7 @@
 #include "online/credit_screen.hpp"
 #include "online/sign_in.hpp"
 #include "online/ticker.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "scene/text.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/qr_decode.hpp"

@@ -17,7 +17,7 @@
 #include "online/sign_in.hpp"
 #include "online/ticker.hpp"
 #include "platform/multiplayer.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/support/local_service.hpp"
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frontend/later_subsystems.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "tests/network_wait.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/support/local_service.hpp"

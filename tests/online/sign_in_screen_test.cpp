@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/system.hpp"
-#include "host/online_client.hpp"
+#include "host/net/host_online_client.hpp"
 #include "host/paint/painter.hpp"
 #include "look/look.hpp"
 #include "online/accounts.hpp"
 #include "online/sign_in_screen.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "players/profile_select_sign_in.hpp"
 #include "scene/text.hpp"
 #include "tests/online/service_fixture.hpp"

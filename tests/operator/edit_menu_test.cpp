@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/data_dir.hpp"
+#include "host/files/data_dir.hpp"
 #include "operator/tools/edit_menu_layout.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
@@ -94,7 +94,7 @@ TEST(EditMenuLayout, TheCursorsRowIsWhereTheArrowsStand) {
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/screens/edit_screen.hpp"
-#include "host/song_format.hpp"
+#include "host/songs/song_format.hpp"
 #include "operator/tools/edit_menu.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"

@@ -9,7 +9,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "players/load_steps.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {

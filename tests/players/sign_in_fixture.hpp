@@ -14,7 +14,7 @@
 #include "frontend/later_subsystems.hpp"
 #include "frontend/load_steps.hpp"
 #include "look/load_steps.hpp"
-#include "players/online_client.hpp"
+#include "players/offline_client.hpp"
 #include "players/sign_in.hpp"
 #include "players_fixture.hpp"
 #include "scene/frame.hpp"

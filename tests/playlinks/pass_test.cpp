@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "host/play_links.hpp"
-#include "players/online_client.hpp"
+#include "host/net/play_links.hpp"
+#include "players/offline_client.hpp"
 #include "tests/online/service_fixture.hpp"
 
 namespace qlv {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/play_links.hpp"
-#include "host/zip_archive.hpp"
-#include "players/online_client.hpp"
+#include "host/net/play_links.hpp"
+#include "host/songs/zip_archive.hpp"
+#include "players/offline_client.hpp"
 #include "tests/online/service_fixture.hpp"
 
 namespace qlv {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/system.hpp"
-#include "host/courses.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
+#include "host/songs/courses.hpp"
 #include "look/look.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"

@@ -6,9 +6,9 @@
 
 #include "app/load_steps.hpp"
 #include "core/system.hpp"
-#include "host/courses.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
+#include "host/songs/courses.hpp"
 #include "look/glow_text.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/native_language.hpp"

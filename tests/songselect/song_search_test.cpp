@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "core/system.hpp"
-#include "host/generated_library.hpp"
 #include "host/host.hpp"
+#include "host/songs/generated_library.hpp"
 #include "host/worker_pool.hpp"
 #include "songselect/load_steps.hpp"
 #include "tests/screen_harness.hpp"

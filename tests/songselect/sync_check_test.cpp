@@ -7,7 +7,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
-#include "host/sync_check.hpp"
+#include "host/songs/sync_check.hpp"
 #include "look/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "songselect/load_steps.hpp"

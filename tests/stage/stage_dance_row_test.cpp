@@ -7,7 +7,7 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
-#include "players/option_rows.hpp"
+#include "players/player_option_rows.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {

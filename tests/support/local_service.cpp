@@ -16,7 +16,7 @@
 #include <thread>
 #include <utility>
 
-#include "host/atomic_file.hpp"
+#include "host/files/atomic_file.hpp"
 #include "platform/json.hpp"
 
 namespace qlv::tests {

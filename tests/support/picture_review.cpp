@@ -13,7 +13,7 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "host/atomic_file.hpp"
+#include "host/files/atomic_file.hpp"
 #include "host/paint/png_writer.hpp"
 
 namespace qlv::tests::pictures {

@@ -1,0 +1,516 @@
+#include "host/net/host_online_client.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "host/files/atomic_file.hpp"
+#include "host/files/file_system.hpp"
+#include "platform/engine.hpp"
+#include "platform/json.hpp"
+#include "platform/machine.hpp"
+#include "platform/messages.hpp"
+#include "platform/players.hpp"
+#include "platform/preferences.hpp"
+#include "platform/profiles.hpp"
+#include "scene/time.hpp"
+#include "scene/timers.hpp"
+
+namespace qlv::host {
+namespace {
+
+using nlohmann::json;
+
+std::string Text(const json& j, const char* key) {
+  if (!j.is_object()) return {};
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double Number(const json& j, const char* key, double fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+bool Waiting(const AccountState& s) {
+  return s.State == "starting" || s.State == "waiting";
+}
+
+}  // namespace
+
+struct HostOnlineClient::Link {
+  std::optional<PlayerNumber> pn;  // a side's sign-in, else a local profile's link
+  std::string id;
+  AccountState state;
+  std::optional<std::string> token;
+  std::string device_code;
+  bool keep = false;
+  // Counted while the sign-in waits for its code to be entered: the time since the code came
+  // (its seconds left are derived from it) and the wait before the next poll.
+  scene::Timers waiting_time;
+  scene::Timer poll_wait;
+  double expires_in = 0, interval = 1;
+  scene::TimeUnits code_came = 0;
+  bool polling = false;
+  bool confirming = false;
+  int generation = 0;  // a new start or an end makes older answers stale
+  std::shared_ptr<HttpTransfer> transfer;
+};
+
+HostOnlineClient::HostOnlineClient(Deps deps)
+    : deps_(deps), cards_(std::make_unique<UnreachableCards>(nullptr, deps.messages)) {
+  for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
+    auto link = std::make_unique<Link>();
+    link->pn = pn;
+    sides_.push_back(std::move(link));
+  }
+}
+
+HostOnlineClient::~HostOnlineClient() {
+  for (const auto& t : under_way_) t->cancel();
+}
+
+void HostOnlineClient::set_offered(bool on) {
+  cards_ = std::make_unique<UnreachableCards>(on ? deps_.cards : nullptr, deps_.messages);
+}
+
+void HostOnlineClient::start() {
+  RefreshConfig();
+  RefreshProfiles();
+}
+
+std::string HostOnlineClient::GetServer() const {
+  const Value v = deps_.prefs.get(kServerPreference);
+  return v.is_text() && !v.as_text().empty() ? v.as_text() : std::string(kDefaultServer);
+}
+
+void HostOnlineClient::call(Link* link, const std::string& method, const std::string& path,
+                            std::optional<json> body, const std::optional<std::string>& token,
+                            std::function<void(const ApiAnswer&)> done) {
+  HttpRequest r;
+  r.method = method;
+  r.url = GetServer() + "/api/v1/" + path;
+  r.headers = {{"Accept", "application/json"},
+               {"X-Client-Platform", "linux"},
+               {"X-Client-Version", VersionNumber(deps_.engine.version_text().value_or(""))}};
+  if (token) r.headers.emplace_back("Authorization", "Bearer " + *token);
+  if (body) {
+    r.headers.emplace_back("Content-Type", "application/json");
+    r.body = body->dump();
+  }
+  r.max_body = std::size_t{1} << 20;
+  const int generation = link ? link->generation : 0;
+  std::erase_if(under_way_,
+                [](const std::shared_ptr<HttpTransfer>& t) { return t.use_count() == 1; });
+  auto transfer = deps_.http.send(
+      std::move(r), [this, link, generation, done = std::move(done)](const HttpOutcome& o) {
+        const ApiAnswer answer = ReadEnvelope(o);
+        if (answer.cancelled) return;
+        const bool reached = !o.failure;
+        if (reached != online_) online_ = reached;
+        if (link && link->generation != generation) return;
+        done(answer);
+      });
+  if (link) link->transfer = transfer;
+  under_way_.push_back(std::move(transfer));
+}
+
+// ---- sides
+
+AccountState HostOnlineClient::GetAccount(PlayerNumber pn) const {
+  AccountState s = sides_[static_cast<std::size_t>(pn)]->state;
+  s.Card = cards_->card(pn);
+  return s;
+}
+
+std::optional<std::string> HostOnlineClient::GetSessionToken(PlayerNumber pn) const {
+  return sides_[static_cast<std::size_t>(pn)]->token;
+}
+
+void HostOnlineClient::StartSignIn(PlayerNumber pn, bool keep) {
+  Link& link = *sides_[static_cast<std::size_t>(pn)];
+  if (link.token) SignOut(pn);
+  begin(link, keep);
+}
+
+void HostOnlineClient::CancelSignIn(PlayerNumber pn) {
+  Link& link = *sides_[static_cast<std::size_t>(pn)];
+  if (Waiting(link.state)) end(link, "signed_out");
+}
+
+void HostOnlineClient::SignOut(PlayerNumber pn) {
+  Link& link = *sides_[static_cast<std::size_t>(pn)];
+  if (link.token)
+    call(nullptr, "POST", "auth/sign-out", std::nullopt, link.token, [](const ApiAnswer&) {});
+  link.token.reset();
+  end(link, "signed_out");
+}
+
+// A feature is on for anyone here when a joined side's account has it, or when the service's
+// configuration turns it on for every device.
+bool HostOnlineClient::IsFeatureOn(const std::string& key, std::optional<PlayerNumber> pn) const {
+  if (!pn && config_ && config_->is_object() && config_->contains("features")) {
+    const json& features = (*config_)["features"];
+    if (features.is_object() && features.value(key, json(false)) == json(true)) return true;
+  }
+  for (const auto& link : sides_) {
+    if (pn && link->pn != pn) continue;
+    if (!link->token) continue;
+    auto it = link->state.Features.find(key);
+    if (it != link->state.Features.end() && it->second) return true;
+  }
+  return false;
+}
+
+bool HostOnlineClient::IsCreditMode() const {
+  return deps_.machine.coin_mode() != CoinMode::Home;
+}
+
+bool HostOnlineClient::ShouldAskToSignIn(PlayerNumber pn) const {
+  const AccountState& s = sides_[static_cast<std::size_t>(pn)]->state;
+  return online_ && !s.SignedIn() && !Waiting(s);
+}
+
+// ---- the code's life
+
+void HostOnlineClient::begin(Link& link, bool keep) {
+  ++link.generation;
+  if (link.transfer) link.transfer->cancel();
+  link.state = AccountState{};
+  link.state.Id = link.id;
+  link.state.State = "starting";
+  link.keep = keep;
+  link.polling = false;
+  changed(link);
+  call(&link, "POST", "auth/device", json{{"keep", keep}}, std::nullopt,
+       [this, &link](const ApiAnswer& a) {
+         if (!a.ok) return end(link, "failed", a.error ? a.error->message : std::string());
+         const std::string code = Text(a.data, "user_code"), url = Text(a.data, "verification_url");
+         link.device_code = Text(a.data, "device_code");
+         if (code.empty() || link.device_code.empty())
+           return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
+         link.state.State = "waiting";
+         link.state.Code = code;
+         link.state.Url = url;
+         link.state.QR = qr_ && !url.empty() ? qr_(url) : std::vector<std::string>{};
+         link.expires_in = std::max(0.0, Number(a.data, "expires_in", 600));
+         link.state.SecondsLeft = link.expires_in;
+         link.code_came = link.waiting_time.now();
+         link.interval = std::clamp(Number(a.data, "interval", 1), 0.25, 30.0);
+         link.poll_wait = link.waiting_time.after(link.interval, nullptr);
+         changed(link);
+       });
+}
+
+void HostOnlineClient::advance(double dt) {
+  if (deps_.players)
+    for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
+      const bool joined = deps_.players->is_side_joined(pn);
+      bool& was = joined_[static_cast<std::size_t>(pn)];
+      const Link& side = *sides_[static_cast<std::size_t>(pn)];
+      if (was && !joined && side.token && side.state.Credit) SignOut(pn);
+      was = joined;
+    }
+  auto step = [&](Link& link) {
+    if (link.state.State != "waiting") return;
+    link.waiting_time.advance(dt);
+    link.state.SecondsLeft =
+        std::max(0.0, link.expires_in - scene::SecondsOf(link.waiting_time.now() - link.code_came));
+    if (!link.poll_wait.waiting() && !link.polling) poll(link);
+  };
+  for (auto& link : sides_) step(*link);
+  for (auto& [id, link] : profiles_) step(*link);
+}
+
+void HostOnlineClient::poll(Link& link) {
+  link.polling = true;
+  call(&link, "POST", "auth/device/token", json{{"device_code", link.device_code}}, std::nullopt,
+       [this, &link](const ApiAnswer& a) {
+         link.polling = false;
+         link.poll_wait = link.waiting_time.after(link.interval, nullptr);
+         if (!a.ok) {
+           if (a.error && a.error->code == "RATE_LIMITED") {
+             const json d = a.error->details.value_or(json());
+             link.poll_wait = link.waiting_time.after(
+                 std::clamp(Number(d, "retry_after", link.interval), link.interval, 60.0), nullptr);
+             return;
+           }
+           if (a.status == 0) return;  // not reached this time: asked again
+           return end(link, "failed", a.error ? a.error->message : std::string());
+         }
+         const std::string status = Text(a.data, "status");
+         if (status == "approved") return approved(link, a.data);
+         if (status == "denied" || status == "expired") return end(link, status);
+       });
+}
+
+void HostOnlineClient::approved(Link& link, const json& data) {
+  const std::string token = Text(data, "token");
+  if (token.empty())
+    return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
+  ++link.generation;
+  link.token = token;
+  link.device_code.clear();
+  AccountState s;
+  s.Id = link.id;
+  s.State = "signed_in";
+  const json player = data.is_object() && data.contains("player") ? data["player"] : json();
+  s.Username = Text(player, "username");
+  s.DisplayName = Text(player, "display_name");
+  s.Credit = link.pn && !link.keep;
+  link.state = s;
+  if (!link.pn) write_kept();
+  changed(link);
+  fetch_account(link);
+}
+
+void HostOnlineClient::fetch_account(Link& link) {
+  if (!link.token || link.confirming) return;
+  link.confirming = true;
+  call(&link, "GET", "me", std::nullopt, link.token, [this, &link](const ApiAnswer& a) {
+    link.confirming = false;
+    if (!a.ok) {
+      if (a.error && a.error->code == kSessionInvalid) {
+        link.token.reset();
+        if (!link.pn) write_kept();
+        end(link, "signed_out");
+      }
+      return;
+    }
+    const json player = a.data.is_object() && a.data.contains("player") ? a.data["player"] : json();
+    if (const std::string u = Text(player, "username"); !u.empty()) link.state.Username = u;
+    link.state.DisplayName = Text(player, "display_name");
+    link.state.Features.clear();
+    if (a.data.is_object() && a.data.contains("features") && a.data["features"].is_object())
+      for (const auto& [key, on] : a.data["features"].items())
+        if (on.is_boolean() && on.get<bool>()) link.state.Features[key] = true;
+    link.state.State = "signed_in";
+    changed(link);
+  });
+}
+
+void HostOnlineClient::end(Link& link, const std::string& state, const std::string& error) {
+  ++link.generation;
+  if (link.transfer) link.transfer->cancel();
+  link.polling = link.confirming = false;
+  link.device_code.clear();
+  link.state.State = link.token ? "signed_in" : state;
+  if (!link.token) {
+    link.state.Username.clear();
+    link.state.DisplayName.clear();
+    link.state.Features.clear();
+  }
+  link.state.Error = error;
+  link.state.Code.clear();
+  link.state.Url.clear();
+  link.state.QR.clear();
+  link.state.SecondsLeft = 0;
+  changed(link);
+}
+
+void HostOnlineClient::changed(Link& link) {
+  Value params = Value::table(true);
+  if (link.pn) {
+    params.as_table().set("Player", std::string(EngineName(*link.pn)));
+    deps_.messages.broadcast(kQuorlavineAccountChanged, params);
+  } else {
+    deps_.messages.broadcast(kQuorlavineProfilesChanged, params);
+  }
+}
+
+// ---- local profiles
+
+HostOnlineClient::Link* HostOnlineClient::link_of(const std::string& id) {
+  auto it = profiles_.find(id);
+  return it == profiles_.end() ? nullptr : it->second.get();
+}
+
+const HostOnlineClient::Link* HostOnlineClient::link_of(const std::string& id) const {
+  auto it = profiles_.find(id);
+  return it == profiles_.end() ? nullptr : it->second.get();
+}
+
+std::vector<AccountState> HostOnlineClient::GetProfiles() const {
+  std::vector<AccountState> out;
+  if (!deps_.profiles) return out;
+  for (const ProfileInfo& p : deps_.profiles->local_profiles()) {
+    AccountState s;
+    if (const Link* link = link_of(p.id)) s = link->state;
+    s.Id = p.id;
+    s.Name = p.display_name;
+    s.HasProfile = true;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::optional<std::string> HostOnlineClient::GetProfileSessionToken(const std::string& id) const {
+  const Link* link = link_of(id);
+  return link ? link->token : std::nullopt;
+}
+
+void HostOnlineClient::RefreshProfiles() {
+  if (!kept_read_) read_kept();
+  for (auto& [id, link] : profiles_)
+    if (link->token && link->state.State == "checking") fetch_account(*link);
+}
+
+void HostOnlineClient::StartProfileLink(const std::string& id) {
+  if (!kept_read_) read_kept();
+  std::unique_ptr<Link>& link = profiles_[id];
+  if (!link) {
+    link = std::make_unique<Link>();
+    link->id = id;
+  }
+  link->token.reset();
+  begin(*link, true);
+}
+
+void HostOnlineClient::CancelProfileLink(const std::string& id) {
+  if (Link* link = link_of(id); link && Waiting(link->state)) end(*link, "signed_out");
+}
+
+void HostOnlineClient::SignOutProfile(const std::string& id) {
+  Link* link = link_of(id);
+  if (!link) return;
+  if (link->token)
+    call(nullptr, "POST", "auth/sign-out", std::nullopt, link->token, [](const ApiAnswer&) {});
+  link->token.reset();
+  write_kept();
+  end(*link, "signed_out");
+}
+
+// The side's sign-in moves to the local profile, which from now on signs in by itself; the
+// side's own sign-in ends here without signing the account out at the service.
+std::optional<std::string> HostOnlineClient::KeepSignIn(PlayerNumber pn,
+                                                        const std::string& from_dir,
+                                                        const std::string& existing_id) {
+  Link& side = *sides_[static_cast<std::size_t>(pn)];
+  if (!side.token || !deps_.profiles) return std::nullopt;
+  if (!kept_read_) read_kept();
+  if (kept_broken_) return std::nullopt;  // the file could not take the kept sign-in
+  std::string id;
+  if (!existing_id.empty()) {
+    for (const ProfileInfo& p : deps_.profiles->local_profiles())
+      if (p.id == existing_id) id = p.id;
+    if (id.empty()) return std::nullopt;
+  } else {
+    if (!deps_.make_profile) return std::nullopt;
+    const std::string name =
+        side.state.DisplayName.empty() ? side.state.Username : side.state.DisplayName;
+    const std::optional<ProfileInfo> made = deps_.make_profile(name);
+    if (!made) return std::nullopt;
+    if (!from_dir.empty() && !copy_profile_files(from_dir, made->dir)) return std::nullopt;
+    id = made->id;
+  }
+  std::unique_ptr<Link>& link = profiles_[id];
+  if (!link) link = std::make_unique<Link>();
+  ++link->generation;
+  link->id = id;
+  link->keep = true;
+  link->token = side.token;
+  link->state = side.state;
+  link->state.Id = id;
+  link->state.Credit = false;
+  link->state.HasProfile = true;
+  write_kept();
+  side.token.reset();
+  end(side, "signed_out");
+  changed(*link);
+  return id;
+}
+
+// Every file of the copy but its name's, which the new profile keeps.
+bool HostOnlineClient::copy_profile_files(const std::string& from_dir,
+                                          const std::string& to_dir) const {
+  const std::optional<std::filesystem::path> to = deps_.files.real_path(to_dir);
+  if (!to) return false;
+  for (const std::string& name : deps_.files.list(from_dir)) {
+    if (name == "Editable.ini" || deps_.files.is_dir(from_dir + name)) continue;
+    const std::optional<std::string> data = deps_.files.read(from_dir + name);
+    if (!data || !WriteFileAtomically(*to / name, *data)) return false;
+  }
+  return true;
+}
+
+// The kept sign-ins: {"profiles": {id: {token, username, display_name}}}. A file that does not
+// read as that is left as it is and never written over.
+void HostOnlineClient::read_kept() {
+  kept_read_ = true;
+  const std::optional<std::filesystem::path> path = deps_.files.real_path(kKeptSignInsFile);
+  if (!path || !std::filesystem::exists(*path)) return;
+  std::ifstream in(*path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const json kept = ParseOutsideJson(text.str());
+  if (!kept.is_object() || !kept.contains("profiles") || !kept["profiles"].is_object()) {
+    kept_broken_ = true;
+    return;
+  }
+  for (const auto& [id, entry] : kept["profiles"].items()) {
+    const std::string token = Text(entry, "token");
+    if (token.empty()) continue;
+    auto link = std::make_unique<Link>();
+    link->id = id;
+    link->token = token;
+    link->keep = true;
+    link->state.Id = id;
+    link->state.State = "checking";
+    link->state.Username = Text(entry, "username");
+    link->state.DisplayName = Text(entry, "display_name");
+    profiles_[id] = std::move(link);
+  }
+}
+
+void HostOnlineClient::write_kept() {
+  if (kept_broken_) return;
+  json profiles = json::object();
+  for (const auto& [id, link] : profiles_)
+    if (link->token)
+      profiles[id] = json{{"token", *link->token},
+                          {"username", link->state.Username},
+                          {"display_name", link->state.DisplayName}};
+  const std::optional<std::filesystem::path> path = deps_.files.real_path(kKeptSignInsFile);
+  if (!path) return;
+  WritePrivateFileAtomically(*path, json{{"profiles", profiles}}.dump(2) + "\n");
+}
+
+// ---- configuration
+
+Value HostOnlineClient::GetConfig() const {
+  return config_ ? ValueFromJson(*config_) : Value();
+}
+
+void HostOnlineClient::RefreshConfig() {
+  call(nullptr, "GET", "config", std::nullopt, std::nullopt, [this](const ApiAnswer& a) {
+    if (!a.ok || !a.data.is_object()) return;
+    config_ = a.data;
+    deps_.messages.broadcast(kQuorlavineConfigChanged, Value::table(true));
+  });
+}
+
+// ---- cards and boards: the service does not look cards up or send boards in this build.
+
+std::optional<bool> HostOnlineClient::HasCardReaders() const {
+  return cards_->attached();
+}
+void HostOnlineClient::MakeCardProfile(PlayerNumber pn, const std::string&) {
+  cards_->unreachable(pn);
+}
+void HostOnlineClient::LinkCardWithPhone(PlayerNumber pn) {
+  cards_->unreachable(pn);
+}
+void HostOnlineClient::CancelCard(PlayerNumber pn) {
+  cards_->cancel(pn);
+}
+ChartBoardState HostOnlineClient::GetBoard(PlayerNumber) const {
+  return {};
+}
+void HostOnlineClient::RequestBoard(PlayerNumber) {}
+std::optional<ArrowCloudState> HostOnlineClient::GetArrowCloud(PlayerNumber) const {
+  return std::nullopt;
+}
+
+}  // namespace qlv::host
