@@ -43,6 +43,20 @@ void ResendFor(System& sys, const std::string& token) {
     }
 }
 
+}  // namespace
+
+std::optional<RealtimeEvent> ReadRealtimeEvent(std::string_view text) {
+  json event = ParseOutsideJson(text);
+  if (!event.is_object()) return std::nullopt;
+  const auto type = event.find("type");
+  if (type == event.end() || !type->is_string()) return std::nullopt;
+  RealtimeEvent out{type->get<std::string>(), nullptr};
+  if (auto data = event.find("data"); data != event.end()) out.data = std::move(*data);
+  return out;
+}
+
+namespace {
+
 void Heard(System& sys, const std::string& token, const Record& record, const SocketItem& item) {
   Sockets& s = SocketsOf(sys);
   if (item.kind == SocketItemKind::Close || item.kind == SocketItemKind::Error) {
@@ -50,11 +64,9 @@ void Heard(System& sys, const std::string& token, const Record& record, const So
     return;
   }
   if (item.kind != SocketItemKind::Message) return;
-  const json event = ParseOutsideJson(item.text);
-  if (!event.is_object()) return;
-  const auto type = event.find("type");
-  if (type == event.end() || !type->is_string()) return;
-  const std::string t = type->get<std::string>();
+  const std::optional<RealtimeEvent> event = ReadRealtimeEvent(item.text);
+  if (!event) return;
+  const std::string& t = event->type;
   if (t == "realtime:connection:ready") {
     s.ready[token] = true;
     ResendFor(sys, token);
@@ -65,9 +77,8 @@ void Heard(System& sys, const std::string& token, const Record& record, const So
     params.as_table().set("Username", record->player.username);
     sys.svc.messages.broadcast(kLibraryChanged, params);
   } else if (t == "money_matches:match:update") {
-    const auto data = event.find("data");
     sys.functions.call(fn::MoneyMatch::Heard, record->player.username,
-                       data == event.end() ? Value() : ValueFromJson(*data));
+                       event->data.is_null() ? Value() : ValueFromJson(event->data));
   }
 }
 

@@ -3,7 +3,11 @@
 // (the connection ready, the configuration, the online library, money matches) and carries the
 // player's presence. Sockets follow the account records (online/accounts.hpp).
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "online/accounts.hpp"
 
@@ -11,6 +15,14 @@ namespace qlv::online {
 
 inline constexpr const char* kLibraryChanged = "QuorlavineLibraryChanged";
 inline constexpr double kPingSeconds = 30;
+
+// One event heard on a socket, read from its untrusted text: nothing for anything but an object
+// with a text type. `data` is the event's data, null when it has none.
+struct RealtimeEvent {
+  std::string type;
+  nlohmann::json data;
+};
+std::optional<RealtimeEvent> ReadRealtimeEvent(std::string_view text);
 
 // Opens the record's socket: only with a token and a realtime address, and only when its token
 // has none open (the socket keeps the record it was first opened for).

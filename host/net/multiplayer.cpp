@@ -91,35 +91,56 @@ void HostMultiplayer::heard(const SocketItem& item) {
   }
 }
 
-// The room's answers are untrusted: anything but an event object of a known type is ignored.
-void HostMultiplayer::event(const std::string& text) {
+std::optional<RoomEvent> ReadRoomEvent(std::string_view text) {
   const json e = ParseOutsideJson(text);
-  if (!e.is_object() || !e.contains("data") || !e["data"].is_object()) return;
+  if (!e.is_object() || !e.contains("data") || !e["data"].is_object()) return std::nullopt;
   const std::string type = TextOf(e, "type");
   const json& data = e["data"];
+  RoomEvent event;
   if (type == "room:lobby") {
-    lobby_ = {};
+    event.kind = RoomEvent::Kind::Lobby;
     if (auto it = data.find("devices"); it != data.end() && it->is_array())
       for (const json& d : *it)
-        if (d.is_object()) lobby_.Devices.push_back({TextOf(d, "name")});
+        if (d.is_object()) event.lobby.Devices.push_back({TextOf(d, "name")});
     if (auto it = data.find("not_shared_left"); it != data.end() && it->is_number_integer())
-      lobby_.NotSharedLeft = it->get<int>();
-    if (state_ != "lobby") {
-      state_ = "lobby";
-      changed(kMultiplayerStateChanged);
-    }
-    changed(kMultiplayerLobbyChanged);
+      event.lobby.NotSharedLeft = it->get<int>();
   } else if (type == "room:stage") {
-    stage_.Phase = TextOf(data, "phase");
-    stage_.Title = TextOf(data, "title");
-    stage_.SongMatch = TextOf(data, "song_match");
-    state_ = "stage";
-    if (stage_.Phase == "selected") changed(kMultiplayerSongSelected);
-    if (stage_.Phase == "started") changed(kMultiplayerStageStarted);
-    if (stage_.Phase == "aborted") changed(kMultiplayerStageAborted);
-    if (stage_.Phase == "results") changed(kMultiplayerResults);
+    event.kind = RoomEvent::Kind::Stage;
+    event.stage.Phase = TextOf(data, "phase");
+    event.stage.Title = TextOf(data, "title");
+    event.stage.SongMatch = TextOf(data, "song_match");
   } else if (type == "room:bye") {
-    last_bye_ = TextOf(data, "reason");
+    event.kind = RoomEvent::Kind::Bye;
+    event.reason = TextOf(data, "reason");
+  } else {
+    return std::nullopt;
+  }
+  return event;
+}
+
+void HostMultiplayer::event(const std::string& text) {
+  std::optional<RoomEvent> e = ReadRoomEvent(text);
+  if (!e) return;
+  switch (e->kind) {
+    case RoomEvent::Kind::Lobby:
+      lobby_ = std::move(e->lobby);
+      if (state_ != "lobby") {
+        state_ = "lobby";
+        changed(kMultiplayerStateChanged);
+      }
+      changed(kMultiplayerLobbyChanged);
+      break;
+    case RoomEvent::Kind::Stage:
+      stage_ = std::move(e->stage);
+      state_ = "stage";
+      if (stage_.Phase == "selected") changed(kMultiplayerSongSelected);
+      if (stage_.Phase == "started") changed(kMultiplayerStageStarted);
+      if (stage_.Phase == "aborted") changed(kMultiplayerStageAborted);
+      if (stage_.Phase == "results") changed(kMultiplayerResults);
+      break;
+    case RoomEvent::Kind::Bye:
+      last_bye_ = std::move(e->reason);
+      break;
   }
 }
 

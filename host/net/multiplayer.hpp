@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/multiplayer.hpp"
 #include "platform/websocket.hpp"
@@ -21,6 +22,16 @@ class MessageBus;
 }
 
 namespace qlv::host {
+
+// One event of the room, read from its untrusted text: nothing for anything but an event object
+// of a known type with an object of data.
+struct RoomEvent {
+  enum class Kind { Lobby, Stage, Bye } kind = Kind::Lobby;
+  MultiplayerLobby lobby;  // room:lobby
+  MultiplayerStage stage;  // room:stage
+  std::string reason;      // room:bye
+};
+std::optional<RoomEvent> ReadRoomEvent(std::string_view text);
 
 class HostMultiplayer : public Multiplayer {
  public:
