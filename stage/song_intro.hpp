@@ -70,6 +70,9 @@ inline constexpr std::array<const char*, 3> kBowingScreens{
     "ScreenGameplay", "ScreenGameplayTutorial", "ScreenGameplayEmbed"};
 // Whether the screen of that object is one of them.
 bool TakesABow(const scene::Actor* screen);
+// The screens whose show follows the song's heard cues: those and the routine's.
+inline constexpr std::array<const char*, 4> kCueFollowingScreens{
+    "ScreenGameplay", "ScreenGameplayTutorial", "ScreenGameplayEmbed", "ScreenGameplayShared"};
 
 // Hides the gameplay screen's notes and HUD, remembering each piece's visibility: every child
 // of its "Underlay" but the 3D "Stage", and its "PlayerP1", "PlayerP2" and "Overlay", each where

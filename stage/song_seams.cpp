@@ -12,12 +12,12 @@
 namespace qlv::Stage {
 
 void InstallSongSeams(System& sys) {
-  // The screens that take a bow; the sync machine, practice and the attract's demonstration
-  // only fade to black.
-  for (const char* screen : kBowingScreens) {
+  // Every screen that plays a song on the stage follows the song: the show plays the plain beat
+  // until the engine has heard the song, then its cues, once; as the screen leaves, the show
+  // follows the engine's music again. The routine's screen is one of them, though it takes no
+  // bow; the sync machine, practice and the attract's demonstration keep the engine's music.
+  for (const char* screen : kCueFollowingScreens) {
     ScreenBehaviour seams;
-    // The build is the screen's entrance (a song restarted from the pause menu has none);
-    // the show plays the plain beat until the engine has heard the song, then its cues, once.
     auto heard = std::make_shared<bool>(false);
     seams.begin = [&sys, heard] {
       *heard = false;
@@ -29,10 +29,12 @@ void InstallSongSeams(System& sys) {
       *heard = true;
       Show::UseCues(sys, *cues);
     };
-    // The screen leaves on its song through the bow, and the show follows the engine's music
-    // again from there.
     seams.end = [&sys](bool) { Show::UseMusic(sys, std::nullopt); };
     sys.keep(sys.svc.screens.add_behaviour(screen, std::move(seams)));
+  }
+  // The screens that take a bow begin with the build (a song restarted from the pause menu has
+  // none) and leave through the bow; the others only fade to black.
+  for (const char* screen : kBowingScreens) {
     sys.keep(
         sys.svc.screens.add_layer(screen, ScreenLayer::In, [&sys] { return BuildLayer(sys); }));
     sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Out, [&sys] { return BowLayer(sys); }));

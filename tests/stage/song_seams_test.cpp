@@ -101,7 +101,11 @@ TEST_F(SongSeamsTest, TheScreensWithoutABowOnlyFadeToBlack) {
   }
 }
 
-TEST_F(SongSeamsTest, TheSongPlaysThePlainBeatUntilItIsHeardThenItsHeardCues) {
+// The screens that take a bow, and the routine's, which does not.
+class SongCues : public SongSeamsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SongCues, TheSongPlaysThePlainBeatUntilItIsHeardThenItsHeardCues) {
+  const char* screen = GetParam();
   host.game.join_player(PlayerNumber::P1);
   ASSERT_TRUE(host.game.set_style("single"));
   Song song;
@@ -111,8 +115,8 @@ TEST_F(SongSeamsTest, TheSongPlaysThePlainBeatUntilItIsHeardThenItsHeardCues) {
   song.steps.emplace_back();
   host.game.set_current_song(&host.songs.add_song(song));  // 120 beats a minute
   host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
-  host.screens.set_new_screen("ScreenGameplay");
-  ASSERT_EQ(top_screen(), "ScreenGameplay");
+  host.screens.set_new_screen(screen);
+  ASSERT_EQ(top_screen(), screen);
   auto steps_over = [this](double seconds) {
     const int before = Show::Update(sys).steps;
     run_frames(static_cast<int>(seconds * 60));
@@ -134,6 +138,9 @@ TEST_F(SongSeamsTest, TheSongPlaysThePlainBeatUntilItIsHeardThenItsHeardCues) {
   host.music.hear_cues(LightCueTrack{}, 0);
   EXPECT_EQ(steps_over(1), 8);
 }
+INSTANTIATE_TEST_SUITE_P(Screens, SongCues,
+                         testing::Values("ScreenGameplay", "ScreenGameplayShared"),
+                         [](const auto& info) { return std::string(info.param).substr(6); });
 
 TEST_F(SongSeamsTest, GameplayLeavesTheEnginesMusicAloneAndTheMenusFollowItAgain) {
   // No music plays: the show following the engine's music hears the theme's silence.
