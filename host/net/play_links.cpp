@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/files/atomic_file.hpp"
 #include "host/files/file_system.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
@@ -427,13 +426,6 @@ void HostPlayLinks::downloaded(const HttpOutcome& o) {
 }
 
 bool HostPlayLinks::unpack(const std::string& archive, const std::string& folder) {
-  const ZipRead read = ReadZip(archive, size_limit_);
-  if (read.refusal) {
-    p_.log.warn("Play link: the song's archive is refused (" + *read.refusal +
-                (read.entry.empty() ? std::string() : ": " + read.entry) + ")");
-    refuse(*read.refusal == "too_large" ? "no_room" : "file_failed");
-    return false;
-  }
   const std::string group = std::string("/Songs/") + kSongsGroup;
   const auto root = p_.files.real_path(group);
   if (!root) {
@@ -446,32 +438,26 @@ bool HostPlayLinks::unpack(const std::string& archive, const std::string& folder
   const fs::path staging = *root / ("." + folder + ".staging");
   const fs::path aside = *root / ("." + folder + ".old");
   std::error_code ec;
-  fs::create_directories(*root, ec);
   fs::remove_all(staging, ec);
   fs::remove_all(aside, ec);
-  std::string error;
-  bool written = fs::create_directories(staging, ec);
-  if (!written) error = ec.message();
+  const ZipRead read = ExtractZip(archive, staging, size_limit_);
   const ZipEntry* song_file = nullptr;
-  for (const ZipEntry& e : read.entries) {
-    if (!written) break;
-    // Every entry stands inside the song's own folder.
-    const fs::path path = staging / fs::path(e.name).lexically_normal();
-    if (e.folder) {
-      fs::create_directories(path, ec);
-      written = !ec;
-      if (ec) error = ec.message();
-      continue;
-    }
-    written = WriteFileAtomically(path, e.data, &error, staging);
-    if (fs::path(e.name).filename() == "song.ini" && fs::path(e.name).parent_path().empty())
-      song_file = &e;
-  }
-  if (!written || !song_file) {
+  for (const ZipEntry& e : read.entries)
+    if (!e.folder && e.name == "song.ini") song_file = &e;
+  if (read.refusal || !song_file) {
     fs::remove_all(staging, ec);
-    p_.log.warn(written ? std::string("Play link: the song's archive holds no song.ini")
-                        : "Play link: the song could not be written (" + error + ")");
-    refuse(written ? "file_failed" : "no_room");
+    if (!read.refusal) {
+      p_.log.warn("Play link: the song's archive holds no song.ini");
+      refuse("file_failed");
+    } else if (*read.refusal == "unwritable") {
+      p_.log.warn("Play link: the song could not be written (" + read.entry + ": " + read.error +
+                  ")");
+      refuse("no_room");
+    } else {
+      p_.log.warn("Play link: the song's archive is refused (" + *read.refusal +
+                  (read.entry.empty() ? std::string() : ": " + read.entry) + ")");
+      refuse(*read.refusal == "too_large" ? "no_room" : "file_failed");
+    }
     return false;
   }
   // The song there before stays until the new one has taken its place.
