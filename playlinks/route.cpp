@@ -328,9 +328,9 @@ std::string OptionsCodes(const System& sys) {
 
 bool BackOutOfOptions(System& sys) {
   if (!Ready(sys)) return false;
-  const std::string previous = sys.svc.screens.previous_screen_name();
-  if (previous.empty()) return false;
-  sys.svc.screens.go_to(previous);
+  // The page's own way back: the card from the first page (its previous screen is a step of
+  // the flow), the page before from the others.
+  sys.svc.screens.go_back();
   return true;
 }
 

@@ -28,6 +28,11 @@ struct Route : tests::PlayLinkGame {
     host.screens.set_new_screen(screen);
     host.frame();
   }
+  // Frames until that screen is on top, for at most five seconds of them.
+  bool until(const std::string& screen) {
+    for (int i = 0; i < 300 && host.screens.top_screen_name() != screen; ++i) host.frame();
+    return host.screens.top_screen_name() == screen;
+  }
 };
 
 TEST_F(Route, WhatALinkWaitsFor) {
@@ -185,6 +190,25 @@ TEST_F(Route, OptionsFromTheCardAndTheWayOut) {
   EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
   EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
   EXPECT_FALSE(module().play);
+}
+
+// Back on the options opened from the card: the first page goes back to the card, a later page to
+// the page before.
+TEST_F(Route, BackOnTheLinksOptionsLeadsToTheCardOrThePageBefore) {
+  join();
+  host.game.set_current_song(song());
+  host.game.set_current_steps(P1, &song()->steps[0]);
+  on("ScreenSelectMusic");
+  ASSERT_EQ(playlinks::Start(sys, ready("ScreenSelectMusic"), song(), &song()->steps[0], "options"),
+            "ScreenPlayerOptions");
+  for (const char* page : {"ScreenPlayerOptions2", "ScreenPlayerOptions"}) {
+    on(page);
+    ASSERT_TRUE(until(page));
+    host.input.press(P1, "Back");
+    EXPECT_TRUE(until(std::string(page) == "ScreenPlayerOptions" ? "ScreenQuorlavinePlayLink"
+                                                                 : "ScreenPlayerOptions"))
+        << "from " << page << ", on " << host.screens.top_screen_name();
+  }
 }
 
 TEST_F(Route, TheCardsSignInLeavesTheGameUnderWay) {
