@@ -7,6 +7,7 @@
 #include "core/screen_flow.hpp"
 #include "core/system.hpp"
 #include "online/sign_in_screen.hpp"
+#include "platform/music_wheel.hpp"
 #include "players/later_subsystems.hpp"
 #include "playlinks/card_words.hpp"
 #include "playlinks/module.hpp"
@@ -299,6 +300,8 @@ std::string Leave(System& sys) {
       sys.svc.style.set_style(*play->was.style);
     if (play->was.song) {
       sys.svc.selection.set_current_song(play->was.song);
+      // Song selection opens on the song it had, not on one of its own choosing.
+      if (sys.svc.wheel) sys.svc.wheel->set_preferred_song(play->was.song);
       if (play->was.steps) sys.svc.selection.set_current_steps(FirstHuman(sys), play->was.steps);
     }
     return SelectMusicOrCourse(sys);

@@ -152,7 +152,10 @@ TEST_F(Route, TheStepsThatChangeTheGameDoTheirWorkOnce) {
 TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
   join();
   on("ScreenSelectMusic");
-  host.game.set_current_song(other());
+  // A song song selection would not open on by itself.
+  const Song* was = host.songs.songs().back();
+  ASSERT_NE(was, other());
+  host.game.set_current_song(was);
   ASSERT_EQ(playlinks::Start(sys, ready("ScreenSelectMusic"), song(), &song()->steps[0], "play"),
             "ScreenGameplay");
   // Backing out of the song, or its results' profile save, lead to the card.
@@ -163,11 +166,15 @@ TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
       playlinks::Start(sys, ready("ScreenQuorlavinePlayLink"), other(), &other()->steps[0], "play"),
       "ScreenQuorlavinePlayLinkSave");
   EXPECT_EQ(playlinks::AfterSave(sys), "ScreenGameplay");
-  EXPECT_EQ(module().play->was.song, other());
-  // Done: song selection with the song it had.
+  EXPECT_EQ(module().play->was.song, was);
+  // Done: song selection with the song it had, its wheel opening on it.
   EXPECT_EQ(playlinks::LeaveSaving(sys), sys.branch.ask("SelectMusicOrCourse"));
   EXPECT_FALSE(module().play);
-  EXPECT_EQ(host.game.current_song(), other());
+  EXPECT_EQ(host.game.current_song(), was);
+  on("ScreenSelectMusic");
+  ASSERT_TRUE(until("ScreenSelectMusic"));
+  ASSERT_NE(host.wheel.chosen(), nullptr);
+  EXPECT_EQ(host.wheel.chosen()->song, was);
   EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), sys.branch.ask("SelectMusicOrCourse"));
 }
 
