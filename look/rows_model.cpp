@@ -49,6 +49,15 @@ int RowsCursor::first_selectable(bool focus_only) const {
 }
 
 void RowsCursor::rebuild(std::vector<ListRow> fresh) {
+  if (opening_) {
+    // A view shown anew: its opening row, whatever the cursor was on before.
+    opening_ = false;
+    rows_ = std::move(fresh);
+    const int focus = first_selectable(true);
+    const int first = first_selectable(false);
+    cursor_ = focus ? focus : first ? first : std::max(1, static_cast<int>(rows_.size()));
+    return;
+  }
   const ListRow* was = current();
   std::optional<std::string> identity;
   if (Selectable(was)) identity = Identity(*was);
@@ -83,8 +92,10 @@ void RowsCursor::rebuild(std::vector<ListRow> fresh) {
 void RowsCursor::focus(const std::optional<std::string>& key) {
   if (!key) {
     moved_ = false;
+    opening_ = true;
     return;
   }
+  opening_ = false;
   moved_ = true;
   for (std::size_t i = 0; i < rows_.size(); ++i)
     if (Selectable(&rows_[i]) && Identity(rows_[i]) == *key) {

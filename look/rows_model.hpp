@@ -71,7 +71,9 @@ class RowsCursor {
   // focus row while the player has not moved, or on the nearest selectable row above.
   void rebuild(std::vector<ListRow> fresh);
   // A focus request: with a key the cursor goes to that row (the player counts as having
-  // moved); without one to the row the list would open on. The caller rebuilds after.
+  // moved); without one (a view shown anew) to the opening row of the rows built next: the
+  // first selectable row marked focus, else the first selectable row. The caller rebuilds
+  // after.
   void focus(const std::optional<std::string>& key);
   // Steps by d to the next selectable row; false (and nothing changes) at either end.
   bool move(int d);
@@ -83,6 +85,7 @@ class RowsCursor {
   std::vector<ListRow> rows_;
   int cursor_ = 1;
   bool moved_ = false;
+  bool opening_ = false;  // the next rebuild puts the cursor on the opening row
 };
 
 // What a redraw shows: the cursor and, for every row, what it looks like (a change only of

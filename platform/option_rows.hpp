@@ -111,6 +111,8 @@ class OptionListScreen {
   // Lays the rows and cursors out again (a row hidden while nobody may change it, a row shown
   // again), keeping every text.
   virtual void redraw() = 0;
+  // Leaves for that screen as Start on the exit row leaves for the next: every row taken.
+  virtual void leave_taking_rows(const std::string& /*screen*/) {}
   // Where the rows stand in the container: the left edge, the width, the first row's middle,
   // the spacing and how many rows are shown at once.
   struct RowPlace {

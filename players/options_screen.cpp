@@ -108,7 +108,8 @@ scene::Frame PlayLinkWatcher(System& sys) {
   });
   watcher.on("Off", [watch](scene::Actor&) { watch->input = {}; });
   watcher.on("ChangeRow", [write](scene::Actor&) { write(); });
-  for (const char* m : {"PlayLinkOptionsNext", "CancelAllP1", "CancelAllP2"})
+  // A row gained says its own words first: the link's follow on the next frame.
+  for (const char* m : {"PlayLinkOptionsNext", "CancelAllP1", "CancelAllP2", "OptionRowChanged"})
     watcher.on(m, [](scene::Actor& a) { a.queuecommand("Words"); });
   watcher.on("Words", [write](scene::Actor&) { write(); });
   watcher.set_update_function([watch, write](scene::Actor&, double dt) {

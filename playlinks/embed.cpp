@@ -1,5 +1,6 @@
 #include "playlinks/embed.hpp"
 
+#include <cmath>
 #include <regex>
 #include <set>
 
@@ -58,6 +59,28 @@ Value Prefixed(const Value& v) {
 bool SameKind(const Value& a, const Value& b) {
   return (a.is_bool() && b.is_bool()) || (a.is_number() && b.is_number()) ||
          (a.is_text() && b.is_text()) || (a.is_table() && b.is_table());
+}
+
+// The row's own value that the page's value names: one the row offers, by its text or, for a
+// row of numbers, by its number; the target score's by its place (the page's rows number its
+// choices). Nothing when the row offers no such value.
+std::optional<Value> OfferedValue(const OptionRowDefinition& row, const std::string& id,
+                                  const Value& given) {
+  if (id == "TargetScore") {
+    const auto place = ReadNumber(given);
+    if (!place || *place != std::floor(*place) || *place < 1 ||
+        *place > static_cast<double>(row.size()))
+      return std::nullopt;
+    return Value(*place);
+  }
+  const auto number = ReadNumber(given);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const Value offered = row.value_at(i);
+    if (offered.is_number() ? number && std::abs(*number - offered.as_number()) < 1e-9
+                            : SameKind(offered, given) && offered == given)
+      return offered;
+  }
+  return std::nullopt;
 }
 
 const std::string& GameOf(const System& sys, std::string& keep) {
@@ -199,28 +222,30 @@ void ApplyPlay(System& sys, PlayerNumber pn, const Value& rows) {
         continue;
       }
       if (row->SelectType == RowSelect::SelectMultiple) {
+        std::set<std::string> keys;
         for (std::size_t i = 0; i < row->size(); ++i) {
           const std::string key = row->value_at(i).to_plain_text();
-          considered.insert(id == "Hide" ? "Hide" + key : key);
+          keys.insert(id == "Hide" ? "Hide" + key : key);
         }
+        considered.insert(keys.begin(), keys.end());
         if (value.is_table())
-          for (const Value& v : value.as_table().array)
-            if (v.is_text()) {
-              considered.insert(v.as_text());
+          for (const Value& v : value.as_table().array) {
+            if (v.is_text() && keys.count(v.as_text()))
               on.insert(v.as_text());
-            }
+            else
+              sys.svc.log.warn("The page's value " + v.to_plain_text() + " for " + id +
+                               " is not one of the row's; it is ignored");
+          }
+        continue;
+      }
+      const std::optional<Value> offered = OfferedValue(*row, id, value);
+      if (!offered) {
+        sys.svc.log.warn("The page's value " + value.to_plain_text() + " for " + id +
+                         " is not one of the row's; it is ignored");
         continue;
       }
       const Value held = GetMod(mods, id);
-      Value given = value;
-      if (held.is_number() && value.is_text()) {
-        const auto n = ReadNumber(value);
-        given = n ? Value(*n) : Value();
-      }
-      if (given.is_nil()) {
-        sys.svc.log.warn("The page's value for " + id + " is not a number; it is ignored");
-        continue;
-      }
+      const Value& given = *offered;
       if (held.is_nil() || SameKind(held, given)) {
         if (!SetMod(mods, id, given))
           sys.svc.log.warn("The page's value for " + id + " does not fit the row; it is ignored");

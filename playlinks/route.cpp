@@ -6,7 +6,10 @@
 #include "core/game_mode.hpp"
 #include "core/screen_flow.hpp"
 #include "core/system.hpp"
+#include "core/typed_reads.hpp"
 #include "online/sign_in_screen.hpp"
+#include "platform/music_wheel.hpp"
+#include "platform/option_rows.hpp"
 #include "players/later_subsystems.hpp"
 #include "playlinks/card_words.hpp"
 #include "playlinks/module.hpp"
@@ -299,6 +302,8 @@ std::string Leave(System& sys) {
       sys.svc.style.set_style(*play->was.style);
     if (play->was.song) {
       sys.svc.selection.set_current_song(play->was.song);
+      // Song selection opens on the song it had, not on one of its own choosing.
+      if (sys.svc.wheel) sys.svc.wheel->set_preferred_song(play->was.song);
       if (play->was.steps) sys.svc.selection.set_current_steps(FirstHuman(sys), play->was.steps);
     }
     return SelectMusicOrCourse(sys);
@@ -328,9 +333,16 @@ std::string OptionsCodes(const System& sys) {
 
 bool BackOutOfOptions(System& sys) {
   if (!Ready(sys)) return false;
-  const std::string previous = sys.svc.screens.previous_screen_name();
-  if (previous.empty()) return false;
-  sys.svc.screens.go_to(previous);
+  OptionListScreen* list = sys.svc.screens.top<OptionListScreen>();
+  if (!list || !sys.svc.screens.next_screen_name().empty()) return false;
+  // The page's own way back, a step of the flow on the first page (the card), the page before
+  // on the others; the page leaves as Start leaves it, every row taken.
+  const std::string screen = sys.svc.screens.top_screen_name();
+  const std::string previous = ScreenConfigOf(sys).text(screen, "PrevScreen", "");
+  const std::string target =
+      previous.starts_with("Branch.") ? sys.resolve(previous).value_or("") : previous;
+  if (target.empty()) return false;
+  list->leave_taking_rows(target);
   return true;
 }
 
@@ -355,30 +367,44 @@ bool OptionsNextChosen(System& sys, const std::string& value) {
 
 void OptionsWords(System& sys) {
   if (!Ready(sys)) return;
-  scene::Frame* top = sys.svc.screens.top_frame();
-  scene::Frame* container = top ? scene::FindPathAs<scene::Frame>(top, "Container") : nullptr;
-  if (!container || container->child_count() == 0) return;
-  scene::Actor* last = container->child_at(container->child_count() - 1);
-  if (!last || last->name() != "Exit") return;
+  const OptionListScreen* list = sys.svc.screens.top<OptionListScreen>();
+  scene::Frame* container = list ? list->container() : nullptr;
+  auto* exit = container ? scene::FindPathAs<scene::Frame>(container, "Exit") : nullptr;
+  if (!exit) return;
   const std::string& next = Module(sys).options_next;
   const bool plays = next.empty() || next == "Gameplay";
   const std::string label = plays ? sys.svc.theme.get_string(kSection, "OptionsPlay")
                                   : sys.svc.theme.get_string("TLPlayerOptions", next);
-  auto* exit = dynamic_cast<scene::Frame*>(last);
-  if (!exit) return;
+  // The exit row's items where it has them, else its title.
+  bool items = false;
   for (const char* item : {"Item", "ItemP1", "ItemP2"})
-    SetIfDiffers(scene::FindPath(exit, item), label);
+    if (scene::Actor* actor = scene::FindPath(exit, item)) {
+      SetIfDiffers(actor, label);
+      items = true;
+    }
+  if (!items) SetIfDiffers(scene::FindPath(exit, "Title"), label);
   const std::string& screen = sys.svc.screens.top_screen_name();
   const std::string way_back = sys.svc.theme.get_string(
       kSection, screen == kOptionsScreen ? "OptionsBackCard" : "OptionsBackPage");
-  const std::string line =
-      (plays
-           ? sys.svc.theme.get_string(kSection, "OptionsPlayLine")
-           : FormatPrintf(sys.svc.theme.get_string(kSection, "OptionsGoOnLine"), {Value(label)})) +
-      " " + way_back;
-  for (PlayerNumber pn : HumanPlayers(sys)) {
-    const std::string name = "Explanation" + std::string(ShortName(pn));
-    SetIfDiffers(scene::FindPath(container, name), line);
+  const std::vector<PlayerNumber> humans = HumanPlayers(sys);
+  for (PlayerNumber pn : humans) {
+    const std::size_t row = list->current_row(pn);
+    std::string line;
+    if (row >= list->row_count())
+      line = (plays ? sys.svc.theme.get_string(kSection, "OptionsPlayLine")
+                    : FormatPrintf(sys.svc.theme.get_string(kSection, "OptionsGoOnLine"),
+                                   {Value(label)})) +
+             " " + way_back;
+    else if (list->row_name(row).starts_with("ScreenAfterPlayerOptions"))
+      line = sys.svc.theme.get_string(kSection, "OptionsNextLine");
+    else
+      continue;
+    // The player's own explanation among the rows, else the screen's one, the first player's.
+    scene::Actor* text = scene::FindPath(container, "Explanation" + std::string(ShortName(pn)));
+    if (!text && pn == humans.front())
+      if (scene::Frame* top = sys.svc.screens.top_frame())
+        text = scene::FindPath(top, "Explanation");
+    SetIfDiffers(text, line);
   }
 }
 

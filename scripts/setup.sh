@@ -25,8 +25,8 @@ packages+=(libqrencode-dev libzbar-dev)
 packages+=(libimagequant-dev)
 # The host's HTTP client (libcurl), its WebSocket client and the local test service (Boost.Beast).
 packages+=(libcurl4-openssl-dev libboost-dev)
-# The play links' song archives (zlib).
-packages+=(zlib1g-dev)
+# Song archives (the play links' songs) are read and written with libzip.
+packages+=(libzip-dev)
 # The host renders the 3D stage offscreen with OpenGL on Mesa's software rasteriser (OSMesa).
 packages+=(libosmesa6-dev)
 case "$kind" in

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "host/files/file_system.hpp"
 
@@ -79,6 +80,30 @@ bool Fail(std::string* error, const std::string& what) {
   return false;
 }
 
+// Ends the writing of `temp` (open as `fd`; `failed` the error of a write that failed, else 0):
+// synced, closed and checked, renamed to `target`, its folder synced. On failure the temporary
+// file is removed.
+bool CloseInto(int fd, int failed, const fs::path& temp, const fs::path& target,
+               std::string* error) {
+  bool written = failed == 0 && ::fsync(fd) == 0;
+  int saved = failed != 0 ? failed : errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    saved = errno;
+  }
+  if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (written) saved = errno;
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return Fail(error, std::strerror(saved));
+  }
+  // The rename is durable only once the folder's entry is on disk.
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  if (!SyncFolder(folder))
+    return Fail(error, std::string("folder not synced: ") + std::strerror(errno));
+  return true;
+}
+
 }  // namespace
 
 bool IsTemporaryFileOf(std::string_view name, std::string_view target_name) {
@@ -118,22 +143,8 @@ bool WriteAtomically(const fs::path& target, std::string_view data, std::string*
                                   std::to_string(++counter));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return Fail(error, std::strerror(errno));
-  bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-  int saved = errno;
-  if (::close(fd) != 0 && written) {
-    written = false;
-    saved = errno;
-  }
-  if (!written || std::rename(temp.c_str(), target.c_str()) != 0) {
-    if (written) saved = errno;
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return Fail(error, std::strerror(saved));
-  }
-  // The rename is durable only once the folder's entry is on disk.
-  if (!SyncFolder(folder))
-    return Fail(error, std::string("folder not synced: ") + std::strerror(errno));
-  return true;
+  const bool written = WriteAll(fd, data);
+  return CloseInto(fd, written ? 0 : (errno != 0 ? errno : EIO), temp, target, error);
 }
 }  // namespace
 
@@ -145,6 +156,38 @@ bool WriteFileAtomically(const fs::path& target, std::string_view data, std::str
 bool WritePrivateFileAtomically(const fs::path& target, std::string_view data, std::string* error,
                                 const fs::path& within) {
   return WriteAtomically(target, data, error, within, 0600);
+}
+
+FileInPieces::FileInPieces(fs::path temporary) : temporary_(std::move(temporary)) {
+  std::error_code ec;
+  fs::remove(temporary_, ec);  // a link or an old file in its place goes
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    failed_ = true;
+    error_ = errno;
+  }
+}
+
+FileInPieces::~FileInPieces() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  std::error_code ignored;
+  fs::remove(temporary_, ignored);
+}
+
+bool FileInPieces::write(std::string_view data) {
+  if (failed_) return false;
+  if (!WriteAll(fd_, data)) {
+    failed_ = true;
+    error_ = errno != 0 ? errno : EIO;
+  }
+  return !failed_;
+}
+
+bool FileInPieces::finish(const fs::path& target, std::string* error) {
+  if (fd_ < 0) return Fail(error, std::strerror(error_));
+  const int fd = std::exchange(fd_, -1);
+  return CloseInto(fd, failed_ ? error_ : 0, temporary_, target, error);
 }
 
 bool AppendToFile(const fs::path& target, std::string_view data, std::string* error,

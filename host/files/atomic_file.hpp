@@ -26,6 +26,30 @@ bool WritePrivateFileAtomically(const std::filesystem::path& target, std::string
                                 std::string* error = nullptr,
                                 const std::filesystem::path& within = {});
 
+// A file written a piece at a time (a download) under a temporary name of its own, made the
+// target in one piece once whole: synced and its close checked before the rename, the folder
+// synced after. A file left unfinished is removed as its writer goes.
+class FileInPieces {
+ public:
+  // Opens `temporary` for writing, emptied; a link in its place is replaced, not followed.
+  explicit FileInPieces(std::filesystem::path temporary);
+  ~FileInPieces();
+  FileInPieces(const FileInPieces&) = delete;
+  FileInPieces& operator=(const FileInPieces&) = delete;
+
+  // False once any write failed (or the file never opened); later writes then fail too.
+  bool write(std::string_view data);
+  // Syncs, closes and renames the file to `target`; on any failure the temporary file is removed
+  // and `error` (when given) says why.
+  bool finish(const std::filesystem::path& target, std::string* error = nullptr);
+
+ private:
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
 // Adds `data` at the end of a regular file, made when missing (a log). A link, a pipe, a device
 // or a folder in its place is refused, without blocking; so is a folder outside `within`.
 bool AppendToFile(const std::filesystem::path& target, std::string_view data,

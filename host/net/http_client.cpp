@@ -6,12 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "host/files/atomic_file.hpp"
 #include "host/files/file_system.hpp"
 
 namespace qlv::host {
@@ -117,7 +118,7 @@ struct CurlHttpClient::Job : HttpTransfer, std::enable_shared_from_this<CurlHttp
   char error[CURL_ERROR_SIZE] = {};
   HttpOutcome outcome;
   std::optional<std::filesystem::path> file, part;
-  std::ofstream out;
+  std::unique_ptr<FileInPieces> out;
   std::size_t received = 0;
   bool too_large = false;
   std::int64_t reported = -1;
@@ -144,8 +145,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return 0;
   }
   if (job.part) {
-    job.out.write(data, static_cast<std::streamsize>(n));
-    if (!job.out) return 0;
+    if (!job.out->write(std::string_view(data, n))) return 0;
   } else {
     job.outcome.body.append(data, n);
   }
@@ -265,15 +265,11 @@ void CurlHttpClient::run() {
     job->easy = nullptr;
     job->header_list = nullptr;
     if (job->part) {
-      job->out.close();
-      std::error_code ec;
-      if (!job->outcome.failure && job->out.good())
-        std::filesystem::rename(*job->part, *job->file, ec);
-      else
-        std::filesystem::remove(*job->part, ec);
-      if (ec && !job->outcome.failure)
+      // The whole file is on disk before it takes the download's name; a failed one goes.
+      if (!job->outcome.failure && !job->out->finish(*job->file))
         job->outcome.failure =
             HttpFailure{http_failure::kUnknownError, "The download's file can't be written."};
+      job->out.reset();
     }
     std::lock_guard lock(mutex_);
     outbox_.push_back({job, true});
@@ -339,7 +335,7 @@ void CurlHttpClient::run() {
       }
       if (job->file) {
         job->part = job->file->string() + ".part";
-        job->out.open(*job->part, std::ios::binary | std::ios::trunc);
+        job->out = std::make_unique<FileInPieces>(*job->part);
       }
       curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
       curl_multi_add_handle(multi, easy);

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "host/files/file_system.hpp"
@@ -427,53 +426,55 @@ void HostPlayLinks::downloaded(const HttpOutcome& o) {
 }
 
 bool HostPlayLinks::unpack(const std::string& archive, const std::string& folder) {
-  const ZipRead read = ReadZip(archive, size_limit_);
-  if (read.refusal) {
-    p_.log.warn("Play link: the song's archive is refused (" + *read.refusal +
-                (read.entry.empty() ? std::string() : ": " + read.entry) + ")");
-    refuse(*read.refusal == "too_large" ? "no_room" : "file_failed");
-    return false;
-  }
   const std::string group = std::string("/Songs/") + kSongsGroup;
   const auto root = p_.files.real_path(group);
   if (!root) {
     refuse("file_failed");
     return false;
   }
+  // The song is written whole into a staging folder beside it, then swapped in: a game stopped
+  // midway leaves only a hidden folder, which the library never reads as a song.
   const fs::path target = *root / folder;
-  const fs::path partial = *root / ("." + folder + ".partial");
+  const fs::path staging = *root / ("." + folder + ".staging");
+  const fs::path aside = *root / ("." + folder + ".old");
   std::error_code ec;
-  fs::create_directories(*root, ec);
-  fs::remove_all(partial, ec);
-  bool written = fs::create_directories(partial, ec) || fs::is_directory(partial);
+  fs::remove_all(staging, ec);
+  fs::remove_all(aside, ec);
+  const ZipRead read = ExtractZip(archive, staging, size_limit_);
   const ZipEntry* song_file = nullptr;
-  for (const ZipEntry& e : read.entries) {
-    if (!written) break;
-    // Every entry stands inside the song's own folder: its name's first folder is dropped
-    // when the whole archive sits in one.
-    const fs::path path = partial / fs::path(e.name).lexically_normal();
-    if (e.folder) {
-      fs::create_directories(path, ec);
-      continue;
+  for (const ZipEntry& e : read.entries)
+    if (!e.folder && e.name == "song.ini") song_file = &e;
+  if (read.refusal || !song_file) {
+    fs::remove_all(staging, ec);
+    if (!read.refusal) {
+      p_.log.warn("Play link: the song's archive holds no song.ini");
+      refuse("file_failed");
+    } else if (*read.refusal == "unwritable") {
+      p_.log.warn("Play link: the song could not be written (" + read.entry + ": " + read.error +
+                  ")");
+      refuse("no_room");
+    } else {
+      p_.log.warn("Play link: the song's archive is refused (" + *read.refusal +
+                  (read.entry.empty() ? std::string() : ": " + read.entry) + ")");
+      refuse(*read.refusal == "too_large" ? "no_room" : "file_failed");
     }
-    fs::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(e.data.data(), static_cast<std::streamsize>(e.data.size()));
-    written = static_cast<bool>(out);
-    if (fs::path(e.name).filename() == "song.ini" && fs::path(e.name).parent_path().empty())
-      song_file = &e;
-  }
-  if (!written || !song_file) {
-    fs::remove_all(partial, ec);
-    p_.log.warn(written ? "Play link: the song's archive holds no song.ini"
-                        : "Play link: the song could not be written");
-    refuse(written ? "file_failed" : "no_room");
     return false;
   }
-  fs::remove_all(target, ec);
-  fs::rename(partial, target, ec);
-  if (ec || !p_.songs.add_song_text(song_file->data, kSongsGroup, folder)) {
-    fs::remove_all(partial, ec);
+  // The song there before stays until the new one has taken its place.
+  const bool had = fs::exists(fs::symlink_status(target, ec));
+  ec.clear();
+  if (had) fs::rename(target, aside, ec);
+  if (!ec) fs::rename(staging, target, ec);
+  if (ec) {
+    p_.log.warn("Play link: the song could not take its place (" + ec.message() + ")");
+    std::error_code back;
+    if (had && !fs::exists(fs::symlink_status(target, back))) fs::rename(aside, target, back);
+    fs::remove_all(staging, back);
+    refuse("file_failed");
+    return false;
+  }
+  fs::remove_all(aside, ec);
+  if (!p_.songs.add_song_text(song_file->data, kSongsGroup, folder)) {
     fs::remove_all(target, ec);
     refuse("file_failed");
     return false;

@@ -184,6 +184,16 @@ void OptionsScreen::set_current_row(PlayerNumber pn, std::size_t row) {
   gained(pn);
 }
 
+void OptionsScreen::take_rows() {
+  for (const auto& row : rows_)
+    for (PlayerNumber p : humans()) row->save(p);
+}
+
+void OptionsScreen::leave_taking_rows(const std::string& screen) {
+  take_rows();
+  if (manager_.next_screen_name().empty()) manager_.go_to(screen);
+}
+
 void OptionsScreen::redraw() {
   layout();
 }
@@ -337,8 +347,7 @@ void OptionsScreen::press(PlayerNumber pn, const std::string& button) {
   const std::size_t cursor = cursor_[idx(pn)];
   const bool exit = cursor >= rows_.size();
   if (button == "Start" && exit) {
-    for (const auto& row : rows_)
-      for (PlayerNumber p : humans()) row->save(p);
+    take_rows();
     // A row's save may have sent the page elsewhere already (the theme's reset question).
     if (manager_.next_screen_name().empty()) manager_.go_next();
     return;

@@ -68,6 +68,7 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
   std::size_t current_row(PlayerNumber pn) const override { return cursor(pn); }
   void set_current_row(PlayerNumber pn, std::size_t row) override;
   void redraw() override;
+  void leave_taking_rows(const std::string& screen) override;
   void place_rows(const RowPlace& place) override;
   scene::Frame* container() const override { return container_; }
   scene::Frame* overlay() const override;
@@ -92,6 +93,8 @@ class OptionsScreen : public HostScreen, public OptionListScreen {
   void write_item(std::size_t row, PlayerNumber pn, bool always);
   void write_items(std::size_t row, bool always);
   void gained(PlayerNumber pn);
+  // Every row saves for every player in the game.
+  void take_rows();
   void layout();
   std::vector<PlayerNumber> humans() const;
 

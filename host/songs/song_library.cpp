@@ -24,6 +24,11 @@ constexpr double kMostHeardBeats = 4000;
 // file system's clock step and keep its time: its stamp is checked against its text.
 constexpr std::int64_t kRacyNs = 2'000'000'000;
 
+// A hidden folder (a song being written in, one set aside) is never a group nor a song.
+bool IsHiddenName(const std::string& name) {
+  return name.starts_with('.');
+}
+
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -388,7 +393,8 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
   known.sort();
 
   // The folders, a group a job on the workers; what they found is taken in, in name order.
-  const std::vector<std::string> groups = files_.list(virtual_dir);
+  std::vector<std::string> groups = files_.list(virtual_dir);
+  std::erase_if(groups, IsHiddenName);
   struct Group {
     bool refused = false;
     std::vector<Found> found;
@@ -407,8 +413,9 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
     // checked way, the others lie in the group's real folder.
     const OpenFd fd(::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) return;
-    const std::vector<FolderEntry> folders =
+    std::vector<FolderEntry> folders =
         ListOpenFolder(fd.get()).value_or(std::vector<FolderEntry>{});
+    std::erase_if(folders, [](const FolderEntry& f) { return IsHiddenName(f.name); });
     if (progress) progress->found.fetch_add(folders.size(), std::memory_order_relaxed);
     scanned[g].found.reserve(folders.size());
     std::string dir;

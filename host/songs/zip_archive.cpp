@@ -1,35 +1,29 @@
 #include "host/songs/zip_archive.hpp"
 
-#include <zlib.h>
+#include <zip.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <system_error>
+
+#include "host/files/atomic_file.hpp"
 
 namespace qlv::host {
 namespace {
 
-constexpr std::uint32_t kLocalHeader = 0x04034b50;
-constexpr std::uint32_t kCentralHeader = 0x02014b50;
-constexpr std::uint32_t kEndRecord = 0x06054b50;
+namespace fs = std::filesystem;
+
 constexpr std::uint32_t kUnixLinkMode = 0120000;
 constexpr std::uint32_t kUnixTypeMask = 0170000;
+constexpr std::uint32_t kUnixFileMode = 0100644;
 
-std::uint32_t Read16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
-         static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-std::uint32_t Read32(std::string_view b, std::size_t at) {
-  return Read16(b, at) | Read16(b, at + 2) << 16;
-}
-void Put16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xff));
-  out.push_back(static_cast<char>((v >> 8) & 0xff));
-}
-void Put32(std::string& out, std::uint32_t v) {
-  Put16(out, v & 0xffff);
-  Put16(out, v >> 16);
-}
+struct CloseArchive {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, CloseArchive>;
 
 ZipRead Refuse(std::string why, std::string entry = {}) {
   ZipRead read;
@@ -54,160 +48,178 @@ std::optional<std::string> NameProblem(const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<std::string> Inflate(std::string_view in, std::size_t size) {
-  std::string out(size, '\0');
-  z_stream z{};
-  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  z.avail_in = static_cast<uInt>(in.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&z, Z_FINISH);
-  const bool whole = result == Z_STREAM_END && z.total_out == size;
-  inflateEnd(&z);
+// The whole of an entry's data, exactly as long as its directory says, its checksum checked as
+// the last byte is read; nothing when it is not so.
+std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
+  zip_file_t* file = zip_fopen_index(archive, index, 0);
+  if (!file) return std::nullopt;
+  std::string data(size, '\0');
+  zip_uint64_t got = 0;
+  bool whole = true;
+  while (got < size) {
+    const zip_int64_t n = zip_fread(file, data.data() + got, size - got);
+    if (n <= 0) {
+      whole = false;
+      break;
+    }
+    got += static_cast<zip_uint64_t>(n);
+  }
+  char more = 0;
+  if (whole && zip_fread(file, &more, 1) != 0) whole = false;  // longer than it said, or damaged
+  if (zip_fclose(file) != 0) whole = false;
   if (!whole) return std::nullopt;
-  return out;
+  return data;
 }
 
 }  // namespace
 
-ZipRead ReadZip(std::string_view b, std::size_t most_bytes) {
-  if (b.size() < 22) return Refuse("malformed");
-  std::size_t end = std::string_view::npos;
-  const std::size_t lowest = b.size() > 22 + 0xffff ? b.size() - 22 - 0xffff : 0;
-  for (std::size_t at = b.size() - 22 + 1; at-- > lowest;)
-    if (Read32(b, at) == kEndRecord) {
-      end = at;
-      break;
-    }
-  if (end == std::string_view::npos) return Refuse("malformed");
-  const std::uint32_t count = Read16(b, end + 10);
-  const std::uint32_t directory = Read32(b, end + 16);
-  if (directory == 0xffffffff || count == 0xffff) return Refuse("unsupported");
-  ZipRead read;
-  std::size_t at = directory;
+ZipRead ReadZip(std::string_view bytes, std::size_t most_bytes, std::size_t most_entries) {
+  if (bytes.empty()) return Refuse("malformed");  // which libzip would open as a new archive
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_error_fini(&error);
+  if (!source) return Refuse("malformed");
+  zip_error_init(&error);
+  Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  zip_error_fini(&error);
+  if (!archive) {
+    zip_source_free(source);
+    return Refuse("malformed");
+  }
+  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  if (count < 0) return Refuse("malformed");
+  if (static_cast<std::size_t>(count) > most_entries) return Refuse("too_many");
+
+  // Every entry is looked at before any is read.
+  struct Listed {
+    std::string name;
+    zip_uint64_t size = 0;
+  };
+  std::vector<Listed> listed;
+  listed.reserve(static_cast<std::size_t>(count));
   std::size_t total = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (at + 46 > b.size() || Read32(b, at) != kCentralHeader) return Refuse("malformed");
-    const std::uint32_t made_by = Read16(b, at + 4);
-    const std::uint32_t flags = Read16(b, at + 8);
-    const std::uint32_t method = Read16(b, at + 10);
-    const std::uint32_t crc = Read32(b, at + 16);
-    const std::uint32_t packed = Read32(b, at + 20);
-    const std::uint32_t size = Read32(b, at + 24);
-    const std::uint32_t name_len = Read16(b, at + 28);
-    const std::uint32_t extra_len = Read16(b, at + 30);
-    const std::uint32_t comment_len = Read16(b, at + 32);
-    const std::uint32_t external = Read32(b, at + 38);
-    const std::uint32_t local = Read32(b, at + 42);
-    if (at + 46 + name_len > b.size()) return Refuse("malformed");
-    std::string name(b.substr(at + 46, name_len));
-    at += 46 + name_len + extra_len + comment_len;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        !(st.valid & ZIP_STAT_SIZE))
+      return Refuse("malformed");
+    std::string name = st.name;
     if (const auto problem = NameProblem(name)) return Refuse(*problem, name);
-    if ((made_by >> 8) == 3 && ((external >> 16) & kUnixTypeMask) == kUnixLinkMode)
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive.get(), index, 0, &system, &attributes) == 0 &&
+        system == ZIP_OPSYS_UNIX && ((attributes >> 16) & kUnixTypeMask) == kUnixLinkMode)
       return Refuse("link", name);
-    if (flags & 1) return Refuse("unsupported", name);  // encrypted
-    if (packed == 0xffffffff || size == 0xffffffff) return Refuse("unsupported", name);
-    total += size;
-    if (total > most_bytes) return Refuse("too_large", name);
-    const bool folder = name.back() == '/' || name.back() == '\\';
-    for (char& c : name)
-      if (c == '\\') c = '/';
-    if (local + 30 > b.size() || Read32(b, local) != kLocalHeader) return Refuse("malformed", name);
-    const std::size_t data_at = local + 30 + Read16(b, local + 26) + Read16(b, local + 28);
-    if (data_at + packed > b.size()) return Refuse("malformed", name);
-    const std::string_view packed_data = b.substr(data_at, packed);
-    std::string data;
-    if (method == 0) {
-      if (packed != size) return Refuse("malformed", name);
-      data = std::string(packed_data);
-    } else if (method == 8) {
-      auto inflated = Inflate(packed_data, size);
-      if (!inflated) return Refuse("malformed", name);
-      data = std::move(*inflated);
-    } else {
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
       return Refuse("unsupported", name);
+    if (!(st.valid & ZIP_STAT_COMP_METHOD) ||
+        (st.comp_method != ZIP_CM_STORE &&
+         !zip_compression_method_supported(static_cast<zip_int32_t>(st.comp_method), 0)))
+      return Refuse("unsupported", name);
+    if (st.size > most_bytes - total) return Refuse("too_large", name);
+    total += static_cast<std::size_t>(st.size);
+    listed.push_back({std::move(name), st.size});
+  }
+
+  ZipRead read;
+  read.entries.reserve(listed.size());
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    Listed& l = listed[i];
+    auto data = ReadEntry(archive.get(), i, l.size);
+    if (!data) return Refuse("malformed", l.name);
+    const bool folder = l.name.back() == '/' || l.name.back() == '\\';
+    for (char& c : l.name)
+      if (c == '\\') c = '/';
+    read.entries.push_back({std::move(l.name), folder, std::move(*data)});
+  }
+  return read;
+}
+
+ZipRead ExtractZip(std::string_view bytes, const fs::path& folder, std::size_t most_bytes,
+                   std::size_t most_entries) {
+  ZipRead read = ReadZip(bytes, most_bytes, most_entries);
+  if (read.refusal) return read;
+  auto unwritable = [&](const ZipEntry& e, std::string error) {
+    read.refusal = "unwritable";
+    read.entry = e.name;
+    read.error = std::move(error);
+    return std::move(read);
+  };
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    read.refusal = "unwritable";
+    read.error = ec ? ec.message() : "not a folder";
+    return read;
+  }
+  for (const ZipEntry& e : read.entries) {
+    // The names were checked: each stands inside the folder.
+    const fs::path path = folder / fs::path(e.name).lexically_normal();
+    if (e.folder) {
+      fs::create_directories(path, ec);
+      if (ec) return unwritable(e, ec.message());
+      continue;
     }
-    const auto sum =
-        crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-    if (sum != crc) return Refuse("malformed", name);
-    read.entries.push_back({std::move(name), folder, std::move(data)});
+    std::string error;
+    if (!WriteFileAtomically(path, e.data, &error, folder)) return unwritable(e, error);
   }
   return read;
 }
 
 std::string WriteZip(const std::vector<ZipWriteEntry>& entries) {
-  std::string out, directory;
-  for (const ZipWriteEntry& e : entries) {
-    std::string packed = e.data;
-    std::uint32_t method = 0;
-    if (e.deflate && !e.link && !e.data.empty()) {
-      uLongf room = compressBound(static_cast<uLong>(e.data.size())) + 16;
-      std::string buffer(room, '\0');
-      z_stream z{};
-      deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(e.data.data()));
-      z.avail_in = static_cast<uInt>(e.data.size());
-      z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-      z.avail_out = static_cast<uInt>(buffer.size());
-      deflate(&z, Z_FINISH);
-      buffer.resize(z.total_out);
-      deflateEnd(&z);
-      packed = std::move(buffer);
-      method = 8;
-    }
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
-    const auto offset = static_cast<std::uint32_t>(out.size());
-    Put32(out, kLocalHeader);
-    Put16(out, 20);
-    Put16(out, 0);
-    Put16(out, method);
-    Put16(out, 0);
-    Put16(out, 0x21);
-    Put32(out, crc);
-    Put32(out, static_cast<std::uint32_t>(packed.size()));
-    Put32(out, static_cast<std::uint32_t>(e.data.size()));
-    Put16(out, static_cast<std::uint32_t>(e.name.size()));
-    Put16(out, 0);
-    out += e.name;
-    out += packed;
-    Put32(directory, kCentralHeader);
-    Put16(directory, 3 << 8 | 20);  // made on unix
-    Put16(directory, 20);
-    Put16(directory, 0);
-    Put16(directory, method);
-    Put16(directory, 0);
-    Put16(directory, 0x21);
-    Put32(directory, crc);
-    Put32(directory, static_cast<std::uint32_t>(packed.size()));
-    Put32(directory, static_cast<std::uint32_t>(e.data.size()));
-    Put16(directory, static_cast<std::uint32_t>(e.name.size()));
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put16(directory, 0);
-    Put32(directory, (e.link ? kUnixLinkMode | 0777 : 0100644u) << 16);
-    Put32(directory, offset);
-    directory += e.name;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_error_fini(&error);
+  if (!target) return {};
+  zip_error_init(&error);
+  zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+  zip_error_fini(&error);
+  if (!archive) {
+    zip_source_free(target);
+    return {};
   }
-  const auto directory_at = static_cast<std::uint32_t>(out.size());
-  out += directory;
-  Put32(out, kEndRecord);
-  Put16(out, 0);
-  Put16(out, 0);
-  Put16(out, static_cast<std::uint32_t>(entries.size()));
-  Put16(out, static_cast<std::uint32_t>(entries.size()));
-  Put32(out, static_cast<std::uint32_t>(directory.size()));
-  Put32(out, directory_at);
-  Put16(out, 0);
+  zip_source_keep(target);  // the archive is read back from it once closed
+  for (const ZipWriteEntry& e : entries) {
+    zip_source_t* data = zip_source_buffer(archive, e.data.data(), e.data.size(), 0);
+    if (!data) continue;
+    const zip_int64_t index =
+        zip_file_add(archive, e.name.c_str(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(data);
+      continue;
+    }
+    const auto at = static_cast<zip_uint64_t>(index);
+    const bool deflate = e.deflate && !e.link && !e.data.empty();
+    zip_set_file_compression(archive, at, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
+    zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX,
+                                     (e.link ? kUnixLinkMode | 0777 : kUnixFileMode) << 16);
+  }
+  std::string out;
+  if (zip_close(archive) != 0) {
+    zip_discard(archive);
+  } else if (zip_source_open(target) == 0) {
+    zip_source_seek(target, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(target);
+    zip_source_seek(target, 0, SEEK_SET);
+    if (size > 0) {
+      out.resize(static_cast<std::size_t>(size));
+      const zip_int64_t n = zip_source_read(target, out.data(), out.size());
+      out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    }
+    zip_source_close(target);
+  }
+  zip_source_free(target);
   return out;
 }
 
-std::vector<ZipWriteEntry> FolderEntries(const std::filesystem::path& folder) {
+std::vector<ZipWriteEntry> FolderEntries(const fs::path& folder) {
   std::vector<ZipWriteEntry> entries;
   std::error_code ec;
-  for (const auto& file : std::filesystem::directory_iterator(folder, ec)) {
+  for (const auto& file : fs::directory_iterator(folder, ec)) {
     if (!file.is_regular_file()) continue;
     std::ifstream in(file.path(), std::ios::binary);
     std::stringstream data;

@@ -251,6 +251,18 @@ TEST_F(SongFolderTest, ALinkedSongFolderThatLeadsOutIsSkippedAndNamed) {
   EXPECT_TRUE(host.songs.load_error("Group/Away"));
 }
 
+// A song being written in, or one set aside, lies in a hidden folder: neither it nor a hidden
+// group is read as a song.
+TEST_F(SongFolderTest, HiddenFoldersAreNeverSongs) {
+  write("Good", kFixture);
+  write(".Good.staging", kFixture);
+  std::filesystem::create_directories(dir_ / ".Group" / "Song");
+  std::ofstream(dir_ / ".Group" / "Song" / "song.ini") << kFixture;
+  Host host(options());
+  ASSERT_EQ(host.songs.songs().size(), 1u);
+  EXPECT_EQ(host.songs.songs()[0]->dir, "Group/Good");
+}
+
 // The song's pictures are named only when their files are there; a name that leaves the song's
 // folder is a fault of the file.
 TEST_F(SongFolderTest, PicturesBesideTheSongIncludingItsJacket) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/temp_folder.hpp"
+
 namespace qlv::host {
 namespace {
 
@@ -25,6 +31,7 @@ TEST(ZipArchive, RefusesTheWholeArchiveForOneHostileEntry) {
     ZipWriteEntry entry;
     std::size_t limit;
     const char* refusal;
+    std::size_t most_entries = kMostZipEntries;
   };
   const Case cases[] = {
       {"an absolute path", {"/etc/passwd", "x", false, false}, 1 << 20, "absolute"},
@@ -38,11 +45,12 @@ TEST(ZipArchive, RefusesTheWholeArchiveForOneHostileEntry) {
        {"big.bin", std::string(4096, 'b'), false, true},
        4000,
        "too_large"},
+      {"more entries than allowed", {"notes.txt", "x", false, false}, 1 << 20, "too_many", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string zip = WriteZip({{"song.ini", "ok", false, true}, c.entry});
-    const ZipRead read = ReadZip(zip, c.limit);
+    const ZipRead read = ReadZip(zip, c.limit, c.most_entries);
     ASSERT_TRUE(read.refusal);
     EXPECT_EQ(*read.refusal, c.refusal);
     EXPECT_TRUE(read.entries.empty());
@@ -58,6 +66,40 @@ TEST(ZipArchive, RefusesWhatIsNotAnArchiveOrIsDamaged) {
   // Cut short: the directory points past the end.
   const std::string whole = WriteZip({{"song.ini", std::string(300, 'q'), false, false}});
   EXPECT_TRUE(ReadZip(whole.substr(0, 100) + whole.substr(whole.size() - 22), 1 << 20).refusal);
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ZipArchive, ExtractsIntoItsFolderOrWritesNothingOfARefusedArchive) {
+  const tests::TempFolder temp("qlv-zip");
+  const std::filesystem::path into = temp.path() / "Song";
+  const ZipRead read = ExtractZip(WriteZip({{"song.ini", "title=x", false, true},
+                                            {"art/", "", false, false},
+                                            {"art/banner.txt", "banner", false, true}}),
+                                  into, 1 << 20);
+  ASSERT_FALSE(read.refusal) << *read.refusal;
+  EXPECT_EQ(FileText(into / "song.ini"), "title=x");
+  EXPECT_EQ(FileText(into / "art" / "banner.txt"), "banner");
+
+  const std::filesystem::path refused = temp.path() / "Refused";
+  const ZipRead hostile = ExtractZip(
+      WriteZip({{"song.ini", "title=x", false, true}, {"../escape.txt", "x", false, false}}),
+      refused, 1 << 20);
+  EXPECT_EQ(hostile.refusal, "climbs");
+  EXPECT_FALSE(std::filesystem::exists(refused));
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "escape.txt"));
+
+  // A file where a folder of the archive goes cannot be written over.
+  std::ofstream(temp.path() / "Blocked") << "in the way";
+  const ZipRead blocked = ExtractZip(WriteZip({{"song.ini", "title=x", false, true}}),
+                                     temp.path() / "Blocked", 1 << 20);
+  EXPECT_EQ(blocked.refusal, "unwritable");
+  EXPECT_FALSE(blocked.error.empty());
 }
 
 }  // namespace

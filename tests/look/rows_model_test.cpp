@@ -174,6 +174,56 @@ TEST(RowsModel, FocusRequests) {
   EXPECT_FALSE(cursor.moved());
 }
 
+// A view shown anew (a focus request without a key) opens on its first choosable row marked
+// focus, else on its first choosable row: never on a row of the same name or place as the one
+// the cursor was on in the view before.
+TEST(RowsModel, AViewShownAnewOpensOnItsOpeningRow) {
+  struct Case {
+    const char* name;
+    std::vector<ListRow> before, after;
+    int on_before;  // the row the player moved to in the view before (from 1)
+    int want;
+  };
+  auto focused = [](ListRow row) {
+    row.focus = true;
+    return row;
+  };
+  const Case cases[] = {
+      {"the same place holds a row to avoid",
+       {Choice("Pad A"), Choice("Pad B"), Choice("Pad C"), Choice("Back")},
+       {Info("Pad C"), Choice("Rename"), Choice("Forget this device"), Choice("Back")},
+       3,
+       2},
+      {"a row of the same name",
+       {Choice("Network"), Choice("Back")},
+       {Info("In use"), Choice("Forget"), Choice("Back")},
+       2,
+       2},
+      {"a focus row",
+       {Choice("a"), Choice("b"), Choice("Back")},
+       {Choice("x"), focused(Choice("Join")), Choice("Back")},
+       3,
+       2},
+      {"back on the main view",
+       {Choice("Forget"), Choice("Back")},
+       {Info("head"), Choice("Network"), Choice("Settings"), Choice("Back")},
+       2,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RowsCursor cursor;
+    cursor.rebuild(c.before);
+    for (int i = 1; i < c.on_before; ++i) cursor.move(1);
+    ASSERT_EQ(cursor.cursor(), c.on_before);
+    cursor.rebuild(c.before);
+    cursor.focus(std::nullopt);
+    cursor.rebuild(c.after);
+    EXPECT_EQ(cursor.cursor(), c.want);
+    EXPECT_FALSE(cursor.moved());
+  }
+}
+
 TEST(RowsModel, TheSignatureHoldsWhatIsDrawnOnly) {
   std::vector<ListRow> base = Choices(2);
   const std::string before = Signature(base, 1);

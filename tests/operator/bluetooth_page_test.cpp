@@ -44,7 +44,6 @@ struct BluetoothPageTest : tests::DevicePageTest {
     ScreenTest::SetUp();
     run_for(1.5);  // the scan finds what is in range
   }
-  std::string under_cursor() const { return list().rows().at(list().cursor() - 1).text; }
 };
 
 TEST_F(BluetoothPageTest, TheMainViewListsPairedControllersFirstThenTheOnesNearby) {
@@ -104,6 +103,19 @@ TEST_F(BluetoothPageTest, PairingShowsTheDevicesCodeThenConnectsAndForgetRemoves
     EXPECT_FALSE(row("DualSense").tag);
   }
   EXPECT_EQ(host.bluetooth.calls("Forget"), 4);
+}
+
+// A paired controller's view opens on its first choice, never on the row that unpairs it.
+TEST_F(BluetoothPageTest, AControllersViewOpensOnItsFirstChoice) {
+  for (int i = 0; i < 8 && under_cursor() != "Unnamed gamepad"; ++i) {
+    host.input.press(P1, "MenuDown");
+    run_frames(2);
+  }
+  ASSERT_EQ(under_cursor(), "Unnamed gamepad");
+  choose("Xbox Wireless");
+  EXPECT_EQ(under_cursor(), "Connect");
+  choose("Back");
+  EXPECT_EQ(under_cursor(), "Xbox Wireless") << "the main view opens where it opened before";
 }
 
 TEST_F(BluetoothPageTest, APairingUnderWaySitsWithThePairedAndCanBeStopped) {

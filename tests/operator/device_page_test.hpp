@@ -30,6 +30,7 @@ struct DevicePageTest : ScreenTest {
       if (r.text == text) return r;
     StopTest("no row " + text + " in " + testing::PrintToString(texts()), CallSite::Here());
   }
+  std::string under_cursor() const { return list().rows().at(list().cursor() - 1).text; }
   bool has(const std::string& text) const {
     for (const Look::ListRow& r : list().rows())
       if (r.text == text) return true;

@@ -130,6 +130,19 @@ TEST_F(WifiPageTest, ForgettingTheNetworkInUseLeavesItAtOnce) {
   EXPECT_FALSE(row("Home").tag);
 }
 
+// The network in use opens on its first choice, and leaving it the main view opens on its own,
+// not on the Back the cursor was on.
+TEST_F(WifiPageTest, EachViewOpensOnItsFirstChoice) {
+  host.wifi.connect("Home");
+  run_frames(2);
+  const std::string opening = under_cursor();
+  ASSERT_NE(opening, "Back");
+  choose("Home");
+  EXPECT_EQ(under_cursor(), "Join with a new password");
+  choose("Back");
+  EXPECT_EQ(under_cursor(), opening);
+}
+
 TEST_F(WifiPageTest, ARefusedAddressStaysInTheAddressViewWithTheReason) {
   host.wifi.connect("Home");
   run_frames(2);

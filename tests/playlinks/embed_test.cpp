@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "core/theme_prefs.hpp"
 #include "platform/json.hpp"
 #include "tests/playlinks/play_link_fixture.hpp"
@@ -106,6 +109,49 @@ TEST_F(Embed, ThePagesChoicesGoOverThePlayersOwn) {
   playlinks::ApplyEmbedOptions(sys, P1, J(R"({"TiltMultiplier": "steep", "SpeedMod": "fast"})"),
                                "play");
   EXPECT_DOUBLE_EQ(mods().TiltMultiplier, 1.5);
+}
+
+// A value its row does not offer changes nothing of the player's and is named in the log; one
+// it offers is taken, in the row's own kind.
+TEST_F(Embed, APagesValueItsRowDoesNotOfferIsIgnored) {
+  join();
+  struct Case {
+    const char* options;
+    std::function<std::string()> held;
+    const char* want;
+    const char* warning;  // empty: taken without one
+  };
+  const Case cases[] = {
+      {R"({"Mini": "banana"})", [&] { return mods().Mini; }, "0%", "banana for Mini"},
+      {R"({"Mini": "50%"})", [&] { return mods().Mini; }, "50%", ""},
+      {R"({"TiltMultiplier": 99})", [&] { return FormatNumber(mods().TiltMultiplier); }, "1",
+       "99 for TiltMultiplier"},
+      {R"({"TiltMultiplier": "2.5"})", [&] { return FormatNumber(mods().TiltMultiplier); }, "2.5",
+       ""},
+      {R"({"ErrorBar": "Nope"})", [&] { return mods().ErrorBar; }, "Colorful", "Nope for ErrorBar"},
+      {R"({"ErrorBar": "Text"})", [&] { return mods().ErrorBar; }, "Text", ""},
+      {R"({"TargetScore": 40})", [&] { return std::to_string(mods().TargetScore); }, "11",
+       "40 for TargetScore"},
+      {R"({"TargetScore": 3})", [&] { return std::to_string(mods().TargetScore); }, "3", ""},
+      {R"({"Hide": ["SubtractiveScoring"]})",
+       [&] { return std::string(mods().SubtractiveScoring ? "on" : "off"); }, "off",
+       "SubtractiveScoring for Hide"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    mods().Mini = "0%";
+    mods().TiltMultiplier = 1;
+    mods().ErrorBar = "Colorful";
+    mods().TargetScore = 11;
+    mods().SubtractiveScoring = false;
+    host.log.clear();
+    playlinks::ApplyEmbedOptions(sys, P1, J(c.options), "play");
+    EXPECT_EQ(c.held(), c.want);
+    if (*c.warning)
+      EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, c.warning));
+    else
+      EXPECT_FALSE(host.log.contains(host::LogLevel::Warn, "The page's value"));
+  }
 }
 
 TEST_F(Embed, AReplayKeepsAndGivesBackItsPlayersLook) {

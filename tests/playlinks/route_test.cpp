@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "online/sign_in_screen.hpp"
+#include "platform/option_rows.hpp"
 #include "players/later_subsystems.hpp"
+#include "scene/frame.hpp"
+#include "scene/text.hpp"
 #include "tests/playlinks/play_link_fixture.hpp"
 
 namespace qlv {
@@ -27,6 +30,21 @@ struct Route : tests::PlayLinkGame {
   void on(const char* screen) {
     host.screens.set_new_screen(screen);
     host.frame();
+  }
+  // One player on song selection, a link's song ready with its options asked for.
+  void options_from_song_selection() {
+    join();
+    host.game.set_current_song(song());
+    host.game.set_current_steps(P1, &song()->steps[0]);
+    on("ScreenSelectMusic");
+    ASSERT_EQ(
+        playlinks::Start(sys, ready("ScreenSelectMusic"), song(), &song()->steps[0], "options"),
+        "ScreenPlayerOptions");
+  }
+  // Frames until that screen is on top, for at most five seconds of them.
+  bool until(const std::string& screen) {
+    for (int i = 0; i < 300 && host.screens.top_screen_name() != screen; ++i) host.frame();
+    return host.screens.top_screen_name() == screen;
   }
 };
 
@@ -147,7 +165,10 @@ TEST_F(Route, TheStepsThatChangeTheGameDoTheirWorkOnce) {
 TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
   join();
   on("ScreenSelectMusic");
-  host.game.set_current_song(other());
+  // A song song selection would not open on by itself.
+  const Song* was = host.songs.songs().back();
+  ASSERT_NE(was, other());
+  host.game.set_current_song(was);
   ASSERT_EQ(playlinks::Start(sys, ready("ScreenSelectMusic"), song(), &song()->steps[0], "play"),
             "ScreenGameplay");
   // Backing out of the song, or its results' profile save, lead to the card.
@@ -158,11 +179,15 @@ TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
       playlinks::Start(sys, ready("ScreenQuorlavinePlayLink"), other(), &other()->steps[0], "play"),
       "ScreenQuorlavinePlayLinkSave");
   EXPECT_EQ(playlinks::AfterSave(sys), "ScreenGameplay");
-  EXPECT_EQ(module().play->was.song, other());
-  // Done: song selection with the song it had.
+  EXPECT_EQ(module().play->was.song, was);
+  // Done: song selection with the song it had, its wheel opening on it.
   EXPECT_EQ(playlinks::LeaveSaving(sys), sys.branch.ask("SelectMusicOrCourse"));
   EXPECT_FALSE(module().play);
-  EXPECT_EQ(host.game.current_song(), other());
+  EXPECT_EQ(host.game.current_song(), was);
+  on("ScreenSelectMusic");
+  ASSERT_TRUE(until("ScreenSelectMusic"));
+  ASSERT_NE(host.wheel.chosen(), nullptr);
+  EXPECT_EQ(host.wheel.chosen()->song, was);
   EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), sys.branch.ask("SelectMusicOrCourse"));
 }
 
@@ -185,6 +210,48 @@ TEST_F(Route, OptionsFromTheCardAndTheWayOut) {
   EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
   EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
   EXPECT_FALSE(module().play);
+}
+
+// Back on the options opened from the card leaves as Start does, every row taken: the first page
+// for the card, a later page for the page before.
+TEST_F(Route, BackOnTheLinksOptionsLeadsToTheCardOrThePageBefore) {
+  ASSERT_NO_FATAL_FAILURE(options_from_song_selection());
+  sys.player(P1).ActiveModifiers.Mini = "0%";
+  for (const char* page : {"ScreenPlayerOptions2", "ScreenPlayerOptions"}) {
+    on(page);
+    ASSERT_TRUE(until(page));
+    // Back takes the rows as Start does: a smaller note field chosen on the first page stays.
+    if (std::string(page) == "ScreenPlayerOptions")
+      for (const char* button : {"MenuDown", "MenuDown", "MenuRight"}) {
+        host.input.press(P1, button);
+        host.frame();
+      }
+    host.input.press(P1, "Back");
+    EXPECT_TRUE(until(std::string(page) == "ScreenPlayerOptions" ? "ScreenQuorlavinePlayLink"
+                                                                 : "ScreenPlayerOptions"))
+        << "from " << page << ", on " << host.screens.top_screen_name();
+  }
+  EXPECT_NE(sys.player(P1).ActiveModifiers.Mini, "0%");
+}
+
+// The options from the card say what they do for the link: the exit row plays the song, and on it
+// the explanation says so and where Back goes.
+TEST_F(Route, TheLinksOptionsSayWhatTheyDoForTheLink) {
+  ASSERT_NO_FATAL_FAILURE(options_from_song_selection());
+  on("ScreenPlayerOptions");
+  ASSERT_TRUE(until("ScreenPlayerOptions"));
+  auto* list = host.screens.top<OptionListScreen>();
+  ASSERT_NE(list, nullptr);
+  auto text = [&](scene::Frame* from, const char* path) {
+    const auto* t = from ? scene::FindPathAs<scene::Text>(from, path) : nullptr;
+    return t ? t->text() : std::string("(none)");
+  };
+  host.input.press(P1, "MenuUp");  // round to the exit row
+  for (int i = 0; i < 30; ++i) host.frame();
+  ASSERT_EQ(list->current_row(P1), list->row_count());
+  EXPECT_EQ(text(list->container(), "Exit/Title"), S("OptionsPlay"));
+  EXPECT_EQ(text(host.screens.top_frame(), "Explanation"),
+            S("OptionsPlayLine") + " " + S("OptionsBackCard"));
 }
 
 TEST_F(Route, TheCardsSignInLeavesTheGameUnderWay) {

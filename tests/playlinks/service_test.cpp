@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,6 +143,53 @@ TEST_F(LinkService, AHostileArchiveLeavesNothingOfItsSong) {
   ASSERT_TRUE(pump([&] { return state() != "loading" && state() != "confirm"; }));
   EXPECT_EQ(state(), "refused:no_room");
   EXPECT_FALSE(downloaded("large"));
+}
+
+// While it stands, no file of this process grows past `bytes`: a write beyond fails as it would
+// on a full disk.
+struct FilesNoLargerThan {
+  explicit FilesNoLargerThan(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit room = before_;
+    room.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &room);
+  }
+  ~FilesNoLargerThan() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  rlimit before_{};
+  void (*signal_)(int) = nullptr;
+};
+
+// The disk fills as the song is written in (its archive still fits): the song is refused for want
+// of room and named in the log, and nothing of it is left for the library.
+TEST_F(LinkService, ASongThatCannotBeWrittenWholeIsRefused) {
+  constexpr rlim_t kRoom = 600;
+  Link l = link("full", false);
+  const std::string song =
+      "[Song]\nTitle=Full\nMusicLength=30\nBPMs=0=120\n\n[Chart Hard]\nStepsType=dance-single\n"
+      "Meter=9\nNotes=1000 0100 0010 0001;\n";
+  // Each file small enough to wait whole in a writer's buffer for its close.
+  l.archive = host::WriteZip(
+      {{"song.ini", song, false, true}, {"notes.txt", std::string(kRoom + 400, 'n'), false, true}});
+  ASSERT_LT(l.archive.size(), kRoom);
+  service.add_play_link(l);
+  ASSERT_EQ(follow(l.id), "who");
+  host.playlinks.PlayAsGuest();
+  ASSERT_EQ(state(), "confirm");
+  {
+    const FilesNoLargerThan room(kRoom);
+    host.playlinks.Download();
+    ASSERT_TRUE(pump([&] { return state() != "loading" && state() != "confirm"; }));
+  }
+  EXPECT_EQ(state(), "refused:no_room");
+  EXPECT_FALSE(downloaded(l.id));
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, "Play link: the song could not be written"));
+  for (const std::string& name :
+       host.files.list(std::string("/Songs/") + host::HostPlayLinks::kSongsGroup))
+    EXPECT_FALSE(name.starts_with('.')) << name;
 }
 
 // Two local profiles keep sign-ins: the card asks which plays until one has played; from then on
