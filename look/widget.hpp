@@ -94,6 +94,9 @@ class Part {
 
 class Widget {
  public:
+  template <class T>
+  using Part = Look::Part<T>;
+
   Widget(const Widget&) = delete;
   Widget& operator=(const Widget&) = delete;
   virtual ~Widget() = default;
