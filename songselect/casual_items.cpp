@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kCloseThisFolder = "CloseThisFolder";
 constexpr int kGroupNameChars = 64, kSongTextChars = 28;
+constexpr double kFocusedPicture = 126;  // the focused song's picture, at its full size
 
 // ---- The group wheel
 
@@ -239,7 +240,8 @@ class SongItem : public Look::ListWheelItem {
       picture_->diffuseshift()
           .effectcolor1(Color{1, 0.65, 0.65, 1})
           .effectcolor2(Color{1, 1, 1, 1});
-      title_->visible(true).y(0).zoom(0.9);
+      // Its words under its picture, not over the arrow drawn on it.
+      title_->visible(true).y(kFocusedPicture / 2 + 12).zoom(0.9);
       return;
     }
     picture_->stopeffect();
@@ -261,7 +263,7 @@ class SongItem : public Look::ListWheelItem {
       return;
     }
     const double x = run_.setup.grid.col_w * ByScreenWidth(run_.w, 0.7, 1.0);
-    frame_.finishtweening().linear(0.2).xy(x, run_.h / 2 - 67);
+    frame_.finishtweening().linear(0.2).xy(x, run_.setup.places.picture_y);
     picture_->finishtweening().linear(0.3).rotationy(360).zoom(110.0 / 126).rotationy(0);
     ring_->finishtweening().linear(0.12).zoom(112.0 / 128);
     Broadcast(run_.sys, "SwitchFocusToSingleSong");

@@ -45,112 +45,6 @@ void AddArrowGlow(const System& sys, scene::Frame& into, double x, double zoom, 
                .effectcolor2(Color{1, 1, 1, 1}));
 }
 
-std::unique_ptr<scene::Frame> SongBand(Run& run) {
-  System& sys = run.sys;
-  const CasualGrid& g = run.setup.grid;
-  const double w = run.w, h = run.h;
-  auto band = std::make_unique<scene::Frame>(scene::Frame::make().name("SongWheelShared").y(-13));
-  band->add(scene::Quad::make()
-                .name("Background")
-                .size(w, h / 3)
-                .xy(w / 2, 2 * g.row_h + 10)
-                .diffuse(Color{0, 0, 0, 1})
-                .croptop(1)
-                .on("On", [](scene::Actor& a) { a.linear(0.2).croptop(0); })
-                .on("SwitchFocusToGroups", [](scene::Actor& a) { a.smooth(0.3).cropright(1); })
-                .on("SwitchFocusToSingleSong", [](scene::Actor& a) { a.smooth(0.3).cropright(1); })
-                .on("SwitchFocusToSongs", [](scene::Actor& a) { a.smooth(0.3).cropright(0); }));
-  // The lines sweep on their own; their frame shows and hides them with the focus.
-  scene::Frame& lines =
-      band->add(scene::Frame::make()
-                    .name("BorderLines")
-                    .on("SwitchFocusToGroups", [](scene::Actor& a) { a.visible(false); })
-                    .on("SwitchFocusToSingleSong", [](scene::Actor& a) { a.visible(false); })
-                    .on("SwitchFocusToSongs", [](scene::Actor& a) { a.visible(true); }));
-  for (double dy : {-h / 6, h / 6}) {
-    lines.add(
-        scene::Quad::make()
-            .size(w, 1)
-            .xy(w / 2, h / 2 + 30 + dy)
-            .rainbow()
-            .diffusealpha(0)
-            .on("On",
-                [](scene::Actor& a) { a.sleep(0.3).diffusealpha(0.75).queuecommand("Sweep"); })
-            .on("Sweep", [](scene::Actor& a) {
-              a.cropright(1)
-                  .cropleft(0)
-                  .linear(1.5)
-                  .cropright(0)
-                  .linear(1.5)
-                  .cropleft(1)
-                  .sleep(1.5)
-                  .queuecommand("Sweep");
-            }));
-  }
-  scene::Frame& arrows = band->add(
-      scene::Frame::make()
-          .name("Arrows")
-          .diffusealpha(0)
-          .on("On", [](scene::Actor& a) { a.sleep(0.1).linear(0.2).diffusealpha(1); })
-          .on("SwitchFocusToGroups", [](scene::Actor& a) { a.linear(0.2).diffusealpha(0); })
-          .on("SwitchFocusToSingleSong", [](scene::Actor& a) { a.linear(0.1).diffusealpha(0); })
-          .on("SwitchFocusToSongs",
-              [](scene::Actor& a) { a.sleep(0.2).linear(0.2).diffusealpha(1); }));
-  for (bool left : {false, true}) {
-    const double x = left ? 50 : w - 50;
-    scene::Frame& holder = arrows.add(scene::Frame::make().y(h / 2 + 30));
-    AddArrowGlow(sys, holder, x, 0.25, left);
-    holder.add(Arrow(sys, 0.25, left)).name(left ? "LeftArrow" : "RightArrow").x(x);
-  }
-  // The song panel.
-  auto panel_place = [&run](scene::Actor& a) {
-    a.linear(0.2).xy(run.setup.grid.col_w + 80, 2 * run.setup.grid.row_h + 10).zoom(1);
-  };
-  scene::Frame& panel = band->add(
-      scene::Frame::make()
-          .name("CurrentSongInfoAF")
-          .xy(g.col_w + 80, 2 * g.row_h + 10)
-          .diffusealpha(0)
-          .on("On", [](scene::Actor& a) { a.sleep(0.15).linear(0.15).diffusealpha(1); })
-          .on("SwitchFocusToGroups", [](scene::Actor& a) { a.visible(false); })
-          .on("SwitchFocusToSongs",
-              [panel_place](scene::Actor& a) {
-                a.visible(true);
-                panel_place(a);
-              })
-          .on("SwitchFocusToSingleSong", [&run](scene::Actor& a) {
-            a.linear(0.2)
-                .xy(run.setup.grid.col_w + ByScreenWidth(run.w, 20, 65), run.setup.grid.row_h + 43)
-                .zoom(0.9);
-          }));
-  struct Line {
-    const char* name;
-    double y, zoom;
-  };
-  for (const Line& l : {Line{"Title", -46, 1.3}, Line{"Artist", -16, 1}, Line{"BPM", 4, 1},
-                        Line{"Length", 24, 1}, Line{"Genre", 44, 1}}) {
-    scene::Text& text =
-        panel.add(scene::Text::make("Common Normal").name(l.name).halign(0).y(l.y).zoom(l.zoom));
-    if (std::string_view(l.name) == "Title") text.maxwidth(300 / l.zoom);
-    const std::string key = l.name;
-    text.on("CurrentSongChanged", [&sys, key](scene::Actor& a, const Value& params) {
-      if (params.get("song").is_nil()) return;  // the engine's own event
-      const Song* song = sys.svc.songs.find(params.get("song").to_plain_text());
-      if (!song) return;
-      auto& t = static_cast<scene::Text&>(a);
-      const auto label = [&](const char* k) { return Str(sys, k, "SongDescription") + ": "; };
-      if (key == "Title") t.settext(song->title + " " + song->subtitle);
-      if (key == "Artist") t.settext(label("Artist") + song->artist);
-      if (key == "BPM") t.settext(label("BPM") + StringifyDisplayBPMs(sys));
-      if (key == "Length") t.settext(label("Length") + CasualLengthText(song->last_second));
-      if (key == "Genre") t.settext(label("Genre") + song->genre);
-    });
-    const auto clear = [](scene::Actor& a) { static_cast<scene::Text&>(a).settext(""); };
-    text.on("CloseThisFolderHasFocus", clear).on("SwitchFocusToGroups", clear);
-  }
-  return band;
-}
-
 std::unique_ptr<scene::Frame> Header(Run& run) {
   System& sys = run.sys;
   const double w = run.w;
@@ -160,11 +54,11 @@ std::unique_ptr<scene::Frame> Header(Run& run) {
                   .size(w, 1)
                   .valign(0)
                   .x(w / 2)
-                  .zoomy(run.setup.grid.row_h / 2)
+                  .zoomy(run.setup.places.header_h)
                   .diffuse(Color{0, 0, 0, 0xdd / 255.0})
                   .on("SwitchFocusToGroups", [](scene::Actor& a) { a.linear(0.1).zoomy(32); })
                   .on("SwitchFocusToSongs", [&run](scene::Actor& a) {
-                    a.sleep(0.1).linear(0.1).zoomy(run.setup.grid.row_h / 2);
+                    a.sleep(0.1).linear(0.1).zoomy(run.setup.places.header_h);
                   }));
   header->add(scene::Text::make("Common Normal")
                   .name("HeaderText")
@@ -216,7 +110,7 @@ std::unique_ptr<scene::Frame> StartButton(Run& run) {
   auto button = std::make_unique<scene::Frame>(
       scene::Frame::make()
           .name("StartButton")
-          .xy(run.w / 2, run.h - 76)
+          .xy(run.w / 2, run.setup.places.start_y)
           .diffusealpha(0)
           .on("SwitchFocusToSingleSong",
               [](scene::Actor& a) { a.finishtweening().sleep(0.3).linear(0.1).diffusealpha(1); })
@@ -267,7 +161,8 @@ std::unique_ptr<scene::Frame> SoundEffects() {
 
 std::unique_ptr<scene::Frame> PlayerOptionsShared(Run& run) {
   System& sys = run.sys;
-  const double w = run.w, h = run.h, rh = run.setup.grid.row_h;
+  const double w = run.w, h = run.h;
+  const CasualPlaces& p = run.setup.places;
   const double width = w / ByScreenWidth(w, 1.15, 1.5);
   auto area = std::make_unique<scene::Frame>(
       scene::Frame::make()
@@ -279,18 +174,18 @@ std::unique_ptr<scene::Frame> PlayerOptionsShared(Run& run) {
               [](scene::Actor& a) { a.sleep(0.3).linear(0.1).diffusealpha(1); }));
   area->add(scene::Quad::make()
                 .name("SongInfoBG")
-                .size(width, rh)
-                .xy(w / 2, h / 2 - rh / 1.6)
+                .size(width, p.info_h)
+                .xy(w / 2, p.info_y)
                 .diffuse(Color{0, 0, 0, 0.9}));
   area->add(scene::Quad::make()
                 .name("PlayerOptionsBG")
-                .size(width, 1.5 * rh)
-                .xy(w / 2, h / 2 + rh / 1.5)
+                .size(width, p.options_h)
+                .xy(w / 2, p.options_y)
                 .diffuse(Color{0, 0, 0, 0.9}));
   area->add(scene::Quad::make()
                 .name("PlayerOptionsDivider")
-                .size(2, 1.25 * rh)
-                .xy(w / 2, h / 2 + rh / 1.5)
+                .size(2, p.divider_h)
+                .xy(w / 2, p.options_y)
                 .diffuse(Color{1, 1, 1, 0.75}));
   for (PlayerNumber pn : kPlayers) {
     if (sys.svc.players.is_side_joined(pn) || !AllowLateJoin(sys)) continue;
@@ -376,7 +271,7 @@ void AddOptionsWheels(Run& run, scene::Frame& root) {
     const double s = pn == PlayerNumber::P1 ? -1 : 1;
     const std::string side(ShortName(pn));
     SideRows& rows = run.sides[static_cast<std::size_t>(SideIndex(pn))];
-    const double x = run.w / 2 - 100 + 140 * s, y = run.h / 2 - 30;
+    const double x = run.w / 2 - 100 + 140 * s, y = run.setup.places.rows_y;
     rows.wheel = &root.add(scene::Frame::make().name("OptionsWheel" + side).xy(x, y));
     for (int r = 1; r <= kRowCount; ++r)
       rows.rows[static_cast<std::size_t>(r - 1)] =
@@ -424,7 +319,7 @@ void CasualOverlay::Build() {
   System& sys = r.sys;
   scene::Frame* root = &this->root();
   root->add(PlayerOptionsShared(r));
-  r.band = &root->add(SongBand(r));
+  AddSongBand();
   r.songs = std::make_unique<Look::ListWheel>(
       "SongWheel", kSongItems, [&r](scene::Frame& item) { return MakeSongItem(r, item); });
   r.song_frame = &root->add(r.songs->take_frame());
@@ -479,6 +374,134 @@ void CasualOverlay::Build() {
     if (MenuTimerRuns(this->sys())) root->playcommand("TimerWatch");
   });
   on(*root, "TimerWatch", [this, root] { WatchTimer(*root); });
+}
+
+// The songs' band: its black ground, the lines over and under it, the arrows either side and
+// the focused song's facts.
+void CasualOverlay::AddSongBand() {
+  const Run& run = run_;
+  const CasualGrid& g = run.setup.grid;
+  const double w = run.w, h = run.h;
+  const Part<scene::Frame> band = add(scene::Frame::make().name("SongWheelShared").y(-13));
+  run_.band = band.get();
+  add(band, scene::Quad::make()
+                .name("Background")
+                .size(w, h / 3)
+                .xy(w / 2, 2 * g.row_h + 10)
+                .diffuse(Color{0, 0, 0, 1})
+                .croptop(1)
+                .on("On", [](scene::Actor& a) { a.linear(0.2).croptop(0); })
+                .on("SwitchFocusToGroups", [](scene::Actor& a) { a.smooth(0.3).cropright(1); })
+                .on("SwitchFocusToSingleSong", [](scene::Actor& a) { a.smooth(0.3).cropright(1); })
+                .on("SwitchFocusToSongs", [](scene::Actor& a) { a.smooth(0.3).cropright(0); }));
+  AddBandLines(band);
+  AddBandArrows(band);
+  AddSongFacts(band);
+}
+
+// The lines sweep on their own; their frame shows and hides them with the focus.
+void CasualOverlay::AddBandLines(Part<scene::Frame> band) {
+  const double w = run_.w, h = run_.h;
+  const Part<scene::Frame> lines =
+      add(band, scene::Frame::make()
+                    .name("BorderLines")
+                    .on("SwitchFocusToGroups", [](scene::Actor& a) { a.visible(false); })
+                    .on("SwitchFocusToSingleSong", [](scene::Actor& a) { a.visible(false); })
+                    .on("SwitchFocusToSongs", [](scene::Actor& a) { a.visible(true); }));
+  for (double dy : {-h / 6, h / 6}) {
+    add(lines,
+        scene::Quad::make()
+            .size(w, 1)
+            .xy(w / 2, run_.setup.places.band_y + dy)
+            .rainbow()
+            .diffusealpha(0)
+            .on("On",
+                [](scene::Actor& a) { a.sleep(0.3).diffusealpha(0.75).queuecommand("Sweep"); })
+            .on("Sweep", [](scene::Actor& a) {
+              a.cropright(1)
+                  .cropleft(0)
+                  .linear(1.5)
+                  .cropright(0)
+                  .linear(1.5)
+                  .cropleft(1)
+                  .sleep(1.5)
+                  .queuecommand("Sweep");
+            }));
+  }
+}
+
+void CasualOverlay::AddBandArrows(Part<scene::Frame> band) {
+  const System& sys = run_.sys;
+  const double w = run_.w;
+  const Part<scene::Frame> arrows =
+      add(band,
+          scene::Frame::make()
+              .name("Arrows")
+              .diffusealpha(0)
+              .on("On", [](scene::Actor& a) { a.sleep(0.1).linear(0.2).diffusealpha(1); })
+              .on("SwitchFocusToGroups", [](scene::Actor& a) { a.linear(0.2).diffusealpha(0); })
+              .on("SwitchFocusToSingleSong", [](scene::Actor& a) { a.linear(0.1).diffusealpha(0); })
+              .on("SwitchFocusToSongs",
+                  [](scene::Actor& a) { a.sleep(0.2).linear(0.2).diffusealpha(1); }));
+  for (bool left : {false, true}) {
+    const double x = left ? 50 : w - 50;
+    scene::Frame& holder = arrows->add(scene::Frame::make().y(run_.setup.places.band_y));
+    AddArrowGlow(sys, holder, x, 0.25, left);
+    holder.add(Arrow(sys, 0.25, left)).name(left ? "LeftArrow" : "RightArrow").x(x);
+  }
+}
+
+// The focused song's facts, beside its picture once it is chosen.
+void CasualOverlay::AddSongFacts(Part<scene::Frame> band) {
+  System& sys = run_.sys;
+  const Run& run = run_;
+  const CasualGrid& g = run.setup.grid;
+  auto panel_place = [&run](scene::Actor& a) {
+    a.linear(0.2).xy(run.setup.grid.col_w + 80, 2 * run.setup.grid.row_h + 10).zoom(1);
+  };
+  const Part<scene::Frame> panel =
+      add(band, scene::Frame::make()
+                    .name("CurrentSongInfoAF")
+                    .xy(g.col_w + 80, 2 * g.row_h + 10)
+                    .diffusealpha(0)
+                    .on("On", [](scene::Actor& a) { a.sleep(0.15).linear(0.15).diffusealpha(1); })
+                    .on("SwitchFocusToGroups", [](scene::Actor& a) { a.visible(false); })
+                    .on("SwitchFocusToSongs",
+                        [panel_place](scene::Actor& a) {
+                          a.visible(true);
+                          panel_place(a);
+                        })
+                    .on("SwitchFocusToSingleSong", [&run](scene::Actor& a) {
+                      a.linear(0.2)
+                          .xy(run.setup.grid.col_w + ByScreenWidth(run.w, 20, 65),
+                              run.setup.places.facts_y)
+                          .zoom(0.9);
+                    }));
+  struct Line {
+    const char* name;
+    double y, zoom;
+  };
+  for (const Line& l : {Line{"Title", -46, 1.3}, Line{"Artist", -16, 1}, Line{"BPM", 4, 1},
+                        Line{"Length", 24, 1}, Line{"Genre", 44, 1}}) {
+    scene::Text& text =
+        panel->add(scene::Text::make("Common Normal").name(l.name).halign(0).y(l.y).zoom(l.zoom));
+    if (std::string_view(l.name) == "Title") text.maxwidth(300 / l.zoom);
+    const std::string key = l.name;
+    text.on("CurrentSongChanged", [&sys, key](scene::Actor& a, const Value& params) {
+      if (params.get("song").is_nil()) return;  // the engine's own event
+      const Song* song = sys.svc.songs.find(params.get("song").to_plain_text());
+      if (!song) return;
+      auto& t = static_cast<scene::Text&>(a);
+      const auto label = [&](const char* k) { return Str(sys, k, "SongDescription") + ": "; };
+      if (key == "Title") t.settext(song->title + " " + song->subtitle);
+      if (key == "Artist") t.settext(label("Artist") + song->artist);
+      if (key == "BPM") t.settext(label("BPM") + StringifyDisplayBPMs(sys));
+      if (key == "Length") t.settext(label("Length") + CasualLengthText(song->last_second));
+      if (key == "Genre") t.settext(label("Genre") + song->genre);
+    });
+    const auto clear = [](scene::Actor& a) { static_cast<scene::Text&>(a).settext(""); };
+    text.on("CloseThisFolderHasFocus", clear).on("SwitchFocusToGroups", clear);
+  }
 }
 
 void CasualOverlay::AnnounceStart() {

@@ -28,6 +28,10 @@ class CasualOverlay final : public Look::Widget {
 
  private:
   void Build() override;
+  void AddSongBand();
+  void AddBandLines(Part<scene::Frame> band);
+  void AddBandArrows(Part<scene::Frame> band);
+  void AddSongFacts(Part<scene::Frame> band);
   // What the start's fill would have told the pieces, told once they are on screen.
   void AnnounceStart();
   void WatchTimer(scene::Actor& root);
