@@ -45,7 +45,92 @@ void AddArrowGlow(const System& sys, scene::Frame& into, double x, double zoom, 
                .effectcolor2(Color{1, 1, 1, 1}));
 }
 
-std::unique_ptr<scene::Frame> Header(Run& run) {
+}  // namespace
+
+std::unique_ptr<scene::Frame> NoValidSongs(System& sys) {
+  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("NoValidSongs"));
+  root->add(
+      scene::Quad::make().size(w, 30).valign(0).x(w / 2).diffuse(Color{0, 0, 0, 0xdd / 255.0}));
+  root->add(scene::Quad::make().size(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 0.6}));
+  root->add(scene::Text::make("Common Normal")
+                .settext(Str(sys, "NoValidSongs"))
+                .xy(w / 2, h / 2)
+                .zoom(1.1)
+                .wrapwidthpixels(320));
+  return root;
+}
+
+CasualOverlay::CasualOverlay(System& sys, CasualSetup setup) : Widget(sys), run_(sys) {
+  run_.setup = std::move(setup);
+  run_.w = sys.svc.display.width();
+  run_.h = sys.svc.display.height();
+}
+
+void CasualOverlay::Build() {
+  Run& r = run_;
+  System& sys = r.sys;
+  scene::Frame* root = &this->root();
+  root->add(PlayerOptionsShared());
+  AddSongBand();
+  r.songs = std::make_unique<Look::ListWheel>(
+      "SongWheel", kSongItems, [&r](scene::Frame& item) { return MakeSongItem(r, item); });
+  r.song_frame = &root->add(r.songs->take_frame());
+  r.song_frame->y(-13);
+  root->add(Header());
+  r.groups = std::make_unique<Look::ListWheel>(
+      "GroupWheel", kGroupItems, [&r](scene::Frame& item) { return MakeGroupItem(r, item); });
+  r.group_frame = &root->add(r.groups->take_frame());
+  r.group_frame->drawbyzposition(true);
+  root->add(FooterHelpText());
+  root->add(SoundEffects());
+  AddOptionsWheels(*root);
+  root->add(StartButton());
+  // Input comes back 0.5 s after each focus message.
+  r.input_clock = &root->add(scene::Frame::make().name("InputClock"));
+  const auto back_on = [](scene::Actor& a) {
+    a.stoptweening().sleep(kTransitionTime).queuecommand("EnableInput");
+  };
+  r.input_clock->on("SwitchFocusToGroups", back_on)
+      .on("SwitchFocusToSongs", back_on)
+      .on("SwitchFocusToSingleSong",
+          [&r, back_on](scene::Actor& a) {
+            InitOptionRowsForSingleSong(r);
+            back_on(a);
+          })
+      .on("EnableInput", [&r](scene::Actor&) { r.Enabled = true; });
+
+  // The group wheel's fill opens the current group on the song wheel.
+  r.Players = HumanPlayers(sys);
+  r.WheelWithFocus = Focus::Songs;
+  r.groups->fill(static_cast<int>(r.setup.Groups.size()), r.setup.group_index);
+  r.Enabled = false;
+
+  on(*root, "Code", [&r](scene::Actor&, const Value& params) {
+    const std::string name = params.get("Name").to_plain_text();
+    System& s = r.sys;
+    if (name == "Exit") {
+      if (s.svc.machine.is_event_mode()) {
+        GoTo(r, s.branch.ask("SSMCancel"));
+      } else if (s.global().Stages.PlayedThisGame == 0) {
+        s.global().GameMode = "ITG";
+        SetGameModePreferences(s);
+        s.svc.theme.reload_metrics();
+        GoTo(r, "ScreenReloadSSM");
+      }
+    } else if (name == "CancelSingleSong" && r.WheelWithFocus == Focus::Options) {
+      CancelSongChoice(r);
+    }
+  });
+  on(*root, "On", [this, root] {
+    AnnounceStart();
+    if (MenuTimerRuns(this->sys())) root->playcommand("TimerWatch");
+  });
+  on(*root, "TimerWatch", [this, root] { WatchTimer(*root); });
+}
+
+std::unique_ptr<scene::Frame> CasualOverlay::Header() {
+  Run& run = run_;
   System& sys = run.sys;
   const double w = run.w;
   auto header = std::make_unique<scene::Frame>(scene::Frame::make().name("Header"));
@@ -86,7 +171,8 @@ std::unique_ptr<scene::Frame> Header(Run& run) {
   return header;
 }
 
-std::unique_ptr<scene::Text> FooterHelpText(Run& run) {
+std::unique_ptr<scene::Text> CasualOverlay::FooterHelpText() {
+  Run& run = run_;
   System& sys = run.sys;
   auto footer = std::make_unique<scene::Text>(scene::Text::make("Common Normal"));
   footer->name("FooterHelpText").xy(run.w / 2, run.h - 16).zoom(0.7).diffusealpha(0);
@@ -105,7 +191,8 @@ std::unique_ptr<scene::Text> FooterHelpText(Run& run) {
   return footer;
 }
 
-std::unique_ptr<scene::Frame> StartButton(Run& run) {
+std::unique_ptr<scene::Frame> CasualOverlay::StartButton() {
+  Run& run = run_;
   System& sys = run.sys;
   auto button = std::make_unique<scene::Frame>(
       scene::Frame::make()
@@ -140,7 +227,7 @@ std::unique_ptr<scene::Frame> StartButton(Run& run) {
   return button;
 }
 
-std::unique_ptr<scene::Frame> SoundEffects() {
+std::unique_ptr<scene::Frame> CasualOverlay::SoundEffects() {
   auto sounds = std::make_unique<scene::Frame>(scene::Frame::make().name("SoundEffects"));
   struct Effect {
     const char* action;
@@ -159,7 +246,8 @@ std::unique_ptr<scene::Frame> SoundEffects() {
   return sounds;
 }
 
-std::unique_ptr<scene::Frame> PlayerOptionsShared(Run& run) {
+std::unique_ptr<scene::Frame> CasualOverlay::PlayerOptionsShared() {
+  Run& run = run_;
   System& sys = run.sys;
   const double w = run.w, h = run.h;
   const CasualPlaces& p = run.setup.places;
@@ -205,8 +293,9 @@ std::unique_ptr<scene::Frame> PlayerOptionsShared(Run& run) {
   return area;
 }
 
-std::unique_ptr<scene::Frame> OptionRowFrame(Run& run, PlayerNumber pn, int row,
-                                             const std::string& help) {
+std::unique_ptr<scene::Frame> CasualOverlay::OptionRowFrame(PlayerNumber pn, int row,
+                                                            const std::string& help) {
+  Run& run = run_;
   System& sys = run.sys;
   auto frame = std::make_unique<scene::Frame>(scene::Frame::make()
                                                   .name("item" + std::to_string(row))
@@ -263,7 +352,8 @@ std::unique_ptr<scene::Frame> OptionRowFrame(Run& run, PlayerNumber pn, int row,
   return frame;
 }
 
-void AddOptionsWheels(Run& run, scene::Frame& root) {
+void CasualOverlay::AddOptionsWheels(scene::Frame& root) {
+  Run& run = run_;
   System& sys = run.sys;
   const std::array<std::string, kRowCount> help{Str(sys, "SelectDifficulty"),
                                                 Str(sys, "SelectSpeedMod"), ""};
@@ -275,7 +365,7 @@ void AddOptionsWheels(Run& run, scene::Frame& root) {
     rows.wheel = &root.add(scene::Frame::make().name("OptionsWheel" + side).xy(x, y));
     for (int r = 1; r <= kRowCount; ++r)
       rows.rows[static_cast<std::size_t>(r - 1)] =
-          &rows.wheel->add(OptionRowFrame(run, pn, r, help[static_cast<std::size_t>(r - 1)]));
+          &rows.wheel->add(OptionRowFrame(pn, r, help[static_cast<std::size_t>(r - 1)]));
     for (int r = 1; r <= kRowCount; ++r) {
       rows.choices[static_cast<std::size_t>(r - 1)] = std::make_unique<Look::ListWheel>(
           side + "OptionWheel" + std::to_string(r), kChoiceItems,
@@ -290,90 +380,6 @@ void AddOptionsWheels(Run& run, scene::Frame& root) {
       rows.choice_frames[static_cast<std::size_t>(r - 1)] = &wheel;
     }
   }
-}
-
-}  // namespace
-
-std::unique_ptr<scene::Frame> NoValidSongs(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("NoValidSongs"));
-  root->add(
-      scene::Quad::make().size(w, 30).valign(0).x(w / 2).diffuse(Color{0, 0, 0, 0xdd / 255.0}));
-  root->add(scene::Quad::make().size(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 0.6}));
-  root->add(scene::Text::make("Common Normal")
-                .settext(Str(sys, "NoValidSongs"))
-                .xy(w / 2, h / 2)
-                .zoom(1.1)
-                .wrapwidthpixels(320));
-  return root;
-}
-
-CasualOverlay::CasualOverlay(System& sys, CasualSetup setup) : Widget(sys), run_(sys) {
-  run_.setup = std::move(setup);
-  run_.w = sys.svc.display.width();
-  run_.h = sys.svc.display.height();
-}
-
-void CasualOverlay::Build() {
-  Run& r = run_;
-  System& sys = r.sys;
-  scene::Frame* root = &this->root();
-  root->add(PlayerOptionsShared(r));
-  AddSongBand();
-  r.songs = std::make_unique<Look::ListWheel>(
-      "SongWheel", kSongItems, [&r](scene::Frame& item) { return MakeSongItem(r, item); });
-  r.song_frame = &root->add(r.songs->take_frame());
-  r.song_frame->y(-13);
-  root->add(Header(r));
-  r.groups = std::make_unique<Look::ListWheel>(
-      "GroupWheel", kGroupItems, [&r](scene::Frame& item) { return MakeGroupItem(r, item); });
-  r.group_frame = &root->add(r.groups->take_frame());
-  r.group_frame->drawbyzposition(true);
-  root->add(FooterHelpText(r));
-  root->add(SoundEffects());
-  AddOptionsWheels(r, *root);
-  root->add(StartButton(r));
-  // Input comes back 0.5 s after each focus message.
-  r.input_clock = &root->add(scene::Frame::make().name("InputClock"));
-  const auto back_on = [](scene::Actor& a) {
-    a.stoptweening().sleep(kTransitionTime).queuecommand("EnableInput");
-  };
-  r.input_clock->on("SwitchFocusToGroups", back_on)
-      .on("SwitchFocusToSongs", back_on)
-      .on("SwitchFocusToSingleSong",
-          [&r, back_on](scene::Actor& a) {
-            InitOptionRowsForSingleSong(r);
-            back_on(a);
-          })
-      .on("EnableInput", [&r](scene::Actor&) { r.Enabled = true; });
-
-  // The group wheel's fill opens the current group on the song wheel.
-  r.Players = HumanPlayers(sys);
-  r.WheelWithFocus = Focus::Songs;
-  r.groups->fill(static_cast<int>(r.setup.Groups.size()), r.setup.group_index);
-  r.Enabled = false;
-
-  on(*root, "Code", [&r](scene::Actor&, const Value& params) {
-    const std::string name = params.get("Name").to_plain_text();
-    System& s = r.sys;
-    if (name == "Exit") {
-      if (s.svc.machine.is_event_mode()) {
-        GoTo(r, s.branch.ask("SSMCancel"));
-      } else if (s.global().Stages.PlayedThisGame == 0) {
-        s.global().GameMode = "ITG";
-        SetGameModePreferences(s);
-        s.svc.theme.reload_metrics();
-        GoTo(r, "ScreenReloadSSM");
-      }
-    } else if (name == "CancelSingleSong" && r.WheelWithFocus == Focus::Options) {
-      CancelSongChoice(r);
-    }
-  });
-  on(*root, "On", [this, root] {
-    AnnounceStart();
-    if (MenuTimerRuns(this->sys())) root->playcommand("TimerWatch");
-  });
-  on(*root, "TimerWatch", [this, root] { WatchTimer(*root); });
 }
 
 // The songs' band: its black ground, the lines over and under it, the arrows either side and

@@ -28,6 +28,14 @@ class CasualOverlay final : public Look::Widget {
 
  private:
   void Build() override;
+  // The pieces, each answering the focus messages on its own.
+  std::unique_ptr<scene::Frame> PlayerOptionsShared();
+  std::unique_ptr<scene::Frame> Header();
+  std::unique_ptr<scene::Text> FooterHelpText();
+  std::unique_ptr<scene::Frame> StartButton();
+  static std::unique_ptr<scene::Frame> SoundEffects();
+  std::unique_ptr<scene::Frame> OptionRowFrame(PlayerNumber pn, int row, const std::string& help);
+  void AddOptionsWheels(scene::Frame& root);
   void AddSongBand();
   void AddBandLines(Part<scene::Frame> band);
   void AddBandArrows(Part<scene::Frame> band);
