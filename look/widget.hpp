@@ -154,7 +154,9 @@ class Widget {
   std::weak_ptr<const bool> alive_;
 };
 
-// The root frame of a widget: it owns the widget, which goes before the parts it names.
+// The root frame of a widget: it owns the widget, which goes before the parts it names. It is
+// handed over as the pointer it is made in; moving the frame out of it would leave the widget
+// behind with its parts gone.
 class WidgetRoot final : public scene::Frame {
  public:
   explicit WidgetRoot(std::shared_ptr<Widget> widget) : widget_(std::move(widget)) {}
