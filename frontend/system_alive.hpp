@@ -1,20 +1,4 @@
 #pragma once
-// The host's screens may outlive the system: a display object's handler that needs the system
-// holds this token's weak side and does nothing once the system is gone.
+// The system's life as the front end's pieces have always included it; it lives in the core.
 
-#include <memory>
-
-#include "core/system.hpp"
-
-namespace qlv {
-
-struct SystemAlive {
-  std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
-};
-
-// Expires as the system goes.
-inline std::weak_ptr<const bool> AliveToken(System& sys) {
-  return sys.part<SystemAlive>().token;
-}
-
-}  // namespace qlv
+#include "core/system_alive.hpp"

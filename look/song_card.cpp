@@ -13,7 +13,7 @@ std::unique_ptr<scene::Frame> SongCard(System& sys) {
 scene::Frame* AddSongCard(System& sys, scene::Frame& layer) {
   std::unique_ptr<scene::Frame> made = SongCard(sys);
   if (!made) return nullptr;
-  scene::Frame& card = layer.add(std::move(*made));
+  scene::Frame& card = layer.add(std::move(made));
   card.diffusealpha(0);
   return &card;
 }

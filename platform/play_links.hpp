@@ -26,10 +26,12 @@ struct PlayLinkWho {
   std::string Name, Username;
   std::optional<PlayerNumber> Player;  // for "joined"
   std::string ProfileId;               // for "profile"
+  bool operator==(const PlayLinkWho&) const = default;
 };
 
 struct PlayLinkProfile {
   std::string Name, Username, ProfileId;
+  bool operator==(const PlayLinkProfile&) const = default;
 };
 
 // The service's state as the system reads it.
@@ -54,6 +56,7 @@ struct PlayLinkState {
   std::vector<PlayLinkProfile> Profiles;
   std::string OtherGame;  // "pump"
   std::string KeptTitle;
+  bool operator==(const PlayLinkState&) const = default;
 };
 
 // The link's play once the game is set up for its song.

@@ -16,10 +16,12 @@ struct CardButton {
   std::string text;
   std::string kind;  // "primary" or "neutral" (empty counts as neutral)
   std::string action;
+  bool operator==(const CardButton&) const = default;
 };
 
 struct CardProgress {
   std::int64_t bytes = 0, total = 0;
+  bool operator==(const CardProgress&) const = default;
 };
 
 struct PlayLinkCardContent {
@@ -39,6 +41,8 @@ struct PlayLinkCardContent {
   int focus = 1;               // from 1
   std::optional<int> pressed;  // a held card: that button lit, the others dim (0 dims all)
   bool keeps_row = false;
+
+  bool operator==(const PlayLinkCardContent&) const = default;
 
   // The chooser's entry shown.
   const PlayLinkProfile* chosen_entry() const {

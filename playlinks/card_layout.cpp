@@ -11,6 +11,7 @@
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/restyle.hpp"
+#include "look/widget.hpp"
 #include "playlinks/card_words.hpp"
 #include "playlinks/module.hpp"
 #include "scene/ease.hpp"
@@ -62,21 +63,6 @@ double RowSpace(const CardMeasures& m, const PlayLinkCardContent& content, doubl
   if (words_h > 0) return content.song ? air + (m.portrait ? 16 * K : 10 * K) : air + 4 * K;
   return m.gap + 4 * K;
 }
-
-// What one draw worked out, kept for the hit tests.
-struct Drawn {
-  CardMeasures m;
-  double H = 0;
-  double top = 0;  // the card's top on screen
-  ButtonRow row;
-  std::size_t buttons = 0;
-  double row_y = 0;
-  bool chooser = false;
-  double who_y = 0, name_w = 0;
-  // How long the runner has been going since the card began waiting (none: it rests), in
-  // whole units of scene time; kept across draws so a draw never restarts it.
-  std::optional<scene::Stopwatch> running;
-};
 
 // The runner's place along a track `len` long after `t` seconds: left end to right end and
 // back, each way a smooth ease of 0.7 s.
@@ -182,28 +168,145 @@ double CardHeight(const CardMeasures& m, const PlayLinkCardContent& content, dou
   return y;
 }
 
-std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_fn,
-                                                 std::shared_ptr<CardHits> hits) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkCard"));
-  scene::Frame* card = root.get();
-  auto drawn = std::make_shared<Drawn>();
-  hits->Draw = [&sys, card, content_fn, drawn] {
-    const PlayLinkCardContent content = content_fn();
-    const CardMeasures m = CardMeasures::For(sys);
+namespace {
+
+// The words block, made before the card is laid because its height decides the card's.
+struct CardWords {
+  std::unique_ptr<scene::Frame> frame;
+  double h = 0;
+  // The chooser's line, in the block's own space: its middle and the shown name's width.
+  std::optional<double> who_y;
+  double name_w = 0;
+};
+
+// Where every block of the card goes, in the card's own space (its centre at the origin).
+struct CardLayout {
+  double H = 0, top = 0;
+  double rule_y = 0;
+  double air = 0;  // the room over the words block
+  std::optional<double> song_y;
+  double words_y = 0;
+  std::optional<double> track_y;
+  std::optional<double> bar_y;
+  std::vector<Look::Box> buttons;
+  std::optional<Look::Box> who;  // the chooser's name
+};
+
+CardLayout LayCard(const CardMeasures& m, const PlayLinkCardContent& content,
+                   const CardWords& words, const std::vector<double>& label_widths) {
+  const double K = m.K;
+  CardLayout lay;
+  lay.H = CardHeight(m, content, words.h);
+  lay.top = -lay.H / 2;
+  lay.rule_y = lay.top + m.rule;
+  lay.air = content.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
+  double y = lay.top + m.rule;
+  if (content.song) {
+    const double block = y + m.gap;
+    lay.song_y = block;
+    const double title_y = m.portrait ? m.banner_h + 32 : m.banner_h / 2 - 34;
+    y = block + (m.portrait ? title_y + 66 * K + 10 * K : m.banner_h);
+  }
+  if (words.h > 0) {
+    lay.words_y = y + lay.air;
+    y = y + lay.air + words.h;
+    if (words.who_y) lay.who = Look::Box{0, lay.words_y + *words.who_y, words.name_w, 0};
+  }
+  if (content.waiting) {
+    lay.track_y = y + 14 * K;
+    y = *lay.track_y + 2;
+  }
+  if (content.progress) {
+    lay.bar_y = y + m.gap + 6 * K;
+    y = *lay.bar_y + 18 * K + 9 * K;
+  }
+  if (!content.buttons.empty() || content.keeps_row) {
+    const double row_y = y + RowSpace(m, content, words.h, lay.air) + m.button_h / 2;
+    const ButtonRow row = LayButtonRow(label_widths, m.W, m.min_w);
+    for (std::size_t i = 0; i < row.widths.size(); ++i)
+      lay.buttons.push_back({row.centres[i], row_y, row.widths[i], m.button_h});
+  }
+  return lay;
+}
+
+// The card's body, laid again only when what it shows or the screen's measures change; the
+// hit tests read the boxes the last draw laid.
+class CardBody final : public Look::Widget {
+ public:
+  CardBody(System& sys, PlayLinkCard::ContentFn content)
+      : Widget(sys), content_(std::move(content)) {}
+
+  void Draw() {
+    PlayLinkCardContent content = content_();
+    const CardMeasures m = CardMeasures::For(sys());
+    if (drawn_ && drawn_->content == content && drawn_->m == m) return;
+    if (!content.waiting) running_.reset();
+    remove(root_part(), body_);
+    body_ = add(scene::Frame::make().name("Body").xy(m.cx, m.Y));
+    CardWords words = MakeWords(m, content);
+    const std::size_t n = std::min<std::size_t>(3, content.buttons.size());
+    std::vector<double> label_widths;
+    for (std::size_t i = 0; i < n; ++i)
+      label_widths.push_back(std::ceil(Measure(
+          std::string(Look::Fonts.Wide16), Look::Capitals(content.buttons[i].text), m.label_zoom)));
+    const CardLayout lay = LayCard(m, content, words, label_widths);
+    AddFrame(m, content, lay);
+    if (content.song) AddSong(m, content, lay);
+    if (words.h > 0) {
+      words.frame->y(lay.words_y);
+      add(body_, std::move(words.frame));
+    }
+    if (lay.track_y) AddWaiting(m, *lay.track_y);
+    if (lay.bar_y) AddProgress(m, content, *lay.bar_y);
+    AddButtons(m, content, lay);
+    drawn_ = Drawn{std::move(content), m, lay};
+  }
+
+  std::optional<int> ButtonAt(double x, double y) const {
+    if (!drawn_) return std::nullopt;
+    const auto at = Look::BoxAt(drawn_->lay.buttons, x - drawn_->m.cx, y - drawn_->m.Y);
+    if (!at) return std::nullopt;
+    return static_cast<int>(*at) + 1;
+  }
+
+  std::optional<int> ChooserAt(double x, double y) const {
+    if (!drawn_ || !drawn_->lay.who) return std::nullopt;
+    const CardMeasures& m = drawn_->m;
+    const Look::Box& who = *drawn_->lay.who;
+    const double reach = std::max(26.0, Look::Fingertip(sys()) / 2);
+    if (std::abs(y - m.Y - who.cy) > reach) return std::nullopt;
+    const double half = who.w / 2 + 22 * m.K;
+    const double dx = x - m.cx;
+    if (m.touch) {
+      if (std::abs(dx + half) <= reach) return -1;
+      if (std::abs(dx - half) <= reach) return 1;
+    }
+    if (std::abs(dx) <= who.w / 2) return 1;
+    return std::nullopt;
+  }
+
+ private:
+  struct Drawn {
+    PlayLinkCardContent content;
+    CardMeasures m;
+    CardLayout lay;
+  };
+
+  void Build() override {}
+
+  static CardWords MakeWords(const CardMeasures& m, const PlayLinkCardContent& content) {
     const double K = m.K;
-    if (scene::Actor* old = card->child("Body")) card->remove(*old);
-    scene::Frame& body = card->add(scene::Frame::make().name("Body").xy(m.cx, m.Y));
-    // The words block, measured first.
-    scene::Frame words = scene::Frame::make().name("Words");
-    double words_h = 0;
+    CardWords words;
+    words.frame = std::make_unique<scene::Frame>(scene::Frame::make().name("Words"));
+    scene::Frame& block = *words.frame;
     auto stack = [&](scene::Actor& a, double h) {
       if (h <= 0) return;
-      if (words_h > 0) words_h += 8 * K;
-      a.y(words_h);
-      words_h += h;
+      if (words.h > 0) words.h += 8 * K;
+      a.y(words.h);
+      words.h += h;
     };
     if (!content.sentence.empty()) {
-      scene::Text& t = words.add(scene::Text::make(kBody).name("Sentence"));
+      scene::Text& t = block.add(scene::Text::make(kBody).name("Sentence"));
       const double room = m.sentence_w / m.sentence_zoom;
       t.settext(EvenLines(
           content.sentence, room, [](const std::string& s) { return Measure(kBody, s, 1); }, room,
@@ -212,45 +315,31 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
       t.zoom(m.sentence_zoom).valign(0).diffuse(content.tone == "bad" ? kBad : Look::Colors.Text);
       stack(t, t.zoomed_height());
     }
-    drawn->chooser = false;
     if (const PlayLinkProfile* entry = content.chosen_entry()) {
-      drawn->chooser = true;
-      scene::Frame& who = words.add(scene::Frame::make().name("Who"));
+      scene::Frame& who = block.add(scene::Frame::make().name("Who"));
       const std::string name = entry->Name.empty() ? entry->Username : entry->Name;
       scene::Text& t = who.add(scene::Text::make(Look::Fonts.Display22).name("Name"));
       t.settext(name);
       t.zoom(K).maxwidth((m.sentence_w - 80) / K).diffuse(Look::Colors.Cyan);
-      drawn->name_w = std::min(t.zoomed_width(), m.sentence_w - 80);
-      const double half = drawn->name_w / 2 + 22 * K;
-      if (content.chooser.size() >= 2) {
-        if (m.touch) {
-          who.add(Triangle(9 * K, -1, true, Look::Colors.Cyan).name("Before").x(-half));
-          who.add(Triangle(9 * K, 1, true, Look::Colors.Cyan).name("Next").x(half));
-        } else {
-          who.add(Triangle(0.72 * 9 * K, -1, false, Look::Colors.Cyan)
-                      .name("Before")
-                      .xy(-half, -0.62 * 9 * K));
-          who.add(Triangle(0.72 * 9 * K, 1, false, Look::Colors.Cyan)
-                      .name("Next")
-                      .xy(-half, 0.62 * 9 * K));
-        }
-      }
-      if (words_h > 0) words_h += 8 * K;
-      who.y(words_h + 15 * K);
-      drawn->who_y = words_h + 15 * K;
-      words_h += 30 * K;
+      words.name_w = std::min(t.zoomed_width(), m.sentence_w - 80);
+      const double half = words.name_w / 2 + 22 * K;
+      if (content.chooser.size() >= 2) AddChooserArrows(who, m, half);
+      if (words.h > 0) words.h += 8 * K;
+      who.y(words.h + 15 * K);
+      words.who_y = words.h + 15 * K;
+      words.h += 30 * K;
     }
     if (!content.mods.empty()) {
       const std::string line = FitModsLine(content.mods, m.sentence_w, [&](const std::string& s) {
         return Measure(kBody, s, m.note_zoom);
       });
-      scene::Text& t = words.add(scene::Text::make(kBody).name("Mods"));
+      scene::Text& t = block.add(scene::Text::make(kBody).name("Mods"));
       t.settext(line);
       t.zoom(m.note_zoom).valign(0).maxwidth(m.sentence_w / m.note_zoom).diffuse(Look::Colors.Dim);
       stack(t, t.zoomed_height());
     }
     if (!content.note.empty()) {
-      scene::Text& t = words.add(scene::Text::make(kBody).name("Note"));
+      scene::Text& t = block.add(scene::Text::make(kBody).name("Note"));
       const double room = m.sentence_w / m.note_zoom;
       t.settext(EvenLines(
           content.note, room, [](const std::string& s) { return Measure(kBody, s, 1); }, room, 2));
@@ -258,204 +347,201 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
       t.zoom(m.note_zoom).valign(0).diffuse(Look::Colors.Dim);
       stack(t, t.zoomed_height());
     }
-    const double H = CardHeight(m, content, words_h);
-    const double top = -H / 2;
-    drawn->m = m;
-    drawn->H = H;
-    drawn->top = m.Y + top;
-    body.add(Look::Panel(sys, {.w = m.W,
-                               .h = H,
-                               .color = Look::Colors.Cyan,
-                               .glow = true,
-                               .fill = 0.94,
-                               .hollow = true,
-                               .Name = "Panel"}));
+    return words;
+  }
+
+  // Sideways triangles either side of the name on a touch screen, else a small pair stacked
+  // before it.
+  static void AddChooserArrows(scene::Frame& who, const CardMeasures& m, double half) {
+    const double K = m.K;
+    if (m.touch) {
+      who.add(Triangle(9 * K, -1, true, Look::Colors.Cyan).name("Before").x(-half));
+      who.add(Triangle(9 * K, 1, true, Look::Colors.Cyan).name("Next").x(half));
+      return;
+    }
+    who.add(Triangle(0.72 * 9 * K, -1, false, Look::Colors.Cyan)
+                .name("Before")
+                .xy(-half, -0.62 * 9 * K));
+    who.add(
+        Triangle(0.72 * 9 * K, 1, false, Look::Colors.Cyan).name("Next").xy(-half, 0.62 * 9 * K));
+  }
+
+  // The glass panel, the heading and the rule under it.
+  void AddFrame(const CardMeasures& m, const PlayLinkCardContent& content, const CardLayout& lay) {
+    const double K = m.K;
+    add(body_, Look::Panel(sys(), {.w = m.W,
+                                   .h = lay.H,
+                                   .color = Look::Colors.Cyan,
+                                   .glow = true,
+                                   .fill = 0.94,
+                                   .hollow = true,
+                                   .Name = "Panel"}));
     if (!content.heading.empty())
-      body.add(Look::GlowText({.font = Look::Fonts.Display32,
-                               .text = Look::Capitals(content.heading),
-                               .color = Look::Colors.Text,
-                               .glow = Look::Colors.Cyan,
-                               .zoom = 0.68 * K,
-                               .maxwidth = m.W - 40,
-                               .Name = "Heading"})
-                   .y(top + 26 * K));
-    body.add(scene::Quad::make()
-                 .name("Rule")
-                 .y(top + m.rule)
-                 .size(m.W - 60, 1.5)
-                 .diffuse(Alpha(Look::Colors.Cyan, 0.3)));
-    double y = top + m.rule;
-    const double air = content.song ? m.gap + (m.portrait ? 10 * K : 4 * K) : m.air;
-    if (content.song) {
-      const double block = y + m.gap;
-      scene::Frame& song = body.add(scene::Frame::make().name("Song").y(block));
-      const double bx = m.portrait ? 0 : -m.W / 2 + 28 + m.banner_w / 2;
-      song.add(scene::Quad::make()
-                   .name("BannerBox")
-                   .xy(bx, m.banner_h / 2)
-                   .size(m.banner_w, m.banner_h)
-                   .diffuse(Color{0, 0, 0, 0.55}));
-      if (!content.st.Banner.empty()) {
-        song.add(scene::Sprite::make(content.st.Banner)
-                     .name("Banner")
-                     .xy(bx, m.banner_h / 2)
-                     .zoomto(m.banner_w, m.banner_h));
-      } else {
-        const double lh = m.banner_h * 0.7;
-        song.add(scene::Sprite::make(Look::Art(sys, "Logo.png"))
-                     .name("Logo")
-                     .xy(bx, m.banner_h / 2)
-                     .zoomto(lh * 1096 / 493, lh)
-                     .diffusealpha(0.85));
-      }
-      const double title_y = m.portrait ? m.banner_h + 32 : m.banner_h / 2 - 34;
-      const double align = m.portrait ? 0.5 : 0;
-      std::string title = content.st.Title;
-      if (!content.st.Subtitle.empty()) title += " " + content.st.Subtitle;
-      song.add(Look::GlowText({.font = Look::Fonts.Display32,
-                               .text = title,
-                               .color = Look::Colors.Text,
-                               .glow = Look::Colors.Cyan,
-                               .zoom = 0.7 * K,
-                               .maxwidth = m.words_w,
-                               .align = align,
-                               .Name = "Title"})
-                   .xy(m.words_x, title_y));
-      auto line = [&](const char* name, const std::string& font, const std::string& text,
-                      double zoom, Color color, double dy) {
-        scene::Text& t = song.add(scene::Text::make(font).name(name));
-        t.settext(text);
-        t.zoom(zoom)
-            .halign(align)
-            .maxwidth(m.words_w / zoom)
-            .diffuse(color)
-            .xy(m.words_x, title_y + dy);
-      };
-      line("Artist", std::string(Look::Fonts.Body16), content.st.Artist, K, Look::Colors.Text,
-           24 * K);
-      line("Pack", kBody, content.st.Pack, m.note_zoom, Look::Colors.Dim, 42 * K);
-      line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(sys, content.st)),
-           0.9 * K, Look::DifficultyColorOf("Difficulty_" + content.st.Difficulty), 66 * K);
-      y = block + (m.portrait ? title_y + 66 * K + 10 * K : m.banner_h);
+      add(body_, Look::GlowText({.font = Look::Fonts.Display32,
+                                 .text = Look::Capitals(content.heading),
+                                 .color = Look::Colors.Text,
+                                 .glow = Look::Colors.Cyan,
+                                 .zoom = 0.68 * K,
+                                 .maxwidth = m.W - 40,
+                                 .Name = "Heading"})
+                     .y(lay.top + 26 * K));
+    add(body_, scene::Quad::make()
+                   .name("Rule")
+                   .y(lay.rule_y)
+                   .size(m.W - 60, 1.5)
+                   .diffuse(Alpha(Look::Colors.Cyan, 0.3)));
+  }
+
+  // The banner (else the logo) and, beside it or under it, the title, artist, pack and chart.
+  void AddSong(const CardMeasures& m, const PlayLinkCardContent& content, const CardLayout& lay) {
+    const double K = m.K;
+    const Part<scene::Frame> song = add(body_, scene::Frame::make().name("Song").y(*lay.song_y));
+    const double bx = m.portrait ? 0 : -m.W / 2 + 28 + m.banner_w / 2;
+    add(song, scene::Quad::make()
+                  .name("BannerBox")
+                  .xy(bx, m.banner_h / 2)
+                  .size(m.banner_w, m.banner_h)
+                  .diffuse(Color{0, 0, 0, 0.55}));
+    if (!content.st.Banner.empty()) {
+      add(song, scene::Sprite::make(content.st.Banner)
+                    .name("Banner")
+                    .xy(bx, m.banner_h / 2)
+                    .zoomto(m.banner_w, m.banner_h));
+    } else {
+      const double lh = m.banner_h * 0.7;
+      add(song, scene::Sprite::make(Look::Art(sys(), "Logo.png"))
+                    .name("Logo")
+                    .xy(bx, m.banner_h / 2)
+                    .zoomto(lh * 1096 / 493, lh)
+                    .diffusealpha(0.85));
     }
-    if (words_h > 0) {
-      words.y(y + air);
-      y = y + air + words_h;
-      body.add(std::make_unique<scene::Frame>(std::move(words)));
-    }
-    if (content.waiting) {
-      const double track_y = y + 14 * K;
-      const double len = std::min(220.0, m.W - 160);
-      body.add(scene::Quad::make().name("Track").y(track_y).size(len, 3).diffuse(
-          Alpha(Look::Colors.Dim, 0.3)));
-      if (!drawn->running) drawn->running.emplace();
-      body.add(scene::Quad::make()
-                   .name("Runner")
-                   .xy(RunnerX(len, drawn->running->seconds()), track_y)
-                   .size(56, 3)
-                   .diffuse(Look::Colors.Cyan)
-                   .set_update_function([drawn, len](scene::Actor& runner, double dt) {
-                     if (!drawn->running) return;
-                     drawn->running->advance(dt);
-                     runner.x(RunnerX(len, drawn->running->seconds()));
-                   }));
-      y = track_y + 2;
-    }
-    if (!content.waiting) drawn->running.reset();
-    if (content.progress) {
-      const double bar_y = y + m.gap + 6 * K;
-      const double total = static_cast<double>(content.progress->total);
-      const double part =
-          total > 0 ? std::clamp(static_cast<double>(content.progress->bytes) / total, 0.0, 1.0)
-                    : 0;
-      body.add(scene::Quad::make()
+    const double title_y = m.portrait ? m.banner_h + 32 : m.banner_h / 2 - 34;
+    const double align = m.portrait ? 0.5 : 0;
+    std::string title = content.st.Title;
+    if (!content.st.Subtitle.empty()) title += " " + content.st.Subtitle;
+    add(song, Look::GlowText({.font = Look::Fonts.Display32,
+                              .text = title,
+                              .color = Look::Colors.Text,
+                              .glow = Look::Colors.Cyan,
+                              .zoom = 0.7 * K,
+                              .maxwidth = m.words_w,
+                              .align = align,
+                              .Name = "Title"})
+                  .xy(m.words_x, title_y));
+    auto line = [&](const char* name, const std::string& font, const std::string& text, double zoom,
+                    Color color, double dy) {
+      const Part<scene::Text> t = add(song, scene::Text::make(font).name(name));
+      t->settext(text);
+      t->zoom(zoom)
+          .halign(align)
+          .maxwidth(m.words_w / zoom)
+          .diffuse(color)
+          .xy(m.words_x, title_y + dy);
+    };
+    line("Artist", std::string(Look::Fonts.Body16), content.st.Artist, K, Look::Colors.Text,
+         24 * K);
+    line("Pack", kBody, content.st.Pack, m.note_zoom, Look::Colors.Dim, 42 * K);
+    line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(sys(), content.st)),
+         0.9 * K, Look::DifficultyColorOf("Difficulty_" + content.st.Difficulty), 66 * K);
+  }
+
+  // The waiting track and its runner, which carries on across draws.
+  void AddWaiting(const CardMeasures& m, double track_y) {
+    const double len = std::min(220.0, m.W - 160);
+    add(body_, scene::Quad::make().name("Track").y(track_y).size(len, 3).diffuse(
+                   Alpha(Look::Colors.Dim, 0.3)));
+    if (!running_) running_.emplace();
+    const Part<scene::Quad> runner = add(body_, scene::Quad::make()
+                                                    .name("Runner")
+                                                    .xy(RunnerX(len, running_->seconds()), track_y)
+                                                    .size(56, 3)
+                                                    .diffuse(Look::Colors.Cyan));
+    every_frame(*runner, [this, len](scene::Actor& a, double dt) {
+      if (!running_) return;
+      running_->advance(dt);
+      a.x(RunnerX(len, running_->seconds()));
+    });
+  }
+
+  void AddProgress(const CardMeasures& m, const PlayLinkCardContent& content, double bar_y) {
+    const double K = m.K;
+    const double total = static_cast<double>(content.progress->total);
+    const double part =
+        total > 0 ? std::clamp(static_cast<double>(content.progress->bytes) / total, 0.0, 1.0) : 0;
+    add(body_, scene::Quad::make()
                    .name("Bar")
                    .y(bar_y)
                    .size(m.bar_w, 5)
                    .diffuse(Alpha(Look::Colors.Dim, 0.3)));
-      if (part > 0)
-        body.add(scene::Quad::make()
+    if (part > 0)
+      add(body_, scene::Quad::make()
                      .name("Fill")
                      .xy(-m.bar_w / 2 + m.bar_w * part / 2, bar_y)
                      .size(m.bar_w * part, 5)
                      .diffuse(Look::Colors.Cyan));
-      scene::Text& count = body.add(scene::Text::make(kBody).name("Count"));
-      count.settext(total > 0 ? Progress(sys, content.progress->bytes, content.progress->total)
-                              : "");
-      count.zoom(m.note_zoom).y(bar_y + 18 * K).diffuse(Look::Colors.Dim);
-      y = bar_y + 18 * K + 9 * K;
+    const Part<scene::Text> count = add(body_, scene::Text::make(kBody).name("Count"));
+    count->settext(total > 0 ? Progress(sys(), content.progress->bytes, content.progress->total)
+                             : "");
+    count->zoom(m.note_zoom).y(bar_y + 18 * K).diffuse(Look::Colors.Dim);
+  }
+
+  void AddButtons(const CardMeasures& m, const PlayLinkCardContent& content,
+                  const CardLayout& lay) {
+    const double outline =
+        std::max(1.5, 1.25 * sys().svc.display.height() /
+                          std::max(1.0, static_cast<double>(sys().svc.display.pixel_height())));
+    for (std::size_t i = 0; i < lay.buttons.size(); ++i) {
+      const CardButton& b = content.buttons[i];
+      const Look::Box& box = lay.buttons[i];
+      const int index = static_cast<int>(i) + 1;
+      const Color tint = b.kind == "primary" ? Look::Colors.Cyan : Look::Colors.Dim;
+      const bool focused = content.pressed ? *content.pressed == index : content.focus == index;
+      const Part<scene::Frame> button = add(
+          body_, scene::Frame::make().name("Button" + std::to_string(index)).xy(box.cx, box.cy));
+      if (content.pressed && !focused) button->diffusealpha(0.3);
+      add(button, scene::Quad::make()
+                      .name("Outline")
+                      .size(box.w, box.h)
+                      .diffuse(Alpha(tint, focused ? 1 : 0.7)));
+      add(button, scene::Quad::make()
+                      .name("Fill")
+                      .size(box.w - 2 * outline, box.h - 2 * outline)
+                      .diffuse(focused ? tint : Look::Colors.Panel));
+      const Part<scene::Text> label =
+          add(button, scene::Text::make(Look::Fonts.Wide16).name("Label"));
+      label->settext(Look::Capitals(b.text));
+      label->zoom(m.label_zoom)
+          .maxwidth((box.w - 16) / m.label_zoom)
+          .diffuse(focused ? Look::Colors.Night : tint);
     }
-    drawn->buttons = 0;
-    drawn->row = {};
-    if (!content.buttons.empty() || content.keeps_row) {
-      const double row_y = y + RowSpace(m, content, words_h, air) + m.button_h / 2;
-      const std::size_t n = std::min<std::size_t>(3, content.buttons.size());
-      std::vector<double> label_widths;
-      for (std::size_t i = 0; i < n; ++i)
-        label_widths.push_back(
-            std::ceil(Measure(std::string(Look::Fonts.Wide16),
-                              Look::Capitals(content.buttons[i].text), m.label_zoom)));
-      drawn->row = LayButtonRow(label_widths, m.W, m.min_w);
-      drawn->buttons = n;
-      drawn->row_y = m.Y + row_y;
-      const double outline =
-          std::max(1.5, 1.25 * sys.svc.display.height() /
-                            std::max(1.0, static_cast<double>(sys.svc.display.pixel_height())));
-      for (std::size_t i = 0; i < n; ++i) {
-        const CardButton& b = content.buttons[i];
-        const int index = static_cast<int>(i) + 1;
-        const Color tint = b.kind == "primary" ? Look::Colors.Cyan : Look::Colors.Dim;
-        const bool focused = content.pressed ? *content.pressed == index : content.focus == index;
-        const double w = drawn->row.widths[i];
-        scene::Frame& button = body.add(scene::Frame::make()
-                                            .name("Button" + std::to_string(index))
-                                            .xy(drawn->row.centres[i], row_y));
-        if (content.pressed && !focused) button.diffusealpha(0.3);
-        button.add(scene::Quad::make()
-                       .name("Outline")
-                       .size(w, m.button_h)
-                       .diffuse(Alpha(tint, focused ? 1 : 0.7)));
-        button.add(scene::Quad::make()
-                       .name("Fill")
-                       .size(w - 2 * outline, m.button_h - 2 * outline)
-                       .diffuse(focused ? tint : Look::Colors.Panel));
-        scene::Text& label = button.add(scene::Text::make(Look::Fonts.Wide16).name("Label"));
-        label.settext(Look::Capitals(b.text));
-        label.zoom(m.label_zoom)
-            .maxwidth((w - 16) / m.label_zoom)
-            .diffuse(focused ? Look::Colors.Night : tint);
-      }
-    }
-    // The places the hit tests read.
-    drawn->who_y = m.Y + top + (words_h > 0 ? 0 : 0) + drawn->who_y;
-    if (words_h > 0) {
-      const scene::Actor* w = body.child("Words");
-      drawn->who_y += w ? w->state().y - top : 0;
-    }
+  }
+
+  PlayLinkCard::ContentFn content_;
+  Part<scene::Frame> body_;
+  std::optional<Drawn> drawn_;
+  // How long the runner has been going since the card began waiting (none: it rests), in
+  // whole units of scene time; kept across draws so a draw never restarts it.
+  std::optional<scene::Stopwatch> running_;
+};
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_fn,
+                                                 std::shared_ptr<CardHits> hits) {
+  auto [root, body] = Look::Widget::Mount<CardBody>(sys, "PlayLinkCard", std::move(content_fn));
+  std::weak_ptr<CardBody> weak = body;
+  hits->Draw = [weak] {
+    if (const auto card = weak.lock()) card->Draw();
   };
-  hits->ButtonAt = [drawn](double x, double y) -> std::optional<int> {
-    for (std::size_t i = 0; i < drawn->buttons; ++i) {
-      const double cx = drawn->m.cx + drawn->row.centres[i];
-      if (std::abs(x - cx) <= drawn->row.widths[i] / 2 &&
-          std::abs(y - drawn->row_y) <= drawn->m.button_h / 2)
-        return static_cast<int>(i) + 1;
-    }
-    return std::nullopt;
+  hits->ButtonAt = [weak](double x, double y) -> std::optional<int> {
+    const auto card = weak.lock();
+    return card ? card->ButtonAt(x, y) : std::nullopt;
   };
-  hits->ChooserAt = [&sys, drawn](double x, double y) -> std::optional<int> {
-    if (!drawn->chooser) return std::nullopt;
-    const double reach = std::max(26.0, Look::Fingertip(sys) / 2);
-    if (std::abs(y - drawn->who_y) > reach) return std::nullopt;
-    const double half = drawn->name_w / 2 + 22 * drawn->m.K;
-    const double dx = x - drawn->m.cx;
-    if (drawn->m.touch) {
-      if (std::abs(dx + half) <= reach) return -1;
-      if (std::abs(dx - half) <= reach) return 1;
-    }
-    if (std::abs(dx) <= drawn->name_w / 2) return 1;
-    return std::nullopt;
+  hits->ChooserAt = [weak](double x, double y) -> std::optional<int> {
+    const auto card = weak.lock();
+    return card ? card->ChooserAt(x, y) : std::nullopt;
   };
-  return root;
+  return std::move(root);
 }
 
 std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(System& sys) {

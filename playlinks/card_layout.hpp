@@ -3,8 +3,9 @@
 // in portrait) and as tall as its content, drawing any PlayLinkCardContent. From the top: a heading
 // over a rule; the song (its banner, and beside or under it the title, artist, pack and chart);
 // the words (the sentence, who plays, the modifier line, a quieter note); a waiting track; a
-// progress bar with its count; the centred row of buttons. "Draw" on the card's frame reads the
-// record again and lays every block again.
+// progress bar with its count; the centred row of buttons. The card is a widget
+// (look/widget.hpp): "Draw" reads the record again and lays the blocks again only when it or the
+// screen's measures changed, and the hit tests read the boxes that laying gave.
 
 #include <functional>
 #include <memory>
@@ -32,11 +33,12 @@ struct CardMeasures {
   double sentence_zoom = 0.9, note_zoom = 0.72;
   bool portrait = false, touch = false;
   static CardMeasures For(const System& sys);
+  bool operator==(const CardMeasures&) const = default;
 };
 
 // What the card offers its screen: Draw, and the hit tests it fills as it is drawn.
 struct CardHits {
-  // Reads the record again and lays every block again.
+  // Reads the record again; lays the blocks again when it changed.
   std::function<void()> Draw;
   // The index (from 1) of the first visible button whose outline holds the screen point.
   std::function<std::optional<int>(double x, double y)> ButtonAt;

@@ -41,6 +41,25 @@ CasualGrid CasualGridFor(double width, double height) {
   return g;
 }
 
+CasualPlaces CasualPlacesFor(double width, double height, const CasualGrid& grid) {
+  const bool upright = height > width;
+  const double rh = upright ? std::min(grid.row_h, 130.0) : grid.row_h;
+  const double mid = height / 2;
+  CasualPlaces p;
+  p.header_h = rh / 2;
+  p.band_y = upright ? 2 * grid.row_h + 10 : mid + 30;
+  p.info_y = mid - rh / 1.6;
+  p.info_h = rh;
+  p.options_y = mid + rh / 1.5;
+  p.options_h = 1.5 * rh;
+  p.divider_h = 1.25 * rh;
+  p.rows_y = mid - 30;
+  p.picture_y = mid - 67;
+  p.facts_y = upright ? mid - 67 : grid.row_h + 43;
+  p.start_y = upright ? mid + 164 : height - 76;
+  return p;
+}
+
 double ByScreenWidth(double width, double at640, double at854) {
   return at640 + (width - 640) * (at854 - at640) / (854 - 640);
 }
@@ -136,6 +155,7 @@ std::optional<CasualSetup> Setup(System& sys) {
   CasualSetup setup;
   setup.test = CasualSongTestFor(sys, CurrentStepsType(sys.svc.style));
   setup.grid = CasualGridFor(sys.svc.display.width(), sys.svc.display.height());
+  setup.places = CasualPlacesFor(sys.svc.display.width(), sys.svc.display.height(), setup.grid);
   setup.Groups = OfferedGroups(sys, setup.test);
   if (setup.Groups.empty()) return std::nullopt;
   if (!sys.svc.selection.current_song())

@@ -28,6 +28,23 @@ struct CasualGrid {
 };
 CasualGrid CasualGridFor(double width, double height);
 
+// Where the pieces around the wheels stand. On a wide screen they follow the grid. On an
+// upright one the chosen song's block (the song's box with its picture beside its facts, the
+// option rows' box, the rows and the Start button under them) keeps its wide-screen measure (a
+// row of 130 at the most) about the screen's middle, the header's band is as low as on a wide
+// screen, and the songs' arrows and lines stand on the songs' band.
+struct CasualPlaces {
+  double header_h = 0;  // the header's band while the songs show
+  double band_y = 0;    // the songs' arrows and lines, about their band's middle
+  double info_y = 0, info_h = 0;
+  double options_y = 0, options_h = 0, divider_h = 0;
+  double rows_y = 0;     // the option rows' frames
+  double picture_y = 0;  // the chosen song's picture, in the song wheel's frame
+  double facts_y = 0;    // the chosen song's facts, in the song band's frame
+  double start_y = 0;
+};
+CasualPlaces CasualPlacesFor(double width, double height, const CasualGrid& grid);
+
 // A value that runs from `at640` at 640 units of screen width to `at854` at 854, on one straight
 // line (not held between them).
 double ByScreenWidth(double width, double at640, double at854);
@@ -77,6 +94,7 @@ struct CasualSetup {
   std::vector<std::string> Groups;
   int group_index = 1;  // the current song's group among Groups; 1 when it is not there
   CasualGrid grid;
+  CasualPlaces places;
 };
 // Sets the engine's play mode to the regular one; keeps the engine's current song or makes the
 // default song current; nothing when no group can be offered.

@@ -44,7 +44,7 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
   auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Build"));
   // The card stands up in the dark, under the snares' flicker and the drop's flash.
   scene::Actor& dark = layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
-  scene::Frame& card = layer->add(TitleCard(sys));
+  scene::Frame& card = layer->add(TitleCard::Make(sys));
   card.diffusealpha(0);
   // Both lights are the look's text colour, added to what is under them.
   layer->add(FullScreen(sys, "Flicker", Look::Colors.Text).blend(scene::BlendMode::Add))

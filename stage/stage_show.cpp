@@ -64,8 +64,7 @@ void DefineStageShow(System& sys) {
   // The results' entrance calls the play out only when the stage has not just bowed.
   sys.functions.define(fn::Intro::JustBowed, [pieces] { return pieces->intro.JustBowed(); });
   // The song's card, for the screens before the stage that carry it.
-  sys.functions.define(fn::Intro::TitleCard,
-                       [&sys] { return std::make_unique<scene::Frame>(TitleCard(sys)); });
+  sys.functions.define(fn::Intro::TitleCard, [&sys] { return TitleCard::Make(sys); });
   sys.functions.define(fn::Show::UseCues, [pieces](const std::optional<Show::LightCueTrack>& cues) {
     pieces->show.UseCues(cues);
   });

@@ -143,102 +143,39 @@ CardShape ShapeOf(double screen_width, bool portrait) {
   return s;
 }
 
-scene::Frame TitleCard(System& sys) {
-  const double screen_w = sys.svc.display.width(), screen_h = sys.svc.display.height();
-  const CardShape shape = ShapeOf(screen_w, IsPortraitScreen(sys));
-  scene::Frame card = scene::Frame::make();
-  card.name("TitleCard").xy(screen_w / 2, screen_h / 2);
-  card.add(Look::Panel(
-      sys, {.w = shape.w, .h = shape.h, .color = Look::Colors.Cyan, .glow = true, .fill = 0.85}));
-  card.add(scene::Quad::make()
-               .name("Square")
-               .xy(shape.picture_x, shape.picture_y)
-               .zoomto(shape.side, shape.side)
-               .diffuse(Color{0, 0, 0, 0.55}));
-  card.add(scene::Sprite::make(Look::Art(sys, "Logo.png"))
-               .name("Logo")
-               .xy(shape.picture_x, shape.picture_y)
-               .zoomto(0.8 * shape.side, 0.8 * shape.side * kLogoHeight / kLogoWidth));
-  card.add(scene::Sprite::make().name("Picture").xy(shape.picture_x, shape.picture_y));
+std::unique_ptr<scene::Frame> TitleCard::Make(System& sys) {
+  return Look::Widget::Mount<TitleCard>(sys, "TitleCard").first;
+}
 
-  scene::Frame words = scene::Frame::make();
-  words.name("Words").xy(shape.words_x, shape.words_y);
-  const double align = shape.words_align, room = shape.words_width;
-  // In the words' frame, x 0 is the left edge when aligned left, else the middle.
-  words
-      .add(Look::GlowText({.font = Look::Fonts.Wide16,
-                           .color = Look::Colors.Gold,
-                           .glow = Look::Colors.Gold,
-                           .glow_alpha = 0.5,
-                           .maxwidth = room,
-                           .align = align,
-                           .Name = "Stage"}))
-      .y(kStageY);
-  words
-      .add(Look::GlowText({.font = Look::Fonts.Display32,
-                           .color = Look::Colors.Text,
-                           .glow = Look::Colors.Cyan,
-                           .maxwidth = room,
-                           .align = align,
-                           .Name = "Title"}))
-      .y(-20);
-  words.add(scene::Text::make(Look::Fonts.Body16)
-                .name("Artist")
-                .halign(align)
-                .maxwidth(room)
-                .diffuse(Look::Colors.Dim)
-                .y(18));
-  words.add(scene::Text::make(Look::Fonts.Wide16)
-                .name("Chart")
-                .halign(align)
-                .zoom(kChartZoom)
-                .maxwidth(room / kChartZoom)
-                .y(56));
-  // A line on two lines keeps them kLinePitch apart on screen.
-  if (auto* stage = words.child_as<scene::Frame>("Stage"))
-    for (const char* layer : {"Glow", "Text"})
-      if (auto* text = stage->child_as<scene::Text>(layer))
-        text->vertspacing(kLinePitch - text->line_height());
-  if (auto* chart = words.child_as<scene::Text>("Chart"))
-    chart->vertspacing(kLinePitch / kChartZoom - chart->line_height());
-  card.add(std::move(words));
+TitleCard::TitleCard(System& sys)
+    : Widget(sys),
+      shape_(ShapeOf(sys.svc.display.width(), IsPortraitScreen(sys))),
+      stage_width_(Measurer(Look::Fonts.Wide16, 1)),
+      chart_width_(Measurer(Look::Fonts.Wide16, kChartZoom)) {}
 
-  // The picture loaded last: the same picture is not loaded again.
-  auto loaded = std::make_shared<std::string>();
-  const double side = shape.side;
-  const auto stage_width = Measurer(Look::Fonts.Wide16, 1);
-  const auto chart_width = Measurer(Look::Fonts.Wide16, kChartZoom);
-  auto refresh = [&sys, loaded, side, room, stage_width, chart_width](scene::Actor& a) {
-    auto& frame = static_cast<scene::Frame&>(a);
-    const CardWords w = ReadCard(sys);
-    auto* words_frame = frame.child_as<scene::Frame>("Words");
-    if (!words_frame) return;
-    if (auto* stage = words_frame->child("Stage")) {
-      const std::string line = TwoLines(w.stage, room, stage_width);
-      stage->playcommand("SetText", Look::SetTextParams(line));
-      // On two lines its first line stands level with the picture's top, clear of the title.
-      stage->y(line.find('\n') == std::string::npos ? kStageY : kStageTwoLinesY);
-    }
-    if (auto* title = words_frame->child("Title"))
-      title->playcommand("SetText", Look::SetTextParams(w.title));
-    if (auto* artist = words_frame->child_as<scene::Text>("Artist")) artist->settext(w.artist);
-    if (auto* chart = words_frame->child_as<scene::Text>("Chart"))
-      chart->settext(TwoLines(w.chart, room, chart_width)).diffuse(w.colour);
-    // Without a picture the logo stands in the square.
-    if (auto* logo = frame.child("Logo")) logo->visible(!w.picture);
-    auto* picture = frame.child_as<scene::Sprite>("Picture");
-    if (!picture) return;
-    picture->visible(w.picture.has_value());
-    if (w.picture && *w.picture != *loaded) {
-      *loaded = *w.picture;
-      // Filling the square, cropped to it, never squeezed.
-      picture->load(*w.picture).cropto(side, side);
-    }
-  };
-  card.on("Refresh", refresh);
-  card.on("Appear", [refresh](scene::Actor& a) {
+void TitleCard::Build() {
+  const double screen_w = sys().svc.display.width(), screen_h = sys().svc.display.height();
+  const CardShape shape = shape_;
+  scene::Frame& card = root();
+  card.xy(screen_w / 2, screen_h / 2);
+  add(Look::Panel(
+      sys(), {.w = shape.w, .h = shape.h, .color = Look::Colors.Cyan, .glow = true, .fill = 0.85}));
+  add(scene::Quad::make()
+          .name("Square")
+          .xy(shape.picture_x, shape.picture_y)
+          .zoomto(shape.side, shape.side)
+          .diffuse(Color{0, 0, 0, 0.55}));
+  logo_ = add(scene::Sprite::make(Look::Art(sys(), "Logo.png"))
+                  .name("Logo")
+                  .xy(shape.picture_x, shape.picture_y)
+                  .zoomto(0.8 * shape.side, 0.8 * shape.side * kLogoHeight / kLogoWidth));
+  picture_ = add(scene::Sprite::make().name("Picture").xy(shape.picture_x, shape.picture_y));
+  AddWords();
+  on(card, "Refresh", [this] { Refresh(); });
+  on(card, "Appear", [this] {
+    scene::Frame& a = root();
     a.stoptweening();
-    refresh(a);
+    Refresh();
     a.diffusealpha(0).zoom(0.94).decelerate(0.25).diffusealpha(1).zoom(1);
   });
   card.on("Settle", [screen_h, shape](scene::Actor& a) {
@@ -249,8 +186,67 @@ scene::Frame TitleCard(System& sys) {
     const double zoom = a.state().zoom_x;
     a.stoptweening().decelerate(0.25).addy(-24).zoom(zoom * 1.16).diffusealpha(0);
   });
-  refresh(card);
-  return card;
+  Refresh();
+}
+
+// The stage line, the title, the artist and the chart, beside the picture or under it.
+void TitleCard::AddWords() {
+  const Part<scene::Frame> words =
+      add(scene::Frame::make().name("Words").xy(shape_.words_x, shape_.words_y));
+  const double align = shape_.words_align, room = shape_.words_width;
+  // In the words' frame, x 0 is the left edge when aligned left, else the middle.
+  stage_ = add(words, Look::GlowText({.font = Look::Fonts.Wide16,
+                                      .color = Look::Colors.Gold,
+                                      .glow = Look::Colors.Gold,
+                                      .glow_alpha = 0.5,
+                                      .maxwidth = room,
+                                      .align = align,
+                                      .Name = "Stage"}));
+  stage_->y(kStageY);
+  title_ = add(words, Look::GlowText({.font = Look::Fonts.Display32,
+                                      .color = Look::Colors.Text,
+                                      .glow = Look::Colors.Cyan,
+                                      .maxwidth = room,
+                                      .align = align,
+                                      .Name = "Title"}));
+  title_->y(-20);
+  artist_ = add(words, scene::Text::make(Look::Fonts.Body16)
+                           .name("Artist")
+                           .halign(align)
+                           .maxwidth(room)
+                           .diffuse(Look::Colors.Dim)
+                           .y(18));
+  chart_ = add(words, scene::Text::make(Look::Fonts.Wide16)
+                          .name("Chart")
+                          .halign(align)
+                          .zoom(kChartZoom)
+                          .maxwidth(room / kChartZoom)
+                          .y(56));
+  // A line on two lines keeps them kLinePitch apart on screen.
+  for (const char* layer : {"Glow", "Text"})
+    if (auto* text = stage_->child_as<scene::Text>(layer))
+      text->vertspacing(kLinePitch - text->line_height());
+  chart_->vertspacing(kLinePitch / kChartZoom - chart_->line_height());
+}
+
+void TitleCard::Refresh() {
+  const double room = shape_.words_width;
+  const CardWords w = ReadCard(sys());
+  const std::string line = TwoLines(w.stage, room, stage_width_);
+  stage_->playcommand("SetText", Look::SetTextParams(line));
+  // On two lines its first line stands level with the picture's top, clear of the title.
+  stage_->y(line.find('\n') == std::string::npos ? kStageY : kStageTwoLinesY);
+  title_->playcommand("SetText", Look::SetTextParams(w.title));
+  artist_->settext(w.artist);
+  chart_->settext(TwoLines(w.chart, room, chart_width_)).diffuse(w.colour);
+  // Without a picture the logo stands in the square.
+  logo_->visible(!w.picture);
+  picture_->visible(w.picture.has_value());
+  if (w.picture && *w.picture != loaded_) {
+    loaded_ = *w.picture;
+    // Filling the square, cropped to it, never squeezed.
+    picture_->load(*w.picture).cropto(shape_.side, shape_.side);
+  }
 }
 
 }  // namespace qlv::Stage

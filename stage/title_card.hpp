@@ -7,13 +7,17 @@
 // which stage this is, the title, the artist and the chart.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "look/widget.hpp"
 #include "platform/color.hpp"
 #include "platform/songs.hpp"
 #include "scene/frame.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 class System;
@@ -53,7 +57,24 @@ std::string TwoLines(const std::string& text, double room,
                      const std::function<double(std::string_view)>& measure);
 
 // The card, named "TitleCard", centred on the screen, with the commands "Refresh" (read what
-// it says again), "Appear", "Settle" and "Burst".
-scene::Frame TitleCard(System& sys);
+// it says again), "Appear", "Settle" and "Burst": a widget (look/widget.hpp) that keeps its
+// parts and the picture it loaded last (the same picture is not loaded again).
+class TitleCard final : public Look::Widget {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys);
+  explicit TitleCard(System& sys);
+
+ private:
+  void Build() override;
+  void AddWords();
+  void Refresh();
+
+  CardShape shape_;
+  std::function<double(std::string_view)> stage_width_, chart_width_;
+  Part<scene::Sprite> logo_, picture_;
+  Part<scene::Frame> stage_, title_;
+  Part<scene::Text> artist_, chart_;
+  std::string loaded_;
+};
 
 }  // namespace qlv::Stage

@@ -283,6 +283,30 @@ TEST(CasualPlaces, GroupAndSongWheels) {
   EXPECT_EQ(CasualLengthText(45), ":45");
 }
 
+// The chosen song's block: a wide screen keeps the grid's places; an upright one keeps the
+// block at its wide measure about the screen's middle, with the picture beside its facts and the
+// Start button on the line where the ready players' cursors stand.
+TEST(CasualPlaces, TheChosenSongsBlock) {
+  struct Case {
+    double w, h;
+    double header_h, info_h, start_y;
+  };
+  for (const Case& c : {Case{854, 480, 65, 130, 404}, Case{640, 480, 65, 130, 404},
+                        Case{640, 1138, 65, 130, 569 + 164}, Case{480, 854, 65, 130, 427 + 164}}) {
+    const CasualGrid grid = CasualGridFor(c.w, c.h);
+    const CasualPlaces p = CasualPlacesFor(c.w, c.h, grid);
+    EXPECT_DOUBLE_EQ(p.header_h, c.header_h) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(p.info_h, c.info_h) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(p.start_y, c.start_y) << c.w << "x" << c.h;
+    // The picture (in the song wheel's frame) and the facts (in the band's) share a line.
+    EXPECT_DOUBLE_EQ(p.picture_y, p.facts_y) << c.w << "x" << c.h;
+    // The last row's cursor stands 15 over its box, 26 under the row's top.
+    EXPECT_NEAR(p.rows_y + 3 * 62 + 26 - 15, p.start_y, 4) << c.w << "x" << c.h;
+    // The songs' arrows stand on the songs' band.
+    EXPECT_DOUBLE_EQ(p.band_y, 2 * grid.row_h + 10) << c.w << "x" << c.h;
+  }
+}
+
 // The screen itself on the demo's songs: Night Drive (95 s; Beginner 1, Easy 3, Medium 6) is
 // offered; the wheel opens on it.
 struct CasualScreenTest : tests::ScreenTest {

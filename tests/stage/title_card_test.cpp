@@ -115,7 +115,8 @@ TEST(TitleCardShape, LandscapeAndPortrait) {
 }
 
 TEST_F(TitleCardTest, TheCardSettlesAtTheFootAndBursts) {
-  scene::Frame card = Stage::TitleCard(sys);
+  const auto made = Stage::TitleCard::Make(sys);
+  scene::Frame& card = *made;
   EXPECT_EQ(card.name(), "TitleCard");
   const double h = sys.svc.display.height();
   card.playcommand("Appear");
@@ -143,13 +144,15 @@ TEST_F(TitleCardTest, TheCardSettlesAtTheFootAndBursts) {
 }
 
 TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
-  scene::Frame without = Stage::TitleCard(sys);
+  const auto made_without = Stage::TitleCard::Make(sys);
+  scene::Frame& without = *made_without;
   EXPECT_TRUE(without.child("Logo")->state().visible);
   EXPECT_FALSE(without.child("Picture")->state().visible);
   // A wide banner of the theme's art, cropped to the square rather than squeezed.
   song.banner = sys.svc.theme.graphic_path("_Quorlavine/Logo.png");
   EXPECT_EQ(Stage::ReadCard(sys).picture, song.banner);
-  scene::Frame card = Stage::TitleCard(sys);
+  const auto made = Stage::TitleCard::Make(sys);
+  scene::Frame& card = *made;
   const auto* picture = card.child_as<scene::Sprite>("Picture");
   ASSERT_NE(picture, nullptr);
   ASSERT_TRUE(picture->has_texture());
@@ -255,7 +258,8 @@ TEST(TitleCardLines, OnlyASqueezedLineWithABulletTakesTwoLines) {
 }
 
 TEST_F(LiveMatchCardTest, AStageLineOnTwoLinesMovesUp) {
-  scene::Frame card = Stage::TitleCard(sys);
+  const auto made = Stage::TitleCard::Make(sys);
+  scene::Frame& card = *made;
   auto* stage = card.child_as<scene::Frame>("Words")->child_as<scene::Frame>("Stage");
   ASSERT_NE(stage, nullptr);
   EXPECT_DOUBLE_EQ(stage->state().y, -62);
