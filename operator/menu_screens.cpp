@@ -87,12 +87,7 @@ std::vector<PlayerNumber> Cursors(const System& sys) {
 // Whether a screen is the menu or one of its pages of pages: its fallback chain goes through
 // the menu.
 bool IsMenuScreen(const System& sys, const std::string& screen) {
-  std::string name = screen;
-  for (int depth = 0; depth < 16 && !name.empty(); ++depth) {
-    if (name == kMenu) return true;
-    name = OwnText(sys, name, "Fallback");
-  }
-  return false;
+  return ScreenConfigOf(sys).walk(screen, [](const std::string& name) { return name == kMenu; });
 }
 
 // The summary under the info panel's explanation.
