@@ -5,12 +5,12 @@
 #include <map>
 
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/restyle.hpp"
+#include "platform/display.hpp"
 #include "playlinks/card_words.hpp"
 #include "playlinks/module.hpp"
 #include "scene/ease.hpp"
@@ -89,11 +89,11 @@ double RunnerX(double len, double t) {
 
 }  // namespace
 
-CardMeasures CardMeasures::For(const System& sys) {
+CardMeasures CardMeasures::For(const PlayLinksContext& cx) {
   CardMeasures m;
-  const double sw = sys.svc.display.width(), sh = sys.svc.display.height();
-  m.portrait = IsPortraitScreen(sys);
-  m.touch = Look::TouchFirst(sys);
+  const double sw = cx.display.width(), sh = cx.display.height();
+  m.portrait = IsPortraitScreen(cx.system);
+  m.touch = Look::TouchFirst(cx.system);
   m.K = m.portrait ? 1.2 : 1;
   m.W = std::min(sw - 40, m.portrait ? 580.0 : 660.0);
   m.cx = sw / 2;
@@ -102,7 +102,7 @@ CardMeasures CardMeasures::For(const System& sys) {
   m.gap = 18 * m.K;
   m.air = 28 * m.K;
   m.foot = 14;
-  m.button_h = std::max(32.0, Look::Fingertip(sys));
+  m.button_h = std::max(32.0, Look::Fingertip(cx.system));
   m.banner_w = m.portrait ? std::min(m.W - 120, 400.0) : (m.W >= 640 ? 256 : 220);
   m.banner_h = std::floor(m.banner_w * 100 / 256 + 0.5);
   m.words_x = m.portrait ? 0 : -m.W / 2 + 28 + m.banner_w + 22;
@@ -182,14 +182,14 @@ double CardHeight(const CardMeasures& m, const PlayLinkCardContent& content, dou
   return y;
 }
 
-std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_fn,
+std::unique_ptr<scene::Frame> PlayLinkCard::Make(const PlayLinksContext& cx, ContentFn content_fn,
                                                  std::shared_ptr<CardHits> hits) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkCard"));
   scene::Frame* card = root.get();
   auto drawn = std::make_shared<Drawn>();
-  hits->Draw = [&sys, card, content_fn, drawn] {
+  hits->Draw = [&cx, card, content_fn, drawn] {
     const PlayLinkCardContent content = content_fn();
-    const CardMeasures m = CardMeasures::For(sys);
+    const CardMeasures m = CardMeasures::For(cx);
     const double K = m.K;
     if (scene::Actor* old = card->child("Body")) card->remove(*old);
     scene::Frame& body = card->add(scene::Frame::make().name("Body").xy(m.cx, m.Y));
@@ -263,13 +263,13 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
     drawn->m = m;
     drawn->H = H;
     drawn->top = m.Y + top;
-    body.add(Look::Panel(sys, {.w = m.W,
-                               .h = H,
-                               .color = Look::Colors.Cyan,
-                               .glow = true,
-                               .fill = 0.94,
-                               .hollow = true,
-                               .Name = "Panel"}));
+    body.add(Look::Panel(cx.system, {.w = m.W,
+                                     .h = H,
+                                     .color = Look::Colors.Cyan,
+                                     .glow = true,
+                                     .fill = 0.94,
+                                     .hollow = true,
+                                     .Name = "Panel"}));
     if (!content.heading.empty())
       body.add(Look::GlowText({.font = Look::Fonts.Display32,
                                .text = Look::Capitals(content.heading),
@@ -302,7 +302,7 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
                      .zoomto(m.banner_w, m.banner_h));
       } else {
         const double lh = m.banner_h * 0.7;
-        song.add(scene::Sprite::make(Look::Art(sys, "Logo.png"))
+        song.add(scene::Sprite::make(Look::Art(cx.system, "Logo.png"))
                      .name("Logo")
                      .xy(bx, m.banner_h / 2)
                      .zoomto(lh * 1096 / 493, lh)
@@ -334,7 +334,7 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
       line("Artist", std::string(Look::Fonts.Body16), content.st.Artist, K, Look::Colors.Text,
            24 * K);
       line("Pack", kBody, content.st.Pack, m.note_zoom, Look::Colors.Dim, 42 * K);
-      line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(sys, content.st)),
+      line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(cx, content.st)),
            0.9 * K, Look::DifficultyColorOf("Difficulty_" + content.st.Difficulty), 66 * K);
       y = block + (m.portrait ? title_y + 66 * K + 10 * K : m.banner_h);
     }
@@ -380,7 +380,7 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
                      .size(m.bar_w * part, 5)
                      .diffuse(Look::Colors.Cyan));
       scene::Text& count = body.add(scene::Text::make(kBody).name("Count"));
-      count.settext(total > 0 ? Progress(sys, content.progress->bytes, content.progress->total)
+      count.settext(total > 0 ? Progress(cx, content.progress->bytes, content.progress->total)
                               : "");
       count.zoom(m.note_zoom).y(bar_y + 18 * K).diffuse(Look::Colors.Dim);
       y = bar_y + 18 * K + 9 * K;
@@ -399,8 +399,8 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
       drawn->buttons = n;
       drawn->row_y = m.Y + row_y;
       const double outline =
-          std::max(1.5, 1.25 * sys.svc.display.height() /
-                            std::max(1.0, static_cast<double>(sys.svc.display.pixel_height())));
+          std::max(1.5, 1.25 * cx.display.height() /
+                            std::max(1.0, static_cast<double>(cx.display.pixel_height())));
       for (std::size_t i = 0; i < n; ++i) {
         const CardButton& b = content.buttons[i];
         const int index = static_cast<int>(i) + 1;
@@ -442,9 +442,9 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
     }
     return std::nullopt;
   };
-  hits->ChooserAt = [&sys, drawn](double x, double y) -> std::optional<int> {
+  hits->ChooserAt = [&cx, drawn](double x, double y) -> std::optional<int> {
     if (!drawn->chooser) return std::nullopt;
-    const double reach = std::max(26.0, Look::Fingertip(sys) / 2);
+    const double reach = std::max(26.0, Look::Fingertip(cx.system) / 2);
     if (std::abs(y - drawn->who_y) > reach) return std::nullopt;
     const double half = drawn->name_w / 2 + 22 * drawn->m.K;
     const double dx = x - drawn->m.cx;
@@ -458,9 +458,9 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
   return root;
 }
 
-std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(System& sys) {
+std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(const PlayLinksContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkHeld"));
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const double w = cx.display.width(), h = cx.display.height();
   root->add(scene::Quad::make()
                 .name("Dim")
                 .xy(w / 2, h / 2)
@@ -468,10 +468,9 @@ std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(System& sys) {
                 .diffuse(Alpha(Look::Colors.Night, 0.86)));
   auto hits = std::make_shared<CardHits>();
   root->add(Make(
-      sys, [&sys] { return sys.part<PlayLinkModule>().card.value_or(PlayLinkCardContent{}); },
-      hits));
-  root->on("On", [&sys, hits](scene::Actor& self) {
-    const bool any = sys.part<PlayLinkModule>().card.has_value();
+      cx, [&cx] { return cx.part<PlayLinkModule>().card.value_or(PlayLinkCardContent{}); }, hits));
+  root->on("On", [&cx, hits](scene::Actor& self) {
+    const bool any = cx.part<PlayLinkModule>().card.has_value();
     if (scene::Actor* card = scene::FindPath(&self, "PlayLinkCard")) card->visible(any);
     if (any && hits->Draw) hits->Draw();
   });
