@@ -6,7 +6,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/system.hpp"
+#include "online/context.hpp"
 #include "platform/screens.hpp"
 
 namespace qlv::online {
@@ -17,22 +17,22 @@ struct OverlaySlot {
 };
 
 template <typename Screen>
-void InstallOverlayScreen(System& sys, const char* name) {
-  sys.keep(sys.svc.screens.add_layer(name, ScreenLayer::Overlay, [&sys] {
-    auto screen = std::make_shared<Screen>(sys);
-    sys.part<OverlaySlot<Screen>>().screen = screen;
+void InstallOverlayScreen(const OnlineContext& cx, const char* name) {
+  cx.keep(cx.screens.add_layer(name, ScreenLayer::Overlay, [&cx] {
+    auto screen = std::make_shared<Screen>(cx);
+    cx.part<OverlaySlot<Screen>>().screen = screen;
     return screen->Build();
   }));
   ScreenBehaviour behaviour;
-  behaviour.begin = [&sys] {
-    if (const std::shared_ptr<Screen> screen = sys.part<OverlaySlot<Screen>>().screen)
+  behaviour.begin = [&cx] {
+    if (const std::shared_ptr<Screen> screen = cx.part<OverlaySlot<Screen>>().screen)
       screen->Enter();
   };
-  behaviour.end = [&sys](bool) {
-    if (const std::shared_ptr<Screen> screen = std::move(sys.part<OverlaySlot<Screen>>().screen))
+  behaviour.end = [&cx](bool) {
+    if (const std::shared_ptr<Screen> screen = std::move(cx.part<OverlaySlot<Screen>>().screen))
       screen->Exit();
   };
-  sys.keep(sys.svc.screens.add_behaviour(name, std::move(behaviour)));
+  cx.keep(cx.screens.add_behaviour(name, std::move(behaviour)));
 }
 
 }  // namespace qlv::online

@@ -581,7 +581,7 @@ void Begin(const PlayLinksContext& cx) {
   cx.messages.broadcast("PlayLinkCard");
   if (module.signing_in) {
     module.signing_in = false;
-    online::SignInTargetOf(cx.system).reset();
+    online::SignInTargetOf(cx).reset();
     if (PlayLinkService* svc = Service(cx)) svc->AskAgain();
   }
   if (PlayLinkService* svc = Service(cx)) {

@@ -141,7 +141,7 @@ std::string SignIn(const PlayLinksContext& cx) {
   online::SignInScreenTarget target;
   target.add = true;
   target.back = kCardScreen;
-  online::SignInTargetOf(cx.system) = target;
+  online::SignInTargetOf(cx) = target;
   return "ScreenQuorlavineSignIn";
 }
 

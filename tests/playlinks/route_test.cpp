@@ -207,9 +207,10 @@ TEST_F(Route, TheCardsSignInLeavesTheGameUnderWay) {
   EXPECT_EQ(playlinks::StartSignIn(sys.context<playlinks::PlayLinksContext>()),
             "ScreenQuorlavineSignIn");
   EXPECT_TRUE(module().signing_in);
-  ASSERT_TRUE(online::SignInTargetOf(sys));
-  EXPECT_TRUE(online::SignInTargetOf(sys)->add);
-  EXPECT_EQ(online::SignInTargetOf(sys)->back, "ScreenQuorlavinePlayLink");
+  ASSERT_TRUE(online::SignInTargetOf(sys.context<online::OnlineContext>()));
+  EXPECT_TRUE(online::SignInTargetOf(sys.context<online::OnlineContext>())->add);
+  EXPECT_EQ(online::SignInTargetOf(sys.context<online::OnlineContext>())->back,
+            "ScreenQuorlavinePlayLink");
   module() = playlinks::PlayLinkModule{};
   join();
   EXPECT_EQ(playlinks::StartSignIn(sys.context<playlinks::PlayLinksContext>()),
