@@ -51,14 +51,18 @@ struct Machine {
     host.game.join_player(PlayerNumber::P2);
     sign_in(PlayerNumber::P1, "anna");
     sign_in(PlayerNumber::P2, "bo");
-    const auto& players = qlv::online::AccountsOf(*sys).players;
+    const auto& players =
+        qlv::online::AccountsOf(sys->context<qlv::online::OnlineContext>()).players;
     if (!pump([&] {
-          return players.size() == 2 && qlv::online::SocketReady(*sys, players.at("P1").get()) &&
-                 qlv::online::SocketReady(*sys, players.at("P2").get());
+          return players.size() == 2 &&
+                 qlv::online::SocketReady(sys->context<qlv::online::OnlineContext>(),
+                                          players.at("P1").get()) &&
+                 qlv::online::SocketReady(sys->context<qlv::online::OnlineContext>(),
+                                          players.at("P2").get());
         }))
       Fail("the realtime sockets did not open");
     scene = std::make_unique<qlv::scene::Scene>(host.messages, nullptr, &host.runtime);
-    scene->attach(qlv::online::ServiceTicker(*sys));
+    scene->attach(qlv::online::ServiceTicker(sys->context<qlv::online::OnlineContext>()));
   }
 
   [[noreturn]] static void Fail(const char* what) {
@@ -117,11 +121,12 @@ void BM_ThousandRequests(benchmark::State& state) {
     bool in_network_step = false;
     for (int i = 0; i < kRequests; ++i)
       qlv::online::Request(
-          *m.sys, {.path = "config",
-                   .done = [&](bool ok, const auto&, const auto&, int, const auto&, const auto&) {
-                     if (ok) ++answered;
-                     if (!in_network_step) ++outside_network_step;
-                   }});
+          m.sys->context<qlv::online::OnlineContext>(),
+          {.path = "config",
+           .done = [&](bool ok, const auto&, const auto&, int, const auto&, const auto&) {
+             if (ok) ++answered;
+             if (!in_network_step) ++outside_network_step;
+           }});
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (answered < kRequests && std::chrono::steady_clock::now() < until) {
       in_network_step = true;

@@ -493,4 +493,9 @@ constexpr auto ActiveModifiers::fields() {
                     field("NoteSkinChosen", &R::NoteSkinChosen, FieldFlags::OmitWhenAbsent)};
 }
 
+class System;
+
+// Resets both player records and the global record, at the start of every game cycle.
+void InitializeTessaline(System& sys);
+
 }  // namespace qlv

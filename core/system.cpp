@@ -127,4 +127,11 @@ void InitializeTessaline(System& sys) {
   sys.global().initialize(in);
 }
 
+SystemSide::SystemSide(System& sys)
+    : system(sys),
+      functions(sys.functions),
+      branch(sys.branch),
+      keeps(sys.keeps()),
+      table(sys.table()) {}
+
 }  // namespace qlv

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/branch.hpp"
+#include "core/context.hpp"
+#include "core/keeps.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/load_steps.hpp"
 #include "core/overridable.hpp"
@@ -76,15 +78,25 @@ class System {
 
   // Holds a registration on the platform (a listener, the step resolver) while the system
   // lives: the platform never calls into a system that is gone.
-  void keep(Subscription registration) { registrations_.push_back(std::move(registration)); }
+  void keep(Subscription registration) { keeps_.keep(std::move(registration)); }
 
   // What a piece keeps for this system (a registry, a cache), one of each type, made on first
   // use. It lives as long as the system, across reloads; caches may be filled by readers.
   template <typename T>
   T& part() const {
-    std::shared_ptr<void>& slot = parts_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
+    return keeps_.part<T>();
+  }
+  Keeps& keeps() { return keeps_; }
+  // The state table's slot: empty before the first load.
+  const std::unique_ptr<TL>& table() const { return tl_; }
+
+  // A folder's context record (core/context.hpp), made from this system once, as the folder's
+  // first load step asks for it, and kept as long as the system.
+  template <typename Context>
+  const Context& context() {
+    std::optional<Context>& slot = part<std::optional<Context>>();
+    if (!slot) slot.emplace(Context::For(*this));
+    return *slot;
   }
 
   // Resolves the screen configuration's next-screen expressions.
@@ -97,16 +109,19 @@ class System {
   void build_state_table();
 
   std::unique_ptr<TL> tl_;
-  mutable std::map<std::type_index, std::shared_ptr<void>> parts_;
+  Keeps keeps_;  // its registrations end before its parts go
   int load_count_ = 0;
-  std::vector<Subscription> registrations_;  // last: ended first
 };
 
 // The core's load steps: theme preferences, the stock and theme screen-flow steps, the play-mode
 // services and margin functions, the event style's table and the product's forced settings.
 void RegisterCoreLoadSteps(System& sys);
 
-// Resets both player records and the global record, at the start of every game cycle.
-void InitializeTessaline(System& sys);
+// A load step of a folder whose pieces take its context record: the piece is handed the record
+// the system keeps for the folder.
+template <typename Context, void (*Piece)(const Context&)>
+void ContextStep(System& sys) {
+  Piece(sys.context<Context>());
+}
 
 }  // namespace qlv

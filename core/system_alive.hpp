@@ -4,17 +4,16 @@
 
 #include <memory>
 
-#include "core/system.hpp"
-
 namespace qlv {
 
 struct SystemAlive {
   std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
 };
 
-// Expires as the system goes.
-inline std::weak_ptr<const bool> AliveToken(System& sys) {
-  return sys.part<SystemAlive>().token;
+// Expires as the system goes; asked of the system or of a folder's context record.
+template <typename SystemOrContext>
+std::weak_ptr<const bool> AliveToken(SystemOrContext& sys) {
+  return sys.template part<SystemAlive>().token;
 }
 
 }  // namespace qlv

@@ -1,5 +1,6 @@
 #pragma once
-// The one form of a screen the system draws whole: a class `Screen`, made from the system, with
+// The one form of a screen the system draws whole: a class `Screen`, made from its owner (the
+// system, or a folder's context record), with
 //   std::unique_ptr<scene::Frame> Build();  // its tree, as its layer is built
 //   void Enter();                            // as the screen begins
 //   void Exit();                             // as it ends
@@ -10,7 +11,6 @@
 #include <memory>
 #include <utility>
 
-#include "core/system.hpp"
 #include "platform/screens.hpp"
 
 namespace qlv::Look {
@@ -29,24 +29,27 @@ struct ScreenSlot {
 };
 
 // Registers `Screen` as the whole of screen `name`'s `layer` (the overlay unless said), with
-// its Enter and Exit as the screen's beginning and end.
-template <ScreenForm Screen>
-void InstallScreenForm(System& sys, const char* name, ScreenLayer layer = ScreenLayer::Overlay) {
-  sys.keep(sys.svc.screens.add_layer(name, layer, [&sys] {
-    auto screen = std::make_shared<Screen>(sys);
-    sys.part<ScreenSlot<Screen>>().screen = screen;
+// its Enter and Exit as the screen's beginning and end. The owner (the system or a context
+// record) makes each visit's object and keeps it.
+template <ScreenForm Screen, typename Owner>
+void InstallScreenForm(Owner& owner, ScreenManager& screens, const char* name,
+                       ScreenLayer layer = ScreenLayer::Overlay) {
+  owner.keep(screens.add_layer(name, layer, [&owner] {
+    auto screen = std::make_shared<Screen>(owner);
+    owner.template part<ScreenSlot<Screen>>().screen = screen;
     return screen->Build();
   }));
   ScreenBehaviour behaviour;
-  behaviour.begin = [&sys] {
-    if (const std::shared_ptr<Screen> screen = sys.part<ScreenSlot<Screen>>().screen)
+  behaviour.begin = [&owner] {
+    if (const std::shared_ptr<Screen> screen = owner.template part<ScreenSlot<Screen>>().screen)
       screen->Enter();
   };
-  behaviour.end = [&sys](bool) {
-    if (const std::shared_ptr<Screen> screen = std::move(sys.part<ScreenSlot<Screen>>().screen))
+  behaviour.end = [&owner](bool) {
+    if (const std::shared_ptr<Screen> screen =
+            std::move(owner.template part<ScreenSlot<Screen>>().screen))
       screen->Exit();
   };
-  sys.keep(sys.svc.screens.add_behaviour(name, std::move(behaviour)));
+  owner.keep(screens.add_behaviour(name, std::move(behaviour)));
 }
 
 }  // namespace qlv::Look

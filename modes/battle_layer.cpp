@@ -4,14 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/lane_panel.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "modes/play_modes.hpp"
+#include "platform/game_options.hpp"
+#include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "platform/players.hpp"
+#include "platform/theme.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -61,13 +64,12 @@ Color WithAlpha(Color c, double a) {
   return c;
 }
 
-std::string Words(const System& sys, const char* key) {
-  return sys.svc.theme.get_string("QLVBattle", key);
+std::string Words(const ModesContext& cx, const char* key) {
+  return cx.theme.get_string("QLVBattle", key);
 }
 
-const ActiveAttack* FirstAttack(const System& sys, PlayerNumber pn) {
-  const std::vector<ActiveAttack>* list =
-      sys.svc.gameplay ? sys.svc.gameplay->active_attacks(pn) : nullptr;
+const ActiveAttack* FirstAttack(const ModesContext& cx, PlayerNumber pn) {
+  const std::vector<ActiveAttack>* list = cx.gameplay ? cx.gameplay->active_attacks(pn) : nullptr;
   return list && !list->empty() ? &list->front() : nullptr;
 }
 
@@ -82,11 +84,11 @@ struct PlateFacts {
 };
 
 // The level line's text: "LV 2".
-std::string LevelText(const System& sys, double level) {
-  return Words(sys, "Level") + " " + std::to_string(static_cast<int>(std::floor(level)));
+std::string LevelText(const ModesContext& cx, double level) {
+  return Words(cx, "Level") + " " + std::to_string(static_cast<int>(std::floor(level)));
 }
 
-std::unique_ptr<scene::Frame> BattlePlate(System& sys, const PlateFacts& f) {
+std::unique_ptr<scene::Frame> BattlePlate(const ModesContext& cx, const PlateFacts& f) {
   const std::string tag(ShortName(f.pn));
   const double dir = f.dir, w = f.extent.w, h = f.h;
   auto root = std::make_unique<scene::Frame>(
@@ -127,19 +129,19 @@ std::unique_ptr<scene::Frame> BattlePlate(System& sys, const PlateFacts& f) {
   const double level_zoom = f.portrait ? 0.8 : 0.66;
   scene::Text& level = root->add(scene::Text::make(Look::Fonts.Display22)
                                      .name("Level")
-                                     .settext(LevelText(sys, 0))
+                                     .settext(LevelText(cx, 0))
                                      .halign(dir > 0 ? 1 : 0)
                                      .xy(dir * f.inner, 0.3 * h)
                                      .zoom(level_zoom)
                                      .diffuse(Look::Colors.Text));
   // The name, and the attack line in its place.
   const double name_zoom = f.portrait ? 0.7 : 0.58;
-  std::string name = Words(sys, "Computer");
+  std::string name = Words(cx, "Computer");
   if (!f.cpu) {
-    const std::optional<ProfileInfo> profile = sys.svc.players.profile(f.pn);
+    const std::optional<ProfileInfo> profile = cx.players.profile(f.pn);
     name = profile && !profile->display_name.empty()
                ? profile->display_name
-               : Words(sys, "Player") + " " + (f.pn == PlayerNumber::P1 ? "1" : "2");
+               : Words(cx, "Player") + " " + (f.pn == PlayerNumber::P1 ? "1" : "2");
   }
   const double room = std::max(0.0, w - f.content - 10 - 56);
   scene::Text& name_text = root->add(scene::Text::make("Common Normal")
@@ -192,16 +194,16 @@ std::unique_ptr<scene::Frame> BattlePlate(System& sys, const PlateFacts& f) {
   const PlayerNumber pn = f.pn;
   const Color player = f.player;
   root->set_update_function(
-      [&sys, pn, player, shown, seg_w, fills, &level, &name_text, &attack](scene::Actor&, double) {
-        if (sys.svc.gameplay && sys.svc.gameplay->has_active_attacks()) {
-          std::string text = AttackLine(FirstAttack(sys, pn));
+      [&cx, pn, player, shown, seg_w, fills, &level, &name_text, &attack](scene::Actor&, double) {
+        if (cx.gameplay && cx.gameplay->has_active_attacks()) {
+          std::string text = AttackLine(FirstAttack(cx, pn));
           if (!shown->attack || *shown->attack != text) {
             attack.settext(text).visible(!text.empty());
             name_text.visible(text.empty());
             shown->attack = std::move(text);
           }
         }
-        const double now = sys.svc.gameplay ? sys.svc.gameplay->attack_level(pn) : 0;
+        const double now = cx.gameplay ? cx.gameplay->attack_level(pn) : 0;
         if (shown->level && *shown->level == now) return;
         shown->level = now;
         for (int i = 1; i <= 3; ++i) {
@@ -210,7 +212,7 @@ std::unique_ptr<scene::Frame> BattlePlate(System& sys, const PlateFacts& f) {
           q.setwidth(seg_w * fill);
           q.diffuse(fill >= 1 ? WithAlpha(Look::Colors.Text, 0.95) : WithAlpha(player, 0.85));
         }
-        level.settext(LevelText(sys, now));
+        level.settext(LevelText(cx, now));
       });
   root->on(GameplayMessages::AttackLaunched,
            [pn, level_zoom, flashes, &level, &attack](scene::Actor&, const Value& params) {
@@ -230,7 +232,7 @@ std::unique_ptr<scene::Frame> BattlePlate(System& sys, const PlateFacts& f) {
 }
 
 // The tug of war under the plates.
-std::unique_ptr<scene::Frame> TugOfWar(System& sys, const Hud::HudView& view, double h) {
+std::unique_ptr<scene::Frame> TugOfWar(const ModesContext& cx, const Hud::HudView& view, double h) {
   const double bar_w = view.W - 16, bar_h = view.portrait ? 12 : 10;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Tug").xy(8, h + 4));
   root->diffusealpha(0);
@@ -256,7 +258,7 @@ std::unique_ptr<scene::Frame> TugOfWar(System& sys, const Hud::HudView& view, do
                                      .diffuserightedge(WithAlpha(p2, 0.5)));
   scene::Frame& split = root->add(scene::Frame::make().name("Split").xy(bar_w / 2, 0));
   split.add(scene::Sprite::make()
-                .load(Look::Texture(sys, "flare.png"))
+                .load(Look::Texture(cx.system, "flare.png"))
                 .zoomto(5 * bar_h, 3 * bar_h)
                 .y(bar_h / 2)
                 .blend(scene::BlendMode::Add)
@@ -279,13 +281,13 @@ std::unique_ptr<scene::Frame> TugOfWar(System& sys, const Hud::HudView& view, do
                                      .zoom(text_zoom)
                                      .diffuse(Look::Colors.Night));
   auto shown = std::make_shared<std::optional<double>>();
-  root->on("On", [&sys, shown, bar_w, &fill1, &fill2, &split, &split_line, &text1,
+  root->on("On", [&cx, shown, bar_w, &fill1, &fill2, &split, &split_line, &text1,
                   &text2](scene::Actor& a) {
     a.sleep(0.2).linear(0.35).diffusealpha(1);
-    a.set_update_function([&sys, shown, bar_w, &fill1, &fill2, &split, &split_line, &text1, &text2](
+    a.set_update_function([&cx, shown, bar_w, &fill1, &fill2, &split, &split_line, &text1, &text2](
                               scene::Actor&, double) {
       const std::optional<double> read =
-          sys.svc.gameplay ? sys.svc.gameplay->tug_life_percent_p1() : std::nullopt;
+          cx.gameplay ? cx.gameplay->tug_life_percent_p1() : std::nullopt;
       const double share = std::clamp(read.value_or(0.5), 0.0, 1.0);
       *shown = ShownShare(*shown, share);
       const double left = bar_w * **shown;
@@ -306,26 +308,26 @@ std::unique_ptr<scene::Frame> TugOfWar(System& sys, const Hud::HudView& view, do
 }
 
 // The call-out of an attack landing on the side, over its notes.
-std::unique_ptr<scene::Frame> AttackCallOut(System& sys, PlayerNumber pn,
+std::unique_ptr<scene::Frame> AttackCallOut(const ModesContext& cx, PlayerNumber pn,
                                             const Hud::HudView& view) {
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make()
           .name("AttackCallOut" + std::string(ShortName(pn)))
-          .xy(Hud::FieldX(sys, pn), (view.portrait ? 230 : view.H / 2) + 20));
+          .xy(Hud::FieldX(cx.system, pn), (view.portrait ? 230 : view.H / 2) + 20));
   root->diffusealpha(0);
   scene::Text& level = root->add(scene::Text::make(Look::Fonts.Wide16)
                                      .name("Level")
                                      .y(-34)
                                      .zoom(0.8)
                                      .diffuse(Look::Colors.Text));
-  scene::Frame& name = root->add(
-      std::make_unique<scene::Frame>(Look::GlowText({.font = Look::Fonts.Display48,
-                                                     .color = Look::Colors.Text,
-                                                     .glow = Look::Colors.Magenta,
-                                                     .maxwidth = Hud::FieldWidth(sys, pn) + 40,
-                                                     .Name = "Name"})));
-  root->on(GameplayMessages::AttackLaunched, [&sys, pn, &level, &name](scene::Actor& a,
-                                                                       const Value& params) {
+  scene::Frame& name = root->add(std::make_unique<scene::Frame>(
+      Look::GlowText({.font = Look::Fonts.Display48,
+                      .color = Look::Colors.Text,
+                      .glow = Look::Colors.Magenta,
+                      .maxwidth = Hud::FieldWidth(cx.system, pn) + 40,
+                      .Name = "Name"})));
+  root->on(GameplayMessages::AttackLaunched, [&cx, pn, &level, &name](scene::Actor& a,
+                                                                      const Value& params) {
     if (PlayerField(params) != pn) return;
     const Color by = Look::PlayerColor(PlayerField(params, "Attacker"));
     const Value modifiers = params.get("Modifiers");
@@ -336,7 +338,7 @@ std::unique_ptr<scene::Frame> AttackCallOut(System& sys, PlayerNumber pn,
     if (scene::Actor* glow = name.child("Glow")) glow->diffuse(WithAlpha(by, 0.8));
     const Value l = params.get("Level");
     level
-        .settext(Words(sys, "Attack") + " " +
+        .settext(Words(cx, "Attack") + " " +
                  std::to_string(l.is_number() ? static_cast<int>(l.as_number()) : 1))
         .diffuse(by);
     a.stoptweening().zoom(0.6).diffusealpha(0);
@@ -348,24 +350,25 @@ std::unique_ptr<scene::Frame> AttackCallOut(System& sys, PlayerNumber pn,
 
 }  // namespace
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
+std::unique_ptr<scene::Frame> Layer(const ModesContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Battle"));
-  if (!PlayModes::IsBattle(sys)) return root;
-  const Hud::HudView view = Hud::ViewOf(sys);
-  const std::optional<PlayerNumber> cpu = PlayModes::Cpu(sys);
+  if (!PlayModes::IsBattle(cx)) return root;
+  const Hud::HudView view = Hud::ViewOf(cx.system);
+  const std::optional<PlayerNumber> cpu = PlayModes::Cpu(cx);
   if (cpu)
-    if (std::unique_ptr<scene::Frame> lane = LanePanel::Make(sys, *cpu)) root->add(std::move(lane));
+    if (std::unique_ptr<scene::Frame> lane = LanePanel::Make(cx.system, *cpu))
+      root->add(std::move(lane));
   const double h = Hud::PlateHeight(view);
   const std::optional<Hud::Square> back = Hud::BackButton(view);
   const double start = back            ? back->x + back->w + 6
                        : view.portrait ? 8
-                                       : std::max(8.0, Look::BackButtonRight(sys, true) + 6);
-  auto enabled = [&sys](PlayerNumber pn) { return sys.svc.players.is_player_enabled(pn); };
+                                       : std::max(8.0, Look::BackButtonRight(cx.system, true) + 6);
+  auto enabled = [&cx](PlayerNumber pn) { return cx.players.is_player_enabled(pn); };
   for (PlayerNumber pn : kPlayers) {
     if (!enabled(pn)) continue;
     PlateFacts f;
     f.pn = pn;
-    f.cpu = !sys.svc.players.is_human_player(pn);
+    f.cpu = !cx.players.is_human_player(pn);
     f.portrait = view.portrait;
     f.h = h;
     f.dir = pn == PlayerNumber::P1 ? 1 : -1;
@@ -376,16 +379,17 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
     f.inner = f.extent.w - 10;
     f.meter_h = std::max(8.0, std::floor(h * 0.22));
     f.player = Look::PlayerColor(pn);
-    root->add(BattlePlate(sys, f));
+    root->add(BattlePlate(cx, f));
   }
-  if (sys.svc.gameplay && sys.svc.gameplay->has_tug_life()) root->add(TugOfWar(sys, view, h));
+  if (cx.gameplay && cx.gameplay->has_tug_life()) root->add(TugOfWar(cx, view, h));
   for (PlayerNumber pn : kPlayers)
-    if (enabled(pn)) root->add(AttackCallOut(sys, pn, view));
-  root->on("On", [&sys](scene::Actor&) { PlayModes::ClearForBattle(sys); });
-  root->on("Off", [&sys, cpu](scene::Actor&) {
+    if (enabled(pn)) root->add(AttackCallOut(cx, pn, view));
+  root->on("On", [&cx](scene::Actor&) { PlayModes::ClearForBattle(cx); });
+  root->on("Off", [&cx, cpu](scene::Actor&) {
     if (!cpu) return;
-    sys.svc.options.set_player_options_text(
-        *cpu, ModsLevel::Preferred, "clearall, " + EnginePrefText(sys, "DefaultModifiers", ""));
+    cx.options.set_player_options_text(
+        *cpu, ModsLevel::Preferred,
+        "clearall, " + EnginePrefText(cx.system, "DefaultModifiers", ""));
   });
   return root;
 }

@@ -10,14 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "modes/context.hpp"
 #include "platform/color.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::Battle {
 
@@ -46,6 +43,6 @@ struct PlateExtent {
 // `start`: where player 1's plate starts (past the Back button).
 PlateExtent PlateExtentOf(PlayerNumber pn, double W, bool portrait, double start);
 
-std::unique_ptr<scene::Frame> Layer(System& sys);
+std::unique_ptr<scene::Frame> Layer(const ModesContext& cx);
 
 }  // namespace qlv::Battle

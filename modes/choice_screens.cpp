@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/game_mode.hpp"
-#include "core/system.hpp"
 #include "frontend/mode_cards.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/look.hpp"
@@ -15,6 +14,9 @@
 #include "modes/tutorial.hpp"
 #include "modes/workout.hpp"
 #include "platform/choice_screen.hpp"
+#include "platform/messages.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
 #include "rankings/itl.hpp"
 #include "scene/sound.hpp"
 
@@ -43,49 +45,49 @@ bool IsGameModeScreen(const std::string& screen) {
 }
 
 // The focused choice of the top choice screen; empty without one.
-std::string FocusedChoice(const System& sys) {
-  const ChoiceScreen* screen = TopChoiceScreen(sys.svc.screens);
+std::string FocusedChoice(const ModesContext& cx) {
+  const ChoiceScreen* screen = TopChoiceScreen(cx.screens);
   if (!screen || screen->focus() < 0) return {};
   return screen->choices()[static_cast<std::size_t>(screen->focus())];
 }
 
 // A choice made: refused when it has nowhere to go; on Battle's screen the opponent is set up.
-void ChoiceMade(System& sys, const std::string& screen, scene::Sound& invalid, const Value& params,
-                PlayerNumber pn) {
+void ChoiceMade(const ModesContext& cx, const std::string& screen, scene::Sound& invalid,
+                const Value& params, PlayerNumber pn) {
   const Value empty = params.get("ScreenEmpty");
   if (empty.is_bool() && empty.as_bool()) {
     invalid.play();
-    sys.svc.messages.broadcast(Modes::kModeRefused, Value::table());
+    cx.messages.broadcast(Modes::kModeRefused, Value::table());
     return;
   }
   if (screen != kBattle) return;
-  const std::string choice = FocusedChoice(sys);
-  if (!choice.empty()) PlayModes::ChooseOpponent(sys, choice, pn);
+  const std::string choice = FocusedChoice(cx);
+  if (!choice.empty()) PlayModes::ChooseOpponent(cx, choice, pn);
 }
 
-std::unique_ptr<scene::Frame> Underlay(System& sys, const std::string& screen) {
+std::unique_ptr<scene::Frame> Underlay(const ModesContext& cx, const std::string& screen) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayModeUnderlay"));
-  root->add(Look::Header(
-      sys, {.title = sys.svc.theme.get_string("QLVScreens", TitleKey(screen)), .y = {}}));
-  Look::HintsParams hints{.text = sys.svc.theme.get_string("QLVModes", "HintsChoose")};
-  if (Look::TouchFirst(sys)) hints.touch = sys.svc.theme.get_string("QLVModes", "Hints Touch");
-  root->add(Look::Hints(sys, hints));
+  root->add(Look::Header(cx.system,
+                         {.title = cx.theme.get_string("QLVScreens", TitleKey(screen)), .y = {}}));
+  Look::HintsParams hints{.text = cx.theme.get_string("QLVModes", "HintsChoose")};
+  if (Look::TouchFirst(cx.system)) hints.touch = cx.theme.get_string("QLVModes", "Hints Touch");
+  root->add(Look::Hints(cx.system, hints));
   scene::Sound& invalid =
       root->add(scene::Sound::make().load_theme("Common", "invalid").action(true));
   for (PlayerNumber pn : kPlayers)
     root->on("MenuStart" + std::string(ShortName(pn)),
-             [&sys, screen, sound = &invalid, pn, alive = AliveToken(sys)](scene::Actor&,
-                                                                           const Value& params) {
-               if (!alive.expired()) ChoiceMade(sys, screen, *sound, params, pn);
+             [&cx, screen, sound = &invalid, pn, alive = AliveToken(cx)](scene::Actor&,
+                                                                         const Value& params) {
+               if (!alive.expired()) ChoiceMade(cx, screen, *sound, params, pn);
              });
   return root;
 }
 
-std::unique_ptr<scene::Frame> Cancel(System& sys) {
+std::unique_ptr<scene::Frame> Cancel(const ModesContext& cx) {
   auto cancel = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayMode cancel"));
-  cancel->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
+  cancel->on("On", [&cx, alive = AliveToken(cx)](scene::Actor& a) {
     if (alive.expired()) return;
-    Transitions::Leaving(sys, Transitions::ScreenOf(&a), true);
+    Transitions::Leaving(cx.system, Transitions::ScreenOf(&a), true);
     a.sleep(0.3);
   });
   return cancel;
@@ -93,18 +95,18 @@ std::unique_ptr<scene::Frame> Cancel(System& sys) {
 
 // The game-mode cards: Start takes the focused game mode, its preferences and the screen
 // configuration made for it, and goes on.
-ScreenBehaviour GameModeStart(System& sys) {
+ScreenBehaviour GameModeStart(const ModesContext& cx) {
   ScreenBehaviour b;
-  b.input = [&sys](const InputEvent& event) {
+  b.input = [&cx](const InputEvent& event) {
     const ButtonEvent* press = FirstPress(event);
     if (!press || !press->PlayerNumber || press->GameButton != "Start") return false;
-    if (sys.svc.screens.next_screen_name() != "") return true;
-    const std::string choice = FocusedChoice(sys);
+    if (cx.screens.next_screen_name() != "") return true;
+    const std::string choice = FocusedChoice(cx);
     if (choice.empty()) return false;
-    sys.global().GameMode = choice;
-    SetGameModePreferences(sys);
-    sys.svc.theme.reload_metrics();
-    sys.svc.screens.go_next();
+    cx.global().GameMode = choice;
+    SetGameModePreferences(cx.system);
+    cx.theme.reload_metrics();
+    cx.screens.go_next();
     return true;
   };
   return b;
@@ -118,34 +120,35 @@ std::string TitleKey(const std::string& screen) {
   return "SelectPlayMode";
 }
 
-void InstallChoiceScreens(System& sys) {
-  ScreenManager& screens = sys.svc.screens;
+void InstallChoiceScreens(const ModesContext& cx) {
+  ScreenManager& screens = cx.screens;
   // The play-mode cards list the choices of the rules, opening on the mode played last. A
   // Tutorial that ended gives its stages and event mode back first: the Workout's card depends
   // on event mode.
-  ChoiceScroller modes = Modes::PlayModeCards(sys);
-  modes.choices = [&sys](const std::vector<std::string>&) {
-    Tutorial::Return(sys);
-    return Split(PlayModes::Choices(sys));
+  ChoiceScroller modes = Modes::PlayModeCards(cx.system);
+  modes.choices = [&cx](const std::vector<std::string>&) {
+    Tutorial::Return(cx);
+    return Split(PlayModes::Choices(cx));
   };
-  modes.focus = [&sys] { return std::optional<std::string>(PlayModes::Default(sys)); };
-  modes.command = [&sys](const std::string& choice) -> std::optional<std::string> {
-    if (choice == "Workout") return Workout::Choice(sys);
-    if (choice == "Tutorial") return Tutorial::Choice(sys);
+  modes.focus = [&cx] { return std::optional<std::string>(PlayModes::Default(cx)); };
+  modes.command = [&cx](const std::string& choice) -> std::optional<std::string> {
+    if (choice == "Workout") return Workout::Choice(cx);
+    if (choice == "Tutorial") return Tutorial::Choice(cx);
     if (choice == "ITL")
-      if (const auto* command = sys.functions.find(fn::ITL::Choice)) return (*command)();
+      if (const auto* command = cx.functions.find(fn::ITL::Choice)) return (*command)();
     return std::nullopt;
   };
-  sys.keep(screens.add_choice_scroller(kPlayModes, std::move(modes)));
+  cx.keep(screens.add_choice_scroller(kPlayModes, std::move(modes)));
   for (const char* screen : {kPlayModes, kBattle, kGameModes[0], kGameModes[1]}) {
     const std::string name = screen;
-    if (name != kPlayModes) sys.keep(screens.add_choice_scroller(name, Modes::PlayModeCards(sys)));
-    sys.keep(screens.add_layer(name, ScreenLayer::Underlay,
-                               [&sys, name] { return Underlay(sys, name); }));
-    sys.keep(screens.add_layer(name, ScreenLayer::Out,
-                               [&sys] { return Modes::LeavingFlash(sys, "PlayMode out"); }));
-    sys.keep(screens.add_layer(name, ScreenLayer::Cancel, [&sys] { return Cancel(sys); }));
-    if (IsGameModeScreen(name)) sys.keep(screens.add_behaviour(name, GameModeStart(sys)));
+    if (name != kPlayModes)
+      cx.keep(screens.add_choice_scroller(name, Modes::PlayModeCards(cx.system)));
+    cx.keep(
+        screens.add_layer(name, ScreenLayer::Underlay, [&cx, name] { return Underlay(cx, name); }));
+    cx.keep(screens.add_layer(name, ScreenLayer::Out,
+                              [&cx] { return Modes::LeavingFlash(cx.system, "PlayMode out"); }));
+    cx.keep(screens.add_layer(name, ScreenLayer::Cancel, [&cx] { return Cancel(cx); }));
+    if (IsGameModeScreen(name)) cx.keep(screens.add_behaviour(name, GameModeStart(cx)));
   }
 }
 

@@ -8,16 +8,13 @@
 // and the ways of leaving.
 
 #include <string>
-
-namespace qlv {
-class System;
-}
+#include "modes/context.hpp"
 
 namespace qlv::ModeScreens {
 
 // The title's string key of section "QLVScreens" for a screen.
 std::string TitleKey(const std::string& screen);
 
-void InstallChoiceScreens(System& sys);
+void InstallChoiceScreens(const ModesContext& cx);
 
 }  // namespace qlv::ModeScreens

@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "modes/choice_screens.hpp"
+#include "modes/context.hpp"
 #include "modes/late_join.hpp"
 #include "modes/play_modes.hpp"
 #include "modes/tutorial.hpp"
@@ -9,21 +10,28 @@
 #include "modes/workout_options.hpp"
 
 namespace qlv {
+namespace {
+
+template <void (*Piece)(const ModesContext&)>
+constexpr auto Step = ContextStep<ModesContext, Piece>;
+
+}  // namespace
 
 void RegisterModesLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "Tutorial",
-                     Tutorial::DefineTutorial);
-  sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "Workout", Workout::DefineWorkout);
+                     Step<Tutorial::DefineTutorial>);
+  sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "Workout",
+                     Step<Workout::DefineWorkout>);
   sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "PlayModes",
-                     PlayModes::DefinePlayModes);
+                     Step<PlayModes::DefinePlayModes>);
   sys.load_steps.add(Subsystem::Modes, LoadPhase::Definitions, "LateJoin",
-                     LateJoin::DefineLateJoin);
+                     Step<LateJoin::DefineLateJoin>);
   sys.load_steps.add(Subsystem::Modes, LoadPhase::Screens, "CourseFilter",
-                     PlayModes::InstallCourseFilter, Repeat::Once);
+                     Step<PlayModes::InstallCourseFilter>, Repeat::Once);
   sys.load_steps.add(Subsystem::Modes, LoadPhase::Screens, "ChoiceScreens",
-                     ModeScreens::InstallChoiceScreens, Repeat::Once);
+                     Step<ModeScreens::InstallChoiceScreens>, Repeat::Once);
   sys.load_steps.add(Subsystem::Modes, LoadPhase::Screens, "WorkoutOptions",
-                     WorkoutOptions::InstallWorkoutOptions, Repeat::Once);
+                     Step<WorkoutOptions::InstallWorkoutOptions>, Repeat::Once);
 }
 
 }  // namespace qlv

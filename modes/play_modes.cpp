@@ -5,12 +5,19 @@
 #include <vector>
 
 #include "core/later_subsystems.hpp"
-#include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/battle_layer.hpp"
 #include "modes/survival_clock.hpp"
 #include "modes/tutorial.hpp"
 #include "modes/workout.hpp"
+#include "platform/clock.hpp"
+#include "platform/environment.hpp"
+#include "platform/game_options.hpp"
+#include "platform/music_wheel.hpp"
+#include "platform/noteskins.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/songs.hpp"
 #include "rankings/itl.hpp"
 
 namespace qlv::PlayModes {
@@ -42,40 +49,40 @@ std::optional<std::string> ChoiceOf(PlayMode mode) {
   return std::nullopt;
 }
 
-bool ItlShown(const System& sys) {
-  const auto* shown = sys.functions.find(fn::ITL::ModeShown);
+bool ItlShown(const ModesContext& cx) {
+  const auto* shown = cx.functions.find(fn::ITL::ModeShown);
   return shown && (*shown)();
 }
 
 }  // namespace
 
-bool IsBattle(const System& sys) {
-  const PlayMode mode = sys.svc.style.play_mode();
+bool IsBattle(const ModesContext& cx) {
+  const PlayMode mode = cx.style.play_mode();
   return mode == PlayMode::Rave || mode == PlayMode::Battle;
 }
 
-bool IsSurvival(const System& sys) {
-  return sys.svc.style.play_mode() == PlayMode::Oni;
+bool IsSurvival(const ModesContext& cx) {
+  return cx.style.play_mode() == PlayMode::Oni;
 }
 
-std::optional<PlayerNumber> Cpu(const System& sys) {
-  if (!IsBattle(sys)) return std::nullopt;
+std::optional<PlayerNumber> Cpu(const ModesContext& cx) {
+  if (!IsBattle(cx)) return std::nullopt;
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.players.is_player_enabled(pn) && !sys.svc.players.is_human_player(pn)) return pn;
+    if (cx.players.is_player_enabled(pn) && !cx.players.is_human_player(pn)) return pn;
   return std::nullopt;
 }
 
-int CountCourses(System& sys, const std::string& course_type) {
-  CourseCounts& cache = sys.part<CourseCounts>();
-  const double now = sys.svc.clock.seconds();
+int CountCourses(const ModesContext& cx, const std::string& course_type) {
+  CourseCounts& cache = cx.part<CourseCounts>();
+  const double now = cx.clock.seconds();
   if (cache.stamp < 0 || now - cache.stamp > 1) {
     cache.counts.clear();
     cache.stamp = now;
   }
   if (const auto it = cache.counts.find(course_type); it != cache.counts.end()) return it->second;
   int count = 0;
-  if (const CourseLibrary* courses = sys.svc.courses) {
-    const std::string steps_type = CurrentStepsType(sys.svc.style);
+  if (const CourseLibrary* courses = cx.courses) {
+    const std::string steps_type = CurrentStepsType(cx.style);
     for (const Course* course : courses->all_courses()) {
       if (course->auto_generated || course->type != course_type) continue;
       if (!steps_type.empty() && !courses->playable_in(*course, steps_type)) continue;
@@ -88,12 +95,12 @@ int CountCourses(System& sys, const std::string& course_type) {
   return count;
 }
 
-std::string Choices(System& sys) {
+std::string Choices(const ModesContext& cx) {
   std::vector<std::string> names{"Dance"};
-  if (ItlShown(sys)) names.push_back("ITL");
+  if (ItlShown(cx)) names.push_back("ITL");
   names.push_back("Battle");
   names.push_back("Marathon");
-  if (CountCourses(sys, "CourseType_Survival") > 0) names.push_back("Survival");
+  if (CountCourses(cx, "CourseType_Survival") > 0) names.push_back("Survival");
   names.push_back("Workout");
   names.push_back("Tutorial");
   std::string out;
@@ -101,67 +108,67 @@ std::string Choices(System& sys) {
   return out;
 }
 
-std::optional<std::string> Unavailable(const System& sys, const std::string& choice) {
-  if (choice == "Workout") return Workout::Unavailable(sys);
-  if (choice == "Tutorial") return Tutorial::Unavailable(sys);
+std::optional<std::string> Unavailable(const ModesContext& cx, const std::string& choice) {
+  if (choice == "Workout") return Workout::Unavailable(cx);
+  if (choice == "Tutorial") return Tutorial::Unavailable(cx);
   if (choice == "ITL")
-    if (const auto* why = sys.functions.find(fn::ITL::ModeUnavailable)) return (*why)();
+    if (const auto* why = cx.functions.find(fn::ITL::ModeUnavailable)) return (*why)();
   return std::nullopt;
 }
 
-std::string Default(System& sys) {
-  std::string name = sys.svc.env.env("QLVMode").value_or("");
-  if (name != "Workout" && name != "ITL")
-    name = ChoiceOf(sys.svc.style.play_mode()).value_or("Dance");
-  if (Unavailable(sys, name)) return "Dance";
-  if (Choices(sys).find(name) == std::string::npos) return "Dance";
+std::string Default(const ModesContext& cx) {
+  std::string name = cx.env.env("QLVMode").value_or("");
+  if (name != "Workout" && name != "ITL") name = ChoiceOf(cx.style.play_mode()).value_or("Dance");
+  if (Unavailable(cx, name)) return "Dance";
+  if (Choices(cx).find(name) == std::string::npos) return "Dance";
   return name;
 }
 
-bool ShowCourse(System& sys, const Course& course) {
-  if (IsSurvival(sys) && course.type != "CourseType_Survival") return false;
-  if (course.auto_generated) return CountCourses(sys, course.type) == 0;
+bool ShowCourse(const ModesContext& cx, const Course& course) {
+  if (IsSurvival(cx) && course.type != "CourseType_Survival") return false;
+  if (course.auto_generated) return CountCourses(cx, course.type) == 0;
   return true;
 }
 
-void ChooseOpponent(System& sys, const std::string& choice, std::optional<PlayerNumber> side) {
-  Players& players = sys.svc.players;
+void ChooseOpponent(const ModesContext& cx, const std::string& choice,
+                    std::optional<PlayerNumber> side) {
+  Players& players = cx.players;
   const PlayerNumber chooser = side.value_or(players.master_player());
   if (choice == "Player") {
     for (PlayerNumber pn : kPlayers)
       if (!players.is_side_joined(pn)) players.join_player(pn);
-    sys.svc.style.set_style("versus");
+    cx.style.set_style("versus");
     return;
   }
   if (!players.is_side_joined(chooser)) players.join_player(chooser);
   const PlayerNumber other = OtherPlayer(chooser);
   if (players.is_side_joined(other)) players.unjoin_player(other);
-  sys.svc.style.set_style("single");
+  cx.style.set_style("single");
 }
 
-void SetUpCpu(System& sys) {
-  const std::optional<PlayerNumber> cpu = Cpu(sys);
+void SetUpCpu(const ModesContext& cx) {
+  const std::optional<PlayerNumber> cpu = Cpu(cx);
   if (!cpu) return;
   std::optional<PlayerNumber> human;
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.players.is_human_player(pn) && !human) human = pn;
-  GameOptions& options = sys.svc.options;
+    if (cx.players.is_human_player(pn) && !human) human = pn;
+  GameOptions& options = cx.options;
   PlayerOptions own;  // an X-speed of 1 without a human to copy
   if (human) own = options.player_options(*human, ModsLevel::Preferred);
   std::vector<std::string> installed;
-  if (sys.svc.noteskins)
-    if (const std::optional<std::string> game = sys.svc.style.current_game())
-      installed = sys.svc.noteskins->names(*game);
+  if (cx.noteskins)
+    if (const std::optional<std::string> game = cx.style.current_game())
+      installed = cx.noteskins->names(*game);
   options.set_player_options_text(
       *cpu, ModsLevel::Preferred,
       "clearall, " + CpuOptionsText(own.speed_type, own.speed, own.noteskin,
                                     own.amount("Reverse") != 0, installed));
 }
 
-void ClearForBattle(System& sys) {
-  GameOptions& options = sys.svc.options;
+void ClearForBattle(const ModesContext& cx) {
+  GameOptions& options = cx.options;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
+    if (!cx.players.is_human_player(pn)) continue;
     for (ModsLevel level : {ModsLevel::Stage, ModsLevel::Song}) {
       PlayerOptions o = options.player_options(pn, level);
       bool changed = false;
@@ -175,11 +182,11 @@ void ClearForBattle(System& sys) {
   }
 }
 
-void FailCourseImmediately(System& sys) {
-  if (sys.svc.style.play_mode() != PlayMode::Nonstop || sys.functions.call(fn::Workout::On)) return;
-  GameOptions& options = sys.svc.options;
+void FailCourseImmediately(const ModesContext& cx) {
+  if (cx.style.play_mode() != PlayMode::Nonstop || cx.functions.call(fn::Workout::On)) return;
+  GameOptions& options = cx.options;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
+    if (!cx.players.is_human_player(pn)) continue;
     for (ModsLevel level : kFailLevels) {
       PlayerOptions o = options.player_options(pn, level);
       o.fail_type = "FailType_Immediate";
@@ -212,22 +219,22 @@ std::string AttackName(const std::optional<std::string>& modifiers) {
   return out;
 }
 
-void DefinePlayModes(System& sys) {
-  FunctionRegistry& f = sys.functions;
-  f.define(fn::PlayModes::IsBattle, [&sys] { return IsBattle(sys); });
-  f.define(fn::PlayModes::IsSurvival, [&sys] { return IsSurvival(sys); });
+void DefinePlayModes(const ModesContext& cx) {
+  FunctionRegistry& f = cx.functions;
+  f.define(fn::PlayModes::IsBattle, [&cx] { return IsBattle(cx); });
+  f.define(fn::PlayModes::IsSurvival, [&cx] { return IsSurvival(cx); });
   f.define(fn::PlayModes::Unavailable,
-           [&sys](const std::string& choice) { return Unavailable(sys, choice); });
-  f.define(fn::PlayModes::SetUpCpu, [&sys] { SetUpCpu(sys); });
-  f.define(fn::PlayModes::FailCourseImmediately, [&sys] { FailCourseImmediately(sys); });
-  f.define(fn::PlayModes::SurvivalLayer, [&sys] { return Survival::Layer(sys); });
-  f.define(fn::PlayModes::BattleLayer, [&sys] { return Battle::Layer(sys); });
+           [&cx](const std::string& choice) { return Unavailable(cx, choice); });
+  f.define(fn::PlayModes::SetUpCpu, [&cx] { SetUpCpu(cx); });
+  f.define(fn::PlayModes::FailCourseImmediately, [&cx] { FailCourseImmediately(cx); });
+  f.define(fn::PlayModes::SurvivalLayer, [&cx] { return Survival::Layer(cx); });
+  f.define(fn::PlayModes::BattleLayer, [&cx] { return Battle::Layer(cx); });
 }
 
-void InstallCourseFilter(System& sys) {
-  if (sys.svc.wheel)
-    sys.keep(sys.svc.wheel->set_course_filter(
-        [&sys](const Course& course) { return ShowCourse(sys, course); }));
+void InstallCourseFilter(const ModesContext& cx) {
+  if (cx.wheel)
+    cx.keep(cx.wheel->set_course_filter(
+        [&cx](const Course& course) { return ShowCourse(cx, course); }));
 }
 
 }  // namespace qlv::PlayModes

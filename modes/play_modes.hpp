@@ -8,39 +8,37 @@
 #include <optional>
 #include <string>
 
+#include "modes/context.hpp"
 #include "platform/songs.hpp"
 #include "platform/types.hpp"
 
-namespace qlv {
-class System;
-}
-
 namespace qlv::PlayModes {
 
-bool IsBattle(const System& sys);
-bool IsSurvival(const System& sys);
+bool IsBattle(const ModesContext& cx);
+bool IsSurvival(const ModesContext& cx);
 // The side the computer plays in a Battle, or nothing.
-std::optional<PlayerNumber> Cpu(const System& sys);
+std::optional<PlayerNumber> Cpu(const ModesContext& cx);
 // The courses of that type ("CourseType_Survival") playable now; a count is at most about 1 s
 // old.
-int CountCourses(System& sys, const std::string& course_type);
+int CountCourses(const ModesContext& cx, const std::string& course_type);
 // The choice names of ScreenSelectPlayMode2, joined with "," and no blanks.
-std::string Choices(System& sys);
+std::string Choices(const ModesContext& cx);
 // Why a choice cannot be played here, or nothing.
-std::optional<std::string> Unavailable(const System& sys, const std::string& choice);
+std::optional<std::string> Unavailable(const ModesContext& cx, const std::string& choice);
 // The choice ScreenSelectPlayMode2 opens focused on: the mode played last, while it is there.
-std::string Default(System& sys);
+std::string Default(const ModesContext& cx);
 // Whether the course wheel lists the course.
-bool ShowCourse(System& sys, const Course& course);
+bool ShowCourse(const ModesContext& cx, const Course& course);
 // Battle's opponent: "Player" joins every side (style "versus"); the computer keeps the
 // choosing side alone (style "single"), the other side free for the computer.
-void ChooseOpponent(System& sys, const std::string& choice, std::optional<PlayerNumber> side);
+void ChooseOpponent(const ModesContext& cx, const std::string& choice,
+                    std::optional<PlayerNumber> side);
 // The computer side's preferred options from the first human player's.
-void SetUpCpu(System& sys);
+void SetUpCpu(const ModesContext& cx);
 // Every battle clear of each human player, at the stage and then the song level, off.
-void ClearForBattle(System& sys);
+void ClearForBattle(const ModesContext& cx);
 // In a Marathon that is not a workout, a failed song ends it.
-void FailCourseImmediately(System& sys);
+void FailCourseImmediately(const ModesContext& cx);
 // An attack's modifiers as shown: commas become blanks, all in capitals.
 std::string AttackName(const std::optional<std::string>& modifiers);
 
@@ -50,7 +48,7 @@ inline constexpr const char* kBattleClears[] = {
     "Tipsy", "Hidden", "Sudden", "Blink",  "Stealth",   "Dark",  "Blind", "Cover"};
 
 // Defines the play-mode rules over the stock ones and sets the course wheel's filter.
-void DefinePlayModes(System& sys);
-void InstallCourseFilter(System& sys);
+void DefinePlayModes(const ModesContext& cx);
+void InstallCourseFilter(const ModesContext& cx);
 
 }  // namespace qlv::PlayModes

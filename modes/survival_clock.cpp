@@ -3,13 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/system.hpp"
 #include "gameplay/hud.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "modes/plate_score.hpp"
 #include "modes/play_modes.hpp"
+#include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "platform/players.hpp"
+#include "platform/song_position.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
 #include "scene/text.hpp"
 
 namespace qlv::Survival {
@@ -58,10 +63,10 @@ double Swell(double beat) {
   return 1 + 0.12 * std::exp(-5 * fraction);
 }
 
-double SongGainSeconds(const System& sys) {
-  const Course* course = sys.svc.selection.current_course();
+double SongGainSeconds(const ModesContext& cx) {
+  const Course* course = cx.selection.current_course();
   if (!course) return 0;
-  const int index = sys.svc.selection.course_entry_index();
+  const int index = cx.selection.course_entry_index();
   if (index < 0 || static_cast<std::size_t>(index) >= course->gain_seconds.size()) return 0;
   return course->gain_seconds[static_cast<std::size_t>(index)];
 }
@@ -69,7 +74,7 @@ double SongGainSeconds(const System& sys) {
 namespace {
 
 // The clock of one player, over the plate's score.
-std::unique_ptr<scene::Frame> PlayerClock(System& sys, PlayerNumber pn) {
+std::unique_ptr<scene::Frame> PlayerClock(const ModesContext& cx, PlayerNumber pn) {
   const std::string tag(ShortName(pn));
   auto clock = std::make_unique<scene::Frame>(scene::Frame::make().name("Clock" + tag));
   scene::Text& change = clock->add(scene::Text::make(Look::Fonts.Count)
@@ -82,22 +87,22 @@ std::unique_ptr<scene::Frame> PlayerClock(System& sys, PlayerNumber pn) {
     double base = 1;
   };
   auto found = std::make_shared<Found>();
-  clock->on("On", [&sys, pn, found](scene::Actor& a) {
+  clock->on("On", [&cx, pn, found](scene::Actor& a) {
     const Modes::PlateScore found_plate = Modes::FindPlateScore(a, pn);
     if (!found_plate) return;
     scene::Actor* plate = found_plate.plate;
     scene::Text* score = found_plate.score;
     found->score = score->ref();
     found->base = score->state().zoom_x;
-    a.xy(plate->state().x + score->state().x, Hud::PlateHeight(Hud::ViewOf(sys)) + 14);
-    a.set_update_function([&sys, pn, found](scene::Actor&, double) {
+    a.xy(plate->state().x + score->state().x, Hud::PlateHeight(Hud::ViewOf(cx.system)) + 14);
+    a.set_update_function([&cx, pn, found](scene::Actor&, double) {
       auto* s = static_cast<scene::Text*>(found->score.get());
       if (!s) return;
-      const double left = sys.svc.stages.current_stage_stats(pn).life_remaining_seconds;
+      const double left = cx.stages.current_stage_stats(pn).life_remaining_seconds;
       char text[32];
       s->settext(std::string_view(text, ClockText(left, text, sizeof text)));
       if (left > 0 && left < 10) {
-        s->diffuse(kRed).zoom(found->base * Swell(sys.svc.position.song_beat()));
+        s->diffuse(kRed).zoom(found->base * Swell(cx.position.song_beat()));
       } else {
         s->diffuse(left > 0 ? Look::Colors.Text : Look::Colors.Dim).zoom(found->base);
       }
@@ -117,11 +122,12 @@ std::unique_ptr<scene::Frame> PlayerClock(System& sys, PlayerNumber pn) {
 }
 
 // The call-out of the seconds a new song adds, over one player's notes.
-std::unique_ptr<scene::Frame> GainCallOut(System& sys, PlayerNumber pn, const Hud::HudView& view) {
+std::unique_ptr<scene::Frame> GainCallOut(const ModesContext& cx, PlayerNumber pn,
+                                          const Hud::HudView& view) {
   auto callout = std::make_unique<scene::Frame>(
       scene::Frame::make()
           .name("Gain" + std::string(ShortName(pn)))
-          .xy(Hud::FieldX(sys, pn), (view.portrait ? 230 : view.H / 2) + 30));
+          .xy(Hud::FieldX(cx.system, pn), (view.portrait ? 230 : view.H / 2) + 30));
   callout->diffusealpha(0);
   callout->add(std::make_unique<scene::Frame>(Look::GlowText({.font = Look::Fonts.Display48,
                                                               .color = Look::Colors.Text,
@@ -129,7 +135,7 @@ std::unique_ptr<scene::Frame> GainCallOut(System& sys, PlayerNumber pn, const Hu
                                                               .Name = "Number"})));
   callout->add(scene::Text::make(Look::Fonts.Wide16)
                    .name("Seconds")
-                   .settext(sys.svc.theme.get_string("QLVSurvival", "Seconds"))
+                   .settext(cx.theme.get_string("QLVSurvival", "Seconds"))
                    .zoom(0.8)
                    .y(36)
                    .diffuse(Look::Colors.Green));
@@ -140,8 +146,8 @@ std::unique_ptr<scene::Frame> GainCallOut(System& sys, PlayerNumber pn, const Hu
   callout->on("On", show);
   callout->on(GameplayMessages::CurrentSongChanged,
               [show](scene::Actor& a, const Value&) { show(a); });
-  callout->on("ShowGain", [&sys](scene::Actor& a) {
-    const double gain = SongGainSeconds(sys);
+  callout->on("ShowGain", [&cx](scene::Actor& a) {
+    const double gain = SongGainSeconds(cx);
     if (gain <= 0) return;
     if (scene::Actor* number = static_cast<scene::Frame&>(a).child("Number"))
       number->playcommand("SetText", Look::SetTextParams(GainText(gain)));
@@ -153,14 +159,14 @@ std::unique_ptr<scene::Frame> GainCallOut(System& sys, PlayerNumber pn, const Hu
 
 }  // namespace
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
+std::unique_ptr<scene::Frame> Layer(const ModesContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Survival"));
-  if (!PlayModes::IsSurvival(sys)) return root;
-  const Hud::HudView view = Hud::ViewOf(sys);
+  if (!PlayModes::IsSurvival(cx)) return root;
+  const Hud::HudView view = Hud::ViewOf(cx.system);
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
-    root->add(PlayerClock(sys, pn));
-    root->add(GainCallOut(sys, pn, view));
+    if (!cx.players.is_human_player(pn)) continue;
+    root->add(PlayerClock(cx, pn));
+    root->add(GainCallOut(cx, pn, view));
   }
   return root;
 }

@@ -8,13 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "modes/context.hpp"
 #include "platform/color.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::Survival {
 
@@ -36,9 +33,9 @@ std::optional<Color> ChangeColor(const Value& params);
 // The clock's size in its last seconds: 1 + 0.12 e^(-5 (beat mod 1)) times the base.
 double Swell(double beat);
 // The seconds the current song of the course adds: its entry's; 0 without a course or entry.
-double SongGainSeconds(const System& sys);
+double SongGainSeconds(const ModesContext& cx);
 
 // The layer, built by the gameplay underlay after the plates: empty outside Survival.
-std::unique_ptr<scene::Frame> Layer(System& sys);
+std::unique_ptr<scene::Frame> Layer(const ModesContext& cx);
 
 }  // namespace qlv::Survival

@@ -6,15 +6,24 @@
 #include <initializer_list>
 
 #include "core/later_subsystems.hpp"
-#include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/tutorial_overlay.hpp"
+#include "platform/environment.hpp"
+#include "platform/game_options.hpp"
+#include "platform/log.hpp"
+#include "platform/machine.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/songs.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
 
 namespace qlv::Tutorial {
 namespace {
 
-std::string Text(const System& sys, const char* key) {
-  return sys.svc.theme.get_string("QLVTutorial", key);
+std::string Text(const ModesContext& cx, const char* key) {
+  return cx.theme.get_string("QLVTutorial", key);
 }
 
 std::string StagesKey(PlayerNumber pn) {
@@ -222,48 +231,47 @@ const Steps* BeginnerChart(const Song& song) {
   return nullptr;
 }
 
-const Song* TrainingSong(const System& sys) {
-  const Song* song = sys.svc.songs.find(kSongPath);
+const Song* TrainingSong(const ModesContext& cx) {
+  const Song* song = cx.songs.find(kSongPath);
   if (!song || song->locked_disabled || !BeginnerChart(*song)) return nullptr;
   return song;
 }
 
-std::optional<std::string> Unavailable(const System& sys) {
-  if (sys.svc.style.current_game() != std::optional<std::string>("dance"))
-    return Text(sys, "NeedsDance");
-  if (!TrainingSong(sys)) return Text(sys, "NeedsPack");
+std::optional<std::string> Unavailable(const ModesContext& cx) {
+  if (cx.style.current_game() != std::optional<std::string>("dance")) return Text(cx, "NeedsDance");
+  if (!TrainingSong(cx)) return Text(cx, "NeedsPack");
   return std::nullopt;
 }
 
-bool On(const System& sys) {
-  const auto mode = sys.svc.env.env("QLVMode");
+bool On(const ModesContext& cx) {
+  const auto mode = cx.env.env("QLVMode");
   return mode && *mode == "Tutorial";
 }
 
-std::string Choice(const System& sys) {
-  if (Unavailable(sys)) return "name,Tutorial";
+std::string Choice(const ModesContext& cx) {
+  if (Unavailable(cx)) return "name,Tutorial";
   int joined = 0;
-  for (PlayerNumber pn : kPlayers) joined += sys.svc.players.is_side_joined(pn) ? 1 : 0;
+  for (PlayerNumber pn : kPlayers) joined += cx.players.is_side_joined(pn) ? 1 : 0;
   return std::string("name,Tutorial; playmode,Regular; setenv,QLVMode,Tutorial; style,") +
          (joined > 1 ? "versus" : "single") + "; screen,ScreenProfileLoad";
 }
 
-std::string Prepare(System& sys) {
-  const Song* song = TrainingSong(sys);
+std::string Prepare(const ModesContext& cx) {
+  const Song* song = TrainingSong(cx);
   if (!song) {
-    sys.svc.log.warn(std::string("The training song ") + kSongPath + " cannot be played here");
+    cx.log.warn(std::string("The training song ") + kSongPath + " cannot be played here");
     return "ScreenSelectPlayMode2";
   }
   const Steps* chart = BeginnerChart(*song);
-  sys.svc.selection.set_current_song(song);
+  cx.selection.set_current_song(song);
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
-    sys.svc.selection.set_current_steps(pn, chart);
-    sys.svc.env.set_env(StagesKey(pn), std::to_string(sys.svc.stages.stages_left(pn)));
+    if (!cx.players.is_human_player(pn)) continue;
+    cx.selection.set_current_steps(pn, chart);
+    cx.env.set_env(StagesKey(pn), std::to_string(cx.stages.stages_left(pn)));
   }
-  if (!sys.svc.machine.is_event_mode()) {
-    sys.svc.machine.set_temporary_event_mode(true);
-    sys.svc.env.set_env("QLVTutorialEvent", "1");
+  if (!cx.machine.is_event_mode()) {
+    cx.machine.set_temporary_event_mode(true);
+    cx.env.set_env("QLVTutorialEvent", "1");
   }
   return "ScreenGameplayTutorial";
 }
@@ -282,32 +290,32 @@ std::string LessonOptions(const std::string& noteskin, double mini_percent) {
   return text;
 }
 
-void SetUpGameplay(System& sys) {
-  if (!sys.functions.call(fn::Tutorial::On)) return;
-  GameOptions& options = sys.svc.options;
+void SetUpGameplay(const ModesContext& cx) {
+  if (!cx.functions.call(fn::Tutorial::On)) return;
+  GameOptions& options = cx.options;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
+    if (!cx.players.is_human_player(pn)) continue;
     // The Mini as the player's option row holds it ("35%"), by which the HUD is laid out.
-    const double mini = std::strtod(sys.player(pn).ActiveModifiers.Mini.c_str(), nullptr);
+    const double mini = std::strtod(cx.player(pn).ActiveModifiers.Mini.c_str(), nullptr);
     options.set_player_options_text(
         pn, ModsLevel::Stage,
         LessonOptions(options.player_options(pn, ModsLevel::Preferred).noteskin, mini));
   }
 }
 
-void Return(System& sys) {
-  GameEnvironment& env = sys.svc.env;
+void Return(const ModesContext& cx) {
+  GameEnvironment& env = cx.env;
   for (PlayerNumber pn : kPlayers) {
     const auto kept = env.env(StagesKey(pn));
     if (!kept) continue;
-    if (sys.svc.players.is_human_player(pn)) {
+    if (cx.players.is_human_player(pn)) {
       const int want = SaturatingInt(std::strtod(kept->c_str(), nullptr));
       // A stage that adds nothing ends the return rather than looping on it.
-      for (int left = sys.svc.stages.stages_left(pn); left < want;) {
-        sys.svc.stages.add_stage_to_player(pn);
-        const int now = sys.svc.stages.stages_left(pn);
+      for (int left = cx.stages.stages_left(pn); left < want;) {
+        cx.stages.add_stage_to_player(pn);
+        const int now = cx.stages.stages_left(pn);
         if (now <= left) {
-          sys.svc.log.warn("The stages kept before the Tutorial could not all be given back");
+          cx.log.warn("The stages kept before the Tutorial could not all be given back");
           break;
         }
         left = now;
@@ -316,7 +324,7 @@ void Return(System& sys) {
     env.remove_env(StagesKey(pn));
   }
   if (env.env("QLVTutorialEvent")) {
-    sys.svc.machine.set_temporary_event_mode(false);
+    cx.machine.set_temporary_event_mode(false);
     env.remove_env("QLVTutorialEvent");
   }
 }
@@ -326,12 +334,12 @@ const std::vector<TutorialEvent>& Script() {
   return script;
 }
 
-void DefineTutorial(System& sys) {
-  FunctionRegistry& f = sys.functions;
-  f.define(fn::Tutorial::On, [&sys] { return On(sys); });
-  f.define(fn::Tutorial::Prepare, [&sys] { return Prepare(sys); });
-  f.define(fn::Tutorial::SetUpGameplay, [&sys] { SetUpGameplay(sys); });
-  f.define(fn::Tutorial::Overlay, [&sys] { return TutorialOverlay::Layer(sys); });
+void DefineTutorial(const ModesContext& cx) {
+  FunctionRegistry& f = cx.functions;
+  f.define(fn::Tutorial::On, [&cx] { return On(cx); });
+  f.define(fn::Tutorial::Prepare, [&cx] { return Prepare(cx); });
+  f.define(fn::Tutorial::SetUpGameplay, [&cx] { SetUpGameplay(cx); });
+  f.define(fn::Tutorial::Overlay, [&cx] { return TutorialOverlay::Layer(cx); });
 }
 
 }  // namespace qlv::Tutorial

@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "modes/context.hpp"
 #include "platform/songs.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::Tutorial {
 
@@ -36,23 +33,23 @@ struct TutorialEvent {
 };
 
 // The training song, when it has a dance-single Beginner chart and no one has it locked away.
-const Song* TrainingSong(const System& sys);
+const Song* TrainingSong(const ModesContext& cx);
 // The first dance-single Beginner chart of the song; null without one.
 const Steps* BeginnerChart(const Song& song);
 // Why the Tutorial cannot be played here ("NeedsDance", "NeedsPack"), or nothing.
-std::optional<std::string> Unavailable(const System& sys);
-bool On(const System& sys);
+std::optional<std::string> Unavailable(const ModesContext& cx);
+bool On(const ModesContext& cx);
 // The Tutorial choice's game command.
-std::string Choice(const System& sys);
+std::string Choice(const ModesContext& cx);
 // After the profiles load: the song and charts set, the stages kept, the temporary event mode
 // on; answers the next screen.
-std::string Prepare(System& sys);
+std::string Prepare(const ModesContext& cx);
 // As a gameplay screen comes on, in the Tutorial: each human player's stage-level options
 // become the fixed lesson options, keeping the noteskin and Mini.
-void SetUpGameplay(System& sys);
+void SetUpGameplay(const ModesContext& cx);
 // As the play-mode cards load: the stages kept are given back and the temporary event mode
 // ends. Safe on every load.
-void Return(System& sys);
+void Return(const ModesContext& cx);
 // The stage-level options text of the lesson for a noteskin and a Mini in percent.
 std::string LessonOptions(const std::string& noteskin, double mini_percent);
 
@@ -60,6 +57,6 @@ std::string LessonOptions(const std::string& noteskin, double mini_percent);
 const std::vector<TutorialEvent>& Script();
 
 // Defines the Tutorial's functions over the stock ones.
-void DefineTutorial(System& sys);
+void DefineTutorial(const ModesContext& cx);
 
 }  // namespace qlv::Tutorial

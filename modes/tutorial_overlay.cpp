@@ -5,15 +5,22 @@
 #include <cmath>
 
 #include "core/colors.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/tutorial_pointer.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
 #include "platform/judgment.hpp"
+#include "platform/messages.hpp"
+#include "platform/players.hpp"
 #include "platform/screen_config.hpp"
+#include "platform/screens.hpp"
+#include "platform/song_position.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/songs.hpp"
+#include "platform/theme.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
@@ -99,8 +106,8 @@ std::vector<std::size_t> DueOnce(const std::vector<TimedEvent>& events, double n
   return due;
 }
 
-Placement PlacementOf(const System& sys) {
-  const Hud::HudView view = Hud::ViewOf(sys);
+Placement PlacementOf(const ModesContext& cx) {
+  const Hud::HudView view = Hud::ViewOf(cx.system);
   Placement p;
   const Hud::Span free = Hud::FreeArea(view);
   p.x0 = free.x0;
@@ -133,8 +140,8 @@ Color WithAlpha(Color c, double a) {
   return c;
 }
 
-std::string Words(const System& sys, const std::string& key) {
-  return sys.svc.theme.get_string("QLVTutorial", key);
+std::string Words(const ModesContext& cx, const std::string& key) {
+  return cx.theme.get_string("QLVTutorial", key);
 }
 
 // The text panel: what is said, up to three lines.
@@ -145,7 +152,7 @@ struct SayPanel {
   double width = 0, line_h = 30;
 };
 
-void Say(const System& sys, SayPanel& panel, std::string_view keys) {
+void Say(const ModesContext& cx, SayPanel& panel, std::string_view keys) {
   scene::Frame& frame = *panel.frame;
   if (keys.empty()) {
     frame.stoptweening().linear(0.2).diffusealpha(0);
@@ -164,7 +171,7 @@ void Say(const System& sys, SayPanel& panel, std::string_view keys) {
     scene::Frame& line = *panel.lines[i];
     line.visible(i < count);
     if (i >= count) continue;
-    const std::string text = Words(sys, std::string(shown[i]));
+    const std::string text = Words(cx, std::string(shown[i]));
     line.playcommand("SetText", Look::SetTextParams(text));
     const auto* words = line.child_as<scene::Text>("Text");
     heights[i] = std::max(panel.line_h, (words ? words->zoomed_height() : 0) + 10);
@@ -190,13 +197,13 @@ struct Pad {
   Color player;
 };
 
-Pad AddPad(const System& sys, scene::Frame& pads, PlayerNumber pn, double x, double cell) {
+Pad AddPad(const ModesContext& cx, scene::Frame& pads, PlayerNumber pn, double x, double cell) {
   Pad pad;
   pad.player = Look::PlayerColor(pn);
   scene::Frame& frame =
       pads.add(scene::Frame::make().name("Pad" + std::string(ShortName(pn))).x(x));
-  const std::string panel_art = Look::Texture(sys, "pad panel.png");
-  const std::string arrow_art = Look::Texture(sys, "pad arrow.png");
+  const std::string panel_art = Look::Texture(cx.system, "pad panel.png");
+  const std::string arrow_art = Look::Texture(cx.system, "pad arrow.png");
   pad.centre = &frame.add(scene::Sprite::make()
                               .load(panel_art)
                               .name("Centre")
@@ -241,29 +248,31 @@ void PaintPad(Pad& pad, int lit, int dimmed, bool centre) {
 }
 
 // The player's note-field object on the gameplay screen ("PlayerP1").
-scene::Actor* PlayerField(const System& sys, PlayerNumber pn) {
-  scene::Frame* top = sys.svc.screens.top_frame();
+scene::Actor* PlayerField(const ModesContext& cx, PlayerNumber pn) {
+  scene::Frame* top = cx.screens.top_frame();
   return top ? scene::FindPath(top, "Player" + std::string(ShortName(pn))) : nullptr;
 }
 
-std::unique_ptr<scene::Frame> ReceptorPointer(System& sys, PlayerNumber pn) {
+std::unique_ptr<scene::Frame> ReceptorPointer(const ModesContext& cx, PlayerNumber pn) {
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make().name("Receptors" + std::string(ShortName(pn))));
   root->diffusealpha(0);
-  scene::Frame& box = root->add(TutorialPointer(sys, Hud::FieldWidth(sys, pn) + 16, 78));
+  scene::Frame& box =
+      root->add(TutorialPointer(cx.system, Hud::FieldWidth(cx.system, pn) + 16, 78));
   box.name("Targets");
   box.diffusealpha(1).visible(false);
   scene::Frame& now =
       root->add(std::make_unique<scene::Frame>(Look::GlowText({.font = Look::Fonts.Display48,
-                                                               .text = Words(sys, "Now"),
+                                                               .text = Words(cx, "Now"),
                                                                .color = Look::Colors.Text,
                                                                .glow = Look::Colors.Gold,
                                                                .Name = "Now"})));
   now.y(78).visible(false);
-  root->on("On", [&sys, pn](scene::Actor& a) {
-    const scene::Actor* field = PlayerField(sys, pn);
-    const double y = field ? field->state().y : sys.svc.display.height() / 2;
-    a.xy(Hud::FieldX(sys, pn), y + MetricNumber(sys, "Player", "ReceptorArrowsYStandard", -125));
+  root->on("On", [&cx, pn](scene::Actor& a) {
+    const scene::Actor* field = PlayerField(cx, pn);
+    const double y = field ? field->state().y : cx.display.height() / 2;
+    a.xy(Hud::FieldX(cx.system, pn),
+         y + MetricNumber(cx.system, "Player", "ReceptorArrowsYStandard", -125));
   });
   root->on("QLVTutorialPoint", [&box, &now](scene::Actor& a, const Value& params) {
     const std::string what = Look::ParamText(params, "what");
@@ -279,19 +288,20 @@ std::unique_ptr<scene::Frame> ReceptorPointer(System& sys, PlayerNumber pn) {
   return root;
 }
 
-std::unique_ptr<scene::Frame> JudgmentRow(System& sys, const Placement& p, bool portrait) {
+std::unique_ptr<scene::Frame> JudgmentRow(const ModesContext& cx, const Placement& p,
+                                          bool portrait) {
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make().name("JudgmentNames").xy(p.cx, p.say_y + (portrait ? 110 : 78)));
   root->diffusealpha(0);
   const double step = std::min(110.0, (p.panel_w - 20) / 6);
   const double zoom = portrait ? 0.7 : 0.6;
-  const auto& all = sys.tl().JudgmentColors;
+  const auto& all = cx.tl().JudgmentColors;
   const auto colors = all.find("ITG");
   for (std::size_t i = 0; i < kTapGrades.size(); ++i) {
     root->add(
         scene::Text::make(Look::Fonts.Wide16)
             .settext(Look::Capitals(
-                sys.svc.theme.get_string("TapNoteScore", std::string(ShortName(kTapGrades[i])))))
+                cx.theme.get_string("TapNoteScore", std::string(ShortName(kTapGrades[i])))))
             .x((static_cast<double>(i) + 1 - 3.5) * step)
             .zoom(zoom)
             .maxwidth((step - 6) / zoom)
@@ -308,20 +318,20 @@ std::unique_ptr<scene::Frame> JudgmentRow(System& sys, const Placement& p, bool 
 }
 
 // Does what a fire-once event says.
-void Fire(System& sys, const TutorialEvent& e) {
+void Fire(const ModesContext& cx, const TutorialEvent& e) {
   if (e.kind == "point") {
     Value params = Value::table(true);
     params.as_table().set_text("what", e.what);
     params.as_table().set("length", e.length);
-    sys.svc.messages.broadcast("QLVTutorialPoint", params);
+    cx.messages.broadcast("QLVTutorialPoint", params);
   } else if (e.kind == "life") {
     Value params = Value::table(true);
     if (e.level) params.as_table().set("level", *e.level);
-    sys.svc.messages.broadcast("QLVTutorialLife", params);
+    cx.messages.broadcast("QLVTutorialLife", params);
   } else if (e.kind == "judgments") {
     for (PlayerNumber pn : kPlayers) {
-      if (!sys.svc.players.is_human_player(pn)) continue;
-      scene::Actor* field = PlayerField(sys, pn);
+      if (!cx.players.is_human_player(pn)) continue;
+      scene::Actor* field = PlayerField(cx, pn);
       auto* frame = dynamic_cast<scene::Frame*>(field);
       if (!frame) continue;
       scene::Actor* judgment = frame->child("Judgment");
@@ -333,11 +343,11 @@ void Fire(System& sys, const TutorialEvent& e) {
 
 }  // namespace
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
+std::unique_ptr<scene::Frame> Layer(const ModesContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TutorialOverlay"));
-  if (!Tutorial::On(sys)) return root;
-  const Hud::HudView view = Hud::ViewOf(sys);
-  const Placement p = PlacementOf(sys);
+  if (!Tutorial::On(cx)) return root;
+  const Hud::HudView view = Hud::ViewOf(cx.system);
+  const Placement p = PlacementOf(cx);
   // The veil.
   scene::Quad& veil = root->add(scene::Quad::make()
                                     .name("Veil")
@@ -350,12 +360,12 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
   panel->line_h = p.line_h;
   panel->frame = &root->add(scene::Frame::make().name("Say").xy(p.cx, p.say_y));
   panel->frame->diffusealpha(0);
-  panel->glass = &panel->frame->add(Look::Panel(sys, {.w = p.panel_w,
-                                                      .h = p.line_h + 28,
-                                                      .color = Look::Colors.Cyan,
-                                                      .glow = true,
-                                                      .fill = 0.88,
-                                                      .Name = "Glass"}));
+  panel->glass = &panel->frame->add(Look::Panel(cx.system, {.w = p.panel_w,
+                                                            .h = p.line_h + 28,
+                                                            .color = Look::Colors.Cyan,
+                                                            .glow = true,
+                                                            .fill = 0.88,
+                                                            .Name = "Glass"}));
   for (std::size_t i = 0; i < panel->lines.size(); ++i) {
     scene::Frame& line = panel->frame->add(
         std::make_unique<scene::Frame>(Look::GlowText({.font = Look::Fonts.Display22,
@@ -376,13 +386,13 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
   auto pad_list = std::make_shared<std::vector<Pad>>();
   std::vector<PlayerNumber> humans;
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.players.is_human_player(pn)) humans.push_back(pn);
+    if (cx.players.is_human_player(pn)) humans.push_back(pn);
   const double n = static_cast<double>(humans.size());
   for (std::size_t i = 0; i < humans.size(); ++i)
-    pad_list->push_back(AddPad(sys, pads, humans[i],
+    pad_list->push_back(AddPad(cx, pads, humans[i],
                                (static_cast<double>(i) + 1 - (n + 1) / 2) * 4 * p.cell, p.cell));
-  for (PlayerNumber pn : humans) root->add(ReceptorPointer(sys, pn));
-  root->add(JudgmentRow(sys, p, view.portrait));
+  for (PlayerNumber pn : humans) root->add(ReceptorPointer(cx, pn));
+  root->add(JudgmentRow(cx, p, view.portrait));
 
   // The timeline on the song's own seconds.
   struct Run {
@@ -393,20 +403,20 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
     bool first = true;
   };
   auto run = std::make_shared<Run>();
-  if (const Song* song = sys.svc.selection.current_song()) {
-    const Steps* steps = sys.svc.selection.current_steps(sys.svc.players.master_player());
-    run->events = Timed(Tutorial::Script(), [&sys, song, steps](double beat) {
-      return sys.svc.songs.second_of_beat(*song, steps, beat);
+  if (const Song* song = cx.selection.current_song()) {
+    const Steps* steps = cx.selection.current_steps(cx.players.master_player());
+    run->events = Timed(Tutorial::Script(), [&cx, song, steps](double beat) {
+      return cx.songs.second_of_beat(*song, steps, beat);
     });
   }
   run->done.assign(run->events.size(), false);
   run->now.keys.reserve(64);
   run->shown.keys.reserve(64);
-  root->on("On", [&sys, run, panel, pad_list, &veil, &pads](scene::Actor& a) {
-    a.set_update_function([&sys, run, panel, pad_list, &veil, &pads](scene::Actor&, double) {
-      const double now = sys.svc.position.music_seconds();
+  root->on("On", [&cx, run, panel, pad_list, &veil, &pads](scene::Actor& a) {
+    a.set_update_function([&cx, run, panel, pad_list, &veil, &pads](scene::Actor&, double) {
+      const double now = cx.position.music_seconds();
       MomentAt(run->events, now, run->now);
-      if (run->first || run->now.keys != run->shown.keys) Say(sys, *panel, run->now.keys);
+      if (run->first || run->now.keys != run->shown.keys) Say(cx, *panel, run->now.keys);
       if (run->veiled != run->now.veiled) {
         veil.stoptweening().linear(0.3).diffusealpha(run->now.veiled ? 0.88 : 0);
         run->veiled = run->now.veiled;
@@ -423,7 +433,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
       run->shown.dimmed = run->now.dimmed;
       run->shown.centre = run->now.centre;
       run->first = false;
-      for (std::size_t i : DueOnce(run->events, now, run->done)) Fire(sys, *run->events[i].event);
+      for (std::size_t i : DueOnce(run->events, now, run->done)) Fire(cx, *run->events[i].event);
     });
   });
   return root;

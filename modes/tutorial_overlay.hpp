@@ -13,12 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "modes/context.hpp"
 #include "modes/tutorial.hpp"
 #include "scene/frame.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::TutorialOverlay {
 
@@ -58,8 +55,8 @@ struct Placement {
   double x0 = 0, x1 = 0, cx = 0, panel_w = 0, say_y = 0, cell = 34, pad_y = 0;
   double text_zoom = 0.9, line_h = 30;
 };
-Placement PlacementOf(const System& sys);
+Placement PlacementOf(const ModesContext& cx);
 
-std::unique_ptr<scene::Frame> Layer(System& sys);
+std::unique_ptr<scene::Frame> Layer(const ModesContext& cx);
 
 }  // namespace qlv::TutorialOverlay

@@ -9,16 +9,24 @@
 
 #include "core/later_subsystems.hpp"
 #include "core/screen_flow.hpp"
-#include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/workout_layers.hpp"
+#include "platform/environment.hpp"
+#include "platform/game_options.hpp"
+#include "platform/log.hpp"
+#include "platform/machine.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
 #include "platform/value.hpp"
+#include "platform/workouts.hpp"
 
 namespace qlv::Workout {
 namespace {
 
-std::string Text(const System& sys, const char* key) {
-  return sys.svc.theme.get_string("QLVWorkout", key);
+std::string Text(const ModesContext& cx, const char* key) {
+  return cx.theme.get_string("QLVWorkout", key);
 }
 
 std::string LittleKey(PlayerNumber pn) {
@@ -31,37 +39,38 @@ struct WorkoutWarnings {
   std::map<std::pair<PlayerNumber, std::string>, double> reported;
 };
 
-void Warn(System& sys, PlayerNumber pn, const char* setting, double stored, const char* reads) {
-  auto& reported = sys.part<WorkoutWarnings>().reported;
+void Warn(const ModesContext& cx, PlayerNumber pn, const char* setting, double stored,
+          const char* reads) {
+  auto& reported = cx.part<WorkoutWarnings>().reported;
   const auto key = std::make_pair(pn, std::string(setting));
   const auto it = reported.find(key);
   if (it != reported.end() &&
       (it->second == stored || (std::isnan(stored) && std::isnan(it->second))))
     return;
   reported[key] = stored;
-  sys.svc.log.warn("The workout " + std::string(setting) + " of " + std::string(ShortName(pn)) +
-                   "'s profile, " + FormatNumber(stored) + ", is out of its range; it reads as " +
-                   reads);
+  cx.log.warn("The workout " + std::string(setting) + " of " + std::string(ShortName(pn)) +
+              "'s profile, " + FormatNumber(stored) + ", is out of its range; it reads as " +
+              reads);
 }
 
-WorkoutProfile Settings(const System& sys, PlayerNumber pn) {
-  return sys.svc.workouts ? sys.svc.workouts->profile_settings(pn) : WorkoutProfile{};
+WorkoutProfile Settings(const ModesContext& cx, PlayerNumber pn) {
+  return cx.workouts ? cx.workouts->profile_settings(pn) : WorkoutProfile{};
 }
 
 template <typename Fn>
-void Change(System& sys, PlayerNumber pn, Fn&& fn) {
-  if (!sys.svc.workouts) return;
-  WorkoutProfile w = sys.svc.workouts->profile_settings(pn);
+void Change(const ModesContext& cx, PlayerNumber pn, Fn&& fn) {
+  if (!cx.workouts) return;
+  WorkoutProfile w = cx.workouts->profile_settings(pn);
   fn(w);
-  sys.svc.workouts->set_profile_settings(pn, w);
+  cx.workouts->set_profile_settings(pn, w);
 }
 
 // A stored goal: outside its range (or not a number) it reads as the default.
-double StoredGoal(System& sys, PlayerNumber pn, const char* setting, double stored,
+double StoredGoal(const ModesContext& cx, PlayerNumber pn, const char* setting, double stored,
                   const Range& range) {
   if (stored == 0) return range.fallback;  // not set
   if (!std::isfinite(stored) || stored < range.min || stored > range.max) {
-    Warn(sys, pn, setting, stored, "its default");
+    Warn(cx, pn, setting, stored, "its default");
     return range.fallback;
   }
   return RoundInto(stored, range);
@@ -84,8 +93,8 @@ const char* PlayModeOf(const std::string& play) {
   return "Regular";
 }
 
-void SetEventMode(System& sys, bool on) {
-  sys.svc.machine.set_temporary_event_mode(on);
+void SetEventMode(const ModesContext& cx, bool on) {
+  cx.machine.set_temporary_event_mode(on);
 }
 
 }  // namespace
@@ -95,90 +104,90 @@ double RoundInto(double value, const Range& range) {
   return std::clamp(rounded, range.min, range.max);
 }
 
-bool On(const System& sys) {
-  const auto mode = sys.svc.env.env("QLVMode");
+bool On(const ModesContext& cx) {
+  const auto mode = cx.env.env("QLVMode");
   return mode && *mode == "Workout";
 }
 
-std::optional<std::string> Unavailable(const System& sys) {
-  if (!sys.svc.workouts) return Text(sys, "NeedsNewerGame");
-  if (sys.svc.machine.coin_mode() == CoinMode::Pay && !sys.svc.machine.is_event_mode())
-    return Text(sys, "NeedsFreePlay");
+std::optional<std::string> Unavailable(const ModesContext& cx) {
+  if (!cx.workouts) return Text(cx, "NeedsNewerGame");
+  if (cx.machine.coin_mode() == CoinMode::Pay && !cx.machine.is_event_mode())
+    return Text(cx, "NeedsFreePlay");
   return std::nullopt;
 }
 
-std::string Choice(const System& sys) {
-  if (Unavailable(sys)) return "name,Workout";
+std::string Choice(const ModesContext& cx) {
+  if (Unavailable(cx)) return "name,Workout";
   return "name,Workout; playmode,Regular; setenv,QLVMode,Workout; screen,ScreenProfileLoad";
 }
 
-double Weight(System& sys, PlayerNumber pn) {
-  const double stored = Settings(sys, pn).weight_pounds;
+double Weight(const ModesContext& cx, PlayerNumber pn) {
+  const double stored = Settings(cx, pn).weight_pounds;
   if (!std::isfinite(stored)) {
-    Warn(sys, pn, "weight", stored, "its default");
+    Warn(cx, pn, "weight", stored, "its default");
     return Pounds.fallback;
   }
   if (stored <= 0) return Pounds.fallback;  // not set
   if (stored > Pounds.max || stored < Pounds.min)
-    Warn(sys, pn, "weight", stored, "the nearest weight in its range");
+    Warn(cx, pn, "weight", stored, "the nearest weight in its range");
   return RoundInto(stored, Pounds);
 }
 
-void SetWeight(System& sys, PlayerNumber pn, double pounds) {
-  Change(sys, pn, [&](WorkoutProfile& w) { w.weight_pounds = RoundInto(pounds, Pounds); });
+void SetWeight(const ModesContext& cx, PlayerNumber pn, double pounds) {
+  Change(cx, pn, [&](WorkoutProfile& w) { w.weight_pounds = RoundInto(pounds, Pounds); });
 }
 
-std::string Goal(System& sys, PlayerNumber pn) {
-  const int type = Settings(sys, pn).goal_type;
+std::string Goal(const ModesContext& cx, PlayerNumber pn) {
+  const int type = Settings(cx, pn).goal_type;
   if (type < 0 || type >= static_cast<int>(Goals.size())) {
-    Warn(sys, pn, "goal type", type, "Calories");
+    Warn(cx, pn, "goal type", type, "Calories");
     return Goals[0];
   }
   return Goals[static_cast<std::size_t>(type)];
 }
 
-void SetGoal(System& sys, PlayerNumber pn, const std::string& goal) {
+void SetGoal(const ModesContext& cx, PlayerNumber pn, const std::string& goal) {
   for (std::size_t i = 0; i < Goals.size(); ++i)
     if (goal == Goals[i])
-      Change(sys, pn, [i](WorkoutProfile& w) { w.goal_type = static_cast<int>(i); });
+      Change(cx, pn, [i](WorkoutProfile& w) { w.goal_type = static_cast<int>(i); });
 }
 
-double GoalCalories(System& sys, PlayerNumber pn) {
-  return StoredGoal(sys, pn, "goal calories", Settings(sys, pn).goal_calories, Calories);
+double GoalCalories(const ModesContext& cx, PlayerNumber pn) {
+  return StoredGoal(cx, pn, "goal calories", Settings(cx, pn).goal_calories, Calories);
 }
 
-void SetGoalCalories(System& sys, PlayerNumber pn, double calories) {
-  Change(sys, pn, [&](WorkoutProfile& w) { w.goal_calories = RoundInto(calories, Calories); });
+void SetGoalCalories(const ModesContext& cx, PlayerNumber pn, double calories) {
+  Change(cx, pn, [&](WorkoutProfile& w) { w.goal_calories = RoundInto(calories, Calories); });
 }
 
-double GoalMinutes(System& sys, PlayerNumber pn) {
-  return StoredGoal(sys, pn, "goal minutes", Settings(sys, pn).goal_seconds / 60, Minutes);
+double GoalMinutes(const ModesContext& cx, PlayerNumber pn) {
+  return StoredGoal(cx, pn, "goal minutes", Settings(cx, pn).goal_seconds / 60, Minutes);
 }
 
-void SetGoalMinutes(System& sys, PlayerNumber pn, double minutes) {
-  Change(sys, pn, [&](WorkoutProfile& w) { w.goal_seconds = RoundInto(minutes, Minutes) * 60; });
+void SetGoalMinutes(const ModesContext& cx, PlayerNumber pn, double minutes) {
+  Change(cx, pn, [&](WorkoutProfile& w) { w.goal_seconds = RoundInto(minutes, Minutes) * 60; });
 }
 
-bool SimpleSteps(const System& sys, PlayerNumber pn) {
-  return sys.svc.options.player_options(pn, ModsLevel::Preferred).on("Little");
+bool SimpleSteps(const ModesContext& cx, PlayerNumber pn) {
+  return cx.options.player_options(pn, ModsLevel::Preferred).on("Little");
 }
 
-void SetSimpleSteps(System& sys, PlayerNumber pn, bool on) {
-  PlayerOptions o = sys.svc.options.player_options(pn, ModsLevel::Preferred);
+void SetSimpleSteps(const ModesContext& cx, PlayerNumber pn, bool on) {
+  PlayerOptions o = cx.options.player_options(pn, ModsLevel::Preferred);
   o.set("Little", on ? 1 : 0);
-  sys.svc.options.set_player_options(pn, ModsLevel::Preferred, o);
+  cx.options.set_player_options(pn, ModsLevel::Preferred, o);
   if (on)
-    sys.svc.env.set_env(LittleKey(pn), "1");
+    cx.env.set_env(LittleKey(pn), "1");
   else
-    sys.svc.env.remove_env(LittleKey(pn));
+    cx.env.remove_env(LittleKey(pn));
 }
 
-std::string Play(const System& sys) {
-  return PlayOf(sys.svc.style.play_mode());
+std::string Play(const ModesContext& cx) {
+  return PlayOf(cx.style.play_mode());
 }
 
-void SetPlay(System& sys, const std::string& play) {
-  sys.svc.style.apply_game_command(std::string("playmode,") + PlayModeOf(play));
+void SetPlay(const ModesContext& cx, const std::string& play) {
+  cx.style.apply_game_command(std::string("playmode,") + PlayModeOf(play));
 }
 
 std::string WeightText(double pounds) {
@@ -187,14 +196,14 @@ std::string WeightText(double pounds) {
   return text;
 }
 
-std::string GoalText(System& sys, PlayerNumber pn) {
-  const std::string goal = Goal(sys, pn);
-  if (goal == "None") return Text(sys, "NoGoal");
+std::string GoalText(const ModesContext& cx, PlayerNumber pn) {
+  const std::string goal = Goal(cx, pn);
+  if (goal == "None") return Text(cx, "NoGoal");
   const bool time = goal == "Time";
-  const double amount = time ? GoalMinutes(sys, pn) : GoalCalories(sys, pn);
+  const double amount = time ? GoalMinutes(cx, pn) : GoalCalories(cx, pn);
   char text[64];
   std::snprintf(text, sizeof text, "%d ", SaturatingInt(amount));
-  return text + Text(sys, time ? "Min" : "Cal");
+  return text + Text(cx, time ? "Min" : "Cal");
 }
 
 std::string Clock(double seconds) {
@@ -207,91 +216,90 @@ std::string Clock(double seconds) {
   return text;
 }
 
-double SessionCalories(const System& sys, PlayerNumber pn, bool playing) {
-  return sys.svc.workouts ? sys.svc.workouts->session_calories(pn, playing) : 0;
+double SessionCalories(const ModesContext& cx, PlayerNumber pn, bool playing) {
+  return cx.workouts ? cx.workouts->session_calories(pn, playing) : 0;
 }
 
-double SessionSeconds(const System& sys, bool playing) {
-  return sys.svc.workouts ? sys.svc.workouts->session_seconds(playing) : 0;
+double SessionSeconds(const ModesContext& cx, bool playing) {
+  return cx.workouts ? cx.workouts->session_seconds(playing) : 0;
 }
 
-std::optional<double> Progress(System& sys, PlayerNumber pn) {
-  if (!sys.svc.workouts || Goal(sys, pn) == "None") return std::nullopt;
-  return sys.svc.workouts->goal_percent_complete(pn);
+std::optional<double> Progress(const ModesContext& cx, PlayerNumber pn) {
+  if (!cx.workouts || Goal(cx, pn) == "None") return std::nullopt;
+  return cx.workouts->goal_percent_complete(pn);
 }
 
-void Begin(System& sys, const std::string& play) {
+void Begin(const ModesContext& cx, const std::string& play) {
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
-    const double weight = Weight(sys, pn), calories = GoalCalories(sys, pn);
-    const double minutes = GoalMinutes(sys, pn);
-    SetWeight(sys, pn, weight);
-    SetGoalCalories(sys, pn, calories);
-    SetGoalMinutes(sys, pn, minutes);
-    const auto profile = sys.svc.players.profile(pn);
-    if (profile && profile->persistent && sys.svc.workouts) sys.svc.workouts->save_profile(pn);
+    if (!cx.players.is_human_player(pn)) continue;
+    const double weight = Weight(cx, pn), calories = GoalCalories(cx, pn);
+    const double minutes = GoalMinutes(cx, pn);
+    SetWeight(cx, pn, weight);
+    SetGoalCalories(cx, pn, calories);
+    SetGoalMinutes(cx, pn, minutes);
+    const auto profile = cx.players.profile(pn);
+    if (profile && profile->persistent && cx.workouts) cx.workouts->save_profile(pn);
   }
-  if (sys.svc.workouts) sys.svc.workouts->reset_stage_stats();
-  if (!sys.svc.machine.is_event_mode()) {
-    SetEventMode(sys, true);
-    sys.svc.env.set_env("QLVWorkoutEvent", std::to_string(sys.svc.stages.current_stage_index()));
+  if (cx.workouts) cx.workouts->reset_stage_stats();
+  if (!cx.machine.is_event_mode()) {
+    SetEventMode(cx, true);
+    cx.env.set_env("QLVWorkoutEvent", std::to_string(cx.stages.current_stage_index()));
   }
-  SetPlay(sys, play);
+  SetPlay(cx, play);
 }
 
-std::string Leave(System& sys) {
+std::string Leave(const ModesContext& cx) {
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.players.is_human_player(pn) && sys.svc.env.env(LittleKey(pn)))
-      SetSimpleSteps(sys, pn, false);
-  sys.svc.style.apply_game_command("playmode,Regular");
-  if (const auto begun = sys.svc.env.env("QLVWorkoutEvent")) {
-    SetEventMode(sys, false);
-    sys.svc.env.remove_env("QLVWorkoutEvent");
-    if (sys.svc.stages.current_stage_index() > SaturatingInt(std::strtod(begun->c_str(), nullptr)))
-      return sys.branch.ask("TitleMenu");
+    if (cx.players.is_human_player(pn) && cx.env.env(LittleKey(pn))) SetSimpleSteps(cx, pn, false);
+  cx.style.apply_game_command("playmode,Regular");
+  if (const auto begun = cx.env.env("QLVWorkoutEvent")) {
+    SetEventMode(cx, false);
+    cx.env.remove_env("QLVWorkoutEvent");
+    if (cx.stages.current_stage_index() > SaturatingInt(std::strtod(begun->c_str(), nullptr)))
+      return cx.branch.ask("TitleMenu");
   }
   return "ScreenSelectPlayMode2";
 }
 
-std::string AfterResults(System& sys) {
-  if (sys.svc.style.play_mode() == PlayMode::Endless) return "ScreenWorkoutOptions";
-  return SelectMusicOrCourse(sys);
+std::string AfterResults(const ModesContext& cx) {
+  if (cx.style.play_mode() == PlayMode::Endless) return "ScreenWorkoutOptions";
+  return SelectMusicOrCourse(cx.system);
 }
 
-bool StopCourseEarly(const System& sys) {
-  if (!sys.functions.call(fn::Workout::On) || sys.svc.style.play_mode() != PlayMode::Endless ||
-      !sys.svc.workouts)
+bool StopCourseEarly(const ModesContext& cx) {
+  if (!cx.functions.call(fn::Workout::On) || cx.style.play_mode() != PlayMode::Endless ||
+      !cx.workouts)
     return false;
   bool anyone = false;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
-    if (!sys.svc.workouts->is_goal_complete(pn)) return false;
+    if (!cx.players.is_human_player(pn)) continue;
+    if (!cx.workouts->is_goal_complete(pn)) return false;
     anyone = true;
   }
   return anyone;
 }
 
-void SetUpGameplay(System& sys) {
-  if (!sys.functions.call(fn::Workout::On)) return;
+void SetUpGameplay(const ModesContext& cx) {
+  if (!cx.functions.call(fn::Workout::On)) return;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
+    if (!cx.players.is_human_player(pn)) continue;
     for (ModsLevel level : {ModsLevel::Stage, ModsLevel::Song, ModsLevel::Current}) {
-      PlayerOptions o = sys.svc.options.player_options(pn, level);
+      PlayerOptions o = cx.options.player_options(pn, level);
       o.fail_type = "FailType_Off";
-      sys.svc.options.set_player_options(pn, level, o);
+      cx.options.set_player_options(pn, level, o);
     }
   }
 }
 
-void DefineWorkout(System& sys) {
-  FunctionRegistry& f = sys.functions;
-  f.define(fn::Workout::On, [&sys] { return On(sys); });
-  f.define(fn::Workout::AfterResults, [&sys] { return AfterResults(sys); });
-  f.define(fn::Workout::Progress, [&sys](PlayerNumber pn) { return Progress(sys, pn); });
-  f.define(fn::Workout::StopCourseEarly, [&sys] { return StopCourseEarly(sys); });
-  f.define(fn::Workout::PlateLayer, [&sys] { return PlateLayer(sys); });
-  f.define(fn::Workout::GoalBanner, [&sys] { return GoalBanner(sys); });
-  f.define(fn::Workout::SetUpGameplay, [&sys] { SetUpGameplay(sys); });
+void DefineWorkout(const ModesContext& cx) {
+  FunctionRegistry& f = cx.functions;
+  f.define(fn::Workout::On, [&cx] { return On(cx); });
+  f.define(fn::Workout::AfterResults, [&cx] { return AfterResults(cx); });
+  f.define(fn::Workout::Progress, [&cx](PlayerNumber pn) { return Progress(cx, pn); });
+  f.define(fn::Workout::StopCourseEarly, [&cx] { return StopCourseEarly(cx); });
+  f.define(fn::Workout::PlateLayer, [&cx] { return PlateLayer(cx); });
+  f.define(fn::Workout::GoalBanner, [&cx] { return GoalBanner(cx); });
+  f.define(fn::Workout::SetUpGameplay, [&cx] { SetUpGameplay(cx); });
 }
 
 }  // namespace qlv::Workout

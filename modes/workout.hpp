@@ -8,11 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "modes/context.hpp"
 #include "platform/types.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::Workout {
 
@@ -29,49 +26,49 @@ double RoundInto(double value, const Range& range);
 inline constexpr std::array<const char*, 3> Goals{"Calories", "Time", "None"};
 inline constexpr std::array<const char*, 3> Plays{"Songs", "Courses", "Endless"};
 
-bool On(const System& sys);
+bool On(const ModesContext& cx);
 // Why a workout cannot be played here ("NeedsNewerGame", "NeedsFreePlay"), or nothing.
-std::optional<std::string> Unavailable(const System& sys);
+std::optional<std::string> Unavailable(const ModesContext& cx);
 // The Workout choice's game command.
-std::string Choice(const System& sys);
+std::string Choice(const ModesContext& cx);
 
 // The profile's values, read range-checked (a stored value outside its range is reported once
 // and read as the rules say: the weight held to its range, a goal outside it as its default).
-double Weight(System& sys, PlayerNumber pn);
-void SetWeight(System& sys, PlayerNumber pn, double pounds);
-std::string Goal(System& sys, PlayerNumber pn);
-void SetGoal(System& sys, PlayerNumber pn, const std::string& goal);
-double GoalCalories(System& sys, PlayerNumber pn);
-void SetGoalCalories(System& sys, PlayerNumber pn, double calories);
-double GoalMinutes(System& sys, PlayerNumber pn);
-void SetGoalMinutes(System& sys, PlayerNumber pn, double minutes);
+double Weight(const ModesContext& cx, PlayerNumber pn);
+void SetWeight(const ModesContext& cx, PlayerNumber pn, double pounds);
+std::string Goal(const ModesContext& cx, PlayerNumber pn);
+void SetGoal(const ModesContext& cx, PlayerNumber pn, const std::string& goal);
+double GoalCalories(const ModesContext& cx, PlayerNumber pn);
+void SetGoalCalories(const ModesContext& cx, PlayerNumber pn, double calories);
+double GoalMinutes(const ModesContext& cx, PlayerNumber pn);
+void SetGoalMinutes(const ModesContext& cx, PlayerNumber pn, double minutes);
 // Simple Steps: the engine's Little modifier at the preferred level.
-bool SimpleSteps(const System& sys, PlayerNumber pn);
-void SetSimpleSteps(System& sys, PlayerNumber pn, bool on);
+bool SimpleSteps(const ModesContext& cx, PlayerNumber pn);
+void SetSimpleSteps(const ModesContext& cx, PlayerNumber pn, bool on);
 // What the workout plays, by the play mode.
-std::string Play(const System& sys);
-void SetPlay(System& sys, const std::string& play);
+std::string Play(const ModesContext& cx);
+void SetPlay(const ModesContext& cx, const std::string& play);
 
 std::string WeightText(double pounds);
-std::string GoalText(System& sys, PlayerNumber pn);
+std::string GoalText(const ModesContext& cx, PlayerNumber pn);
 std::string Clock(double seconds);
 
-double SessionCalories(const System& sys, PlayerNumber pn, bool playing);
-double SessionSeconds(const System& sys, bool playing);
+double SessionCalories(const ModesContext& cx, PlayerNumber pn, bool playing);
+double SessionSeconds(const ModesContext& cx, bool playing);
 // How far toward the goal, 0 or more; nothing without a goal or without the engine's count.
-std::optional<double> Progress(System& sys, PlayerNumber pn);
+std::optional<double> Progress(const ModesContext& cx, PlayerNumber pn);
 
 // The options screen's Start: the profiles' values stored as read and saved, the session
 // begun, the temporary event mode on, the play mode set.
-void Begin(System& sys, const std::string& play);
+void Begin(const ModesContext& cx, const std::string& play);
 // The options screen's Back: answers the next screen.
-std::string Leave(System& sys);
-std::string AfterResults(System& sys);
-bool StopCourseEarly(const System& sys);
+std::string Leave(const ModesContext& cx);
+std::string AfterResults(const ModesContext& cx);
+bool StopCourseEarly(const ModesContext& cx);
 // As a gameplay screen comes on, in a workout: nobody fails.
-void SetUpGameplay(System& sys);
+void SetUpGameplay(const ModesContext& cx);
 
 // Defines the Workout's functions over the stock ones.
-void DefineWorkout(System& sys);
+void DefineWorkout(const ModesContext& cx);
 
 }  // namespace qlv::Workout

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/system.hpp"
 #include "gameplay/hud.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "modes/plate_score.hpp"
 #include "modes/workout.hpp"
 #include "platform/judgment.hpp"
+#include "platform/messages.hpp"
+#include "platform/players.hpp"
+#include "platform/theme.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "scene/time.hpp"
@@ -17,22 +19,22 @@
 namespace qlv::Workout {
 namespace {
 
-std::string Words(const System& sys, const std::string& key) {
-  return sys.svc.theme.get_string("QLVWorkout", key);
+std::string Words(const ModesContext& cx, const std::string& key) {
+  return cx.theme.get_string("QLVWorkout", key);
 }
 
 // How often the goal is checked.
 constexpr double kCheckSeconds = 0.25;
 
 // One player's calories on the plate and the line under it.
-std::unique_ptr<scene::Frame> PlayerCalories(System& sys, PlayerNumber pn,
+std::unique_ptr<scene::Frame> PlayerCalories(const ModesContext& cx, PlayerNumber pn,
                                              const Hud::HudView& view) {
   const std::string tag(ShortName(pn));
   const double dir = pn == PlayerNumber::P1 ? 1 : -1;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Calories" + tag));
   scene::Text& unit = root->add(scene::Text::make(Look::Fonts.Wide16)
                                     .name("Unit")
-                                    .settext(Words(sys, "CAL"))
+                                    .settext(Words(cx, "CAL"))
                                     .zoom(0.62)
                                     .diffuse(Look::Colors.Green)
                                     .visible(false));
@@ -50,11 +52,11 @@ std::unique_ptr<scene::Frame> PlayerCalories(System& sys, PlayerNumber pn,
     scene::Stopwatch since_check;
   };
   auto st = std::make_shared<State>();
-  const std::optional<double> at_load = Progress(sys, pn);
+  const std::optional<double> at_load = Progress(cx, pn);
   st->done = at_load && *at_load >= 1;
   // The first frame checks at once.
   st->since_check.advance(kCheckSeconds + 1);
-  root->on("On", [&sys, pn, dir, st, &unit, &info](scene::Actor& a) {
+  root->on("On", [&cx, pn, dir, st, &unit, &info](scene::Actor& a) {
     const Modes::PlateScore found = Modes::FindPlateScore(a, pn);
     if (!found) return;
     scene::Actor* plate = found.plate;
@@ -64,27 +66,26 @@ std::unique_ptr<scene::Frame> PlayerCalories(System& sys, PlayerNumber pn,
     const double align = dir > 0 ? 1 : 0;
     unit.halign(align).visible(true);
     info.halign(align)
-        .xy(st->plate_x + score->state().x, Hud::PlateHeight(Hud::ViewOf(sys)) + 12)
+        .xy(st->plate_x + score->state().x, Hud::PlateHeight(Hud::ViewOf(cx.system)) + 12)
         .visible(true);
-    a.set_update_function([&sys, pn, dir, st, &unit, &info](scene::Actor&, double dt) {
+    a.set_update_function([&cx, pn, dir, st, &unit, &info](scene::Actor&, double dt) {
       auto* s = static_cast<scene::Text*>(st->score.get());
       if (!s) return;
       char text[32];
-      const int n = std::snprintf(text, sizeof text, "%.1f", SessionCalories(sys, pn, true));
+      const int n = std::snprintf(text, sizeof text, "%.1f", SessionCalories(cx, pn, true));
       s->settext(std::string_view(text, n > 0 ? static_cast<std::size_t>(n) : 0));
       unit.xy(st->plate_x + s->state().x - dir * (s->zoomed_width() + 6), s->state().y + 1);
       st->since_check.advance(dt);
       if (!st->since_check.reached(kCheckSeconds)) return;
       st->since_check.reset();
-      const std::optional<double> progress = Progress(sys, pn);
+      const std::optional<double> progress = Progress(cx, pn);
       if (progress && *progress >= 1 && !st->done) {
         st->done = true;
         Value params = Value::table(true);
         params.as_table().set_text("Player", EngineName(pn));
-        sys.svc.messages.broadcast("QLVWorkoutGoal", params);
+        cx.messages.broadcast("QLVWorkoutGoal", params);
       }
-      info.settext(
-              InfoLine(Clock(SessionSeconds(sys, true)), GoalPart(sys, pn, progress, st->done)))
+      info.settext(InfoLine(Clock(SessionSeconds(cx, true)), GoalPart(cx, pn, progress, st->done)))
           .diffuse(st->done ? Look::Colors.Gold : Look::Colors.Text);
     });
   });
@@ -92,12 +93,13 @@ std::unique_ptr<scene::Frame> PlayerCalories(System& sys, PlayerNumber pn,
 }
 
 // One player's banner over the notes.
-std::unique_ptr<scene::Frame> PlayerBanner(System& sys, PlayerNumber pn, const Hud::HudView& view) {
-  const double width = Hud::FieldWidth(sys, pn);
+std::unique_ptr<scene::Frame> PlayerBanner(const ModesContext& cx, PlayerNumber pn,
+                                           const Hud::HudView& view) {
+  const double width = Hud::FieldWidth(cx.system, pn);
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make()
           .name("Goal" + std::string(ShortName(pn)))
-          .xy(Hud::FieldX(sys, pn), (view.portrait ? 230 : view.H / 2) + 30));
+          .xy(Hud::FieldX(cx.system, pn), (view.portrait ? 230 : view.H / 2) + 30));
   root->diffusealpha(0);
   root->add(
       scene::Quad::make()
@@ -106,7 +108,7 @@ std::unique_ptr<scene::Frame> PlayerBanner(System& sys, PlayerNumber pn, const H
           .fadeleft(0.15)
           .faderight(0.15));
   root->add(std::make_unique<scene::Frame>(Look::GlowText({.font = Look::Fonts.Display48,
-                                                           .text = Words(sys, "GoalComplete"),
+                                                           .text = Words(cx, "GoalComplete"),
                                                            .color = Look::Colors.Text,
                                                            .glow = Look::Colors.Gold,
                                                            .zoom = 0.7,
@@ -115,7 +117,7 @@ std::unique_ptr<scene::Frame> PlayerBanner(System& sys, PlayerNumber pn, const H
       .y(-10);
   root->add(scene::Text::make(Look::Fonts.Wide16)
                 .name("Goal")
-                .settext(GoalText(sys, pn))
+                .settext(GoalText(cx, pn))
                 .zoom(0.8)
                 .y(24)
                 .diffuse(Look::Colors.Gold));
@@ -128,36 +130,37 @@ std::unique_ptr<scene::Frame> PlayerBanner(System& sys, PlayerNumber pn, const H
 }
 
 template <typename Piece>
-std::unique_ptr<scene::Frame> PerPlayer(System& sys, const char* name, Piece piece) {
+std::unique_ptr<scene::Frame> PerPlayer(const ModesContext& cx, const char* name, Piece piece) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(name));
-  if (!On(sys)) return root;
-  const Hud::HudView view = Hud::ViewOf(sys);
+  if (!On(cx)) return root;
+  const Hud::HudView view = Hud::ViewOf(cx.system);
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.players.is_human_player(pn)) root->add(piece(sys, pn, view));
+    if (cx.players.is_human_player(pn)) root->add(piece(cx, pn, view));
   return root;
 }
 
 }  // namespace
 
-std::string GoalPart(System& sys, PlayerNumber pn, std::optional<double> progress, bool done) {
-  if (!progress) return Words(sys, "NoGoal");
-  if (done) return Words(sys, "GoalComplete");
+std::string GoalPart(const ModesContext& cx, PlayerNumber pn, std::optional<double> progress,
+                     bool done) {
+  if (!progress) return Words(cx, "NoGoal");
+  if (done) return Words(cx, "GoalComplete");
   char text[32];
   std::snprintf(text, sizeof text, "%d%%",
                 SaturatingInt(std::floor(std::max(0.0, *progress) * 100)));
-  return std::string(text) + " " + Words(sys, "Of") + " " + GoalText(sys, pn);
+  return std::string(text) + " " + Words(cx, "Of") + " " + GoalText(cx, pn);
 }
 
 std::string InfoLine(const std::string& clock, const std::string& goal_part) {
   return clock + "  \xC2\xB7  " + goal_part;
 }
 
-std::unique_ptr<scene::Frame> PlateLayer(System& sys) {
-  return PerPlayer(sys, "Workout", PlayerCalories);
+std::unique_ptr<scene::Frame> PlateLayer(const ModesContext& cx) {
+  return PerPlayer(cx, "Workout", PlayerCalories);
 }
 
-std::unique_ptr<scene::Frame> GoalBanner(System& sys) {
-  return PerPlayer(sys, "WorkoutGoal", PlayerBanner);
+std::unique_ptr<scene::Frame> GoalBanner(const ModesContext& cx) {
+  return PerPlayer(cx, "WorkoutGoal", PlayerBanner);
 }
 
 }  // namespace qlv::Workout

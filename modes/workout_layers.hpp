@@ -10,22 +10,20 @@
 #include <optional>
 #include <string>
 
+#include "modes/context.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::Workout {
 
 // The goal part of the line under the plate: NoGoal without progress, GoalComplete once done,
 // else "%d%% Of <goal>" with the progress floored to a percent.
-std::string GoalPart(System& sys, PlayerNumber pn, std::optional<double> progress, bool done);
+std::string GoalPart(const ModesContext& cx, PlayerNumber pn, std::optional<double> progress,
+                     bool done);
 // The whole line: "<clock>  ·  <goal part>".
 std::string InfoLine(const std::string& clock, const std::string& goal_part);
 
-std::unique_ptr<scene::Frame> PlateLayer(System& sys);
-std::unique_ptr<scene::Frame> GoalBanner(System& sys);
+std::unique_ptr<scene::Frame> PlateLayer(const ModesContext& cx);
+std::unique_ptr<scene::Frame> GoalBanner(const ModesContext& cx);
 
 }  // namespace qlv::Workout

@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "look/rows_model.hpp"
+#include "modes/context.hpp"
 #include "scene/frame.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::WorkoutOptions {
 
@@ -27,13 +24,13 @@ std::string Step(const std::vector<std::string>& names, const std::string& name,
 
 // The plays offered: "Songs", then "Courses" with a nonstop course playable now and "Endless"
 // with an endless one.
-std::vector<std::string> PlaysOffered(System& sys);
+std::vector<std::string> PlaysOffered(const ModesContext& cx);
 
 struct Layout {
   double header_y = 34, row_h = 30, top = 0, hints_y = 0, about_w = 0, about_h = 76;
   int count = 4;
 };
-Layout LayoutOf(const System& sys);
+Layout LayoutOf(const ModesContext& cx);
 // The room kept under the list: the rows now and a goal-amount row for each human player, at
 // most the count.
 int Most(const Layout& l, int rows_now, int humans);
@@ -45,11 +42,11 @@ struct Choice {
   std::vector<std::string> offered;
   std::string play = "Songs";
 };
-Choice ChoiceOf(System& sys);
+Choice ChoiceOf(const ModesContext& cx);
 // The rows as they stand now.
-std::vector<Look::ListRow> Rows(System& sys, const std::shared_ptr<Choice>& choice);
+std::vector<Look::ListRow> Rows(const ModesContext& cx, const std::shared_ptr<Choice>& choice);
 
-std::unique_ptr<scene::Frame> Overlay(System& sys);
-void InstallWorkoutOptions(System& sys);
+std::unique_ptr<scene::Frame> Overlay(const ModesContext& cx);
+void InstallWorkoutOptions(const ModesContext& cx);
 
 }  // namespace qlv::WorkoutOptions

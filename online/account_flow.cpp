@@ -4,10 +4,13 @@
 #include <string_view>
 
 #include "core/screen_flow.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "online/accounts.hpp"
 #include "online/ticker.hpp"
+#include "platform/display.hpp"
+#include "platform/machine.hpp"
+#include "platform/multiplayer.hpp"
+#include "platform/players.hpp"
 #include "players/offline_client.hpp"
 #include "songselect/wheel_menu.hpp"
 
@@ -20,8 +23,8 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-bool AnyRecordHas(System& sys, const std::string& key) {
-  const Accounts& accounts = AccountsOf(sys);
+bool AnyRecordHas(const OnlineContext& cx, const std::string& key) {
+  const Accounts& accounts = AccountsOf(cx);
   for (const auto* table : {&accounts.players, &accounts.profiles})
     for (const auto& [where, r] : *table)
       if (AccountFeature(r.get(), key)) return true;
@@ -44,22 +47,22 @@ bool OpensOperatorScreen(const OnlineClient& client, std::string_view command) {
 
 }  // namespace
 
-std::string TitleChoices(System& sys, const std::string& names) {
-  OnlineClient& client = Quorlavine(sys);
-  const std::string platform = sys.svc.display.platform_name();
+std::string TitleChoices(const OnlineContext& cx, const std::string& names) {
+  OnlineClient& client = Quorlavine(cx.system);
+  const std::string platform = cx.display.platform_name();
   const std::string_view p = platform;
   // Play together needs the session service as well as local-network play or an account here
   // that plays online.
   const bool together_off =
-      !sys.svc.multiplayer || (!LanAvailable(sys) && !AnyRecordHas(sys, "multiplayer_online"));
-  const bool money_off = !sys.functions.call_or(fn::MoneyMatch::Available, false);
+      !cx.multiplayer || (!LanAvailable(cx) && !AnyRecordHas(cx, "multiplayer_online"));
+  const bool money_off = !cx.functions.call_or(fn::MoneyMatch::Available, false);
   const bool browser = p == "Web";
   const bool no_exit = browser || p.starts_with("iOS") || p.starts_with("tvOS") ||
-                       p.starts_with("Android") || sys.svc.machine.coin_mode() != CoinMode::Home;
-  const bool arcade = ArcadeMode(sys) && client.IsOperatorScreen("").has_value();
+                       p.starts_with("Android") || cx.machine.coin_mode() != CoinMode::Home;
+  const bool arcade = ArcadeMode(cx) && client.IsOperatorScreen("").has_value();
   if (!together_off && !money_off && !browser && !no_exit && !arcade) return names;
 
-  const ScreenConfig config = ScreenConfigOf(sys);
+  const ScreenConfig config = ScreenConfigOf(cx.system);
   std::string out;
   std::size_t at = 0;
   while (at <= names.size()) {
@@ -83,30 +86,30 @@ std::string TitleChoices(System& sys, const std::string& names) {
   return out;
 }
 
-void InstallAccountFlow(System& sys) {
-  sys.functions.define(fn::TitleChoices,
-                       [&sys](const std::string& names) { return TitleChoices(sys, names); });
+void InstallAccountFlow(const OnlineContext& cx) {
+  cx.functions.define(fn::TitleChoices,
+                      [&cx](const std::string& names) { return TitleChoices(cx, names); });
   // At home a linked profile is the player's sign-in: once any profile here is linked, players
   // choose their profile as they start, whatever the theme preference says.
-  sys.branch.wrap("AllowScreenSelectProfile", "AllowScreenSelectProfile",
-                  [&sys](const Branch::Step& inner) {
-                    OnlineClient& client = Quorlavine(sys);
-                    client.RefreshProfiles();
-                    if (!client.IsCreditMode())
-                      for (const AccountState& p : client.GetProfiles())
-                        if (p.SignedIn()) return std::string("ScreenSelectProfile");
-                    return inner();
-                  });
+  cx.branch.wrap("AllowScreenSelectProfile", "AllowScreenSelectProfile",
+                 [&cx](const Branch::Step& inner) {
+                   OnlineClient& client = Quorlavine(cx.system);
+                   client.RefreshProfiles();
+                   if (!client.IsCreditMode())
+                     for (const AccountState& p : client.GetProfiles())
+                       if (p.SignedIn()) return std::string("ScreenSelectProfile");
+                   return inner();
+                 });
   // In credit mode each credit's players are asked once, before their first song selection.
-  sys.branch.wrap("SelectMusicOrCourse", "SelectMusicOrCourse", [&sys](const Branch::Step& inner) {
-    OnlineClient& client = Quorlavine(sys);
+  cx.branch.wrap("SelectMusicOrCourse", "SelectMusicOrCourse", [&cx](const Branch::Step& inner) {
+    OnlineClient& client = Quorlavine(cx.system);
     // Only where the screen configuration has the credit's sign-in screen.
     const bool credit_screen =
-        !ScreenConfigOf(sys).value("ScreenQuorlavineCredit", "Class").is_nil();
-    if (credit_screen && client.IsCreditMode() && !CreditAsked(sys) && client.IsOnline() &&
+        !ScreenConfigOf(cx.system).value("ScreenQuorlavineCredit", "Class").is_nil();
+    if (credit_screen && client.IsCreditMode() && !CreditAsked(cx) && client.IsOnline() &&
         client.IsFeatureOn("score_submit"))
       for (PlayerNumber pn : kPlayers)
-        if (sys.svc.players.is_human_player(pn) && !client.IsSignedIn(pn))
+        if (cx.players.is_human_player(pn) && !client.IsSignedIn(pn))
           return std::string("ScreenQuorlavineCredit");
     return inner();
   });

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "core/system.hpp"
 #include "online/realtime.hpp"
 #include "online/ticker.hpp"
+#include "platform/display.hpp"
+#include "platform/messages.hpp"
 #include "players/later_subsystems.hpp"
 #include "players/offline_client.hpp"
 #include "songselect/wheel_menu.hpp"
@@ -28,8 +29,8 @@ Record MakeRecord(const AccountState& state, std::string token, const Value& con
 
 }  // namespace
 
-Accounts& AccountsOf(System& sys) {
-  return sys.part<Accounts>();
+Accounts& AccountsOf(const SystemSide& cx) {
+  return cx.part<Accounts>();
 }
 
 std::string ProfileDir(const std::string& id) {
@@ -40,9 +41,9 @@ PlayerNumber SideOf(const std::string& pn) {
   return pn == "P2" ? PlayerNumber::P2 : PlayerNumber::P1;
 }
 
-void Sync(System& sys) {
-  OnlineClient& client = Quorlavine(sys);
-  Accounts& accounts = AccountsOf(sys);
+void Sync(const OnlineContext& cx) {
+  OnlineClient& client = Quorlavine(cx.system);
+  Accounts& accounts = AccountsOf(cx);
   std::vector<std::string> before;
   for (const auto* table : {&accounts.players, &accounts.profiles})
     for (const auto& [key, r] : *table) before.push_back(r->token);
@@ -78,22 +79,22 @@ void Sync(System& sys) {
     bool held = false;
     for (const auto* table : {&accounts.players, &accounts.profiles})
       for (const auto& [key, r] : *table) held = held || r->token == token;
-    if (!held) CloseSocket(sys, token);
+    if (!held) CloseSocket(cx, token);
   }
-  for (const auto& [pn, r] : accounts.players) OpenSocket(sys, r);
+  for (const auto& [pn, r] : accounts.players) OpenSocket(cx, r);
 }
 
-void Forget(System& sys, const Record& record) {
+void Forget(const OnlineContext& cx, const Record& record) {
   if (!record) return;
-  CloseSocket(sys, record->token);
-  OnlineClient& client = Quorlavine(sys);
+  CloseSocket(cx, record->token);
+  OnlineClient& client = Quorlavine(cx.system);
   if (record->profile_id)
     client.SignOutProfile(*record->profile_id);
   else
     client.SignOut(SideOf(record->pn.value_or("P1")));
   record->token.clear();
-  Sync(sys);
-  sys.svc.messages.broadcast(kChanged);
+  Sync(cx);
+  cx.messages.broadcast(kChanged);
 }
 
 std::optional<std::string> AccountName(const AccountRecord* record) {
@@ -107,95 +108,95 @@ bool AccountFeature(const AccountRecord* record, const std::string& key) {
   return it != record->features.end() && it->second;
 }
 
-bool Feature(System& sys, const std::string& key, std::optional<std::string> pn) {
-  OnlineClient& client = Quorlavine(sys);
+bool Feature(const OnlineContext& cx, const std::string& key, std::optional<std::string> pn) {
+  OnlineClient& client = Quorlavine(cx.system);
   return pn ? client.IsFeatureOn(key, SideOf(*pn)) : client.IsFeatureOn(key);
 }
 
-bool SignedIn(System& sys, const std::string& pn) {
-  return Quorlavine(sys).IsSignedIn(SideOf(pn));
+bool SignedIn(const OnlineContext& cx, const std::string& pn) {
+  return Quorlavine(cx.system).IsSignedIn(SideOf(pn));
 }
 
-bool LanAvailable(System& sys) {
-  if (sys.svc.display.platform_name() == "Web") return false;
-  const Value config = Quorlavine(sys).GetConfig();
+bool LanAvailable(const OnlineContext& cx) {
+  if (cx.display.platform_name() == "Web") return false;
+  const Value config = Quorlavine(cx.system).GetConfig();
   const Value lan = config.is_table() ? config.get("features").get("multiplayer_lan") : Value();
   return !(lan.is_bool() && !lan.as_bool());
 }
 
-std::string Server(System& sys) {
-  return Quorlavine(sys).GetServer();
+std::string Server(const OnlineContext& cx) {
+  return Quorlavine(cx.system).GetServer();
 }
 
-bool UpdateRequired(System& sys) {
-  return Quorlavine(sys).IsUpdateRequired();
+bool UpdateRequired(const OnlineContext& cx) {
+  return Quorlavine(cx.system).IsUpdateRequired();
 }
 
-bool ArcadeMode(System& sys) {
-  return Quorlavine(sys).IsArcadeMode().value_or(false);
+bool ArcadeMode(const OnlineContext& cx) {
+  return Quorlavine(cx.system).IsArcadeMode().value_or(false);
 }
 
-void RefreshConfig(System& sys, const std::function<void(bool)>& done) {
-  Quorlavine(sys).RefreshConfig();
+void RefreshConfig(const OnlineContext& cx, const std::function<void(bool)>& done) {
+  Quorlavine(cx.system).RefreshConfig();
   if (done) done(true);
 }
 
-void RefreshAccount(System& sys, const std::function<void(bool)>& done) {
-  Sync(sys);
+void RefreshAccount(const OnlineContext& cx, const std::function<void(bool)>& done) {
+  Sync(cx);
   if (done) done(true);
 }
 
-void EndCredit(System& sys) {
-  CreditAsked(sys) = false;
+void EndCredit(const OnlineContext& cx) {
+  CreditAsked(cx) = false;
 }
 
-Record LinkedProfileEntry::account(System& sys) const {
-  const auto& profiles = AccountsOf(sys).profiles;
+Record LinkedProfileEntry::account(const OnlineContext& cx) const {
+  const auto& profiles = AccountsOf(cx).profiles;
   auto it = profiles.find(dir);
   return it == profiles.end() ? nullptr : it->second;
 }
 
-std::vector<LinkedProfileEntry> ScanProfiles(System& sys) {
-  OnlineClient& client = Quorlavine(sys);
+std::vector<LinkedProfileEntry> ScanProfiles(const OnlineContext& cx) {
+  OnlineClient& client = Quorlavine(cx.system);
   client.RefreshProfiles();
-  Sync(sys);
+  Sync(cx);
   std::vector<LinkedProfileEntry> out;
   for (const AccountState& p : client.GetProfiles())
     out.push_back({p.Name, ProfileDir(p.Id), p.Id});
   return out;
 }
 
-std::optional<std::string> LinkedName(System& sys, const std::string& dir) {
-  const auto& profiles = AccountsOf(sys).profiles;
+std::optional<std::string> LinkedName(const OnlineContext& cx, const std::string& dir) {
+  const auto& profiles = AccountsOf(cx).profiles;
   auto it = profiles.find(dir);
   return it == profiles.end() ? std::nullopt : AccountName(it->second.get());
 }
 
-std::optional<std::string> PackagesTokenOf(System& sys) {
-  Sync(sys);
-  const Accounts& accounts = AccountsOf(sys);
+std::optional<std::string> PackagesTokenOf(const OnlineContext& cx) {
+  Sync(cx);
+  const Accounts& accounts = AccountsOf(cx);
   for (const auto* table : {&accounts.players, &accounts.profiles})
     for (const auto& [key, r] : *table)
       if (!r->token.empty()) return r->token;
   return std::nullopt;
 }
 
-void InstallAccounts(System& sys) {
-  sys.functions.define(fn::Online, [&sys] { return Quorlavine(sys).IsOnline(); });
-  sys.functions.define(fn::CreditMode, [&sys] { return Quorlavine(sys).IsCreditMode(); });
-  sys.functions.define(fn::ArcadeMode, [&sys] { return ArcadeMode(sys); });
-  sys.functions.define(fn::Sync, [&sys] { Sync(sys); });
-  sys.functions.define(fn::Feature, [&sys](const std::string& key, std::optional<PlayerNumber> pn) {
-    return Quorlavine(sys).IsFeatureOn(key, pn);
+void InstallAccounts(const OnlineContext& cx) {
+  cx.functions.define(fn::Online, [&cx] { return Quorlavine(cx.system).IsOnline(); });
+  cx.functions.define(fn::CreditMode, [&cx] { return Quorlavine(cx.system).IsCreditMode(); });
+  cx.functions.define(fn::ArcadeMode, [&cx] { return ArcadeMode(cx); });
+  cx.functions.define(fn::Sync, [&cx] { Sync(cx); });
+  cx.functions.define(fn::Feature, [&cx](const std::string& key, std::optional<PlayerNumber> pn) {
+    return Quorlavine(cx.system).IsFeatureOn(key, pn);
   });
-  sys.functions.define(fn::LinkedName,
-                       [&sys](const std::string& dir) { return LinkedName(sys, dir); });
+  cx.functions.define(fn::LinkedName,
+                      [&cx](const std::string& dir) { return LinkedName(cx, dir); });
   // After every profile load: a profile linked to an account brings its record.
-  sys.functions.define(fn::ProfileLoaded, [&sys](PlayerNumber, const std::string&) {
-    Sync(sys);
-    sys.svc.messages.broadcast(kChanged);
+  cx.functions.define(fn::ProfileLoaded, [&cx](PlayerNumber, const std::string&) {
+    Sync(cx);
+    cx.messages.broadcast(kChanged);
   });
-  sys.functions.define(fn::PackagesToken, [&sys] { return PackagesTokenOf(sys); });
+  cx.functions.define(fn::PackagesToken, [&cx] { return PackagesTokenOf(cx); });
 }
 
 }  // namespace qlv::online

@@ -13,11 +13,8 @@
 
 #include "core/overridable.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "online/context.hpp"
 #include "platform/types.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::fn {
 // The hook the downloads screens call by name before they ask the package service for
@@ -46,46 +43,47 @@ struct Accounts {
   std::map<std::string, Record> players;   // "P1"/"P2"
   std::map<std::string, Record> profiles;  // "/Save/LocalProfiles/<Id>/"
 };
-Accounts& AccountsOf(System& sys);
+Accounts& AccountsOf(const SystemSide& cx);
 
 // Rebuilds the records from the client; closes the realtime sockets of tokens no record holds
 // and opens one for every joined side's record.
-void Sync(System& sys);
+void Sync(const OnlineContext& cx);
 // Drops a sign-in: its socket closed, the client signs it out, the token cleared; then Sync and
 // QuorlavineChanged.
-void Forget(System& sys, const Record& record);
+void Forget(const OnlineContext& cx, const Record& record);
 
 std::optional<std::string> AccountName(const AccountRecord* record);
 bool AccountFeature(const AccountRecord* record, const std::string& key);
 // The client's IsFeatureOn, for one side when pn is given.
-bool Feature(System& sys, const std::string& key, std::optional<std::string> pn = std::nullopt);
-bool SignedIn(System& sys, const std::string& pn);
+bool Feature(const OnlineContext& cx, const std::string& key,
+             std::optional<std::string> pn = std::nullopt);
+bool SignedIn(const OnlineContext& cx, const std::string& pn);
 // False on the browser build and when the configuration's features.multiplayer_lan is false.
-bool LanAvailable(System& sys);
+bool LanAvailable(const OnlineContext& cx);
 // The client's service address, "" without one.
-std::string Server(System& sys);
-bool UpdateRequired(System& sys);
+std::string Server(const OnlineContext& cx);
+bool UpdateRequired(const OnlineContext& cx);
 // The machine is paired with an arcade and in arcade mode (false when the client cannot say).
-bool ArcadeMode(System& sys);
+bool ArcadeMode(const OnlineContext& cx);
 // The client fetches the configuration again; done(true) at once.
-void RefreshConfig(System& sys, const std::function<void(bool)>& done = nullptr);
+void RefreshConfig(const OnlineContext& cx, const std::function<void(bool)>& done = nullptr);
 // Sync, then done(true).
-void RefreshAccount(System& sys, const std::function<void(bool)>& done = nullptr);
+void RefreshAccount(const OnlineContext& cx, const std::function<void(bool)>& done = nullptr);
 // The next credit's players are asked to sign in again.
-void EndCredit(System& sys);
+void EndCredit(const OnlineContext& cx);
 
 // A local profile as the profile lists show it, with the account linked to it (looked up each
 // time, so a list made once still sees a sign-in that finished or ended since).
 struct LinkedProfileEntry {
   std::string name, dir, id;
-  Record account(System& sys) const;
+  Record account(const OnlineContext& cx) const;
 };
 // One entry per local profile of the client, in its order, after it re-read them and Sync.
-std::vector<LinkedProfileEntry> ScanProfiles(System& sys);
+std::vector<LinkedProfileEntry> ScanProfiles(const OnlineContext& cx);
 // The account name linked to the profile folder, or nothing.
-std::optional<std::string> LinkedName(System& sys, const std::string& dir);
+std::optional<std::string> LinkedName(const OnlineContext& cx, const std::string& dir);
 // The token the downloads screens hand to the package service (`PackagesToken`), after Sync.
-std::optional<std::string> PackagesTokenOf(System& sys);
+std::optional<std::string> PackagesTokenOf(const OnlineContext& cx);
 
 // The folder of a local profile's ID.
 std::string ProfileDir(const std::string& id);
@@ -93,11 +91,11 @@ std::string ProfileDir(const std::string& id);
 PlayerNumber SideOf(const std::string& pn);
 
 // Defines the online account's functions (a load step).
-void InstallAccounts(System& sys);
+void InstallAccounts(const OnlineContext& cx);
 // The title menu's filter and the two flow wraps: the profile choice once a profile here is
 // linked, and a credit's sign-in screen before song selection (a load step).
-void InstallAccountFlow(System& sys);
+void InstallAccountFlow(const OnlineContext& cx);
 // The title menu's choice names without those this machine or its accounts cannot use.
-std::string TitleChoices(System& sys, const std::string& names);
+std::string TitleChoices(const OnlineContext& cx, const std::string& names);
 
 }  // namespace qlv::online

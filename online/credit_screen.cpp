@@ -11,7 +11,6 @@
 
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
-#include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
@@ -20,6 +19,10 @@
 #include "online/accounts.hpp"
 #include "online/overlay_screen.hpp"
 #include "online/ticker.hpp"
+#include "platform/display.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"
@@ -44,8 +47,8 @@ void PlayStart() {
     sounds->play({"Common", "start", {}, false});
 }
 
-std::string Text(System& sys, const char* key) {
-  return sys.svc.theme.get_string(kCreditSection, key);
+std::string Text(const OnlineContext& cx, const char* key) {
+  return cx.theme.get_string(kCreditSection, key);
 }
 
 std::string SignedInAs(const std::optional<std::string>& name) {
@@ -55,7 +58,7 @@ std::string SignedInAs(const std::optional<std::string>& name) {
 // The screen while it is up. Every handler and timer does nothing once it is leaving.
 class CreditScreen : public std::enable_shared_from_this<CreditScreen> {
  public:
-  explicit CreditScreen(System& sys) : sys_(sys) {}
+  explicit CreditScreen(const OnlineContext& cx) : cx_(cx) {}
 
   std::unique_ptr<scene::Frame> Build();
   void Enter();
@@ -85,7 +88,7 @@ class CreditScreen : public std::enable_shared_from_this<CreditScreen> {
   Panel* PanelOf(PlayerNumber pn);
   static void Status(Panel& panel, const std::string& text, Tone tone);
 
-  System& sys_;
+  const OnlineContext& cx_;
   bool leaving_ = false;
   std::vector<Panel> panels_;
   double square_ = 0;
@@ -96,15 +99,15 @@ class CreditScreen : public std::enable_shared_from_this<CreditScreen> {
 
 std::unique_ptr<scene::Frame> CreditScreen::Build() {
   for (PlayerNumber pn : kPlayers)
-    if (sys_.svc.players.is_human_player(pn)) {
+    if (cx_.players.is_human_player(pn)) {
       Panel& panel = panels_.emplace_back();
       panel.player = pn;
-      panel.decided = SignedIn(sys_, std::string(ShortName(pn)));
+      panel.decided = SignedIn(cx_, std::string(ShortName(pn)));
     }
 
-  const double w = sys_.svc.display.width(), h = sys_.svc.display.height();
-  const bool portrait = IsPortraitScreen(sys_);
-  const double explain_y = portrait ? std::max(120.0, Look::BackButtonBottom(sys_) + 30) : 84;
+  const double w = cx_.display.width(), h = cx_.display.height();
+  const bool portrait = IsPortraitScreen(cx_.system);
+  const double explain_y = portrait ? std::max(120.0, Look::BackButtonBottom(cx_.system) + 30) : 84;
   const CreditLayout lay = LayOutCredit(w, h, portrait, static_cast<int>(panels_.size()),
                                         explain_y + (portrait ? 30 : 20));
   square_ = lay.square;
@@ -113,13 +116,13 @@ std::unique_ptr<scene::Frame> CreditScreen::Build() {
   root_ = root->ref();
   timer_ = &root->add(scene::Frame::make().name("Timer"));
   timer_->on("MoveOn", [this](scene::Actor&) { MoveOn(); });
-  root->add(Look::Header(sys_, {.title = Text(sys_, "Title"), .color = Look::Colors.Cyan}));
+  root->add(Look::Header(cx_.system, {.title = Text(cx_, "Title"), .color = Look::Colors.Cyan}));
   root->add(scene::Text::make(Look::Fonts.Body16)
                 .name("Explain")
                 .xy(w / 2, explain_y)
                 .diffuse(Look::Colors.Dim)
                 .wrapwidthpixels(w - 60)
-                .settext(Text(sys_, "Explain")));
+                .settext(Text(cx_, "Explain")));
   for (std::size_t i = 0; i < panels_.size(); ++i)
     AddPanel(*root, panels_[i], lay, static_cast<int>(i));
   return root;
@@ -131,11 +134,11 @@ void CreditScreen::AddPanel(scene::Frame& root, Panel& panel, const CreditLayout
   const std::string side(ShortName(panel.player));
   scene::Frame& frame = root.add(scene::Frame::make().name(side).xy(lay.x[index], lay.y[index]));
   frame.add(Look::Panel(
-      sys_, {.w = pw, .h = ph, .color = tint, .glow = true, .fill = 0.9, .Name = "Glass"}));
+      cx_.system, {.w = pw, .h = ph, .color = tint, .glow = true, .fill = 0.9, .Name = "Glass"}));
   frame
       .add(Look::GlowText(
           {.font = Look::Fonts.Display22,
-           .text = Text(sys_, panel.player == PlayerNumber::P2 ? "Player2" : "Player1"),
+           .text = Text(cx_, panel.player == PlayerNumber::P2 ? "Player2" : "Player1"),
            .color = tint,
            .maxwidth = pw - 40,
            .Name = "Heading"}))
@@ -146,7 +149,7 @@ void CreditScreen::AddPanel(scene::Frame& root, Panel& panel, const CreditLayout
   panel.qr = &square.add(scene::Frame::make().name("QR").visible(false));
   panel.qr->add(scene::Quad::make().name("Margin").size(sq, sq).diffuse(Color{1, 1, 1, 1}));
   panel.qr->add(scene::Mesh::make(scene::MeshMode::Quads).name("Modules"));
-  panel.icon = &square.add(scene::Sprite::make(Look::Art(sys_, "modes/account.png"))
+  panel.icon = &square.add(scene::Sprite::make(Look::Art(cx_.system, "modes/account.png"))
                                .name("AccountIcon")
                                .diffuse(tint)
                                .blend(scene::BlendMode::Add)
@@ -168,16 +171,16 @@ void CreditScreen::AddPanel(scene::Frame& root, Panel& panel, const CreditLayout
                                .y(ph / 2 - 18)
                                .diffuse(Look::Colors.Dim)
                                .maxwidth(pw - 30)
-                               .settext(panel.decided ? std::string() : Text(sys_, "Guest")));
+                               .settext(panel.decided ? std::string() : Text(cx_, "Guest")));
 }
 
 void CreditScreen::Enter() {
   std::weak_ptr<CreditScreen> weak = weak_from_this();
-  input_.push_back(sys_.svc.screens.add_input_callback([weak](const InputEvent& event) {
+  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
     const std::shared_ptr<CreditScreen> live = weak.lock();
     return live && live->Input(event);
   }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(sys_.svc.screens.redirect_input(pn));
+  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
   for (Panel& panel : panels_) Begin(panel);
   MoveOnIn(kCreditLimitSeconds);
 }
@@ -198,7 +201,7 @@ CreditScreen::Panel* CreditScreen::PanelOf(PlayerNumber pn) {
 void CreditScreen::Begin(Panel& panel) {
   if (panel.decided) {
     const std::string pn(ShortName(panel.player));
-    const auto& players = AccountsOf(sys_).players;
+    const auto& players = AccountsOf(cx_).players;
     const auto record = players.find(pn);
     Status(panel, SignedInAs(AccountName(record == players.end() ? nullptr : record->second.get())),
            Tone::Success);
@@ -227,8 +230,8 @@ void CreditScreen::Begin(Panel& panel) {
     if (auto [s, p] = live(); s) s->Failed(*p, sentence);
   };
   // For this credit only: the sign-in is not kept on the device.
-  panel.attempt = sys_.functions.call(fn::StartSignIn, SignInTarget{.pn = pn, .keep = false},
-                                      std::move(handlers));
+  panel.attempt = cx_.functions.call(fn::StartSignIn, SignInTarget{.pn = pn, .keep = false},
+                                     std::move(handlers));
 }
 
 void CreditScreen::Shown(Panel& panel, const SignInLink& link) {
@@ -250,7 +253,7 @@ void CreditScreen::Approved(Panel& panel, const OnlineAccount& account) {
     Panel* p = s && !s->leaving_ ? s->PanelOf(pn) : nullptr;
     return {p && !p->decided ? s : nullptr, p};
   };
-  sys_.functions.call(
+  cx_.functions.call(
       fn::PrepareRemoteProfile, pn, account, false,
       [panel_of](const std::string& text) {
         if (auto [s, p] = panel_of(); s) Status(*p, text, Tone::Normal);
@@ -309,11 +312,11 @@ void CreditScreen::MoveOnIn(double seconds) {
 void CreditScreen::MoveOn() {
   if (leaving_) return;
   leaving_ = true;
-  CreditAsked(sys_) = true;
+  CreditAsked(cx_) = true;
   for (Panel& panel : panels_)
     if (panel.attempt) std::exchange(panel.attempt, nullptr)->Cancel();
   // With the credit asked, the song-selection step answers as it would without the question.
-  sys_.svc.screens.go_to(SelectMusicOrCourse(sys_));
+  cx_.screens.go_to(SelectMusicOrCourse(cx_.system));
 }
 
 void CreditScreen::Status(Panel& panel, const std::string& text, Tone tone) {
@@ -346,8 +349,8 @@ CreditLayout LayOutCredit(double w, double h, bool portrait, int count, double t
   return lay;
 }
 
-void InstallCreditScreen(System& sys) {
-  InstallOverlayScreen<CreditScreen>(sys, kCreditScreen);
+void InstallCreditScreen(const OnlineContext& cx) {
+  InstallOverlayScreen<CreditScreen>(cx, kCreditScreen);
 }
 
 }  // namespace qlv::online

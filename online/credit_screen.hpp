@@ -5,9 +5,7 @@
 // The screen moves on once every panel has decided, or after 90 s, to the song selection the
 // game would have gone to, and marks the credit as asked.
 
-namespace qlv {
-class System;
-}
+#include "online/context.hpp"
 
 namespace qlv::online {
 
@@ -25,6 +23,6 @@ struct CreditLayout {
 CreditLayout LayOutCredit(double w, double h, bool portrait, int count, double top);
 
 // The overlay and the screen's behaviour (a load step).
-void InstallCreditScreen(System& sys);
+void InstallCreditScreen(const OnlineContext& cx);
 
 }  // namespace qlv::online

@@ -2,9 +2,10 @@
 
 #include <charconv>
 
-#include "core/system.hpp"
 #include "online/accounts.hpp"
+#include "platform/files.hpp"
 #include "platform/online_client.hpp"
+#include "platform/profiles.hpp"
 #include "players/later_subsystems.hpp"
 #include "players/offline_client.hpp"
 
@@ -21,24 +22,25 @@ std::string FirstLine(const std::string& text) {
   return line;
 }
 
-bool HasLocalProfile(System& sys, const std::string& id) {
-  if (!sys.svc.profiles) return false;
-  for (const ProfileInfo& p : sys.svc.profiles->local_profiles())
+bool HasLocalProfile(const OnlineContext& cx, const std::string& id) {
+  if (!cx.profiles) return false;
+  for (const ProfileInfo& p : cx.profiles->local_profiles())
     if (p.id == id) return true;
   return false;
 }
 
 // The client lists that profile signed in as that account.
-bool Linked(System& sys, const std::string& id, const std::string& username) {
-  for (const AccountState& p : Quorlavine(sys).GetProfiles())
+bool Linked(const OnlineContext& cx, const std::string& id, const std::string& username) {
+  for (const AccountState& p : Quorlavine(cx.system).GetProfiles())
     if (p.Id == id && p.Username == username && p.SignedIn()) return true;
   return false;
 }
 
 // The account already signs in with a profile here: the new sign-in is let go.
-void UseHere(System& sys, PlayerNumber pn, const PreparedHere& here, const PrepareDone& done) {
-  Quorlavine(sys).SignOut(pn);
-  Sync(sys);
+void UseHere(const OnlineContext& cx, PlayerNumber pn, const PreparedHere& here,
+             const PrepareDone& done) {
+  Quorlavine(cx.system).SignOut(pn);
+  Sync(cx);
   done(true, "", here.id, here);
 }
 
@@ -53,12 +55,12 @@ std::optional<std::string> AccountFolder(const std::string& username) {
   return std::string(kRemoteProfilesFolder) + username + "/";
 }
 
-KeptRecord ReadKeptRecord(System& sys, const std::string& folder) {
+KeptRecord ReadKeptRecord(const OnlineContext& cx, const std::string& folder) {
   KeptRecord r;
   r.folder = folder;
-  if (const std::optional<std::string> text = sys.svc.files.read(folder + "kept.txt"))
+  if (const std::optional<std::string> text = cx.files.read(folder + "kept.txt"))
     if (std::string id = FirstLine(*text); !id.empty()) r.id = std::move(id);
-  if (const std::optional<std::string> text = sys.svc.files.read(folder + "kept-version.txt")) {
+  if (const std::optional<std::string> text = cx.files.read(folder + "kept-version.txt")) {
     const std::string line = FirstLine(*text);
     long long v = 0;
     const auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), v);
@@ -67,13 +69,13 @@ KeptRecord ReadKeptRecord(System& sys, const std::string& folder) {
   return r;
 }
 
-std::optional<PreparedHere> ProfileHere(System& sys, const std::string& username) {
+std::optional<PreparedHere> ProfileHere(const OnlineContext& cx, const std::string& username) {
   const std::optional<std::string> folder = AccountFolder(username);
   if (!folder) return std::nullopt;
-  const KeptRecord kept = ReadKeptRecord(sys, *folder);
-  if (kept.id && HasLocalProfile(sys, *kept.id))
-    return PreparedHere{*kept.id, true, Linked(sys, *kept.id, username)};
-  for (const AccountState& p : Quorlavine(sys).GetProfiles())
+  const KeptRecord kept = ReadKeptRecord(cx, *folder);
+  if (kept.id && HasLocalProfile(cx, *kept.id))
+    return PreparedHere{*kept.id, true, Linked(cx, *kept.id, username)};
+  for (const AccountState& p : Quorlavine(cx.system).GetProfiles())
     if (p.Username == username && p.SignedIn()) return PreparedHere{p.Id, false, true};
   return std::nullopt;
 }
@@ -83,53 +85,53 @@ namespace {
 // The service's copy of the profile comes here with the remote profiles: until then a profile
 // that keeps a sign-in starts empty (or stays as it is) and meets the service's copy when that
 // copy is first brought.
-void KeepProfile(System& sys, PlayerNumber pn, const OnlineAccount& account, const PrepareProgress&,
-                 const PrepareDone& done) {
+void KeepProfile(const OnlineContext& cx, PlayerNumber pn, const OnlineAccount& account,
+                 const PrepareProgress&, const PrepareDone& done) {
   if (!done) return;
-  OnlineClient& client = Quorlavine(sys);
+  OnlineClient& client = Quorlavine(cx.system);
   if (!client.GetSessionToken(pn) || account.username.empty() || !client.CanKeepSignIn())
     return done(false, kSignInFirst, std::nullopt, std::nullopt);
-  const std::optional<PreparedHere> here = ProfileHere(sys, account.username);
-  if (here && here->linked) return UseHere(sys, pn, *here, done);
+  const std::optional<PreparedHere> here = ProfileHere(cx, account.username);
+  if (here && here->linked) return UseHere(cx, pn, *here, done);
   const std::optional<std::string> folder = AccountFolder(account.username);
   if (!folder) return done(false, kCouldNotKeep, std::nullopt, here);
-  const KeptRecord kept = ReadKeptRecord(sys, *folder);
+  const KeptRecord kept = ReadKeptRecord(cx, *folder);
   const std::optional<std::string> id = client.KeepSignIn(pn, "", here ? here->id : "");
   if (!id) return done(false, kCouldNotKeep, std::nullopt, here);
-  if (!sys.svc.files.write(*folder + "kept.txt", *id + "\n"))
+  if (!cx.files.write(*folder + "kept.txt", *id + "\n"))
     return done(false, kCouldNotKeep, std::nullopt, here);
   // A kept profile whose sign-in had gone keeps the version it met; a new one has met none.
-  const bool remote_on = sys.functions.call(fn::RemoteProfilesOn);
+  const bool remote_on = cx.functions.call(fn::RemoteProfilesOn);
   if (!(remote_on && here)) {
     const long long version = here && kept.version ? *kept.version : 0;
-    sys.svc.files.write(*folder + "kept-version.txt", std::to_string(version) + "\n");
+    cx.files.write(*folder + "kept-version.txt", std::to_string(version) + "\n");
   }
-  Sync(sys);
+  Sync(cx);
   done(true, "", id, here);
 }
 
 }  // namespace
 
-void InstallKeptProfiles(System& sys) {
-  sys.functions.define(fn::KeepProfile, [&sys](PlayerNumber pn, const OnlineAccount& account,
-                                               PrepareProgress progress, PrepareDone done) {
-    KeepProfile(sys, pn, account, progress, done);
-  });
+void InstallKeptProfiles(const OnlineContext& cx) {
+  cx.functions.define(fn::KeepProfile,
+                      [&cx](PlayerNumber pn, const OnlineAccount& account, PrepareProgress progress,
+                            PrepareDone done) { KeepProfile(cx, pn, account, progress, done); });
   // A side signed in on profile selection: kept with a local profile when the player asked and
   // the client can; else the account's profile here when one is linked; else the side plays as
   // the account for this game.
-  sys.functions.define(
-      fn::PrepareRemoteProfile, [&sys](PlayerNumber pn, const OnlineAccount& account, bool keep,
-                                       PrepareProgress progress, PrepareDone done) {
-        if (!done) return;
-        OnlineClient& client = Quorlavine(sys);
-        if (!client.GetSessionToken(pn) || account.username.empty())
-          return done(false, kSignInFirst, std::nullopt, std::nullopt);
-        if (keep && client.CanKeepSignIn()) return KeepProfile(sys, pn, account, progress, done);
-        const std::optional<PreparedHere> here = ProfileHere(sys, account.username);
-        if (here && here->linked) return UseHere(sys, pn, *here, done);
-        done(true, "", std::nullopt, std::nullopt);
-      });
+  cx.functions.define(fn::PrepareRemoteProfile,
+                      [&cx](PlayerNumber pn, const OnlineAccount& account, bool keep,
+                            PrepareProgress progress, PrepareDone done) {
+                        if (!done) return;
+                        OnlineClient& client = Quorlavine(cx.system);
+                        if (!client.GetSessionToken(pn) || account.username.empty())
+                          return done(false, kSignInFirst, std::nullopt, std::nullopt);
+                        if (keep && client.CanKeepSignIn())
+                          return KeepProfile(cx, pn, account, progress, done);
+                        const std::optional<PreparedHere> here = ProfileHere(cx, account.username);
+                        if (here && here->linked) return UseHere(cx, pn, *here, done);
+                        done(true, "", std::nullopt, std::nullopt);
+                      });
 }
 
 }  // namespace qlv::online

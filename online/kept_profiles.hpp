@@ -8,10 +8,7 @@
 #include <string>
 
 #include "frontend/later_subsystems.hpp"
-
-namespace qlv {
-class System;
-}
+#include "online/context.hpp"
 
 namespace qlv::online {
 
@@ -25,13 +22,13 @@ struct KeptRecord {
   std::string folder;
   std::optional<long long> version;
 };
-KeptRecord ReadKeptRecord(System& sys, const std::string& folder);
+KeptRecord ReadKeptRecord(const OnlineContext& cx, const std::string& folder);
 
 // Where the account already has a profile here: its kept profile (when the engine still has
 // it), else a local profile the client lists signed in as that account.
-std::optional<PreparedHere> ProfileHere(System& sys, const std::string& username);
+std::optional<PreparedHere> ProfileHere(const OnlineContext& cx, const std::string& username);
 
 // Defines `QLV.KeepProfile` and profile selection's `QLV.PrepareRemoteProfile` (a load step).
-void InstallKeptProfiles(System& sys);
+void InstallKeptProfiles(const OnlineContext& cx);
 
 }  // namespace qlv::online

@@ -1,11 +1,9 @@
 #include "online/later_subsystems.hpp"
 
-#include "core/system.hpp"
-
 namespace qlv::online {
 
-void DefineOnlineLaterSubsystems(System& sys) {
-  FunctionRegistry& f = sys.functions;
+void DefineOnlineLaterSubsystems(const OnlineContext& cx) {
+  FunctionRegistry& f = cx.functions;
   f.define_default(fn::MoneyMatch::Poll, [] {});
   f.define_default(fn::MoneyMatch::Heard, [](const std::string&, const Value&) {});
   f.define_default(fn::MoneyMatch::HeardPlay, [](const std::string&, const Value&) {});

@@ -5,11 +5,8 @@
 #include <string>
 
 #include "core/overridable.hpp"
+#include "online/context.hpp"
 #include "platform/value.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::fn::MoneyMatch {
 // Reads the matches that are due for a read (the ticker, every 0.25 s).
@@ -33,5 +30,5 @@ inline constexpr Overridable<void(const std::string& screen)> ScreenChanged{
 
 namespace qlv::online {
 // Defines the stock functions (a load step of the online account's).
-void DefineOnlineLaterSubsystems(System& sys);
+void DefineOnlineLaterSubsystems(const OnlineContext& cx);
 }  // namespace qlv::online

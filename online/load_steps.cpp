@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "online/accounts.hpp"
+#include "online/context.hpp"
 #include "online/credit_screen.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
@@ -10,18 +11,25 @@
 #include "online/ticker.hpp"
 
 namespace qlv {
+namespace {
+
+template <void (*Piece)(const online::OnlineContext&)>
+constexpr auto Step = ContextStep<online::OnlineContext, Piece>;
+
+}  // namespace
 
 void RegisterOnlineLoadSteps(System& sys) {
   constexpr Subsystem online = Subsystem::Online;
   sys.load_steps.add(online, LoadPhase::Definitions, "OnlineLaterSubsystems",
-                     online::DefineOnlineLaterSubsystems);
-  sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", online::InstallAccounts);
-  sys.load_steps.add(online, LoadPhase::Definitions, "KeptProfiles", online::InstallKeptProfiles);
-  sys.load_steps.add(online, LoadPhase::Product, "AccountFlow", online::InstallAccountFlow);
-  sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", online::InstallSignIn);
-  sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", online::InstallTicker);
-  sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", online::InstallSignInScreen);
-  sys.load_steps.add(online, LoadPhase::Screens, "CreditScreen", online::InstallCreditScreen);
+                     Step<online::DefineOnlineLaterSubsystems>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", Step<online::InstallAccounts>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "KeptProfiles",
+                     Step<online::InstallKeptProfiles>);
+  sys.load_steps.add(online, LoadPhase::Product, "AccountFlow", Step<online::InstallAccountFlow>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", Step<online::InstallSignIn>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", Step<online::InstallTicker>);
+  sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", Step<online::InstallSignInScreen>);
+  sys.load_steps.add(online, LoadPhase::Screens, "CreditScreen", Step<online::InstallCreditScreen>);
 }
 
 }  // namespace qlv

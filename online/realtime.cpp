@@ -7,11 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/system.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/requests.hpp"
 #include "platform/json.hpp"
+#include "platform/messages.hpp"
+#include "platform/song_selection.hpp"
 #include "platform/songs.hpp"
+#include "platform/websocket.hpp"
 #include "players/offline_client.hpp"
 
 namespace qlv::online {
@@ -31,15 +33,15 @@ struct Sockets {
   std::string status = "in_menus";
 };
 
-Sockets& SocketsOf(System& sys) {
-  return sys.part<Sockets>();
+Sockets& SocketsOf(const OnlineContext& cx) {
+  return cx.part<Sockets>();
 }
 
-void ResendFor(System& sys, const std::string& token) {
-  for (const auto& [pn, r] : AccountsOf(sys).players)
+void ResendFor(const OnlineContext& cx, const std::string& token) {
+  for (const auto& [pn, r] : AccountsOf(cx).players)
     if (r->token == token) {
       r->presence_key.clear();
-      SendPresence(sys, r, pn);
+      SendPresence(cx, r, pn);
     }
 }
 
@@ -57,8 +59,9 @@ std::optional<RealtimeEvent> ReadRealtimeEvent(std::string_view text) {
 
 namespace {
 
-void Heard(System& sys, const std::string& token, const Record& record, const SocketItem& item) {
-  Sockets& s = SocketsOf(sys);
+void Heard(const OnlineContext& cx, const std::string& token, const Record& record,
+           const SocketItem& item) {
+  Sockets& s = SocketsOf(cx);
   if (item.kind == SocketItemKind::Close || item.kind == SocketItemKind::Error) {
     s.ready.erase(token);
     return;
@@ -69,23 +72,23 @@ void Heard(System& sys, const std::string& token, const Record& record, const So
   const std::string& t = event->type;
   if (t == "realtime:connection:ready") {
     s.ready[token] = true;
-    ResendFor(sys, token);
+    ResendFor(cx, token);
   } else if (t == "client:config:changed") {
-    Quorlavine(sys).RefreshConfig();
+    Quorlavine(cx.system).RefreshConfig();
   } else if (t == "library:contents:changed") {
     Value params = Value::table(true);
     params.as_table().set("Username", record->player.username);
-    sys.svc.messages.broadcast(kLibraryChanged, params);
+    cx.messages.broadcast(kLibraryChanged, params);
   } else if (t == "money_matches:match:update") {
-    sys.functions.call(fn::MoneyMatch::Heard, record->player.username,
-                       event->data.is_null() ? Value() : ValueFromJson(event->data));
+    cx.functions.call(fn::MoneyMatch::Heard, record->player.username,
+                      event->data.is_null() ? Value() : ValueFromJson(event->data));
   }
 }
 
 // The side's song and chart, when a song is current and the side has a chart.
-std::optional<json> Detail(System& sys, const std::string& pn) {
-  const Song* song = sys.svc.selection.current_song();
-  const Steps* steps = sys.svc.selection.current_steps(SideOf(pn));
+std::optional<json> Detail(const OnlineContext& cx, const std::string& pn) {
+  const Song* song = cx.selection.current_song();
+  const Steps* steps = cx.selection.current_steps(SideOf(pn));
   if (!song || !steps) return std::nullopt;
   std::string difficulty = steps->difficulty;
   if (difficulty.starts_with("Difficulty_")) difficulty.erase(0, 11);
@@ -100,13 +103,13 @@ std::optional<json> Detail(System& sys, const std::string& pn) {
 
 }  // namespace
 
-void OpenSocket(System& sys, const Record& record) {
-  if (!record || record->token.empty() || !record->realtime_url || !sys.svc.websockets) return;
-  Sockets& s = SocketsOf(sys);
+void OpenSocket(const OnlineContext& cx, const Record& record) {
+  if (!record || record->token.empty() || !record->realtime_url || !cx.websockets) return;
+  Sockets& s = SocketsOf(cx);
   if (s.sockets.contains(record->token)) return;
   SocketOptions options;
   options.url = *record->realtime_url + "?token=" + record->token;
-  options.headers = ClientHeaders(sys);
+  options.headers = ClientHeaders(cx);
   options.ping_seconds = kPingSeconds;
   options.reconnect = true;
   const std::string token = record->token;
@@ -114,14 +117,14 @@ void OpenSocket(System& sys, const Record& record) {
   OpenSocketEntry entry;
   entry.record = record;
   entry.socket =
-      sys.svc.websockets->open(std::move(options), [&sys, token, weak](const SocketItem& item) {
-        if (Record r = weak.lock()) Heard(sys, token, r, item);
+      cx.websockets->open(std::move(options), [&cx, token, weak](const SocketItem& item) {
+        if (Record r = weak.lock()) Heard(cx, token, r, item);
       });
   s.sockets[token] = std::move(entry);
 }
 
-void CloseSocket(System& sys, const std::string& token) {
-  Sockets& s = SocketsOf(sys);
+void CloseSocket(const OnlineContext& cx, const std::string& token) {
+  Sockets& s = SocketsOf(cx);
   auto it = s.sockets.find(token);
   if (it != s.sockets.end()) {
     it->second.socket->close();
@@ -130,15 +133,15 @@ void CloseSocket(System& sys, const std::string& token) {
   s.ready.erase(token);
 }
 
-bool SocketReady(System& sys, const AccountRecord* record) {
+bool SocketReady(const OnlineContext& cx, const AccountRecord* record) {
   if (!record || record->token.empty()) return false;
-  const Sockets& s = SocketsOf(sys);
+  const Sockets& s = SocketsOf(cx);
   auto it = s.ready.find(record->token);
   return it != s.ready.end() && it->second;
 }
 
-std::size_t OpenSockets(System& sys) {
-  return SocketsOf(sys).sockets.size();
+std::size_t OpenSockets(const OnlineContext& cx) {
+  return SocketsOf(cx).sockets.size();
 }
 
 std::string PresenceStatus(const std::string& screen) {
@@ -149,13 +152,13 @@ std::string PresenceStatus(const std::string& screen) {
   return "in_menus";
 }
 
-void SendPresence(System& sys, const Record& record, const std::string& pn) {
-  Sockets& s = SocketsOf(sys);
+void SendPresence(const OnlineContext& cx, const Record& record, const std::string& pn) {
+  Sockets& s = SocketsOf(cx);
   if (!record) return;
   auto it = s.sockets.find(record->token);
   if (it == s.sockets.end()) return;
   const std::optional<json> detail =
-      s.status == "playing" || s.status == "viewing_results" ? Detail(sys, pn) : std::nullopt;
+      s.status == "playing" || s.status == "viewing_results" ? Detail(cx, pn) : std::nullopt;
   std::string key = s.status + "|";
   if (detail)
     key += detail->contains("chart_hash") ? (*detail)["chart_hash"].get<std::string>()
@@ -172,10 +175,10 @@ void SendPresence(System& sys, const Record& record, const std::string& pn) {
   });
 }
 
-void ScreenPresence(System& sys, const std::string& screen) {
-  SocketsOf(sys).status = PresenceStatus(screen);
-  const auto players = AccountsOf(sys).players;
-  for (const auto& [pn, r] : players) SendPresence(sys, r, pn);
+void ScreenPresence(const OnlineContext& cx, const std::string& screen) {
+  SocketsOf(cx).status = PresenceStatus(screen);
+  const auto players = AccountsOf(cx).players;
+  for (const auto& [pn, r] : players) SendPresence(cx, r, pn);
 }
 
 }  // namespace qlv::online

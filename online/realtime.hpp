@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "online/accounts.hpp"
+#include "online/context.hpp"
 
 namespace qlv::online {
 
@@ -26,18 +27,18 @@ std::optional<RealtimeEvent> ReadRealtimeEvent(std::string_view text);
 
 // Opens the record's socket: only with a token and a realtime address, and only when its token
 // has none open (the socket keeps the record it was first opened for).
-void OpenSocket(System& sys, const Record& record);
+void OpenSocket(const OnlineContext& cx, const Record& record);
 // Closes the socket of the record's token and forgets its ready mark.
-void CloseSocket(System& sys, const std::string& token);
-bool SocketReady(System& sys, const AccountRecord* record);
+void CloseSocket(const OnlineContext& cx, const std::string& token);
+bool SocketReady(const OnlineContext& cx, const AccountRecord* record);
 // How many sockets are open.
-std::size_t OpenSockets(System& sys);
+std::size_t OpenSockets(const OnlineContext& cx);
 
 // The presence status of a screen's name.
 std::string PresenceStatus(const std::string& screen);
 // Sends the side's presence on the record's socket unless it is unchanged.
-void SendPresence(System& sys, const Record& record, const std::string& pn);
+void SendPresence(const OnlineContext& cx, const Record& record, const std::string& pn);
 // The top screen changed: the status follows it and every joined side's presence is sent.
-void ScreenPresence(System& sys, const std::string& screen);
+void ScreenPresence(const OnlineContext& cx, const std::string& screen);
 
 }  // namespace qlv::online

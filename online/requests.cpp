@@ -3,28 +3,30 @@
 #include <cctype>
 #include <utility>
 
-#include "core/system.hpp"
+#include "platform/display.hpp"
+#include "platform/engine.hpp"
+#include "platform/http.hpp"
 #include "players/offline_client.hpp"
 
 namespace qlv::online {
 
-std::string Api(System& sys, const std::string& path) {
-  std::string server = Quorlavine(sys).GetServer();
+std::string Api(const OnlineContext& cx, const std::string& path) {
+  std::string server = Quorlavine(cx.system).GetServer();
   if (server.empty()) server = kDefaultServer;
   return server + "/api/v1/" + path;
 }
 
-std::string Platform(System& sys) {
-  if (std::optional<std::string> word = Quorlavine(sys).GetPlatform()) return *word;
-  const std::string name = sys.svc.display.platform_name();
+std::string Platform(const OnlineContext& cx) {
+  if (std::optional<std::string> word = Quorlavine(cx.system).GetPlatform()) return *word;
+  const std::string name = cx.display.platform_name();
   if (name.starts_with("iOS") || name.starts_with("tvOS")) return "ios";
   if (name.starts_with("macOS") || name.starts_with("Mac")) return "macos";
   if (name.starts_with("Windows")) return "windows";
   return "linux";
 }
 
-std::string Version(System& sys) {
-  return VersionNumber(sys.svc.engine.version_text().value_or(""));
+std::string Version(const OnlineContext& cx) {
+  return VersionNumber(cx.engine.version_text().value_or(""));
 }
 
 std::optional<std::string> Header(const HttpHeaders& headers, const std::string& name) {
@@ -39,14 +41,14 @@ std::optional<std::string> Header(const HttpHeaders& headers, const std::string&
   return std::nullopt;
 }
 
-HttpHeaders ClientHeaders(System& sys) {
-  return {{"X-Client-Platform", Platform(sys)}, {"X-Client-Version", Version(sys)}};
+HttpHeaders ClientHeaders(const OnlineContext& cx) {
+  return {{"X-Client-Platform", Platform(cx)}, {"X-Client-Version", Version(cx)}};
 }
 
-std::shared_ptr<HttpTransfer> Request(System& sys, RequestArgs args) {
+std::shared_ptr<HttpTransfer> Request(const OnlineContext& cx, RequestArgs args) {
   Record record = args.account;
   if (!record && args.player) {
-    const auto& players = AccountsOf(sys).players;
+    const auto& players = AccountsOf(cx).players;
     auto it = players.find(*args.player == "P2" ? "P2" : "P1");
     if (it != players.end()) record = it->second;
   }
@@ -55,9 +57,9 @@ std::shared_ptr<HttpTransfer> Request(System& sys, RequestArgs args) {
 
   HttpRequest r;
   r.method = args.method;
-  r.url = Api(sys, args.path);
+  r.url = Api(cx, args.path);
   r.headers = {{"Accept", "application/json"}};
-  for (auto& h : ClientHeaders(sys)) r.headers.push_back(std::move(h));
+  for (auto& h : ClientHeaders(cx)) r.headers.push_back(std::move(h));
   if (token) r.headers.emplace_back("Authorization", "Bearer " + *token);
   if (args.etag) r.headers.emplace_back("If-None-Match", *args.etag);
   if (args.body) {
@@ -72,7 +74,7 @@ std::shared_ptr<HttpTransfer> Request(System& sys, RequestArgs args) {
   // still holds the token sent.
   const Record signer = args.token ? nullptr : record;
   const std::string sent = token.value_or("");
-  auto done = [&sys, signer, sent, done = std::move(args.done)](const HttpOutcome& o) {
+  auto done = [&cx, signer, sent, done = std::move(args.done)](const HttpOutcome& o) {
     const ApiAnswer a = ReadEnvelope(o);
     if (a.cancelled) return;
     static const HttpHeaders kNone;
@@ -82,14 +84,14 @@ std::shared_ptr<HttpTransfer> Request(System& sys, RequestArgs args) {
     }
     if (a.error && a.error->code == kSessionInvalid && signer && !sent.empty() &&
         signer->token == sent)
-      Forget(sys, signer);
+      Forget(cx, signer);
     if (done) done(false, nullptr, a.error, a.status, kNone, std::nullopt);
   };
-  if (!sys.svc.http) {
+  if (!cx.http) {
     done(HttpOutcome{HttpFailure{http_failure::kCannotConnect, ""}, 0, {}, {}});
     return nullptr;
   }
-  return sys.svc.http->send(std::move(r), std::move(done));
+  return cx.http->send(std::move(r), std::move(done));
 }
 
 }  // namespace qlv::online

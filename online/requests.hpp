@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "online/accounts.hpp"
+#include "online/context.hpp"
 #include "platform/api_envelope.hpp"
 #include "platform/http.hpp"
 
@@ -38,16 +39,16 @@ struct RequestArgs {
 
 // The client's service address (asked at every call), else the built-in one; then "/api/v1/"
 // and the path.
-std::string Api(System& sys, const std::string& path);
-std::string Platform(System& sys);
-std::string Version(System& sys);
+std::string Api(const OnlineContext& cx, const std::string& path);
+std::string Platform(const OnlineContext& cx);
+std::string Version(const OnlineContext& cx);
 // The answer header's value by name, ignoring case.
 std::optional<std::string> Header(const HttpHeaders& headers, const std::string& name);
 // The headers every request and the realtime socket send.
-HttpHeaders ClientHeaders(System& sys);
+HttpHeaders ClientHeaders(const OnlineContext& cx);
 
 // Starts one request; null without the platform's HTTP client (done then hears a transport
 // failure at once).
-std::shared_ptr<HttpTransfer> Request(System& sys, RequestArgs args);
+std::shared_ptr<HttpTransfer> Request(const OnlineContext& cx, RequestArgs args);
 
 }  // namespace qlv::online

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/system.hpp"
 #include "online/accounts.hpp"
+#include "platform/messages.hpp"
 #include "players/offline_client.hpp"
 
 namespace qlv::online {
@@ -12,8 +12,8 @@ namespace {
 
 class ServiceAttempt final : public SignInAttempt {
  public:
-  ServiceAttempt(System& sys, SignInTarget target, SignInHandlers handlers)
-      : SignInAttempt(std::move(handlers)), sys_(sys), target_(std::move(target)) {
+  ServiceAttempt(const OnlineContext& cx, SignInTarget target, SignInHandlers handlers)
+      : SignInAttempt(std::move(handlers)), cx_(cx), target_(std::move(target)) {
     if (target_.dir) {
       std::string id = *target_.dir;
       if (id.ends_with("/")) id.pop_back();
@@ -24,7 +24,7 @@ class ServiceAttempt final : public SignInAttempt {
 
   bool finished() const { return finished_; }
   void start() {
-    OnlineClient& client = Quorlavine(sys_);
+    OnlineClient& client = Quorlavine(cx_.system);
     if (profile_id_) {
       client.RefreshProfiles();
       client.StartProfileLink(*profile_id_);
@@ -38,7 +38,7 @@ class ServiceAttempt final : public SignInAttempt {
   }
 
   void tick() {
-    OnlineClient& client = Quorlavine(sys_);
+    OnlineClient& client = Quorlavine(cx_.system);
     std::optional<AccountState> state;
     if (profile_id_) {
       for (AccountState& s : client.GetProfiles())
@@ -57,8 +57,8 @@ class ServiceAttempt final : public SignInAttempt {
       shown(link);
     } else if (st == "signed_in") {
       finished_ = true;
-      Sync(sys_);
-      const Accounts& accounts = AccountsOf(sys_);
+      Sync(cx_);
+      const Accounts& accounts = AccountsOf(cx_);
       Record record;
       if (profile_id_) {
         auto it = accounts.profiles.find(ProfileDir(*profile_id_));
@@ -67,7 +67,7 @@ class ServiceAttempt final : public SignInAttempt {
         auto it = accounts.players.find(target_.pn == PlayerNumber::P2 ? "P2" : "P1");
         if (it != accounts.players.end()) record = it->second;
       }
-      sys_.svc.messages.broadcast(kChanged);
+      cx_.messages.broadcast(kChanged);
       approved(record ? record->player : OnlineAccount{});
     } else if (st == "denied") {
       fail_now(kDeclined);
@@ -85,7 +85,7 @@ class ServiceAttempt final : public SignInAttempt {
   void on_cancel() override {
     if (finished_) return;
     finished_ = true;
-    OnlineClient& client = Quorlavine(sys_);
+    OnlineClient& client = Quorlavine(cx_.system);
     if (profile_id_)
       client.CancelProfileLink(*profile_id_);
     else
@@ -93,7 +93,7 @@ class ServiceAttempt final : public SignInAttempt {
   }
 
  private:
-  System& sys_;
+  const OnlineContext& cx_;
   SignInTarget target_;
   std::optional<std::string> profile_id_;
   bool finished_ = false, shown_ = false;
@@ -106,16 +106,16 @@ struct Attempts {
 
 }  // namespace
 
-std::shared_ptr<SignInAttempt> StartSignIn(System& sys, SignInTarget target,
+std::shared_ptr<SignInAttempt> StartSignIn(const OnlineContext& cx, SignInTarget target,
                                            SignInHandlers handlers) {
-  auto attempt = std::make_shared<ServiceAttempt>(sys, std::move(target), std::move(handlers));
+  auto attempt = std::make_shared<ServiceAttempt>(cx, std::move(target), std::move(handlers));
   attempt->start();
-  sys.part<Attempts>().list.push_back(attempt);
+  cx.part<Attempts>().list.push_back(attempt);
   return attempt;
 }
 
-void Tick(System& sys) {
-  auto& list = sys.part<Attempts>().list;
+void Tick(const OnlineContext& cx) {
+  auto& list = cx.part<Attempts>().list;
   // Newest first; a handler may start or cancel attempts: new ones are heard next tick.
   for (std::size_t i = list.size(); i-- > 0;) {
     if (i >= list.size()) continue;
@@ -128,8 +128,8 @@ void Tick(System& sys) {
   }
 }
 
-std::size_t AttemptCount(System& sys) {
-  return sys.part<Attempts>().list.size();
+std::size_t AttemptCount(const OnlineContext& cx) {
+  return cx.part<Attempts>().list.size();
 }
 
 std::string ShortUrl(const std::string& url) {
@@ -140,11 +140,11 @@ std::string ShortUrl(const std::string& url) {
   return out;
 }
 
-void InstallSignIn(System& sys) {
-  sys.functions.define(fn::StartSignIn, [&sys](SignInTarget target, SignInHandlers handlers) {
-    return StartSignIn(sys, std::move(target), std::move(handlers));
+void InstallSignIn(const OnlineContext& cx) {
+  cx.functions.define(fn::StartSignIn, [&cx](SignInTarget target, SignInHandlers handlers) {
+    return StartSignIn(cx, std::move(target), std::move(handlers));
   });
-  sys.functions.define(fn::OnlineTick, [&sys] { Tick(sys); });
+  cx.functions.define(fn::OnlineTick, [&cx] { Tick(cx); });
 }
 
 }  // namespace qlv::online

@@ -6,10 +6,7 @@
 #include <memory>
 
 #include "frontend/later_subsystems.hpp"
-
-namespace qlv {
-class System;
-}
+#include "online/context.hpp"
 
 namespace qlv::online {
 
@@ -19,15 +16,15 @@ inline constexpr const char* kExpired = "The code expired. Try again.";
 inline constexpr const char* kDidNotWork = "The sign-in didn't work.";
 inline constexpr int kMostRestarts = 3;
 
-std::shared_ptr<SignInAttempt> StartSignIn(System& sys, SignInTarget target,
+std::shared_ptr<SignInAttempt> StartSignIn(const OnlineContext& cx, SignInTarget target,
                                            SignInHandlers handlers);
-void Tick(System& sys);
+void Tick(const OnlineContext& cx);
 // Attempts under way.
-std::size_t AttemptCount(System& sys);
+std::size_t AttemptCount(const OnlineContext& cx);
 
 // A leading "http://" or "https://" and everything from the first "?" dropped.
 std::string ShortUrl(const std::string& url);
 
-void InstallSignIn(System& sys);
+void InstallSignIn(const OnlineContext& cx);
 
 }  // namespace qlv::online

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
@@ -17,6 +16,12 @@
 #include "online/overlay_screen.hpp"
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
+#include "platform/display.hpp"
+#include "platform/players.hpp"
+#include "platform/profiles.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
+#include "platform/touch_controls.hpp"
 #include "platform/value.hpp"
 #include "players/offline_client.hpp"
 #include "players/sign_in.hpp"
@@ -47,17 +52,17 @@ void PlaySound(const char* name) {
     sounds->play({"Common", name, {}, false});
 }
 
-std::string Text(System& sys, const char* key) {
-  return sys.svc.theme.get_string(kSignInSection, key);
+std::string Text(const OnlineContext& cx, const char* key) {
+  return cx.theme.get_string(kSignInSection, key);
 }
 
 // The screen while it is up. Every handler and timer does nothing once it is leaving.
 class SignInScreen : public std::enable_shared_from_this<SignInScreen> {
  public:
-  explicit SignInScreen(System& sys)
-      : sys_(sys),
-        target_(SignInTargetOf(sys).value_or(DefaultSignInTarget(sys))),
-        device_(ReadSignInDevice(sys)) {}
+  explicit SignInScreen(const OnlineContext& cx)
+      : cx_(cx),
+        target_(SignInTargetOf(cx).value_or(DefaultSignInTarget(cx))),
+        device_(ReadSignInDevice(cx)) {}
 
   std::unique_ptr<scene::Frame> Build();
   void Enter();
@@ -93,7 +98,7 @@ class SignInScreen : public std::enable_shared_from_this<SignInScreen> {
   bool OpenButtonShows() const;
   Color Tint() const;
 
-  System& sys_;
+  const OnlineContext& cx_;
   SignInScreenTarget target_;
   SignInDevice device_;
   bool leaving_ = false, done_ = false, tidied_ = false;
@@ -125,8 +130,8 @@ Color SignInScreen::Tint() const {
 }
 
 std::unique_ptr<scene::Frame> SignInScreen::Build() {
-  const double w = sys_.svc.display.width(), h = sys_.svc.display.height();
-  const bool portrait = IsPortraitScreen(sys_);
+  const double w = cx_.display.width(), h = cx_.display.height();
+  const bool portrait = IsPortraitScreen(cx_.system);
   const SignInLayout lay = LayOutSignIn(w, h, portrait, device_.phone);
   square_ = lay.square;
   const Color tint = Tint();
@@ -139,7 +144,7 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
   });
 
   const char* title = target_.add ? "TitleAdd" : target_.dir ? "TitleLink" : "Title";
-  root->add(Look::Header(sys_, {.title = Text(sys_, title), .color = tint}));
+  root->add(Look::Header(cx_.system, {.title = Text(cx_, title), .color = tint}));
 
   std::string explanation;
   if (target_.add) {
@@ -154,7 +159,7 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
                                     : "Signing in Player %s for this game.",
                      {number});
   }
-  const double explain_y = portrait ? std::max(120.0, Look::BackButtonBottom(sys_) + 30) : 84;
+  const double explain_y = portrait ? std::max(120.0, Look::BackButtonBottom(cx_.system) + 30) : 84;
   root->add(scene::Text::make(Look::Fonts.Body16)
                 .name("Explanation")
                 .xy(w / 2, explain_y)
@@ -164,12 +169,12 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
 
   const double panel_y = portrait ? explain_y + 40 + lay.panel_h / 2 : h / 2 + 16;
   scene::Frame& panel = root->add(scene::Frame::make().name("Panel").xy(w / 2, panel_y));
-  panel.add(Look::Panel(sys_, {.w = lay.panel_w,
-                               .h = lay.panel_h,
-                               .color = tint,
-                               .glow = true,
-                               .fill = 0.9,
-                               .Name = "Glass"}));
+  panel.add(Look::Panel(cx_.system, {.w = lay.panel_w,
+                                     .h = lay.panel_h,
+                                     .color = tint,
+                                     .glow = true,
+                                     .fill = 0.9,
+                                     .Name = "Glass"}));
 
   // The square on the left (landscape) or on top (portrait), the texts beside or under it.
   const double sq = lay.square;
@@ -180,7 +185,7 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
   qr_ = &square.add(scene::Frame::make().name("QR").visible(false));
   qr_->add(scene::Quad::make().name("Margin").size(sq, sq).diffuse(Color{1, 1, 1, 1}));
   qr_->add(scene::Mesh::make(scene::MeshMode::Quads).name("Modules"));
-  icon_ = &square.add(scene::Sprite::make(Look::Art(sys_, "modes/account.png"))
+  icon_ = &square.add(scene::Sprite::make(Look::Art(cx_.system, "modes/account.png"))
                           .name("AccountIcon")
                           .diffuse(tint)
                           .blend(scene::BlendMode::Add)
@@ -196,7 +201,7 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
                        .name("Label")
                        .diffuse(Look::Colors.Dim)
                        .maxwidth(text_w)
-                       .settext(Text(sys_, "YourCode")));
+                       .settext(Text(cx_, "YourCode")));
   code_ = &code_block_->add(scene::Text::make(Look::Fonts.Display48)
                                 .name("Code")
                                 .y(portrait ? 40 : 44)
@@ -207,7 +212,7 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
                               .y(portrait ? 80 : 88)
                               .diffuse(Look::Colors.Text)
                               .maxwidth(text_w));
-  const double open_h = std::max(40.0, Look::Fingertip(sys_));
+  const double open_h = std::max(40.0, Look::Fingertip(cx_.system));
   open_ = &code_block_->add(scene::Frame::make()
                                 .name("OpenHere")
                                 .y((portrait ? 80 : 88) + 18 + open_h / 2)
@@ -220,7 +225,7 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
                  .name("Label")
                  .diffuse(Look::Colors.Night)
                  .maxwidth(std::min(text_w, 260.0) - 12)
-                 .settext(Text(sys_, "OpenHere")));
+                 .settext(Text(cx_, "OpenHere")));
 
   const double status_y = portrait ? text_top + 110 + open_h : sq / 2 - 24;
   status_up_y_ = portrait ? text_top + 44 : 0;
@@ -233,9 +238,9 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
 
   const char* touch_hints = device_.opens_here ? "HintsTouch" : "HintsTouchNoOpen";
   hints_ = &root->add(Look::Hints(
-      sys_,
-      {.text = Text(sys_, "Hints"),
-       .touch = device_.touch_first ? std::optional(Text(sys_, touch_hints)) : std::nullopt}));
+      cx_.system,
+      {.text = Text(cx_, "Hints"),
+       .touch = device_.touch_first ? std::optional(Text(cx_, touch_hints)) : std::nullopt}));
 
   std::weak_ptr<SignInScreen> weak = weak_from_this();
   root->on("TouchTap", [weak](scene::Actor&, const Value& p) {
@@ -248,11 +253,11 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
 
 void SignInScreen::Enter() {
   std::weak_ptr<SignInScreen> weak = weak_from_this();
-  input_.push_back(sys_.svc.screens.add_input_callback([weak](const InputEvent& event) {
+  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
     const std::shared_ptr<SignInScreen> live = weak.lock();
     return live && live->Input(event);
   }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(sys_.svc.screens.redirect_input(pn));
+  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
   if (target_.add)
     ChooseAddSide();
   else
@@ -274,19 +279,19 @@ void SignInScreen::After(double seconds, std::function<void()> fn) {
 // The add target's side: the master player when joined, else player 1. A side holding a
 // profile or a sign-in is let go of (nobody is signed out) and joined afresh.
 void SignInScreen::ChooseAddSide() {
-  Players& players = sys_.svc.players;
+  Players& players = cx_.players;
   AddSide side;
   side.player =
       players.is_side_joined(players.master_player()) ? players.master_player() : PlayerNumber::P1;
   side.joined = players.is_side_joined(side.player);
   const std::optional<ProfileInfo> profile = players.profile(side.player);
-  if (side.joined &&
-      ((profile && profile->persistent) || Quorlavine(sys_).GetAccount(side.player).SignedIn()))
+  if (side.joined && ((profile && profile->persistent) ||
+                      Quorlavine(cx_.system).GetAccount(side.player).SignedIn()))
     players.unjoin_player(side.player);
   add_ = side;
   Status(kGettingCode, Tone::Quiet);
   After(kSideStepSeconds, [this] {
-    if (!sys_.svc.players.is_side_joined(add_->player)) sys_.svc.players.join_player(add_->player);
+    if (!cx_.players.is_side_joined(add_->player)) cx_.players.join_player(add_->player);
     After(kSideStepSeconds, [this] { Begin(); });
   });
 }
@@ -323,7 +328,7 @@ void SignInScreen::Begin() {
     return;
   }
   if (pn) target.pn = SideOf(*pn);
-  attempt_ = sys_.functions.call(fn::StartSignIn, std::move(target), std::move(handlers));
+  attempt_ = cx_.functions.call(fn::StartSignIn, std::move(target), std::move(handlers));
 }
 
 void SignInScreen::WaitingLook() {
@@ -379,7 +384,7 @@ void SignInScreen::Approved(const OnlineAccount& account) {
   const std::string sentence = SignedInSentence(&account);
   if (!target_.remote || !target_.pn) return Finish(sentence, false);
   std::weak_ptr<SignInScreen> weak = weak_from_this();
-  sys_.functions.call(
+  cx_.functions.call(
       fn::PrepareRemoteProfile, SideOf(*target_.pn), account, false,
       [weak](const std::string& text) {
         if (auto s = weak.lock(); s && !s->leaving_) s->Status(text, Tone::Quiet);
@@ -409,7 +414,7 @@ void SignInScreen::Keep() {
                       {Value(AccountName(&account).value_or("you"))}),
          Tone::Quiet);
   std::weak_ptr<SignInScreen> weak = weak_from_this();
-  sys_.functions.call(
+  cx_.functions.call(
       fn::KeepProfile, add_->player, account,
       [weak](const std::string& text) {
         if (auto s = weak.lock(); s && !s->leaving_) s->Status(text, Tone::Quiet);
@@ -424,10 +429,10 @@ void SignInScreen::Keep() {
           return;
         }
         s->add_->kept = true;
-        Sync(s->sys_);
+        Sync(s->cx_);
         std::string name;
-        if (id && s->sys_.svc.profiles)
-          for (const ProfileInfo& p : s->sys_.svc.profiles->local_profiles())
+        if (id && s->cx_.profiles)
+          for (const ProfileInfo& p : s->cx_.profiles->local_profiles())
             if (p.id == *id) name = p.display_name;
         if (name.empty()) name = AccountName(&account).value_or("Your profile");
         const Value n(name);
@@ -458,7 +463,7 @@ void SignInScreen::Finish(const std::string& sentence, bool bad) {
 
 // The service's site: the address the client is given, else the built-in one.
 std::string SignInScreen::SiteAddress() const {
-  const std::string server = Quorlavine(sys_).GetServer();
+  const std::string server = Quorlavine(cx_.system).GetServer();
   return server.empty() ? std::string(kDefaultServer) : server;
 }
 
@@ -472,7 +477,7 @@ void SignInScreen::Leave() {
   leaving_ = true;
   if (attempt_) attempt_->Cancel();
   Tidy();
-  sys_.svc.screens.go_to(Back());
+  cx_.screens.go_to(Back());
 }
 
 // A sign-in approved but not kept with a profile is signed out; the side is unjoined when it
@@ -480,15 +485,15 @@ void SignInScreen::Leave() {
 void SignInScreen::Tidy() {
   if (tidied_ || !add_) return;
   tidied_ = true;
-  if (add_->account && !add_->kept) Quorlavine(sys_).SignOut(add_->player);
-  if (add_->account || !add_->joined) sys_.svc.players.unjoin_player(add_->player);
+  if (add_->account && !add_->kept) Quorlavine(cx_.system).SignOut(add_->player);
+  if (add_->account || !add_->joined) cx_.players.unjoin_player(add_->player);
 }
 
 void SignInScreen::OpenHere() {
   if (!approval_url_) return;
   // Only the service's own secure page is handed to the browser.
   if (!approval_url_->starts_with("https://")) return;
-  const auto* open = sys_.functions.find(fn::OpenUrl);
+  const auto* open = cx_.functions.find(fn::OpenUrl);
   if (open && (*open)(*approval_url_))
     Status("Approve it in your browser, then come back here.", Tone::Quiet);
 }
@@ -519,7 +524,7 @@ bool SignInScreen::Input(const InputEvent& event) {
 
 void SignInScreen::Tap(double x, double y) {
   if (leaving_) return;
-  if (sys_.svc.touch) sys_.svc.touch->SetGestureHandled();
+  if (cx_.touch) cx_.touch->SetGestureHandled();
   if (open_ && open_->is_drawn() && open_->child("Hit")->hit(x, y))
     OpenHere();
   else if (retry_ != Retry::None)
@@ -536,12 +541,12 @@ void SignInScreen::Status(const std::string& text, Tone tone) {
 
 }  // namespace
 
-std::optional<SignInScreenTarget>& SignInTargetOf(System& sys) {
-  return sys.part<Handoff>().target;
+std::optional<SignInScreenTarget>& SignInTargetOf(const SystemSide& cx) {
+  return cx.part<Handoff>().target;
 }
 
-SignInScreenTarget DefaultSignInTarget(System& sys) {
-  Players& players = sys.svc.players;
+SignInScreenTarget DefaultSignInTarget(const OnlineContext& cx) {
+  Players& players = cx.players;
   const PlayerNumber pn = players.master_player();
   SignInScreenTarget target;
   if (!players.is_side_joined(pn)) return target;
@@ -557,14 +562,14 @@ SignInScreenTarget DefaultSignInTarget(System& sys) {
   return target;
 }
 
-SignInDevice ReadSignInDevice(System& sys) {
+SignInDevice ReadSignInDevice(const OnlineContext& cx) {
   SignInDevice d;
-  const std::string platform = sys.svc.display.platform_name();
+  const std::string platform = cx.display.platform_name();
   const std::string_view p = platform;
   d.phone = p.starts_with("iOS") || (p.starts_with("Android") && !p.starts_with("Android TV"));
-  const std::optional<MachineState> machine = Quorlavine(sys).GetMachine();
+  const std::optional<MachineState> machine = Quorlavine(cx.system).GetMachine();
   d.opens_here = d.phone && !(machine && machine->Paired);
-  d.touch_first = Look::TouchFirst(sys);
+  d.touch_first = Look::TouchFirst(cx.system);
   d.try_again = d.touch_first ? "Tap to try again." : "Press Start to try again.";
   return d;
 }
@@ -583,8 +588,8 @@ SignInLayout LayOutSignIn(double w, double h, bool portrait, bool phone) {
   return lay;
 }
 
-void InstallSignInScreen(System& sys) {
-  InstallOverlayScreen<SignInScreen>(sys, kSignInScreen);
+void InstallSignInScreen(const OnlineContext& cx) {
+  InstallOverlayScreen<SignInScreen>(cx, kSignInScreen);
 }
 
 }  // namespace qlv::online

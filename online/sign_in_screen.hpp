@@ -11,10 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace qlv {
-class System;
-}
+#include "online/context.hpp"
 
 namespace qlv::online {
 
@@ -34,11 +31,11 @@ struct SignInScreenTarget {
   std::function<std::string()> back_step{};
   std::string back{};
 };
-std::optional<SignInScreenTarget>& SignInTargetOf(System& sys);
+std::optional<SignInScreenTarget>& SignInTargetOf(const SystemSide& cx);
 
 // The target without a hand-off: the master player's local profile to link, else the side for
 // this game; an empty target when the master player is not joined.
-SignInScreenTarget DefaultSignInTarget(System& sys);
+SignInScreenTarget DefaultSignInTarget(const OnlineContext& cx);
 
 // Facts fixed as the screen is built.
 struct SignInDevice {
@@ -47,7 +44,7 @@ struct SignInDevice {
   bool touch_first = false;
   std::string try_again;  // "Tap to try again." or "Press Start to try again."
 };
-SignInDevice ReadSignInDevice(System& sys);
+SignInDevice ReadSignInDevice(const OnlineContext& cx);
 
 // The screen's layout for a screen w x h: the panel and the code square.
 struct SignInLayout {
@@ -56,6 +53,6 @@ struct SignInLayout {
 SignInLayout LayOutSignIn(double w, double h, bool portrait, bool phone);
 
 // The overlay and the screen's behaviour (a load step).
-void InstallSignInScreen(System& sys);
+void InstallSignInScreen(const OnlineContext& cx);
 
 }  // namespace qlv::online

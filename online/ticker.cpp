@@ -1,13 +1,14 @@
 #include "online/ticker.hpp"
 
-#include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "look/chrome.hpp"
 #include "online/accounts.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/realtime.hpp"
+#include "platform/messages.hpp"
 #include "platform/multiplayer.hpp"
 #include "platform/online_client.hpp"
+#include "platform/screens.hpp"
 #include "players/offline_client.hpp"
 #include "scene/frame.hpp"
 #include "scene/time.hpp"
@@ -21,8 +22,8 @@ struct CreditFlag {
 
 }  // namespace
 
-bool& CreditAsked(System& sys) {
-  return sys.part<CreditFlag>().asked;
+bool& CreditAsked(const OnlineContext& cx) {
+  return cx.part<CreditFlag>().asked;
 }
 
 bool EndsCredit(const std::string& screen) {
@@ -30,31 +31,30 @@ bool EndsCredit(const std::string& screen) {
          screen == "ScreenGameOver" || screen.starts_with("ScreenAttract");
 }
 
-std::unique_ptr<scene::Frame> ServiceTicker(System& sys) {
+std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
   auto frame = std::make_unique<scene::Frame>(scene::Frame::make());
   frame->name("Quorlavine Service");
   auto since = std::make_shared<scene::Stopwatch>();
-  frame->set_update_function([&sys, since](scene::Actor&, double dt) {
+  frame->set_update_function([&cx, since](scene::Actor&, double dt) {
     since->advance(dt);
     if (!since->reached(kTickSeconds)) return;
     since->reset();
     // The sign-in attempts hear how they went, then the money matches due are read.
-    sys.functions.call(fn::OnlineTick);
-    sys.functions.call(fn::MoneyMatch::Poll);
+    cx.functions.call(fn::OnlineTick);
+    cx.functions.call(fn::MoneyMatch::Poll);
   });
-  auto rebuild = [&sys](scene::Actor&) {
-    Sync(sys);
-    sys.svc.messages.broadcast(kChanged);
+  auto rebuild = [&cx](scene::Actor&) {
+    Sync(cx);
+    cx.messages.broadcast(kChanged);
   };
   frame->on(kQuorlavineAccountChanged, rebuild);
   frame->on(kQuorlavineProfilesChanged, rebuild);
   frame->on(kQuorlavineConfigChanged, rebuild);
-  frame->on("QuorlavineImportChanged",
-            [&sys](scene::Actor&) { sys.svc.messages.broadcast(kChanged); });
-  frame->on("QuorlavineSongSubmitted", [&sys](scene::Actor&, const Value& p) {
+  frame->on("QuorlavineImportChanged", [&cx](scene::Actor&) { cx.messages.broadcast(kChanged); });
+  frame->on("QuorlavineSongSubmitted", [&cx](scene::Actor&, const Value& p) {
     const Value match = p.get("MoneyMatch");
     if (!match.is_nil())
-      sys.functions.call(fn::MoneyMatch::HeardPlay, p.get("Player").to_plain_text(), match);
+      cx.functions.call(fn::MoneyMatch::HeardPlay, p.get("Player").to_plain_text(), match);
   });
   // The session service's room messages go to the money-match model.
   const struct {
@@ -66,23 +66,24 @@ std::unique_ptr<scene::Frame> ServiceTicker(System& sys) {
               {kMultiplayerSongSelected, &fn::MoneyMatch::SongSelected},
               {kMultiplayerStageStarted, &fn::MoneyMatch::StagePlayed}};
   for (const auto& r : room)
-    frame->on(r.message, [&sys, step = *r.step](scene::Actor&) { sys.functions.call(step); });
-  frame->on(kMultiplayerResults, [&sys](scene::Actor&) {
-    sys.functions.call(fn::MoneyMatch::StagePlayed);
-    sys.functions.call(fn::MoneyMatch::UpdatePicker);
+    frame->on(r.message, [&cx, step = *r.step](scene::Actor&) { cx.functions.call(step); });
+  frame->on(kMultiplayerResults, [&cx](scene::Actor&) {
+    cx.functions.call(fn::MoneyMatch::StagePlayed);
+    cx.functions.call(fn::MoneyMatch::UpdatePicker);
   });
-  frame->on("ScreenChanged", [&sys](scene::Actor&) {
-    const std::string name = sys.svc.screens.top_screen_name();
-    ScreenPresence(sys, name);
-    sys.functions.call(fn::MoneyMatch::ScreenChanged, name);
-    if (Quorlavine(sys).IsCreditMode() && EndsCredit(name)) CreditAsked(sys) = false;
+  frame->on("ScreenChanged", [&cx](scene::Actor&) {
+    const std::string name = cx.screens.top_screen_name();
+    ScreenPresence(cx, name);
+    cx.functions.call(fn::MoneyMatch::ScreenChanged, name);
+    if (Quorlavine(cx.system).IsCreditMode() && EndsCredit(name)) CreditAsked(cx) = false;
   });
   return frame;
 }
 
-void InstallTicker(System& sys) {
-  Look::DefineGraphic(sys, "_modules/Quorlavine Service",
-                      [](System& s) -> std::unique_ptr<scene::Actor> { return ServiceTicker(s); });
+void InstallTicker(const OnlineContext& cx) {
+  Look::DefineGraphic(
+      cx.system, "_modules/Quorlavine Service",
+      [&cx](System&) -> std::unique_ptr<scene::Actor> { return ServiceTicker(cx); });
 }
 
 }  // namespace qlv::online

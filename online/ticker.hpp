@@ -7,9 +7,9 @@
 
 #include <memory>
 #include <string>
+#include "online/context.hpp"
 
 namespace qlv {
-class System;
 namespace scene {
 class Frame;
 }
@@ -21,10 +21,10 @@ inline constexpr double kTickSeconds = 0.25;
 
 // The screens that end a credit's sign-in question.
 bool EndsCredit(const std::string& screen);
-std::unique_ptr<scene::Frame> ServiceTicker(System& sys);
-void InstallTicker(System& sys);
+std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx);
+void InstallTicker(const OnlineContext& cx);
 
 // Whether this credit's players were asked to sign in.
-bool& CreditAsked(System& sys);
+bool& CreditAsked(const OnlineContext& cx);
 
 }  // namespace qlv::online

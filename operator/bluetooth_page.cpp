@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
+#include "platform/bluetooth.hpp"
 #include "platform/display.hpp"
 #include "platform/screens.hpp"
 #include "scene/frame.hpp"
@@ -63,7 +63,7 @@ struct Page : DevicePage::Views<View> {
   bool busy_due = false, idle_due = false;
 
   Bluetooth* bluetooth() const {
-    Bluetooth* b = sys.svc.bluetooth;
+    Bluetooth* b = cx.bluetooth;
     return b && b->IsAvailable() ? b : nullptr;
   }
   // Looks for devices for half a minute whenever readiness rises.
@@ -384,7 +384,7 @@ void SystemSettingsRows(const std::shared_ptr<Page>& page, Bluetooth& b,
     rows.push_back(Accent("Controllers pair in the system's settings:"));
     rows.push_back(Info(ab.SettingsPlace));
   }
-  if (page->sys.svc.display.platform_name() == "Web")
+  if (page->cx.display.platform_name() == "Web")
     rows.push_back(Dim("The browser sees a controller once a button on it is pressed"));
   rows.push_back(HelpRow(page));
   ControllersBlock(b, rows);
@@ -405,7 +405,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   Bluetooth* b = page->bluetooth();
   if (!b) {
     rows.push_back(Warn("This machine has no Bluetooth"));
-    rows.push_back(DevicePage::BackToMenu(page->sys));
+    rows.push_back(DevicePage::BackToMenu(page->cx));
     return rows;
   }
   const BluetoothAbilities ab = b->GetAbilities();
@@ -422,7 +422,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   } else {
     MainRows(page, *b, ab, b->GetStatus(), rows);
   }
-  if (page->view == View::Main) rows.push_back(DevicePage::BackToMenu(page->sys));
+  if (page->view == View::Main) rows.push_back(DevicePage::BackToMenu(page->cx));
   return rows;
 }
 
@@ -441,8 +441,8 @@ void Update(Page& page) {
   page.look_when_ready();
 }
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
-  auto page = std::make_shared<Page>(sys);
+std::unique_ptr<scene::Frame> Layer(const OperatorContext& cx) {
+  auto page = std::make_shared<Page>(cx);
   auto root = DevicePage::MakeViews(page, "BLUETOOTH", Rows);
   root->on("On", [page](scene::Actor& self) {
     Bluetooth* b = page->bluetooth();
@@ -455,7 +455,7 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
     self.set_update_function([page](scene::Actor&, double) { Update(*page); });
   });
   root->on("Off", [page](scene::Actor&) {
-    if (Bluetooth* b = page->sys.svc.bluetooth; b && b->IsScanning()) b->StopScan();
+    if (Bluetooth* b = page->cx.bluetooth; b && b->IsScanning()) b->StopScan();
   });
   root->on("BluetoothChanged", [page](scene::Actor&) {
     page->look_when_ready();
@@ -466,8 +466,8 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
 
 }  // namespace
 
-void InstallBluetoothPage(System& sys) {
-  DevicePage::Install(sys, kScreen, Layer);
+void InstallBluetoothPage(const OperatorContext& cx) {
+  DevicePage::Install(cx, kScreen, Layer);
 }
 
 }  // namespace qlv::BluetoothPage

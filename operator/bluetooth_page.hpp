@@ -9,11 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "operator/context.hpp"
 #include "platform/bluetooth.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::BluetoothPage {
 
@@ -38,6 +35,6 @@ struct ResultLine {
 std::optional<ResultLine> ResultRow(const BluetoothResult& result,
                                     const std::optional<BluetoothStatus>& status);
 
-void InstallBluetoothPage(System& sys);
+void InstallBluetoothPage(const OperatorContext& cx);
 
 }  // namespace qlv::BluetoothPage

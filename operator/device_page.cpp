@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "platform/dialogs.hpp"
@@ -63,15 +62,15 @@ ListRow Toggle(std::string text, std::string value, std::function<void()> act) {
   return r;
 }
 
-double TitleY(const System& sys) {
-  return IsPortraitScreen(sys) ? 76 : 58;
+double TitleY(const OperatorContext& cx) {
+  return IsPortraitScreen(cx.system) ? 76 : 58;
 }
 
-std::unique_ptr<scene::Frame> Make(System& sys, const PageParams& p,
+std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const PageParams& p,
                                    std::shared_ptr<scene::Frame*> list) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("DevicePage"));
-  const double w = sys.svc.display.width();
-  const double title_y = TitleY(sys);
+  const double w = cx.display.width();
+  const double title_y = TitleY(cx);
   root->add(Look::GlowText({.font = Look::Fonts.Display32,
                             .text = p.title,
                             .color = Look::Colors.Text,
@@ -94,7 +93,7 @@ std::unique_ptr<scene::Frame> Make(System& sys, const PageParams& p,
   args.count = p.count;
   args.tick = p.tick;
   args.ready = [list](scene::Frame& frame) { *list = &frame; };
-  root->add(Look::MakeRowsList(sys, std::move(args)));
+  root->add(Look::MakeRowsList(cx.system, std::move(args)));
   return root;
 }
 
@@ -109,22 +108,22 @@ void Focus(const std::shared_ptr<scene::Frame*>& list, const std::optional<std::
   (*list)->playcommand("Focus", params);
 }
 
-void GoTo(System& sys, const std::string& screen) {
-  sys.svc.screens.go_to(screen);
+void GoTo(const OperatorContext& cx, const std::string& screen) {
+  cx.screens.go_to(screen);
 }
 
-Look::ListRow BackToMenu(System& sys) {
-  return Action("Back", "", [&sys] { GoTo(sys, kMenu); });
+Look::ListRow BackToMenu(const OperatorContext& cx) {
+  return Action("Back", "", [&cx] { GoTo(cx, kMenu); });
 }
 
-void Install(System& sys, const char* screen, std::unique_ptr<scene::Frame> (*layer)(System&)) {
-  sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Overlay,
-                                     [&sys, layer] { return layer(sys); }));
+void Install(const OperatorContext& cx, const char* screen,
+             std::unique_ptr<scene::Frame> (*layer)(const OperatorContext&)) {
+  cx.keep(cx.screens.add_layer(screen, ScreenLayer::Overlay, [&cx, layer] { return layer(cx); }));
 }
 
-void Ask(System& sys, const std::string& question, const std::string& initial, std::size_t most,
-         bool hidden, std::function<void(const std::string&)> then) {
-  if (!sys.svc.dialogs) return;
+void Ask(const OperatorContext& cx, const std::string& question, const std::string& initial,
+         std::size_t most, bool hidden, std::function<void(const std::string&)> then) {
+  if (!cx.dialogs) return;
   TextEntryRequest request;
   request.question = question;
   request.initial = initial;
@@ -133,7 +132,7 @@ void Ask(System& sys, const std::string& question, const std::string& initial, s
   request.done = [then](std::optional<std::string> answer) {
     if (answer) then(*answer);
   };
-  sys.svc.dialogs->text_entry(std::move(request));
+  cx.dialogs->text_entry(std::move(request));
 }
 
 std::string Format(const std::string& format, const std::vector<Value>& values) {

@@ -10,11 +10,10 @@
 
 #include "look/look.hpp"
 #include "look/rows_list.hpp"
+#include "operator/context.hpp"
 #include "platform/color.hpp"
 
-namespace qlv {
-class System;
-}
+namespace qlv {}
 namespace qlv::scene {
 class Frame;
 }
@@ -44,23 +43,23 @@ struct PageParams {
 
 // The page's layer: the title, the subtitle and the list; the list's frame is kept in `list`
 // as soon as it exists.
-std::unique_ptr<scene::Frame> Make(System& sys, const PageParams& p,
+std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const PageParams& p,
                                    std::shared_ptr<scene::Frame*> list);
 
 // The title's y: 76 on an upright screen, else 58.
-double TitleY(const System& sys);
+double TitleY(const OperatorContext& cx);
 
 // Sends the list Refresh, or Focus (with a key, or none).
 void Refresh(const std::shared_ptr<scene::Frame*>& list);
 void Focus(const std::shared_ptr<scene::Frame*>& list, const std::optional<std::string>& key);
 
 // Leaves the page for that screen, forward.
-void GoTo(System& sys, const std::string& screen);
+void GoTo(const OperatorContext& cx, const std::string& screen);
 
 // Where every page leads back to.
 inline constexpr const char* kMenu = "ScreenOptionsService";
 // The main view's way back: to the operator menu.
-Look::ListRow BackToMenu(System& sys);
+Look::ListRow BackToMenu(const OperatorContext& cx);
 
 // A page that shows one of its views at a time (`View::Main` first), each about one thing (a
 // network, a device: `chosen`), over its rows list. Back leaves a view for the main one, and
@@ -68,12 +67,12 @@ Look::ListRow BackToMenu(System& sys);
 template <typename View>
 struct Views {
   using ViewKind = View;
-  explicit Views(System& s) : sys(s) {}
+  explicit Views(const OperatorContext& c) : cx(c) {}
   virtual ~Views() = default;
   Views(const Views&) = delete;
   Views& operator=(const Views&) = delete;
 
-  System& sys;
+  const OperatorContext& cx;
   View view = View::Main;
   std::string chosen;
   std::shared_ptr<scene::Frame*> list = std::make_shared<scene::Frame*>(nullptr);
@@ -90,7 +89,7 @@ struct Views {
     if (view != View::Main)
       show(View::Main);
     else
-      GoTo(sys, kMenu);
+      GoTo(cx, kMenu);
   }
 
  protected:
@@ -115,16 +114,17 @@ std::unique_ptr<scene::Frame> MakeViews(
   p.glow = Look::Colors.Cyan;
   p.rows = [page, rows] { return rows(page); };
   p.back = [page] { page->back(); };
-  return Make(page->sys, p, page->list);
+  return Make(page->cx, p, page->list);
 }
 
 // Hangs the page's layer on its screen as the overlay.
-void Install(System& sys, const char* screen, std::unique_ptr<scene::Frame> (*layer)(System&));
+void Install(const OperatorContext& cx, const char* screen,
+             std::unique_ptr<scene::Frame> (*layer)(const OperatorContext&));
 
 // Asks for a text over the page; `then` hears what was typed, and nothing happens on a cancel.
 // A hidden entry is a password: it is shown as dots and never logged.
-void Ask(System& sys, const std::string& question, const std::string& initial, std::size_t most,
-         bool hidden, std::function<void(const std::string&)> then);
+void Ask(const OperatorContext& cx, const std::string& question, const std::string& initial,
+         std::size_t most, bool hidden, std::function<void(const std::string&)> then);
 
 // "%s" and "%d" of a fixed English text.
 std::string Format(const std::string& format, const std::vector<Value>& values);

@@ -6,10 +6,7 @@
 // value; the lightbox's own access point's factory password is an engine preference.
 
 #include <string>
-
-namespace qlv {
-class System;
-}
+#include "operator/context.hpp"
 
 namespace qlv::LightboxPage {
 
@@ -22,6 +19,6 @@ int Stepped(int brightness, int direction);
 // The brightness as a percentage of 255, rounded.
 std::string Percent(int brightness);
 
-void InstallLightboxPage(System& sys);
+void InstallLightboxPage(const OperatorContext& cx);
 
 }  // namespace qlv::LightboxPage

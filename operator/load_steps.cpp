@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "operator/bluetooth_page.hpp"
+#include "operator/context.hpp"
 #include "operator/lightbox_page.hpp"
 #include "operator/memory_cards_page.hpp"
 #include "operator/menu_screens.hpp"
@@ -19,40 +20,46 @@
 #include "operator/wifi_page.hpp"
 
 namespace qlv {
+namespace {
+
+template <void (*Piece)(const OperatorContext&)>
+constexpr auto Step = ContextStep<OperatorContext, Piece>;
+
+}  // namespace
 
 void RegisterOperatorLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "OperatorRows",
-                     OperatorRows::InstallOperatorRowSource, Repeat::Once);
-  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "WifiPage", WifiPage::InstallWifiPage,
-                     Repeat::Once);
+                     Step<OperatorRows::InstallOperatorRowSource>, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "WifiPage",
+                     Step<WifiPage::InstallWifiPage>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "OperatorMenu",
-                     OperatorMenu::InstallOperatorMenu, Repeat::Once);
+                     Step<OperatorMenu::InstallOperatorMenu>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "PromptPanel",
-                     PromptPanel::InstallPromptPanel, Repeat::Once);
+                     Step<PromptPanel::InstallPromptPanel>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "ThemePrompt",
-                     ThemePrompt::InstallThemePrompt, Repeat::Once);
+                     Step<ThemePrompt::InstallThemePrompt>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "BluetoothPage",
-                     BluetoothPage::InstallBluetoothPage, Repeat::Once);
+                     Step<BluetoothPage::InstallBluetoothPage>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "LightboxPage",
-                     LightboxPage::InstallLightboxPage, Repeat::Once);
+                     Step<LightboxPage::InstallLightboxPage>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MemoryCardsPage",
-                     MemoryCardsPage::InstallMemoryCardsPage, Repeat::Once);
+                     Step<MemoryCardsPage::InstallMemoryCardsPage>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "InputTest",
-                     InputTest::InstallInputTest, Repeat::Once);
+                     Step<InputTest::InstallInputTest>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MapControllers",
-                     MapControllers::InstallMapControllers, Repeat::Once);
+                     Step<MapControllers::InstallMapControllers>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "TestPatterns",
-                     TestPatterns::InstallTestPatterns, Repeat::Once);
+                     Step<TestPatterns::InstallTestPatterns>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "BackgroundFit",
-                     BackgroundFit::InstallBackgroundFit, Repeat::Once);
+                     Step<BackgroundFit::InstallBackgroundFit>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "MiniMenuLook",
-                     MiniMenu::InstallMiniMenuLook, Repeat::Once);
-  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditMenu", EditMenu::InstallEditMenu,
-                     Repeat::Once);
+                     Step<MiniMenu::InstallMiniMenuLook>, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditMenu",
+                     Step<EditMenu::InstallEditMenu>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "EditOverlays",
-                     EditOverlays::InstallEditOverlays, Repeat::Once);
+                     Step<EditOverlays::InstallEditOverlays>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "ProfileActions",
-                     ProfileActions::InstallProfileActions, Repeat::Once);
+                     Step<ProfileActions::InstallProfileActions>, Repeat::Once);
 }
 
 }  // namespace qlv

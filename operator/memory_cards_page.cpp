@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
+#include "platform/memory_cards.hpp"
 #include "platform/preferences.hpp"
 #include "platform/screens.hpp"
 #include "platform/theme.hpp"
@@ -29,20 +29,20 @@ constexpr const char* kIndent = "      ";
 
 constexpr PlayerNumber kPlayers[] = {PlayerNumber::P1, PlayerNumber::P2};
 
-std::string S(const System& sys, const std::string& key) {
-  return sys.svc.theme.get_string(kScreen, key);
+std::string S(const OperatorContext& cx, const std::string& key) {
+  return cx.theme.get_string(kScreen, key);
 }
 
-std::string S(const System& sys, const std::string& key, const std::string& fill) {
-  return FormatPrintf(S(sys, key), {Value(fill)});
+std::string S(const OperatorContext& cx, const std::string& key, const std::string& fill) {
+  return FormatPrintf(S(cx, key), {Value(fill)});
 }
 
 int Index(PlayerNumber pn) {
   return pn == PlayerNumber::P2 ? 1 : 0;
 }
 
-std::string PlayerName(const System& sys, PlayerNumber pn) {
-  return S(sys, pn == PlayerNumber::P2 ? "Player2" : "Player1");
+std::string PlayerName(const OperatorContext& cx, PlayerNumber pn) {
+  return S(cx, pn == PlayerNumber::P2 ? "Player2" : "Player1");
 }
 
 std::string Trimmed(const std::string& s) {
@@ -63,8 +63,8 @@ enum class View { Main, SetUp };
 enum class Step { P1, P2, Done };
 
 struct Page {
-  explicit Page(System& s) : sys(s) {}
-  System& sys;
+  explicit Page(const OperatorContext& c) : cx(c) {}
+  const OperatorContext& cx;
   bool has_slots = false;
   StorageDevices poll;
   View view = View::Main;
@@ -75,7 +75,7 @@ struct Page {
   std::shared_ptr<scene::Frame*> list = std::make_shared<scene::Frame*>(nullptr);
   scene::Sound* start_sound = nullptr;
 
-  MemoryCards* cards() const { return sys.svc.memory_cards; }
+  MemoryCards* cards() const { return cx.memory_cards; }
   StoragePort slot(PlayerNumber pn) const {
     std::optional<StoragePort> port = cards()->GetSlot(pn);
     return port ? *port : StoragePort{};
@@ -106,7 +106,7 @@ struct Page {
     if (view == View::SetUp)
       end_set_up();
     else
-      DevicePage::GoTo(sys, DevicePage::kMenu);
+      DevicePage::GoTo(cx, DevicePage::kMenu);
   }
   // A stick newly plugged in sets the current step's player's port.
   void watch() {
@@ -145,59 +145,58 @@ ListRow Keyed(ListRow row, const char* key, bool focus = false) {
 }
 
 void CustomSongsRow(const Page& page, std::vector<ListRow>& rows, bool focus) {
-  System& sys = page.sys;
-  if (!sys.svc.prefs.exists("CustomSongsEnable")) return;
-  rows.push_back(Keyed(Action(S(sys, "CustomSongs"), S(sys, "CustomSongsValue"),
-                              [&sys] { DevicePage::GoTo(sys, kSongs); }),
+  const OperatorContext& cx = page.cx;
+  if (!cx.prefs.exists("CustomSongsEnable")) return;
+  rows.push_back(Keyed(Action(S(cx, "CustomSongs"), S(cx, "CustomSongsValue"),
+                              [&cx] { DevicePage::GoTo(cx, kSongs); }),
                        "songs", focus));
 }
 
 void MainRows(Page& page, std::vector<ListRow>& rows) {
-  System& sys = page.sys;
-  const bool on = EnginePrefBool(sys, "MemoryCards");
-  ListRow profiles = DevicePage::Toggle(S(sys, "USBProfiles"), S(sys, on ? "On" : "Off"), [&page] {
-    page.sys.svc.prefs.set("MemoryCards", Value(!EnginePrefBool(page.sys, "MemoryCards")));
-    page.sys.svc.prefs.save();
+  const OperatorContext& cx = page.cx;
+  const bool on = EnginePrefBool(cx.system, "MemoryCards");
+  ListRow profiles = DevicePage::Toggle(S(cx, "USBProfiles"), S(cx, on ? "On" : "Off"), [&page] {
+    page.cx.prefs.set("MemoryCards", Value(!EnginePrefBool(page.cx.system, "MemoryCards")));
+    page.cx.prefs.save();
     page.refresh();
   });
   rows.push_back(Keyed(std::move(profiles), "profiles", true));
-  if (!on) rows.push_back(Indented(Dim(S(sys, "ProfilesOff"))));
-  if (!page.poll.Problem.empty()) rows.push_back(Warn(ProblemText(sys, page.poll.Problem)));
+  if (!on) rows.push_back(Indented(Dim(S(cx, "ProfilesOff"))));
+  if (!page.poll.Problem.empty()) rows.push_back(Warn(ProblemText(cx, page.poll.Problem)));
   for (PlayerNumber pn : kPlayers) {
     const StoragePort port = page.slot(pn);
-    ListRow slot = Info(S(sys, "SlotOf", PlayerName(sys, pn)),
-                        port.Key.empty() ? S(sys, "AnyPort") : port.Label);
+    ListRow slot =
+        Info(S(cx, "SlotOf", PlayerName(cx, pn)), port.Key.empty() ? S(cx, "AnyPort") : port.Label);
     slot.accent = !port.Key.empty();
     rows.push_back(std::move(slot));
     const auto it = std::find_if(page.poll.Devices.begin(), page.poll.Devices.end(),
                                  [pn](const StorageDevice& d) { return d.Player == pn; });
     if (it == page.poll.Devices.end()) {
-      rows.push_back(Indented(Dim(S(sys, "Nothing"))));
+      rows.push_back(Indented(Dim(S(cx, "Nothing"))));
     } else {
-      ListRow held = Info(StickName(sys, *it) + kDot + StateText(sys, *it));
+      ListRow held = Info(StickName(cx, *it) + kDot + StateText(cx, *it));
       held.warn = it->State == "error";
       rows.push_back(Indented(std::move(held)));
     }
   }
-  rows.push_back(Keyed(Action(S(sys, "SetUpSlots"), S(sys, "SetUpSlotsValue"),
+  rows.push_back(Keyed(Action(S(cx, "SetUpSlots"), S(cx, "SetUpSlotsValue"),
                               [&page] {
                                 page.begin_set_up();
                                 page.refresh();
                               }),
                        "setup"));
-  rows.push_back(Keyed(Action(S(sys, "AnySlot"), S(sys, "AnySlotValue"),
+  rows.push_back(Keyed(Action(S(cx, "AnySlot"), S(cx, "AnySlotValue"),
                               [&page] {
                                 page.cards()->ClearSlots();
                                 page.refresh();
                               }),
                        "any"));
-  rows.push_back(
-      Dim(S(sys, "SticksPluggedIn"), page.poll.Devices.empty() ? S(sys, "NoSticks") : ""));
+  rows.push_back(Dim(S(cx, "SticksPluggedIn"), page.poll.Devices.empty() ? S(cx, "NoSticks") : ""));
   for (const StorageDevice& d : page.poll.Devices) {
-    const std::string player = d.Player ? PlayerName(sys, *d.Player) : S(sys, "NoPlayer");
+    const std::string player = d.Player ? PlayerName(cx, *d.Player) : S(cx, "NoPlayer");
     ListRow stick =
-        Info((d.Label.empty() ? S(sys, "UnknownPort") : d.Label) + kDot + StickName(sys, d),
-             player + kDot + StateText(sys, d));
+        Info((d.Label.empty() ? S(cx, "UnknownPort") : d.Label) + kDot + StickName(cx, d),
+             player + kDot + StateText(cx, d));
     stick.warn = d.State == "error";
     rows.push_back(Indented(std::move(stick)));
   }
@@ -205,12 +204,12 @@ void MainRows(Page& page, std::vector<ListRow>& rows) {
 }
 
 void SetUpRows(Page& page, std::vector<ListRow>& rows) {
-  System& sys = page.sys;
+  const OperatorContext& cx = page.cx;
   if (page.step == Step::Done) {
-    rows.push_back(Accent(S(sys, "SlotsSet")));
+    rows.push_back(Accent(S(cx, "SlotsSet")));
     for (PlayerNumber pn : kPlayers)
-      rows.push_back(Info(S(sys, "SlotOf", PlayerName(sys, pn)), page.slot(pn).Label));
-    rows.push_back(Keyed(Action(S(sys, "Done"), "",
+      rows.push_back(Info(S(cx, "SlotOf", PlayerName(cx, pn)), page.slot(pn).Label));
+    rows.push_back(Keyed(Action(S(cx, "Done"), "",
                                 [&page] {
                                   page.end_set_up();
                                   page.refresh();
@@ -219,15 +218,15 @@ void SetUpRows(Page& page, std::vector<ListRow>& rows) {
     return;
   }
   const PlayerNumber pn = page.step == Step::P1 ? PlayerNumber::P1 : PlayerNumber::P2;
-  rows.push_back(Accent(S(sys, "PlugInto", PlayerName(sys, pn))));
-  rows.push_back(Indented(Dim(S(sys, "PlugIntoNote"))));
-  rows.push_back(Indented(Dim(S(sys, "AlreadyInNote"))));
+  rows.push_back(Accent(S(cx, "PlugInto", PlayerName(cx, pn))));
+  rows.push_back(Indented(Dim(S(cx, "PlugIntoNote"))));
+  rows.push_back(Indented(Dim(S(cx, "AlreadyInNote"))));
   if (page.step == Step::P2)
-    rows.push_back(Accent(S(sys, "Player1SlotIs", page.slot(PlayerNumber::P1).Label)));
-  if (page.notice) rows.push_back(Warn(S(sys, *page.notice)));
-  if (!page.poll.Problem.empty()) rows.push_back(Warn(ProblemText(sys, page.poll.Problem)));
-  rows.push_back(Dim(S(sys, "Waiting")));
-  rows.push_back(Keyed(Action(S(sys, "Cancel"), "",
+    rows.push_back(Accent(S(cx, "Player1SlotIs", page.slot(PlayerNumber::P1).Label)));
+  if (page.notice) rows.push_back(Warn(S(cx, *page.notice)));
+  if (!page.poll.Problem.empty()) rows.push_back(Warn(ProblemText(cx, page.poll.Problem)));
+  rows.push_back(Dim(S(cx, "Waiting")));
+  rows.push_back(Keyed(Action(S(cx, "Cancel"), "",
                               [&page] {
                                 page.end_set_up();
                                 page.refresh();
@@ -236,12 +235,12 @@ void SetUpRows(Page& page, std::vector<ListRow>& rows) {
 }
 
 std::vector<ListRow> Rows(Page& page) {
-  System& sys = page.sys;
+  const OperatorContext& cx = page.cx;
   std::vector<ListRow> rows;
-  auto back = Keyed(
-      Action(S(sys, "Back"), "", [&sys] { DevicePage::GoTo(sys, DevicePage::kMenu); }), "back");
+  auto back =
+      Keyed(Action(S(cx, "Back"), "", [&cx] { DevicePage::GoTo(cx, DevicePage::kMenu); }), "back");
   if (!page.has_slots) {
-    rows.push_back(Warn(S(sys, "NotInThisVersion"), S(sys, "UpdateFirst")));
+    rows.push_back(Warn(S(cx, "NotInThisVersion"), S(cx, "UpdateFirst")));
     CustomSongsRow(page, rows, true);
     rows.push_back(back);
     return rows;
@@ -257,19 +256,19 @@ std::vector<ListRow> Rows(Page& page) {
   return rows;
 }
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
-  auto page = std::make_shared<Page>(sys);
-  page->has_slots = sys.svc.memory_cards && sys.svc.memory_cards->GetSlot(PlayerNumber::P1);
+std::unique_ptr<scene::Frame> Layer(const OperatorContext& cx) {
+  auto page = std::make_shared<Page>(cx);
+  page->has_slots = cx.memory_cards && cx.memory_cards->GetSlot(PlayerNumber::P1);
   DevicePage::PageParams p;
-  p.title = S(sys, "Title");
+  p.title = S(cx, "Title");
   p.glow = Look::Colors.Cyan;
-  p.subtitle = S(sys, "Subtitle");
+  p.subtitle = S(cx, "Subtitle");
   p.rows_below = 86;
   p.count = 13;
   p.tick = 0.5;
   p.rows = [page] { return Rows(*page); };
   p.back = [page] { page->back(); };
-  auto root = DevicePage::Make(sys, p, page->list);
+  auto root = DevicePage::Make(cx, p, page->list);
   page->start_sound =
       &root->add(scene::Sound::make().name("Sound start").load_theme("Common", "start"));
   root->on("StorageDevicesChanged", [page](scene::Actor&) { page->refresh(); });
@@ -278,27 +277,26 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
 
 }  // namespace
 
-std::string StickName(const System& sys, const StorageDevice& stick) {
+std::string StickName(const OperatorContext& cx, const StorageDevice& stick) {
   const bool repeat = !stick.Vendor.empty() && StartsWithIgnoringCase(stick.Product, stick.Vendor);
   std::string name =
       Trimmed(repeat || stick.Vendor.empty() ? stick.Product : stick.Vendor + " " + stick.Product);
   if (name.empty()) name = Trimmed(stick.VolumeLabel);
-  return name.empty() ? S(sys, "AStick") : name;
+  return name.empty() ? S(cx, "AStick") : name;
 }
 
-std::string StateText(const System& sys, const StorageDevice& stick) {
+std::string StateText(const OperatorContext& cx, const StorageDevice& stick) {
   if (stick.State == "error") {
     const std::string key = "Error" + stick.Error;
-    return S(sys,
-             !stick.Error.empty() && sys.svc.theme.has_string(kScreen, key) ? key : "ErrorOther");
+    return S(cx, !stick.Error.empty() && cx.theme.has_string(kScreen, key) ? key : "ErrorOther");
   }
-  if (stick.State == "checking") return S(sys, "Checking");
-  return stick.Profile ? S(sys, "ProfileOf", *stick.Profile) : S(sys, "NoProfileYet");
+  if (stick.State == "checking") return S(cx, "Checking");
+  return stick.Profile ? S(cx, "ProfileOf", *stick.Profile) : S(cx, "NoProfileYet");
 }
 
-std::string ProblemText(const System& sys, const std::string& code) {
+std::string ProblemText(const OperatorContext& cx, const std::string& code) {
   const std::string key = "Problem" + code;
-  return S(sys, sys.svc.theme.has_string(kScreen, key) ? key : "ProblemOther");
+  return S(cx, cx.theme.has_string(kScreen, key) ? key : "ProblemOther");
 }
 
 bool RelatedPorts(const std::string& a, const std::string& b) {
@@ -309,8 +307,8 @@ bool RelatedPorts(const std::string& a, const std::string& b) {
   return a == b || behind(a, b) || behind(b, a);
 }
 
-void InstallMemoryCardsPage(System& sys) {
-  DevicePage::Install(sys, kScreen, Layer);
+void InstallMemoryCardsPage(const OperatorContext& cx) {
+  DevicePage::Install(cx, kScreen, Layer);
 }
 
 }  // namespace qlv::MemoryCardsPage

@@ -7,24 +7,21 @@
 
 #include <string>
 
+#include "operator/context.hpp"
 #include "platform/memory_cards.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::MemoryCardsPage {
 
 // A stick's name: maker and product (the maker left out when the product's name begins with
 // it, in any case), else its volume's label, else the string "AStick".
-std::string StickName(const System& sys, const StorageDevice& stick);
+std::string StickName(const OperatorContext& cx, const StorageDevice& stick);
 // "Error<code>" (or "ErrorOther"), "Checking", "ProfileOf" the profile, or "NoProfileYet".
-std::string StateText(const System& sys, const StorageDevice& stick);
+std::string StateText(const OperatorContext& cx, const StorageDevice& stick);
 // "Problem<code>", or "ProblemOther" without a string for the code.
-std::string ProblemText(const System& sys, const std::string& code);
+std::string ProblemText(const OperatorContext& cx, const std::string& code);
 // Whether two port keys are the same port or one lies behind the other.
 bool RelatedPorts(const std::string& a, const std::string& b);
 
-void InstallMemoryCardsPage(System& sys);
+void InstallMemoryCardsPage(const OperatorContext& cx);
 
 }  // namespace qlv::MemoryCardsPage

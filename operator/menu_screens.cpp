@@ -6,7 +6,6 @@
 
 #include "core/notefield.hpp"
 #include "core/support_checks.hpp"
-#include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
@@ -14,8 +13,11 @@
 #include "frontend/system_alive.hpp"
 #include "look/look.hpp"
 #include "look/option_style.hpp"
+#include "platform/messages.hpp"
 #include "platform/option_rows.hpp"
+#include "platform/players.hpp"
 #include "platform/screens.hpp"
+#include "platform/theme.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 
@@ -44,8 +46,8 @@ std::string Text(const Value& params, const char* key) {
   return v.is_text() ? v.as_text() : std::string();
 }
 
-std::string OwnText(const System& sys, const std::string& screen, const std::string& key) {
-  const Value v = sys.svc.theme.metric(screen, key);
+std::string OwnText(const OperatorContext& cx, const std::string& screen, const std::string& key) {
+  const Value v = cx.theme.metric(screen, key);
   return v.is_text() ? v.as_text() : std::string();
 }
 
@@ -76,23 +78,24 @@ std::optional<std::string> OnlyQuotedArgument(const std::string& call) {
   return name;
 }
 
-std::vector<PlayerNumber> Cursors(const System& sys) {
+std::vector<PlayerNumber> Cursors(const OperatorContext& cx) {
   std::vector<PlayerNumber> out;
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.players.is_human_player(pn)) out.push_back(pn);
-  if (out.empty()) out.push_back(sys.svc.players.master_player());
+    if (cx.players.is_human_player(pn)) out.push_back(pn);
+  if (out.empty()) out.push_back(cx.players.master_player());
   return out;
 }
 
 // Whether a screen is the menu or one of its pages of pages: its fallback chain goes through
 // the menu.
-bool IsMenuScreen(const System& sys, const std::string& screen) {
-  return ScreenConfigOf(sys).walk(screen, [](const std::string& name) { return name == kMenu; });
+bool IsMenuScreen(const OperatorContext& cx, const std::string& screen) {
+  const ScreenConfig config(cx.theme, cx.log, cx.part<BadValueReports>());
+  return config.walk(screen, [](const std::string& name) { return name == kMenu; });
 }
 
 // The summary under the info panel's explanation.
-scene::Text SummaryText(System& sys) {
-  auto summaries = std::make_shared<std::map<std::string, std::string>>(PageSummaries(sys));
+scene::Text SummaryText(const OperatorContext& cx) {
+  auto summaries = std::make_shared<std::map<std::string, std::string>>(PageSummaries(cx));
   auto fit = std::make_shared<std::array<double, 2>>(std::array<double, 2>{0, 0});
   scene::Text text = scene::Text::make("Common Normal")
                          .name("Summary")
@@ -113,7 +116,7 @@ scene::Text SummaryText(System& sys) {
 }
 
 // A setting's recommended value at the foot of the info panel, under a hairline.
-scene::Frame RecommendedValue(System& sys) {
+scene::Frame RecommendedValue(const OperatorContext& cx) {
   scene::Frame root = scene::Frame::make().name("Recommended");
   scene::Quad& line = root.add(
       scene::Quad::make().name("Hairline").halign(0).diffuse(Alpha(Look::Colors.Gold, 0.5)));
@@ -128,152 +131,152 @@ scene::Frame RecommendedValue(System& sys) {
     text.xy((*fit)[0], (*fit)[1]).wrapwidthpixels((*fit)[2] / 0.8);
     line.x((*fit)[0]).zoomto((*fit)[2], 1);
   });
-  root.on("Update", [&sys, fit, &text, &line](scene::Actor& a, const Value& u) {
+  root.on("Update", [&cx, fit, &text, &line](scene::Actor& a, const Value& u) {
     constexpr const char* kSection = "RecommendedOptionExplanations";
     const std::string name = Text(u, "Name");
-    const bool has = !name.empty() && sys.svc.theme.has_string(kSection, name) &&
-                     !sys.svc.theme.get_string(kSection, name).empty();
+    const bool has = !name.empty() && cx.theme.has_string(kSection, name) &&
+                     !cx.theme.get_string(kSection, name).empty();
     a.visible(has);
-    text.settext(has ? sys.svc.theme.get_string(kSection, "Recommended") + ": " +
-                           sys.svc.theme.get_string(kSection, name)
+    text.settext(has ? cx.theme.get_string(kSection, "Recommended") + ": " +
+                           cx.theme.get_string(kSection, name)
                      : "");
     line.y((*fit)[1] - text.height() * 0.8 - 8);
   });
   return root;
 }
 
-std::unique_ptr<scene::Frame> Glass(System& sys, Options::PlaceSource place) {
-  return std::make_unique<scene::Frame>(Options::ListPanel(sys, std::move(place)));
+std::unique_ptr<scene::Frame> Glass(const OperatorContext& cx, Options::PlaceSource place) {
+  return std::make_unique<scene::Frame>(Options::ListPanel(cx.system, std::move(place)));
 }
 
-Options::PlaceSource ServicePlace(System& sys) {
-  return [&sys] { return Options::ServiceRows(sys); };
+Options::PlaceSource ServicePlace(const OperatorContext& cx) {
+  return [&cx] { return Options::ServiceRows(cx.system); };
 }
 
 // The profile manager's rows: a margin scaled from 12 to 28 with the screen's width.
-double ProfileMargin(const System& sys) {
-  return TL_WideScale(sys, 12, 28);
+double ProfileMargin(const OperatorContext& cx) {
+  return TL_WideScale(cx.system, 12, 28);
 }
-double ProfileRowWidth(const System& sys) {
-  return TL_WideScale(sys, 582, 776) - 2 * ProfileMargin(sys);
+double ProfileRowWidth(const OperatorContext& cx) {
+  return TL_WideScale(cx.system, 582, 776) - 2 * ProfileMargin(cx);
 }
 
-Options::Place ProfilePlace(const System& sys) {
+Options::Place ProfilePlace(const OperatorContext& cx) {
   Options::Place p;
-  p.left = ProfileMargin(sys);
-  p.width = ProfileRowWidth(sys);
-  p.top = OptionsLayout::RowsTop(sys);
+  p.left = ProfileMargin(cx);
+  p.width = ProfileRowWidth(cx);
+  p.top = OptionsLayout::RowsTop(cx.system);
   p.spacing = 32;
   p.shown = 10;
   return p;
 }
 
 // The profile manager's glass, with its rows put on it as the screen comes on.
-std::unique_ptr<scene::Frame> ProfileGlass(System& sys) {
+std::unique_ptr<scene::Frame> ProfileGlass(const OperatorContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ProfileManagerUnderlay"));
-  root->add(Glass(sys, [&sys] { return ProfilePlace(sys); }));
-  root->on("On", [&sys, alive = AliveToken(sys)](scene::Actor&) {
-    OptionListScreen* list = alive.expired() ? nullptr : sys.svc.screens.top<OptionListScreen>();
+  root->add(Glass(cx, [&cx] { return ProfilePlace(cx); }));
+  root->on("On", [&cx, alive = AliveToken(cx)](scene::Actor&) {
+    OptionListScreen* list = alive.expired() ? nullptr : cx.screens.top<OptionListScreen>();
     if (!list) return;
-    const Options::Place p = ProfilePlace(sys);
+    const Options::Place p = ProfilePlace(cx);
     list->place_rows({p.left, p.width, p.top, p.spacing, p.shown.value_or(10)});
   });
   return root;
 }
 
 // Places the top screen's rows where the glass and the info panel expect them.
-void PlaceRows(System& sys) {
-  OptionListScreen* list = sys.svc.screens.top<OptionListScreen>();
+void PlaceRows(const OperatorContext& cx) {
+  OptionListScreen* list = cx.screens.top<OptionListScreen>();
   if (!list) return;
-  const Options::Place p = Options::ServiceRows(sys);
+  const Options::Place p = Options::ServiceRows(cx.system);
   list->place_rows({p.left, p.width, p.top, p.spacing, p.shown.value_or(10)});
 }
 
 // Puts the master player's cursor on the row remembered for the screen, or the first.
-void RecallRow(System& sys) {
-  OptionListScreen* list = sys.svc.screens.top<OptionListScreen>();
+void RecallRow(const OperatorContext& cx) {
+  OptionListScreen* list = cx.screens.top<OptionListScreen>();
   if (!list) return;
-  const auto& rows = sys.global().PrevScreenOptionsServiceRow;
-  const auto found = rows.find(sys.svc.screens.top_screen_name());
+  const auto& rows = cx.global().PrevScreenOptionsServiceRow;
+  const auto found = rows.find(cx.screens.top_screen_name());
   const int row = found == rows.end() ? 0 : std::max(0, found->second);
-  list->set_current_row(sys.svc.players.master_player(), static_cast<std::size_t>(row));
+  list->set_current_row(cx.players.master_player(), static_cast<std::size_t>(row));
 }
 
 // As the screen leaves for a page: the master player's row, or 0 from the exit row.
-void RememberRow(System& sys) {
-  OptionListScreen* list = sys.svc.screens.top<OptionListScreen>();
+void RememberRow(const OperatorContext& cx) {
+  OptionListScreen* list = cx.screens.top<OptionListScreen>();
   if (!list) return;
-  const std::size_t row = list->current_row(sys.svc.players.master_player());
-  sys.global().PrevScreenOptionsServiceRow[sys.svc.screens.top_screen_name()] =
+  const std::size_t row = list->current_row(cx.players.master_player());
+  cx.global().PrevScreenOptionsServiceRow[cx.screens.top_screen_name()] =
       row >= list->row_count() ? 0 : static_cast<int>(row);
 }
 
-bool AllOnExit(const System& sys) {
-  const OptionListScreen* list = sys.svc.screens.top<OptionListScreen>();
+bool AllOnExit(const OperatorContext& cx) {
+  const OptionListScreen* list = cx.screens.top<OptionListScreen>();
   if (!list) return false;
-  for (PlayerNumber pn : Cursors(sys))
+  for (PlayerNumber pn : Cursors(cx))
     if (list->current_row(pn) < list->row_count()) return false;
   return true;
 }
 
-std::unique_ptr<scene::Frame> MenuOverlay(System& sys) {
-  sys.product.ProfilesBack.reset();
+std::unique_ptr<scene::Frame> MenuOverlay(const OperatorContext& cx) {
+  cx.profiles_back.reset();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("OperatorMenuOverlay"));
   Options::InfoParams info;
-  info.rows = ServicePlace(sys);
-  scene::Frame& panel = root->add(Options::InfoPanel(sys, info));
-  panel.add(SummaryText(sys));
+  info.rows = ServicePlace(cx);
+  scene::Frame& panel = root->add(Options::InfoPanel(cx.system, info));
+  panel.add(SummaryText(cx));
   auto input = std::make_shared<Subscription>();
-  auto alive = AliveToken(sys);
-  root->on("On", [&sys, input, alive](scene::Actor& a) {
+  auto alive = AliveToken(cx);
+  root->on("On", [&cx, input, alive](scene::Actor& a) {
     if (alive.expired()) return;
-    PlaceRows(sys);
+    PlaceRows(cx);
     a.queuecommand("Recall");
     // Back leaves only while the machine can run the game; the event goes on either way.
-    *input = sys.svc.screens.add_input_callback([&sys, alive](const InputEvent& event) {
+    *input = cx.screens.add_input_callback([&cx, alive](const InputEvent& event) {
       const auto* press = std::get_if<ButtonEvent>(&event);
       if (alive.expired() || !press || !press->PlayerNumber || press->GameButton != "Back" ||
           press->type != PressType::FirstPress)
         return false;
       std::string message;
-      if (BackAllowed(sys, &message)) {
-        sys.svc.screens.go_back();
+      if (BackAllowed(cx, &message)) {
+        cx.screens.go_back();
       } else if (!message.empty()) {
-        SM(sys, message);
+        SM(cx.system, message);
       }
       return false;
     });
   });
-  root->on("Recall", [&sys, alive](scene::Actor&) {
-    if (!alive.expired()) RecallRow(sys);
+  root->on("Recall", [&cx, alive](scene::Actor&) {
+    if (!alive.expired()) RecallRow(cx);
   });
-  root->on("Off", [&sys, input, alive](scene::Actor&) {
+  root->on("Off", [&cx, input, alive](scene::Actor&) {
     if (alive.expired()) return;
     *input = Subscription();
-    const bool exit = AllOnExit(sys);
-    RememberRow(sys);
+    const bool exit = AllOnExit(cx);
+    RememberRow(cx);
     if (!exit) return;
-    const ExitCheck check = CheckOnExit(sys);
-    for (const std::string& m : check.messages) SM(sys, m);
-    if (check.screen) sys.svc.screens.set_new_screen(*check.screen);
+    const ExitCheck check = CheckOnExit(cx);
+    for (const std::string& m : check.messages) SM(cx.system, m);
+    if (check.screen) cx.screens.set_new_screen(*check.screen);
   });
   root->on("Cancel", [input](scene::Actor&) { *input = Subscription(); });
   return root;
 }
 
-std::unique_ptr<scene::Frame> SettingsOverlay(System& sys) {
+std::unique_ptr<scene::Frame> SettingsOverlay(const OperatorContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("OperatorPageOverlay"));
   Options::InfoParams info;
-  info.rows = ServicePlace(sys);
-  scene::Frame& panel = root->add(Options::InfoPanel(sys, info));
-  panel.add(RecommendedValue(sys));
-  auto alive = AliveToken(sys);
-  root->on("On", [&sys, alive](scene::Actor& a) {
+  info.rows = ServicePlace(cx);
+  scene::Frame& panel = root->add(Options::InfoPanel(cx.system, info));
+  panel.add(RecommendedValue(cx));
+  auto alive = AliveToken(cx);
+  root->on("On", [&cx, alive](scene::Actor& a) {
     if (alive.expired()) return;
-    const std::string& top = sys.svc.screens.top_screen_name();
+    const std::string& top = cx.screens.top_screen_name();
     const bool own = std::find(kOwnScreens.begin(), kOwnScreens.end(), top) != kOwnScreens.end();
     a.visible(!own);
-    if (!own) PlaceRows(sys);
+    if (!own) PlaceRows(cx);
   });
   return root;
 }
@@ -294,15 +297,15 @@ std::optional<std::string> LineTitle(const ThemeResources& theme, const std::str
   return row;
 }
 
-std::map<std::string, std::string> PageSummaries(const System& sys) {
-  const ThemeResources& theme = sys.svc.theme;
+std::map<std::string, std::string> PageSummaries(const OperatorContext& cx) {
+  const ThemeResources& theme = cx.theme;
   std::map<std::string, std::string> out;
-  for (const std::string& page : Names(OwnText(sys, kMenu, "LineNames"))) {
+  for (const std::string& page : Names(OwnText(cx, kMenu, "LineNames"))) {
     std::string& summary = out[page];
     const std::string screen = "Screen" + page;
-    const std::string fallback = OwnText(sys, screen, "Fallback");
+    const std::string fallback = OwnText(cx, screen, "Fallback");
     std::size_t listed = 0;
-    for (const std::string& row : Names(OwnText(sys, screen, "LineNames"))) {
+    for (const std::string& row : Names(OwnText(cx, screen, "LineNames"))) {
       if (listed == kSummaryRows) {
         summary += "\n...";
         break;
@@ -310,7 +313,7 @@ std::map<std::string, std::string> PageSummaries(const System& sys) {
       std::optional<std::string> title;
       std::string lead;
       if (fallback == kChild) {
-        title = LineTitle(theme, row, OwnText(sys, screen, "Line" + row));
+        title = LineTitle(theme, row, OwnText(cx, screen, "Line" + row));
         lead = "\n\u2022 ";
       } else if (fallback == kSub) {
         title = row;
@@ -326,42 +329,43 @@ std::map<std::string, std::string> PageSummaries(const System& sys) {
   return out;
 }
 
-ExitCheck CheckOnExit(const System& sys) {
+ExitCheck CheckOnExit(const OperatorContext& cx) {
   ExitCheck check;
-  if (!VisualStyleCanRender(sys)) {
-    check.messages.push_back(VisualStyleMessage(sys));
+  if (!VisualStyleCanRender(cx.system)) {
+    check.messages.push_back(VisualStyleMessage(cx.system));
     check.screen = kMenu;
   }
-  if (!CurrentGameIsSupported(sys)) {
-    check.messages.push_back(UnsupportedGameMessage(sys));
+  if (!CurrentGameIsSupported(cx.system)) {
+    check.messages.push_back(UnsupportedGameMessage(cx.system));
     check.screen = "ScreenSystemOptions";
   }
-  if (!KestruneVersionIsSupported(sys)) {
-    check.messages.push_back(UnsupportedVersionMessage(sys));
+  if (!KestruneVersionIsSupported(cx.system)) {
+    check.messages.push_back(UnsupportedVersionMessage(cx.system));
     check.screen = "ScreenSystemOptions";
   }
   return check;
 }
 
-bool BackAllowed(const System& sys, std::string* message) {
-  if (!VisualStyleCanRender(sys)) {
-    if (message) *message = VisualStyleMessage(sys);
+bool BackAllowed(const OperatorContext& cx, std::string* message) {
+  if (!VisualStyleCanRender(cx.system)) {
+    if (message) *message = VisualStyleMessage(cx.system);
     return false;
   }
-  return CurrentGameIsSupported(sys) && KestruneVersionIsSupported(sys);
+  return CurrentGameIsSupported(cx.system) && KestruneVersionIsSupported(cx.system);
 }
 
-void Begin(System& sys) {
-  if (ThemePrefText(sys, "VisualStyle") == "ZUDI10" && ThemePrefBool(sys, "RainbowMode"))
-    SetThemePref(sys, "RainbowMode", Value(false));
-  sys.tl().ExWeights.W0 = 3.5;
-  SaveThemePrefs(sys);
-  TL_CustomPrefs::Init(sys);
-  sys.svc.messages.broadcast("VisualStyleSelected", Value());
-  sys.svc.messages.broadcast("AllowThemeVideoChanged", Value());
+void Begin(const OperatorContext& cx) {
+  if (ThemePrefText(cx.system, "VisualStyle") == "ZUDI10" &&
+      ThemePrefBool(cx.system, "RainbowMode"))
+    SetThemePref(cx.system, "RainbowMode", Value(false));
+  cx.tl().ExWeights.W0 = 3.5;
+  SaveThemePrefs(cx.system);
+  TL_CustomPrefs::Init(cx.system);
+  cx.messages.broadcast("VisualStyleSelected", Value());
+  cx.messages.broadcast("AllowThemeVideoChanged", Value());
 }
 
-std::unique_ptr<scene::Frame> Graphic(System& sys, const std::string& name) {
+std::unique_ptr<scene::Frame> Graphic(const OperatorContext& cx, const std::string& name) {
   const bool service = name == "OptionRowSimpleService Frame";
   const bool service_exit = name == "OptionRowSimpleExit Frame";
   const bool child = name == "OptionRowServiceChild Frame";
@@ -370,51 +374,49 @@ std::unique_ptr<scene::Frame> Graphic(System& sys, const std::string& name) {
   if (service || service_exit || child || profile || profile_exit) {
     Options::RowParams p;
     const bool profiles = profile || profile_exit;
-    p.x = profiles ? ProfileMargin(sys) : Options::ServiceRowLeft(sys);
-    p.width = profiles ? ProfileRowWidth(sys) : Options::ServiceRowWidth(sys);
+    p.x = profiles ? ProfileMargin(cx) : Options::ServiceRowLeft(cx.system);
+    p.width = profiles ? ProfileRowWidth(cx) : Options::ServiceRowWidth(cx.system);
     p.chevron = service || profile;
-    if (child) p.title_width = TL_WideScale(sys, 115, 128);
-    return std::make_unique<scene::Frame>(Options::Row(sys, p));
+    if (child) p.title_width = TL_WideScale(cx.system, 115, 128);
+    return std::make_unique<scene::Frame>(Options::Row(cx.system, p));
   }
   if (name == "OptionRowSimple Frame") {
     auto root = std::make_unique<scene::Frame>(scene::Frame::make());
     root->add(scene::Quad::make()
                   .name("Quad")
                   .halign(0)
-                  .x(ProfileMargin(sys))
-                  .zoomto(ProfileRowWidth(sys), 30));
+                  .x(ProfileMargin(cx))
+                  .zoomto(ProfileRowWidth(cx), 30));
     return root;
   }
   if (name == "ScreenOptions disqualify") {
     auto root = std::make_unique<scene::Frame>(scene::Frame::make());
     scene::Text& text =
         root->add(scene::Text::make("Common Bold").name("Disqualified").shadowlength(0.5));
-    const std::string& screen = sys.svc.screens.top_screen_name();
-    text.settext(sys.svc.theme.has_string(screen, "Disqualified")
-                     ? sys.svc.theme.get_string(screen, "Disqualified")
+    const std::string& screen = cx.screens.top_screen_name();
+    text.settext(cx.theme.has_string(screen, "Disqualified")
+                     ? cx.theme.get_string(screen, "Disqualified")
                      : std::string());
     return root;
   }
   return nullptr;
 }
 
-void InstallOperatorMenu(System& sys) {
-  ScreenManager& screens = sys.svc.screens;
-  sys.keep(screens.add_layer(kMenu, ScreenLayer::Overlay, [&sys] { return MenuOverlay(sys); }));
-  sys.keep(screens.add_layer(kMenu, ScreenLayer::Underlay,
-                             [&sys] { return Glass(sys, ServicePlace(sys)); }));
-  sys.keep(
-      screens.add_layer(kChild, ScreenLayer::Overlay, [&sys] { return SettingsOverlay(sys); }));
-  sys.keep(screens.add_layer(kChild, ScreenLayer::Underlay,
-                             [&sys] { return Glass(sys, ServicePlace(sys)); }));
-  sys.keep(screens.add_layer("ScreenOptionsManageProfiles", ScreenLayer::Underlay,
-                             [&sys] { return ProfileGlass(sys); }));
-  if (OptionRowService* rows = sys.svc.option_rows)
-    sys.keep(
-        rows->set_row_graphics([&sys](const std::string& name) { return Graphic(sys, name); }));
+void InstallOperatorMenu(const OperatorContext& cx) {
+  ScreenManager& screens = cx.screens;
+  cx.keep(screens.add_layer(kMenu, ScreenLayer::Overlay, [&cx] { return MenuOverlay(cx); }));
+  cx.keep(screens.add_layer(kMenu, ScreenLayer::Underlay,
+                            [&cx] { return Glass(cx, ServicePlace(cx)); }));
+  cx.keep(screens.add_layer(kChild, ScreenLayer::Overlay, [&cx] { return SettingsOverlay(cx); }));
+  cx.keep(screens.add_layer(kChild, ScreenLayer::Underlay,
+                            [&cx] { return Glass(cx, ServicePlace(cx)); }));
+  cx.keep(screens.add_layer("ScreenOptionsManageProfiles", ScreenLayer::Underlay,
+                            [&cx] { return ProfileGlass(cx); }));
+  if (OptionRowService* rows = cx.option_rows)
+    cx.keep(rows->set_row_graphics([&cx](const std::string& name) { return Graphic(cx, name); }));
   // The menu's begin work, each time the menu or a page of pages begins.
-  sys.keep(screens.add_screen_begin_listener([&sys, alive = AliveToken(sys)](const std::string& s) {
-    if (!alive.expired() && IsMenuScreen(sys, s)) Begin(sys);
+  cx.keep(screens.add_screen_begin_listener([&cx, alive = AliveToken(cx)](const std::string& s) {
+    if (!alive.expired() && IsMenuScreen(cx, s)) Begin(cx);
   }));
 }
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "operator/context.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {
-class System;
 class ThemeResources;
 }  // namespace qlv
 
@@ -32,7 +32,7 @@ std::optional<std::string> LineTitle(const ThemeResources& theme, const std::str
                                      const std::string& line);
 // Every page's summary, by the menu's row name: up to six of its rows' titles, a line each,
 // and "..." when it has more. Read from the screen configuration once, as the overlay is built.
-std::map<std::string, std::string> PageSummaries(const System& sys);
+std::map<std::string, std::string> PageSummaries(const OperatorContext& cx);
 
 // What the checks found as the operator leaves through Exit: the messages shown, in order, and
 // the screen that the last failing check sends the operator to (nothing when all passed).
@@ -40,18 +40,18 @@ struct ExitCheck {
   std::vector<std::string> messages;
   std::optional<std::string> screen;
 };
-ExitCheck CheckOnExit(const System& sys);
+ExitCheck CheckOnExit(const OperatorContext& cx);
 // Whether Back may leave the menu: the checks in order, up to the first failure; the message
 // of the render-to-texture check when that one failed.
-bool BackAllowed(const System& sys, std::string* message = nullptr);
+bool BackAllowed(const OperatorContext& cx, std::string* message = nullptr);
 
 // The work done as the menu or one of its pages of pages begins.
-void Begin(System& sys);
+void Begin(const OperatorContext& cx);
 
 // The frames of the operator screens' rows ("OptionRowSimpleService Frame", ...) and the
 // disqualification notice ("ScreenOptions disqualify"); null for any other name.
-std::unique_ptr<scene::Frame> Graphic(System& sys, const std::string& name);
+std::unique_ptr<scene::Frame> Graphic(const OperatorContext& cx, const std::string& name);
 
-void InstallOperatorMenu(System& sys);
+void InstallOperatorMenu(const OperatorContext& cx);
 
 }  // namespace qlv::OperatorMenu

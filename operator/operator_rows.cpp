@@ -8,15 +8,19 @@
 #include "core/game_mode.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/support_checks.hpp"
-#include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/show/dances.hpp"
+#include "platform/display.hpp"
+#include "platform/files.hpp"
+#include "platform/messages.hpp"
 #include "platform/noteskins.hpp"
+#include "platform/option_rows.hpp"
 #include "platform/play_style.hpp"
 #include "platform/preferences.hpp"
 #include "platform/screen_config.hpp"
+#include "platform/screens.hpp"
 #include "platform/theme.hpp"
 
 namespace qlv::OperatorRows {
@@ -57,35 +61,35 @@ std::optional<std::size_t> FirstMarked(const Selections& list) {
 
 // A row whose save writes the marked entry's stored value to an engine preference, saving the
 // preferences at once.
-OptionRowDefinition PrefRow(System& sys, std::string name, std::vector<std::string> choices,
-                            std::vector<Value> values, RowLayout layout, std::size_t marked,
-                            std::string pref) {
+OptionRowDefinition PrefRow(const OperatorContext& cx, std::string name,
+                            std::vector<std::string> choices, std::vector<Value> values,
+                            RowLayout layout, std::size_t marked, std::string pref) {
   OptionRowDefinition row = BaseRow(std::move(name), std::move(choices), layout, marked);
   row.Values = values;
-  row.SaveSelections = [&sys, values, pref](const OptionRowDefinition&, const Selections& list,
-                                            PlayerNumber) {
+  row.SaveSelections = [&cx, values, pref](const OptionRowDefinition&, const Selections& list,
+                                           PlayerNumber) {
     const auto i = FirstMarked(list);
     if (!i || *i >= values.size()) return;
-    sys.svc.prefs.set(pref, values[*i]);
-    sys.svc.prefs.save();
+    cx.prefs.set(pref, values[*i]);
+    cx.prefs.save();
   };
   return row;
 }
 
-std::optional<double> PrefNumber(const System& sys, const std::string& pref) {
-  const Value v = sys.svc.prefs.get(pref);
+std::optional<double> PrefNumber(const OperatorContext& cx, const std::string& pref) {
+  const Value v = cx.prefs.get(pref);
   if (v.is_number()) return v.as_number();
   return std::nullopt;
 }
 
-std::string PrefText(const System& sys, const std::string& pref) {
-  const Value v = sys.svc.prefs.get(pref);
+std::string PrefText(const OperatorContext& cx, const std::string& pref) {
+  const Value v = cx.prefs.get(pref);
   return v.is_text() ? v.as_text() : std::string();
 }
 
-std::string StringOr(const System& sys, const std::string& section, const std::string& key,
+std::string StringOr(const OperatorContext& cx, const std::string& section, const std::string& key,
                      const std::string& fallback) {
-  return sys.svc.theme.has_string(section, key) ? sys.svc.theme.get_string(section, key) : fallback;
+  return cx.theme.has_string(section, key) ? cx.theme.get_string(section, key) : fallback;
 }
 
 // Runs of letters and digits.
@@ -155,11 +159,11 @@ std::optional<std::string> WithFailWord(const std::string& modifiers, const std:
   return out + modifiers.substr(from);
 }
 
-ThemeSwitch HowToSwitch(const System& sys, const std::string& name) {
-  if (name == sys.svc.theme.current_theme()) return ThemeSwitch::Nothing;
+ThemeSwitch HowToSwitch(const OperatorContext& cx, const std::string& name) {
+  if (name == cx.theme.current_theme()) return ThemeSwitch::Nothing;
   if (OfTheFamily(name)) return ThemeSwitch::Switch;
   if (SafeThemeName(name))
-    if (auto text = sys.svc.files.read("/Themes/" + name + "/ThemeInfo.ini"))
+    if (auto text = cx.files.read("/Themes/" + name + "/ThemeInfo.ini"))
       if (auto display = ThemeInfoValue(*text, "DisplayName"); display && OfTheFamily(*display))
         return ThemeSwitch::Switch;
   return ThemeSwitch::AskFirst;
@@ -175,88 +179,88 @@ std::size_t PlaceOrFirst(const std::vector<std::string>& names, const std::strin
 
 }  // namespace
 
-OptionRowDefinition Theme(System& sys) {
-  std::vector<std::string> names = sys.svc.theme.selectable_themes();
-  const std::string current = sys.svc.theme.current_theme();
+OptionRowDefinition Theme(const OperatorContext& cx) {
+  std::vector<std::string> names = cx.theme.selectable_themes();
+  const std::string current = cx.theme.current_theme();
   OptionRowDefinition row =
       BaseRow("Theme", names, RowLayout::ShowAllInRow, PlaceOrFirst(names, current));
-  row.SaveSelections = [&sys, names](const OptionRowDefinition&, const Selections& list,
-                                     PlayerNumber) {
+  row.SaveSelections = [&cx, names](const OptionRowDefinition&, const Selections& list,
+                                    PlayerNumber) {
     const auto i = FirstMarked(list);
     if (!i || *i >= names.size()) return;
     const std::string& name = names[*i];
-    switch (HowToSwitch(sys, name)) {
+    switch (HowToSwitch(cx, name)) {
       case ThemeSwitch::Nothing:
         return;
       case ThemeSwitch::Switch:
-        sys.svc.theme.switch_theme(name);
+        cx.theme.switch_theme(name);
         return;
       case ThemeSwitch::AskFirst:
-        sys.tl().extra["NextTheme"] = Value(name);
-        sys.svc.screens.go_to("ScreenPromptToResetPreferencesToStock");
+        cx.tl().extra["NextTheme"] = Value(name);
+        cx.screens.go_to("ScreenPromptToResetPreferencesToStock");
         return;
     }
   };
   return row;
 }
 
-OptionRowDefinition EditorNoteskin(System& sys) {
+OptionRowDefinition EditorNoteskin(const OperatorContext& cx) {
   std::vector<std::string> names;
-  if (sys.svc.noteskins)
-    if (auto game = sys.svc.style.current_game()) names = sys.svc.noteskins->names(*game);
+  if (cx.noteskins)
+    if (auto game = cx.style.current_game()) names = cx.noteskins->names(*game);
   std::string stored;
-  if (sys.svc.prefs.exists("EditorNoteSkinP1"))
-    stored = PrefText(sys, "EditorNoteSkinP1");
-  else if (sys.svc.prefs.exists("EditorNoteSkinP2"))
-    stored = PrefText(sys, "EditorNoteSkinP2");
+  if (cx.prefs.exists("EditorNoteSkinP1"))
+    stored = PrefText(cx, "EditorNoteSkinP1");
+  else if (cx.prefs.exists("EditorNoteSkinP2"))
+    stored = PrefText(cx, "EditorNoteSkinP2");
   else
-    stored = ScreenConfigOf(sys).text("Common", "DefaultNoteSkinName", "");
+    stored = ScreenConfigOf(cx.system).text("Common", "DefaultNoteSkinName", "");
   OptionRowDefinition row =
       BaseRow("EditorNoteSkin", names, RowLayout::ShowOneInRow, PlaceOrFirst(names, stored));
-  row.SaveSelections = [&sys, names](const OptionRowDefinition&, const Selections& list,
-                                     PlayerNumber) {
+  row.SaveSelections = [&cx, names](const OptionRowDefinition&, const Selections& list,
+                                    PlayerNumber) {
     const auto i = FirstMarked(list);
     if (!i || *i >= names.size()) return;
-    sys.svc.prefs.set("EditorNoteSkinP1", Value(names[*i]));
-    sys.svc.prefs.set("EditorNoteSkinP2", Value(names[*i]));
-    sys.svc.prefs.save();
+    cx.prefs.set("EditorNoteSkinP1", Value(names[*i]));
+    cx.prefs.set("EditorNoteSkinP2", Value(names[*i]));
+    cx.prefs.save();
   };
   return row;
 }
 
-OptionRowDefinition OtherGamesSongs(System& sys) {
-  const bool on = sys.functions.call(fn::OtherGames::SongsOn);
+OptionRowDefinition OtherGamesSongs(const OperatorContext& cx) {
+  const bool on = cx.functions.call(fn::OtherGames::SongsOn);
   OptionRowDefinition row =
       BaseRow("OtherGamesSongs", {"Off", "On"}, RowLayout::ShowAllInRow, on ? 1 : 0);
   row.Values = std::vector<Value>{Value(false), Value(true)};
-  row.SaveSelections = [&sys](const OptionRowDefinition&, const Selections& list, PlayerNumber) {
-    if (const auto i = FirstMarked(list)) sys.functions.call(fn::OtherGames::SetSongsOn, *i == 1);
+  row.SaveSelections = [&cx](const OptionRowDefinition&, const Selections& list, PlayerNumber) {
+    if (const auto i = FirstMarked(list)) cx.functions.call(fn::OtherGames::SetSongsOn, *i == 1);
   };
   return row;
 }
 
-OptionRowDefinition DefaultFailType(System& sys) {
+OptionRowDefinition DefaultFailType(const OperatorContext& cx) {
   static const std::vector<std::string> kTypes{"Immediate", "ImmediateContinue", "Off"};
-  std::string type = GetDefaultFailType(sys);
+  std::string type = GetDefaultFailType(cx.system);
   if (type.rfind("FailType_", 0) == 0) type = type.substr(9);
   const auto at = std::find(kTypes.begin(), kTypes.end(), type);
   const std::size_t marked = at == kTypes.end() ? 0 : static_cast<std::size_t>(at - kTypes.begin());
   OptionRowDefinition row = BaseRow("DefaultFailType", kTypes, RowLayout::ShowAllInRow, marked);
-  row.SaveSelections = [&sys](const OptionRowDefinition&, const Selections& list, PlayerNumber) {
+  row.SaveSelections = [&cx](const OptionRowDefinition&, const Selections& list, PlayerNumber) {
     const auto i = FirstMarked(list);
     if (!i || *i >= kTypes.size()) return;
-    const std::string modifiers = sys.svc.prefs.exists("DefaultModifiers")
-                                      ? PrefText(sys, "DefaultModifiers")
+    const std::string modifiers = cx.prefs.exists("DefaultModifiers")
+                                      ? PrefText(cx, "DefaultModifiers")
                                       : std::string("failimmediate");
     if (auto changed = WithFailWord(modifiers, kTypes[*i])) {
-      sys.svc.prefs.set("DefaultModifiers", Value(*changed));
-      sys.svc.prefs.save();
+      cx.prefs.set("DefaultModifiers", Value(*changed));
+      cx.prefs.save();
     }
   };
   return row;
 }
 
-OptionRowDefinition LongAndMarathonTime(System& sys, const std::string& kind) {
+OptionRowDefinition LongAndMarathonTime(const OperatorContext& cx, const std::string& kind) {
   const bool is_long = kind == "Long";
   const int from = is_long ? 150 : 300, to = is_long ? 300 : 600;
   std::vector<std::string> choices;
@@ -265,11 +269,11 @@ OptionRowDefinition LongAndMarathonTime(System& sys, const std::string& kind) {
     choices.push_back(MinutesSeconds(s));
     values.emplace_back(s);
   }
-  choices.push_back(StringOr(sys, "ThemePrefs", "Off", "Off"));
+  choices.push_back(StringOr(cx, "ThemePrefs", "Off", "Off"));
   values.emplace_back(kOffSeconds);
   const std::string pref = kind + "VerSongSeconds";
   std::size_t marked = 0;
-  if (auto stored = PrefNumber(sys, pref)) {
+  if (auto stored = PrefNumber(cx, pref)) {
     if (*stored == kOffSeconds) {
       marked = choices.size() - 1;
     } else {
@@ -279,92 +283,92 @@ OptionRowDefinition LongAndMarathonTime(System& sys, const std::string& kind) {
         marked = static_cast<std::size_t>(at - choices.begin());
     }
   }
-  return PrefRow(sys, kind + " Time", std::move(choices), std::move(values),
-                 RowLayout::ShowOneInRow, marked, pref);
+  return PrefRow(cx, kind + " Time", std::move(choices), std::move(values), RowLayout::ShowOneInRow,
+                 marked, pref);
 }
 
-OptionRowDefinition MusicWheelSpeed(System& sys) {
+OptionRowDefinition MusicWheelSpeed(const OperatorContext& cx) {
   static const std::vector<std::pair<const char*, int>> kSpeeds{
       {"Slow", 5},        {"Normal", 10},    {"Fast", 15},  {"Faster", 25},
       {"Ridiculous", 30}, {"Ludicrous", 45}, {"Plaid", 100}};
   std::vector<std::string> choices;
   std::vector<Value> values;
   for (const auto& [key, speed] : kSpeeds) {
-    choices.push_back(StringOr(sys, "MusicWheelSpeed", key, key));
+    choices.push_back(StringOr(cx, "MusicWheelSpeed", key, key));
     values.emplace_back(speed);
   }
-  const double stored = PrefNumber(sys, "MusicWheelSwitchSpeed").value_or(15);
+  const double stored = PrefNumber(cx, "MusicWheelSwitchSpeed").value_or(15);
   std::size_t marked = 0;
   const auto at = std::find_if(kSpeeds.begin(), kSpeeds.end(),
                                [&](const auto& s) { return s.second == stored; });
   if (at != kSpeeds.end()) {
     marked = static_cast<std::size_t>(at - kSpeeds.begin());
   } else {
-    choices.push_back(StringOr(sys, "MusicWheelSpeed", "Custom", "Custom"));
+    choices.push_back(StringOr(cx, "MusicWheelSpeed", "Custom", "Custom"));
     values.emplace_back(stored);
     marked = choices.size() - 1;
   }
-  return PrefRow(sys, "MusicWheelSpeed", std::move(choices), std::move(values),
+  return PrefRow(cx, "MusicWheelSpeed", std::move(choices), std::move(values),
                  RowLayout::ShowAllInRow, marked, "MusicWheelSwitchSpeed");
 }
 
-OptionRowDefinition VideoRenderer(System& sys) {
-  const bool windows = Lower(sys.svc.display.platform_name()).find("windows") != std::string::npos;
+OptionRowDefinition VideoRenderer(const OperatorContext& cx) {
+  const bool windows = Lower(cx.display.platform_name()).find("windows") != std::string::npos;
   std::vector<std::string> choices =
       windows ? std::vector<std::string>{"opengl", "d3d"} : std::vector<std::string>{"opengl"};
   std::vector<std::string> stored = windows ? std::vector<std::string>{"opengl,d3d", "d3d,opengl"}
                                             : std::vector<std::string>{"opengl"};
   std::vector<Value> values(stored.begin(), stored.end());
-  const auto words = Words(PrefText(sys, "VideoRenderers"));
+  const auto words = Words(PrefText(cx, "VideoRenderers"));
   std::size_t marked = 0;
   if (!words.empty()) {
     const auto at = std::find(choices.begin(), choices.end(), words.front().second);
     if (at != choices.end()) marked = static_cast<std::size_t>(at - choices.begin());
   }
-  return PrefRow(sys, "VideoRenderer", std::move(choices), std::move(values),
+  return PrefRow(cx, "VideoRenderer", std::move(choices), std::move(values),
                  RowLayout::ShowAllInRow, marked, "VideoRenderers");
 }
 
-OptionRowDefinition StageQuality(System& sys) {
+OptionRowDefinition StageQuality(const OperatorContext& cx) {
   std::vector<std::string> words{"Full", "Lite", "Off"};
-  const std::string stored = PrefText(sys, "StageQuality");
+  const std::string stored = PrefText(cx, "StageQuality");
   const std::size_t marked = stored == "Full" ? 0 : (stored == "Off" || stored == "Flat") ? 2 : 1;
   std::vector<Value> values(words.begin(), words.end());
-  return PrefRow(sys, "StageQuality", words, std::move(values), RowLayout::ShowAllInRow, marked,
+  return PrefRow(cx, "StageQuality", words, std::move(values), RowLayout::ShowAllInRow, marked,
                  "StageQuality");
 }
 
-OptionRowDefinition StageDance(System& sys) {
-  const std::vector<std::string> values = Dances::Choices(sys);
+OptionRowDefinition StageDance(const OperatorContext& cx) {
+  const std::vector<std::string> values = Dances::Choices(cx.system);
   std::vector<std::string> choices;
-  for (const std::string& v : values) choices.push_back(StringOr(sys, "StageDances", v, v));
-  const std::string stored = ThemePrefText(sys, "StageDance");
+  for (const std::string& v : values) choices.push_back(StringOr(cx, "StageDances", v, v));
+  const std::string stored = ThemePrefText(cx.system, "StageDance");
   const auto at = std::find(values.begin(), values.end(), stored);
   const std::size_t marked = at == values.end() ? 0 : static_cast<std::size_t>(at - values.begin());
   OptionRowDefinition row = BaseRow("StageDance", choices, RowLayout::ShowOneInRow, marked);
   row.Values = std::vector<Value>(values.begin(), values.end());
   row.ExportOnChange = true;
-  row.SaveSelections = [&sys, values](const OptionRowDefinition&, const Selections& list,
-                                      PlayerNumber) {
+  row.SaveSelections = [&cx, values](const OptionRowDefinition&, const Selections& list,
+                                     PlayerNumber) {
     const auto i = FirstMarked(list);
-    if (!i || *i >= values.size() || values[*i] == ThemePrefText(sys, "StageDance")) return;
-    SetThemePref(sys, "StageDance", Value(values[*i]));
-    SaveThemePrefs(sys);
-    sys.svc.messages.broadcast("StageDanceChanged");
+    if (!i || *i >= values.size() || values[*i] == ThemePrefText(cx.system, "StageDance")) return;
+    SetThemePref(cx.system, "StageDance", Value(values[*i]));
+    SaveThemePrefs(cx.system);
+    cx.messages.broadcast("StageDanceChanged");
   };
   return row;
 }
 
-OptionRowDefinition MemoryCards(System& sys) {
-  const Value stored = sys.svc.prefs.get("MemoryCards");
+OptionRowDefinition MemoryCards(const OperatorContext& cx) {
+  const Value stored = cx.prefs.get("MemoryCards");
   const bool on = stored.is_bool() && stored.as_bool();
   return PrefRow(
-      sys, "MemoryCards",
-      {StringOr(sys, "OptionNames", "Off", "Off"), StringOr(sys, "OptionNames", "On", "On")},
+      cx, "MemoryCards",
+      {StringOr(cx, "OptionNames", "Off", "Off"), StringOr(cx, "OptionNames", "On", "On")},
       {Value(false), Value(true)}, RowLayout::ShowAllInRow, on ? 1 : 0, "MemoryCards");
 }
 
-OptionRowDefinition CustomSongsMaxSeconds(System& sys) {
+OptionRowDefinition CustomSongsMaxSeconds(const OperatorContext& cx) {
   std::vector<std::string> choices;
   std::vector<Value> values;
   for (int s = 105; s <= 900; s += 15) {
@@ -374,7 +378,7 @@ OptionRowDefinition CustomSongsMaxSeconds(System& sys) {
   choices.emplace_back("2:00:00");
   values.emplace_back(7200);
   std::size_t marked = 0;
-  if (auto stored = PrefNumber(sys, "CustomSongsMaxSeconds")) {
+  if (auto stored = PrefNumber(cx, "CustomSongsMaxSeconds")) {
     if (*stored == 7200) {
       marked = choices.size() - 1;
     } else {
@@ -384,11 +388,11 @@ OptionRowDefinition CustomSongsMaxSeconds(System& sys) {
         marked = static_cast<std::size_t>(at - choices.begin());
     }
   }
-  return PrefRow(sys, "CustomSongsMaxSeconds", std::move(choices), std::move(values),
+  return PrefRow(cx, "CustomSongsMaxSeconds", std::move(choices), std::move(values),
                  RowLayout::ShowAllInRow, marked, "CustomSongsMaxSeconds");
 }
 
-OptionRowDefinition CustomSongsMaxMegabytes(System& sys) {
+OptionRowDefinition CustomSongsMaxMegabytes(const OperatorContext& cx) {
   std::vector<std::string> choices;
   std::vector<Value> values;
   for (int mb = 3; mb <= 9; ++mb) {
@@ -404,16 +408,16 @@ OptionRowDefinition CustomSongsMaxMegabytes(System& sys) {
   choices.emplace_back("1 GB \xF0\x9F\x98\xAE");
   values.emplace_back(1000);
   std::size_t marked = 0;
-  if (auto stored = PrefNumber(sys, "CustomSongsMaxMegabytes"))
+  if (auto stored = PrefNumber(cx, "CustomSongsMaxMegabytes"))
     for (std::size_t i = 0; i < values.size(); ++i)
       if (values[i].as_number() == *stored) marked = i;
-  return PrefRow(sys, "CustomSongsMaxMegabytes", std::move(choices), std::move(values),
+  return PrefRow(cx, "CustomSongsMaxMegabytes", std::move(choices), std::move(values),
                  RowLayout::ShowAllInRow, marked, "CustomSongsMaxMegabytes");
 }
 
-OptionRowDefinition CustomSongsLoadTimeout(System& sys) {
+OptionRowDefinition CustomSongsLoadTimeout(const OperatorContext& cx) {
   std::vector<double> numbers{3, 4, 5, 6, 7, 8, 9, 10, 60};
-  const auto stored = PrefNumber(sys, "CustomSongsLoadTimeout");
+  const auto stored = PrefNumber(cx, "CustomSongsLoadTimeout");
   if (stored && std::find(numbers.begin(), numbers.end(), *stored) == numbers.end())
     numbers.push_back(*stored);
   std::vector<std::string> choices;
@@ -424,12 +428,13 @@ OptionRowDefinition CustomSongsLoadTimeout(System& sys) {
     values.emplace_back(numbers[i]);
     if (stored && numbers[i] == *stored) marked = i;
   }
-  return PrefRow(sys, "CustomSongsLoadTimeout", std::move(choices), std::move(values),
+  return PrefRow(cx, "CustomSongsLoadTimeout", std::move(choices), std::move(values),
                  RowLayout::ShowAllInRow, marked, "CustomSongsLoadTimeout");
 }
 
-OptionRowDefinition OffsetMs(System& sys, const std::string& pref, int low, int high) {
-  const int ms = RoundHalfUp(PrefNumber(sys, pref).value_or(0) * 1000);
+OptionRowDefinition OffsetMs(const OperatorContext& cx, const std::string& pref, int low,
+                             int high) {
+  const int ms = RoundHalfUp(PrefNumber(cx, pref).value_or(0) * 1000);
   low = std::min(low, ms);
   high = std::max(high, ms);
   std::vector<std::string> choices;
@@ -439,7 +444,7 @@ OptionRowDefinition OffsetMs(System& sys, const std::string& pref, int low, int 
     choices.push_back(FormatPrintf("%ims", {Value(i)}));
     values.emplace_back(i / 1000.0);
   }
-  return PrefRow(sys, pref, std::move(choices), std::move(values), RowLayout::ShowOneInRow,
+  return PrefRow(cx, pref, std::move(choices), std::move(values), RowLayout::ShowOneInRow,
                  static_cast<std::size_t>(ms - low), pref);
 }
 
@@ -483,23 +488,23 @@ std::optional<int> WholeNumber(const std::string& s) {
 
 }  // namespace
 
-std::optional<OptionRowDefinition> RowForCall(System& sys, std::string_view call) {
+std::optional<OptionRowDefinition> RowForCall(const OperatorContext& cx, std::string_view call) {
   const auto parsed = ParseCall(call);
   if (!parsed) return std::nullopt;
   const auto& [name, args] = *parsed;
   if (name == "offsetMS" && args.size() == 3) {
     const auto low = WholeNumber(args[1]), high = WholeNumber(args[2]);
-    if (!low || !high || !sys.svc.prefs.exists(args[0])) return std::nullopt;
-    return OffsetMs(sys, args[0], *low, *high);
+    if (!low || !high || !cx.prefs.exists(args[0])) return std::nullopt;
+    return OffsetMs(cx, args[0], *low, *high);
   }
   constexpr std::string_view kTable = "OperatorMenuOptionRows.";
   if (name.rfind(kTable, 0) != 0) return std::nullopt;
   const std::string entry = name.substr(kTable.size());
   if (entry == "LongAndMarathonTime" && args.size() == 1 &&
       (args[0] == "Long" || args[0] == "Marathon"))
-    return LongAndMarathonTime(sys, args[0]);
+    return LongAndMarathonTime(cx, args[0]);
   if (!args.empty()) return std::nullopt;
-  using Maker = OptionRowDefinition (*)(System&);
+  using Maker = OptionRowDefinition (*)(const OperatorContext&);
   static const std::vector<std::pair<std::string_view, Maker>> kRows{
       {"Theme", Theme},
       {"EditorNoteskin", EditorNoteskin},
@@ -510,24 +515,24 @@ std::optional<OptionRowDefinition> RowForCall(System& sys, std::string_view call
       {"StageQuality", StageQuality},
       {"StageDance", StageDance},
       {"GlobalOffsetSeconds",
-       [](System& s) { return OffsetMs(s, "GlobalOffsetSeconds", -1000, 1000); }},
+       [](const OperatorContext& c) { return OffsetMs(c, "GlobalOffsetSeconds", -1000, 1000); }},
       {"VisualDelaySeconds",
-       [](System& s) { return OffsetMs(s, "VisualDelaySeconds", -1000, 1000); }},
+       [](const OperatorContext& c) { return OffsetMs(c, "VisualDelaySeconds", -1000, 1000); }},
       {"MemoryCards", MemoryCards},
       {"CustomSongsMaxSeconds", CustomSongsMaxSeconds},
       {"CustomSongsMaxMegabytes", CustomSongsMaxMegabytes},
       {"CustomSongsLoadTimeout", CustomSongsLoadTimeout},
   };
   for (const auto& [row_name, make] : kRows)
-    if (row_name == entry) return make(sys);
+    if (row_name == entry) return make(cx);
   return std::nullopt;
 }
 
-void InstallOperatorRowSource(System& sys) {
-  if (OptionRowService* service = sys.svc.option_rows)
-    sys.keep(service->set_row_source([&sys](const std::string& name) {
-      if (auto row = RowForCall(sys, name)) return row;
-      return CustomOptionRow(sys, name);
+void InstallOperatorRowSource(const OperatorContext& cx) {
+  if (OptionRowService* service = cx.option_rows)
+    cx.keep(service->set_row_source([&cx](const std::string& name) {
+      if (auto row = RowForCall(cx, name)) return row;
+      return CustomOptionRow(cx.system, name);
     }));
 }
 

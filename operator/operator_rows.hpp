@@ -12,34 +12,31 @@
 #include <string>
 #include <string_view>
 
+#include "operator/context.hpp"
 #include "platform/option_rows.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::OperatorRows {
 
-OptionRowDefinition Theme(System& sys);
-OptionRowDefinition EditorNoteskin(System& sys);
-OptionRowDefinition OtherGamesSongs(System& sys);
-OptionRowDefinition DefaultFailType(System& sys);
+OptionRowDefinition Theme(const OperatorContext& cx);
+OptionRowDefinition EditorNoteskin(const OperatorContext& cx);
+OptionRowDefinition OtherGamesSongs(const OperatorContext& cx);
+OptionRowDefinition DefaultFailType(const OperatorContext& cx);
 // kind "Long" or "Marathon": the row "<kind> Time" over "<kind>VerSongSeconds".
-OptionRowDefinition LongAndMarathonTime(System& sys, const std::string& kind);
-OptionRowDefinition MusicWheelSpeed(System& sys);
-OptionRowDefinition VideoRenderer(System& sys);
-OptionRowDefinition StageQuality(System& sys);
-OptionRowDefinition StageDance(System& sys);
-OptionRowDefinition MemoryCards(System& sys);
-OptionRowDefinition CustomSongsMaxSeconds(System& sys);
-OptionRowDefinition CustomSongsMaxMegabytes(System& sys);
-OptionRowDefinition CustomSongsLoadTimeout(System& sys);
+OptionRowDefinition LongAndMarathonTime(const OperatorContext& cx, const std::string& kind);
+OptionRowDefinition MusicWheelSpeed(const OperatorContext& cx);
+OptionRowDefinition VideoRenderer(const OperatorContext& cx);
+OptionRowDefinition StageQuality(const OperatorContext& cx);
+OptionRowDefinition StageDance(const OperatorContext& cx);
+OptionRowDefinition MemoryCards(const OperatorContext& cx);
+OptionRowDefinition CustomSongsMaxSeconds(const OperatorContext& cx);
+OptionRowDefinition CustomSongsMaxMegabytes(const OperatorContext& cx);
+OptionRowDefinition CustomSongsLoadTimeout(const OperatorContext& cx);
 // A row over an engine preference in seconds, whose choices are whole milliseconds from low to
 // high, widened to take in the stored value.
-OptionRowDefinition OffsetMs(System& sys, const std::string& pref, int low, int high);
+OptionRowDefinition OffsetMs(const OperatorContext& cx, const std::string& pref, int low, int high);
 
 // The row a page's line names by its call; nothing for a text that is no such call.
-std::optional<OptionRowDefinition> RowForCall(System& sys, std::string_view call);
+std::optional<OptionRowDefinition> RowForCall(const OperatorContext& cx, std::string_view call);
 
 // The fail word of `DefaultModifiers` changed to the one of a fail type ("Immediate",
 // "ImmediateContinue", "Off"); nothing when the text is to stay as it is.
@@ -49,11 +46,11 @@ std::optional<std::string> WithFailWord(const std::string& modifiers, const std:
 std::string MinutesSeconds(int seconds);
 
 // Answers the pages' rows ahead of the player rows' source.
-void InstallOperatorRowSource(System& sys);
+void InstallOperatorRowSource(const OperatorContext& cx);
 
 // What the theme row does with the chosen theme: nothing (the current one), switch at once (one
 // of this system's family), or ask about resetting the engine's preferences first.
 enum class ThemeSwitch { Nothing, Switch, AskFirst };
-ThemeSwitch HowToSwitch(const System& sys, const std::string& name);
+ThemeSwitch HowToSwitch(const OperatorContext& cx, const std::string& name);
 
 }  // namespace qlv::OperatorRows

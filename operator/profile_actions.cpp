@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/profiles.hpp"
 #include "platform/screens.hpp"
@@ -35,8 +35,8 @@ PanelSize PanelFor(std::size_t rows) {
   return {kPanelWidth + kPanelMargin, kRowPitch * shown + kPanelMargin};
 }
 
-std::unique_ptr<scene::Frame> Underlay(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> Underlay(const OperatorContext& cx) {
+  const double w = cx.display.width(), h = cx.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ProfileActions"));
   root->add(scene::Quad::make()
                 .name("Cover")
@@ -48,7 +48,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   params.glow = true;
   params.fill = 0.92;
   params.Name = "Panel";
-  scene::Frame& panel = root->add(Look::Panel(sys, params));
+  scene::Frame& panel = root->add(Look::Panel(cx.system, params));
   scene::Text& name = root->add(
       scene::Text::make("Common Normal").name("ProfileName").halign(0).diffuse(Look::Colors.Text));
   // Sized once the screen has put its rows beside the underlay.
@@ -67,10 +67,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     panel.playcommand("Resize", resize);
     name.xy(x - size.w / 2 + 6, y - size.h / 2 - 14);
   });
-  root->on("On", [&sys, &name, alive = AliveToken(sys)](scene::Actor&) {
+  root->on("On", [&cx, &name, alive = AliveToken(cx)](scene::Actor&) {
     if (alive.expired()) return;
     const std::optional<ProfileInfo> edited =
-        sys.svc.profiles ? sys.svc.profiles->edit_local_profile() : std::nullopt;
+        cx.profiles ? cx.profiles->edit_local_profile() : std::nullopt;
     name.settext(edited ? edited->display_name : std::string());
     DiffuseEmojis(name);
   });
@@ -83,11 +83,10 @@ std::unique_ptr<scene::Frame> RowFrame() {
   return root;
 }
 
-void InstallProfileActions(System& sys) {
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
-  if (OptionRowService* rows = sys.svc.option_rows)
-    sys.keep(rows->set_row_graphics(
+void InstallProfileActions(const OperatorContext& cx) {
+  cx.keep(cx.screens.add_layer(kScreen, ScreenLayer::Underlay, [&cx] { return Underlay(cx); }));
+  if (OptionRowService* rows = cx.option_rows)
+    cx.keep(rows->set_row_graphics(
         [](const std::string& name) { return name == kRowFrame ? RowFrame() : nullptr; }));
 }
 

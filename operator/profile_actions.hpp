@@ -7,11 +7,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "operator/context.hpp"
 #include "scene/frame.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::ProfileActions {
 
@@ -28,11 +25,11 @@ PanelSize PanelFor(std::size_t rows);
 
 // The modal's underlay: the cover, the panel (sized once the rows are there: the unnamed
 // children of its screen's "Container") and the edited profile's name.
-std::unique_ptr<scene::Frame> Underlay(System& sys);
+std::unique_ptr<scene::Frame> Underlay(const OperatorContext& cx);
 // The frame of one of its rows: a plain quad, 236 by 24, inside a frame of its own, so that the
 // commands the screen plays on the row's frame are the screen's.
 std::unique_ptr<scene::Frame> RowFrame();
 
-void InstallProfileActions(System& sys);
+void InstallProfileActions(const OperatorContext& cx);
 
 }  // namespace qlv::ProfileActions

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "core/system.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
 #include "look/transitions_layers.hpp"
 #include "platform/dialogs.hpp"
+#include "platform/display.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 
@@ -30,20 +30,20 @@ const scene::Actor* FirstAnswer(const scene::Frame& prompt) {
   return nullptr;
 }
 
-std::unique_ptr<scene::Frame> Underlay(System& sys) {
+std::unique_ptr<scene::Frame> Underlay(const OperatorContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PromptUnderlay"));
-  if (std::unique_ptr<scene::Frame> backdrop = Transitions::Layer(sys, "_prompt underlay"))
+  if (std::unique_ptr<scene::Frame> backdrop = Transitions::Layer(cx.system, "_prompt underlay"))
     root->add(std::move(*backdrop));
   Look::PanelParams params;
   params.color = Look::Colors.Cyan;
   params.glow = true;
   params.fill = 0.9;
   params.Name = "Panel";
-  scene::Frame& panel = root->add(Look::Panel(sys, params));
+  scene::Frame& panel = root->add(Look::Panel(cx.system, params));
   panel.visible(false);
   // Fitted once the engine has put the question and the answers beside the underlay.
   panel.on("On", [](scene::Actor& a) { a.queuecommand("Fit"); });
-  panel.on("Fit", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
+  panel.on("Fit", [&cx, alive = AliveToken(cx)](scene::Actor& a) {
     const scene::Frame* layer = a.parent();
     const scene::Frame* prompt = layer ? layer->parent() : nullptr;
     const auto* question =
@@ -52,7 +52,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     const scene::ActorState& qs = question->state();
     const Question q{qs.y, question->height() * qs.zoom_y, question->width() * qs.zoom_x};
     const scene::Actor* answer = FirstAnswer(*prompt);
-    const Fit fit = Fitted(sys.svc.display.width(), q,
+    const Fit fit = Fitted(cx.display.width(), q,
                            answer ? std::optional<double>(answer->state().y) : std::nullopt);
     a.xy(fit.x, fit.y).visible(true);
     a.playcommand("Resize", Size(fit.w, fit.h));
@@ -71,9 +71,9 @@ Fit Fitted(double screen_w, const Question& q, std::optional<double> answer_y) {
   return {screen_w / 2, (top + bottom) / 2, w, bottom - top};
 }
 
-void InstallPromptPanel(System& sys) {
-  if (Dialogs* dialogs = sys.svc.dialogs)
-    sys.keep(dialogs->set_piece(DialogPiece::PromptUnderlay, [&sys] { return Underlay(sys); }));
+void InstallPromptPanel(const OperatorContext& cx) {
+  if (Dialogs* dialogs = cx.dialogs)
+    cx.keep(dialogs->set_piece(DialogPiece::PromptUnderlay, [&cx] { return Underlay(cx); }));
 }
 
 }  // namespace qlv::PromptPanel

@@ -4,10 +4,7 @@
 // them in.
 
 #include <optional>
-
-namespace qlv {
-class System;
-}
+#include "operator/context.hpp"
 
 namespace qlv::PromptPanel {
 
@@ -22,6 +19,6 @@ struct Fit {
 // question alone, on a screen that wide.
 Fit Fitted(double screen_w, const Question& q, std::optional<double> answer_y);
 
-void InstallPromptPanel(System& sys);
+void InstallPromptPanel(const OperatorContext& cx);
 
 }  // namespace qlv::PromptPanel

@@ -5,10 +5,7 @@
 // page. The theme is the one the theme row left in `TL.NextTheme`.
 
 #include <cstddef>
-
-namespace qlv {
-class System;
-}
+#include "operator/context.hpp"
 
 namespace qlv::ThemePrompt {
 
@@ -19,6 +16,6 @@ enum Choice : std::size_t { Yes = 0, No = 1, Cancel = 2 };
 // The focus after a Left (-1) or Right (+1), wrapping at both ends.
 std::size_t Moved(std::size_t focus, int direction);
 
-void InstallThemePrompt(System& sys);
+void InstallThemePrompt(const OperatorContext& cx);
 
 }  // namespace qlv::ThemePrompt

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
 #include "platform/screens.hpp"
@@ -30,7 +29,7 @@ struct Page : DevicePage::Views<View> {
   bool allowed = false;
 
   Wifi* wifi() const {
-    Wifi* w = sys.svc.wifi;
+    Wifi* w = cx.wifi;
     return w && w->IsAvailable() ? w : nullptr;
   }
 
@@ -103,7 +102,7 @@ void StatusLines(const Page& page, Wifi& w, const std::optional<WifiStatus>& sta
 }
 
 void AskNewPassword(const std::shared_ptr<Page>& page, const std::string& ssid) {
-  DevicePage::Ask(page->sys, Format("The new password for %s", {Value(ssid)}), "", 64, true,
+  DevicePage::Ask(page->cx, Format("The new password for %s", {Value(ssid)}), "", 64, true,
                   [page, ssid](const std::string& typed) {
                     if (Wifi* w = page->wifi()) w->Join(ssid, typed, false);
                     page->show(View::Main);
@@ -122,7 +121,7 @@ void JoinNetwork(const std::shared_ptr<Page>& page, const WifiNetwork& n,
     return;
   }
   const std::string ssid = n.Ssid;
-  DevicePage::Ask(page->sys, Format("The password for %s", {Value(ssid)}), "", 64, true,
+  DevicePage::Ask(page->cx, Format("The password for %s", {Value(ssid)}), "", 64, true,
                   [page, ssid](const std::string& typed) {
                     if (Wifi* wifi = page->wifi()) wifi->Join(ssid, typed, false);
                     page->show(View::Main);
@@ -132,9 +131,9 @@ void JoinNetwork(const std::shared_ptr<Page>& page, const WifiNetwork& n,
 
 void JoinHidden(const std::shared_ptr<Page>& page) {
   DevicePage::Ask(
-      page->sys, "The hidden network's name", "", 32, false, [page](const std::string& name) {
+      page->cx, "The hidden network's name", "", 32, false, [page](const std::string& name) {
         if (name.empty()) return;
-        DevicePage::Ask(page->sys,
+        DevicePage::Ask(page->cx,
                         Format("The password for %s (none for an open network)", {Value(name)}), "",
                         64, true, [page, name](const std::string& password) {
                           if (Wifi* w = page->wifi()) w->Join(name, password, true);
@@ -145,7 +144,7 @@ void JoinHidden(const std::shared_ptr<Page>& page) {
 }
 
 void AskCountry(const std::shared_ptr<Page>& page, const std::string& current) {
-  DevicePage::Ask(page->sys,
+  DevicePage::Ask(page->cx,
                   "The country the machine is in, as two letters (US, GB, DE\xE2\x80\xA6)", current,
                   2, false, [page](const std::string& typed) {
                     Wifi* w = page->wifi();
@@ -171,21 +170,21 @@ void Addressed(const std::shared_ptr<Page>& page, const WifiAnswer& answer) {
 void AskByHand(const std::shared_ptr<Page>& page, const WifiStatus& s) {
   auto fields = std::make_shared<WifiAddressing>();
   fields->Manual = true;
-  System& sys = page->sys;
+  const OperatorContext& cx = page->cx;
   const std::string dns = s.Dns, gateway = s.Gateway;
   DevicePage::Ask(
-      sys, "The machine's address (like 192.168.1.50)", s.Address, 15, false,
+      cx, "The machine's address (like 192.168.1.50)", s.Address, 15, false,
       [page, fields, s](const std::string& address) {
         fields->Address = address;
         DevicePage::Ask(
-            page->sys, "The network's size: 24, or a mask like 255.255.255.0",
+            page->cx, "The network's size: 24, or a mask like 255.255.255.0",
             FormatNumber(s.Prefix), 15, false, [page, fields, s](const std::string& prefix) {
               fields->Prefix = prefix;
-              DevicePage::Ask(page->sys, "The router's address (empty for none)", s.Gateway, 15,
+              DevicePage::Ask(page->cx, "The router's address (empty for none)", s.Gateway, 15,
                               false, [page, fields, s](const std::string& gateway) {
                                 fields->Gateway = gateway;
                                 DevicePage::Ask(
-                                    page->sys, "Name servers, up to three (like 1.1.1.1, 8.8.8.8)",
+                                    page->cx, "Name servers, up to three (like 1.1.1.1, 8.8.8.8)",
                                     s.Dns, 48, false, [page, fields](const std::string& dns) {
                                       fields->Dns = dns;
                                       if (Wifi* w = page->wifi())
@@ -319,7 +318,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
   Wifi* w = page->wifi();
   if (!w) {
     rows.push_back(Warn("This system keeps its network settings itself"));
-    rows.push_back(DevicePage::BackToMenu(page->sys));
+    rows.push_back(DevicePage::BackToMenu(page->cx));
     return rows;
   }
   const WifiAbilities ab = w->GetAbilities();
@@ -356,7 +355,7 @@ std::vector<ListRow> Rows(const std::shared_ptr<Page>& page) {
         break;
     }
   }
-  if (page->view == View::Main) rows.push_back(DevicePage::BackToMenu(page->sys));
+  if (page->view == View::Main) rows.push_back(DevicePage::BackToMenu(page->cx));
   return rows;
 }
 
@@ -380,8 +379,8 @@ void Update(Page& page) {
   }
 }
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
-  auto page = std::make_shared<Page>(sys);
+std::unique_ptr<scene::Frame> Layer(const OperatorContext& cx) {
+  auto page = std::make_shared<Page>(cx);
   auto root = DevicePage::MakeViews(page, "WI-FI", Rows);
   root->on("On", [page](scene::Actor& self) {
     Wifi* w = page->wifi();
@@ -398,8 +397,8 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
 
 }  // namespace
 
-void InstallWifiPage(System& sys) {
-  DevicePage::Install(sys, kScreen, Layer);
+void InstallWifiPage(const OperatorContext& cx) {
+  DevicePage::Install(cx, kScreen, Layer);
 }
 
 }  // namespace qlv::WifiPage

@@ -9,11 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "operator/context.hpp"
 #include "platform/wifi.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::WifiPage {
 
@@ -29,6 +26,6 @@ struct ResultLine {
 std::optional<ResultLine> ResultRow(const WifiResult& result,
                                     const std::optional<WifiStatus>& status);
 
-void InstallWifiPage(System& sys);
+void InstallWifiPage(const OperatorContext& cx);
 
 }  // namespace qlv::WifiPage

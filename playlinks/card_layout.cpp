@@ -5,13 +5,13 @@
 #include <map>
 
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/restyle.hpp"
 #include "look/widget.hpp"
+#include "platform/display.hpp"
 #include "playlinks/card_words.hpp"
 #include "playlinks/module.hpp"
 #include "scene/ease.hpp"
@@ -75,11 +75,11 @@ double RunnerX(double len, double t) {
 
 }  // namespace
 
-CardMeasures CardMeasures::For(const System& sys) {
+CardMeasures CardMeasures::For(const PlayLinksContext& cx) {
   CardMeasures m;
-  const double sw = sys.svc.display.width(), sh = sys.svc.display.height();
-  m.portrait = IsPortraitScreen(sys);
-  m.touch = Look::TouchFirst(sys);
+  const double sw = cx.display.width(), sh = cx.display.height();
+  m.portrait = IsPortraitScreen(cx.system);
+  m.touch = Look::TouchFirst(cx.system);
   m.K = m.portrait ? 1.2 : 1;
   m.W = std::min(sw - 40, m.portrait ? 580.0 : 660.0);
   m.cx = sw / 2;
@@ -88,7 +88,7 @@ CardMeasures CardMeasures::For(const System& sys) {
   m.gap = 18 * m.K;
   m.air = 28 * m.K;
   m.foot = 14;
-  m.button_h = std::max(32.0, Look::Fingertip(sys));
+  m.button_h = std::max(32.0, Look::Fingertip(cx.system));
   m.banner_w = m.portrait ? std::min(m.W - 120, 400.0) : (m.W >= 640 ? 256 : 220);
   m.banner_h = std::floor(m.banner_w * 100 / 256 + 0.5);
   m.words_x = m.portrait ? 0 : -m.W / 2 + 28 + m.banner_w + 22;
@@ -233,12 +233,12 @@ CardLayout LayCard(const CardMeasures& m, const PlayLinkCardContent& content,
 // hit tests read the boxes the last draw laid.
 class CardBody final : public Look::Widget {
  public:
-  CardBody(System& sys, PlayLinkCard::ContentFn content)
-      : Widget(sys), content_(std::move(content)) {}
+  CardBody(System& sys, const PlayLinksContext& cx, PlayLinkCard::ContentFn content)
+      : Widget(sys), cx_(cx), content_(std::move(content)) {}
 
   void Draw() {
     PlayLinkCardContent content = content_();
-    const CardMeasures m = CardMeasures::For(sys());
+    const CardMeasures m = CardMeasures::For(cx_);
     if (drawn_ && drawn_->content == content && drawn_->m == m) return;
     if (!content.waiting) running_.reset();
     remove(root_part(), body_);
@@ -441,7 +441,7 @@ class CardBody final : public Look::Widget {
     line("Artist", std::string(Look::Fonts.Body16), content.st.Artist, K, Look::Colors.Text,
          24 * K);
     line("Pack", kBody, content.st.Pack, m.note_zoom, Look::Colors.Dim, 42 * K);
-    line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(sys(), content.st)),
+    line("Chart", std::string(Look::Fonts.Wide16), Look::Capitals(ChartLine(cx_, content.st)),
          0.9 * K, Look::DifficultyColorOf("Difficulty_" + content.st.Difficulty), 66 * K);
   }
 
@@ -480,7 +480,7 @@ class CardBody final : public Look::Widget {
                      .size(m.bar_w * part, 5)
                      .diffuse(Look::Colors.Cyan));
     const Part<scene::Text> count = add(body_, scene::Text::make(kBody).name("Count"));
-    count->settext(total > 0 ? Progress(sys(), content.progress->bytes, content.progress->total)
+    count->settext(total > 0 ? Progress(cx_, content.progress->bytes, content.progress->total)
                              : "");
     count->zoom(m.note_zoom).y(bar_y + 18 * K).diffuse(Look::Colors.Dim);
   }
@@ -488,8 +488,8 @@ class CardBody final : public Look::Widget {
   void AddButtons(const CardMeasures& m, const PlayLinkCardContent& content,
                   const CardLayout& lay) {
     const double outline =
-        std::max(1.5, 1.25 * sys().svc.display.height() /
-                          std::max(1.0, static_cast<double>(sys().svc.display.pixel_height())));
+        std::max(1.5, 1.25 * cx_.display.height() /
+                          std::max(1.0, static_cast<double>(cx_.display.pixel_height())));
     for (std::size_t i = 0; i < lay.buttons.size(); ++i) {
       const CardButton& b = content.buttons[i];
       const Look::Box& box = lay.buttons[i];
@@ -516,6 +516,7 @@ class CardBody final : public Look::Widget {
     }
   }
 
+  const PlayLinksContext& cx_;
   PlayLinkCard::ContentFn content_;
   Part<scene::Frame> body_;
   std::optional<Drawn> drawn_;
@@ -526,9 +527,10 @@ class CardBody final : public Look::Widget {
 
 }  // namespace
 
-std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_fn,
+std::unique_ptr<scene::Frame> PlayLinkCard::Make(const PlayLinksContext& cx, ContentFn content_fn,
                                                  std::shared_ptr<CardHits> hits) {
-  auto [root, body] = Look::Widget::Mount<CardBody>(sys, "PlayLinkCard", std::move(content_fn));
+  auto [root, body] =
+      Look::Widget::Mount<CardBody>(cx.system, "PlayLinkCard", cx, std::move(content_fn));
   std::weak_ptr<CardBody> weak = body;
   hits->Draw = [weak] {
     if (const auto card = weak.lock()) card->Draw();
@@ -544,9 +546,9 @@ std::unique_ptr<scene::Frame> PlayLinkCard::Make(System& sys, ContentFn content_
   return std::move(root);
 }
 
-std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(System& sys) {
+std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(const PlayLinksContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkHeld"));
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const double w = cx.display.width(), h = cx.display.height();
   root->add(scene::Quad::make()
                 .name("Dim")
                 .xy(w / 2, h / 2)
@@ -554,10 +556,9 @@ std::unique_ptr<scene::Frame> PlayLinkCard::MakeHeld(System& sys) {
                 .diffuse(Alpha(Look::Colors.Night, 0.86)));
   auto hits = std::make_shared<CardHits>();
   root->add(Make(
-      sys, [&sys] { return sys.part<PlayLinkModule>().card.value_or(PlayLinkCardContent{}); },
-      hits));
-  root->on("On", [&sys, hits](scene::Actor& self) {
-    const bool any = sys.part<PlayLinkModule>().card.has_value();
+      cx, [&cx] { return cx.part<PlayLinkModule>().card.value_or(PlayLinkCardContent{}); }, hits));
+  root->on("On", [&cx, hits](scene::Actor& self) {
+    const bool any = cx.part<PlayLinkModule>().card.has_value();
     if (scene::Actor* card = scene::FindPath(&self, "PlayLinkCard")) card->visible(any);
     if (any && hits->Draw) hits->Draw();
   });

@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "playlinks/card_content.hpp"
+#include "playlinks/context.hpp"
 #include "scene/frame.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::playlinks {
 
@@ -32,7 +29,7 @@ struct CardMeasures {
   double sentence_w = 560, bar_w = 500, min_w = 120, label_zoom = 0.8;
   double sentence_zoom = 0.9, note_zoom = 0.72;
   bool portrait = false, touch = false;
-  static CardMeasures For(const System& sys);
+  static CardMeasures For(const PlayLinksContext& cx);
   bool operator==(const CardMeasures&) const = default;
 };
 
@@ -61,10 +58,10 @@ double CardHeight(const CardMeasures& m, const PlayLinkCardContent& content, dou
 class PlayLinkCard {
  public:
   using ContentFn = std::function<PlayLinkCardContent()>;
-  static std::unique_ptr<scene::Frame> Make(System& sys, ContentFn content,
+  static std::unique_ptr<scene::Frame> Make(const PlayLinksContext& cx, ContentFn content,
                                             std::shared_ptr<CardHits> hits);
   // The held card of the hold screens: a full-screen dim and the card kept as it went on.
-  static std::unique_ptr<scene::Frame> MakeHeld(System& sys);
+  static std::unique_ptr<scene::Frame> MakeHeld(const PlayLinksContext& cx);
 };
 
 }  // namespace qlv::playlinks

@@ -5,13 +5,24 @@
 #include <utility>
 
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/titles.hpp"
 #include "online/sign_in_screen.hpp"
+#include "platform/clock.hpp"
+#include "platform/display.hpp"
+#include "platform/machine.hpp"
+#include "platform/messages.hpp"
+#include "platform/online_client.hpp"
+#include "platform/play_links.hpp"
+#include "platform/players.hpp"
+#include "platform/preferences.hpp"
+#include "platform/screens.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/theme.hpp"
+#include "platform/touch_controls.hpp"
 #include "players/player_option_rows.hpp"
 #include "players/profile_settings.hpp"
 #include "playlinks/card_layout.hpp"
@@ -59,11 +70,11 @@ struct CardScreen {
   bool refresh_due = false;
 };
 
-CardScreen& Screen(System& sys) {
-  return sys.part<CardScreen>();
+CardScreen& Screen(const PlayLinksContext& cx) {
+  return cx.part<CardScreen>();
 }
-PlayLinkService* Service(System& sys) {
-  return sys.svc.playlinks;
+PlayLinkService* Service(const PlayLinksContext& cx) {
+  return cx.playlinks;
 }
 
 std::string Key(const CardScreen& s) {
@@ -72,24 +83,22 @@ std::string Key(const CardScreen& s) {
          (s.content.chooser.empty() ? "" : "choose");
 }
 
-void Draw(System& sys);
-void Refresh(System& sys);
+void Draw(const PlayLinksContext& cx);
+void Refresh(const PlayLinksContext& cx);
 
-void PassTidy(System& sys) {
-  CardScreen& s = Screen(sys);
+void PassTidy(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
   if (!s.pass) return;
   PassSignIn pass = std::move(*s.pass);
   s.pass.reset();
   if (pass.attempt) pass.attempt->Cancel();
-  if (pass.approved && !pass.kept && sys.svc.quorlavine)
-    sys.svc.quorlavine->SignOut(PlayerNumber::P1);
-  if (sys.svc.players.is_human_player(PlayerNumber::P1))
-    sys.svc.players.unjoin_player(PlayerNumber::P1);
+  if (pass.approved && !pass.kept && cx.quorlavine) cx.quorlavine->SignOut(PlayerNumber::P1);
+  if (cx.players.is_human_player(PlayerNumber::P1)) cx.players.unjoin_player(PlayerNumber::P1);
 }
 
-void PassFailed(System& sys) {
-  PassTidy(sys);
-  if (PlayLinkService* svc = Service(sys)) {
+void PassFailed(const PlayLinksContext& cx) {
+  PassTidy(cx);
+  if (PlayLinkService* svc = Service(cx)) {
     if (svc->HasSignInFailed())
       svc->SignInFailed();
     else
@@ -97,8 +106,8 @@ void PassFailed(System& sys) {
   }
 }
 
-void Hold(System& sys, const std::string& action) {
-  CardScreen& s = Screen(sys);
+void Hold(const PlayLinksContext& cx, const std::string& action) {
+  CardScreen& s = Screen(cx);
   int pressed = 0;
   for (std::size_t i = 0; i < s.content.buttons.size(); ++i)
     if (!action.empty() && s.content.buttons[i].action == action) pressed = static_cast<int>(i) + 1;
@@ -122,50 +131,49 @@ void Hold(System& sys, const std::string& action) {
   card.st.StepsType = s.st.StepsType;
   card.st.Difficulty = s.st.Difficulty;
   card.st.Meter = s.st.Meter;
-  PlayLinkModule& module = sys.part<PlayLinkModule>();
+  PlayLinkModule& module = cx.part<PlayLinkModule>();
   module.card = card;
   module.holding = true;
   s.content.pressed = pressed;
   if (pressed > 0) s.focus = pressed;
 }
 
-void Go(System& sys, const std::string& next) {
-  CardScreen& s = Screen(sys);
+void Go(const PlayLinksContext& cx, const std::string& next) {
+  CardScreen& s = Screen(cx);
   if (s.leaving) return;
   s.leaving = true;
-  sys.svc.screens.go_to(next);
+  cx.screens.go_to(next);
 }
 
-void Close(System& sys) {
-  CardScreen& s = Screen(sys);
+void Close(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
   if (s.leaving) return;
   if (s.st.Stacked && !s.under.empty()) {
     s.leaving = true;
-    sys.svc.screens.go_back_to(s.under);
+    cx.screens.go_back_to(s.under);
     return;
   }
-  const PlayLinkModule& module = sys.part<PlayLinkModule>();
-  if (module.play && module.play->unsaved && !module.play->continues &&
-      !HumanPlayers(sys).empty()) {
-    Hold(sys, "done");
-    Draw(sys);
+  const PlayLinkModule& module = cx.part<PlayLinkModule>();
+  if (module.play && module.play->unsaved && !module.play->continues && !HumanPlayers(cx).empty()) {
+    Hold(cx, "done");
+    Draw(cx);
   }
   // Leaving tells the service the play is over, whose message must find the card gone.
   s.starting = true;
-  Go(sys, LeaveSaving(sys));
+  Go(cx, LeaveSaving(cx));
 }
 
-void Read(System& sys) {
-  CardScreen& s = Screen(sys);
-  PlayLinkService* svc = Service(sys);
+void Read(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
+  PlayLinkService* svc = Service(cx);
   s.st = svc ? svc->GetState() : PlayLinkState{};
   s.after.reset();
-  const PlayLinkModule& module = sys.part<PlayLinkModule>();
+  const PlayLinkModule& module = cx.part<PlayLinkModule>();
   if (s.st.State == "idle" && module.play && svc) {
     const PlayLinkPlay play = svc->GetPlay();
     if (play.Active) {
       AfterPlay after{.play = play, .Ready = false, .Who = {}, .Note = {}};
-      if (Ready(sys)) {
+      if (Ready(cx)) {
         after.Ready = true;
         after.Who = module.play->who;
         after.Note = module.play->note;
@@ -174,10 +182,10 @@ void Read(System& sys) {
     }
   }
   if (s.after) {
-    const Song* song = sys.svc.selection.current_song();
-    const auto humans = HumanPlayers(sys);
-    const PlayerNumber pn = humans.empty() ? sys.svc.players.master_player() : humans.front();
-    const Steps* steps = sys.svc.selection.current_steps(pn);
+    const Song* song = cx.selection.current_song();
+    const auto humans = HumanPlayers(cx);
+    const PlayerNumber pn = humans.empty() ? cx.players.master_player() : humans.front();
+    const Steps* steps = cx.selection.current_steps(pn);
     s.st.HasSong = song != nullptr;
     if (song) {
       s.st.Title = song->title;
@@ -202,145 +210,144 @@ void Read(System& sys) {
   const bool nobody = s.st.State == "refused" && s.st.Refusal == "sign_in_needed";
   if (!nobody)
     s.silent = false;
-  else if (s.pass && s.pass->sent && sys.svc.clock.seconds() - *s.pass->sent >= kSilenceSeconds)
+  else if (s.pass && s.pass->sent && cx.clock.seconds() - *s.pass->sent >= kSilenceSeconds)
     s.silent = true;
   if (s.silent) {
     PlayLinkState copy = s.st;
     copy.Refusal = "unreachable";
-    s.content = CardContentOf(sys, copy, s.after);
+    s.content = CardContentOf(cx, copy, s.after);
   } else {
-    s.content = CardContentOf(sys, s.st, s.after);
+    s.content = CardContentOf(cx, s.st, s.after);
   }
   s.content.st = s.st;
   if (s.st.State == "signing_in") {
     s.signing = s.st;
   } else if (s.st.State == "asking" && s.signing && !s.after) {
-    s.content = CardContentOf(sys, *s.signing, std::nullopt);
+    s.content = CardContentOf(cx, *s.signing, std::nullopt);
     s.content.st = *s.signing;
   } else {
     s.signing.reset();
   }
 }
 
-std::string HintLine(System& sys, const CardScreen& s) {
+std::string HintLine(const PlayLinksContext& cx, const CardScreen& s) {
   const PlayLinkCardContent& content = s.content;
   if (content.pressed) return {};
   auto caps = [](const std::string& t) { return Look::Capitals(t); };
-  if (Look::TouchFirst(sys))
-    return content.buttons.size() > 1 ? sys.svc.theme.get_string(kSection, "HintsTouch") : "";
-  if (!content.chooser.empty()) return sys.svc.theme.get_string(kSection, "HintsChoose");
+  if (Look::TouchFirst(cx.system))
+    return content.buttons.size() > 1 ? cx.theme.get_string(kSection, "HintsTouch") : "";
+  if (!content.chooser.empty()) return cx.theme.get_string(kSection, "HintsChoose");
   if (content.buttons.size() >= 2)
-    return FormatPrintf(sys.svc.theme.get_string(kSection, "Hints"),
+    return FormatPrintf(cx.theme.get_string(kSection, "Hints"),
                         {Value(caps(content.buttons.back().text))});
   if (content.buttons.size() == 1)
-    return FormatPrintf(sys.svc.theme.get_string(kSection, "HintsNone"),
+    return FormatPrintf(cx.theme.get_string(kSection, "HintsNone"),
                         {Value(caps(content.buttons.front().text))});
   return {};
 }
 
-void Draw(System& sys) {
-  CardScreen& s = Screen(sys);
+void Draw(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
   s.content.focus = s.focus;
   s.content.chosen = s.chosen;
   if (s.hits && s.hits->Draw) s.hits->Draw();
-  if (s.hint) s.hint->settext(HintLine(sys, s));
+  if (s.hint) s.hint->settext(HintLine(cx, s));
   if (s.ground) s.ground->visible(s.st.Stacked);
 }
 
 // The approved sign-in is kept with player 1's local profile; the service then asks again as
 // that player, whose profile now signs in by itself.
-void PassKeep(System& sys, const OnlineAccount& account) {
-  auto alive = AliveToken(sys);
-  const int started = Screen(sys).pass->number;
-  sys.functions.call(
+void PassKeep(const PlayLinksContext& cx, const OnlineAccount& account) {
+  auto alive = AliveToken(cx);
+  const int started = Screen(cx).pass->number;
+  cx.functions.call(
       qlv::fn::KeepProfile, PlayerNumber::P1, account, [](const std::string&) {},
-      [&sys, alive, started](bool ok, const std::string&, const std::optional<std::string>&,
-                             const std::optional<PreparedHere>&) {
+      [&cx, alive, started](bool ok, const std::string&, const std::optional<std::string>&,
+                            const std::optional<PreparedHere>&) {
         if (alive.expired()) return;
-        CardScreen& s = Screen(sys);
+        CardScreen& s = Screen(cx);
         if (!s.pass || s.pass->number != started || s.leaving) return;
-        if (!ok) return PassFailed(sys);
+        if (!ok) return PassFailed(cx);
         s.pass->kept = true;
-        sys.functions.call(qlv::fn::Sync);
-        PassTidy(sys);
-        if (PlayLinkService* svc = Service(sys)) svc->AskAgain();
+        cx.functions.call(qlv::fn::Sync);
+        PassTidy(cx);
+        if (PlayLinkService* svc = Service(cx)) svc->AskAgain();
       });
 }
 
-void PassBegin(System& sys) {
-  CardScreen& s = Screen(sys);
-  auto alive = AliveToken(sys);
+void PassBegin(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
+  auto alive = AliveToken(cx);
   SignInHandlers handlers{.shown =
-                              [&sys, alive](const SignInLink&) {
+                              [&cx, alive](const SignInLink&) {
                                 if (alive.expired()) return;
-                                CardScreen& s = Screen(sys);
-                                if (s.pass && !s.leaving) s.pass->sent = sys.svc.clock.seconds();
+                                CardScreen& s = Screen(cx);
+                                if (s.pass && !s.leaving) s.pass->sent = cx.clock.seconds();
                               },
                           .approved =
-                              [&sys, alive](const OnlineAccount& account) {
+                              [&cx, alive](const OnlineAccount& account) {
                                 if (alive.expired()) return;
-                                CardScreen& s = Screen(sys);
+                                CardScreen& s = Screen(cx);
                                 if (!s.pass || s.leaving) return;
                                 s.pass->approved = true;
-                                PassKeep(sys, account);
+                                PassKeep(cx, account);
                               },
                           .failed =
-                              [&sys, alive](const std::string&) {
+                              [&cx, alive](const std::string&) {
                                 if (alive.expired()) return;
-                                CardScreen& s = Screen(sys);
-                                if (s.pass && !s.leaving) PassFailed(sys);
+                                CardScreen& s = Screen(cx);
+                                if (s.pass && !s.leaving) PassFailed(cx);
                               }};
-  s.pass->attempt = sys.functions.call(
+  s.pass->attempt = cx.functions.call(
       qlv::fn::StartSignIn, SignInTarget{.pn = PlayerNumber::P1, .keep = true, .dir = std::nullopt},
       std::move(handlers));
 }
 
-void PassStart(System& sys) {
-  CardScreen& s = Screen(sys);
-  if (PlayLinkService* svc = Service(sys)) svc->TakeStage();
-  if (!HumanPlayers(sys).empty()) {
-    Hold(sys, "");
-    Draw(sys);
-    Go(sys, StartPass(sys));
+void PassStart(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
+  if (PlayLinkService* svc = Service(cx)) svc->TakeStage();
+  if (!HumanPlayers(cx).empty()) {
+    Hold(cx, "");
+    Draw(cx);
+    Go(cx, StartPass(cx));
     return;
   }
   s.pass = PassSignIn{};
   s.pass->number = ++s.passes;
   scene::Actor* layer = s.layer.get();
   if (!layer) return;
-  auto alive = AliveToken(sys);
-  s.pass->join = layer->timers().after(0.1, [&sys, alive] {
-    if (alive.expired() || Screen(sys).leaving) return;
-    if (!sys.svc.players.is_human_player(PlayerNumber::P1))
-      sys.svc.players.join_player(PlayerNumber::P1);
+  auto alive = AliveToken(cx);
+  s.pass->join = layer->timers().after(0.1, [&cx, alive] {
+    if (alive.expired() || Screen(cx).leaving) return;
+    if (!cx.players.is_human_player(PlayerNumber::P1)) cx.players.join_player(PlayerNumber::P1);
   });
-  s.pass->begin = layer->timers().after(0.2, [&sys, alive] {
-    if (!alive.expired() && !Screen(sys).leaving) PassBegin(sys);
+  s.pass->begin = layer->timers().after(0.2, [&cx, alive] {
+    if (!alive.expired() && !Screen(cx).leaving) PassBegin(cx);
   });
 }
 
-void Refresh(System& sys) {
-  CardScreen& s = Screen(sys);
+void Refresh(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
   if (!s.up || s.leaving || s.starting) return;
-  Read(sys);
+  Read(cx);
   const std::string key = Key(s);
   if (key != s.shown) {
     s.shown = key;
     s.focus = 1;
     s.chosen = 1;
   }
-  if (s.pass && s.st.State != "signing_in") PassTidy(sys);
+  if (s.pass && s.st.State != "signing_in") PassTidy(cx);
   if (s.st.State == "idle" && !s.after) {
-    Close(sys);
+    Close(cx);
     return;
   }
-  Draw(sys);
-  if (s.st.State == "signing_in" && !s.pass) PassStart(sys);
+  Draw(cx);
+  if (s.st.State == "signing_in" && !s.pass) PassStart(cx);
 }
 
-void StartSong(System& sys, const std::string& go) {
-  CardScreen& s = Screen(sys);
-  PlayLinkService* svc = Service(sys);
+void StartSong(const PlayLinksContext& cx, const std::string& go) {
+  CardScreen& s = Screen(cx);
+  PlayLinkService* svc = Service(cx);
   if (!svc) return;
   const Song* song = svc->GetSong();
   const Steps* steps = svc->GetSteps();
@@ -349,18 +356,18 @@ void StartSong(System& sys, const std::string& go) {
     return;
   }
   s.starting = true;
-  Hold(sys, go == "options" ? "options" : "start");
-  Draw(sys);
+  Hold(cx, go == "options" ? "options" : "start");
+  Draw(cx);
   svc->TakeStage();
-  const std::string next = Start(sys, s.st, song, steps, go);
+  const std::string next = Start(cx, s.st, song, steps, go);
   svc->Started();
-  Go(sys, next);
+  Go(cx, next);
 }
 
-void OpenSite(System& sys, const std::string& path) {
-  std::string site = sys.svc.quorlavine ? sys.svc.quorlavine->GetServer() : std::string();
-  if (site.empty()) site = sys.svc.prefs.get("QuorlavineServer").to_plain_text();
-  sys.svc.machine.OpenUrl(site + path);
+void OpenSite(const PlayLinksContext& cx, const std::string& path) {
+  std::string site = cx.quorlavine ? cx.quorlavine->GetServer() : std::string();
+  if (site.empty()) site = cx.prefs.get("QuorlavineServer").to_plain_text();
+  cx.machine.OpenUrl(site + path);
 }
 
 void PlaySound(const char* name) {
@@ -382,16 +389,16 @@ const char* ActionSound(const std::string& action) {
   return nullptr;
 }
 
-void Act(System& sys, const std::string& action) {
-  CardScreen& s = Screen(sys);
+void Act(const PlayLinksContext& cx, const std::string& action) {
+  CardScreen& s = Screen(cx);
   if (s.leaving) return;
-  PlayLinkService* svc = Service(sys);
+  PlayLinkService* svc = Service(cx);
   if (!svc) return;
   bool refresh = true;
   if (action == "start" || action == "options") {
     if (s.st.State != "ready") return;
     PlaySound("start");
-    StartSong(sys, action == "options" ? "options" : "play");
+    StartSong(cx, action == "options" ? "options" : "play");
     return;
   }
   // A choice without an entry to choose is no press at all.
@@ -400,29 +407,29 @@ void Act(System& sys, const std::string& action) {
       !(s.chosen >= 1 && s.chosen <= static_cast<int>(s.content.chooser.size()));
   if (const char* sound = ActionSound(action); sound && !nothing_chosen) PlaySound(sound);
   if (action == "options_again") {
-    Hold(sys, "options_again");
-    Draw(sys);
-    Go(sys, OptionsAgain(sys));
+    Hold(cx, "options_again");
+    Draw(cx);
+    Go(cx, OptionsAgain(cx));
     return;
   }
   if (action == "again") {
-    Hold(sys, "again");
-    Draw(sys);
-    Go(sys, sys.branch.ask("GameplayScreen"));
+    Hold(cx, "again");
+    Draw(cx);
+    Go(cx, cx.branch.ask("GameplayScreen"));
     return;
   }
   if (action == "sign_in") {
-    PassTidy(sys);
+    PassTidy(cx);
     svc->TakeStage();
-    Go(sys, StartSignIn(sys));
+    Go(cx, StartSignIn(cx));
     return;
   }
   if (action == "done") {
-    Close(sys);
+    Close(cx);
     return;
   }
   if (action == "cancel" || action == "close") {
-    PassTidy(sys);
+    PassTidy(cx);
     svc->Cancel();
   } else if (action == "not_now") {
     svc->NotNow();
@@ -441,53 +448,53 @@ void Act(System& sys, const std::string& action) {
   } else if (action == "browser") {
     svc->HandBack();
   } else if (action == "update") {
-    OpenSite(sys, "/download/");
+    OpenSite(cx, "/download/");
     refresh = false;
   } else if (action == "page") {
-    if (s.after && !s.after->play.SongUrl.empty()) sys.svc.machine.OpenUrl(s.after->play.SongUrl);
+    if (s.after && !s.after->play.SongUrl.empty()) cx.machine.OpenUrl(s.after->play.SongUrl);
     refresh = false;
   }
-  if (refresh) Refresh(sys);
+  if (refresh) Refresh(cx);
 }
 
-void Press(System& sys, int index) {
-  const CardScreen& s = Screen(sys);
+void Press(const PlayLinksContext& cx, int index) {
+  const CardScreen& s = Screen(cx);
   if (index >= 1 && index <= static_cast<int>(std::min<std::size_t>(3, s.content.buttons.size())))
-    Act(sys, s.content.buttons[static_cast<std::size_t>(index - 1)].action);
+    Act(cx, s.content.buttons[static_cast<std::size_t>(index - 1)].action);
 }
 
-void Move(System& sys, int by) {
-  CardScreen& s = Screen(sys);
+void Move(const PlayLinksContext& cx, int by) {
+  CardScreen& s = Screen(cx);
   const int n = static_cast<int>(std::min<std::size_t>(3, s.content.buttons.size()));
   if (n < 2) return;
   const int focus = std::clamp(s.focus + by, 1, n);
   if (focus == s.focus) return;
   s.focus = focus;
   PlaySound("value");
-  Draw(sys);
+  Draw(cx);
 }
 
-void Choose(System& sys, int by) {
-  CardScreen& s = Screen(sys);
+void Choose(const PlayLinksContext& cx, int by) {
+  CardScreen& s = Screen(cx);
   const int n = static_cast<int>(s.content.chooser.size());
   if (n < 2) return;
   s.chosen = (s.chosen - 1 + by + n) % n + 1;
   PlaySound("value");
-  Draw(sys);
+  Draw(cx);
 }
 
-bool Input(System& sys, const InputEvent& event) {
-  CardScreen& s = Screen(sys);
+bool Input(const PlayLinksContext& cx, const InputEvent& event) {
+  CardScreen& s = Screen(cx);
   if (!s.up || s.leaving) return false;
   if (const auto* touch = std::get_if<TouchEvent>(&event)) {
     if (touch->kind != TouchEvent::Kind::Tap || !s.hits) return false;
     if (const auto button = s.hits->ButtonAt(touch->x, touch->y)) {
-      if (sys.svc.touch) sys.svc.touch->SetGestureHandled();
+      if (cx.touch) cx.touch->SetGestureHandled();
       s.focus = *button;
-      Press(sys, *button);
+      Press(cx, *button);
     } else if (const auto turn = s.hits->ChooserAt(touch->x, touch->y)) {
-      if (sys.svc.touch) sys.svc.touch->SetGestureHandled();
-      Choose(sys, *turn);
+      if (cx.touch) cx.touch->SetGestureHandled();
+      Choose(cx, *turn);
     }
     return false;
   }
@@ -496,35 +503,35 @@ bool Input(System& sys, const InputEvent& event) {
   const std::string& b = button->GameButton;
   const bool chooser = !s.content.chooser.empty();
   if (chooser && (b == "Up" || b == "MenuUp")) {
-    Choose(sys, -1);
+    Choose(cx, -1);
   } else if (chooser && (b == "Down" || b == "MenuDown")) {
-    Choose(sys, 1);
+    Choose(cx, 1);
   } else if (b == "Left" || b == "MenuLeft" || b == "Up" || b == "MenuUp") {
-    Move(sys, -1);
+    Move(cx, -1);
   } else if (b == "Right" || b == "MenuRight" || b == "Down" || b == "MenuDown") {
-    Move(sys, 1);
+    Move(cx, 1);
   } else if (b == "Start" || b == "Center") {
-    if (sys.svc.clock.seconds() - s.opened >= kStartGuardSeconds) Press(sys, s.focus);
+    if (cx.clock.seconds() - s.opened >= kStartGuardSeconds) Press(cx, s.focus);
   } else if (b == "Back" || b == "Select") {
-    if (s.content.back) Act(sys, *s.content.back);
+    if (s.content.back) Act(cx, *s.content.back);
   }
   return false;
 }
 
-std::unique_ptr<scene::Frame> CardOverlay(System& sys) {
+std::unique_ptr<scene::Frame> CardOverlay(const PlayLinksContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlayLinkScreen"));
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const double w = cx.display.width(), h = cx.display.height();
   root->add(
       scene::Quad::make()
           .name("Dim")
           .xy(w / 2, h / 2)
           .size(w, h)
           .diffuse(Color{Look::Colors.Night.r, Look::Colors.Night.g, Look::Colors.Night.b, 0.86}));
-  CardScreen& s = Screen(sys);
+  CardScreen& s = Screen(cx);
   s.hits = std::make_shared<CardHits>();
   root->add(PlayLinkCard::Make(
-      sys, [&sys] { return Screen(sys).content; }, s.hits));
-  const double ground_h = IsPortraitScreen(sys) ? 48 : 36;
+      cx, [&cx] { return Screen(cx).content; }, s.hits));
+  const double ground_h = IsPortraitScreen(cx.system) ? 48 : 36;
   s.ground = &root->add(scene::Quad::make()
                             .name("Ground")
                             .xy(w / 2, h - ground_h / 2)
@@ -532,26 +539,28 @@ std::unique_ptr<scene::Frame> CardOverlay(System& sys) {
                             .diffuse(Look::Colors.Night));
   s.ground->visible(false);
   scene::Text& hint = root->add(scene::Text::make(Look::Fonts.Body16).name("Hint"));
-  hint.xy(w / 2, h - (IsPortraitScreen(sys) ? 24 : 18)).zoom(0.8).diffuse(Look::Colors.Violet);
+  hint.xy(w / 2, h - (IsPortraitScreen(cx.system) ? 24 : 18))
+      .zoom(0.8)
+      .diffuse(Look::Colors.Violet);
   s.hint = &hint;
-  auto alive = AliveToken(sys);
+  auto alive = AliveToken(cx);
   s.layer = root->ref();
-  s.refresh = root->timers().every(kRefreshSeconds, [&sys] { Screen(sys).refresh_due = true; });
+  s.refresh = root->timers().every(kRefreshSeconds, [&cx] { Screen(cx).refresh_due = true; });
   s.refresh_due = false;
-  root->set_update_function([&sys, alive](scene::Actor&, double) {
+  root->set_update_function([&cx, alive](scene::Actor&, double) {
     if (alive.expired()) return;
-    CardScreen& s = Screen(sys);
+    CardScreen& s = Screen(cx);
     if (!std::exchange(s.refresh_due, false)) return;
-    Refresh(sys);
+    Refresh(cx);
   });
-  root->on(kPlayLinkChanged, [&sys, alive](scene::Actor&) {
-    if (!alive.expired()) Refresh(sys);
+  root->on(kPlayLinkChanged, [&cx, alive](scene::Actor&) {
+    if (!alive.expired()) Refresh(cx);
   });
   return root;
 }
 
-void Begin(System& sys) {
-  CardScreen& s = Screen(sys);
+void Begin(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
   s.up = true;
   s.leaving = false;
   s.starting = false;
@@ -562,58 +571,57 @@ void Begin(System& sys) {
   s.refresh.restart();
   s.refresh_due = false;
   s.holds.clear();
-  s.holds.push_back(sys.svc.screens.add_input_callback(
-      [&sys](const InputEvent& event) { return Input(sys, event); }));
-  for (PlayerNumber pn : kPlayers) s.holds.push_back(sys.svc.screens.redirect_input(pn));
-  PlayLinkModule& module = sys.part<PlayLinkModule>();
+  s.holds.push_back(
+      cx.screens.add_input_callback([&cx](const InputEvent& event) { return Input(cx, event); }));
+  for (PlayerNumber pn : kPlayers) s.holds.push_back(cx.screens.redirect_input(pn));
+  PlayLinkModule& module = cx.part<PlayLinkModule>();
   module.holding = false;
   module.card.reset();
-  TakeOptions(sys);
-  sys.svc.messages.broadcast("PlayLinkCard");
+  TakeOptions(cx);
+  cx.messages.broadcast("PlayLinkCard");
   if (module.signing_in) {
     module.signing_in = false;
-    online::SignInTargetOf(sys).reset();
-    if (PlayLinkService* svc = Service(sys)) svc->AskAgain();
+    online::SignInTargetOf(cx).reset();
+    if (PlayLinkService* svc = Service(cx)) svc->AskAgain();
   }
-  if (PlayLinkService* svc = Service(sys)) {
+  if (PlayLinkService* svc = Service(cx)) {
     const PlayLinkState st = svc->GetState();
     if (st.Stacked && !st.Under.empty() && !st.Under.starts_with(kCardScreen)) s.under = st.Under;
     if (!st.Stacked) s.under.clear();
   }
-  s.opened = sys.svc.clock.seconds();
-  Refresh(sys);
+  s.opened = cx.clock.seconds();
+  Refresh(cx);
 }
 
-void End(System& sys) {
-  CardScreen& s = Screen(sys);
+void End(const PlayLinksContext& cx) {
+  CardScreen& s = Screen(cx);
   s.holds.clear();
-  PassTidy(sys);
+  PassTidy(cx);
   s.up = false;
   s.hint = nullptr;
   s.ground = nullptr;
-  sys.svc.messages.broadcast("PlayLinkCard");
+  cx.messages.broadcast("PlayLinkCard");
 }
 
 }  // namespace
 
-void InstallCardScreens(System& sys) {
-  ScreenManager& screens = sys.svc.screens;
-  sys.keep(
-      screens.add_layer(kCardScreen, ScreenLayer::Overlay, [&sys] { return CardOverlay(sys); }));
-  sys.keep(screens.add_behaviour(kCardScreen, {.begin = [&sys] { Begin(sys); },
-                                               .update = nullptr,
-                                               .input = nullptr,
-                                               .end = [&sys](bool) { End(sys); }}));
+void InstallCardScreens(const PlayLinksContext& cx) {
+  ScreenManager& screens = cx.screens;
+  cx.keep(screens.add_layer(kCardScreen, ScreenLayer::Overlay, [&cx] { return CardOverlay(cx); }));
+  cx.keep(screens.add_behaviour(kCardScreen, {.begin = [&cx] { Begin(cx); },
+                                              .update = nullptr,
+                                              .input = nullptr,
+                                              .end = [&cx](bool) { End(cx); }}));
   for (const char* hold : {kSaveScreen, kLoadScreen})
-    sys.keep(screens.add_layer(hold, ScreenLayer::Overlay,
-                               [&sys] { return PlayLinkCard::MakeHeld(sys); }));
+    cx.keep(screens.add_layer(hold, ScreenLayer::Overlay,
+                              [&cx] { return PlayLinkCard::MakeHeld(cx); }));
   // The fresh game's profile is in force as the load screen goes.
-  sys.keep(screens.add_behaviour(
-      kLoadScreen, {.begin = nullptr, .update = nullptr, .input = nullptr, .end = [&sys](bool) {
-                      for (PlayerNumber pn : HumanPlayers(sys)) {
-                        const auto profile = sys.svc.players.profile(pn);
-                        if (!profile || !profile->persistent) LoadGuest(sys, pn);
-                        ApplyMods(sys, pn);
+  cx.keep(screens.add_behaviour(
+      kLoadScreen, {.begin = nullptr, .update = nullptr, .input = nullptr, .end = [&cx](bool) {
+                      for (PlayerNumber pn : HumanPlayers(cx)) {
+                        const auto profile = cx.players.profile(pn);
+                        if (!profile || !profile->persistent) LoadGuest(cx.system, pn);
+                        ApplyMods(cx.system, pn);
                       }
                     }}));
 }

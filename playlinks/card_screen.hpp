@@ -4,9 +4,7 @@
 // taps into the service's operations and the route's steps, and signs the game in with a pass
 // the link brought. The two hold screens show the held card while a profile is saved or loaded.
 
-namespace qlv {
-class System;
-}
+#include "playlinks/context.hpp"
 
 namespace qlv::playlinks {
 
@@ -15,6 +13,6 @@ inline constexpr double kStartGuardSeconds = 0.3;
 inline constexpr double kSilenceSeconds = 9;
 
 // The screen's layers and behaviour, and the hold screens' held card (a load step).
-void InstallCardScreens(System& sys);
+void InstallCardScreens(const PlayLinksContext& cx);
 
 }  // namespace qlv::playlinks

@@ -7,8 +7,15 @@
 #include <map>
 #include <regex>
 
-#include "core/system.hpp"
 #include "online/accounts.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+#include "platform/game_options.hpp"
+#include "platform/noteskins.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
 #include "players/profile_settings.hpp"
 #include "playlinks/module.hpp"
 #include "playlinks/route.hpp"
@@ -16,12 +23,13 @@
 namespace qlv::playlinks {
 namespace {
 
-std::string Str(const System& sys, const std::string& key) {
-  return sys.svc.theme.get_string(kSection, key);
+std::string Str(const PlayLinksContext& cx, const std::string& key) {
+  return cx.theme.get_string(kSection, key);
 }
 
-std::string Fmt(const System& sys, const std::string& key, const std::vector<Value>& args) {
-  return FormatPrintf(Str(sys, key), args);
+std::string Fmt(const PlayLinksContext& cx, const std::string& key,
+                const std::vector<Value>& args) {
+  return FormatPrintf(Str(cx, key), args);
 }
 
 std::string Lower(std::string s) {
@@ -55,10 +63,10 @@ bool EndsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-bool IsNoteSkin(const System& sys, const std::string& lower) {
-  if (!sys.svc.noteskins) return false;
-  const std::string game = sys.svc.style.current_game().value_or("dance");
-  for (const std::string& name : sys.svc.noteskins->names(game))
+bool IsNoteSkin(const PlayLinksContext& cx, const std::string& lower) {
+  if (!cx.noteskins) return false;
+  const std::string game = cx.style.current_game().value_or("dance");
+  for (const std::string& name : cx.noteskins->names(game))
     if (Lower(name) == lower) return true;
   return false;
 }
@@ -100,12 +108,13 @@ const std::map<std::string, Refusal, std::less<>>& Refusals() {
   return table;
 }
 
-void AddButton(const System& sys, PlayLinkCardContent& content, const char* label, const char* kind,
-               const char* action) {
-  content.buttons.push_back({Str(sys, label), kind, action});
+void AddButton(const PlayLinksContext& cx, PlayLinkCardContent& content, const char* label,
+               const char* kind, const char* action) {
+  content.buttons.push_back({Str(cx, label), kind, action});
 }
 
-void RefusalCard(System& sys, const PlayLinkState& st, PlayLinkCardContent& content) {
+void RefusalCard(const PlayLinksContext& cx, const PlayLinkState& st,
+                 PlayLinkCardContent& content) {
   const auto& table = Refusals();
   auto it = table.find(st.Refusal);
   const bool listed = it != table.end();
@@ -115,43 +124,43 @@ void RefusalCard(System& sys, const PlayLinkState& st, PlayLinkCardContent& cont
   content.song = st.HasSong && (code == "file_failed" || code == "no_room" || code == "other_game");
   if (code == "other_game") {
     const std::string game = GameName(st.OtherGame);
-    content.sentence = Fmt(sys, refusal.sentence, {Value(game), Value(game)});
+    content.sentence = Fmt(cx, refusal.sentence, {Value(game), Value(game)});
   } else {
-    content.sentence = Str(sys, refusal.sentence);
+    content.sentence = Str(cx, refusal.sentence);
   }
   if (code != "update_game" && code != "other_game" && code != "sign_in_needed")
     content.tone = "bad";
   for (const auto& [label, kind, action] : refusal.buttons)
-    AddButton(sys, content, label, kind, action);
+    AddButton(cx, content, label, kind, action);
   content.back = content.buttons.back().action;
 }
 
 }  // namespace
 
-std::string Progress(const System& sys, std::optional<std::int64_t> bytes,
+std::string Progress(const PlayLinksContext& cx, std::optional<std::int64_t> bytes,
                      std::optional<std::int64_t> total) {
-  return Fmt(sys, "Progress",
+  return Fmt(cx, "Progress",
              {Value(OneDecimal(static_cast<double>(bytes.value_or(0)) / kMegabyte)),
               Value(OneDecimal(static_cast<double>(total.value_or(0)) / kMegabyte))});
 }
 
-std::string AskDownload(const System& sys, std::optional<std::int64_t> bytes) {
+std::string AskDownload(const PlayLinksContext& cx, std::optional<std::int64_t> bytes) {
   const double mb = std::floor(static_cast<double>(bytes.value_or(0)) / kMegabyte + 0.5);
-  return Fmt(sys, "AskDownload", {Value(FormatNumber(mb))});
+  return Fmt(cx, "AskDownload", {Value(FormatNumber(mb))});
 }
 
-std::string DifficultyName(const System& sys, const std::string& difficulty) {
+std::string DifficultyName(const PlayLinksContext& cx, const std::string& difficulty) {
   std::string rest = difficulty;
   if (rest.starts_with("Difficulty_")) rest = rest.substr(11);
-  if (!rest.empty() && sys.svc.theme.has_string("Difficulty", rest))
-    return sys.svc.theme.get_string("Difficulty", rest);
+  if (!rest.empty() && cx.theme.has_string("Difficulty", rest))
+    return cx.theme.get_string("Difficulty", rest);
   return rest;
 }
 
-std::string StyleName(const System& sys, const std::string& steps_type) {
+std::string StyleName(const PlayLinksContext& cx, const std::string& steps_type) {
   const std::string key = Lower(steps_type);
-  if (!key.empty() && sys.svc.theme.has_string("StepsType", key))
-    return sys.svc.theme.get_string("StepsType", key);
+  if (!key.empty() && cx.theme.has_string("StepsType", key))
+    return cx.theme.get_string("StepsType", key);
   const auto hyphen = key.find('-');
   return CapitalFirst(hyphen == std::string::npos ? key : key.substr(hyphen + 1));
 }
@@ -165,28 +174,28 @@ std::string GameName(const std::string& game) {
   return CapitalFirst(key);
 }
 
-std::string ChartLine(const System& sys, const PlayLinkState& st) {
+std::string ChartLine(const PlayLinksContext& cx, const PlayLinkState& st) {
   if (st.StepsType.empty()) return {};
-  return Fmt(sys, "Chart",
-             {Value(StyleName(sys, st.StepsType)), Value(DifficultyName(sys, st.Difficulty)),
+  return Fmt(cx, "Chart",
+             {Value(StyleName(cx, st.StepsType)), Value(DifficultyName(cx, st.Difficulty)),
               Value(st.Meter.value_or(0))});
 }
 
-std::optional<std::string> ChosenNote(const System& sys, const PlayLinkState& st) {
+std::optional<std::string> ChosenNote(const PlayLinksContext& cx, const PlayLinkState& st) {
   if (!st.ChartChosen) return std::nullopt;
-  return Fmt(sys, "ChartChosen",
-             {Value(DifficultyName(sys, st.Difficulty)), Value(st.Meter.value_or(0))});
+  return Fmt(cx, "ChartChosen",
+             {Value(DifficultyName(cx, st.Difficulty)), Value(st.Meter.value_or(0))});
 }
 
-std::string WhoLine(const System& sys, const PlayLinkState& st) {
+std::string WhoLine(const PlayLinksContext& cx, const PlayLinkState& st) {
   if (st.Who && (st.Who->Kind == "joined" || st.Who->Kind == "profile")) {
     const std::string& name = !st.Who->Name.empty() ? st.Who->Name : st.Who->Username;
-    return Fmt(sys, "PlayingAs", {Value(name)});
+    return Fmt(cx, "PlayingAs", {Value(name)});
   }
-  return Str(sys, "PlayingAsGuest");
+  return Str(cx, "PlayingAsGuest");
 }
 
-std::vector<std::string> ModsWords(const System& sys, const ModsInput& in) {
+std::vector<std::string> ModsWords(const PlayLinksContext& cx, const ModsInput& in) {
   std::vector<std::string> line;
   if (in.kind == "C" || in.kind == "M") {
     line.push_back(in.kind + (in.speed ? FormatNumber(*in.speed) : std::string()));
@@ -210,12 +219,12 @@ std::vector<std::string> ModsWords(const System& sys, const ModsInput& in) {
         EndsWith(lower, "mini"))
       continue;
     if (lower.find("lights") != std::string::npos || lower.starts_with("fail") ||
-        IsNoteSkin(sys, lower))
+        IsNoteSkin(cx, lower))
       continue;
     if (const auto it = OtherWords().find(word); it != OtherWords().end())
       further.push_back(it->second);
     else if (word.find("Cover") != std::string::npos)
-      further.push_back(sys.svc.theme.get_string("OptionNames", "Cover"));
+      further.push_back(cx.theme.get_string("OptionNames", "Cover"));
     else
       further.push_back(word);
   }
@@ -225,22 +234,23 @@ std::vector<std::string> ModsWords(const System& sys, const ModsInput& in) {
   line.insert(line.end(), further.begin(), further.end());
   if (in.rate && std::abs(*in.rate - 1) > 0.001)
     line.push_back(FormatNumber(*in.rate) + "x " +
-                   sys.svc.theme.get_string("OptionTitles", "MusicRate"));
+                   cx.theme.get_string("OptionTitles", "MusicRate"));
   return line;
 }
 
-std::vector<std::string> PlayerModsWords(const System& sys, PlayerNumber pn) {
-  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
-  return ModsWords(sys, {.kind = mods.SpeedModType,
-                         .speed = mods.SpeedMod,
-                         .mini = mods.Mini,
-                         .options = sys.svc.options.player_options_words(pn, ModsLevel::Preferred),
-                         .rate = sys.global().ActiveModifiers.MusicRate()});
+std::vector<std::string> PlayerModsWords(const PlayLinksContext& cx, PlayerNumber pn) {
+  const ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
+  return ModsWords(cx, {.kind = mods.SpeedModType,
+                        .speed = mods.SpeedMod,
+                        .mini = mods.Mini,
+                        .options = cx.options.player_options_words(pn, ModsLevel::Preferred),
+                        .rate = cx.global().ActiveModifiers.MusicRate()});
 }
 
-std::vector<std::string> ProfileModsWords(System& sys, const std::string& profile_id) {
-  ProfileWordsCache& cache = sys.part<PlayLinkModule>().profile_words;
-  const double now = sys.svc.clock.seconds();
+std::vector<std::string> ProfileModsWords(const PlayLinksContext& cx,
+                                          const std::string& profile_id) {
+  ProfileWordsCache& cache = cx.part<PlayLinkModule>().profile_words;
+  const double now = cx.clock.seconds();
   if (cache.filled && cache.id == profile_id && now - cache.at < 1) return cache.words;
   const ActiveModifiers defaults{};
   ModsInput in{.kind = defaults.SpeedModType,
@@ -248,9 +258,9 @@ std::vector<std::string> ProfileModsWords(System& sys, const std::string& profil
                .mini = defaults.Mini,
                .options = {},
                .rate = 1};
-  const std::string path = SettingsPath(sys, online::ProfileDir(profile_id));
-  if (const auto text = sys.svc.files.read(path)) {
-    if (const auto section = FindSettingsSection(*text, sys.svc.theme.display_name())) {
+  const std::string path = SettingsPath(cx.system, online::ProfileDir(profile_id));
+  if (const auto text = cx.files.read(path)) {
+    if (const auto section = FindSettingsSection(*text, cx.theme.display_name())) {
       std::map<std::string, Value, std::less<>> settings(section->begin(), section->end());
       const Value kind = settings["SpeedModType"], speed = settings["SpeedMod"];
       if (kind.is_text() &&
@@ -279,124 +289,124 @@ std::vector<std::string> ProfileModsWords(System& sys, const std::string& profil
       }
     }
   }
-  cache = {profile_id, now, ModsWords(sys, in), true};
+  cache = {profile_id, now, ModsWords(cx, in), true};
   return cache.words;
 }
 
-std::vector<std::string> ModsFor(System& sys, const PlayLinkState& st) {
-  const std::vector<PlayerNumber> humans = HumanPlayers(sys);
+std::vector<std::string> ModsFor(const PlayLinksContext& cx, const PlayLinkState& st) {
+  const std::vector<PlayerNumber> humans = HumanPlayers(cx);
   if (st.Who) {
     const PlayLinkWho& who = *st.Who;
-    if (who.Kind == "joined" && who.Player && sys.svc.players.is_human_player(*who.Player))
-      return PlayerModsWords(sys, *who.Player);
+    if (who.Kind == "joined" && who.Player && cx.players.is_human_player(*who.Player))
+      return PlayerModsWords(cx, *who.Player);
     if (who.Kind == "profile") {
       for (PlayerNumber pn : humans)
-        if (ProfileOf(sys, pn) == who.ProfileId) return PlayerModsWords(sys, pn);
-      if (!who.ProfileId.empty()) return ProfileModsWords(sys, who.ProfileId);
+        if (ProfileOf(cx, pn) == who.ProfileId) return PlayerModsWords(cx, pn);
+      if (!who.ProfileId.empty()) return ProfileModsWords(cx, who.ProfileId);
     }
-    if (who.Kind == "guest" && humans.size() == 1 && !SideSignedIn(sys, humans.front()))
-      return PlayerModsWords(sys, humans.front());
+    if (who.Kind == "guest" && humans.size() == 1 && !SideSignedIn(cx, humans.front()))
+      return PlayerModsWords(cx, humans.front());
   }
-  return ModsWords(sys, {});
+  return ModsWords(cx, {});
 }
 
-std::optional<std::vector<std::string>> ModsNow(const System& sys) {
-  const std::vector<PlayerNumber> humans = HumanPlayers(sys);
+std::optional<std::vector<std::string>> ModsNow(const PlayLinksContext& cx) {
+  const std::vector<PlayerNumber> humans = HumanPlayers(cx);
   if (humans.empty()) return std::nullopt;
-  return PlayerModsWords(sys, humans.front());
+  return PlayerModsWords(cx, humans.front());
 }
 
-PlayLinkCardContent CardContentOf(System& sys, const PlayLinkState& st,
+PlayLinkCardContent CardContentOf(const PlayLinksContext& cx, const PlayLinkState& st,
                                   const std::optional<AfterPlay>& after) {
   PlayLinkCardContent content;
-  content.heading = Str(sys, "Heading");
+  content.heading = Str(cx, "Heading");
   content.st = st;
   if (after && after->Ready) {
     content.song = true;
     content.sentence = after->Who;
-    content.mods = ModsNow(sys).value_or(std::vector<std::string>{});
+    content.mods = ModsNow(cx).value_or(std::vector<std::string>{});
     content.note = after->Note;
-    AddButton(sys, content, "Play", "primary", "again");
-    AddButton(sys, content, "Options", "neutral", "options_again");
-    AddButton(sys, content, "Cancel", "neutral", "done");
+    AddButton(cx, content, "Play", "primary", "again");
+    AddButton(cx, content, "Options", "neutral", "options_again");
+    AddButton(cx, content, "Cancel", "neutral", "done");
     content.back = "done";
     return content;
   }
   if (after) {
     content.song = true;
-    AddButton(sys, content, "PlayAgain", "primary", "again");
-    if (!after->play.SongUrl.empty()) AddButton(sys, content, "SongPage", "neutral", "page");
-    AddButton(sys, content, "Done", "neutral", "done");
+    AddButton(cx, content, "PlayAgain", "primary", "again");
+    if (!after->play.SongUrl.empty()) AddButton(cx, content, "SongPage", "neutral", "page");
+    AddButton(cx, content, "Done", "neutral", "done");
     content.back = "done";
     return content;
   }
   const std::string& state = st.State;
   auto cancel_only = [&] {
-    AddButton(sys, content, "Cancel", "neutral", "cancel");
+    AddButton(cx, content, "Cancel", "neutral", "cancel");
     content.back = "cancel";
   };
   if (state == "asking") {
-    content.sentence = Str(sys, "Asking");
+    content.sentence = Str(cx, "Asking");
     content.waiting = true;
     cancel_only();
   } else if (state == "who") {
     content.song = st.HasSong;
     if (st.Profiles.size() > 1) {
-      content.sentence = Str(sys, "WhoPlays");
+      content.sentence = Str(cx, "WhoPlays");
       content.chooser = st.Profiles;
-      AddButton(sys, content, "Play", "primary", "choose");
+      AddButton(cx, content, "Play", "primary", "choose");
     } else {
-      content.sentence = Str(sys, "SignInToKeep");
-      AddButton(sys, content, "SignIn", "primary", "sign_in");
+      content.sentence = Str(cx, "SignInToKeep");
+      AddButton(cx, content, "SignIn", "primary", "sign_in");
     }
-    AddButton(sys, content, "Guest", "neutral", "guest");
+    AddButton(cx, content, "Guest", "neutral", "guest");
     cancel_only();
   } else if (state == "confirm") {
     content.song = true;
-    content.sentence = AskDownload(sys, st.AskBytes);
-    AddButton(sys, content, "Download", "primary", "download");
+    content.sentence = AskDownload(cx, st.AskBytes);
+    AddButton(cx, content, "Download", "primary", "download");
     cancel_only();
   } else if (state == "signing_in") {
     content.song = st.HasSong;
-    content.sentence = Str(sys, "SigningIn");
+    content.sentence = Str(cx, "SigningIn");
     content.waiting = true;
     cancel_only();
   } else if (state == "loading" || state == "ready") {
     content.song = true;
-    content.sentence = WhoLine(sys, st);
-    content.mods = ModsFor(sys, st);
-    content.note = ChosenNote(sys, st).value_or("");
+    content.sentence = WhoLine(cx, st);
+    content.mods = ModsFor(cx, st);
+    content.note = ChosenNote(cx, st).value_or("");
     if (state == "loading") {
       if (!st.Own) content.progress = CardProgress{st.Bytes.value_or(0), st.TotalBytes.value_or(0)};
     } else {
-      AddButton(sys, content, "Play", "primary", "start");
-      AddButton(sys, content, "Options", "neutral", "options");
+      AddButton(cx, content, "Play", "primary", "start");
+      AddButton(cx, content, "Options", "neutral", "options");
     }
     cancel_only();
   } else if (state == "refused") {
-    RefusalCard(sys, st, content);
+    RefusalCard(cx, st, content);
   } else if (state == "offer") {
     content.sentence =
-        st.KeptTitle.empty() ? Str(sys, "OfferNoTitle") : Fmt(sys, "Offer", {Value(st.KeptTitle)});
-    AddButton(sys, content, "Play", "primary", "play");
-    AddButton(sys, content, "NotNow", "neutral", "not_now");
+        st.KeptTitle.empty() ? Str(cx, "OfferNoTitle") : Fmt(cx, "Offer", {Value(st.KeptTitle)});
+    AddButton(cx, content, "Play", "primary", "play");
+    AddButton(cx, content, "NotNow", "neutral", "not_now");
     content.back = "not_now";
   }
   return content;
 }
 
-bool CardUp(System& sys) {
-  PlayLinkModule& module = sys.part<PlayLinkModule>();
-  const std::string& top = sys.svc.screens.top_screen_name();
+bool CardUp(const PlayLinksContext& cx) {
+  PlayLinkModule& module = cx.part<PlayLinkModule>();
+  const std::string& top = cx.screens.top_screen_name();
   if (!top.empty()) module.up = top.starts_with(kCardScreen);
   return module.up.value_or(false);
 }
 
-bool CardGone(System& sys) {
-  if (CardUp(sys)) return false;
-  const PlayLinkModule& module = sys.part<PlayLinkModule>();
+bool CardGone(const PlayLinksContext& cx) {
+  if (CardUp(cx)) return false;
+  const PlayLinkModule& module = cx.part<PlayLinkModule>();
   if (module.play || module.signing_in) return false;
-  const std::string& top = sys.svc.screens.top_screen_name();
+  const std::string& top = cx.screens.top_screen_name();
   if (top.empty()) return false;
   return !top.starts_with("ScreenGameplay");
 }

@@ -11,26 +11,23 @@
 
 #include "platform/play_links.hpp"
 #include "playlinks/card_content.hpp"
-
-namespace qlv {
-class System;
-}
+#include "playlinks/context.hpp"
 
 namespace qlv::playlinks {
 
 inline constexpr double kMegabyte = 1024.0 * 1024.0;
 
 // "Progress" with the two sizes in megabytes, one decimal each.
-std::string Progress(const System& sys, std::optional<std::int64_t> bytes,
+std::string Progress(const PlayLinksContext& cx, std::optional<std::int64_t> bytes,
                      std::optional<std::int64_t> total);
 // "AskDownload" with the size in whole megabytes, a half rounded up.
-std::string AskDownload(const System& sys, std::optional<std::int64_t> bytes);
-std::string DifficultyName(const System& sys, const std::string& difficulty);
-std::string StyleName(const System& sys, const std::string& steps_type);
+std::string AskDownload(const PlayLinksContext& cx, std::optional<std::int64_t> bytes);
+std::string DifficultyName(const PlayLinksContext& cx, const std::string& difficulty);
+std::string StyleName(const PlayLinksContext& cx, const std::string& steps_type);
 std::string GameName(const std::string& game);
-std::string ChartLine(const System& sys, const PlayLinkState& st);
-std::optional<std::string> ChosenNote(const System& sys, const PlayLinkState& st);
-std::string WhoLine(const System& sys, const PlayLinkState& st);
+std::string ChartLine(const PlayLinksContext& cx, const PlayLinkState& st);
+std::optional<std::string> ChosenNote(const PlayLinksContext& cx, const PlayLinkState& st);
+std::string WhoLine(const PlayLinksContext& cx, const PlayLinkState& st);
 
 // The modifier line's words: the speed, the perspectives, Mini, the further note modifiers and
 // the music rate, in the game's own words.
@@ -41,13 +38,14 @@ struct ModsInput {
   std::vector<std::string> options{};
   std::optional<double> rate = 1;
 };
-std::vector<std::string> ModsWords(const System& sys, const ModsInput& in);
+std::vector<std::string> ModsWords(const PlayLinksContext& cx, const ModsInput& in);
 // A joined player's words.
-std::vector<std::string> PlayerModsWords(const System& sys, PlayerNumber pn);
+std::vector<std::string> PlayerModsWords(const PlayLinksContext& cx, PlayerNumber pn);
 // A kept profile's words, from its settings file (read at most once a second for one profile).
-std::vector<std::string> ProfileModsWords(System& sys, const std::string& profile_id);
-std::vector<std::string> ModsFor(System& sys, const PlayLinkState& st);
-std::optional<std::vector<std::string>> ModsNow(const System& sys);
+std::vector<std::string> ProfileModsWords(const PlayLinksContext& cx,
+                                          const std::string& profile_id);
+std::vector<std::string> ModsFor(const PlayLinksContext& cx, const PlayLinkState& st);
+std::optional<std::vector<std::string>> ModsNow(const PlayLinksContext& cx);
 
 // Set by the card screen from the link's play once the game is set up for its song.
 struct AfterPlay {
@@ -55,11 +53,11 @@ struct AfterPlay {
   bool Ready = false;
   std::string Who, Note;
 };
-PlayLinkCardContent CardContentOf(System& sys, const PlayLinkState& st,
+PlayLinkCardContent CardContentOf(const PlayLinksContext& cx, const PlayLinkState& st,
                                   const std::optional<AfterPlay>& after = std::nullopt);
 
 // Whether a card stands on screen; whether a message held meanwhile may now show.
-bool CardUp(System& sys);
-bool CardGone(System& sys);
+bool CardUp(const PlayLinksContext& cx);
+bool CardGone(const PlayLinksContext& cx);
 
 }  // namespace qlv::playlinks

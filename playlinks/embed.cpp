@@ -4,8 +4,12 @@
 #include <regex>
 #include <set>
 
-#include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "platform/embed_host.hpp"
+#include "platform/game_options.hpp"
+#include "platform/log.hpp"
+#include "platform/noteskins.hpp"
+#include "platform/play_style.hpp"
 #include "players/player_option_rows.hpp"
 #include "playlinks/managed.hpp"
 #include "stage/stage_dancers.hpp"
@@ -83,15 +87,15 @@ std::optional<Value> OfferedValue(const OptionRowDefinition& row, const std::str
   return std::nullopt;
 }
 
-const std::string& GameOf(const System& sys, std::string& keep) {
-  keep = sys.svc.style.current_game().value_or("dance");
+const std::string& GameOf(const PlayLinksContext& cx, std::string& keep) {
+  keep = cx.style.current_game().value_or("dance");
   return keep;
 }
 
-bool NoteSkinExists(const System& sys, const std::string& name) {
-  if (!sys.svc.noteskins) return false;
+bool NoteSkinExists(const PlayLinksContext& cx, const std::string& name) {
+  if (!cx.noteskins) return false;
   std::string game;
-  for (const std::string& n : sys.svc.noteskins->names(GameOf(sys, game)))
+  for (const std::string& n : cx.noteskins->names(GameOf(cx, game)))
     if (n == name) return true;
   return false;
 }
@@ -124,12 +128,12 @@ bool TakeSpeedToken(ActiveModifiers& mods, const Value& value) {
   return true;
 }
 
-bool EmbedPlaying(const System& sys) {
-  if (!sys.svc.embed) return false;
-  return sys.svc.embed->EmbedMode() == std::optional<std::string>("play");
+bool EmbedPlaying(const PlayLinksContext& cx) {
+  if (!cx.embed) return false;
+  return cx.embed->EmbedMode() == std::optional<std::string>("play");
 }
 
-Value EmbedOptionRows(System& sys, Value rows, std::optional<PlayerNumber> player) {
+Value EmbedOptionRows(const PlayLinksContext& cx, Value rows, std::optional<PlayerNumber> player) {
   const PlayerNumber pn = player.value_or(PlayerNumber::P1);
   Value result = Value::list({});
   if (!rows.is_table()) return result;
@@ -144,7 +148,7 @@ Value EmbedOptionRows(System& sys, Value rows, std::optional<PlayerNumber> playe
     if (LeftOut(id)) continue;
     result.as_table().array.push_back(row);
   }
-  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  const ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
   for (Value& row : result.as_table().array) {
     Table& t = row.as_table();
     if (const Value help = t.get("help"); help.is_text())
@@ -193,10 +197,10 @@ Value EmbedOptionRows(System& sys, Value rows, std::optional<PlayerNumber> playe
   return result;
 }
 
-void ApplyPlay(System& sys, PlayerNumber pn, const Value& rows) {
-  if (!sys.loaded()) return;
-  ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
-  const PlayerOptions& engine = sys.svc.options.player_options(pn, ModsLevel::Preferred);
+void ApplyPlay(const PlayLinksContext& cx, PlayerNumber pn, const Value& rows) {
+  if (!cx.loaded()) return;
+  ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
+  const PlayerOptions& engine = cx.options.player_options(pn, ModsLevel::Preferred);
   if (engine.speed_type == 'C' || engine.speed_type == 'M' || engine.speed_type == 'X') {
     mods.SpeedModType = std::string(1, engine.speed_type);
     mods.SpeedMod = engine.speed;
@@ -209,16 +213,16 @@ void ApplyPlay(System& sys, PlayerNumber pn, const Value& rows) {
         continue;
       }
       if (id == "NoteSkin") {
-        if (value.is_text() && NoteSkinExists(sys, value.as_text())) {
+        if (value.is_text() && NoteSkinExists(cx, value.as_text())) {
           mods.NoteSkin = value.as_text();
           mods.NoteSkinChosen = true;
           mods.NoteSkinVariant.reset();
         }
         continue;
       }
-      const auto row = BuildOptionRow(sys, id);
+      const auto row = BuildOptionRow(cx.system, id);
       if (!row) {
-        sys.svc.log.warn("The page's option " + id + " names no row; it is ignored");
+        cx.log.warn("The page's option " + id + " names no row; it is ignored");
         continue;
       }
       if (row->SelectType == RowSelect::SelectMultiple) {
@@ -233,39 +237,39 @@ void ApplyPlay(System& sys, PlayerNumber pn, const Value& rows) {
             if (v.is_text() && keys.count(v.as_text()))
               on.insert(v.as_text());
             else
-              sys.svc.log.warn("The page's value " + v.to_plain_text() + " for " + id +
-                               " is not one of the row's; it is ignored");
+              cx.log.warn("The page's value " + v.to_plain_text() + " for " + id +
+                          " is not one of the row's; it is ignored");
           }
         continue;
       }
       const std::optional<Value> offered = OfferedValue(*row, id, value);
       if (!offered) {
-        sys.svc.log.warn("The page's value " + value.to_plain_text() + " for " + id +
-                         " is not one of the row's; it is ignored");
+        cx.log.warn("The page's value " + value.to_plain_text() + " for " + id +
+                    " is not one of the row's; it is ignored");
         continue;
       }
       const Value held = GetMod(mods, id);
       const Value& given = *offered;
       if (held.is_nil() || SameKind(held, given)) {
         if (!SetMod(mods, id, given))
-          sys.svc.log.warn("The page's value for " + id + " does not fit the row; it is ignored");
+          cx.log.warn("The page's value for " + id + " does not fit the row; it is ignored");
       } else {
-        sys.svc.log.warn("The page's value for " + id + " is of the wrong kind; it is ignored");
+        cx.log.warn("The page's value for " + id + " is of the wrong kind; it is ignored");
       }
     }
   }
   for (const std::string& key : considered)
     if (GetMod(mods, key).is_bool()) SetMod(mods, key, Value(on.count(key) > 0));
-  sys.global().ActiveModifiers.SetMusicRate(
-      sys.svc.options.song_options(ModsLevel::Preferred).music_rate);
-  ApplyMods(sys, pn);
+  cx.global().ActiveModifiers.SetMusicRate(
+      cx.options.song_options(ModsLevel::Preferred).music_rate);
+  ApplyMods(cx.system, pn);
 }
 
-Value GetReplayOptions(const System& sys, PlayerNumber pn) {
+Value GetReplayOptions(const PlayLinksContext& cx, PlayerNumber pn) {
   Value out = Value::table(true);
   Value hud = Value::table(true);
-  if (sys.loaded()) {
-    const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  if (cx.loaded()) {
+    const ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
     ForEachField<ActiveModifiers>([&](const auto& entry) {
       const Value v = GetMod(mods, entry.name);
       if (v.is_bool() || v.is_number() || v.is_text() ||
@@ -275,45 +279,45 @@ Value GetReplayOptions(const System& sys, PlayerNumber pn) {
   }
   out.as_table().set("theme", Value("Quorlavine"));
   out.as_table().set("hud", hud);
-  out.as_table().set("character", Value(Stage::ChosenCharacter(sys).value_or("")));
+  out.as_table().set("character", Value(Stage::ChosenCharacter(cx.system).value_or("")));
   return out;
 }
 
-void ApplyEmbedOptions(System& sys, PlayerNumber pn, const Value& options,
+void ApplyEmbedOptions(const PlayLinksContext& cx, PlayerNumber pn, const Value& options,
                        const std::string& mode) {
   if (mode == "play") {
-    ApplyPlay(sys, pn, options);
+    ApplyPlay(cx, pn, options);
     return;
   }
   if (!options.is_table() || options.get("theme") != Value("Quorlavine")) return;
   const Value hud = options.get("hud");
-  if (sys.loaded() && hud.is_table()) {
-    ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  if (cx.loaded() && hud.is_table()) {
+    ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
     for (const auto& [key, value] : hud.as_table().fields) {
       const Value held = GetMod(mods, key);
       if (!held.is_nil() && SameKind(held, value)) SetMod(mods, key, value);
     }
   }
   if (const Value character = options.get("character"); character.is_text())
-    SetThemePref(sys, "StageCharacter", character);
+    SetThemePref(cx.system, "StageCharacter", character);
 }
 
-void InstallEmbed(System& sys) {
-  sys.branch.wrap("GameplayScreen", "EmbedGameplayScreen", [&sys](const Branch::Step& inner) {
-    return EmbedPlaying(sys) ? std::string("ScreenGameplayEmbed") : inner();
+void InstallEmbed(const PlayLinksContext& cx) {
+  cx.branch.wrap("GameplayScreen", "EmbedGameplayScreen", [&cx](const Branch::Step& inner) {
+    return EmbedPlaying(cx) ? std::string("ScreenGameplayEmbed") : inner();
   });
-  if (!sys.svc.embed) return;
-  sys.keep(sys.svc.embed->set_hooks(
-      {.EmbedOptionRows = [&sys](Value rows,
-                                 PlayerNumber pn) { return EmbedOptionRows(sys, rows, pn); },
+  if (!cx.embed) return;
+  cx.keep(cx.embed->set_hooks(
+      {.EmbedOptionRows = [&cx](Value rows,
+                                PlayerNumber pn) { return EmbedOptionRows(cx, rows, pn); },
        .ApplyEmbedOptions =
-           [&sys](PlayerNumber pn, const Value& options, const std::string& mode) {
-             ApplyEmbedOptions(sys, pn, options, mode);
+           [&cx](PlayerNumber pn, const Value& options, const std::string& mode) {
+             ApplyEmbedOptions(cx, pn, options, mode);
            },
-       .GetReplayOptions = [&sys](PlayerNumber pn) { return GetReplayOptions(sys, pn); },
+       .GetReplayOptions = [&cx](PlayerNumber pn) { return GetReplayOptions(cx, pn); },
        .ApplyManagedOptions =
-           [&sys](PlayerNumber pn, const Value& rows, const std::string& action) {
-             sys.functions.call(fn::ApplyManagedOptions, pn, rows, action);
+           [&cx](PlayerNumber pn, const Value& rows, const std::string& action) {
+             cx.functions.call(fn::ApplyManagedOptions, pn, rows, action);
            }}));
 }
 

@@ -9,9 +9,9 @@
 
 #include "platform/types.hpp"
 #include "platform/value.hpp"
+#include "playlinks/context.hpp"
 
 namespace qlv {
-class System;
 struct ActiveModifiers;
 }  // namespace qlv
 
@@ -31,14 +31,15 @@ std::string WriteSpeedToken(const std::string& kind, double speed);
 bool TakeSpeedToken(ActiveModifiers& mods, const Value& value);
 
 // Whether a chart is being played from its page.
-bool EmbedPlaying(const System& sys);
+bool EmbedPlaying(const PlayLinksContext& cx);
 
-Value EmbedOptionRows(System& sys, Value rows, std::optional<PlayerNumber> pn);
-void ApplyPlay(System& sys, PlayerNumber pn, const Value& rows);
-void ApplyEmbedOptions(System& sys, PlayerNumber pn, const Value& options, const std::string& mode);
-Value GetReplayOptions(const System& sys, PlayerNumber pn);
+Value EmbedOptionRows(const PlayLinksContext& cx, Value rows, std::optional<PlayerNumber> pn);
+void ApplyPlay(const PlayLinksContext& cx, PlayerNumber pn, const Value& rows);
+void ApplyEmbedOptions(const PlayLinksContext& cx, PlayerNumber pn, const Value& options,
+                       const std::string& mode);
+Value GetReplayOptions(const PlayLinksContext& cx, PlayerNumber pn);
 
 // Hands the hooks to the embedding host and wraps the gameplay step (a load step).
-void InstallEmbed(System& sys);
+void InstallEmbed(const PlayLinksContext& cx);
 
 }  // namespace qlv::playlinks

@@ -2,8 +2,10 @@
 
 #include "core/system.hpp"
 #include "look/play_link.hpp"
+#include "platform/play_links.hpp"
 #include "playlinks/card_screen.hpp"
 #include "playlinks/card_words.hpp"
+#include "playlinks/context.hpp"
 #include "playlinks/embed.hpp"
 #include "playlinks/managed.hpp"
 #include "playlinks/module.hpp"
@@ -12,31 +14,37 @@
 namespace qlv {
 namespace {
 
-void DefineCardQuestions(System& sys) {
-  sys.functions.define(fn::PlayLink::CardUp, [&sys] { return playlinks::CardUp(sys); });
-  sys.functions.define(fn::PlayLink::CardGone, [&sys] { return playlinks::CardGone(sys); });
-  sys.functions.define(fn::PlayLink::Holding,
-                       [&sys] { return sys.part<playlinks::PlayLinkModule>().holding; });
+using playlinks::PlayLinksContext;
+
+void DefineCardQuestions(const PlayLinksContext& cx) {
+  cx.functions.define(fn::PlayLink::CardUp, [&cx] { return playlinks::CardUp(cx); });
+  cx.functions.define(fn::PlayLink::CardGone, [&cx] { return playlinks::CardGone(cx); });
+  cx.functions.define(fn::PlayLink::Holding,
+                      [&cx] { return cx.part<playlinks::PlayLinkModule>().holding; });
 }
 
-void HandBusyCheck(System& sys) {
-  if (!sys.svc.playlinks) return;
-  sys.keep(sys.svc.playlinks->set_busy_check([&sys] { return playlinks::PlayLinkBusy(sys); }));
+void HandBusyCheck(const PlayLinksContext& cx) {
+  if (!cx.playlinks) return;
+  cx.keep(cx.playlinks->set_busy_check([&cx] { return playlinks::PlayLinkBusy(cx); }));
 }
+
+template <void (*Piece)(const PlayLinksContext&)>
+constexpr auto Step = ContextStep<PlayLinksContext, Piece>;
 
 }  // namespace
 
 void RegisterPlayLinksLoadSteps(System& sys) {
   constexpr Subsystem links = Subsystem::PlayLinks;
-  sys.load_steps.add(links, LoadPhase::Definitions, "PlayLinkCard", DefineCardQuestions);
+  sys.load_steps.add(links, LoadPhase::Definitions, "PlayLinkCard", Step<DefineCardQuestions>);
   sys.load_steps.add(links, LoadPhase::Definitions, "ManagedOptions",
-                     playlinks::InstallManagedOptions);
-  sys.load_steps.add(links, LoadPhase::Definitions, "PlayLinkBusy", HandBusyCheck, Repeat::Once);
+                     Step<playlinks::InstallManagedOptions>);
+  sys.load_steps.add(links, LoadPhase::Definitions, "PlayLinkBusy", Step<HandBusyCheck>,
+                     Repeat::Once);
   // The wraps are the outermost of their steps: the product's phase, after every other folder.
-  sys.load_steps.add(links, LoadPhase::Product, "PlayLinkRoute", playlinks::InstallRoute);
-  sys.load_steps.add(links, LoadPhase::Product, "Embed", playlinks::InstallEmbed);
+  sys.load_steps.add(links, LoadPhase::Product, "PlayLinkRoute", Step<playlinks::InstallRoute>);
+  sys.load_steps.add(links, LoadPhase::Product, "Embed", Step<playlinks::InstallEmbed>);
   sys.load_steps.add(links, LoadPhase::Screens, "PlayLinkCardScreens",
-                     playlinks::InstallCardScreens, Repeat::Once);
+                     Step<playlinks::InstallCardScreens>, Repeat::Once);
 }
 
 }  // namespace qlv

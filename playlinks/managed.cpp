@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "core/system.hpp"
+#include "platform/game_options.hpp"
+#include "platform/players.hpp"
 #include "players/later_subsystems.hpp"
 #include "players/player_option_rows.hpp"
 #include "playlinks/embed.hpp"
@@ -22,13 +23,13 @@ struct ManagedOptions {
   std::optional<double> catalog_rate;
 };
 
-ManagedOptions& Managed(System& sys) {
-  return sys.part<ManagedOptions>();
+ManagedOptions& Managed(const PlayLinksContext& cx) {
+  return cx.part<ManagedOptions>();
 }
 
-void ReadRate(System& sys) {
-  sys.global().ActiveModifiers.SetMusicRate(
-      sys.svc.options.song_options(ModsLevel::Preferred).music_rate);
+void ReadRate(const PlayLinksContext& cx) {
+  cx.global().ActiveModifiers.SetMusicRate(
+      cx.options.song_options(ModsLevel::Preferred).music_rate);
 }
 
 bool SameText(const Value& a, const Value& b) {
@@ -36,9 +37,9 @@ bool SameText(const Value& a, const Value& b) {
          a.to_plain_text() == b.to_plain_text();
 }
 
-void ApplyRows(System& sys, PlayerNumber pn, const Value& rows) {
+void ApplyRows(const PlayLinksContext& cx, PlayerNumber pn, const Value& rows) {
   if (!rows.is_table()) return;
-  ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
   for (const auto& [id, value] : rows.as_table().fields) {
     if (id == "SpeedMod") {
       TakeSpeedToken(mods, value);
@@ -50,10 +51,10 @@ void ApplyRows(System& sys, PlayerNumber pn, const Value& rows) {
       mods.NoteSkinChosen = true;
       mods.NoteSkinVariant.reset();
       const std::string noteskin = value.as_text();
-      ChangePlayerOptions(sys, pn, [&noteskin](PlayerOptions& o) { o.noteskin = noteskin; });
+      ChangePlayerOptions(cx.system, pn, [&noteskin](PlayerOptions& o) { o.noteskin = noteskin; });
       continue;
     }
-    const auto row = BuildOptionRow(sys, id);
+    const auto row = BuildOptionRow(cx.system, id);
     if (!row || !row->SaveSelections) continue;
     Selections list(row->size(), false);
     for (std::size_t i = 0; i < row->size(); ++i) {
@@ -78,82 +79,81 @@ void ApplyRows(System& sys, PlayerNumber pn, const Value& rows) {
 
 }  // namespace
 
-std::string ProfileIdentity(const System& sys, PlayerNumber pn) {
-  const auto profile = sys.svc.players.profile(pn);
+std::string ProfileIdentity(const PlayLinksContext& cx, PlayerNumber pn) {
+  const auto profile = cx.players.profile(pn);
   std::string identity = profile ? profile->guid : std::string();
   identity.push_back('\0');
   if (profile) identity += profile->dir;
   return identity;
 }
 
-const ManagedCapture* ManagedOptionsFor(System& sys, PlayerNumber pn) {
-  auto& captures = Managed(sys).captures;
+const ManagedCapture* ManagedOptionsFor(const PlayLinksContext& cx, PlayerNumber pn) {
+  auto& captures = Managed(cx).captures;
   const auto it = captures.find(pn);
-  if (it == captures.end() || it->second.profile != ProfileIdentity(sys, pn)) return nullptr;
+  if (it == captures.end() || it->second.profile != ProfileIdentity(cx, pn)) return nullptr;
   return &it->second;
 }
 
-void ApplyManagedOptions(System& sys, PlayerNumber pn, const Value& rows,
+void ApplyManagedOptions(const PlayLinksContext& cx, PlayerNumber pn, const Value& rows,
                          const std::string& action) {
-  if (!sys.loaded()) return;
-  ManagedOptions& managed = Managed(sys);
-  PlayerRecord& player = sys.player(pn);
+  if (!cx.loaded()) return;
+  ManagedOptions& managed = Managed(cx);
+  PlayerRecord& player = cx.player(pn);
   if (action == "catalog_begin") {
     managed.catalog = std::pair{pn, CatalogBefore{player.ActiveModifiers, player.EvalPanePrimary,
                                                   player.EvalPaneSecondary}};
-    managed.catalog_rate = sys.global().ActiveModifiers.MusicRate();
+    managed.catalog_rate = cx.global().ActiveModifiers.MusicRate();
   } else if (action == "catalog_end") {
     if (managed.catalog) {
-      PlayerRecord& side = sys.player(managed.catalog->first);
+      PlayerRecord& side = cx.player(managed.catalog->first);
       side.ActiveModifiers = managed.catalog->second.mods;
       side.EvalPanePrimary = managed.catalog->second.primary;
       side.EvalPaneSecondary = managed.catalog->second.secondary;
     }
-    if (managed.catalog_rate) sys.global().ActiveModifiers.SetMusicRate(*managed.catalog_rate);
+    if (managed.catalog_rate) cx.global().ActiveModifiers.SetMusicRate(*managed.catalog_rate);
     managed.catalog.reset();
     managed.catalog_rate.reset();
   } else if (action == "capture") {
     managed.captures[pn] =
-        ManagedCapture{.profile = ProfileIdentity(sys, pn),
+        ManagedCapture{.profile = ProfileIdentity(cx, pn),
                        .mods = std::make_shared<const ActiveModifiers>(player.ActiveModifiers),
                        .options = player.PlayerOptionsString,
                        .primary = player.EvalPanePrimary,
                        .secondary = player.EvalPaneSecondary};
   } else if (action == "apply") {
-    ApplyRows(sys, pn, rows);
-    ReadRate(sys);
+    ApplyRows(cx, pn, rows);
+    ReadRate(cx);
   } else if (action == "restore_rate") {
-    ReadRate(sys);
+    ReadRate(cx);
   } else if (action == "discard") {
     managed.captures.erase(pn);
   } else if (action == "restore") {
-    if (const ManagedCapture* capture = ManagedOptionsFor(sys, pn)) {
+    if (const ManagedCapture* capture = ManagedOptionsFor(cx, pn)) {
       player.ActiveModifiers = *capture->mods;
       player.PlayerOptionsString = capture->options;
       player.EvalPanePrimary = capture->primary;
       player.EvalPaneSecondary = capture->secondary;
     }
     managed.captures.erase(pn);
-    ReadRate(sys);
+    ReadRate(cx);
   }
 }
 
-void InstallManagedOptions(System& sys) {
-  FunctionRegistry& f = sys.functions;
+void InstallManagedOptions(const PlayLinksContext& cx) {
+  FunctionRegistry& f = cx.functions;
   f.define(fn::ApplyManagedOptions,
-           [&sys](PlayerNumber pn, const Value& rows, const std::string& action) {
-             ApplyManagedOptions(sys, pn, rows, action);
+           [&cx](PlayerNumber pn, const Value& rows, const std::string& action) {
+             ApplyManagedOptions(cx, pn, rows, action);
            });
-  f.define(qlv::fn::ManagedOptionsFor, [&sys](PlayerNumber pn) -> std::optional<ManagedSnapshot> {
-    const ManagedCapture* capture = ManagedOptionsFor(sys, pn);
+  f.define(qlv::fn::ManagedOptionsFor, [&cx](PlayerNumber pn) -> std::optional<ManagedSnapshot> {
+    const ManagedCapture* capture = ManagedOptionsFor(cx, pn);
     if (!capture) return std::nullopt;
-    const auto profile = sys.svc.players.profile(pn);
+    const auto profile = cx.players.profile(pn);
     return ManagedSnapshot{.profile_dir = profile ? profile->dir : "",
                            .mods = capture->mods,
                            .options = capture->options};
   });
-  f.define(qlv::fn::DropManagedOptions,
-           [&sys](PlayerNumber pn) { Managed(sys).captures.erase(pn); });
+  f.define(qlv::fn::DropManagedOptions, [&cx](PlayerNumber pn) { Managed(cx).captures.erase(pn); });
 }
 
 }  // namespace qlv::playlinks

@@ -12,10 +12,7 @@
 #include "core/state_table.hpp"
 #include "platform/types.hpp"
 #include "platform/value.hpp"
-
-namespace qlv {
-class System;
-}
+#include "playlinks/context.hpp"
 
 namespace qlv::playlinks {
 
@@ -27,11 +24,11 @@ struct ManagedCapture {
 };
 
 // The side's profile's GUID, a zero character and its folder.
-std::string ProfileIdentity(const System& sys, PlayerNumber pn);
+std::string ProfileIdentity(const PlayLinksContext& cx, PlayerNumber pn);
 // The side's capture when it belongs to the profile loaded now.
-const ManagedCapture* ManagedOptionsFor(System& sys, PlayerNumber pn);
+const ManagedCapture* ManagedOptionsFor(const PlayLinksContext& cx, PlayerNumber pn);
 // "catalog_begin", "catalog_end", "capture", "apply", "restore_rate", "discard", "restore".
-void ApplyManagedOptions(System& sys, PlayerNumber pn, const Value& rows,
+void ApplyManagedOptions(const PlayLinksContext& cx, PlayerNumber pn, const Value& rows,
                          const std::string& action);
 
 namespace fn {
@@ -40,6 +37,6 @@ inline constexpr Overridable<void(PlayerNumber, const Value& rows, const std::st
 }  // namespace fn
 
 // Defines the hook and the profile hooks' view of the captures (a load step).
-void InstallManagedOptions(System& sys);
+void InstallManagedOptions(const PlayLinksContext& cx);
 
 }  // namespace qlv::playlinks

@@ -11,9 +11,9 @@
 
 #include "core/overridable.hpp"
 #include "platform/play_links.hpp"
+#include "playlinks/context.hpp"
 
 namespace qlv {
-class System;
 struct Song;
 struct Steps;
 }  // namespace qlv
@@ -25,37 +25,37 @@ namespace fn {
 inline constexpr Overridable<bool()> MoneyMatchResultDue{"QLV.MoneyMatch.ResultDue"};
 }  // namespace fn
 
-std::vector<PlayerNumber> HumanPlayers(const System& sys);
+std::vector<PlayerNumber> HumanPlayers(const PlayLinksContext& cx);
 // Whether the side is signed in to the online service.
-bool SideSignedIn(const System& sys, PlayerNumber pn);
+bool SideSignedIn(const PlayLinksContext& cx, PlayerNumber pn);
 
 // Why a link must wait now, or nothing.
-std::optional<std::string> PlayLinkBusy(System& sys);
+std::optional<std::string> PlayLinkBusy(const PlayLinksContext& cx);
 // The local profile id the side plays with.
-std::optional<std::string> ProfileOf(const System& sys, PlayerNumber pn);
-bool Continues(const System& sys, const PlayLinkState& st);
+std::optional<std::string> ProfileOf(const PlayLinksContext& cx, PlayerNumber pn);
+bool Continues(const PlayLinksContext& cx, const PlayLinkState& st);
 
 // The card's entry points; each answers the next screen.
-std::string Start(System& sys, const PlayLinkState& st, const Song* song, const Steps* steps,
-                  const std::string& go);
-std::string StartSignIn(System& sys);
-std::string StartPass(System& sys);
-std::string AfterSave(System& sys);
-std::string AfterLoad(System& sys);
-std::string OptionsAgain(System& sys);
-std::string LeaveSaving(System& sys);
-std::string Leave(System& sys);
-std::string BackFromGameplay(System& sys, const std::string& screen);
-bool Ready(const System& sys);
-std::string BackFromOptions(System& sys, const std::string& screen);
-std::string OptionsCodes(const System& sys);
-bool BackOutOfOptions(System& sys);
-void TakeOptions(System& sys);
-void OptionsOpened(System& sys);
-bool OptionsNextChosen(System& sys, const std::string& value);
-void OptionsWords(System& sys);
+std::string Start(const PlayLinksContext& cx, const PlayLinkState& st, const Song* song,
+                  const Steps* steps, const std::string& go);
+std::string StartSignIn(const PlayLinksContext& cx);
+std::string StartPass(const PlayLinksContext& cx);
+std::string AfterSave(const PlayLinksContext& cx);
+std::string AfterLoad(const PlayLinksContext& cx);
+std::string OptionsAgain(const PlayLinksContext& cx);
+std::string LeaveSaving(const PlayLinksContext& cx);
+std::string Leave(const PlayLinksContext& cx);
+std::string BackFromGameplay(const PlayLinksContext& cx, const std::string& screen);
+bool Ready(const PlayLinksContext& cx);
+std::string BackFromOptions(const PlayLinksContext& cx, const std::string& screen);
+std::string OptionsCodes(const PlayLinksContext& cx);
+bool BackOutOfOptions(const PlayLinksContext& cx);
+void TakeOptions(const PlayLinksContext& cx);
+void OptionsOpened(const PlayLinksContext& cx);
+bool OptionsNextChosen(const PlayLinksContext& cx, const std::string& value);
+void OptionsWords(const PlayLinksContext& cx);
 
 // Defines the route's functions and steps and wraps the profile save's step (a load step).
-void InstallRoute(System& sys);
+void InstallRoute(const PlayLinksContext& cx);
 
 }  // namespace qlv::playlinks

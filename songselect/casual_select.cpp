@@ -73,7 +73,7 @@ class CasualSelection {
 }  // namespace
 
 void InstallCasualSelection(System& sys) {
-  Look::InstallScreenForm<CasualSelection>(sys, casual::kScreen);
+  Look::InstallScreenForm<CasualSelection>(sys, sys.svc.screens, casual::kScreen);
 }
 
 }  // namespace qlv

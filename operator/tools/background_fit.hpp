@@ -6,11 +6,10 @@
 
 #include <memory>
 
+#include "operator/context.hpp"
 #include "platform/background_fit.hpp"
 
-namespace qlv {
-class System;
-}
+namespace qlv {}
 namespace qlv::scene {
 class Frame;
 class Text;
@@ -34,11 +33,11 @@ struct Geometry {
 Geometry GeometryFor(double w, double h, int modes);
 
 // The mode the preference holds; CoverPreserve when it holds none.
-BackgroundFitMode CurrentMode(const System& sys);
+BackgroundFitMode CurrentMode(const OperatorContext& cx);
 
 // An example's label: "<Native> <w>:<h> <BG>" in the normal font, zoom 0.5, with a shadow.
-std::unique_ptr<scene::Text> ExampleText(const System& sys, int w, int h);
+std::unique_ptr<scene::Text> ExampleText(const OperatorContext& cx, int w, int h);
 
-void InstallBackgroundFit(System& sys);
+void InstallBackgroundFit(const OperatorContext& cx);
 
 }  // namespace qlv::BackgroundFit

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <memory>
 
-#include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glass.hpp"
@@ -86,8 +85,8 @@ struct Underlay {
   int sent = 0;
 };
 
-scene::Frame* Menu(const System& sys) {
-  const ScreenManager& screens = sys.svc.screens;
+scene::Frame* Menu(const OperatorContext& cx) {
+  const ScreenManager& screens = cx.screens;
   if (screens.top_screen_name() != kScreen || !screens.top_frame()) return nullptr;
   return scene::FindPathAs<scene::Frame>(screens.top_frame(), "EditMenu");
 }
@@ -100,10 +99,10 @@ void Tint(Underlay& u, Color c) {
 
 // Places the engine's menu pieces by the layout: the names in their column, the values and the
 // song's title centred in the value's room, the arrows on the cursor's row at either side.
-void Place(System& sys, int row) {
-  scene::Frame* menu = Menu(sys);
+void Place(const OperatorContext& cx, int row) {
+  scene::Frame* menu = Menu(cx);
   if (!menu || row < 1 || row > kRows) return;
-  const Layout l = LayoutOf(sys);
+  const Layout l = LayoutOf(cx);
   const double value_cx = l.value_x + l.value_w / 2;
   for (int i = 1; i <= kRows; ++i) {
     if (auto* label = scene::FindPathAs<scene::Text>(menu, "Label" + std::to_string(i))) {
@@ -125,10 +124,10 @@ void Place(System& sys, int row) {
       arrow->xy(side++ == 0 ? l.arrow_left : l.arrow_right, l.RowY(row));
 }
 
-void Paint(System& sys, Underlay& u) {
-  Place(sys, u.row);
-  scene::Frame* menu = Menu(sys);
-  const Layout l = LayoutOf(sys);
+void Paint(const OperatorContext& cx, Underlay& u) {
+  Place(cx, u.row);
+  scene::Frame* menu = Menu(cx);
+  const Layout l = LayoutOf(cx);
   const std::optional<int> row = CurrentRow(l, menu);
   if (!menu || !row) return;
   for (int i = 1; i <= kRows; ++i) {
@@ -146,33 +145,33 @@ void Paint(System& sys, Underlay& u) {
   Tint(u, *row == kRows ? Look::Colors.Green : Look::Colors.Cyan);
 }
 
-void Pulse(System& sys, PlayerNumber pn, const char* button) {
-  if (TouchControls* touch = sys.svc.touch; touch && touch->offers("PulseButton"))
+void Pulse(const OperatorContext& cx, PlayerNumber pn, const char* button) {
+  if (TouchControls* touch = cx.touch; touch && touch->offers("PulseButton"))
     touch->PulseButton(pn, button);
 }
 
 // One press towards the tapped row, a press at a time as the pad would, every 0.1 s.
-void Step(System& sys, Underlay& u) {
-  const std::optional<int> row = CurrentRow(LayoutOf(sys), Menu(sys));
+void Step(const OperatorContext& cx, Underlay& u) {
+  const std::optional<int> row = CurrentRow(LayoutOf(cx), Menu(cx));
   if (u.target == 0 || !row || *row == u.target || u.sent >= kRows) {
     u.target = 0;
     return;
   }
-  Pulse(sys, u.pn, u.target > *row ? "MenuDown" : "MenuUp");
+  Pulse(cx, u.pn, u.target > *row ? "MenuDown" : "MenuUp");
   ++u.sent;
   u.stepper->sleep(0.1).queuecommand("Step");
 }
 
-void Tap(System& sys, Underlay& u, const Value& params) {
-  scene::Frame* menu = Menu(sys);
-  TouchControls* touch = sys.svc.touch;
+void Tap(const OperatorContext& cx, Underlay& u, const Value& params) {
+  scene::Frame* menu = Menu(cx);
+  TouchControls* touch = cx.touch;
   if (!menu || !touch) return;
   if (touch->offers("SetGestureHandled")) touch->SetGestureHandled();
   const Value vx = params.is_table() ? params.get("X") : Value();
   const Value vy = params.is_table() ? params.get("Y") : Value();
   if (!vx.is_number() || !vy.is_number()) return;
   const double x = vx.as_number(), y = vy.as_number();
-  const Layout l = LayoutOf(sys);
+  const Layout l = LayoutOf(cx);
   if (x < l.left || x > l.right || y < l.top || y >= l.rows_bottom) return;
   const int tapped = static_cast<int>(std::floor((y - l.top) / l.spacing)) + 1;
   const auto* name = scene::FindPathAs<scene::Actor>(menu, "Label" + std::to_string(tapped));
@@ -185,29 +184,29 @@ void Tap(System& sys, Underlay& u, const Value& params) {
     u.sent = 0;
     u.stepper->stoptweening().queuecommand("Step");
   } else if (tapped == kRows) {
-    Pulse(sys, pn, "Start");
+    Pulse(cx, pn, "Start");
   } else if (x >= l.left + l.label_w) {
-    Pulse(sys, pn, x < (l.arrow_left + l.arrow_right) / 2 ? "MenuLeft" : "MenuRight");
+    Pulse(cx, pn, x < (l.arrow_left + l.arrow_right) / 2 ? "MenuLeft" : "MenuRight");
   }
 }
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
+std::unique_ptr<scene::Frame> Layer(const OperatorContext& cx) {
   // Before the engine's menu fills its rows from the current song and charts.
-  sys.svc.style.apply_game_command("mod,1.0xmusic");
-  sys.global().ActiveModifiers.SetMusicRate(1);
-  RestoreLastChart(sys);
+  cx.style.apply_game_command("mod,1.0xmusic");
+  cx.global().ActiveModifiers.SetMusicRate(1);
+  RestoreLastChart(cx);
 
-  const Layout l = LayoutOf(sys);
-  const double w = sys.svc.display.width(), cx = w / 2;
+  const Layout l = LayoutOf(cx);
+  const double w = cx.display.width(), mid_x = w / 2;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("EditMenuUnderlay"));
   root->diffusealpha(0);
-  root->add(Look::Panel(sys, {.w = l.w,
-                              .h = l.bottom - l.top + 8,
-                              .color = Look::Colors.Cyan,
-                              .glow = true,
-                              .fill = 0.92,
-                              .Name = "Panel"})
-                .xy(cx, (l.top + l.bottom) / 2));
+  root->add(Look::Panel(cx.system, {.w = l.w,
+                                    .h = l.bottom - l.top + 8,
+                                    .color = Look::Colors.Cyan,
+                                    .glow = true,
+                                    .fill = 0.92,
+                                    .Name = "Panel"})
+                .xy(mid_x, (l.top + l.bottom) / 2));
   root->add(scene::Quad::make()
                 .name("Names")
                 .halign(0)
@@ -233,29 +232,29 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
   u->focus = &focus;
   u->wash = &focus.add(scene::Quad::make().name("Wash").halign(0).size(l.w - 8, l.spacing - 2));
   u->bar = &focus.add(scene::Quad::make().name("Bar").halign(0).size(4, l.spacing - 2));
-  u->flare = &focus.add(scene::Sprite::make(Look::Texture(sys, "flare.png"))
+  u->flare = &focus.add(scene::Sprite::make(Look::Texture(cx.system, "flare.png"))
                             .name("Flare")
                             .zoomto(60, 2 * l.spacing)
                             .blend(scene::BlendMode::Add));
   Tint(*u, Look::Colors.Cyan);
-  const ThemeResources& theme = sys.svc.theme;
-  root->add(Look::Hints(sys, {.text = theme.get_string(kScreen, "Hints"),
-                              .touch = theme.get_string(kScreen, "TouchHints"),
-                              .y = l.bottom + (l.w < w - 40 ? 22 : 30)}));
+  const ThemeResources& theme = cx.theme;
+  root->add(Look::Hints(cx.system, {.text = theme.get_string(kScreen, "Hints"),
+                                    .touch = theme.get_string(kScreen, "TouchHints"),
+                                    .y = l.bottom + (l.w < w - 40 ? 22 : 30)}));
   root->on("On", [](scene::Actor& self) {
     self.linear(0.15).diffusealpha(1);
     self.queuecommand("Paint");
   });
-  root->on("Paint", [&sys, u](scene::Actor&) { Paint(sys, *u); });
-  root->on(kEditMenuChange, [&sys, u](scene::Actor&, const Value& row) {
+  root->on("Paint", [&cx, u](scene::Actor&) { Paint(cx, *u); });
+  root->on(kEditMenuChange, [&cx, u](scene::Actor&, const Value& row) {
     if (row.is_number()) u->row = static_cast<int>(row.as_number());
-    Paint(sys, *u);
+    Paint(cx, *u);
   });
-  root->on("Off", [&sys](scene::Actor&) { RememberLastChart(sys); });
+  root->on("Off", [&cx](scene::Actor&) { RememberLastChart(cx); });
   u->stepper = &root->add(scene::Frame::make().name("Stepper"));
-  u->stepper->on("Step", [&sys, u](scene::Actor&) { Step(sys, *u); });
+  u->stepper->on("Step", [&cx, u](scene::Actor&) { Step(cx, *u); });
   root->on("TouchTapCapture",
-           [&sys, u](scene::Actor&, const Value& params) { Tap(sys, *u, params); });
+           [&cx, u](scene::Actor&, const Value& params) { Tap(cx, *u, params); });
   return root;
 }
 
@@ -273,56 +272,55 @@ std::string StyleNameOf(std::string_view steps_type) {
   return out;
 }
 
-void RestoreLastChart(System& sys) {
-  const std::string path = ThemePrefText(sys, kSongPref);
+void RestoreLastChart(const OperatorContext& cx) {
+  const std::string path = ThemePrefText(cx.system, kSongPref);
   if (path.empty()) return;
   const std::string dir = path.substr(
       path.find_first_not_of('/') == std::string::npos ? path.size() : path.find_first_not_of('/'));
-  const Song* song = sys.svc.songs.find(dir);
+  const Song* song = cx.songs.find(dir);
   if (!song) return;
-  sys.svc.selection.set_current_song(song);
-  const std::string steps_type = ThemePrefText(sys, kStepsTypePref);
-  const std::string difficulty = ThemePrefText(sys, kDifficultyPref);
-  const std::string style_type = ThemePrefText(sys, kStyleTypePref);
+  cx.selection.set_current_song(song);
+  const std::string steps_type = ThemePrefText(cx.system, kStepsTypePref);
+  const std::string difficulty = ThemePrefText(cx.system, kDifficultyPref);
+  const std::string style_type = ThemePrefText(cx.system, kStyleTypePref);
   if (steps_type.empty() || difficulty.empty() || style_type.empty()) return;
   if (!ValidDifficulty(difficulty) || !ValidStepsType(steps_type) || !ValidStyleType(style_type))
     return;
   const std::string style = StyleNameOf(steps_type);
   const bool both = style == "couple" || style == "routine";
-  for (const Style& s : sys.svc.style.game_styles()) {
+  for (const Style& s : cx.style.game_styles()) {
     std::string name = s.name;
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (name != style) continue;
     for (PlayerNumber pn : kPlayers)
-      if (sys.svc.players.is_human_player(pn)) sys.svc.players.unjoin_player(pn);
-    sys.svc.players.join_player(PlayerNumber::P1);
-    if (both) sys.svc.players.join_player(PlayerNumber::P2);
-    sys.svc.style.set_style(style);
-    if (!sys.svc.style.current_style()) continue;
+      if (cx.players.is_human_player(pn)) cx.players.unjoin_player(pn);
+    cx.players.join_player(PlayerNumber::P1);
+    if (both) cx.players.join_player(PlayerNumber::P2);
+    cx.style.set_style(style);
+    if (!cx.style.current_style()) continue;
     const Steps* chart = ChartOf(*song, steps_type, difficulty);
-    sys.svc.selection.set_current_steps(PlayerNumber::P1, chart);
-    if (both) sys.svc.selection.set_current_steps(PlayerNumber::P2, chart);
+    cx.selection.set_current_steps(PlayerNumber::P1, chart);
+    if (both) cx.selection.set_current_steps(PlayerNumber::P2, chart);
     return;
   }
 }
 
-void RememberLastChart(System& sys) {
-  const Song* song = sys.svc.selection.current_song();
+void RememberLastChart(const OperatorContext& cx) {
+  const Song* song = cx.selection.current_song();
   if (!song) return;
-  const Steps* chart = sys.svc.selection.current_steps(PlayerNumber::P1);
-  const Style* style = sys.svc.style.current_style();
+  const Steps* chart = cx.selection.current_steps(PlayerNumber::P1);
+  const Style* style = cx.style.current_style();
   if (!chart || !style || chart->difficulty.empty() || chart->steps_type.empty()) return;
-  SetThemePref(sys, kSongPref, Value(SongPath(*song)));
-  SetThemePref(sys, kStepsTypePref, Value(chart->steps_type.str()));
-  SetThemePref(sys, kStyleTypePref, Value(std::string(EngineName(style->type))));
-  SetThemePref(sys, kDifficultyPref, Value(chart->difficulty.str()));
-  SaveThemePrefs(sys);
+  SetThemePref(cx.system, kSongPref, Value(SongPath(*song)));
+  SetThemePref(cx.system, kStepsTypePref, Value(chart->steps_type.str()));
+  SetThemePref(cx.system, kStyleTypePref, Value(std::string(EngineName(style->type))));
+  SetThemePref(cx.system, kDifficultyPref, Value(chart->difficulty.str()));
+  SaveThemePrefs(cx.system);
 }
 
-void InstallEditMenu(System& sys) {
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Layer(sys); }));
+void InstallEditMenu(const OperatorContext& cx) {
+  cx.keep(cx.screens.add_layer(kScreen, ScreenLayer::Underlay, [&cx] { return Layer(cx); }));
 }
 
 }  // namespace qlv::EditMenu

@@ -6,10 +6,7 @@
 
 #include <string>
 #include <string_view>
-
-namespace qlv {
-class System;
-}
+#include "operator/context.hpp"
 
 namespace qlv::EditMenu {
 
@@ -22,11 +19,11 @@ std::string StyleNameOf(std::string_view steps_type);
 // Makes the stored song current and, when the stored chart is valid for the current game, joins
 // its players, sets its style and gives player 1 (and player 2 for couple and routine) its
 // chart, or none where the song no longer has it.
-void RestoreLastChart(System& sys);
+void RestoreLastChart(const OperatorContext& cx);
 // Stores the current song, player 1's chart and the style's type, and saves the preferences;
 // nothing without a song, a chart or a style.
-void RememberLastChart(System& sys);
+void RememberLastChart(const OperatorContext& cx);
 
-void InstallEditMenu(System& sys);
+void InstallEditMenu(const OperatorContext& cx);
 
 }  // namespace qlv::EditMenu

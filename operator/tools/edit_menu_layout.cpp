@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
 #include "platform/display.hpp"
 #include "scene/frame.hpp"
@@ -38,8 +37,8 @@ Layout LayoutFor(double w, double h, double back_bottom) {
   return l;
 }
 
-Layout LayoutOf(const System& sys) {
-  return LayoutFor(sys.svc.display.width(), sys.svc.display.height(), Look::BackButtonBottom(sys));
+Layout LayoutOf(const OperatorContext& cx) {
+  return LayoutFor(cx.display.width(), cx.display.height(), Look::BackButtonBottom(cx.system));
 }
 
 void FitTitle(const Layout& layout, scene::Frame& banner) {

@@ -4,10 +4,9 @@
 // and which row the menu's cursor is on.
 
 #include <optional>
+#include "operator/context.hpp"
 
-namespace qlv {
-class System;
-}
+namespace qlv {}
 namespace qlv::scene {
 class Actor;
 class Frame;
@@ -29,7 +28,7 @@ struct Layout {
 // For a screen w x h; portrait when taller than wide; `back_bottom`: how far down the touch
 // Back button reaches (0 where the machine is not touch-first).
 Layout LayoutFor(double w, double h, double back_bottom);
-Layout LayoutOf(const System& sys);
+Layout LayoutOf(const OperatorContext& cx);
 
 // Fits the song row's banner (its children "Title" and "Subtitle") into the value's room.
 void FitTitle(const Layout& layout, scene::Frame& banner);

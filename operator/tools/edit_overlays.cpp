@@ -7,7 +7,6 @@
 #include "core/notefield.hpp"
 #include "core/nps_histogram.hpp"
 #include "core/play_helpers.hpp"
-#include "core/system.hpp"
 #include "gameplay/aids/aids_frame.hpp"
 #include "gameplay/aids/player_flashes.hpp"
 #include "look/glow_text.hpp"
@@ -40,8 +39,8 @@ constexpr std::array<HelpSection, 3> kPracticeHelp{
 constexpr Color kWhite{1, 1, 1, 1};
 
 // The language string with each backslash-n turned into a line break; empty when missing.
-std::string String(const System& sys, const char* section, const std::string& key) {
-  const ThemeResources& theme = sys.svc.theme;
+std::string String(const OperatorContext& cx, const char* section, const std::string& key) {
+  const ThemeResources& theme = cx.theme;
   const std::string text = theme.has_string(section, key) ? theme.get_string(section, key) : "";
   std::string out;
   out.reserve(text.size());
@@ -123,32 +122,33 @@ scene::Frame PracticeHeading(const std::string& text, bool right) {
   return heading;
 }
 
-std::unique_ptr<scene::Frame> EditorUnderlay(System& sys) {
+std::unique_ptr<scene::Frame> EditorUnderlay(const OperatorContext& cx) {
   auto root = Root();
-  const bool portrait = IsPortraitScreen(sys);
-  const double back_bottom = Look::BackButtonBottom(sys), back_right = Look::BackButtonRight(sys);
+  const bool portrait = IsPortraitScreen(cx.system);
+  const double back_bottom = Look::BackButtonBottom(cx.system),
+               back_right = Look::BackButtonRight(cx.system);
   for (const HelpSection& s : kEditorHelp) {
     const std::string name(s.name);
     const Point at = EditorSectionAt(s.offset, s.offset == 0, portrait, back_bottom, back_right);
     scene::Frame& section = ShowsWhileEditing(root->add(scene::Frame::make().name(name)));
     section.xy(at.x, at.y);
-    section.add(EditorHeading(String(sys, "ScreenEdit", name + "Label"), false));
-    section.add(Body(String(sys, "ScreenEdit", name + "Text"), Look::Colors.Text));
+    section.add(EditorHeading(String(cx, "ScreenEdit", name + "Label"), false));
+    section.add(Body(String(cx, "ScreenEdit", name + "Text"), Look::Colors.Text));
   }
   scene::Frame& info = ShowsWhileEditing(root->add(scene::Frame::make().name("Info")));
-  info.xy(sys.svc.display.width(), Look::TouchCornerBottom(sys));
-  info.add(EditorHeading(String(sys, "ScreenEdit", "Info"), true));
+  info.xy(cx.display.width(), Look::TouchCornerBottom(cx.system));
+  info.add(EditorHeading(String(cx, "ScreenEdit", "Info"), true));
   return root;
 }
 
-std::unique_ptr<scene::Frame> PracticeUnderlay(System& sys) {
+std::unique_ptr<scene::Frame> PracticeUnderlay(const OperatorContext& cx) {
   auto root = Root();
   for (const HelpSection& s : kPracticeHelp) {
     const std::string name(s.name);
     scene::Frame& section = ShowsWhileEditing(root->add(scene::Frame::make().name(name)));
     section.xy(0, s.offset);
-    section.add(PracticeHeading(String(sys, "ScreenPractice", name + "Label"), false));
-    section.add(Body(String(sys, "ScreenPractice", name + "Text"), kWhite));
+    section.add(PracticeHeading(String(cx, "ScreenPractice", name + "Label"), false));
+    section.add(Body(String(cx, "ScreenPractice", name + "Text"), kWhite));
   }
   return root;
 }
@@ -164,8 +164,8 @@ A& ShowsWhilePlaying(A& actor) {
 // The editor draws its note fields where it likes, not where gameplay puts them: the filter
 // moves across to stand behind the player's field as this screen draws it, once the screen's
 // start has placed the field (the note-field aids move it by the player's offset).
-void MoveUnderField(const System& sys, PlayerNumber pn, scene::Frame& filter) {
-  const scene::Frame* field = GetPlayerAF(sys, pn);
+void MoveUnderField(const OperatorContext& cx, PlayerNumber pn, scene::Frame& filter) {
+  const scene::Frame* field = GetPlayerAF(cx.system, pn);
   scene::Actor* quad = filter.child("Filter");
   if (!field || !quad) return;
   const scene::Point3 at = field->world_transform().apply({});
@@ -173,35 +173,36 @@ void MoveUnderField(const System& sys, PlayerNumber pn, scene::Frame& filter) {
   if (scene::UnprojectToPlane(filter.world_transform(), at.x, at.y, x, y)) quad->x(x);
 }
 
-std::unique_ptr<scene::Frame> PracticeOverlay(System& sys) {
+std::unique_ptr<scene::Frame> PracticeOverlay(const OperatorContext& cx) {
   auto root = Root();
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const double w = cx.display.width(), h = cx.display.height();
   scene::Frame& label = ShowsWhileEditing(root->add(scene::Frame::make().name("PracticeLabel")));
   label.xy(w, 10);
-  label.add(PracticeHeading(String(sys, "ScreenPractice", "PracticeMode"), true));
+  label.add(PracticeHeading(String(cx, "ScreenPractice", "PracticeMode"), true));
   bool first = true;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_player_enabled(pn)) continue;
-    if (auto filter = PlayerFlashes::BackgroundFilter(sys, pn))
+    if (!cx.players.is_player_enabled(pn)) continue;
+    if (auto filter = PlayerFlashes::BackgroundFilter(cx.system, pn))
       ShowsWhilePlaying(root->add(std::move(filter)))
           .on("On", [](scene::Actor& self) { self.queuecommand("PlaceUnderField"); })
-          .on("PlaceUnderField", [&sys, pn](scene::Actor& self) {
-            MoveUnderField(sys, pn, static_cast<scene::Frame&>(self));
+          .on("PlaceUnderField", [&cx, pn](scene::Actor& self) {
+            MoveUnderField(cx, pn, static_cast<scene::Frame&>(self));
           });
-    if (auto aids = NoteFieldAids::Make(sys, pn)) ShowsWhilePlaying(root->add(std::move(aids)));
+    if (auto aids = NoteFieldAids::Make(cx.system, pn))
+      ShowsWhilePlaying(root->add(std::move(aids)));
     scene::Proxy& proxy = ShowsWhilePlaying(
         root->add(scene::Proxy::make().name("NoteFieldContainer" + std::string(ShortName(pn)))));
-    proxy.on("On", [&sys, pn](scene::Actor& self) {
-      static_cast<scene::Proxy&>(self).settarget(GetPlayerAF(sys, pn));
+    proxy.on("On", [&cx, pn](scene::Actor& self) {
+      static_cast<scene::Proxy&>(self).settarget(GetPlayerAF(cx.system, pn));
     });
     if (!first) continue;
     first = false;
-    const Value width = GetNotefieldWidth(sys);
-    const Style* style = sys.svc.style.current_style();
+    const Value width = GetNotefieldWidth(cx.system);
+    const Style* style = cx.style.current_style();
     const Graph g = GraphFor(w, h, width.is_number() ? width.as_number() : 256,
                              style ? style->name : std::string_view("single"));
     scene::Frame& graph =
-        root->add(NPS_Histogram_With_Position_Line(sys, pn, g.length, g.thickness));
+        root->add(NPS_Histogram_With_Position_Line(cx.system, pn, g.length, g.thickness));
     graph.name("Graph");
     graph.on("On", [g](scene::Actor& self) {
       self.queuecommand("Redraw");
@@ -242,14 +243,14 @@ Graph GraphFor(double w, double h, double field_w, std::string_view style) {
   return {25, h - 200, cx + field_w / 2.7 - 25, 180};
 }
 
-void InstallEditOverlays(System& sys) {
-  ScreenManager& screens = sys.svc.screens;
-  sys.keep(screens.add_layer("ScreenEdit", ScreenLayer::Underlay,
-                             [&sys] { return EditorUnderlay(sys); }));
-  sys.keep(screens.add_layer("ScreenPractice", ScreenLayer::Underlay,
-                             [&sys] { return PracticeUnderlay(sys); }));
-  sys.keep(screens.add_layer("ScreenPractice", ScreenLayer::Overlay,
-                             [&sys] { return PracticeOverlay(sys); }));
+void InstallEditOverlays(const OperatorContext& cx) {
+  ScreenManager& screens = cx.screens;
+  cx.keep(
+      screens.add_layer("ScreenEdit", ScreenLayer::Underlay, [&cx] { return EditorUnderlay(cx); }));
+  cx.keep(screens.add_layer("ScreenPractice", ScreenLayer::Underlay,
+                            [&cx] { return PracticeUnderlay(cx); }));
+  cx.keep(screens.add_layer("ScreenPractice", ScreenLayer::Overlay,
+                            [&cx] { return PracticeOverlay(cx); }));
 }
 
 }  // namespace qlv::EditOverlays

@@ -8,10 +8,7 @@
 
 #include <span>
 #include <string_view>
-
-namespace qlv {
-class System;
-}
+#include "operator/context.hpp"
 
 namespace qlv::EditOverlays {
 
@@ -40,6 +37,6 @@ struct Graph {
 // For a screen w x h, a note field `field_w` wide and the style's name.
 Graph GraphFor(double w, double h, double field_w, std::string_view style);
 
-void InstallEditOverlays(System& sys);
+void InstallEditOverlays(const OperatorContext& cx);
 
 }  // namespace qlv::EditOverlays

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
 #include "operator/tools/test_pad.hpp"
 #include "platform/display.hpp"
@@ -34,11 +33,11 @@ struct Page {
 };
 
 // The engine's own objects of the screen, placed as the look places them.
-void PlaceEngineLists(System& sys, bool pads) {
-  scene::Frame* content = sys.svc.screens.top_frame();
+void PlaceEngineLists(const OperatorContext& cx, bool pads) {
+  scene::Frame* content = cx.screens.top_frame();
   if (!content) return;
-  const double w = sys.svc.display.width();
-  const double h = sys.svc.display.height();
+  const double w = cx.display.width();
+  const double h = cx.display.height();
   if (auto* devices = scene::FindPathAs<scene::Text>(content, kDeviceList)) {
     devices->zoom(0.8).diffuse(Look::Colors.Dim).xy(w / 2, h - 60).halign(0.5).valign(0.5);
   }
@@ -62,32 +61,31 @@ std::optional<ButtonEvent> UnmappedKey(const InputEvent& event) {
   return unmapped;
 }
 
-bool TakeInput(System& sys, Page& page, scene::Text& held, const InputEvent& event) {
+bool TakeInput(const OperatorContext& cx, Page& page, scene::Text& held, const InputEvent& event) {
   const std::optional<ButtonEvent> key = UnmappedKey(event);
   const auto* button = key ? &*key : std::get_if<ButtonEvent>(&event);
   if (!button) return false;
-  if (button->GameButton == "Back" && button->type == PressType::FirstPress)
-    sys.svc.screens.go_next();
+  if (button->GameButton == "Back" && button->type == PressType::FirstPress) cx.screens.go_next();
   if (button->type != PressType::Repeat)
-    sys.svc.messages.broadcast(TestPad::kMessage, TestPad::EventParams(*button));
+    cx.messages.broadcast(TestPad::kMessage, TestPad::EventParams(*button));
   if (page.unmapped.note(*button))
-    held.settext(page.unmapped.text(sys.svc.theme.get_string(kScreen, "not mapped")));
+    held.settext(page.unmapped.text(cx.theme.get_string(kScreen, "not mapped")));
   return false;  // the engine's own handling goes on
 }
 
-std::unique_ptr<scene::Frame> Layer(System& sys) {
+std::unique_ptr<scene::Frame> Layer(const OperatorContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("InputTest"));
-  const bool pads = ShowsPads(sys.svc.style.current_game().value_or(""));
+  const bool pads = ShowsPads(cx.style.current_game().value_or(""));
   if (!pads) {
-    root->on("On", [&sys](scene::Actor&) { PlaceEngineLists(sys, false); });
+    root->on("On", [&cx](scene::Actor&) { PlaceEngineLists(cx, false); });
     return root;
   }
 
-  const double w = sys.svc.display.width();
-  const double h = sys.svc.display.height();
+  const double w = cx.display.width();
+  const double h = cx.display.height();
   for (PlayerNumber pn : kPlayers) {
     scene::Frame& pad = root->add(
-        TestPad::Make(sys, {.Player = pn, .ShowMenuButtons = true, .ShowPlayerLabel = true}));
+        TestPad::Make(cx, {.Player = pn, .ShowMenuButtons = true, .ShowPlayerLabel = true}));
     pad.xy(w / 2 + (pn == PlayerNumber::P1 ? -150 : 150), h / 2).diffusealpha(0);
     pad.on("On", [](scene::Actor& self) { self.linear(0.3).diffusealpha(1); });
     pad.on("Off", [](scene::Actor& self) { self.linear(0.2).diffusealpha(0); });
@@ -99,12 +97,10 @@ std::unique_ptr<scene::Frame> Layer(System& sys) {
                                     .xy(w / 2, h / 2 + 32)
                                     .vertspacing(-3));
   auto page = std::make_shared<Page>();
-  root->on("On", [&sys, pads, page, &held](scene::Actor&) {
-    PlaceEngineLists(sys, pads);
-    page->handler =
-        sys.svc.screens.add_input_callback([&sys, page, &held](const InputEvent& event) {
-          return TakeInput(sys, *page, held, event);
-        });
+  root->on("On", [&cx, pads, page, &held](scene::Actor&) {
+    PlaceEngineLists(cx, pads);
+    page->handler = cx.screens.add_input_callback(
+        [&cx, page, &held](const InputEvent& event) { return TakeInput(cx, *page, held, event); });
   });
   root->on("Off", [page](scene::Actor& self) {
     page->handler = {};
@@ -133,9 +129,8 @@ std::string Unmapped::text(std::string_view not_mapped) const {
   return out;
 }
 
-void InstallInputTest(System& sys) {
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Layer(sys); }));
+void InstallInputTest(const OperatorContext& cx) {
+  cx.keep(cx.screens.add_layer(kScreen, ScreenLayer::Underlay, [&cx] { return Layer(cx); }));
 }
 
 }  // namespace qlv::InputTest

@@ -8,11 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "operator/context.hpp"
 #include "platform/input.hpp"
-
-namespace qlv {
-class System;
-}
 
 namespace qlv::InputTest {
 
@@ -34,6 +31,6 @@ class Unmapped {
   std::map<std::string, bool> held_;
 };
 
-void InstallInputTest(System& sys);
+void InstallInputTest(const OperatorContext& cx);
 
 }  // namespace qlv::InputTest

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -39,22 +38,22 @@ struct Shared {
   bool tap_seen = false;
 };
 
-std::string Str(const System& sys, const char* key) {
-  return sys.svc.theme.get_string(kScreen, key);
+std::string Str(const OperatorContext& cx, const char* key) {
+  return cx.theme.get_string(kScreen, key);
 }
 
-bool TapsWork(const System& sys, const Shared& shared) {
-  const TouchControls* touch = sys.svc.touch;
-  return Look::MapList::TakesTaps(sys) && touch &&
+bool TapsWork(const OperatorContext& cx, const Shared& shared) {
+  const TouchControls* touch = cx.touch;
+  return Look::MapList::TakesTaps(cx.system) && touch &&
          ((touch->offers("IsActive") && touch->IsActive()) || shared.tap_seen);
 }
 
 // The focused text named by the cursor's message: the slot's or label's text of that line.
-scene::Actor* FocusedText(const System& sys, const Value& params) {
+scene::Actor* FocusedText(const OperatorContext& cx, const Value& params) {
   const Value line = params.is_table() ? params.get("Line") : Value();
   const Value slot = params.is_table() ? params.get("Slot") : Value();
   if (!line.is_number() || !slot.is_number()) return nullptr;
-  scene::Frame* content = sys.svc.screens.top_frame();
+  scene::Frame* content = cx.screens.top_frame();
   scene::Actor* l =
       content ? scene::FindPath(content, "LineScroller/Line" +
                                              std::to_string(static_cast<int>(line.as_number())))
@@ -63,20 +62,20 @@ scene::Actor* FocusedText(const System& sys, const Value& params) {
   return l && index < l->child_count() ? l->child_at(index) : nullptr;
 }
 
-void PlaceList(System& sys) {
-  scene::Frame* content = sys.svc.screens.top_frame();
+void PlaceList(const OperatorContext& cx) {
+  scene::Frame* content = cx.screens.top_frame();
   scene::Actor* list = content ? scene::FindPath(content, "LineScroller") : nullptr;
   if (!list) return;
-  const double row = Look::MapList::RowHeight(sys);
-  list->y(Look::MapList::Top(sys));
+  const double row = Look::MapList::RowHeight(cx.system);
+  list->y(Look::MapList::Top(cx.system));
   for (std::size_t i = 0; i < list->child_count(); ++i)
     list->child_at(i)->y(static_cast<double>(i) * row);
 }
 
-scene::Frame Highlights(System& sys, const std::shared_ptr<Shared>& shared) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const double row = Look::MapList::RowHeight(sys);
-  const double wide = w - TL_WideScale(sys, 24, 240);
+scene::Frame Highlights(const OperatorContext& cx, const std::shared_ptr<Shared>& shared) {
+  const double w = cx.display.width(), h = cx.display.height();
+  const double row = Look::MapList::RowHeight(cx.system);
+  const double wide = w - TL_WideScale(cx.system, 24, 240);
   scene::Frame frame = scene::Frame::make().name("Highlights").visible(false);
   scene::Frame& row_hl = frame.add(scene::Frame::make().name("Row").x(w / 2));
   row_hl.add(scene::Quad::make()
@@ -93,18 +92,18 @@ scene::Frame Highlights(System& sys, const std::shared_ptr<Shared>& shared) {
                 .name("Column")
                 .size(74, row - 4)
                 .diffuse(WithAlpha(Look::Colors.Cyan, 0.4)));
-  frame.on("MapControllersFocusChanged", [&sys, shared](scene::Actor&, const Value& params) {
-    scene::Actor* text = FocusedText(sys, params);
+  frame.on("MapControllersFocusChanged", [&cx, shared](scene::Actor&, const Value& params) {
+    scene::Actor* text = FocusedText(cx, params);
     shared->focused = text ? text->ref() : scene::ActorRef();
   });
   frame.on("MapControllersFocusLost",
            [shared](scene::Actor&) { shared->focused = scene::ActorRef(); });
-  frame.set_update_function([&sys, shared, h, row](scene::Actor& self, double) {
+  frame.set_update_function([&cx, shared, h, row](scene::Actor& self, double) {
     scene::Actor* text = shared->focused.get();
     scene::Frame* line = text ? text->parent() : nullptr;
     scene::Frame* list = line ? line->parent() : nullptr;
     const std::optional<double> y =
-        list ? HighlightY(line->state().y, list->state().y, Look::MapList::Top(sys), row, h)
+        list ? HighlightY(line->state().y, list->state().y, Look::MapList::Top(cx.system), row, h)
              : std::nullopt;
     self.visible(y.has_value());
     if (!y) return;
@@ -114,8 +113,8 @@ scene::Frame Highlights(System& sys, const std::shared_ptr<Shared>& shared) {
   return frame;
 }
 
-scene::Frame HeaderBar(System& sys) {
-  const double w = sys.svc.display.width();
+scene::Frame HeaderBar(const OperatorContext& cx) {
+  const double w = cx.display.width();
   scene::Frame bar = scene::Frame::make().name("HeaderBar");
   bar.add(scene::Quad::make()
               .name("Back")
@@ -133,7 +132,7 @@ scene::Frame HeaderBar(System& sys) {
   for (PlayerNumber pn : kPlayers) {
     const bool p1 = pn == PlayerNumber::P1;
     const std::string text =
-        sys.svc.theme.get_string("ScreenTestInput", "Player") + " " + (p1 ? "1" : "2");
+        cx.theme.get_string("ScreenTestInput", "Player") + " " + (p1 ? "1" : "2");
     bar.add(Look::GlowText({.font = Look::Fonts.Display32,
                             .text = Look::Capitals(text),
                             .color = Look::Colors.Text,
@@ -146,17 +145,17 @@ scene::Frame HeaderBar(System& sys) {
                 .on("On", [](scene::Actor& self) { self.linear(kFade).diffusealpha(1); })
                 .on("Off", [](scene::Actor& self) { self.linear(kFade).diffusealpha(0); }));
   }
-  bar.add(Look::Panel(sys, {.w = TL_WideScale(sys, 160, 200),
-                            .h = 40,
-                            .color = Look::Colors.Blue,
-                            .fill = 0.9,
-                            .Name = "DevicesBG"})
+  bar.add(Look::Panel(cx.system, {.w = TL_WideScale(cx.system, 160, 200),
+                                  .h = 40,
+                                  .color = Look::Colors.Blue,
+                                  .fill = 0.9,
+                                  .Name = "DevicesBG"})
               .xy(w / 2, kHeaderHeight / 2));
   return bar;
 }
 
-scene::Frame FootBarFrame(System& sys, const std::shared_ptr<Shared>& shared) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+scene::Frame FootBarFrame(const OperatorContext& cx, const std::shared_ptr<Shared>& shared) {
+  const double w = cx.display.width(), h = cx.display.height();
   scene::Frame bar =
       scene::Frame::make().name("FootBar").xy(w / 2, h - kFootHeight / 2).visible(false);
   bar.add(scene::Quad::make()
@@ -181,13 +180,13 @@ scene::Frame FootBarFrame(System& sys, const std::shared_ptr<Shared>& shared) {
                 .zoom(0.75)
                 .maxwidth(88 / 0.75)
                 .diffuse(Look::Colors.Cyan)
-                .settext(Str(sys, "ClearSlot")));
+                .settext(Str(cx, "ClearSlot")));
 
-  auto show = [&sys, shared, &top, &hint, &clear, w](scene::Actor& self) {
+  auto show = [&cx, shared, &top, &hint, &clear, w](scene::Actor& self) {
     const scene::Actor* text = shared->focused.get();
-    const FootBar state = ShowFootBar(
-        shared->waiting, text && text->name() == "MappedTo", TapsWork(sys, *shared),
-        {Str(sys, "WaitingHint"), Str(sys, "WaitingHintTap"), Str(sys, "TapAgainHint")});
+    const FootBar state =
+        ShowFootBar(shared->waiting, text && text->name() == "MappedTo", TapsWork(cx, *shared),
+                    {Str(cx, "WaitingHint"), Str(cx, "WaitingHintTap"), Str(cx, "TapAgainHint")});
     self.visible(state.shown);
     if (!state.shown) return;
     clear.visible(state.clear);
@@ -204,9 +203,9 @@ scene::Frame FootBarFrame(System& sys, const std::shared_ptr<Shared>& shared) {
     show(self);
   });
   bar.on("MapControllersFocusChanged",
-         [&sys, shared, show](scene::Actor& self, const Value& params) {
+         [&cx, shared, show](scene::Actor& self, const Value& params) {
            shared->waiting = false;
-           scene::Actor* text = FocusedText(sys, params);
+           scene::Actor* text = FocusedText(cx, params);
            shared->focused = text ? text->ref() : scene::ActorRef();
            show(self);
          });
@@ -214,15 +213,15 @@ scene::Frame FootBarFrame(System& sys, const std::shared_ptr<Shared>& shared) {
     shared->waiting = false;
     self.visible(false);
   });
-  bar.on("TouchTapCapture", [&sys, shared, show, w, h](scene::Actor& self, const Value& params) {
-    const bool worked = TapsWork(sys, *shared);
+  bar.on("TouchTapCapture", [&cx, shared, show, w, h](scene::Actor& self, const Value& params) {
+    const bool worked = TapsWork(cx, *shared);
     shared->tap_seen = true;
     if (!worked) show(self);
     if (shared->waiting || !self.state().visible) return;
     const Value x = params.get("X"), y = params.get("Y");
     if (!x.is_number() || !y.is_number() || !OnClearButton(x.as_number(), y.as_number(), w, h))
       return;
-    TouchControls* touch = sys.svc.touch;
+    TouchControls* touch = cx.touch;
     if (!touch || !touch->offers("SetGestureHandled") || !touch->offers("PulseButton")) return;
     touch->SetGestureHandled();
     touch->PulseButton(Tools::TapPlayer(params), "Select");
@@ -230,18 +229,18 @@ scene::Frame FootBarFrame(System& sys, const std::shared_ptr<Shared>& shared) {
   return bar;
 }
 
-std::unique_ptr<scene::Frame> Decorations(System& sys) {
+std::unique_ptr<scene::Frame> Decorations(const OperatorContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("MapControllers"));
   auto shared = std::make_shared<Shared>();
-  root->add(Highlights(sys, shared));
+  root->add(Highlights(cx, shared));
   scene::Proxy& list = root->add(scene::Proxy::make().name("ListProxy"));
-  root->add(HeaderBar(sys));
+  root->add(HeaderBar(cx));
   // The screen's device name stands on the header bar's panel, so it is drawn again over it.
   scene::Proxy& devices = root->add(scene::Proxy::make().name("DevicesProxy"));
-  root->add(FootBarFrame(sys, shared));
-  root->on("On", [&sys, &list, &devices](scene::Actor&) {
-    PlaceList(sys);
-    scene::Frame* content = sys.svc.screens.top_frame();
+  root->add(FootBarFrame(cx, shared));
+  root->on("On", [&cx, &list, &devices](scene::Actor&) {
+    PlaceList(cx);
+    scene::Frame* content = cx.screens.top_frame();
     list.settarget(content ? scene::FindPath(content, "LineScroller") : nullptr);
     devices.settarget(content ? scene::FindPath(content, "Devices") : nullptr);
   });
@@ -256,12 +255,12 @@ void Swings(scene::Actor& a, Color rest) {
   a.on("LoseFocus", [rest](scene::Actor& self) { self.stopeffect().diffuse(rest); });
 }
 
-std::unique_ptr<scene::Frame> Action(System& sys) {
+std::unique_ptr<scene::Frame> Action(const OperatorContext& cx) {
   auto frame = std::make_unique<scene::Frame>(scene::Frame::make());
   scene::Text& text = frame->add(
       scene::Text::make("Common Normal").name("Text").zoom(0.75).diffuse(Look::Colors.Dim));
-  frame->on("On", [&sys, &text](scene::Actor& self) {
-    text.settext(Str(sys, ("Action" + self.name()).c_str()));
+  frame->on("On", [&cx, &text](scene::Actor& self) {
+    text.settext(Str(cx, ("Action" + self.name()).c_str()));
     self.diffusealpha(0).decelerate(kFade).diffusealpha(1);
   });
   frame->on("Off", [](scene::Actor& self) {
@@ -273,23 +272,24 @@ std::unique_ptr<scene::Frame> Action(System& sys) {
   return frame;
 }
 
-std::unique_ptr<scene::Frame> Exit(System& sys) {
+std::unique_ptr<scene::Frame> Exit(const OperatorContext& cx) {
   auto frame = std::make_unique<scene::Frame>(scene::Frame::make());
   scene::Text& text = frame->add(scene::Text::make("Common Bold")
                                      .name("Text")
                                      .zoom(0.5)
                                      .diffuse(Look::Colors.Text)
-                                     .settext(Str(sys, "Exit")));
+                                     .settext(Str(cx, "Exit")));
   Swings(text, Look::Colors.Text);
   frame->on("GainFocus", [&text](scene::Actor&) { text.playcommand("GainFocus"); });
   frame->on("LoseFocus", [&text](scene::Actor&) { text.playcommand("LoseFocus"); });
   return frame;
 }
 
-std::unique_ptr<scene::Frame> NoticeElement(System& sys, Look::NoticeParams p, bool set_text) {
+std::unique_ptr<scene::Frame> NoticeElement(const OperatorContext& cx, Look::NoticeParams p,
+                                            bool set_text) {
   p.show = "TweenOn";
   p.hide = "TweenOff";
-  auto frame = std::make_unique<scene::Frame>(Look::Notice(sys, p));
+  auto frame = std::make_unique<scene::Frame>(Look::Notice(cx.system, p));
   // The screen's word comes with its text: setting it brings the notice up.
   if (set_text) frame->on("SetText", [](scene::Actor& self) { self.playcommand("TweenOn"); });
   return frame;
@@ -323,27 +323,26 @@ bool OnClearButton(double x, double y, double w, double h) {
   return x >= w - kClearRoom && x <= w - kClearInset && y >= h - kFootHeight;
 }
 
-void InstallMapControllers(System& sys) {
-  ScreenManager& screens = sys.svc.screens;
-  sys.keep(
-      screens.add_layer(kScreen, ScreenLayer::Decorations, [&sys] { return Decorations(sys); }));
+void InstallMapControllers(const OperatorContext& cx) {
+  ScreenManager& screens = cx.screens;
+  cx.keep(screens.add_layer(kScreen, ScreenLayer::Decorations, [&cx] { return Decorations(cx); }));
   const std::string prefix = std::string(kScreen) + " ";
-  sys.keep(screens.add_element(prefix + "action", [&sys] { return Action(sys); }));
-  sys.keep(screens.add_element(prefix + "exit", [&sys] { return Exit(sys); }));
-  sys.keep(screens.add_element(prefix + "warning", [&sys] {
-    return NoticeElement(sys,
-                         {.heading = Str(sys, "WarningHeader"),
-                          .text = Str(sys, "WarningText"),
+  cx.keep(screens.add_element(prefix + "action", [&cx] { return Action(cx); }));
+  cx.keep(screens.add_element(prefix + "exit", [&cx] { return Exit(cx); }));
+  cx.keep(screens.add_element(prefix + "warning", [&cx] {
+    return NoticeElement(cx,
+                         {.heading = Str(cx, "WarningHeader"),
+                          .text = Str(cx, "WarningText"),
                           .color = Look::Colors.Pink,
                           .h = 220},
                          false);
   }));
-  sys.keep(screens.add_element(prefix + "sanitymessage", [&sys] {
-    return NoticeElement(sys, {.color = Look::Colors.Gold, .h = 160}, true);
+  cx.keep(screens.add_element(prefix + "sanitymessage", [&cx] {
+    return NoticeElement(cx, {.color = Look::Colors.Gold, .h = 160}, true);
   }));
-  sys.keep(screens.add_element(prefix + "nosetlistprompt", [&sys] {
+  cx.keep(screens.add_element(prefix + "nosetlistprompt", [&cx] {
     return NoticeElement(
-        sys, {.text = Str(sys, "NoSetListPrompt"), .color = Look::Colors.Cyan, .h = 140}, false);
+        cx, {.text = Str(cx, "NoSetListPrompt"), .color = Look::Colors.Cyan, .h = 140}, false);
   }));
 }
 

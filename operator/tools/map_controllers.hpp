@@ -7,10 +7,7 @@
 
 #include <optional>
 #include <string>
-
-namespace qlv {
-class System;
-}
+#include "operator/context.hpp"
 
 namespace qlv::MapControllers {
 
@@ -41,6 +38,6 @@ FootBar ShowFootBar(bool waiting, bool on_slot, bool taps_work, const FootBarTex
 // Whether a tap at (x, y) lands on the Clear button's stretch of the foot bar.
 bool OnClearButton(double x, double y, double w, double h);
 
-void InstallMapControllers(System& sys);
+void InstallMapControllers(const OperatorContext& cx);
 
 }  // namespace qlv::MapControllers

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
 #include "operator/tools/tint.hpp"
 #include "platform/dialogs.hpp"
@@ -29,8 +28,8 @@ double RowWidth(double w) {
   return 543 + (w - 640) * (720.0 - 543.0) / (854.0 - 640.0);
 }
 
-std::unique_ptr<scene::Frame> RowFrame(const System& sys) {
-  const double w = RowWidth(sys.svc.display.width());
+std::unique_ptr<scene::Frame> RowFrame(const OperatorContext& cx) {
+  const double w = RowWidth(cx.display.width());
   auto frame = std::make_unique<scene::Frame>(scene::Frame::make().name("RowBackground"));
   scene::Quad& back = frame->add(scene::Quad::make()
                                      .name("Back")
@@ -62,12 +61,12 @@ std::unique_ptr<scene::Frame> RowFrame(const System& sys) {
   return frame;
 }
 
-std::unique_ptr<scene::Frame> Opening(const System& sys) {
-  const double cx = sys.svc.display.width() / 2, cy = sys.svc.display.height() / 2;
+std::unique_ptr<scene::Frame> Opening(const OperatorContext& cx) {
+  const double mid_x = cx.display.width() / 2, mid_y = cx.display.height() / 2;
   auto opening = std::make_unique<scene::Frame>(scene::Frame::make().name("ScreenMiniMenu in"));
   scene::Sound& sound =
       opening->add(scene::Sound::make().name("Sound").load_theme("", "_prompt").action(true));
-  opening->on("On", [&sound, cx, cy](scene::Actor& self) {
+  opening->on("On", [&sound, mid_x, mid_y](scene::Actor& self) {
     sound.play();
     // The menu grows about the screen's centre: its origin moves in as it zooms.
     scene::Frame* menu = self.parent();
@@ -75,7 +74,7 @@ std::unique_ptr<scene::Frame> Opening(const System& sys) {
     menu->stoptweening()
         .diffusealpha(0)
         .zoom(kPopFrom)
-        .xy(cx * (1 - kPopFrom), cy * (1 - kPopFrom))
+        .xy(mid_x * (1 - kPopFrom), mid_y * (1 - kPopFrom))
         .decelerate(kPopSeconds)
         .diffusealpha(1)
         .zoom(1)
@@ -84,14 +83,14 @@ std::unique_ptr<scene::Frame> Opening(const System& sys) {
   return opening;
 }
 
-void InstallMiniMenuLook(System& sys) {
-  if (OptionRowService* rows = sys.svc.option_rows)
-    sys.keep(rows->set_row_graphics([&sys](const std::string& name) {
-      return name == kRowFrame ? RowFrame(sys) : RowPreviews::RowGraphic(sys, name);
+void InstallMiniMenuLook(const OperatorContext& cx) {
+  if (OptionRowService* rows = cx.option_rows)
+    cx.keep(rows->set_row_graphics([&cx](const std::string& name) {
+      return name == kRowFrame ? RowFrame(cx) : RowPreviews::RowGraphic(cx.system, name);
     }));
-  if (Dialogs* dialogs = sys.svc.dialogs) {
-    sys.keep(dialogs->set_piece(DialogPiece::MiniMenuRow, [&sys] { return RowFrame(sys); }));
-    sys.keep(dialogs->set_piece(DialogPiece::MiniMenuIn, [&sys] { return Opening(sys); }));
+  if (Dialogs* dialogs = cx.dialogs) {
+    cx.keep(dialogs->set_piece(DialogPiece::MiniMenuRow, [&cx] { return RowFrame(cx); }));
+    cx.keep(dialogs->set_piece(DialogPiece::MiniMenuIn, [&cx] { return Opening(cx); }));
   }
 }
 

@@ -5,10 +5,9 @@
 // player options' own, and to the stock mini menu.
 
 #include <memory>
+#include "operator/context.hpp"
 
-namespace qlv {
-class System;
-}
+namespace qlv {}
 namespace qlv::scene {
 class Frame;
 }
@@ -23,13 +22,13 @@ double RowWidth(double w);
 
 // The row frame ("RowBackground"): "Focus" {on} lights or unlights it (a fade of 0.08 s),
 // "Dim" darkens it and drops the light at once, "Bare" hides it for good.
-std::unique_ptr<scene::Frame> RowFrame(const System& sys);
+std::unique_ptr<scene::Frame> RowFrame(const OperatorContext& cx);
 
 // The mini menu's opening, played on "On" by the menu it is added to: the "_prompt" sound and
 // the menu's pop from transparent and 0.97 of its size about the screen's centre, decelerating
 // over 0.16 s.
-std::unique_ptr<scene::Frame> Opening(const System& sys);
+std::unique_ptr<scene::Frame> Opening(const OperatorContext& cx);
 
-void InstallMiniMenuLook(System& sys);
+void InstallMiniMenuLook(const OperatorContext& cx);
 
 }  // namespace qlv::MiniMenu

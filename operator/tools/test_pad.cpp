@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
@@ -58,16 +57,16 @@ const std::array<Button, 4>& MenuButtons() {
   return buttons;
 }
 
-bool BothSidesStyle(const System& sys) {
-  const Style* style = sys.svc.style.current_style();
+bool BothSidesStyle(const OperatorContext& cx) {
+  const Style* style = cx.style.current_style();
   return style && (style->type == StyleType::OnePlayerTwoSides ||
                    style->type == StyleType::TwoPlayersSharedSides);
 }
 
 // Whether an event belongs to this pad: by controller where one player plays both sides (or
 // two share them), else by the event's player.
-bool IsPads(const System& sys, const Value& params, PlayerNumber pn) {
-  if (BothSidesStyle(sys)) {
+bool IsPads(const OperatorContext& cx, const Value& params, PlayerNumber pn) {
+  if (BothSidesStyle(cx)) {
     const Value controller = params.get("controller");
     const std::string mine = pn == PlayerNumber::P1 ? "GameController_1" : "GameController_2";
     return controller.is_text() && controller.as_text() == mine;
@@ -78,25 +77,25 @@ bool IsPads(const System& sys, const Value& params, PlayerNumber pn) {
 
 // A light over a piece: a flare and the piece's own picture, both added, hidden until pressed.
 // It shows on a first press of its button on this pad and hides on any other event of it.
-void AddLight(System& sys, scene::Frame& lights, const Piece& piece, const char* texture,
-              double turn, PlayerNumber pn) {
+void AddLight(const OperatorContext& cx, scene::Frame& lights, const Piece& piece,
+              const char* texture, double turn, PlayerNumber pn) {
   const Color mine = Look::PlayerColor(pn);
   scene::Frame& light = lights.add(
       scene::Frame::make().name(std::string(piece.name)).xy(piece.x, piece.y).rotationz(turn));
   light.visible(false);
-  light.add(scene::Sprite::make(Look::Texture(sys, "flare.png"))
+  light.add(scene::Sprite::make(Look::Texture(cx.system, "flare.png"))
                 .name("Flare")
                 .zoomto(piece.w * 1.8, piece.h * 1.8)
                 .diffuse(WithAlpha(mine, 0.7))
                 .blend(scene::BlendMode::Add));
-  light.add(scene::Sprite::make(Look::Texture(sys, texture))
+  light.add(scene::Sprite::make(Look::Texture(cx.system, texture))
                 .name("Piece")
                 .zoomto(piece.w, piece.h)
                 .diffuse(Color{1, 1, 1, 1})
                 .blend(scene::BlendMode::Add));
   light.on(kMessage,
-           [&sys, name = std::string(piece.name), pn](scene::Actor& self, const Value& params) {
-             if (!IsPads(sys, params, pn)) return;
+           [&cx, name = std::string(piece.name), pn](scene::Actor& self, const Value& params) {
+             if (!IsPads(cx, params, pn)) return;
              const Value button = params.get("button");
              if (!button.is_text() || button.as_text() != name) return;
              const Value type = params.get("type");
@@ -141,12 +140,12 @@ Value EventParams(const ButtonEvent& event) {
   return params;
 }
 
-std::unique_ptr<scene::Frame> Make(System& sys, const Args& args) {
-  const PlayerNumber pn = args.Player.value_or(sys.svc.players.master_player());
+std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const Args& args) {
+  const PlayerNumber pn = args.Player.value_or(cx.players.master_player());
   const Color mine = Look::PlayerColor(pn);
-  const Style* style = sys.svc.style.current_style();
+  const Style* style = cx.style.current_style();
   const std::string layout =
-      LayoutName(sys.svc.style.current_game().value_or(""), ThemePrefBool(sys, "AllowDanceSolo"),
+      LayoutName(cx.style.current_game().value_or(""), ThemePrefBool(cx.system, "AllowDanceSolo"),
                  style ? &style->name : nullptr);
   const std::vector<Arrow> arrows = ArrowsOf(layout);
 
@@ -154,7 +153,7 @@ std::unique_ptr<scene::Frame> Make(System& sys, const Args& args) {
       scene::Frame::make().name("TestPad" + std::string(ShortName(pn))));
 
   if (args.ShowPlayerLabel) {
-    const std::string text = sys.svc.theme.get_string("ScreenTestInput", "Player") + " " +
+    const std::string text = cx.theme.get_string("ScreenTestInput", "Player") + " " +
                              (pn == PlayerNumber::P1 ? "1" : "2");
     scene::Frame& label = pad->add(Look::GlowText({.font = Look::Fonts.Display32,
                                                    .text = Look::Capitals(text),
@@ -164,8 +163,8 @@ std::unique_ptr<scene::Frame> Make(System& sys, const Args& args) {
                                                    .Name = "PlayerLabel"})
                                        .y(-210));
     label.visible(false);
-    label.on("On", [&sys](scene::Actor& self) {
-      const ScreenManager& screens = sys.svc.screens;
+    label.on("On", [&cx](scene::Actor& self) {
+      const ScreenManager& screens = cx.screens;
       self.visible(screens.screen_class(screens.top_screen_name()) == "ScreenTestInput");
     });
   }
@@ -183,12 +182,12 @@ std::unique_ptr<scene::Frame> Make(System& sys, const Args& args) {
     const bool has_arrow = arrow != arrows.end();
     scene::Frame& panel =
         panels.add(scene::Frame::make().name(std::string(piece.name)).xy(piece.x, piece.y));
-    panel.add(scene::Sprite::make(Look::Texture(sys, "pad panel.png"))
+    panel.add(scene::Sprite::make(Look::Texture(cx.system, "pad panel.png"))
                   .name("Panel")
                   .zoomto(kPanel, kPanel)
                   .diffuse(has_arrow ? WithAlpha(mine, 0.9) : WithAlpha(Look::Colors.Blue, 0.45)));
     if (has_arrow)
-      panel.add(scene::Sprite::make(Look::Texture(sys, "pad arrow.png"))
+      panel.add(scene::Sprite::make(Look::Texture(cx.system, "pad arrow.png"))
                     .name("Arrow")
                     .zoomto(kPanel * 0.72, kPanel * 0.72)
                     .rotationz(arrow->turn)
@@ -199,13 +198,13 @@ std::unique_ptr<scene::Frame> Make(System& sys, const Args& args) {
     scene::Frame& buttons = pad->add(scene::Frame::make().name("MenuButtons"));
     buttons.add(
         Look::Panel(
-            sys,
+            cx.system,
             {.w = 132, .h = 66, .color = Look::Colors.Blue, .fill = 0.85, .Name = "ButtonsPanel"})
             .xy(0, 80));
     for (const Button& b : MenuButtons()) {
       const Color tint =
           b.texture == std::string_view("chevron.png") ? b.color : WithAlpha(b.color, 0.85);
-      buttons.add(scene::Sprite::make(Look::Texture(sys, b.texture))
+      buttons.add(scene::Sprite::make(Look::Texture(cx.system, b.texture))
                       .name(std::string(b.piece.name))
                       .xy(b.piece.x, b.piece.y)
                       .zoomto(b.piece.w, b.piece.h)
@@ -215,9 +214,9 @@ std::unique_ptr<scene::Frame> Make(System& sys, const Args& args) {
   }
 
   scene::Frame& lights = pad->add(scene::Frame::make().name("Lights"));
-  for (const Piece& piece : kPanels) AddLight(sys, lights, piece, "pad panel.png", 0, pn);
+  for (const Piece& piece : kPanels) AddLight(cx, lights, piece, "pad panel.png", 0, pn);
   if (args.ShowMenuButtons)
-    for (const Button& b : MenuButtons()) AddLight(sys, lights, b.piece, b.texture, b.turn, pn);
+    for (const Button& b : MenuButtons()) AddLight(cx, lights, b.piece, b.texture, b.turn, pn);
   return pad;
 }
 

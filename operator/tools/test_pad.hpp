@@ -12,13 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "operator/context.hpp"
 #include "platform/input.hpp"
 #include "platform/types.hpp"
 #include "platform/value.hpp"
 
-namespace qlv {
-class System;
-}
+namespace qlv {}
 namespace qlv::scene {
 class Frame;
 }
@@ -52,6 +51,6 @@ std::vector<Arrow> ArrowsOf(std::string_view layout);
 Value EventParams(const ButtonEvent& event);
 
 // The pad itself, for the player the arguments name (or the master player).
-std::unique_ptr<scene::Frame> Make(System& sys, const Args& args);
+std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const Args& args);
 
 }  // namespace qlv::TestPad

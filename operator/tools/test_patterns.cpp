@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "core/system.hpp"
 #include "platform/display.hpp"
 #include "platform/screens.hpp"
 #include "platform/theme.hpp"
@@ -27,13 +26,13 @@ struct Page {
   Subscription handler;
 };
 
-void Show(System& sys, Page& page) {
+void Show(const OperatorContext& cx, Page& page) {
   const Pattern& p = kPatterns[page.place - 1];
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  page.picture->load(sys.svc.theme.graphic_path(std::string(kScreen) + " underlay/patterns/" +
-                                                std::string(p.picture)));
+  const double w = cx.display.width(), h = cx.display.height();
+  page.picture->load(
+      cx.theme.graphic_path(std::string(kScreen) + " underlay/patterns/" + std::string(p.picture)));
   page.picture->zoomto(w, h);
-  page.name->settext(sys.svc.theme.get_string(kScreen, std::string(p.name)));
+  page.name->settext(cx.theme.get_string(kScreen, std::string(p.name)));
   page.caption->finishtweening()
       .linear(kFade)
       .diffusealpha(1)
@@ -42,25 +41,25 @@ void Show(System& sys, Page& page) {
       .diffusealpha(0);
 }
 
-bool TakeInput(System& sys, Page& page, const InputEvent& event) {
+bool TakeInput(const OperatorContext& cx, Page& page, const InputEvent& event) {
   const ButtonEvent* press = FirstPress(event);
   if (!press) return false;
   const std::string& b = press->GameButton;
   if (b == "Back" || b == "Start") {
-    sys.svc.screens.go_back();
+    cx.screens.go_back();
   } else if (b == "MenuLeft" || b == "MenuRight") {
     page.place = b == "MenuLeft" ? Before(page.place) : After(page.place);
-    Show(sys, page);
+    Show(cx, page);
   } else {
     return false;
   }
   return true;
 }
 
-std::unique_ptr<scene::Frame> Underlay(System& sys) {
+std::unique_ptr<scene::Frame> Underlay(const OperatorContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TestPatterns"));
   auto page = std::make_shared<Page>();
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const double w = cx.display.width(), h = cx.display.height();
   page->picture = &root->add(scene::Sprite::make().name("Pattern").xy(w / 2, h / 2).zoomto(w, h));
   scene::Frame& caption = root->add(scene::Frame::make().name("Caption").diffusealpha(0));
   caption.add(
@@ -71,15 +70,15 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
                                 .diffuse(Color{1, 1, 1, 1}));
   caption.add(scene::Text::make("Common Normal")
                   .name("Usage")
-                  .settext(sys.svc.theme.get_string(kScreen, "Usage"))
+                  .settext(cx.theme.get_string(kScreen, "Usage"))
                   .xy(w / 2, h / 2 + 25)
                   .diffuse(Color{1, 1, 1, 1}));
   page->caption = &caption;
-  root->on("On", [&sys, page](scene::Actor&) {
-    page->handler = sys.svc.screens.add_input_callback(
-        [&sys, page](const InputEvent& event) { return TakeInput(sys, *page, event); });
+  root->on("On", [&cx, page](scene::Actor&) {
+    page->handler = cx.screens.add_input_callback(
+        [&cx, page](const InputEvent& event) { return TakeInput(cx, *page, event); });
     page->place = 1;
-    Show(sys, *page);
+    Show(cx, *page);
   });
   root->on("Off", [page](scene::Actor&) { page->handler = {}; });
   root->on("Cancel", [page](scene::Actor&) { page->handler = {}; });
@@ -96,9 +95,8 @@ int After(int place) {
   return (place % kCount) + 1;
 }
 
-void InstallTestPatterns(System& sys) {
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
+void InstallTestPatterns(const OperatorContext& cx) {
+  cx.keep(cx.screens.add_layer(kScreen, ScreenLayer::Underlay, [&cx] { return Underlay(cx); }));
 }
 
 }  // namespace qlv::TestPatterns

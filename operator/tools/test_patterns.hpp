@@ -6,10 +6,7 @@
 
 #include <array>
 #include <string_view>
-
-namespace qlv {
-class System;
-}
+#include "operator/context.hpp"
 
 namespace qlv::TestPatterns {
 
@@ -31,6 +28,6 @@ inline constexpr std::array<Pattern, 4> kPatterns{{
 int Before(int place);
 int After(int place);
 
-void InstallTestPatterns(System& sys);
+void InstallTestPatterns(const OperatorContext& cx);
 
 }  // namespace qlv::TestPatterns

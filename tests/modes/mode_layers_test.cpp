@@ -154,7 +154,7 @@ TEST_F(ModeOnGameplay, AWorkoutWritesTheCaloriesAndAnnouncesTheGoalOnce) {
 }
 
 TEST_F(ModeOnGameplay, TheLineUnderAWorkoutPlateReadsTheClockAndTheGoalsProgress) {
-  const std::string goal = Workout::GoalText(sys, P1);
+  const std::string goal = Workout::GoalText(sys.context<ModesContext>(), P1);
   const std::string of = host.theme.get_string("QLVWorkout", "Of");
   const std::string complete = host.theme.get_string("QLVWorkout", "GoalComplete");
   struct Case {
@@ -172,14 +172,14 @@ TEST_F(ModeOnGameplay, TheLineUnderAWorkoutPlateReadsTheClockAndTheGoalsProgress
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.part);
-    EXPECT_EQ(Workout::GoalPart(sys, P1, c.progress, c.done), c.part);
+    EXPECT_EQ(Workout::GoalPart(sys.context<ModesContext>(), P1, c.progress, c.done), c.part);
   }
   EXPECT_EQ(Workout::InfoLine(Workout::Clock(754.9), complete), "12:34  \xC2\xB7  " + complete);
 }
 
 TEST_F(ModeOnGameplay, TheTutorialSaysItsLinesAndPointsAtItsMoments) {
   host.game.set_env("QLVMode", "Tutorial");
-  ASSERT_EQ(Tutorial::Prepare(sys), "ScreenGameplayTutorial");
+  ASSERT_EQ(Tutorial::Prepare(sys.context<ModesContext>()), "ScreenGameplayTutorial");
   tests::MessageSpy spy = this->spy();
   play("ScreenGameplayTutorial");
   run_for(0.6);
@@ -231,15 +231,15 @@ TEST_F(ModeOnGameplay, StartOnTheFreeSideIsHeardOnlyWhereAJoinCanBeKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.set_up(*this);
-    EXPECT_EQ(LateJoin::CanJoinNextSong(sys, P2), c.waits);
-    EXPECT_EQ(LateJoin::Request(sys, P2), c.waits);
-    EXPECT_EQ(LateJoin::Waiting(sys, P2), c.waits);
+    EXPECT_EQ(LateJoin::CanJoinNextSong(sys.context<ModesContext>(), P2), c.waits);
+    EXPECT_EQ(LateJoin::Request(sys.context<ModesContext>(), P2), c.waits);
+    EXPECT_EQ(LateJoin::Waiting(sys.context<ModesContext>(), P2), c.waits);
     // Asking again while waiting is refused; the side still waits.
-    EXPECT_FALSE(LateJoin::Request(sys, P2));
-    EXPECT_EQ(LateJoin::Waiting(sys, P2), c.waits);
+    EXPECT_FALSE(LateJoin::Request(sys.context<ModesContext>(), P2));
+    EXPECT_EQ(LateJoin::Waiting(sys.context<ModesContext>(), P2), c.waits);
     // Player 1 is joined: their side never waits.
-    EXPECT_FALSE(LateJoin::Request(sys, P1));
-    LateJoin::Forget(sys);
+    EXPECT_FALSE(LateJoin::Request(sys.context<ModesContext>(), P1));
+    LateJoin::Forget(sys.context<ModesContext>());
     // Back to the fixture's plain song.
     host.game.set_play_mode(PlayMode::Regular);
     host.game.change_play_mode(PlayMode::Regular);
@@ -258,7 +258,7 @@ TEST_F(ModeOnGameplay, StartOnTheFreeSideJoinsTheNextSong) {
   host.input.press(P2, "Start");
   run_for(0.5);
   EXPECT_TRUE(spy.heard("LateJoinRequested"));
-  EXPECT_TRUE(LateJoin::Waiting(sys, P2));
+  EXPECT_TRUE(LateJoin::Waiting(sys.context<ModesContext>(), P2));
   EXPECT_GT(find("LateJoin/NoteP2").state().corner(scene::Corner::TopLeft).a, 0.5);
   // Song selection joins the side: the style becomes the one for two, and player 2 gets a
   // chart of the wheel's song and a chart pane of their own.
@@ -267,7 +267,7 @@ TEST_F(ModeOnGameplay, StartOnTheFreeSideJoinsTheNextSong) {
   run_until(
       "player 2 joined", [&] { return host.game.is_side_joined(P2); }, 30);
   run_for(0.5);
-  EXPECT_FALSE(LateJoin::Waiting(sys, P2));
+  EXPECT_FALSE(LateJoin::Waiting(sys.context<ModesContext>(), P2));
   ASSERT_TRUE(host.game.current_style());
   EXPECT_EQ(host.game.current_style()->name, "versus");
   EXPECT_TRUE(host.game.current_steps(P2));

@@ -20,7 +20,7 @@ struct PlayModeRules : tests::OnePlayerGame {
   // Past the course counts' second.
   void later() { host.clock.tick(2 * 60); }
   std::string reason(const std::string& choice) {
-    const auto why = PlayModes::Unavailable(sys, choice);
+    const auto why = PlayModes::Unavailable(sys.context<ModesContext>(), choice);
     return why ? *why : "";
   }
 };
@@ -63,7 +63,7 @@ TEST_F(PlayModeRules, TheChoicesAndWhyEachCannotBePlayed) {
     else
       sys.functions.define(fn::ITL::ModeShown, [] { return false; });
     later();
-    EXPECT_EQ(PlayModes::Choices(sys), c.choices);
+    EXPECT_EQ(PlayModes::Choices(sys.context<ModesContext>()), c.choices);
     EXPECT_EQ(reason("Workout"),
               *c.workout ? host.theme.get_string("QLVWorkout", c.workout) : std::string());
     EXPECT_EQ(reason("Tutorial"),
@@ -105,22 +105,23 @@ TEST_F(PlayModeRules, OpensOnTheModePlayedLastWhileItIsThere) {
     host.prefs.set("CoinMode", std::string(c.pay ? "CoinMode_Pay" : "CoinMode_Home"));
     ASSERT_TRUE(host.game.set_style(c.style));
     later();
-    EXPECT_EQ(PlayModes::Default(sys), c.expected);
+    EXPECT_EQ(PlayModes::Default(sys.context<ModesContext>()), c.expected);
   }
 }
 
 TEST_F(PlayModeRules, CourseCountsAreKeptForASecond) {
-  EXPECT_EQ(PlayModes::CountCourses(sys, "CourseType_Survival"), 1);
-  EXPECT_EQ(PlayModes::CountCourses(sys, "CourseType_Nonstop"), 2);
-  EXPECT_EQ(PlayModes::CountCourses(sys, "CourseType_Endless"), 1);
+  EXPECT_EQ(PlayModes::CountCourses(sys.context<ModesContext>(), "CourseType_Survival"), 1);
+  EXPECT_EQ(PlayModes::CountCourses(sys.context<ModesContext>(), "CourseType_Nonstop"), 2);
+  EXPECT_EQ(PlayModes::CountCourses(sys.context<ModesContext>(), "CourseType_Endless"), 1);
   // The style changes to one the course cannot be played in: within the second the counts stand,
   // after it they are made again.
   ASSERT_TRUE(host.game.set_style("double"));
   host.clock.tick(30);
-  EXPECT_EQ(PlayModes::CountCourses(sys, "CourseType_Survival"), 1);
+  EXPECT_EQ(PlayModes::CountCourses(sys.context<ModesContext>(), "CourseType_Survival"), 1);
   later();
-  EXPECT_EQ(PlayModes::CountCourses(sys, "CourseType_Survival"), 0);
-  EXPECT_EQ(PlayModes::Choices(sys), "Dance,Battle,Marathon,Workout,Tutorial");
+  EXPECT_EQ(PlayModes::CountCourses(sys.context<ModesContext>(), "CourseType_Survival"), 0);
+  EXPECT_EQ(PlayModes::Choices(sys.context<ModesContext>()),
+            "Dance,Battle,Marathon,Workout,Tutorial");
 }
 
 TEST_F(PlayModeRules, TheCourseWheelListsTheModesCourses) {
@@ -151,14 +152,14 @@ TEST_F(PlayModeRules, TheCourseWheelListsTheModesCourses) {
   };
   for (const Case& c : cases) {
     host.game.set_play_mode(c.mode);
-    EXPECT_EQ(PlayModes::ShowCourse(sys, c.course), c.listed)
+    EXPECT_EQ(PlayModes::ShowCourse(sys.context<ModesContext>(), c.course), c.listed)
         << c.course.name << " " << static_cast<int>(c.mode);
   }
   // Without the endless course the group's one is listed.
   ASSERT_TRUE(host.game.set_style("double"));
   later();
   host.game.set_play_mode(PlayMode::Endless);
-  EXPECT_TRUE(PlayModes::ShowCourse(sys, group_endless));
+  EXPECT_TRUE(PlayModes::ShowCourse(sys.context<ModesContext>(), group_endless));
 }
 
 TEST_F(PlayModeRules, BattlesOpponents) {
@@ -184,19 +185,19 @@ TEST_F(PlayModeRules, BattlesOpponents) {
       host.game.unjoin_player(P2);
     }
     host.game.set_play_mode(PlayMode::Rave);
-    PlayModes::ChooseOpponent(sys, c.choice, c.side);
+    PlayModes::ChooseOpponent(sys.context<ModesContext>(), c.choice, c.side);
     EXPECT_EQ(host.game.is_side_joined(P1), c.p1);
     EXPECT_EQ(host.game.is_side_joined(P2), c.p2);
     EXPECT_EQ(host.game.current_style()->name, c.style);
     // Against the computer the free side is the computer's.
-    const auto cpu = PlayModes::Cpu(sys);
+    const auto cpu = PlayModes::Cpu(sys.context<ModesContext>());
     EXPECT_EQ(cpu.has_value(), std::string(c.choice) == "Computer");
     if (cpu) {
       EXPECT_EQ(*cpu, OtherPlayer(c.side));
     }
   }
   host.game.set_play_mode(PlayMode::Regular);
-  EXPECT_FALSE(PlayModes::Cpu(sys));
+  EXPECT_FALSE(PlayModes::Cpu(sys.context<ModesContext>()));
 }
 
 TEST_F(PlayModeRules, TheComputerTakesTheHumansSpeedAndTheOtherLook) {
@@ -218,7 +219,7 @@ TEST_F(PlayModeRules, ABattleClearsTheLooksButNotSpeedNoteskinReverseOrMini) {
   host.game.set_player_options_text(P1, ModsLevel::Stage,
                                     "2x, Reverse, 25% Mini, Hidden, Drunk, Flip, Cover, Wave");
   host.game.set_player_options_text(P1, ModsLevel::Song, "2x, Reverse, Dark, Tornado");
-  PlayModes::ClearForBattle(sys);
+  PlayModes::ClearForBattle(sys.context<ModesContext>());
   for (ModsLevel level : {ModsLevel::Stage, ModsLevel::Song}) {
     const PlayerOptions& o = host.game.player_options(P1, level);
     for (const char* clear : PlayModes::kBattleClears) EXPECT_FALSE(o.on(clear)) << clear;

@@ -109,23 +109,23 @@ TEST_F(TutorialMode, IsRefusedWithItsReason) {
     song.locked_disabled = c.lock;
     if (c.no_beginner) song.steps.front().difficulty = "Difficulty_Easy";
     if (!c.remove_song) h.songs.add_song(song);
-    const auto why = Tutorial::Unavailable(s);
+    const auto why = Tutorial::Unavailable(s.context<qlv::ModesContext>());
     if (!c.reason) {
       EXPECT_FALSE(why);
       continue;
     }
     ASSERT_TRUE(why);
     EXPECT_EQ(*why, h.theme.get_string("QLVTutorial", c.reason));
-    EXPECT_EQ(Tutorial::Choice(s), "name,Tutorial");
+    EXPECT_EQ(Tutorial::Choice(s.context<qlv::ModesContext>()), "name,Tutorial");
   }
 }
 
 TEST_F(TutorialMode, ChoiceSetsTheStyleFromTheSidesJoined) {
-  EXPECT_EQ(Tutorial::Choice(sys),
+  EXPECT_EQ(Tutorial::Choice(sys.context<ModesContext>()),
             "name,Tutorial; playmode,Regular; setenv,QLVMode,Tutorial; style,single; "
             "screen,ScreenProfileLoad");
   host.game.join_player(P2);
-  EXPECT_EQ(Tutorial::Choice(sys),
+  EXPECT_EQ(Tutorial::Choice(sys.context<ModesContext>()),
             "name,Tutorial; playmode,Regular; setenv,QLVMode,Tutorial; style,versus; "
             "screen,ScreenProfileLoad");
 }
@@ -150,30 +150,30 @@ TEST_F(TutorialMode, CostsNoStagesAndEndsItsOwnEventModeOnly) {
     EXPECT_TRUE(host.game.is_event_mode());
     // The training song costs two stages; the game takes them as it plays.
     host.game.set_stages_left(P1, c.stages - 2);
-    Tutorial::Return(sys);
+    Tutorial::Return(sys.context<ModesContext>());
     EXPECT_EQ(host.game.stages_left(P1), c.stages);
     EXPECT_EQ(host.game.is_event_mode(), c.event_mode);
     EXPECT_FALSE(host.game.env("QLVTutorialStagesP1"));
     EXPECT_FALSE(host.game.env("QLVTutorialEvent"));
     EXPECT_EQ(host.game.env("QLVMode"), "Tutorial");  // the next choice clears it
     // Again, with nothing kept: nothing changes.
-    Tutorial::Return(sys);
+    Tutorial::Return(sys.context<ModesContext>());
     EXPECT_EQ(host.game.stages_left(P1), c.stages);
   }
 }
 
 TEST_F(TutorialMode, APlayerWithMoreStagesKeepsThem) {
   host.game.set_stages_left(P1, 2);
-  Tutorial::Prepare(sys);
+  Tutorial::Prepare(sys.context<ModesContext>());
   host.game.set_stages_left(P1, 5);
-  Tutorial::Return(sys);
+  Tutorial::Return(sys.context<ModesContext>());
   EXPECT_EQ(host.game.stages_left(P1), 5);
 }
 
 TEST_F(TutorialMode, ASongGoneBeforeThePreparationChangesNothing) {
   host.game.set_stages_left(P1, 3);
   host.songs.clear();
-  EXPECT_EQ(Tutorial::Prepare(sys), "ScreenSelectPlayMode2");
+  EXPECT_EQ(Tutorial::Prepare(sys.context<ModesContext>()), "ScreenSelectPlayMode2");
   EXPECT_FALSE(host.game.env("QLVTutorialStagesP1"));
   EXPECT_FALSE(host.game.env("QLVTutorialEvent"));
   EXPECT_FALSE(host.game.is_event_mode());
@@ -201,7 +201,7 @@ TEST_F(TutorialMode, TheReturnStopsWhenAStageGivenBackChangesNothing) {
   swaps.stages = &stuck;
   System s(tests::ServicesWith(host.services(), swaps));
   host.game.set_env("QLVTutorialStagesP1", "3");
-  Tutorial::Return(s);
+  Tutorial::Return(s.context<qlv::ModesContext>());
   EXPECT_EQ(stuck.adds, 1);
   EXPECT_FALSE(host.game.env("QLVTutorialStagesP1"));
 }

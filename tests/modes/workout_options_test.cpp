@@ -20,9 +20,12 @@ struct WorkoutOptionsRows : tests::OnePlayerGame {
   void SetUp() override {
     OnePlayerGame::SetUp();
     host.game.set_env("QLVMode", "Workout");
-    choice = std::make_shared<WorkoutOptions::Choice>(WorkoutOptions::ChoiceOf(sys));
+    choice = std::make_shared<WorkoutOptions::Choice>(
+        WorkoutOptions::ChoiceOf(sys.context<ModesContext>()));
   }
-  std::vector<Look::ListRow> rows() { return WorkoutOptions::Rows(sys, choice); }
+  std::vector<Look::ListRow> rows() {
+    return WorkoutOptions::Rows(sys.context<ModesContext>(), choice);
+  }
   std::vector<std::string> keys() {
     std::vector<std::string> out;
     for (const Look::ListRow& r : rows()) out.push_back(*r.key);
@@ -47,7 +50,7 @@ TEST_F(WorkoutOptionsRows, EachGoalHasItsAmountRowAndAGuestItsNote) {
       {"None", {"WeightP1", "GoalP1", "SimpleP1", "GuestP1", "Play", "Start"}},
   };
   for (const Case& c : cases) {
-    Workout::SetGoal(sys, P1, c.goal);
+    Workout::SetGoal(sys.context<ModesContext>(), P1, c.goal);
     EXPECT_EQ(keys(), c.keys) << c.goal;
   }
   const Look::ListRow guest = row("GuestP1");
@@ -59,27 +62,27 @@ TEST_F(WorkoutOptionsRows, EachGoalHasItsAmountRowAndAGuestItsNote) {
 }
 
 TEST_F(WorkoutOptionsRows, TheRowsStepAndHoldAtTheirEnds) {
-  Workout::SetWeight(sys, P1, 500);
+  Workout::SetWeight(sys.context<ModesContext>(), P1, 500);
   row("WeightP1").adjust(1);
-  EXPECT_EQ(Workout::Weight(sys, P1), 500);
-  Workout::SetWeight(sys, P1, 5);
+  EXPECT_EQ(Workout::Weight(sys.context<ModesContext>(), P1), 500);
+  Workout::SetWeight(sys.context<ModesContext>(), P1, 5);
   row("WeightP1").adjust(-1);
-  EXPECT_EQ(Workout::Weight(sys, P1), 5);
+  EXPECT_EQ(Workout::Weight(sys.context<ModesContext>(), P1), 5);
   row("WeightP1").adjust(1);
-  EXPECT_EQ(Workout::Weight(sys, P1), 10);
-  Workout::SetGoalCalories(sys, P1, 1000);
+  EXPECT_EQ(Workout::Weight(sys.context<ModesContext>(), P1), 10);
+  Workout::SetGoalCalories(sys.context<ModesContext>(), P1, 1000);
   row("CaloriesP1").adjust(1);
-  EXPECT_EQ(Workout::GoalCalories(sys, P1), 1000);
+  EXPECT_EQ(Workout::GoalCalories(sys.context<ModesContext>(), P1), 1000);
   // The goal steps round its kinds, wrapping.
-  Workout::SetGoal(sys, P1, "Calories");
+  Workout::SetGoal(sys.context<ModesContext>(), P1, "Calories");
   row("GoalP1").adjust(-1);
-  EXPECT_EQ(Workout::Goal(sys, P1), "None");
+  EXPECT_EQ(Workout::Goal(sys.context<ModesContext>(), P1), "None");
   row("GoalP1").adjust(1);
-  EXPECT_EQ(Workout::Goal(sys, P1), "Calories");
+  EXPECT_EQ(Workout::Goal(sys.context<ModesContext>(), P1), "Calories");
   row("SimpleP1").action(P1);
-  EXPECT_TRUE(Workout::SimpleSteps(sys, P1));
+  EXPECT_TRUE(Workout::SimpleSteps(sys.context<ModesContext>(), P1));
   row("SimpleP1").adjust(1);
-  EXPECT_FALSE(Workout::SimpleSteps(sys, P1));
+  EXPECT_FALSE(Workout::SimpleSteps(sys.context<ModesContext>(), P1));
 }
 
 TEST_F(WorkoutOptionsRows, TwoPlayersAreTaggedAndPlayAndStartComeOnce) {
@@ -108,7 +111,7 @@ TEST_F(WorkoutOptionsRows, ThePlayRowOffersWhatCanBePlayed) {
   EXPECT_TRUE(Look::Selectable(&only));
   // The play of the current play mode is the one chosen as the screen opens.
   host.game.set_play_mode(PlayMode::Nonstop);
-  EXPECT_EQ(WorkoutOptions::ChoiceOf(sys).play, "Courses");
+  EXPECT_EQ(WorkoutOptions::ChoiceOf(sys.context<ModesContext>()).play, "Courses");
 }
 
 TEST(WorkoutOptionsLayout, TheAboutPanelStandsUnderTheRowsKeptRoomFor) {

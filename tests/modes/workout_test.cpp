@@ -65,16 +65,16 @@ TEST_F(WorkoutMode, StoredValuesReadRoundedAndInRange) {
     SCOPED_TRACE(c.name);
     const int before = warnings();
     store(P1, c.stored);
-    EXPECT_EQ(Workout::Weight(sys, P1), c.weight);
-    EXPECT_EQ(Workout::GoalCalories(sys, P1), c.calories);
-    EXPECT_EQ(Workout::GoalMinutes(sys, P1), c.minutes);
-    EXPECT_EQ(Workout::Goal(sys, P1), c.goal);
+    EXPECT_EQ(Workout::Weight(sys.context<ModesContext>(), P1), c.weight);
+    EXPECT_EQ(Workout::GoalCalories(sys.context<ModesContext>(), P1), c.calories);
+    EXPECT_EQ(Workout::GoalMinutes(sys.context<ModesContext>(), P1), c.minutes);
+    EXPECT_EQ(Workout::Goal(sys.context<ModesContext>(), P1), c.goal);
     EXPECT_EQ(warnings() > before, c.warned);
     // Read again: reported once.
     const int after = warnings();
-    Workout::Weight(sys, P1);
-    Workout::GoalCalories(sys, P1);
-    Workout::GoalMinutes(sys, P1);
+    Workout::Weight(sys.context<ModesContext>(), P1);
+    Workout::GoalCalories(sys.context<ModesContext>(), P1);
+    Workout::GoalMinutes(sys.context<ModesContext>(), P1);
     EXPECT_EQ(warnings(), after);
   }
 }
@@ -91,16 +91,18 @@ TEST_F(WorkoutMode, WritesAreRoundedIntoTheirRanges) {
   };
   for (const Case& c : cases) {
     store(P1, {});
-    Workout::SetWeight(sys, P1, c.pounds);
-    Workout::SetGoalCalories(sys, P1, c.calories);
-    Workout::SetGoalMinutes(sys, P1, c.minutes);
+    Workout::SetWeight(sys.context<ModesContext>(), P1, c.pounds);
+    Workout::SetGoalCalories(sys.context<ModesContext>(), P1, c.calories);
+    Workout::SetGoalMinutes(sys.context<ModesContext>(), P1, c.minutes);
     EXPECT_EQ(host.workouts.profile_settings(P1), c.stored) << c.pounds;
   }
-  Workout::SetGoal(sys, P1, "None");
+  Workout::SetGoal(sys.context<ModesContext>(), P1, "None");
   EXPECT_EQ(host.workouts.profile_settings(P1).goal_type, 2);
-  EXPECT_EQ(Workout::GoalText(sys, P1), host.theme.get_string("QLVWorkout", "NoGoal"));
-  Workout::SetGoal(sys, P1, "Time");
-  EXPECT_EQ(Workout::GoalText(sys, P1), "11 " + host.theme.get_string("QLVWorkout", "Min"));
+  EXPECT_EQ(Workout::GoalText(sys.context<ModesContext>(), P1),
+            host.theme.get_string("QLVWorkout", "NoGoal"));
+  Workout::SetGoal(sys.context<ModesContext>(), P1, "Time");
+  EXPECT_EQ(Workout::GoalText(sys.context<ModesContext>(), P1),
+            "11 " + host.theme.get_string("QLVWorkout", "Min"));
 }
 
 TEST_F(WorkoutMode, IsRefusedWithItsReason) {
@@ -127,44 +129,44 @@ TEST_F(WorkoutMode, IsRefusedWithItsReason) {
     Services services = host.services();
     if (!c.service) services.workouts = nullptr;
     System s(services);
-    const auto why = Workout::Unavailable(s);
+    const auto why = Workout::Unavailable(s.context<qlv::ModesContext>());
     if (!c.reason) {
       EXPECT_FALSE(why);
-      EXPECT_EQ(Workout::Choice(s),
+      EXPECT_EQ(Workout::Choice(s.context<qlv::ModesContext>()),
                 "name,Workout; playmode,Regular; setenv,QLVMode,Workout; screen,ScreenProfileLoad");
       continue;
     }
     ASSERT_TRUE(why);
     EXPECT_EQ(*why, host.theme.get_string("QLVWorkout", c.reason));
-    EXPECT_EQ(Workout::Choice(s), "name,Workout");
+    EXPECT_EQ(Workout::Choice(s.context<qlv::ModesContext>()), "name,Workout");
   }
 }
 
 TEST_F(WorkoutMode, CaloriesCountTowardTheGoal) {
   host.game.set_env("QLVMode", "Workout");
   store(P1, {100, 0, 30, 600});  // 0.06 calories a step
-  Workout::Begin(sys, "Songs");
-  EXPECT_EQ(*Workout::Progress(sys, P1), 0);
+  Workout::Begin(sys.context<ModesContext>(), "Songs");
+  EXPECT_EQ(*Workout::Progress(sys.context<ModesContext>(), P1), 0);
   host.game.begin_stage();
   host.game.mutable_stage_stats(P1).tap_note_scores =
       TapCounts{{TapResult::W1, 200}, {TapResult::W3, 50}, {TapResult::Miss, 40}};
   host.game.add_stage_seconds(90);
-  EXPECT_DOUBLE_EQ(Workout::SessionCalories(sys, P1, true), 15);
-  EXPECT_DOUBLE_EQ(Workout::SessionCalories(sys, P1, false), 0);
-  EXPECT_DOUBLE_EQ(*Workout::Progress(sys, P1), 0.5);
+  EXPECT_DOUBLE_EQ(Workout::SessionCalories(sys.context<ModesContext>(), P1, true), 15);
+  EXPECT_DOUBLE_EQ(Workout::SessionCalories(sys.context<ModesContext>(), P1, false), 0);
+  EXPECT_DOUBLE_EQ(*Workout::Progress(sys.context<ModesContext>(), P1), 0.5);
   host.game.end_stage();
-  EXPECT_DOUBLE_EQ(Workout::SessionCalories(sys, P1, false), 15);
-  EXPECT_DOUBLE_EQ(Workout::SessionSeconds(sys, false), 90);
+  EXPECT_DOUBLE_EQ(Workout::SessionCalories(sys.context<ModesContext>(), P1, false), 15);
+  EXPECT_DOUBLE_EQ(Workout::SessionSeconds(sys.context<ModesContext>(), false), 90);
   EXPECT_FALSE(sys.functions.call(fn::Workout::Progress, P1) == std::nullopt);
   // A time goal counts the seconds.
-  Workout::SetGoal(sys, P1, "Time");
-  Workout::SetGoalMinutes(sys, P1, 5);
-  EXPECT_DOUBLE_EQ(*Workout::Progress(sys, P1), 0.3);
-  Workout::SetGoal(sys, P1, "None");
-  EXPECT_FALSE(Workout::Progress(sys, P1));
+  Workout::SetGoal(sys.context<ModesContext>(), P1, "Time");
+  Workout::SetGoalMinutes(sys.context<ModesContext>(), P1, 5);
+  EXPECT_DOUBLE_EQ(*Workout::Progress(sys.context<ModesContext>(), P1), 0.3);
+  Workout::SetGoal(sys.context<ModesContext>(), P1, "None");
+  EXPECT_FALSE(Workout::Progress(sys.context<ModesContext>(), P1));
   // A new session starts from nothing.
-  Workout::Begin(sys, "Songs");
-  EXPECT_EQ(Workout::SessionCalories(sys, P1, false), 0);
+  Workout::Begin(sys.context<ModesContext>(), "Songs");
+  EXPECT_EQ(Workout::SessionCalories(sys.context<ModesContext>(), P1, false), 0);
 }
 
 TEST_F(WorkoutMode, LeavingGoesToTheTitleOnlyAfterSongsUnderItsOwnEventMode) {
@@ -183,18 +185,18 @@ TEST_F(WorkoutMode, LeavingGoesToTheTitleOnlyAfterSongsUnderItsOwnEventMode) {
     SCOPED_TRACE(c.name);
     host.prefs.set("EventMode", c.event_mode);
     host.game.set_env("QLVMode", "Workout");
-    Workout::SetSimpleSteps(sys, P1, true);
-    Workout::Begin(sys, "Courses");
+    Workout::SetSimpleSteps(sys.context<ModesContext>(), P1, true);
+    Workout::Begin(sys.context<ModesContext>(), "Courses");
     EXPECT_EQ(host.game.play_mode(), PlayMode::Nonstop);
-    EXPECT_EQ(Workout::Play(sys), "Courses");
+    EXPECT_EQ(Workout::Play(sys.context<ModesContext>()), "Courses");
     EXPECT_TRUE(host.game.is_event_mode());
     // A second Begin keeps the index of the first.
     const auto first = host.game.env("QLVWorkoutEvent");
     for (int i = 0; i < c.songs; ++i) host.game.end_stage();
-    Workout::Begin(sys, "Courses");
+    Workout::Begin(sys.context<ModesContext>(), "Courses");
     EXPECT_EQ(host.game.env("QLVWorkoutEvent"), first);
-    EXPECT_EQ(Workout::Leave(sys), std::string(c.expected));
-    EXPECT_FALSE(Workout::SimpleSteps(sys, P1));
+    EXPECT_EQ(Workout::Leave(sys.context<ModesContext>()), std::string(c.expected));
+    EXPECT_FALSE(Workout::SimpleSteps(sys.context<ModesContext>(), P1));
     EXPECT_FALSE(host.game.env("QLVWorkoutLittleP1"));
     EXPECT_FALSE(host.game.env("QLVWorkoutEvent"));
     EXPECT_EQ(host.game.play_mode(), PlayMode::Regular);
@@ -208,24 +210,24 @@ TEST_F(WorkoutMode, AnEndlessCourseStopsOnceEveryGoalIsMet) {
   ASSERT_TRUE(host.game.set_style("versus"));
   store(P1, {100, 2, 150, 600});  // no goal: complete
   store(P2, {100, 1, 150, 60});   // one minute
-  Workout::SetPlay(sys, "Endless");
-  EXPECT_EQ(Workout::AfterResults(sys), "ScreenWorkoutOptions");
-  EXPECT_FALSE(Workout::StopCourseEarly(sys));
+  Workout::SetPlay(sys.context<ModesContext>(), "Endless");
+  EXPECT_EQ(Workout::AfterResults(sys.context<ModesContext>()), "ScreenWorkoutOptions");
+  EXPECT_FALSE(Workout::StopCourseEarly(sys.context<ModesContext>()));
   host.game.begin_stage();
   host.game.add_stage_seconds(61);
-  EXPECT_TRUE(Workout::StopCourseEarly(sys));
-  Workout::SetPlay(sys, "Courses");
-  EXPECT_FALSE(Workout::StopCourseEarly(sys));
+  EXPECT_TRUE(Workout::StopCourseEarly(sys.context<ModesContext>()));
+  Workout::SetPlay(sys.context<ModesContext>(), "Courses");
+  EXPECT_FALSE(Workout::StopCourseEarly(sys.context<ModesContext>()));
   // Nobody playing: never.
-  Workout::SetPlay(sys, "Endless");
+  Workout::SetPlay(sys.context<ModesContext>(), "Endless");
   host.game.unjoin_player(P1);
   host.game.unjoin_player(P2);
-  EXPECT_FALSE(Workout::StopCourseEarly(sys));
+  EXPECT_FALSE(Workout::StopCourseEarly(sys.context<ModesContext>()));
 }
 
 TEST_F(WorkoutMode, BeginStoresTheValuesAsReadAndSavesTheProfile) {
   store(P1, {502, 0, 25, 630});
-  Workout::Begin(sys, "Songs");
+  Workout::Begin(sys.context<ModesContext>(), "Songs");
   EXPECT_EQ(host.workouts.profile_settings(P1), (WorkoutProfile{500, 0, 150, 660}));
   const auto text = host.files.read("/Save/LocalProfiles/00000000/Editable.ini");
   ASSERT_TRUE(text);
@@ -240,7 +242,7 @@ TEST_F(WorkoutMode, BeginStoresTheValuesAsReadAndSavesTheProfile) {
 TEST_F(WorkoutMode, AProfileFileThatDoesNotReadIsLeftAsItIs) {
   const std::string broken = "DisplayName=Ada\nnot an ini line\n";
   ASSERT_TRUE(host.files.write("/Save/LocalProfiles/00000000/Editable.ini", broken));
-  Workout::Begin(sys, "Songs");
+  Workout::Begin(sys.context<ModesContext>(), "Songs");
   EXPECT_EQ(host.files.read("/Save/LocalProfiles/00000000/Editable.ini"), broken);
   EXPECT_TRUE(host.log.contains(host::LogLevel::Error, "could not be read"));
 }

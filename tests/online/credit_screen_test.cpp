@@ -78,7 +78,7 @@ struct CreditScreenTest : tests::OnlineTest {
     ASSERT_TRUE(pump([&] { return !Quorlavine(sys).GetAccount(pn).Code.empty(); }));
     ASSERT_TRUE(service.approve(Quorlavine(sys).GetAccount(pn).Code, username));
     ASSERT_TRUE(pump([&] { return Quorlavine(sys).GetAccount(pn).SignedIn(); }));
-    online::Sync(sys);
+    online::Sync(sys.context<online::OnlineContext>());
   }
 };
 
@@ -98,11 +98,11 @@ TEST_F(CreditScreenTest, TheSongSelectionStepSendsACreditHereOnlyWhileItsPlayers
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     coin_mode(c.coin_mode);
-    online::CreditAsked(sys) = c.asked;
+    online::CreditAsked(sys.context<online::OnlineContext>()) = c.asked;
     EXPECT_EQ(SelectMusicOrCourse(sys), c.want);
   }
   coin_mode(CoinMode::Pay);
-  online::CreditAsked(sys) = false;
+  online::CreditAsked(sys.context<online::OnlineContext>()) = false;
   // Without score submission on the service, nobody is asked.
   service.set_config_feature("score_submit", false);
   Quorlavine(sys).RefreshConfig();
@@ -138,7 +138,7 @@ TEST_F(CreditScreenTest, ASignInApprovedOnThePhoneDecidesThePanelAndTheScreenMov
   // The sign-in lasts for this credit only.
   EXPECT_TRUE(Quorlavine(sys).GetAccount(P1).Credit);
   moves_on_after(online::kAfterSignInSeconds);
-  EXPECT_TRUE(online::CreditAsked(sys));
+  EXPECT_TRUE(online::CreditAsked(sys.context<online::OnlineContext>()));
   EXPECT_EQ(SelectMusicOrCourse(sys), kSongSelection);
 }
 
@@ -151,7 +151,7 @@ TEST_F(CreditScreenTest, WithOnePlayerSignedInOnlyTheOtherIsAskedAndBackMakesThe
   EXPECT_TRUE(drawn(P1, "Square/AccountIcon"));
   EXPECT_EQ(text(P1, "Guest"), "");
   ASSERT_TRUE(pump([&] { return shows_code(P2); }));
-  EXPECT_EQ(online::AttemptCount(sys), 1u);
+  EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 1u);
   EXPECT_FALSE(shows_code(P1));
 
   press(P1, "Start");  // a decided panel's player changes nothing
@@ -163,7 +163,7 @@ TEST_F(CreditScreenTest, WithOnePlayerSignedInOnlyTheOtherIsAskedAndBackMakesThe
   EXPECT_FALSE(drawn(P2, "Square/QR"));
   EXPECT_EQ(text(P2, "Guest"), "");
   moves_on_after(online::kAfterGuestSeconds);
-  EXPECT_EQ(online::AttemptCount(sys), 0u);
+  EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 0u);
   EXPECT_FALSE(Quorlavine(sys).GetAccount(P2).SignedIn());
 }
 
@@ -195,14 +195,14 @@ TEST_F(CreditScreenTest, AfterNinetySecondsTheUndecidedPlayAsGuestsAndALateJoine
   EXPECT_FALSE(has("Credit/P2"));
   press(P2, "Start");
   EXPECT_NE(status(P1), "Playing as a guest");
-  EXPECT_EQ(online::AttemptCount(sys), 1u);
+  EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 1u);
   moves_on_after(online::kCreditLimitSeconds, opened);
-  EXPECT_TRUE(online::CreditAsked(sys));
+  EXPECT_TRUE(online::CreditAsked(sys.context<online::OnlineContext>()));
   // The attempt is cancelled: the code approved now signs nobody in.
   EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
   service.approve(shown, "anna");
   pump([] { return false; }, 1.5);
-  EXPECT_EQ(online::AttemptCount(sys), 0u);
+  EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 0u);
   EXPECT_FALSE(Quorlavine(sys).GetAccount(P1).SignedIn());
 }
 

@@ -61,7 +61,7 @@ struct Online : tests::OnlineTest {
     if (!out.link) return nullptr;
     EXPECT_TRUE(service.approve(out.link->code, username));
     EXPECT_TRUE(pump([&] { return out.approved.has_value(); }));
-    const auto& players = AccountsOf(sys).players;
+    const auto& players = AccountsOf(sys.context<qlv::online::OnlineContext>()).players;
     auto it = players.find(pn == P2 ? "P2" : "P1");
     return it == players.end() ? nullptr : it->second;
   }
@@ -95,16 +95,17 @@ TEST_F(Online, ACodeIsApprovedDeniedOrLetExpire) {
     if (!c.failed) {
       ASSERT_TRUE(out.approved);
       EXPECT_EQ(out.approved->display_name, "Anna");
-      const online::Record r = AccountsOf(sys).players.at("P1");
+      const online::Record r =
+          AccountsOf(sys.context<qlv::online::OnlineContext>()).players.at("P1");
       EXPECT_EQ(std::vector<std::string>{r->token}, service.sessions_of("anna"));
       EXPECT_EQ(online::AccountName(r.get()), "Anna");
       EXPECT_TRUE(r->credit);
     } else {
-      EXPECT_FALSE(AccountsOf(sys).players.contains("P1"));
+      EXPECT_FALSE(AccountsOf(sys.context<qlv::online::OnlineContext>()).players.contains("P1"));
     }
     // The attempt leaves the list on the next tick.
     sys.functions.call(fn::OnlineTick);
-    EXPECT_EQ(online::AttemptCount(sys), 0u);
+    EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 0u);
   }
 }
 
@@ -150,16 +151,21 @@ TEST_F(Online, KeptAndCreditOnlySignInsWithTheirFeatures) {
   EXPECT_TRUE(credit->credit);
   EXPECT_EQ(online::AccountName(credit.get()), "bo");  // no display name: the username
   // The features arrive with the account.
-  ASSERT_TRUE(pump([&] { return online::Feature(sys, "score_submit", "P1"); }));
-  EXPECT_FALSE(online::Feature(sys, "score_submit", "P2"));
-  EXPECT_TRUE(online::Feature(sys, "score_submit"));
-  online::Sync(sys);
-  EXPECT_TRUE(online::AccountFeature(AccountsOf(sys).players.at("P1").get(), "score_submit"));
-  EXPECT_FALSE(online::AccountFeature(AccountsOf(sys).players.at("P2").get(), "score_submit"));
+  ASSERT_TRUE(pump(
+      [&] { return online::Feature(sys.context<online::OnlineContext>(), "score_submit", "P1"); }));
+  EXPECT_FALSE(online::Feature(sys.context<online::OnlineContext>(), "score_submit", "P2"));
+  EXPECT_TRUE(online::Feature(sys.context<online::OnlineContext>(), "score_submit"));
+  online::Sync(sys.context<online::OnlineContext>());
+  EXPECT_TRUE(online::AccountFeature(
+      AccountsOf(sys.context<qlv::online::OnlineContext>()).players.at("P1").get(),
+      "score_submit"));
+  EXPECT_FALSE(online::AccountFeature(
+      AccountsOf(sys.context<qlv::online::OnlineContext>()).players.at("P2").get(),
+      "score_submit"));
   // A feature turned off on the service is off once the account is read again.
   service.set_feature("anna", "score_submit", false);
   Quorlavine(sys).StartSignIn(P1, true);  // signs out and asks again
-  EXPECT_FALSE(online::Feature(sys, "score_submit", "P1"));
+  EXPECT_FALSE(online::Feature(sys.context<online::OnlineContext>(), "score_submit", "P1"));
   // The tokens never reach the log.
   for (const auto& line : host.log.lines()) {
     EXPECT_EQ(line.text.find(kept->token), std::string::npos);
@@ -171,7 +177,7 @@ TEST_F(Online, ALinkedProfileIsListedNamedAndMakesTheProfileChoiceAppear) {
   const auto profile = host.profiles.find_or_create("Ana");
   ASSERT_TRUE(profile);
   const std::string dir = online::ProfileDir(profile->id);
-  EXPECT_EQ(online::LinkedName(sys, dir), std::nullopt);
+  EXPECT_EQ(online::LinkedName(sys.context<online::OnlineContext>(), dir), std::nullopt);
   EXPECT_EQ(sys.branch.ask("AllowScreenSelectProfile"), sys.branch.ask("AfterSelectProfile"));
   // Nobody signed in: the downloads screens get no token.
   EXPECT_EQ(sys.functions.call(fn::PackagesToken), std::nullopt);
@@ -185,24 +191,27 @@ TEST_F(Online, ALinkedProfileIsListedNamedAndMakesTheProfileChoiceAppear) {
   ASSERT_TRUE(service.approve(out.link->code, "anna"));
   ASSERT_TRUE(pump([&] { return out.approved.has_value(); }));
 
-  const std::vector<online::LinkedProfileEntry> entries = online::ScanProfiles(sys);
+  const std::vector<online::LinkedProfileEntry> entries =
+      online::ScanProfiles(sys.context<online::OnlineContext>());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "Ana");
   EXPECT_EQ(entries[0].dir, dir);
-  ASSERT_TRUE(entries[0].account(sys));
-  EXPECT_EQ(online::LinkedName(sys, dir), "Anna");
+  ASSERT_TRUE(entries[0].account(sys.context<qlv::online::OnlineContext>()));
+  EXPECT_EQ(online::LinkedName(sys.context<online::OnlineContext>(), dir), "Anna");
   // A linked profile is the player's sign-in at home: profile selection comes first.
   EXPECT_EQ(sys.branch.ask("AllowScreenSelectProfile"), "ScreenSelectProfile");
   // The downloads screens get the linked profile's token; once a side signs in, the side's.
-  EXPECT_EQ(sys.functions.call(fn::PackagesToken), entries[0].account(sys)->token);
+  EXPECT_EQ(sys.functions.call(fn::PackagesToken),
+            entries[0].account(sys.context<qlv::online::OnlineContext>())->token);
   const online::Record side = sign_in(P2, "bo");
   ASSERT_TRUE(side);
   EXPECT_EQ(sys.functions.call(fn::PackagesToken), side->token);
 
   // An entry made once sees the link end.
-  online::Forget(sys, entries[0].account(sys));
-  EXPECT_EQ(entries[0].account(sys), nullptr);
-  EXPECT_EQ(online::LinkedName(sys, dir), std::nullopt);
+  online::Forget(sys.context<online::OnlineContext>(),
+                 entries[0].account(sys.context<qlv::online::OnlineContext>()));
+  EXPECT_EQ(entries[0].account(sys.context<qlv::online::OnlineContext>()), nullptr);
+  EXPECT_EQ(online::LinkedName(sys.context<online::OnlineContext>(), dir), std::nullopt);
 }
 
 TEST_F(Online, TheTitleMenuLosesWhatNeitherThisMachineNorItsAccountsCanUse) {
@@ -242,19 +251,20 @@ TEST_F(Online, AnInvalidSessionSignsOutOnlyTheAccountWhoseTokenWasSent) {
       EXPECT_FALSE(ok);
       if (err) code = err->code;
     };
-    online::Request(sys, std::move(args));
+    online::Request(sys.context<online::OnlineContext>(), std::move(args));
     EXPECT_TRUE(pump([&] { return called; }));
     return code;
   };
   // With the token alone nobody is signed out.
   EXPECT_EQ(request({.token = token}), "SESSION_INVALID");
-  ASSERT_TRUE(AccountsOf(sys).players.contains("P1"));
-  const online::Record current = AccountsOf(sys).players.at("P1");
+  ASSERT_TRUE(AccountsOf(sys.context<qlv::online::OnlineContext>()).players.contains("P1"));
+  const online::Record current =
+      AccountsOf(sys.context<qlv::online::OnlineContext>()).players.at("P1");
   EXPECT_EQ(request({.player = "P1"}), "SESSION_INVALID");
-  EXPECT_FALSE(AccountsOf(sys).players.contains("P1"));
+  EXPECT_FALSE(AccountsOf(sys.context<qlv::online::OnlineContext>()).players.contains("P1"));
   EXPECT_TRUE(current->token.empty());
   EXPECT_FALSE(Quorlavine(sys).IsSignedIn(P1));
-  EXPECT_TRUE(AccountsOf(sys).players.contains("P2"));
+  EXPECT_TRUE(AccountsOf(sys.context<qlv::online::OnlineContext>()).players.contains("P2"));
   EXPECT_TRUE(Quorlavine(sys).IsSignedIn(P2));
 }
 
@@ -295,15 +305,16 @@ TEST_F(Online, RequestsReportEachFailureByItsCode) {
     bool called = false, ok = false;
     std::optional<ApiError> error;
     int status = -1;
-    online::Request(sys, {.path = c.path,
-                          .timeout = c.timeout,
-                          .done = [&](bool o, const json&, const std::optional<ApiError>& e, int s,
-                                      const HttpHeaders&, const std::optional<json>&) {
-                            called = true;
-                            ok = o;
-                            error = e;
-                            status = s;
-                          }});
+    online::Request(sys.context<online::OnlineContext>(),
+                    {.path = c.path,
+                     .timeout = c.timeout,
+                     .done = [&](bool o, const json&, const std::optional<ApiError>& e, int s,
+                                 const HttpHeaders&, const std::optional<json>&) {
+                       called = true;
+                       ok = o;
+                       error = e;
+                       status = s;
+                     }});
     ASSERT_TRUE(pump([&] { return called; }));
     EXPECT_EQ(ok, !c.code);
     EXPECT_EQ(error ? std::optional(error->code) : std::nullopt, c.code);
@@ -317,8 +328,9 @@ TEST_F(Online, RequestsReportEachFailureByItsCode) {
 TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
   const online::Record anna = sign_in(P1, "anna");
   ASSERT_TRUE(anna && anna->realtime_url);
-  EXPECT_EQ(online::OpenSockets(sys), 1u);
-  ASSERT_TRUE(pump([&] { return online::SocketReady(sys, anna.get()); }));
+  EXPECT_EQ(online::OpenSockets(sys.context<online::OnlineContext>()), 1u);
+  ASSERT_TRUE(
+      pump([&] { return online::SocketReady(sys.context<online::OnlineContext>(), anna.get()); }));
   // Ready: presence is sent at once.
   ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() == 1; }));
   auto last = [&] { return json::parse(service.frames_from("anna").back()); };
@@ -327,11 +339,11 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
   EXPECT_EQ(last()["ref"], "presence-1");
 
   // Screens of the same status send nothing new; another status sends once.
-  online::ScreenPresence(sys, "ScreenSelectMusic");
+  online::ScreenPresence(sys.context<online::OnlineContext>(), "ScreenSelectMusic");
   ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() == 2; }));
   EXPECT_EQ(last()["data"]["status"], "selecting_music");
-  online::ScreenPresence(sys, "ScreenSelectCourse");
-  online::ScreenPresence(sys, "ScreenSelectMusicCasual");
+  online::ScreenPresence(sys.context<online::OnlineContext>(), "ScreenSelectCourse");
+  online::ScreenPresence(sys.context<online::OnlineContext>(), "ScreenSelectMusicCasual");
   pump([] { return false; }, 0.3);
   EXPECT_EQ(service.frames_from("anna").size(), 2u);
 
@@ -356,14 +368,16 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
 
   // A dropped socket connects again; ready again, the presence goes out afresh.
   service.drop_sockets("anna");
-  ASSERT_TRUE(pump([&] { return !online::SocketReady(sys, anna.get()); }));
-  ASSERT_TRUE(pump([&] { return online::SocketReady(sys, anna.get()); }, 10));
+  ASSERT_TRUE(
+      pump([&] { return !online::SocketReady(sys.context<online::OnlineContext>(), anna.get()); }));
+  ASSERT_TRUE(pump(
+      [&] { return online::SocketReady(sys.context<online::OnlineContext>(), anna.get()); }, 10));
   ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() == 3; }));
   EXPECT_EQ(last()["data"]["status"], "selecting_music");
 
   // Signing out closes the socket.
-  online::Forget(sys, anna);
-  EXPECT_EQ(online::OpenSockets(sys), 0u);
+  online::Forget(sys.context<online::OnlineContext>(), anna);
+  EXPECT_EQ(online::OpenSockets(sys.context<online::OnlineContext>()), 0u);
   ASSERT_TRUE(pump([&] { return service.sockets_of("anna") == 0; }));
 }
 
@@ -408,7 +422,7 @@ TEST_F(Offline, ASignInFailsOnTheNextTick) {
   EXPECT_FALSE(failed);
   sys.functions.call(fn::OnlineTick);
   EXPECT_EQ(failed, kOfflineSignIn);
-  EXPECT_EQ(online::OpenSockets(sys), 0u);
+  EXPECT_EQ(online::OpenSockets(sys.context<online::OnlineContext>()), 0u);
   EXPECT_FALSE(sys.functions.call(fn::Online));
 }
 

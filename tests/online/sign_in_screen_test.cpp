@@ -29,7 +29,7 @@ constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct SignInScreenTest : tests::OnlineTest {
   void open(online::SignInScreenTarget target) {
-    online::SignInTargetOf(sys) = std::move(target);
+    online::SignInTargetOf(sys.context<online::OnlineContext>()) = std::move(target);
     host.screens.set_new_screen(online::kSignInScreen);
     run_frames(2);
   }
@@ -114,7 +114,8 @@ TEST_F(SignInScreenTest, AnAddTargetKeepsTheSignInWithANewProfileAndFindsItTheNe
   EXPECT_EQ(host.files.read("/Save/Quorlavine/RemoteProfiles/anna/kept-version.txt"), "0\n");
   ASSERT_TRUE(host.files.read(host::kKeptSignInsFile));
   EXPECT_NE(host.files.read(host::kKeptSignInsFile)->find("\"" + id + "\""), std::string::npos);
-  EXPECT_EQ(online::LinkedName(sys, online::ProfileDir(id)), "Anna");
+  EXPECT_EQ(online::LinkedName(sys.context<online::OnlineContext>(), online::ProfileDir(id)),
+            "Anna");
   run_for(2.9);
   EXPECT_EQ(top_screen(), "ScreenTitleMenu");
   EXPECT_FALSE(host.game.is_side_joined(P1));
@@ -176,7 +177,8 @@ struct SignInScreenShapes : tests::OnlineTest, ::testing::WithParamInterface<boo
 
 TEST_P(SignInScreenShapes, TheCodeReadsBackAsTheApprovalPage) {
   host.game.join_player(P1);
-  online::SignInTargetOf(sys) = online::SignInScreenTarget{.pn = "P2", .back = "ScreenTitleMenu"};
+  online::SignInTargetOf(sys.context<online::OnlineContext>()) =
+      online::SignInScreenTarget{.pn = "P2", .back = "ScreenTitleMenu"};
   host.game.join_player(PlayerNumber::P2);
   host.screens.set_new_screen(online::kSignInScreen);
   ASSERT_TRUE(pump([&] { return find("SignIn/Panel/CodeBlock").is_drawn(); }));

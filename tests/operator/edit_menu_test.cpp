@@ -244,7 +244,9 @@ TEST(EditMenuLastChart, TheStoredChartOpensAndGoingOnRemembersTheNewOne) {
   ASSERT_EQ(s.find<scene::Text>("EditMenu/Value7").text(), "Edit Existing");
   s.host.input.press(P1, "MenuDown");
   s.run_frames(1);
-  EXPECT_EQ(EditMenu::CurrentRow(EditMenu::LayoutOf(s.sys), &s.find<scene::Frame>("EditMenu")), 7)
+  EXPECT_EQ(EditMenu::CurrentRow(EditMenu::LayoutOf(s.sys.context<qlv::OperatorContext>()),
+                                 &s.find<scene::Frame>("EditMenu")),
+            7)
       << "the arrows stand on the action row";
   s.host.input.press(P1, "Start");
   s.run_until_screen("ScreenEdit", 120);
@@ -286,8 +288,9 @@ struct TappedEditMenu : EditMenuScreen {
     probe.host.songs.load();
     return probe.host.songs.find(kSong)->steps.front().difficulty;
   }
-  std::optional<int> row() const {
-    return EditMenu::CurrentRow(EditMenu::LayoutOf(sys), &find<scene::Frame>("EditMenu"));
+  std::optional<int> row() {
+    return EditMenu::CurrentRow(EditMenu::LayoutOf(sys.context<OperatorContext>()),
+                                &find<scene::Frame>("EditMenu"));
   }
   std::vector<std::string> buttons() const {
     std::vector<std::string> out;
@@ -332,7 +335,7 @@ TEST(EditMenuTaps, ATapStepsTheCursorPressesOrDoesNothing) {
       s.run_frames(1);
     }
     ASSERT_EQ(s.row(), c.from);
-    const EditMenu::Layout l = EditMenu::LayoutOf(s.sys);
+    const EditMenu::Layout l = EditMenu::LayoutOf(s.sys.context<qlv::OperatorContext>());
     const double middle = (l.arrow_left + l.arrow_right) / 2;
     const double x = c.across == Across::Name            ? l.label_x + 10
                      : c.across == Across::LeftOfMiddle  ? middle - 20
@@ -355,7 +358,7 @@ TEST(EditMenuTaps, ATapStepsTheCursorPressesOrDoesNothing) {
 
 TEST(EditMenuTaps, SteppingStopsAfterSevenPressesAndANewTapTakesOver) {
   TappedEditMenu deaf(true);
-  const EditMenu::Layout l = EditMenu::LayoutOf(deaf.sys);
+  const EditMenu::Layout l = EditMenu::LayoutOf(deaf.sys.context<qlv::OperatorContext>());
   deaf.host.input.tap(l.label_x, l.RowY(4));
   deaf.run_for(2);
   EXPECT_EQ(deaf.buttons(), std::vector<std::string>(7, "MenuDown"))

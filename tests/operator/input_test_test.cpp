@@ -167,7 +167,8 @@ TEST(InputTest, LabelsShowOnlyOnTheInputTestScreen) {
   tests::ScreenHarness other({.screen = "ScreenOptionsService"});
   other.load();
   other.run_for(0.2);
-  auto pad = TestPad::Make(other.sys, {.Player = P1, .ShowPlayerLabel = true});
+  auto pad = TestPad::Make(other.sys.context<qlv::OperatorContext>(),
+                           {.Player = P1, .ShowPlayerLabel = true});
   pad->playcommand("On");
   EXPECT_FALSE(tests::FindIn(*pad, "PlayerLabel").state().visible);
 }

@@ -104,12 +104,13 @@ TEST_F(MemoryCardsPageTest, NamesSticksAndTheirStates) {
            {state(with("Acme", "", ""), "error", ""), "Acme", "it can't be read"},
        }) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(MemoryCardsPage::StickName(sys, c.stick), c.name);
-    EXPECT_EQ(MemoryCardsPage::StateText(sys, c.stick), c.state);
+    EXPECT_EQ(MemoryCardsPage::StickName(sys.context<OperatorContext>(), c.stick), c.name);
+    EXPECT_EQ(MemoryCardsPage::StateText(sys.context<OperatorContext>(), c.stick), c.state);
   }
-  EXPECT_EQ(MemoryCardsPage::ProblemText(sys, "nopermission"),
+  EXPECT_EQ(MemoryCardsPage::ProblemText(sys.context<OperatorContext>(), "nopermission"),
             "Quorlavine isn't allowed to look at USB sticks");
-  EXPECT_EQ(MemoryCardsPage::ProblemText(sys, "busy"), "USB sticks can't be looked at now");
+  EXPECT_EQ(MemoryCardsPage::ProblemText(sys.context<OperatorContext>(), "busy"),
+            "USB sticks can't be looked at now");
   for (auto [a, b, related] :
        std::vector<std::tuple<std::string, std::string, bool>>{{"1", "1", true},
                                                                {"1.2", "1", true},

@@ -105,7 +105,7 @@ TEST_F(MenuTest, PageSummariesListSixTitledRowsAndAnEllipsis) {
   }
   theme.set_string("OptionTitles", "Two", "Two\nlines");
   theme.set_metric(kMenu, "LineNames", Value(names));
-  const auto summaries = OperatorMenu::PageSummaries(sys);
+  const auto summaries = OperatorMenu::PageSummaries(sys.context<OperatorContext>());
   for (const Page& p : pages) {
     SCOPED_TRACE(p.name);
     ASSERT_EQ(summaries.count(p.name), 1u);
@@ -120,7 +120,8 @@ TEST_F(MenuTest, TheMenuShowsTheFocusedPagesSummaryInItsInfoPanel) {
   open(kMenu);
   press("MenuDown");
   const auto& summary = find<scene::Text>("InfoPanel/Summary");
-  EXPECT_EQ(summary.text(), OperatorMenu::PageSummaries(sys).at("AdvancedOptions"));
+  EXPECT_EQ(summary.text(),
+            OperatorMenu::PageSummaries(sys.context<OperatorContext>()).at("AdvancedOptions"));
   EXPECT_NE(summary.text(), "");
 }
 
@@ -288,18 +289,19 @@ TEST_F(MenuTest, EachRowGroupHasItsFrame) {
                          {"OptionRowManageLocalProfiles Frame", true, false},
                          {"OptionRowManageLocalProfilesExit Frame", false, false}}) {
     SCOPED_TRACE(c.name);
-    const std::unique_ptr<scene::Frame> frame = OperatorMenu::Graphic(sys, c.name);
+    const std::unique_ptr<scene::Frame> frame =
+        OperatorMenu::Graphic(sys.context<OperatorContext>(), c.name);
     ASSERT_TRUE(frame);
     EXPECT_EQ(tests::FindOrNullIn(*frame, "Chevron") != nullptr, c.chevron);
     EXPECT_EQ(tests::FindOrNullIn(*frame, "TitleColumn") != nullptr, c.title_column);
   }
-  EXPECT_TRUE(OperatorMenu::Graphic(sys, "OptionRowSimple Frame"));
-  EXPECT_FALSE(OperatorMenu::Graphic(sys, "OptionRow Frame"));
+  EXPECT_TRUE(OperatorMenu::Graphic(sys.context<OperatorContext>(), "OptionRowSimple Frame"));
+  EXPECT_FALSE(OperatorMenu::Graphic(sys.context<OperatorContext>(), "OptionRow Frame"));
   // The disqualification notice speaks the option screen's own string.
   host.theme.set_string(kMenu, "Disqualified", "Not ranked");
   open(kMenu);
   const std::unique_ptr<scene::Frame> notice =
-      OperatorMenu::Graphic(sys, "ScreenOptions disqualify");
+      OperatorMenu::Graphic(sys.context<OperatorContext>(), "ScreenOptions disqualify");
   ASSERT_TRUE(notice);
   EXPECT_EQ(tests::FindIn<scene::Text>(*notice, "Disqualified").text(), "Not ranked");
 }

@@ -43,7 +43,7 @@ struct MiniMenuTest : tests::ScreenTest {
 };
 
 TEST_F(MiniMenuTest, TheRowFrameLightsDimsAndGoesBare) {
-  row = MiniMenu::RowFrame(sys);
+  row = MiniMenu::RowFrame(sys.context<OperatorContext>());
   EXPECT_EQ(row->name(), "RowBackground");
   EXPECT_DOUBLE_EQ(Alpha(focus()), 0);
   EXPECT_DOUBLE_EQ(tests::FindIn(*row, "Line").state().y, 15);

@@ -41,7 +41,7 @@ struct OperatorRowsTest : tests::ScreenTest {
     return 0;
   }
   OptionRowDefinition Row(const std::string& call) {
-    auto row = OperatorRows::RowForCall(sys, call);
+    auto row = OperatorRows::RowForCall(sys.context<OperatorContext>(), call);
     if (!row) tests::StopTest("no row for " + call, tests::CallSite::Here());
     return *row;
   }
@@ -72,7 +72,7 @@ TEST_F(OperatorRowsTest, EveryRowIsOneChoiceForAllAndOnlyTheStageDanceSavesAsItC
   for (const char* not_a_row :
        {"OperatorMenuOptionRows.Nothing()", "offsetMS(\"NoSuchPref\",1,2)",
         "OperatorMenuOptionRows.LongAndMarathonTime(\"Short\")", "Theme", "os.execute(\"x\")"})
-    EXPECT_FALSE(OperatorRows::RowForCall(sys, not_a_row)) << not_a_row;
+    EXPECT_FALSE(OperatorRows::RowForCall(sys.context<OperatorContext>(), not_a_row)) << not_a_row;
 }
 
 TEST_F(OperatorRowsTest, ChoicesAndStoredValuesOfEachTimedRow) {
@@ -222,11 +222,16 @@ TEST_F(OperatorRowsTest, TheThemeSwitchesAtOnceInsideTheFamilyAndAsksFirstOutsid
   host.files.mount("/Themes/Renamed", renamed.path());
   ASSERT_TRUE(host.files.write("/Themes/Renamed/ThemeInfo.ini",
                                "[ThemeInfo]\nDisplayName=Quorlavine Nova\n"));
-  EXPECT_EQ(OperatorRows::HowToSwitch(sys, "Quorlavine"), OperatorRows::ThemeSwitch::Nothing);
-  EXPECT_EQ(OperatorRows::HowToSwitch(sys, "Tessaline Classic"), OperatorRows::ThemeSwitch::Switch);
-  EXPECT_EQ(OperatorRows::HowToSwitch(sys, "Renamed"), OperatorRows::ThemeSwitch::Switch);
-  EXPECT_EQ(OperatorRows::HowToSwitch(sys, "Plain Old"), OperatorRows::ThemeSwitch::AskFirst);
-  EXPECT_EQ(OperatorRows::HowToSwitch(sys, "../Renamed"), OperatorRows::ThemeSwitch::AskFirst);
+  EXPECT_EQ(OperatorRows::HowToSwitch(sys.context<OperatorContext>(), "Quorlavine"),
+            OperatorRows::ThemeSwitch::Nothing);
+  EXPECT_EQ(OperatorRows::HowToSwitch(sys.context<OperatorContext>(), "Tessaline Classic"),
+            OperatorRows::ThemeSwitch::Switch);
+  EXPECT_EQ(OperatorRows::HowToSwitch(sys.context<OperatorContext>(), "Renamed"),
+            OperatorRows::ThemeSwitch::Switch);
+  EXPECT_EQ(OperatorRows::HowToSwitch(sys.context<OperatorContext>(), "Plain Old"),
+            OperatorRows::ThemeSwitch::AskFirst);
+  EXPECT_EQ(OperatorRows::HowToSwitch(sys.context<OperatorContext>(), "../Renamed"),
+            OperatorRows::ThemeSwitch::AskFirst);
 
   const OptionRowDefinition row = Row("OperatorMenuOptionRows.Theme()");
   EXPECT_EQ(MarkedText(row), "Quorlavine");

@@ -22,28 +22,32 @@ struct CardWords : tests::PlayLinkGame {
 };
 
 TEST_F(CardWords, SizesInMegabytes) {
-  EXPECT_EQ(playlinks::Progress(sys, 3355443, 5242880),
+  EXPECT_EQ(playlinks::Progress(sys.context<playlinks::PlayLinksContext>(), 3355443, 5242880),
             F("Progress", {Value("3.2"), Value("5.0")}));
-  EXPECT_EQ(playlinks::Progress(sys, std::nullopt, std::nullopt),
-            F("Progress", {Value("0.0"), Value("0.0")}));
-  EXPECT_EQ(playlinks::AskDownload(sys, 82LL << 20), F("AskDownload", {Value("82")}));
-  EXPECT_EQ(playlinks::AskDownload(sys, 3LL << 19), F("AskDownload", {Value("2")}));
+  EXPECT_EQ(
+      playlinks::Progress(sys.context<playlinks::PlayLinksContext>(), std::nullopt, std::nullopt),
+      F("Progress", {Value("0.0"), Value("0.0")}));
+  EXPECT_EQ(playlinks::AskDownload(sys.context<playlinks::PlayLinksContext>(), 82LL << 20),
+            F("AskDownload", {Value("82")}));
+  EXPECT_EQ(playlinks::AskDownload(sys.context<playlinks::PlayLinksContext>(), 3LL << 19),
+            F("AskDownload", {Value("2")}));
 }
 
 TEST_F(CardWords, NamesOfDifficultiesStylesAndGames) {
-  EXPECT_EQ(playlinks::DifficultyName(sys, "Difficulty_Challenge"),
-            host.theme.get_string("Difficulty", "Challenge"));
-  EXPECT_EQ(playlinks::DifficultyName(sys, "Wild"), "Wild");
-  EXPECT_EQ(playlinks::StyleName(sys, "dance-single"),
+  EXPECT_EQ(
+      playlinks::DifficultyName(sys.context<playlinks::PlayLinksContext>(), "Difficulty_Challenge"),
+      host.theme.get_string("Difficulty", "Challenge"));
+  EXPECT_EQ(playlinks::DifficultyName(sys.context<playlinks::PlayLinksContext>(), "Wild"), "Wild");
+  EXPECT_EQ(playlinks::StyleName(sys.context<playlinks::PlayLinksContext>(), "dance-single"),
             host.theme.get_string("StepsType", "dance-single"));
-  EXPECT_EQ(playlinks::StyleName(sys, "kb7-wide"), "Wide");
-  EXPECT_EQ(playlinks::StyleName(sys, ""), "");
+  EXPECT_EQ(playlinks::StyleName(sys.context<playlinks::PlayLinksContext>(), "kb7-wide"), "Wide");
+  EXPECT_EQ(playlinks::StyleName(sys.context<playlinks::PlayLinksContext>(), ""), "");
   EXPECT_EQ(playlinks::GameName("VpX"), "VPX");
   EXPECT_EQ(playlinks::GameName("smx"), "Smx");
   EXPECT_EQ(playlinks::GameName(""), "");
   PlayLinkState st;
-  EXPECT_EQ(playlinks::ChartLine(sys, st), "");
-  EXPECT_FALSE(playlinks::ChosenNote(sys, st));
+  EXPECT_EQ(playlinks::ChartLine(sys.context<playlinks::PlayLinksContext>(), st), "");
+  EXPECT_FALSE(playlinks::ChosenNote(sys.context<playlinks::PlayLinksContext>(), st));
 }
 
 TEST_F(CardWords, TheModifierLine) {
@@ -75,7 +79,7 @@ TEST_F(CardWords, TheModifierLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(playlinks::ModsWords(sys, c.in), c.words);
+    EXPECT_EQ(playlinks::ModsWords(sys.context<playlinks::PlayLinksContext>(), c.in), c.words);
   }
 }
 
@@ -212,7 +216,8 @@ TEST_F(CardWords, EveryStateAndRefusalHasItsCard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PlayLinkCardContent content = playlinks::CardContentOf(sys, c.st);
+    const PlayLinkCardContent content =
+        playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), c.st);
     EXPECT_EQ(content.heading, S("Heading"));
     EXPECT_EQ(content.song, c.song);
     EXPECT_EQ(content.sentence, c.sentence);
@@ -227,12 +232,14 @@ TEST_F(CardWords, TheCardsAroundTheLinksSong) {
                              .Ready = false,
                              .Who = {},
                              .Note = {}};
-  PlayLinkCardContent content = playlinks::CardContentOf(sys, PlayLinkState{}, after);
+  PlayLinkCardContent content =
+      playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), PlayLinkState{}, after);
   EXPECT_EQ(labels(content), (std::vector<std::string>{L("PlayAgain", "primary", "again"),
                                                        L("SongPage", "neutral", "page"),
                                                        L("Done", "neutral", "done")}));
   after.play.SongUrl.clear();
-  content = playlinks::CardContentOf(sys, PlayLinkState{}, after);
+  content =
+      playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), PlayLinkState{}, after);
   EXPECT_EQ(labels(content), (std::vector<std::string>{L("PlayAgain", "primary", "again"),
                                                        L("Done", "neutral", "done")}));
   EXPECT_EQ(content.back, "done");
@@ -240,7 +247,8 @@ TEST_F(CardWords, TheCardsAroundTheLinksSong) {
   after.Ready = true;
   after.Who = "Playing as Ana";
   after.Note = "a note";
-  content = playlinks::CardContentOf(sys, PlayLinkState{}, after);
+  content =
+      playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), PlayLinkState{}, after);
   EXPECT_EQ(content.sentence, "Playing as Ana");
   EXPECT_EQ(content.note, "a note");
   EXPECT_EQ(content.mods, (std::vector<std::string>{"M250", "Overhead"}));
@@ -256,13 +264,14 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
   st.Bytes = 10;
   st.TotalBytes = 20;
   // A guest; nobody in the game: the defaults, and the progress of the download.
-  PlayLinkCardContent content = playlinks::CardContentOf(sys, st);
+  PlayLinkCardContent content =
+      playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st);
   EXPECT_EQ(content.sentence, S("PlayingAsGuest"));
   EXPECT_EQ(content.mods, (std::vector<std::string>{"M250", "Overhead"}));
   ASSERT_TRUE(content.progress);
   EXPECT_EQ(content.progress->bytes, 10);
   st.Own = true;
-  EXPECT_FALSE(playlinks::CardContentOf(sys, st).progress);
+  EXPECT_FALSE(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).progress);
   // A profile whose name is empty: its user name; its words come from its settings file.
   st.Who = PlayLinkWho{.Kind = "profile",
                        .Name = "",
@@ -273,16 +282,18 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
                                "[" + host.theme.display_name() +
                                    "]\nSpeedModType=C\nSpeedMod=600\nMini=10%\n"
                                    "PlayerOptionsString= Mirror , ,Distant\n"));
-  content = playlinks::CardContentOf(sys, st);
+  content = playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st);
   EXPECT_EQ(content.sentence, F("PlayingAs", {Value("ana")}));
   EXPECT_EQ(content.mods, (std::vector<std::string>{"C600", "Distant", "10% Mini", "Mirror"}));
   // Read at most once a second: a change within the second is not seen yet.
   ASSERT_TRUE(
       host.files.write(SettingsPath(sys, "/Save/LocalProfiles/00000001/"),
                        "[" + host.theme.display_name() + "]\nSpeedModType=X\nSpeedMod=2\n"));
-  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "C600");
+  EXPECT_EQ(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).mods[0],
+            "C600");
   host.clock.tick(61);
-  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "2.00x");
+  EXPECT_EQ(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).mods[0],
+            "2.00x");
   // A joined player: their own record.
   join();
   sys.player(PlayerNumber::P1).ActiveModifiers.SpeedModType = "C";
@@ -292,30 +303,32 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
                        .Username = "bo",
                        .Player = PlayerNumber::P1,
                        .ProfileId = ""};
-  content = playlinks::CardContentOf(sys, st);
+  content = playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st);
   EXPECT_EQ(content.sentence, F("PlayingAs", {Value("Bo")}));
   EXPECT_EQ(content.mods[0], "C450");
   // A guest link with one player in the game who is not signed in: that player's words.
   st.Who = PlayLinkWho{
       .Kind = "guest", .Name = "", .Username = "", .Player = std::nullopt, .ProfileId = ""};
-  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "C450");
+  EXPECT_EQ(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).mods[0],
+            "C450");
   // With two players in, a guest's words are the defaults.
   join(PlayerNumber::P2);
-  EXPECT_EQ(playlinks::CardContentOf(sys, st).mods[0], "M250");
+  EXPECT_EQ(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).mods[0],
+            "M250");
 }
 
 TEST_F(CardWords, TheGameNoticesWaitWhileACardStands) {
   // Between two screens the last answer holds.
-  EXPECT_FALSE(playlinks::CardUp(sys));
+  EXPECT_FALSE(playlinks::CardUp(sys.context<playlinks::PlayLinksContext>()));
   host.screens.set_new_screen("ScreenTitleMenu");
   host.frame();
-  EXPECT_FALSE(playlinks::CardUp(sys));
-  EXPECT_TRUE(playlinks::CardGone(sys));
+  EXPECT_FALSE(playlinks::CardUp(sys.context<playlinks::PlayLinksContext>()));
+  EXPECT_TRUE(playlinks::CardGone(sys.context<playlinks::PlayLinksContext>()));
   module().signing_in = true;
-  EXPECT_FALSE(playlinks::CardGone(sys));
+  EXPECT_FALSE(playlinks::CardGone(sys.context<playlinks::PlayLinksContext>()));
   module().signing_in = false;
   module().play = playlinks::LinkPlay{};
-  EXPECT_FALSE(playlinks::CardGone(sys));
+  EXPECT_FALSE(playlinks::CardGone(sys.context<playlinks::PlayLinksContext>()));
 }
 
 }  // namespace

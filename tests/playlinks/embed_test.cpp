@@ -57,7 +57,8 @@ TEST_F(Embed, ThePagesRows) {
     {"id": "Hide", "help": "Hide things [m]", "choices": [{"value": "Targets"}, {"value": "Combo"}],
      "default": ["Targets", "Combo"]},
     {"id": "Mini", "help": "Smaller"}])");
-  const Value shaped = playlinks::EmbedOptionRows(sys, rows, P1);
+  const Value shaped =
+      playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(), rows, P1);
   ASSERT_EQ(shaped.as_table().array.size(), 3u);
   const Value speed = shaped.at(1), hide = shaped.at(2), mini = shaped.at(3);
   EXPECT_EQ(speed.get("id").to_plain_text(), "SpeedMod");
@@ -72,9 +73,13 @@ TEST_F(Embed, ThePagesRows) {
   // An X speed gives the X form; without the kinds' row the speed row stays as given.
   mods().SpeedModType = "X";
   mods().SpeedMod = 1.5;
-  EXPECT_EQ(playlinks::EmbedOptionRows(sys, rows, P1).at(1).get("default").to_plain_text(), "1.5x");
-  const Value alone =
-      playlinks::EmbedOptionRows(sys, J(R"([{"id": "SpeedMod", "help": "x [m]"}])"), P1);
+  EXPECT_EQ(playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(), rows, P1)
+                .at(1)
+                .get("default")
+                .to_plain_text(),
+            "1.5x");
+  const Value alone = playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(),
+                                                 J(R"([{"id": "SpeedMod", "help": "x [m]"}])"), P1);
   EXPECT_FALSE(alone.at(1).get("kind").is_text());
   EXPECT_EQ(alone.at(1).get("help").to_plain_text(), "x");
   // The target's values become places.
@@ -86,7 +91,9 @@ TEST_F(Embed, ThePagesRows) {
     targets += "\"}";
   }
   targets += "]}]";
-  const Value target = playlinks::EmbedOptionRows(sys, J(targets.c_str()), P1).at(1);
+  const Value target =
+      playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(), J(targets.c_str()), P1)
+          .at(1);
   EXPECT_EQ(target.get("default").to_plain_text(), "11");
   EXPECT_EQ(target.get("choices").at(18).get("value").to_plain_text(), "18");
 }
@@ -96,7 +103,8 @@ TEST_F(Embed, ThePagesChoicesGoOverThePlayersOwn) {
   mods().HideTargets = true;
   mods().HideCombo = false;
   playlinks::ApplyEmbedOptions(
-      sys, P1, J(R"({"SpeedMod": " c 600 ", "Hide": ["HideCombo"], "TiltMultiplier": "1.5",
+      sys.context<playlinks::PlayLinksContext>(), P1,
+      J(R"({"SpeedMod": " c 600 ", "Hide": ["HideCombo"], "TiltMultiplier": "1.5",
                     "NoSuchRow": 3, "NoteSkin": "no such skin"})"),
       "play");
   EXPECT_EQ(mods().SpeedModType, "C");
@@ -106,8 +114,8 @@ TEST_F(Embed, ThePagesChoicesGoOverThePlayersOwn) {
   EXPECT_DOUBLE_EQ(mods().TiltMultiplier, 1.5);
   EXPECT_FALSE(mods().NoteSkinChosen.value_or(false));
   // A text that is no number, and a speed that is no token, change nothing of theirs.
-  playlinks::ApplyEmbedOptions(sys, P1, J(R"({"TiltMultiplier": "steep", "SpeedMod": "fast"})"),
-                               "play");
+  playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1,
+                               J(R"({"TiltMultiplier": "steep", "SpeedMod": "fast"})"), "play");
   EXPECT_DOUBLE_EQ(mods().TiltMultiplier, 1.5);
 }
 
@@ -158,21 +166,21 @@ TEST_F(Embed, AReplayKeepsAndGivesBackItsPlayersLook) {
   join();
   mods().ComboFont = "Wendy";
   mods().ErrorBar = "Colorful";
-  const Value kept = playlinks::GetReplayOptions(sys, P1);
+  const Value kept = playlinks::GetReplayOptions(sys.context<playlinks::PlayLinksContext>(), P1);
   EXPECT_EQ(kept.get("theme").to_plain_text(), "Quorlavine");
   EXPECT_EQ(kept.get("hud").get("ComboFont").to_plain_text(), "Wendy");
   EXPECT_TRUE(kept.get("hud").get("TimingWindows").is_table());
   mods() = ActiveModifiers{};
-  playlinks::ApplyEmbedOptions(sys, P1, kept, "replay");
+  playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1, kept, "replay");
   EXPECT_EQ(mods().ComboFont, "Wendy");
   EXPECT_EQ(mods().ErrorBar, "Colorful");
   // Another system's options, a wrong type and an unknown key are not taken.
   mods() = ActiveModifiers{};
-  playlinks::ApplyEmbedOptions(sys, P1, J(R"({"theme": "Other", "hud": {"ComboFont": "Wendy"}})"),
-                               "replay");
+  playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1,
+                               J(R"({"theme": "Other", "hud": {"ComboFont": "Wendy"}})"), "replay");
   EXPECT_NE(mods().ComboFont, "Wendy");
   playlinks::ApplyEmbedOptions(
-      sys, P1,
+      sys.context<playlinks::PlayLinksContext>(), P1,
       J(R"({"theme": "Quorlavine", "hud": {"ComboFont": 3, "Nope": true}, "character": ""})"),
       "replay");
   EXPECT_NE(mods().ComboFont, "3");

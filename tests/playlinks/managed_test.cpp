@@ -28,7 +28,7 @@ struct Managed : tests::PlayLinkGame {
     dir = profile->dir;
   }
   void act(const char* action, const char* rows = "{}") {
-    playlinks::ApplyManagedOptions(sys, P1, J(rows), action);
+    playlinks::ApplyManagedOptions(sys.context<playlinks::PlayLinksContext>(), P1, J(rows), action);
   }
   ActiveModifiers& mods() { return sys.player(P1).ActiveModifiers; }
   std::string dir;
@@ -60,7 +60,8 @@ TEST_F(Managed, ForcedForAStageAndTheirOwnBackAfterIt) {
     EXPECT_FALSE(mods().HideTargets);
     EXPECT_EQ(sys.player(P1).PlayerOptionsString, "2x, Mirror");
     EXPECT_EQ(sys.player(P1).EvalPanePrimary, 3);
-    EXPECT_EQ(playlinks::ManagedOptionsFor(sys, P1), nullptr);
+    EXPECT_EQ(playlinks::ManagedOptionsFor(sys.context<playlinks::PlayLinksContext>(), P1),
+              nullptr);
   }
 }
 
@@ -80,7 +81,7 @@ TEST_F(Managed, TheHostForcesRowsForOneGameplayStage) {
   host.embed.stage_ends();
   EXPECT_EQ(mods().SpeedModType, "X");
   EXPECT_DOUBLE_EQ(mods().SpeedMod, 2);
-  EXPECT_EQ(playlinks::ManagedOptionsFor(sys, P1), nullptr);
+  EXPECT_EQ(playlinks::ManagedOptionsFor(sys.context<playlinks::PlayLinksContext>(), P1), nullptr);
   // The next stage is the player's own.
   host.screens.set_new_screen("ScreenGameplay");
   EXPECT_EQ(mods().SpeedModType, "X");
@@ -92,12 +93,12 @@ TEST_F(Managed, ACaptureBelongsToItsProfile) {
   ActiveModifiers before = mods();
   before.SpeedMod = 777;
   mods() = before;
-  EXPECT_EQ(playlinks::ManagedOptionsFor(sys, P1), nullptr);
+  EXPECT_EQ(playlinks::ManagedOptionsFor(sys.context<playlinks::PlayLinksContext>(), P1), nullptr);
   act("restore");
   EXPECT_DOUBLE_EQ(mods().SpeedMod, 777);
   // The capture went with the restore, also when it was another profile's.
   use("Ana");
-  EXPECT_EQ(playlinks::ManagedOptionsFor(sys, P1), nullptr);
+  EXPECT_EQ(playlinks::ManagedOptionsFor(sys.context<playlinks::PlayLinksContext>(), P1), nullptr);
 }
 
 TEST_F(Managed, ForcedValuesOfEveryShape) {

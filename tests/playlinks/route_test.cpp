@@ -37,9 +37,9 @@ struct Route : tests::PlayLinkGame {
     host.game.set_current_song(song());
     host.game.set_current_steps(P1, &song()->steps[0]);
     on("ScreenSelectMusic");
-    ASSERT_EQ(
-        playlinks::Start(sys, ready("ScreenSelectMusic"), song(), &song()->steps[0], "options"),
-        "ScreenPlayerOptions");
+    ASSERT_EQ(playlinks::Start(sys.context<playlinks::PlayLinksContext>(),
+                               ready("ScreenSelectMusic"), song(), &song()->steps[0], "options"),
+              "ScreenPlayerOptions");
   }
   // Frames until that screen is on top, for at most five seconds of them.
   bool until(const std::string& screen) {
@@ -93,7 +93,8 @@ TEST_F(Route, WhatALinkWaitsFor) {
     else
       module().play.reset();
     on(c.screen);
-    EXPECT_EQ(playlinks::PlayLinkBusy(sys).value_or(""), c.reason);
+    EXPECT_EQ(playlinks::PlayLinkBusy(sys.context<playlinks::PlayLinksContext>()).value_or(""),
+              c.reason);
   }
 }
 
@@ -121,8 +122,8 @@ TEST_F(Route, ALinkFoundOnEachKindOfMenu) {
     module() = playlinks::PlayLinkModule{};
     if (c.joined) join();
     const std::string go = std::string(c.name) == "the options asked for" ? "options" : "play";
-    const std::string next =
-        playlinks::Start(sys, ready(c.under, c.who), song(), &song()->steps[0], go);
+    const std::string next = playlinks::Start(sys.context<playlinks::PlayLinksContext>(),
+                                              ready(c.under, c.who), song(), &song()->steps[0], go);
     EXPECT_EQ(next, c.next);
     EXPECT_EQ(module().pending ? module().pending->kind : "", c.pending);
     if (!*c.pending) {
@@ -138,9 +139,11 @@ TEST_F(Route, TheStepsThatChangeTheGameDoTheirWorkOnce) {
   host.game.set_current_song(other());
   // One more song of the game under way, after the profile is saved: asked three times.
   on("ScreenTitleMenu");
-  ASSERT_EQ(playlinks::Start(sys, ready("ScreenTitleMenu"), song(), &song()->steps[0], "play"),
+  ASSERT_EQ(playlinks::Start(sys.context<playlinks::PlayLinksContext>(), ready("ScreenTitleMenu"),
+                             song(), &song()->steps[0], "play"),
             "ScreenQuorlavinePlayLinkSave");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(playlinks::AfterSave(sys), "ScreenGameplay");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()), "ScreenGameplay");
   ASSERT_TRUE(module().play);
   EXPECT_TRUE(module().play->continues);
   EXPECT_EQ(module().play->was.song, other());
@@ -148,18 +151,21 @@ TEST_F(Route, TheStepsThatChangeTheGameDoTheirWorkOnce) {
   // A fresh game: the song is set once however often the load screen asks.
   module() = playlinks::PlayLinkModule{};
   host.game.reset_game();
-  EXPECT_EQ(playlinks::Start(sys, ready("ScreenTitleMenu"), song(), &song()->steps[0], "play"),
+  EXPECT_EQ(playlinks::Start(sys.context<playlinks::PlayLinksContext>(), ready("ScreenTitleMenu"),
+                             song(), &song()->steps[0], "play"),
             "ScreenQuorlavinePlayLinkLoad");
   EXPECT_TRUE(host.game.is_human_player(P1));
   EXPECT_EQ(host.game.env("QLVMode"), "Dance");
-  EXPECT_EQ(playlinks::AfterLoad(sys), "ScreenGameplay");
+  EXPECT_EQ(playlinks::AfterLoad(sys.context<playlinks::PlayLinksContext>()), "ScreenGameplay");
   host.game.set_current_song(other());
-  EXPECT_EQ(playlinks::AfterLoad(sys), "ScreenGameplay");
+  EXPECT_EQ(playlinks::AfterLoad(sys.context<playlinks::PlayLinksContext>()), "ScreenGameplay");
   EXPECT_EQ(host.game.current_song(), other());
   // Nothing pending: the title menu.
   module() = playlinks::PlayLinkModule{};
-  EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
-  EXPECT_EQ(playlinks::AfterLoad(sys), sys.branch.ask("TitleMenu"));
+  EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()),
+            sys.branch.ask("TitleMenu"));
+  EXPECT_EQ(playlinks::AfterLoad(sys.context<playlinks::PlayLinksContext>()),
+            sys.branch.ask("TitleMenu"));
 }
 
 TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
@@ -169,19 +175,22 @@ TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
   const Song* was = host.songs.songs().back();
   ASSERT_NE(was, other());
   host.game.set_current_song(was);
-  ASSERT_EQ(playlinks::Start(sys, ready("ScreenSelectMusic"), song(), &song()->steps[0], "play"),
+  ASSERT_EQ(playlinks::Start(sys.context<playlinks::PlayLinksContext>(), ready("ScreenSelectMusic"),
+                             song(), &song()->steps[0], "play"),
             "ScreenGameplay");
   // Backing out of the song, or its results' profile save, lead to the card.
   EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), "ScreenQuorlavinePlayLink");
   EXPECT_EQ(sys.branch.ask("AfterProfileSave"), "ScreenQuorlavinePlayLink");
   // A second link from the card keeps the first link's way back.
   EXPECT_EQ(
-      playlinks::Start(sys, ready("ScreenQuorlavinePlayLink"), other(), &other()->steps[0], "play"),
+      playlinks::Start(sys.context<playlinks::PlayLinksContext>(),
+                       ready("ScreenQuorlavinePlayLink"), other(), &other()->steps[0], "play"),
       "ScreenQuorlavinePlayLinkSave");
-  EXPECT_EQ(playlinks::AfterSave(sys), "ScreenGameplay");
+  EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()), "ScreenGameplay");
   EXPECT_EQ(module().play->was.song, was);
   // Done: song selection with the song it had, its wheel opening on it.
-  EXPECT_EQ(playlinks::LeaveSaving(sys), sys.branch.ask("SelectMusicOrCourse"));
+  EXPECT_EQ(playlinks::LeaveSaving(sys.context<playlinks::PlayLinksContext>()),
+            sys.branch.ask("SelectMusicOrCourse"));
   EXPECT_FALSE(module().play);
   EXPECT_EQ(host.game.current_song(), was);
   on("ScreenSelectMusic");
@@ -194,21 +203,28 @@ TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
 TEST_F(Route, OptionsFromTheCardAndTheWayOut) {
   // A fresh game whose options were opened: leaving saves the profile first.
   on("ScreenTitleMenu");
-  ASSERT_EQ(playlinks::Start(sys, ready("ScreenTitleMenu"), song(), &song()->steps[0], "options"),
+  ASSERT_EQ(playlinks::Start(sys.context<playlinks::PlayLinksContext>(), ready("ScreenTitleMenu"),
+                             song(), &song()->steps[0], "options"),
             "ScreenQuorlavinePlayLinkLoad");
-  EXPECT_EQ(playlinks::AfterLoad(sys), "ScreenPlayerOptions");
-  EXPECT_TRUE(playlinks::Ready(sys));
-  EXPECT_EQ(playlinks::OptionsCodes(sys), "LinkBack");
+  EXPECT_EQ(playlinks::AfterLoad(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenPlayerOptions");
+  EXPECT_TRUE(playlinks::Ready(sys.context<playlinks::PlayLinksContext>()));
+  EXPECT_EQ(playlinks::OptionsCodes(sys.context<playlinks::PlayLinksContext>()), "LinkBack");
   EXPECT_EQ(sys.branch.ask("PlayLinkBackFromOptions"), "ScreenQuorlavinePlayLink");
-  EXPECT_FALSE(playlinks::OptionsNextChosen(sys, "ScreenPlayerOptions2"));
+  EXPECT_FALSE(playlinks::OptionsNextChosen(sys.context<playlinks::PlayLinksContext>(),
+                                            "ScreenPlayerOptions2"));
   EXPECT_EQ(module().options_next, "ScreenPlayerOptions2");
   // Back out of the song before playing it: the Ready-again card becomes the after-song card.
   EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), "ScreenQuorlavinePlayLink");
-  EXPECT_FALSE(playlinks::Ready(sys));
-  EXPECT_EQ(playlinks::OptionsAgain(sys), "ScreenPlayerOptions");
-  EXPECT_EQ(playlinks::LeaveSaving(sys), "ScreenQuorlavinePlayLinkSave");
-  EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
-  EXPECT_EQ(playlinks::AfterSave(sys), sys.branch.ask("TitleMenu"));
+  EXPECT_FALSE(playlinks::Ready(sys.context<playlinks::PlayLinksContext>()));
+  EXPECT_EQ(playlinks::OptionsAgain(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenPlayerOptions");
+  EXPECT_EQ(playlinks::LeaveSaving(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenQuorlavinePlayLinkSave");
+  EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()),
+            sys.branch.ask("TitleMenu"));
+  EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()),
+            sys.branch.ask("TitleMenu"));
   EXPECT_FALSE(module().play);
 }
 
@@ -255,19 +271,25 @@ TEST_F(Route, TheLinksOptionsSayWhatTheyDoForTheLink) {
 }
 
 TEST_F(Route, TheCardsSignInLeavesTheGameUnderWay) {
-  EXPECT_EQ(playlinks::StartSignIn(sys), "ScreenQuorlavineSignIn");
+  EXPECT_EQ(playlinks::StartSignIn(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenQuorlavineSignIn");
   EXPECT_TRUE(module().signing_in);
-  ASSERT_TRUE(online::SignInTargetOf(sys));
-  EXPECT_TRUE(online::SignInTargetOf(sys)->add);
-  EXPECT_EQ(online::SignInTargetOf(sys)->back, "ScreenQuorlavinePlayLink");
+  ASSERT_TRUE(online::SignInTargetOf(sys.context<online::OnlineContext>()));
+  EXPECT_TRUE(online::SignInTargetOf(sys.context<online::OnlineContext>())->add);
+  EXPECT_EQ(online::SignInTargetOf(sys.context<online::OnlineContext>())->back,
+            "ScreenQuorlavinePlayLink");
   module() = playlinks::PlayLinkModule{};
   join();
-  EXPECT_EQ(playlinks::StartSignIn(sys), "ScreenQuorlavinePlayLinkSave");
-  EXPECT_EQ(playlinks::AfterSave(sys), "ScreenQuorlavineSignIn");
+  EXPECT_EQ(playlinks::StartSignIn(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenQuorlavinePlayLinkSave");
+  EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenQuorlavineSignIn");
   EXPECT_FALSE(host.game.is_human_player(P1));
   join();
-  EXPECT_EQ(playlinks::StartPass(sys), "ScreenQuorlavinePlayLinkSave");
-  EXPECT_EQ(playlinks::AfterSave(sys), "ScreenQuorlavinePlayLink");
+  EXPECT_EQ(playlinks::StartPass(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenQuorlavinePlayLinkSave");
+  EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()),
+            "ScreenQuorlavinePlayLink");
   EXPECT_FALSE(host.game.is_human_player(P1));
 }
 

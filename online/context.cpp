@@ -1,0 +1,14 @@
+#include "online/context.hpp"
+
+#include "core/system.hpp"
+
+namespace qlv::online {
+
+OnlineContext OnlineContext::For(System& sys) {
+  const Services& s = sys.svc;
+  return {SystemSide(sys), s.players, s.machine, s.selection,  s.engine,
+          s.theme,         s.files,   s.display, s.messages,   s.screens,
+          s.profiles,      s.touch,   s.http,    s.websockets, s.multiplayer};
+}
+
+}  // namespace qlv::online

@@ -1,0 +1,46 @@
+#pragma once
+// What the online account's pieces use: the platform services they read and tell, and the
+// system's own side (core/context.hpp). Made once by the folder's load steps (online/context.cpp).
+
+#include "core/context.hpp"
+
+namespace qlv {
+
+class Display;
+class EngineInfo;
+class FileSystem;
+class HttpClient;
+class Machine;
+class MessageBus;
+class Multiplayer;
+class Players;
+class Profiles;
+class ScreenManager;
+class SongSelection;
+class ThemeResources;
+class TouchControls;
+class WebSocketClient;
+
+namespace online {
+
+struct OnlineContext : SystemSide {
+  Players& players;
+  Machine& machine;
+  SongSelection& selection;
+  EngineInfo& engine;
+  ThemeResources& theme;
+  FileSystem& files;
+  Display& display;
+  MessageBus& messages;
+  ScreenManager& screens;
+  Profiles* profiles;
+  TouchControls* touch;
+  HttpClient* http;
+  WebSocketClient* websockets;
+  Multiplayer* multiplayer;
+
+  static OnlineContext For(System& sys);
+};
+
+}  // namespace online
+}  // namespace qlv

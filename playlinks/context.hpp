@@ -1,0 +1,58 @@
+#pragma once
+// What the play links' pieces use: the platform services they read and tell, and the system's
+// own side (core/context.hpp). Made once by the folder's load steps (playlinks/context.cpp).
+
+#include "core/context.hpp"
+
+namespace qlv {
+
+class Clock;
+class Display;
+class EmbedHost;
+class EnginePreferences;
+class FileSystem;
+class GameEnvironment;
+class GameOptions;
+class Log;
+class Machine;
+class MessageBus;
+class MusicWheel;
+class NoteSkins;
+class OnlineClient;
+class PlayLinkService;
+class PlayStyle;
+class Players;
+class ScreenManager;
+class SongSelection;
+class ThemeResources;
+class TouchControls;
+
+namespace playlinks {
+
+struct PlayLinksContext : SystemSide {
+  EnginePreferences& prefs;
+  Players& players;
+  Machine& machine;
+  PlayStyle& style;
+  SongSelection& selection;
+  GameOptions& options;
+  GameEnvironment& env;
+  ThemeResources& theme;
+  FileSystem& files;
+  Display& display;
+  Clock& clock;
+  MessageBus& messages;
+  ScreenManager& screens;
+  Log& log;
+  NoteSkins* noteskins;
+  TouchControls* touch;
+  OnlineClient* quorlavine;
+  PlayLinkService* playlinks;
+  EmbedHost* embed;
+  MusicWheel* wheel;
+
+  static PlayLinksContext For(System& sys);
+};
+
+}  // namespace playlinks
+}  // namespace qlv
