@@ -182,6 +182,19 @@ TEST_F(ProfileHooks, AFailedWriteIsReportedAndNothingIsSentOn) {
   EXPECT_TRUE(saved_dirs.empty());
 }
 
+TEST_F(ProfileHooks, AFileWithoutItsSectionIsNamedInTheLog) {
+  ASSERT_TRUE(host.files.write(path, "\x01\x7f noise SpeedMod=450\n=\n[\n"));
+  load_ana("");
+  EXPECT_EQ(mods().SpeedMod, 250);
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, path + " was not read"));
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, "none of its values were used"));
+  // A file of the section, however short, is read without a word.
+  host.log.clear();
+  load_ana("SpeedMod=450\nSpeedModType=C\n");
+  EXPECT_EQ(mods().SpeedMod, 450);
+  EXPECT_FALSE(host.log.contains(host::LogLevel::Warn, "was not read"));
+}
+
 TEST_F(ProfileHooks, AFileThatCouldNotBeReadIsNotSavedOver) {
   ASSERT_TRUE(host.files.write(path + "/blocker", "x"));  // exists, cannot be read as a file
   load_ana("");
