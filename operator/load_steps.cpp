@@ -15,12 +15,15 @@
 #include "operator/tools/input_test.hpp"
 #include "operator/tools/map_controllers.hpp"
 #include "operator/tools/mini_menu.hpp"
+#include "operator/tools/test_pad.hpp"
 #include "operator/tools/test_patterns.hpp"
 #include "operator/wifi_page.hpp"
 
 namespace qlv {
 
 void RegisterOperatorLoadSteps(System& sys) {
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Definitions, "TestPad",
+                     TestPad::DefineTestPad);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "OperatorRows",
                      OperatorRows::InstallOperatorRowSource, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "WifiPage", WifiPage::InstallWifiPage,

@@ -13,6 +13,7 @@
 #include "platform/theme.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "songselect/test_input.hpp"
 
 namespace qlv::InputTest {
 
@@ -69,7 +70,7 @@ bool TakeInput(System& sys, Page& page, scene::Text& held, const InputEvent& eve
   if (button->GameButton == "Back" && button->type == PressType::FirstPress)
     sys.svc.screens.go_next();
   if (button->type != PressType::Repeat)
-    sys.svc.messages.broadcast(TestPad::kMessage, TestPad::EventParams(*button));
+    sys.svc.messages.broadcast(TestPad::kMessage, TestInputEventParams(*button));
   if (page.unmapped.note(*button))
     held.settext(page.unmapped.text(sys.svc.theme.get_string(kScreen, "not mapped")));
   return false;  // the engine's own handling goes on
