@@ -60,9 +60,9 @@ press P1 MenuRight
 wait 0.3
 press P1 MenuLeft
 wait 0.2
-press P1 MenuDown
-wait 0.3
 press P1 MenuUp
+wait 0.3
+press P1 MenuDown
 wait 0.5
 # The wheel's menu, once: its Sorts, and the Group sort the wheel is in.
 press P1 Select

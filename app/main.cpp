@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -32,8 +34,9 @@ constexpr const char* kHelp =
     "Plays a session of the game on the reference host: the built-in demo, or a scenario.\n"
     "\n"
     "  --scenario FILE  play the scenario FILE instead of the demo (docs/scenarios.md)\n"
-    "  --out DIR        the output folder: flow.log, state.json, messages.log, log.txt\n"
-    "                   (default: out)\n"
+    "  --out DIR        the output folder (default: out): flow.log, state.json,\n"
+    "                   messages.log, log.txt, and screens/ with a picture of every screen\n"
+    "                   passed (out/screens/ by default)\n"
     "  --save DIR       the save folder, where ThemePrefs.ini is kept (default: DIR/Save of\n"
     "                   the output folder)\n"
     "  --songs DIR      the songs folder, one Group/Song folder per song (default: the\n"
@@ -43,9 +46,19 @@ constexpr const char* kHelp =
     "Exit status: 0 all went well; 1 an expectation failed; 2 bad arguments or a bad\n"
     "scenario (nothing is run or written); 3 a file could not be written.\n";
 
-int Usage() {
-  std::cerr << kUsage << "quorlavine --help says more\n";
+// The problem with the arguments, the usage line, and where to read more.
+int Usage(const std::string& problem) {
+  std::cerr << "quorlavine: " << problem << "\n" << kUsage << "quorlavine --help says more\n";
   return kBadInput;
+}
+
+// Why the scenario file cannot be read, as its reader would say it.
+std::string UnreadableBecause(const std::string& file, int error) {
+  std::error_code ec;
+  if (fs::is_directory(file, ec)) return "it is a folder";
+  if (error == ENOENT || error == ENOTDIR) return "no such file";
+  if (error == EACCES || error == EPERM) return "not allowed to read it";
+  return std::strerror(error);
 }
 
 // Why a folder cannot be used, or nothing: it is a folder or could be made inside one, and
@@ -73,22 +86,23 @@ int main(int argc, char** argv) {
       into = argv[++i];
       return true;
     };
+    const std::string needs = arg + " needs a " + (arg == "--scenario" ? "file" : "folder");
     std::string v;
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage << "\n" << kHelp;
       return 0;
     } else if (arg == "--scenario") {
-      if (!value(scenario_file)) return Usage();
+      if (!value(scenario_file)) return Usage(needs);
     } else if (arg == "--out") {
-      if (!value(options.out_dir)) return Usage();
+      if (!value(options.out_dir)) return Usage(needs);
     } else if (arg == "--save") {
-      if (!value(v)) return Usage();
+      if (!value(v)) return Usage(needs);
       options.save_dir = v;
     } else if (arg == "--songs") {
-      if (!value(v)) return Usage();
+      if (!value(v)) return Usage(needs);
       options.songs_dir = v;
     } else {
-      return Usage();
+      return Usage("unknown option " + arg);
     }
   }
 
@@ -99,10 +113,13 @@ int main(int argc, char** argv) {
   } else {
     std::error_code ec;
     std::ifstream in;
+    errno = 0;
     if (!fs::is_directory(scenario_file, ec)) in.open(scenario_file, std::ios::binary);
+    const int error = errno;
     std::ostringstream buf;
     if (!in || !(buf << in.rdbuf())) {
-      std::cerr << scenario_file << ":0: cannot read the scenario file\n";
+      std::cerr << scenario_file << ": cannot read the scenario file: "
+                << UnreadableBecause(scenario_file, in ? errno : error) << "\n";
       return kBadInput;
     }
     text = buf.str();

@@ -428,10 +428,28 @@ const std::map<std::string, Syntax>& Syntaxes() {
   return syntaxes;
 }
 
+// Commands that set up the machine act before the system loads when they come first; the
+// first command that needs the game running starts it.
+bool IsSetup(const std::string& name) {
+  return name == "size" || name == "platform" || name == "date" || name == "pref" ||
+         name == "coinmode" || name == "premium" || name == "engine family" ||
+         name == "engine version" || name == "game" || name == "themepref" ||
+         name == "service start" || name == "service account" || name == "service feature" ||
+         name == "service config" || name == "remoteprofiles" || name == "playlinks" ||
+         name == "songs generated";
+}
+
+// Set-up commands that act only before the game starts; after the first other command they
+// are a mistake of the file.
+bool OnlyBeforeTheStart(const std::string& name) {
+  return name == "service start" || name == "playlinks" || name == "songs generated";
+}
+
 }  // namespace
 
 std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const std::string& file) {
   Scenario scenario{file, {}};
+  int started = 0;  // the line of the first command that starts the game
   host::LineReader lines(text);
   std::string_view line;
   while (lines.next(line)) {
@@ -469,6 +487,11 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
       if (!problem.empty()) return ParseError{file, line_no, problem};
     }
     if (cmd.name == "select") cmd.args[0] = NormaliseSongName(cmd.args[0]);
+    if (started && OnlyBeforeTheStart(cmd.name))
+      return ParseError{file, line_no,
+                        cmd.name + " must come before the game starts (line " +
+                            std::to_string(started) + " starts it)"};
+    if (!started && !IsSetup(cmd.name)) started = line_no;
     scenario.commands.push_back(std::move(cmd));
   }
   return scenario;
@@ -549,17 +572,6 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
 }
 
 namespace {
-
-// Commands that set up the machine act before the system loads when they come first; the
-// first command that needs the game running starts it.
-bool IsSetup(const std::string& name) {
-  return name == "size" || name == "platform" || name == "date" || name == "pref" ||
-         name == "coinmode" || name == "premium" || name == "engine family" ||
-         name == "engine version" || name == "game" || name == "themepref" ||
-         name == "service start" || name == "service account" || name == "service feature" ||
-         name == "service config" || name == "remoteprofiles" || name == "playlinks" ||
-         name == "songs generated";
-}
 
 nlohmann::json ExpectedJson(const std::string& text) {
   nlohmann::json value = ParseOutsideJson(text);

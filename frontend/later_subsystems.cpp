@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/system.hpp"
+#include "scene/qr_code.hpp"
 
 namespace qlv {
 namespace {
@@ -93,25 +94,7 @@ std::optional<std::string> AccountName(const OnlineAccount* account) {
 }
 
 std::vector<scene::Vertex> QRVertices(const std::vector<std::string>& rows, double size) {
-  std::vector<scene::Vertex> out;
-  const double module = size / (static_cast<double>(rows.size()) + 6);
-  const double left = -size / 2 + 3 * module, top = -size / 2 + 3 * module;
-  const Color dark{0, 0, 0, 1};
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      if (rows[r][c] != '1') continue;
-      const double x0 = left + static_cast<double>(c) * module;
-      const double y0 = top + static_cast<double>(r) * module;
-      for (auto [x, y] : {std::pair{x0, y0}, std::pair{x0, y0 + module},
-                          std::pair{x0 + module, y0 + module}, std::pair{x0 + module, y0}}) {
-        scene::Vertex v;
-        v.x = x;
-        v.y = y;
-        v.color = dark;
-        out.push_back(v);
-      }
-    }
-  return out;
+  return scene::QrVertices(rows, size);
 }
 
 std::string StockTitleChoices(const System& sys, const std::string& choices) {

@@ -120,7 +120,7 @@ inline constexpr double kOnlineTickSeconds = 0.25;
 inline constexpr const char* kOfflineSignIn = "The online service can't be reached.";
 
 // A QR code as quads, one per dark module, black, `size` wide and centred on the origin, with
-// a light margin of 3 modules about it: a module is size / (rows + 6).
+// a light margin of 3 modules about it: a module is size / (rows + 6) (scene::QrVertices).
 std::vector<scene::Vertex> QRVertices(const std::vector<std::string>& rows, double size);
 
 // The messages of the online account.

@@ -16,6 +16,7 @@
 #include "operator/tools/input_test.hpp"
 #include "operator/tools/map_controllers.hpp"
 #include "operator/tools/mini_menu.hpp"
+#include "operator/tools/test_pad.hpp"
 #include "operator/tools/test_patterns.hpp"
 #include "operator/wifi_page.hpp"
 
@@ -28,6 +29,8 @@ constexpr auto Step = ContextStep<OperatorContext, Piece>;
 }  // namespace
 
 void RegisterOperatorLoadSteps(System& sys) {
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Definitions, "TestPad",
+                     Step<TestPad::DefineTestPad>);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "OperatorRows",
                      Step<OperatorRows::InstallOperatorRowSource>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "WifiPage",

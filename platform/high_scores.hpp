@@ -1,7 +1,7 @@
 #pragma once
-// The high scores the engine keeps: for each chart, the machine's list and each profile's own,
-// best first. The engine adds a stage's score to both lists as the stage ends; the place it took
-// in each is in the stage's statistics (`PlayerStageStats`).
+// The high scores the engine keeps: for each chart (and each course with a trail), the machine's
+// list and each profile's own, best first. The engine adds a stage's score to both lists as the
+// stage ends; the place it took in each is in the stage's statistics (`PlayerStageStats`).
 
 #include <map>
 #include <optional>
@@ -51,6 +51,17 @@ class HighScores {
   // The list of the profile in that player's slot; empty for a guest.
   virtual std::vector<HighScore> profile_scores(PlayerNumber pn, const Song& song,
                                                 const Steps& steps) const = 0;
+  // The same of a course, for a trail's steps type and difficulty; empty from an engine that
+  // keeps no course lists.
+  virtual std::vector<HighScore> machine_course_scores(const Course& /*course*/,
+                                                       const Trail& /*trail*/) const {
+    return {};
+  }
+  virtual std::vector<HighScore> profile_course_scores(PlayerNumber /*pn*/,
+                                                       const Course& /*course*/,
+                                                       const Trail& /*trail*/) const {
+    return {};
+  }
   // Gives the name to every score the player's stages placed in a list this game, in the
   // machine's lists and the profile's alike, and keeps it; false when the name is refused (more
   // than four characters, or one that is not a ranking-name character) and nothing changed.

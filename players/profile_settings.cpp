@@ -86,7 +86,14 @@ bool Acceptable(System& sys, const std::string& path, const std::string& key, co
 void ReadSettings(System& sys, PlayerNumber pn, const std::string& path, std::string_view text) {
   ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
   std::optional<std::string> engine_options;
-  for (const auto& [key, value] : ReadSettingsSection(text, sys.svc.theme.display_name())) {
+  const std::string section = sys.svc.theme.display_name();
+  const auto settings = FindSettingsSection(text, section);
+  if (!settings) {
+    sys.svc.log.warn(path + " was not read: it holds no [" + section +
+                     "] section, so none of its values were used");
+    return;
+  }
+  for (const auto& [key, value] : *settings) {
     if (!Acceptable(sys, path, key, value)) continue;
     if (key == "PlayerOptionsString")
       engine_options = value.as_text();

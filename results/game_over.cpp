@@ -136,7 +136,7 @@ void AddFeedbackCard(System& sys, scene::Frame& root, double cx, double h) {
   // square empty.
   const std::string address = FeedbackAddress(sys);
   const std::optional<QrRows> rows = Quorlavine(sys).QRCode(address);
-  card.add(scene::MakeQrCode(rows.value_or(QrRows{}), kQrSize).name("QR").xy(qx, qy));
+  card.add(scene::MakeQrSquare(rows.value_or(QrRows{}), kQrSize).name("QR").xy(qx, qy));
   const double tx = qx + kQrSize / 2 + 14;
   // Left-aligned beside the square, at most 250 units wide on screen, and in a narrow portrait
   // screen no further than the second player's column.

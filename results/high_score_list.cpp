@@ -26,20 +26,29 @@ std::optional<ListFacts> GatherList(const System& sys, const HighScoreListArgs& 
                                     PlayerNumber pn) {
   const HighScores* scores = sys.svc.high_scores;
   if (!scores) return std::nullopt;
+  const bool latest = !args.rounds_ago || *args.rounds_ago == 1;
+  const bool course_mode = sys.svc.style.is_course_mode();
+  const Course* course = args.course;
+  const Trail* trail = args.trail;
+  if (!args.song_given && course_mode) {
+    if (!course) course = sys.svc.selection.current_course();
+    if (!trail && latest) trail = sys.svc.selection.current_trail(pn);
+  }
   const Song* song = args.song;
-  if (!args.song_given && !sys.svc.style.is_course_mode()) song = sys.svc.selection.current_song();
+  if (!args.song_given && !course_mode) song = sys.svc.selection.current_song();
   const Steps* steps = args.steps;
-  if (!steps && (!args.rounds_ago || *args.rounds_ago == 1))
-    steps = sys.svc.selection.current_steps(pn);
-  if (!song || !steps) return std::nullopt;
+  if (!steps && latest) steps = sys.svc.selection.current_steps(pn);
+  const bool of_course = course && trail;
+  if (!of_course && (!song || !steps)) return std::nullopt;
   ListFacts f;
   const bool machine = !args.profile_of;
-  if (machine) {
-    f.list = scores->machine_scores(*song, *steps);
-  } else {
-    if (!sys.svc.players.profile(*args.profile_of)) return std::nullopt;
-    f.list = scores->profile_scores(*args.profile_of, *song, *steps);
-  }
+  if (!machine && !sys.svc.players.profile(*args.profile_of)) return std::nullopt;
+  if (of_course)
+    f.list = machine ? scores->machine_course_scores(*course, *trail)
+                     : scores->profile_course_scores(*args.profile_of, *course, *trail);
+  else
+    f.list = machine ? scores->machine_scores(*song, *steps)
+                     : scores->profile_scores(*args.profile_of, *song, *steps);
   const double limit = EnginePrefNumber(
       sys, machine ? "MaxHighScoresPerListForMachine" : "MaxHighScoresPerListForPlayer",
       scores->list_size());
@@ -68,6 +77,20 @@ std::optional<ListFacts> GatherList(const System& sys, const HighScoreListArgs& 
 }
 
 }  // namespace
+
+std::vector<HighScore> MachineListOfLatestStage(const System& sys, PlayerNumber pn) {
+  const HighScores* scores = sys.svc.high_scores;
+  if (!scores) return {};
+  if (sys.svc.style.is_course_mode()) {
+    const Course* course = sys.svc.selection.current_course();
+    const Trail* trail = sys.svc.selection.current_trail(pn);
+    return course && trail ? scores->machine_course_scores(*course, *trail)
+                           : std::vector<HighScore>{};
+  }
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  return song && steps ? scores->machine_scores(*song, *steps) : std::vector<HighScore>{};
+}
 
 int FindPlayedEntry(const std::vector<HighScore>& list, const PlayedScore& played) {
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -39,11 +39,19 @@ struct HighScoreListArgs {
   const Song* song = nullptr;
   bool song_given = false;
   const Steps* steps = nullptr;  // nothing: the player's current chart, for the latest stage only
+  // A course's list instead: the course and the trail; in course mode, unless `song_given`,
+  // nothing stands for the current course and the player's current trail (the latest stage).
+  const Course* course = nullptr;
+  const Trail* trail = nullptr;
   std::string font{"Common Normal"};
   double row_height = 22;
   std::optional<int> rounds_ago{};  // 1 the latest stage, 2 the one before; nothing: no compare
   bool hide_scores = false;
 };
+
+// The machine's list of what the player just played: the current chart's, or in course mode the
+// current course's for the player's trail; empty without one (or without high scores).
+std::vector<HighScore> MachineListOfLatestStage(const System& sys, PlayerNumber pn);
 
 // What a played stage's score is found again by in a list.
 struct PlayedScore {

@@ -29,10 +29,7 @@ std::unique_ptr<scene::Frame> HighScoresPane(System& sys, const PaneArgs& args) 
   f.machine_place = stats.machine_high_score_index;
   f.personal_place = stats.personal_high_score_index;
   f.shown = std::min(10, machine_limit);
-  const Song* song = sys.svc.selection.current_song();
-  const Steps* steps = sys.svc.selection.current_steps(pn);
-  if (f.event_mode && sys.svc.high_scores && song && steps && !sys.svc.style.is_course_mode())
-    f.machine_list = sys.svc.high_scores->machine_scores(*song, *steps);
+  if (f.event_mode) f.machine_list = MachineListOfLatestStage(sys, pn);
 
   auto pane = std::make_unique<scene::Frame>();
   pane->y(sys.svc.display.height() / 2 - kAboveCentre).zoom(kZoom);

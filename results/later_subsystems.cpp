@@ -4,6 +4,7 @@
 
 #include "core/system.hpp"
 #include "core/utilities.hpp"
+#include "scene/frame.hpp"
 
 namespace qlv {
 
@@ -15,6 +16,8 @@ std::string WorkoutClock(double seconds) {
 
 void DefineResultsLaterSubsystems(System& sys) {
   FunctionRegistry& f = sys.functions;
+  // Without the operator's tools there is no test pad to show.
+  f.define_default(fn::TestPad::Make, [](PlayerNumber) { return std::unique_ptr<scene::Frame>(); });
   // Without a stage show there is no bow: the results call the play out themselves.
   f.define_default(fn::Intro::JustBowed, [] { return false; });
   // Without the workout mode nothing is counted.

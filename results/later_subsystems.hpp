@@ -2,6 +2,7 @@
 // What the results ask of later subsystems, as overridable functions defined here as their
 // absence; the subsystem that owns each defines it over this.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,16 @@ inline constexpr Overridable<void(PlayerNumber)> RestoreSpeed{"QLV.ITL.RestoreSp
 // Marks the songs the player's completed quests unlocked in their event file.
 inline constexpr Overridable<void(PlayerNumber)> TakeUnlocks{"QLV.ITL.TakeUnlocks"};
 }  // namespace qlv::fn::ITL
+
+namespace qlv::scene {
+class Frame;
+}
+
+namespace qlv::fn::TestPad {
+// One player's test pad (`_modules/TestInput Pad`) without its menu buttons and label, at the
+// pad's own units; null while the operator's tools, which draw it, are absent.
+inline constexpr Overridable<std::unique_ptr<scene::Frame>(PlayerNumber)> Make{"QLV.TestInputPad"};
+}  // namespace qlv::fn::TestPad
 
 namespace qlv {
 class System;

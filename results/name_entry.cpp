@@ -326,16 +326,22 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     for (int st = 1; st <= stages; ++st) {
       const auto record = global.Stages.Stats.find(st);
       const auto own = sys.player(pn).Stages.Stats.find(st);
-      if (record == global.Stages.Stats.end() || own == sys.player(pn).Stages.Stats.end() ||
-          !own->second.steps)
-        continue;
+      if (record == global.Stages.Stats.end() || own == sys.player(pn).Stages.Stats.end()) continue;
       const StageShown shown = StageOf(sys, record->second.song);
+      // A course's stage lists the course's scores for the trail the player played it with.
+      const Course* current = sys.svc.selection.current_course();
+      const Trail* trail = shown.course && current && current->name == shown.course->name
+                               ? sys.svc.selection.current_trail(pn)
+                               : nullptr;
+      if (!own->second.steps && !trail) continue;
       HighScoreListArgs args;
       args.player = pn;
       args.rounds_ago = stages - (st - 1);
       args.song = shown.song;
       args.song_given = true;
       args.steps = own->second.steps;
+      args.course = trail ? shown.course : nullptr;
+      args.trail = trail;
       args.row_height = 22;
       std::unique_ptr<scene::Frame> list = HighScoreList(sys, args);
       list->name("HighScoreList" + std::to_string(st) + SideName(pn)).y(142 - 2 * 22).zoom(0.75);

@@ -53,7 +53,7 @@ class OnlinePane {
     who.settext(SignInLine(account, client != nullptr, client && client->IsOnline()));
     const QrRows rows = ReplayRows(client ? client->GetLastSong(pn_) : Value());
     auto& qr = (*root_.child_as<scene::Frame>("QR"));
-    scene::SetQrRows(qr, rows, kOnlineQrSize);
+    scene::SetQrSquareRows(qr, rows, kOnlineQrSize);
     qr.visible(!rows.empty());
     const double top = std::min(64.0, 24 + who.zoomed_height() + 8);
     room_ = kOnlineLinesEnd - top;
@@ -130,7 +130,7 @@ std::unique_ptr<scene::Frame> MakeOnlinePane(System& sys, const PaneArgs& args) 
   root->add(scene::Text::make(kFont).name("Lines").align(0, 0).x(kLeft).vertspacing(-2));
   root->add(
       scene::Text::make(kFont).name("Page").align(1, 0).xy(-kLeft, 4).zoom(0.6).diffusealpha(0.75));
-  scene::Frame& qr = root->add(scene::MakeQrCode({}, kOnlineQrSize));
+  scene::Frame& qr = root->add(scene::MakeQrSquare({}, kOnlineQrSize));
   qr.name("QR").xy(-kLeft - kOnlineQrSize / 2, 64 + kOnlineQrSize / 2).visible(false);
   auto pane = std::make_shared<OnlinePane>(sys, pn, *root);
   root->on("On", [&sys, pn, pane](scene::Actor&) {

@@ -2,20 +2,20 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "results/later_subsystems.hpp"
 #include "results/panes.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
-#include "songselect/test_input.hpp"
 
 namespace qlv::Results {
 namespace {
 
-// The pads' centres below the top of the screen: a pad at 0.8 covers 194 to 354. Song
-// selection's pad is 132 units tall, so the pane's zooms are taken 1.5 times larger.
-constexpr double kPadY = 274, kPadScale = 1.5;
+// The pads' origins below the top of the screen: a pad at 0.8 covers 194 to 354.
+constexpr double kPadY = 338;
 
 std::string Text(const System& sys, const char* key) {
   const ThemeResources& theme = sys.svc.theme;
@@ -24,7 +24,8 @@ std::string Text(const System& sys, const char* key) {
 }
 
 void AddPad(System& sys, scene::Frame& pane, PlayerNumber pn, double x, double zoom) {
-  pane.add(TestInputPad(sys, pn)).xy(x, kPadY).zoom(zoom * kPadScale);
+  if (std::unique_ptr<scene::Frame> pad = sys.functions.call(fn::TestPad::Make, pn))
+    pane.add(std::move(pad)).xy(x, kPadY).zoom(zoom);
 }
 
 std::unique_ptr<scene::Frame> TestInputPane(System& sys, const PaneArgs& args) {

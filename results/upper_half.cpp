@@ -90,10 +90,7 @@ RecordFacts RecordFactsOf(const System& sys, PlayerNumber pn, const PlayerStageS
   f.one_human = humans == 1;
   if (sys.svc.players.is_human_player(OtherPlayer(pn)))
     f.other_side_score = sys.svc.stages.current_stage_stats(OtherPlayer(pn)).score;
-  const Song* song = sys.svc.selection.current_song();
-  const Steps* steps = sys.svc.selection.current_steps(pn);
-  if (f.event_mode && sys.svc.high_scores && song && steps)
-    f.machine_list = sys.svc.high_scores->machine_scores(*song, *steps);
+  if (f.event_mode) f.machine_list = MachineListOfLatestStage(sys, pn);
   return f;
 }
 

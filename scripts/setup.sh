@@ -3,8 +3,9 @@
 # Usage: scripts/setup.sh [release|sanitize|clang|fuzz|format]
 # Each kind installs only what it needs. clang: the same build with clang (build-clang/); fuzz:
 # the fuzz targets only (build-fuzz/); format: only the formatter, built nothing.
-# Everything it says goes to stderr (so a failing build shows its errors); stdout gets only the
-# build folder (for format: the formatter's command), on its last line.
+# Everything it says goes to stderr: one line of the build's progress, and on failure its first
+# error; the build tool's whole output is kept in the build folder's build.log. Stdout gets only
+# the build folder (for format: the formatter's command), on its last line.
 set -euo pipefail
 exec 3>&1 1>&2
 cd "$(dirname "$0")/.."
@@ -67,11 +68,56 @@ case "$kind" in
         args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$llvm" -DQLV_FUZZ=ON
               -DQLV_BENCH=OFF) ;;
 esac
+# The build tool's words go to a log in the build folder; the terminal gets one line of progress
+# with the counts, and on failure the log's first error.
+log="$dir/build.log"
+mkdir -p "$dir"
+: >"$log"
+
+# Reads the build tool's words, keeps them in the log and shows "[done/all]" on one line.
+progress() {
+  local line counts=
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [[ $line =~ ^\[([1-9][0-9]*)/([0-9]+)\] ]]; then
+      counts="${BASH_REMATCH[1]} of ${BASH_REMATCH[2]}"
+      [ -t 2 ] && printf '\rBuilding %s: %s steps' "$dir" "$counts"
+    fi
+  done
+  if [ -n "$counts" ]; then
+    [ -t 2 ] && printf '\r'
+    printf 'Building %s: %s steps\n' "$dir" "$counts"
+  fi
+  return 0
+}
+
+# Shows the log's first error with what leads up to it, and what to do about a killed compiler.
+first_error() {
+  local at
+  at=$( (grep -n -m1 -E 'error:|Error:|CMake Error|Killed signal' "$log" || grep -n -m1 -E '^FAILED:' "$log") |
+        cut -d: -f1)
+  at=${at:-1}
+  echo "The build failed; its first error (the whole log: $log):"
+  sed -n "$((at > 3 ? at - 3 : 1)),$((at + 20))p" "$log"
+  if grep -q -E 'Killed signal terminated program|fatal error: Killed' "$log"; then
+    local used=${QLV_JOBS:-$(($(nproc) + 2))}
+    echo "The compiler was killed, most likely for lack of memory: QLV_JOBS=N caps the build's"
+    echo "parallel jobs (this build ran up to $used): QLV_JOBS=$((used > 3 ? used / 2 : 1)) ./run.sh"
+  fi
+}
+
+status=0
 if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja "${args[@]}"
+  cmake -S . -B "$dir" -G Ninja "${args[@]}" 2>&1 | progress || status=$?
 fi
 # QLV_JOBS caps the build's parallel jobs (the build tool's own default otherwise).
 jobs=()
 [ -n "${QLV_JOBS:-}" ] && jobs=("$QLV_JOBS")
-cmake --build "$dir" --parallel "${jobs[@]}" "${targets[@]}"
+if ((status == 0)); then
+  cmake --build "$dir" --parallel "${jobs[@]}" "${targets[@]}" 2>&1 | progress || status=$?
+fi
+if ((status != 0)); then
+  first_error
+  exit "$status"
+fi
 echo "$dir" >&3

@@ -36,17 +36,24 @@ bool BothSides(const System& sys) {
 }  // namespace
 
 Value TestInputEventParams(const ButtonEvent& event) {
-  Value params = Value::table();
-  params.as_table().set("GameButton", event.GameButton);
-  params.as_table().set("button", event.button);
-  if (event.PlayerNumber)
-    params.as_table().set("PlayerNumber", std::string(EngineName(*event.PlayerNumber)));
-  params.as_table().set("controller", static_cast<double>(event.controller));
-  params.as_table().set(
-      "type", event.type == PressType::FirstPress ? std::string("InputEventType_FirstPress")
-              : event.type == PressType::Repeat   ? std::string("InputEventType_Repeat")
-                                                  : std::string("InputEventType_Release"));
+  Value params = Value::table(true);
+  auto& t = params.as_table();
+  t.set("button", event.button);
+  t.set("GameButton", event.GameButton);
+  if (event.PlayerNumber) t.set("PlayerNumber", std::string(EngineName(*event.PlayerNumber)));
+  t.set("controller", ControllerName(event.controller));
+  t.set("type", event.type == PressType::FirstPress ? "InputEventType_FirstPress"
+                : event.type == PressType::Repeat   ? "InputEventType_Repeat"
+                                                    : "InputEventType_Release");
+  Value device = Value::table(true);
+  device.as_table().set("device", event.device.device);
+  device.as_table().set("button", event.device.button);
+  t.set("DeviceInput", device);
   return params;
+}
+
+std::string ControllerName(int controller) {
+  return controller == 0 ? "GameController_1" : "GameController_2";
 }
 
 std::unique_ptr<scene::Frame> TestInputPad(System& sys, PlayerNumber player) {
@@ -68,11 +75,11 @@ std::unique_ptr<scene::Frame> TestInputPad(System& sys, PlayerNumber player) {
   const std::string side(EngineName(player));
   // In double and routine one pad is one controller; otherwise one player.
   const bool by_controller = BothSides(sys);
-  const double controller = player == PlayerNumber::P1 ? 0 : 1;
+  const std::string controller = ControllerName(player == PlayerNumber::P1 ? 0 : 1);
   pad->on("TestInputEvent",
           [side, color, by_controller, controller](scene::Actor& self, const Value& p) {
             if (!p.is_table()) return;
-            if (by_controller ? p.get("controller").as_number() != controller
+            if (by_controller ? p.get("controller").to_plain_text() != controller
                               : p.get("PlayerNumber").to_plain_text() != side)
               return;
             auto* frame = dynamic_cast<scene::Frame*>(&self);

@@ -17,9 +17,12 @@ class Actor;
 class Frame;
 }  // namespace scene
 
-// The engine's input event as the "TestInputEvent" message carries it: GameButton, button,
-// PlayerNumber, controller and type.
+// The engine's input event as the "TestInputEvent" message carries it to every test pad:
+// button, GameButton, PlayerNumber, controller ("GameController_1" or "_2"), type
+// ("InputEventType_FirstPress", "_Repeat", "_Release") and DeviceInput {device, button}.
 Value TestInputEventParams(const ButtonEvent& event);
+// The engine's name of the first (0) or the second controller.
+std::string ControllerName(int controller);
 
 // A 3 by 3 pad of the current game's panels in the player's colour: on every "TestInputEvent"
 // of its player it lights the panel the event names on a first press and darkens it otherwise.

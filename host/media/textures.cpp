@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "host/media/bmp_file.hpp"
 #include "host/paint/gltf_model.hpp"
 
 namespace qlv::host {
@@ -72,6 +73,7 @@ std::optional<TextureSize> DeclaredPictureSize(const std::string& s) {
   if (s.size() >= 10 && (s.compare(0, 6, "GIF87a") == 0 || s.compare(0, 6, "GIF89a") == 0))
     return Sized(Byte(s, 6) | Byte(s, 7) << 8, Byte(s, 8) | Byte(s, 9) << 8);
   if (s.size() >= 4 && Byte(s, 0) == 0xFF && Byte(s, 1) == 0xD8) return JpegSize(s);
+  if (const std::optional<BmpLayout> bmp = ReadBmpLayout(s)) return Sized(bmp->width, bmp->height);
   return std::nullopt;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Picture sizes for sprites, read from the file's header (PNG, JPEG, GIF) and kept per path, so
-// one file shared by several sprites is read once. Paths are virtual ("/Appearance/x.png") or
+// Picture sizes for sprites, read from the file's header (PNG, JPEG, GIF, BMP) and kept per path,
+// so one file shared by several sprites is read once. Paths are virtual ("/Appearance/x.png") or
 // under the theme folder ("Graphics/x.png"). Pictures are loaded into textures of their own size
 // here, so the texture size is the image size.
 

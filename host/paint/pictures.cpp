@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "host/files/file_system.hpp"
+#include "host/media/bmp_file.hpp"
 #include "host/media/textures.hpp"
 
 namespace qlv::host::paint {
@@ -102,6 +104,18 @@ Surface DecodePicture(const std::vector<unsigned char>& data, std::string* probl
   if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
     cairo_surface_t* surface = nullptr;
     return DecodeJpegInto(data, &surface, problem) ? Surface(surface) : nullptr;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+  if (const std::optional<BmpLayout> bmp = ReadBmpLayout(bytes)) {
+    Surface s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(bmp->width),
+                                         static_cast<int>(bmp->height)));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(s.get());
+    if (!DecodeBmp(bytes, *bmp, cairo_image_surface_get_data(s.get()),
+                   static_cast<std::size_t>(cairo_image_surface_get_stride(s.get()))))
+      return nullptr;
+    cairo_surface_mark_dirty(s.get());
+    return s;
   }
   PngReader reader{&data};
   Surface s(cairo_image_surface_create_from_png_stream(ReadPng, &reader));

@@ -1,6 +1,7 @@
 #pragma once
 // Picture files decoded into cairo surfaces, each file once (PNG through cairo, JPEG through
-// libjpeg), and tinted copies of them for sprites drawn in a colour.
+// libjpeg, BMP by host/media/bmp_file.hpp), and tinted copies of them for sprites drawn in a
+// colour.
 
 #include <cairo.h>
 
@@ -17,7 +18,7 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// A picture file's bytes decoded, JPEG or PNG by its signature; null for another format, a
+// A picture file's bytes decoded, JPEG, BMP or PNG by its signature; null for another format, a
 // broken file, or one whose declared size is beyond the limit (host/media/textures.hpp), refused
 // before its pixels are allocated; `problem` (when given) then says why.
 Surface DecodePicture(const std::vector<unsigned char>& data, std::string* problem = nullptr);

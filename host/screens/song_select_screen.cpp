@@ -129,6 +129,11 @@ void SongSelectScreen::take_chosen_song(std::optional<std::string> difficulty, b
 void SongSelectScreen::take_chart(PlayerNumber pn, const std::vector<const Steps*>& charts,
                                   const std::optional<std::string>& difficulty, bool reached) {
   HostGameState& game = parts_.game;
+  // The screen opening again on the song of the player's chart (song selection reloaded, a
+  // search's jump) keeps that very chart.
+  if (!difficulty && !reached &&
+      std::find(charts.begin(), charts.end(), game.current_steps(pn)) != charts.end())
+    return;
   // The difficulty asked for; as the wheel reaches a song, the second preferred one while
   // the song has a chart of it; else the player's preferred one, else the chart's own.
   std::optional<std::string> wanted = difficulty;

@@ -68,8 +68,9 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
  private:
   Parts parts_;
   // The wheel's chosen song becomes the current song, with a chart for every enabled player
-  // (the scripted difficulty; when the wheel `reached` it, the player's second preferred
-  // difficulty where the song has it; else the difficulty each had, else the first).
+  // (the scripted difficulty; the chart the player has when it is one of the song's, as the
+  // screen opens again; when the wheel `reached` it, the player's second preferred difficulty
+  // where the song has it; else the difficulty each had, else the first).
   void take_chosen_song(std::optional<std::string> difficulty = std::nullopt, bool reached = false);
   // One player's chart of those, as `take_chosen_song` picks it.
   void take_chart(PlayerNumber pn, const std::vector<const Steps*>& charts,

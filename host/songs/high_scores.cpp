@@ -15,14 +15,18 @@ namespace qlv::host {
 namespace {
 
 // The file's form: one entry a chart, its list best first.
+// A course's list names the course where a chart's names its song, and says it is a course's.
 struct ChartScores {
   std::string song, steps_type, difficulty, description;
+  bool course = false;
   std::vector<HighScore> scores;
   static constexpr auto fields() {
-    return std::tuple{
-        field("Song", &ChartScores::song), field("StepsType", &ChartScores::steps_type),
-        field("Difficulty", &ChartScores::difficulty),
-        field("Description", &ChartScores::description), field("Scores", &ChartScores::scores)};
+    return std::tuple{field("Song", &ChartScores::song),
+                      field("StepsType", &ChartScores::steps_type),
+                      field("Difficulty", &ChartScores::difficulty),
+                      field("Description", &ChartScores::description),
+                      field("Course", &ChartScores::course, FieldFlags::OmitWhenAbsent),
+                      field("Scores", &ChartScores::scores)};
   }
 };
 
@@ -82,7 +86,17 @@ const std::vector<double>& StockGradeTiers() {
 }
 
 HostHighScores::ChartKey HostHighScores::KeyOf(const Song& song, const Steps& steps) {
-  return {song.dir, steps.steps_type, steps.difficulty, steps.description};
+  return {song.dir, steps.steps_type, steps.difficulty, steps.description, false};
+}
+
+HostHighScores::ChartKey HostHighScores::KeyOf(const Course& course, const Trail& trail) {
+  std::string steps_type;
+  for (const TrailEntry& entry : trail.entries)
+    if (entry.steps) {
+      steps_type = entry.steps->steps_type;
+      break;
+    }
+  return {course.name, steps_type, trail.difficulty, "", true};
 }
 
 HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
@@ -119,7 +133,7 @@ HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
   }
   for (ChartScores& chart : file.charts) {
     std::vector<HighScore>& list =
-        f.lists[{chart.song, chart.steps_type, chart.difficulty, chart.description}];
+        f.lists[{chart.song, chart.steps_type, chart.difficulty, chart.description, chart.course}];
     list = std::move(chart.scores);
     // Best first, as written; equal scores keep their order.
     std::stable_sort(list.begin(), list.end(), [](const HighScore& a, const HighScore& b) {
@@ -134,7 +148,8 @@ void HostHighScores::save(const std::string& dir, const Folder& f) {
   if (!f.kept) return;
   ScoresFile file;
   for (const auto& [key, list] : f.lists)
-    file.charts.push_back({key.song, key.steps_type, key.difficulty, key.description, list});
+    file.charts.push_back(
+        {key.song, key.steps_type, key.difficulty, key.description, key.course, list});
   files_.write(dir + kFileName, ToJson(file).dump(1) + "\n");
 }
 
@@ -193,19 +208,35 @@ void HostHighScores::set_last_used_name(PlayerNumber pn, const std::string& name
   game_.set_profile(pn, std::move(profile));
 }
 
-std::vector<HighScore> HostHighScores::machine_scores(const Song& song, const Steps& steps) const {
-  const Lists& lists = folder(HostProfiles::kMachineProfileDir).lists;
-  auto it = lists.find(KeyOf(song, steps));
+std::vector<HighScore> HostHighScores::list(const std::string& dir, const ChartKey& key) const {
+  const Lists& lists = folder(dir).lists;
+  auto it = lists.find(key);
   return it == lists.end() ? std::vector<HighScore>{} : it->second;
+}
+
+std::vector<HighScore> HostHighScores::profile_list(PlayerNumber pn, const ChartKey& key) const {
+  const std::optional<ProfileInfo> profile = game_.profile(pn);
+  if (!profile || !profile->persistent) return {};
+  return list(profile->dir, key);
+}
+
+std::vector<HighScore> HostHighScores::machine_scores(const Song& song, const Steps& steps) const {
+  return list(HostProfiles::kMachineProfileDir, KeyOf(song, steps));
 }
 
 std::vector<HighScore> HostHighScores::profile_scores(PlayerNumber pn, const Song& song,
                                                       const Steps& steps) const {
-  const std::optional<ProfileInfo> profile = game_.profile(pn);
-  if (!profile || !profile->persistent) return {};
-  const Lists& lists = folder(profile->dir).lists;
-  auto it = lists.find(KeyOf(song, steps));
-  return it == lists.end() ? std::vector<HighScore>{} : it->second;
+  return profile_list(pn, KeyOf(song, steps));
+}
+
+std::vector<HighScore> HostHighScores::machine_course_scores(const Course& course,
+                                                             const Trail& trail) const {
+  return list(HostProfiles::kMachineProfileDir, KeyOf(course, trail));
+}
+
+std::vector<HighScore> HostHighScores::profile_course_scores(PlayerNumber pn, const Course& course,
+                                                             const Trail& trail) const {
+  return profile_list(pn, KeyOf(course, trail));
 }
 
 void HostHighScores::record_stage(const std::vector<double>& tiers) {
@@ -220,9 +251,16 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
     stats.grade = GradeFor(stats.percent_dp, stats.failed, tiers);
     stats.machine_high_score_index = -1;
     stats.personal_high_score_index = -1;
-    const Steps* steps = game_.current_steps(pn);
-    // A course's play is no score of its last song's chart; the host keeps no course lists.
-    if (!song || !steps || game_.is_course_mode()) continue;
+    // A course's play is a score of the course and the player's trail, not of its last chart.
+    std::optional<ChartKey> key;
+    if (game_.is_course_mode()) {
+      const Course* course = game_.current_course();
+      const Trail* trail = game_.current_trail(pn);
+      if (course && trail) key = KeyOf(*course, *trail);
+    } else if (const Steps* steps = game_.current_steps(pn); song && steps) {
+      key = KeyOf(*song, *steps);
+    }
+    if (!key) continue;
     const std::optional<ProfileInfo> profile = game_.profile(pn);
     HighScore score;
     // Only a ranking name reaches the file: a name entry's, kept with the profile.
@@ -243,22 +281,21 @@ void HostHighScores::record_stage(const std::vector<double>& tiers) {
         std::max(0.0, stats.radar_possible_holds + stats.radar_possible_rolls - held));
     stats.high_score_name = score.name;
     stats.high_score_date = score.date;
-    const ChartKey key = KeyOf(*song, *steps);
     const long serial = next_serial_++;
     std::vector<Earned>& earned_now = earned(pn);
     Folder& machine_folder = folder(HostProfiles::kMachineProfileDir);
-    const int machine = Add(machine_folder, key, score, serial);
+    const int machine = Add(machine_folder, *key, score, serial);
     if (machine >= 0) {
       save(HostProfiles::kMachineProfileDir, machine_folder);
-      earned_now.push_back({HostProfiles::kMachineProfileDir, key, serial});
+      earned_now.push_back({HostProfiles::kMachineProfileDir, *key, serial});
     }
     int personal = -1;
     if (profile && profile->persistent) {
       Folder& own = folder(profile->dir);
-      personal = Add(own, key, score, serial);
+      personal = Add(own, *key, score, serial);
       if (personal >= 0) {
         save(profile->dir, own);
-        earned_now.push_back({profile->dir, key, serial});
+        earned_now.push_back({profile->dir, *key, serial});
       }
     }
     if (game_.is_event_mode()) continue;

@@ -1,10 +1,11 @@
 #pragma once
-// The host's high scores: for each chart the machine's list and each profile's own (by profile
-// folder, so a profile keeps its scores whichever side it joins on), ten scores each, best
-// first. As a stage's screen goes off (after the system has written the play's Score) the
-// gameplay screen grades each joined player's play and adds it to
-// both lists; a new score goes above an equal one already kept. The places it took are written
-// into the stage's statistics, and in event mode they stay -1.
+// The host's high scores: for each chart, and for each course with a trail's steps type and
+// difficulty, the machine's list and each profile's own (by profile folder, so a profile keeps
+// its scores whichever side it joins on), ten scores each, best first. A course's play is kept
+// as the course's, as its stage (the whole course) ends. As a stage's screen goes off (after the
+// system has written the play's Score) the gameplay screen grades each joined player's play and
+// adds it to both lists; a new score goes above an equal one already kept. The places it took are
+// written into the stage's statistics, and in event mode they stay -1.
 //
 // Each folder keeps its lists in its "HighScores.json" (the machine's in the machine profile's
 // folder, a profile's in its own), read at its first use and written again, atomically, as a
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,10 @@ class HostHighScores : public HighScores {
   std::vector<HighScore> machine_scores(const Song& song, const Steps& steps) const override;
   std::vector<HighScore> profile_scores(PlayerNumber pn, const Song& song,
                                         const Steps& steps) const override;
+  std::vector<HighScore> machine_course_scores(const Course& course,
+                                               const Trail& trail) const override;
+  std::vector<HighScore> profile_course_scores(PlayerNumber pn, const Course& course,
+                                               const Trail& trail) const override;
 
   // A score's name is its profile's last used high-score name (empty for a guest, or when the
   // profile's is no ranking name) until name entry gives it one.
@@ -66,9 +72,11 @@ class HostHighScores : public HighScores {
   static constexpr const char* kFileName = "HighScores.json";
 
  private:
-  // A chart's lists by the chart's song folder, steps type, difficulty and description.
+  // A chart's lists by the chart's song folder, steps type, difficulty and description; a
+  // course's by the course's name, its trail's steps type and difficulty.
   struct ChartKey {
     std::string song, steps_type, difficulty, description;
+    bool course = false;
     auto operator<=>(const ChartKey&) const = default;
   };
   using Lists = std::map<ChartKey, std::vector<HighScore>>;
@@ -87,6 +95,10 @@ class HostHighScores : public HighScores {
     long serial = 0;
   };
   static ChartKey KeyOf(const Song& song, const Steps& steps);
+  static ChartKey KeyOf(const Course& course, const Trail& trail);
+  // The list of a key in a folder; in the profile of a player's slot (none for a guest).
+  std::vector<HighScore> list(const std::string& dir, const ChartKey& key) const;
+  std::vector<HighScore> profile_list(PlayerNumber pn, const ChartKey& key) const;
   // Adds the score under its serial and answers its place from 0, or -1 when it did not make
   // the list.
   static int Add(Folder& folder, const ChartKey& key, const HighScore& score, long serial);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/files/file_system.hpp"
 #include "host/files/mapped_file.hpp"
@@ -33,6 +35,25 @@ std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
+}
+
+// A song's pictures, named in its file relative to its folder, become paths of the song's folder
+// where `there(name, path)` finds them and nothing where not; the names not found are returned.
+template <typename There>
+std::vector<std::string> PlacePictures(Song& song, const std::string& song_dir, There there) {
+  std::vector<std::string> missing;
+  for (Text* picture : {&song.banner, &song.cd_title, &song.background, &song.jacket}) {
+    if (picture->empty()) continue;
+    std::string name = picture->str();
+    std::string at = song_dir + "/" + name;
+    if (there(name, at)) {
+      *picture = std::move(at);
+    } else {
+      *picture = std::string();
+      missing.push_back(std::move(name));
+    }
+  }
+  return missing;
 }
 
 }  // namespace
@@ -313,15 +334,11 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(const std::string& group,
   // The notes are read again when a chart is played or previewed.
   for (Steps& chart : found.song->steps) std::vector<Steps::Note>().swap(chart.notes);
   // The cache names a picture only when its file is there.
-  for (Text* picture :
-       {&found.song->banner, &found.song->cd_title, &found.song->background, &found.song->jacket}) {
-    if (picture->empty()) continue;
-    std::string at = song_dir + "/" + *picture;
+  PlacePictures(*found.song, song_dir, [&](const std::string& name, const std::string& at) {
     struct stat p {};
-    const bool there = ::lstat((real_folder() / picture->str()).c_str(), &p) == 0 &&
-                       (S_ISLNK(p.st_mode) ? files_.exists(at) : true);
-    *picture = there ? std::move(at) : std::string();
-  }
+    return ::lstat((real_folder() / name).c_str(), &p) == 0 &&
+           (S_ISLNK(p.st_mode) ? files_.exists(at) : true);
+  });
   return found;
 }
 
@@ -532,6 +549,11 @@ bool HostSongLibrary::add_song_text(const std::string& text, const std::string& 
     return false;
   }
   auto entry = entry_of(std::make_unique<Song>(std::move(loaded->song)));
+  const std::vector<std::string> missing =
+      PlacePictures(*entry->song, virtual_dir_ + "/" + dir,
+                    [&](const std::string&, const std::string& at) { return files_.exists(at); });
+  for (const std::string& name : missing)
+    log_.warn("The song " + dir + " names the picture " + name + ", which its folder lacks");
   entry->details = std::make_unique<Details>();
   const std::vector<Steps>& charts = entry->song->steps;
   for (std::size_t c = 0; c < charts.size(); ++c)

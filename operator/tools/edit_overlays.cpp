@@ -161,16 +161,16 @@ A& ShowsWhilePlaying(A& actor) {
   return actor;
 }
 
-// The editor draws its note fields where it likes, not where gameplay puts them: the filter
-// moves across to stand behind the player's field as this screen draws it, once the screen's
-// start has placed the field (the note-field aids move it by the player's offset).
-void MoveUnderField(const OperatorContext& cx, PlayerNumber pn, scene::Frame& filter) {
+// The editor draws its note fields where it likes, not where gameplay puts them: a piece that
+// stands with the player's field (the filter behind it, the modifier list over it) moves across
+// to the field as this screen draws it, once the screen's start has placed the field (the
+// note-field aids move it by the player's offset).
+void MoveToField(const OperatorContext& cx, PlayerNumber pn, scene::Actor* piece) {
   const scene::Frame* field = GetPlayerAF(cx.system, pn);
-  scene::Actor* quad = filter.child("Filter");
-  if (!field || !quad) return;
+  if (!field || !piece || !piece->parent()) return;
   const scene::Point3 at = field->world_transform().apply({});
   double x = 0, y = 0;
-  if (scene::UnprojectToPlane(filter.world_transform(), at.x, at.y, x, y)) quad->x(x);
+  if (scene::UnprojectToPlane(piece->parent()->world_transform(), at.x, at.y, x, y)) piece->x(x);
 }
 
 std::unique_ptr<scene::Frame> PracticeOverlay(const OperatorContext& cx) {
@@ -186,14 +186,25 @@ std::unique_ptr<scene::Frame> PracticeOverlay(const OperatorContext& cx) {
       ShowsWhilePlaying(root->add(std::move(filter)))
           .on("On", [](scene::Actor& self) { self.queuecommand("PlaceUnderField"); })
           .on("PlaceUnderField", [&cx, pn](scene::Actor& self) {
-            MoveUnderField(cx, pn, static_cast<scene::Frame&>(self));
+            MoveToField(cx, pn, static_cast<scene::Frame&>(self).child("Filter"));
           });
-    if (auto aids = NoteFieldAids::Make(cx.system, pn))
+    scene::Actor* mods = nullptr;
+    if (auto aids = NoteFieldAids::Make(cx.system, pn)) {
+      mods = aids->child("DisplayMods");
       ShowsWhilePlaying(root->add(std::move(aids)));
+    }
     scene::Proxy& proxy = ShowsWhilePlaying(
         root->add(scene::Proxy::make().name("NoteFieldContainer" + std::string(ShortName(pn)))));
     proxy.on("On", [&cx, pn](scene::Actor& self) {
       static_cast<scene::Proxy&>(self).settarget(GetPlayerAF(cx.system, pn));
+      self.queuecommand("PlaceModsOverField");
+    });
+    // The modifier list is already holding and fading: it stops, moves, and starts its show over.
+    proxy.on("PlaceModsOverField", [&cx, pn, mods](scene::Actor&) {
+      if (!mods) return;
+      mods->stoptweening();
+      MoveToField(cx, pn, mods);
+      mods->playcommand("On");
     });
     if (!first) continue;
     first = false;

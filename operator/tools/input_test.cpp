@@ -12,6 +12,7 @@
 #include "platform/theme.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "songselect/test_input.hpp"
 
 namespace qlv::InputTest {
 
@@ -67,7 +68,7 @@ bool TakeInput(const OperatorContext& cx, Page& page, scene::Text& held, const I
   if (!button) return false;
   if (button->GameButton == "Back" && button->type == PressType::FirstPress) cx.screens.go_next();
   if (button->type != PressType::Repeat)
-    cx.messages.broadcast(TestPad::kMessage, TestPad::EventParams(*button));
+    cx.messages.broadcast(TestPad::kMessage, TestInputEventParams(*button));
   if (page.unmapped.note(*button))
     held.settext(page.unmapped.text(cx.theme.get_string(kScreen, "not mapped")));
   return false;  // the engine's own handling goes on

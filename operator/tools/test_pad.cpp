@@ -12,9 +12,11 @@
 #include "platform/players.hpp"
 #include "platform/screens.hpp"
 #include "platform/theme.hpp"
+#include "results/later_subsystems.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
+#include "songselect/test_input.hpp"
 
 namespace qlv::TestPad {
 
@@ -68,7 +70,7 @@ bool BothSidesStyle(const OperatorContext& cx) {
 bool IsPads(const OperatorContext& cx, const Value& params, PlayerNumber pn) {
   if (BothSidesStyle(cx)) {
     const Value controller = params.get("controller");
-    const std::string mine = pn == PlayerNumber::P1 ? "GameController_1" : "GameController_2";
+    const std::string mine = ControllerName(pn == PlayerNumber::P1 ? 0 : 1);
     return controller.is_text() && controller.as_text() == mine;
   }
   const Value player = params.get("PlayerNumber");
@@ -121,23 +123,6 @@ std::vector<Arrow> ArrowsOf(std::string_view layout) {
     return {{"UpLeft", -45}, {"Up", 0},         {"UpRight", 45}, {"Left", 270},
             {"Right", 90},   {"DownLeft", 225}, {"Down", 180},   {"DownRight", 135}};
   return {{"Up", 0}, {"Right", 90}, {"Down", 180}, {"Left", 270}};
-}
-
-Value EventParams(const ButtonEvent& event) {
-  Value params = Value::table(true);
-  auto& t = params.as_table();
-  t.set("button", event.button);
-  t.set("GameButton", event.GameButton);
-  if (event.PlayerNumber) t.set("PlayerNumber", std::string(EngineName(*event.PlayerNumber)));
-  t.set("controller", event.controller == 0 ? "GameController_1" : "GameController_2");
-  t.set("type", event.type == PressType::FirstPress ? "InputEventType_FirstPress"
-                : event.type == PressType::Repeat   ? "InputEventType_Repeat"
-                                                    : "InputEventType_Release");
-  Value device = Value::table(true);
-  device.as_table().set("device", event.device.device);
-  device.as_table().set("button", event.device.button);
-  t.set("DeviceInput", device);
-  return params;
 }
 
 std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const Args& args) {
@@ -218,6 +203,11 @@ std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const Args& args) 
   if (args.ShowMenuButtons)
     for (const Button& b : MenuButtons()) AddLight(cx, lights, b.piece, b.texture, b.turn, pn);
   return pad;
+}
+
+void DefineTestPad(const OperatorContext& cx) {
+  cx.functions.define(fn::TestPad::Make,
+                      [&cx](PlayerNumber pn) { return Make(cx, {.Player = pn}); });
 }
 
 }  // namespace qlv::TestPad

@@ -2,7 +2,8 @@
 // The test pad (`_modules/TestInput Pad`): one player's dance pad in the product's look, neon
 // panels with the game's arrows in the player's colour and, when asked for, the menu buttons
 // under it, each lit while it is held. It hears every input event as `TestInputEvent`; whoever
-// shows pads broadcasts that message (TestInputParams) for each event that is not a repeat.
+// shows pads broadcasts that message (TestInputEventParams, songselect/test_input.hpp) for each
+// event that is not a repeat.
 //
 // Units are from the pad's origin, y growing downwards; the caller places and zooms the frame.
 
@@ -45,12 +46,10 @@ std::string LayoutName(std::string_view game, bool solo_allowed, const std::stri
 // The arrows of a layout, in drawing order.
 std::vector<Arrow> ArrowsOf(std::string_view layout);
 
-// The parameters of `TestInputEvent` for an input event: button, GameButton, PlayerNumber,
-// controller ("GameController_1" or "_2"), type ("InputEventType_FirstPress", "_Repeat",
-// "_Release") and DeviceInput {device, button}.
-Value EventParams(const ButtonEvent& event);
-
 // The pad itself, for the player the arguments name (or the master player).
 std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const Args& args);
+
+// Defines the pad the results' test-input pane shows (fn::TestPad::Make): both flags off.
+void DefineTestPad(const OperatorContext& cx);
 
 }  // namespace qlv::TestPad

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace qlv::app {
 namespace {
@@ -78,6 +79,9 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
       {"drag 10 10 20 20 -1\n", 1, "seconds"},
       {"rows ../x.json\n", 1, "inside the output folder"},
       {"button Back 0 0 50\n", 1, "number of arguments"},
+      {"wait 1\nservice start\n", 2, "service start must come before the game starts (line 1"},
+      {"size 640x480\npress P1 Start\nplaylinks\n", 3, "playlinks must come before the game"},
+      {"wait 1\nsongs generated 5\n", 2, "songs generated must come before the game"},
       {"button Back 0 x 50 50\n", 1, "screen coordinate"},
       {"hold Back soon\n", 1, "seconds"},
       {"card P3 1234\n", 1, "P1 or P2"},
@@ -259,12 +263,26 @@ TEST_F(ProgramTest, ASongThatFailsToLoadExitsTwoNamingTheLoadError) {
   EXPECT_EQ(Run("select G/Good/ Easy\n", "--songs '" + songs.string() + "'"), 0) << Stderr();
 }
 
-TEST_F(ProgramTest, MissingScenarioFileOrAFolderExitsTwo) {
-  EXPECT_EQ(
-      Program("--scenario '" + (dir / "none.scn").string() + "' --out '" + out.string() + "'"), 2);
-  EXPECT_EQ(Program("--scenario '" + dir.string() + "' --out '" + out.string() + "'"), 2);
-  EXPECT_NE(Stderr().find("cannot read the scenario file"), std::string::npos) << Stderr();
-  EXPECT_FALSE(fs::exists(out));
+TEST_F(ProgramTest, AScenarioFileThatCannotBeReadExitsTwoWithTheReason) {
+  const fs::path locked = dir / "locked.scn";
+  std::ofstream(locked) << "wait 1\n";
+  fs::permissions(locked, fs::perms::none);
+  struct Case {
+    fs::path file;
+    const char* reason;
+  };
+  std::vector<Case> cases{{dir / "none.scn", "no such file"}, {dir, "it is a folder"}};
+  // One who may read every file (root) reads it all the same.
+  if (::geteuid() != 0) cases.push_back({locked, "not allowed to read it"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(Program("--scenario '" + c.file.string() + "' --out '" + out.string() + "'"), 2);
+    EXPECT_NE(Stderr().find(c.file.string() + ": cannot read the scenario file: " + c.reason),
+              std::string::npos)
+        << Stderr();
+    EXPECT_EQ(Stderr().find(":0:"), std::string::npos) << Stderr();
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 TEST_F(ProgramTest, FailedExpectationExitsOne) {
@@ -287,8 +305,13 @@ TEST_F(ProgramTest, HelpTellsEveryOptionOnStdout) {
   for (const char* part : {"--scenario FILE", "--out DIR", "--save DIR", "--songs DIR", "Exit"})
     EXPECT_NE(Stdout().find(part), std::string::npos) << part;
   EXPECT_EQ(Stderr(), "");
-  EXPECT_EQ(Program("--bogus"), 2);
+  for (const char* part : {"out/screens/", "a picture of every screen"})
+    EXPECT_NE(Stdout().find(part), std::string::npos) << part;
+  EXPECT_EQ(Program("--frobnicate"), 2);
+  EXPECT_NE(Stderr().find("unknown option --frobnicate"), std::string::npos) << Stderr();
   EXPECT_NE(Stderr().find("usage:"), std::string::npos);
+  EXPECT_EQ(Program("--out"), 2);
+  EXPECT_NE(Stderr().find("--out needs a folder"), std::string::npos) << Stderr();
 }
 
 TEST_F(ProgramTest, ADumpNeverWritesIntoTheSaveFolder) {

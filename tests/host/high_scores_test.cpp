@@ -227,6 +227,44 @@ TEST_F(StagesEnding, TheListsAreKeptForTheNextRun) {
   EXPECT_FALSE(host.log.contains(LogLevel::Error, "high scores"));
 }
 
+TEST_F(StagesEnding, ACoursesPlayIsKeptAsTheCoursesForItsTrail) {
+  Course course;
+  course.name = "Quorlavine Demo/Night Shift";
+  Trail medium;
+  medium.entries = {{song, steps}};
+  Trail hard = medium;
+  hard.difficulty = "Difficulty_Hard";
+  host.game.set_course_mode(true);
+  host.game.set_current_course(course);
+  host.game.set_current_trail(PlayerNumber::P1, medium);
+  End(0.90);
+  EXPECT_EQ(Place(), 0);
+  End(0.95);
+  EXPECT_EQ(Place(), 0);
+  host.game.set_current_trail(PlayerNumber::P1, hard);
+  End(0.80);
+  EXPECT_EQ(Place(), 0) << "another trail keeps a list of its own";
+  // The course's lists, not its last chart's.
+  EXPECT_TRUE(host.high_scores.machine_scores(*song, *steps).empty());
+  Restart();
+  // The trails of the next run's songs.
+  medium.entries = {{song, steps}};
+  hard.entries = medium.entries;
+  for (const std::vector<HighScore>& list :
+       {host.high_scores.machine_course_scores(course, medium),
+        host.high_scores.profile_course_scores(PlayerNumber::P1, course, medium)}) {
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_DOUBLE_EQ(list[0].percent_dp, 0.95);
+    EXPECT_EQ(list[0].name, "ADA");
+  }
+  ASSERT_EQ(host.high_scores.machine_course_scores(course, hard).size(), 1u);
+  EXPECT_TRUE(host.high_scores.machine_scores(*song, *steps).empty());
+  // Out of course mode a play is its chart's again.
+  End(0.70);
+  EXPECT_EQ(host.high_scores.machine_course_scores(course, medium).size(), 2u);
+  EXPECT_EQ(host.high_scores.machine_scores(*song, *steps).size(), 1u);
+}
+
 TEST_F(StagesEnding, AnotherChartAndAnotherProfileKeepListsOfTheirOwn) {
   End(0.70);
   ProfileInfo bo;

@@ -52,46 +52,67 @@ TEST_F(QrCodesTest, APaintedCodeReadsBackAsItsText) {
       {"Tänzer ♪ 127.0.0.1", 92, 100.25, 60.75, 2},
       {std::string(300, 'x') + "/end", 180, 100, 100, 2},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const QrRows rows = host.qr_codes.QRCode(c.text);
-    ASSERT_FALSE(rows.empty());
-    scene::Frame root = scene::Frame::make();
-    root.add(scene::Quad::make().size(200, 200).xy(100, 100).diffuse(Color{0.3, 0.3, 0.4, 1}));
-    root.add(scene::MakeQrCode(rows, c.size).xy(c.x, c.y));
-    const int pw = 200 * c.pixels_per_unit;
-    const PaintedImage image = painter.paint({&root}, 200, 200, pw, pw);
-    EXPECT_EQ(tests::DecodeQrCodes(image), std::vector<std::string>{c.text});
-    const int half = static_cast<int>(c.size / 2 * c.pixels_per_unit) - 1;
-    const int cx = static_cast<int>(c.x * c.pixels_per_unit),
-              cy = static_cast<int>(c.y * c.pixels_per_unit);
-    int grey = 0;
-    for (int y = cy - half + 1; y < cy + half; ++y)
-      for (int x = cx - half + 1; x < cx + half; ++x) {
-        const Pixel p = image.at(x, y);
-        if (!(p.r == 0 && p.g == 0 && p.b == 0) && !(p.r == 255 && p.g == 255 && p.b == 255))
-          ++grey;
-      }
-    EXPECT_EQ(grey, 0);
-  }
+  using Maker = scene::Frame (*)(const QrRows&, double);
+  for (const Case& c : cases)
+    for (Maker make : {Maker{scene::MakeQrSquare}, Maker{scene::MakeQrCode}}) {
+      SCOPED_TRACE(c.text);
+      SCOPED_TRACE(make == scene::MakeQrCode ? "whole-unit code" : "square");
+      const QrRows rows = host.qr_codes.QRCode(c.text);
+      ASSERT_FALSE(rows.empty());
+      scene::Frame root = scene::Frame::make();
+      root.add(scene::Quad::make().size(200, 200).xy(100, 100).diffuse(Color{0.3, 0.3, 0.4, 1}));
+      scene::Frame& code = root.add(make(rows, c.size).xy(c.x, c.y));
+      const double side = code.child("Margin")->state().width;
+      const int pw = 200 * c.pixels_per_unit;
+      const PaintedImage image = painter.paint({&root}, 200, 200, pw, pw);
+      EXPECT_EQ(tests::DecodeQrCodes(image), std::vector<std::string>{c.text});
+      const int half = static_cast<int>(side / 2 * c.pixels_per_unit) - 1;
+      const int cx = static_cast<int>(c.x * c.pixels_per_unit),
+                cy = static_cast<int>(c.y * c.pixels_per_unit);
+      int grey = 0;
+      for (int y = cy - half + 1; y < cy + half; ++y)
+        for (int x = cx - half + 1; x < cx + half; ++x) {
+          const Pixel p = image.at(x, y);
+          if (!(p.r == 0 && p.g == 0 && p.b == 0) && !(p.r == 255 && p.g == 255 && p.b == 255))
+            ++grey;
+        }
+      EXPECT_EQ(grey, 0);
+    }
 }
 
 TEST_F(QrCodesTest, TheModulesKeepTheirQuietZone) {
   const QrRows rows = host.qr_codes.QRCode("http://127.0.0.1/feedback");
-  const double n = static_cast<double>(rows.size()), size = 2 * (n + 6);  // two pixels a module
-  scene::Frame root = scene::MakeQrCode(rows, size).xy(100, 100);
-  const PaintedImage image = painter.paint({&root}, 200, 200, 200, 200);
-  const int left = 100 - static_cast<int>(size / 2), right = left + static_cast<int>(size);
-  for (int i = left; i < right; ++i)
-    for (int depth = 0; depth < 2 * scene::kQrQuietZone; ++depth) {
-      EXPECT_EQ(image.at(i, left + depth), (Pixel{255, 255, 255, 255})) << i << " " << depth;
-      EXPECT_EQ(image.at(left + depth, i), (Pixel{255, 255, 255, 255})) << i << " " << depth;
-    }
-  // The first module of the code proper: the finder pattern's dark corner, a whole module.
-  const int first = left + 2 * scene::kQrQuietZone;
-  for (int dy = 0; dy < 2; ++dy)
-    for (int dx = 0; dx < 2; ++dx)
-      EXPECT_EQ(image.at(first + dx, first + dy), (Pixel{0, 0, 0, 255}));
+  const int n = static_cast<int>(rows.size());
+  struct Case {
+    const char* what;
+    scene::Frame code;
+    int side, quiet;  // pixels: the white square's, and the quiet zone's on each side
+  };
+  // Two pixels a module in both.
+  Case cases[] = {
+      {"a square", scene::MakeQrSquare(rows, 2.0 * (n + 6)), 2 * (n + 6), 2 * scene::kQrQuietZone},
+      {"a whole-unit code, of a size it does not fill", scene::MakeQrCode(rows, 2.0 * (n + 4) + 1),
+       2 * (n + 4), 2 * scene::kQrWholeUnitQuietZone},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.code.xy(100, 100);
+    const PaintedImage image = painter.paint({&c.code}, 200, 200, 200, 200);
+    const int left = 100 - c.side / 2, right = left + c.side;
+    for (int i = left; i < right; ++i)
+      for (int depth = 0; depth < c.quiet; ++depth) {
+        EXPECT_EQ(image.at(i, left + depth), (Pixel{255, 255, 255, 255})) << i << " " << depth;
+        EXPECT_EQ(image.at(left + depth, i), (Pixel{255, 255, 255, 255})) << i << " " << depth;
+      }
+    // Just outside the square the white ends.
+    EXPECT_NE(image.at(left - 1, 100), (Pixel{255, 255, 255, 255}));
+    EXPECT_NE(image.at(right, 100), (Pixel{255, 255, 255, 255}));
+    // The first module of the code proper: the finder pattern's dark corner, a whole module.
+    const int first = left + c.quiet;
+    for (int dy = 0; dy < 2; ++dy)
+      for (int dx = 0; dx < 2; ++dx)
+        EXPECT_EQ(image.at(first + dx, first + dy), (Pixel{0, 0, 0, 255}));
+  }
 }
 
 }  // namespace

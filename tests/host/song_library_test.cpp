@@ -151,6 +151,21 @@ TEST_F(SongFolderTest, ThePicturesAreNamedOnlyWhenTheirFilesAreThere) {
   EXPECT_EQ(song.cd_title, "");
 }
 
+TEST_F(SongFolderTest, ASongAddedLaterHasItsPicturesInItsFolderAndTheMissingOnesNamed) {
+  Host host(options());
+  const std::string text =
+      "[Song]\nTitle=Later\nMusicLength=30\nBanner=bn.png\nBackground=bg.png\n";
+  write("Later", text);
+  std::ofstream(dir_ / "Group" / "Later" / "bn.png") << "picture";
+  ASSERT_TRUE(host.songs.add_song_text(text, "Group", "Later"));
+  const Song* song = host.songs.find("Group/Later");
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(song->banner, "/Songs/Group/Later/bn.png");
+  EXPECT_EQ(song->background, "");
+  EXPECT_TRUE(host.log.contains(LogLevel::Warn, "The song Group/Later names the picture bg.png"))
+      << host.log.lines().size();
+}
+
 TEST_F(SongFolderTest, AFaultyFileIsSkippedWithItsFileAndLineInTheLog) {
   struct Case {
     const char* song;

@@ -97,6 +97,29 @@ TEST_F(SongSelectTest, AsTheWheelReachesASongTheSecondDifficultyIsLookedForFirst
   EXPECT_EQ(host.game.current_steps(P2)->difficulty, "Difficulty_Medium");
 }
 
+TEST_F(SongSelectTest, OpeningAgainOnTheSongKeepsEachPlayersChart) {
+  // Player 1 prefers Medium, and reaching a song with a Beginner chart takes the second
+  // preferred one: the chart differs from the preferred difficulty.
+  Press(P1, "MenuUp");
+  Press(P1, "MenuDown");
+  ASSERT_EQ(host.game.preferred_difficulty(P1), "Difficulty_Medium");
+  const Song* song = host.songs.find("Quorlavine Demo/Long Way Home");
+  ASSERT_NE(song, nullptr);
+  ASSERT_TRUE(host.wheel.select_song(song));
+  Frames(1);
+  const Steps* p1 = host.game.current_steps(P1);
+  const Steps* p2 = host.game.current_steps(P2);
+  ASSERT_NE(p1, nullptr);
+  ASSERT_EQ(p1->difficulty, "Difficulty_Beginner");
+  // As a search's jump does: the wheel opens again on the song.
+  host.wheel.set_preferred_song(song);
+  host.screens.set_new_screen("ScreenSelectMusic");
+  Frames(30);
+  EXPECT_EQ(host.game.current_song(), song);
+  EXPECT_EQ(host.game.current_steps(P1), p1);
+  EXPECT_EQ(host.game.current_steps(P2), p2);
+}
+
 TEST_F(SongSelectTest, TheSampleRunsOnceTheWheelRests) {
   ASSERT_NE(Screen(), nullptr);
   Press(P1, "MenuRight");

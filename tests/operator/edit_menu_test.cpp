@@ -96,6 +96,7 @@ TEST(EditMenuLayout, TheCursorsRowIsWhereTheArrowsStand) {
 #include "host/screens/edit_screen.hpp"
 #include "host/songs/song_format.hpp"
 #include "operator/tools/edit_menu.hpp"
+#include "scene/sprite.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -195,6 +196,30 @@ TEST(EditMenuLastChart, OpeningRestoresWhatIsValidOfTheStoredChart) {
     const Style* style = s.host.game.current_style();
     EXPECT_EQ(style ? style->name : "", c.style);
   }
+}
+
+TEST(EditMenuArrows, TheArrowsAreTheInterfaceChevronsTheLeftOneTurned) {
+  EditMenuScreen s({"/Quorlavine Demo/Night Drive", "StepsType_Dance_Single",
+                    "StyleType_OnePlayerOneSide", "Difficulty_Easy"});
+  const auto& menu = s.find<scene::Frame>("EditMenu");
+  const double turns[] = {180, 0};
+  for (std::size_t side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side == 0 ? "left" : "right");
+    const auto* arrow = dynamic_cast<const scene::Frame*>(menu.unnamed_child(side));
+    ASSERT_TRUE(arrow);
+    const auto* chevron = arrow->child_as<scene::Sprite>("Chevron");
+    ASSERT_TRUE(chevron);
+    EXPECT_TRUE(chevron->texture_path().ends_with("ui/chevron.png")) << chevron->texture_path();
+    EXPECT_DOUBLE_EQ(chevron->state().width * chevron->state().zoom_x, 26);
+    EXPECT_DOUBLE_EQ(chevron->state().height * chevron->state().zoom_y, 26);
+    EXPECT_DOUBLE_EQ(chevron->state().rotation_z, turns[side]);
+    // What the engine drew there gives way, and a change of row dresses nothing twice.
+    for (std::size_t i = 0; i < arrow->child_count(); ++i)
+      EXPECT_EQ(arrow->child_at(i)->state().visible, arrow->child_at(i) == chevron) << i;
+  }
+  s.host.input.press(P1, "MenuDown");
+  s.run_frames(2);
+  EXPECT_EQ(dynamic_cast<const scene::Frame*>(menu.unnamed_child(0))->child_count(), 2u);
 }
 
 TEST(EditMenuLastChart, TheStoredChartOpensAndGoingOnRemembersTheNewOne) {

@@ -196,7 +196,7 @@ TEST(EditOverlayFaces, PracticeSwapsItsGraphForThePlayersWhilePlaying) {
   }
 }
 
-TEST(EditOverlayFaces, PracticesFilterStandsBehindTheFieldAsTheEditorDrawsIt) {
+TEST(EditOverlayFaces, PracticesFilterAndModifierListStandWithTheFieldAsTheEditorDrawsIt) {
   struct Case {
     const char* what;
     bool two;
@@ -215,6 +215,11 @@ TEST(EditOverlayFaces, PracticesFilterStandsBehindTheFieldAsTheEditorDrawsIt) {
       const double filter_x =
           s.find<scene::Actor>("BackgroundFilter" + name + "/Filter").world_transform().apply({}).x;
       EXPECT_NEAR(filter_x, field->world_transform().apply({}).x, 1e-9) << name;
+      const double mods_x = s.find<scene::Actor>("NoteFieldContainer" + name + "/DisplayMods")
+                                .world_transform()
+                                .apply({})
+                                .x;
+      EXPECT_NEAR(mods_x, field->world_transform().apply({}).x, 1e-9) << name;
     }
   }
 }

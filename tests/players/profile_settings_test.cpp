@@ -182,6 +182,19 @@ TEST_F(ProfileHooks, AFailedWriteIsReportedAndNothingIsSentOn) {
   EXPECT_TRUE(saved_dirs.empty());
 }
 
+TEST_F(ProfileHooks, AFileWithoutItsSectionIsNamedInTheLog) {
+  ASSERT_TRUE(host.files.write(path, "\x01\x7f noise SpeedMod=450\n=\n[\n"));
+  load_ana("");
+  EXPECT_EQ(mods().SpeedMod, 250);
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, path + " was not read"));
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, "none of its values were used"));
+  // A file of the section, however short, is read without a word.
+  host.log.clear();
+  load_ana("SpeedMod=450\nSpeedModType=C\n");
+  EXPECT_EQ(mods().SpeedMod, 450);
+  EXPECT_FALSE(host.log.contains(host::LogLevel::Warn, "was not read"));
+}
+
 TEST_F(ProfileHooks, AFileThatCouldNotBeReadIsNotSavedOver) {
   ASSERT_TRUE(host.files.write(path + "/blocker", "x"));  // exists, cannot be read as a file
   load_ana("");
@@ -226,9 +239,14 @@ TEST_F(ProfileHooks, AGuestStartsFromTheDefaults) {
   EXPECT_EQ(mods(P1).ErrorBar, "Text");  // the other side keeps its options
 }
 
-// The first bytes of a picture of 8 x 8 in that format, as far as a picture's size is read.
+// The first bytes of a picture of 8 x 8 in that format (a BMP: a whole one of 1 x 1), as far as
+// a picture's size is read.
 std::string Picture(const std::string& format) {
   if (format == "gif") return std::string("GIF89a\x08\0\x08\0", 10) + std::string(8, '\0');
+  if (format == "bmp")  // the file and Windows headers of 1 x 1 at 24 bits, and its one row
+    return std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0",
+                       30) +
+           std::string(24, '\0') + std::string("\xFF\0\0\0", 4);
   std::string s("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x08", 24);
   return s + std::string(17, '\0');
 }
@@ -250,6 +268,10 @@ TEST_F(ProfileHooks, TheAvatarIsTheFirstPictureThatReadsAsOne) {
        {{"avatar.png", "x"}, {"profile picture.png", Picture("png")}},
        "profile picture.png"},
       {"nothing that reads", {{"avatar.png", "x"}, {"profile picture.jpg", "y"}}, ""},
+      {"a BMP picture", {{"profile picture.bmp", Picture("bmp")}}, "profile picture.bmp"},
+      {"a BMP that does not read is passed over",
+       {{"avatar.bmp", "BM but no picture"}, {"profile picture.bmp", Picture("bmp")}},
+       "profile picture.bmp"},
   };
   int n = 0;
   for (const Case& c : cases) {

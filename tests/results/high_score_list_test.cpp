@@ -137,6 +137,28 @@ TEST_F(HighScoreListScreen, AShortListShowsPlaceholdersAndTheLatestStagePulses) 
   EXPECT_EQ(Pulsing(*hidden), std::vector<std::string>{"HighScoreEntry2"});
 }
 
+TEST_F(HighScoreListScreen, InCourseModeTheCoursesListForThePlayersTrailShows) {
+  Join({P1});
+  Course course;
+  course.name = "Quorlavine Demo/Night Shift";
+  Trail trail;
+  trail.entries = {{song, steps}};
+  host.game.set_course_mode(true);
+  host.game.set_current_course(course);
+  host.game.set_current_trail(P1, trail);
+  Play({{P1, 0.9}});
+  Play({{P1, 0.8}});
+  for (std::optional<PlayerNumber> whose : {std::optional<PlayerNumber>(), std::optional(P1)}) {
+    SCOPED_TRACE(whose ? "the profile's" : "the machine's");
+    std::unique_ptr<scene::Frame> list = List({.player = P1, .profile_of = whose, .rounds_ago = 1});
+    EXPECT_EQ(Column(*list, "Name"),
+              (std::vector<std::string>{"ADA", "ADA", "----", "----", "----"}));
+    EXPECT_EQ(Column(*list, "Score")[1], PercentScoreText(0.8));
+    EXPECT_EQ(Pulsing(*list), std::vector<std::string>{"HighScoreEntry2"});
+  }
+  EXPECT_EQ(MachineListOfLatestStage(sys, P1).size(), 2u);
+}
+
 TEST_F(HighScoreListScreen, TheWindowSlidesToAPlaceBeyondItAndAnEarlierStageNeedsItsChart) {
   Join({P1});
   for (double share : {0.99, 0.98, 0.97, 0.96}) Play({{P1, share}});

@@ -33,7 +33,12 @@ struct TestInputPane : tests::ScreenTest {
     host.input.queue(e);
     host.frame();
   }
-  double Alpha(const std::string& path) { return find<scene::Quad>(path).state().corners[0].a; }
+  // Whether the light of a pad's panel shows: the full test pad lights it while it is held.
+  bool Lit(const std::string& pane, PlayerNumber pad, const std::string& panel) {
+    return find(pane + "/TestPad" + std::string(ShortName(pad)) + "/Lights/" + panel)
+        .state()
+        .visible;
+  }
 };
 
 TEST_F(TestInputPane, OnlyWithDedicatedMenuButtonsAndForPadGames) {
@@ -51,33 +56,37 @@ TEST_F(TestInputPane, OnlyWithDedicatedMenuButtonsAndForPadGames) {
 
 TEST_F(TestInputPane, SingleLightsThePanelWhileItIsHeld) {
   Open(true, "dance", {P1}, "single");
-  EXPECT_EQ(find<scene::Text>("Panes/Pane6_SideP1/Heading").text().empty(), false);
-  EXPECT_TRUE(has("Panes/Pane6_SideP1/Instructions"));
-  const std::string panel = "Panes/Pane6_SideP1/PadP1/Left";
-  const double dark = Alpha(panel);
+  const std::string pane = "Panes/Pane6_SideP1";
+  EXPECT_EQ(find<scene::Text>(pane + "/Heading").text().empty(), false);
+  EXPECT_TRUE(has(pane + "/Instructions"));
+  // The full pad at 0.8, its panels covering 194 to 354 below the screen's top.
+  EXPECT_DOUBLE_EQ(find(pane + "/TestPadP1").state().zoom_x, 0.8);
+  EXPECT_TRUE(has(pane + "/TestPadP1/Base"));
+  EXPECT_FALSE(has(pane + "/TestPadP1/MenuButtons"));
+  EXPECT_FALSE(has(pane + "/TestPadP1/PlayerLabel"));
+  EXPECT_FALSE(Lit(pane, P1, "Left"));
   Press(P1, 0, "Left", PressType::FirstPress);
-  EXPECT_DOUBLE_EQ(Alpha(panel), 1);
+  EXPECT_TRUE(Lit(pane, P1, "Left"));
   Press(P1, 0, "Left", PressType::Release);
-  EXPECT_DOUBLE_EQ(Alpha(panel), dark);
+  EXPECT_FALSE(Lit(pane, P1, "Left"));
 }
 
 TEST_F(TestInputPane, DoubleShowsBothPadsEachLightingForItsController) {
   Open(true, "dance", {P1}, "double");
-  const std::string p2_left = "Panes/Pane6_SideP1/PadP2/Left";
-  const std::string p1_left = "Panes/Pane6_SideP1/PadP1/Left";
-  EXPECT_FALSE(has("Panes/Pane6_SideP1/Heading"));
-  const double dark = Alpha(p1_left);
+  const std::string pane = "Panes/Pane6_SideP1";
+  EXPECT_FALSE(has(pane + "/Heading"));
   Press(P1, 1, "Left", PressType::FirstPress);  // the second controller, still player 1's
-  EXPECT_DOUBLE_EQ(Alpha(p2_left), 1);
-  EXPECT_DOUBLE_EQ(Alpha(p1_left), dark);
+  EXPECT_TRUE(Lit(pane, P2, "Left"));
+  EXPECT_FALSE(Lit(pane, P1, "Left"));
 }
 
 TEST_F(TestInputPane, RoutineShowsTwoSmallerPadsUnderTheHeading) {
   Open(true, "dance", {P1, P2}, "routine");
-  EXPECT_TRUE(has("Panes/Pane6_SideP1/Heading"));
-  EXPECT_DOUBLE_EQ(find("Panes/Pane6_SideP1/PadP1").state().zoom_x, 0.65 * 1.5);
-  EXPECT_LT(find("Panes/Pane6_SideP1/PadP1").state().x, find("Panes/Pane6_SideP1/PadP2").state().x);
-  EXPECT_FALSE(has("Panes/Pane6_SideP1/Instructions"));
+  const std::string pane = "Panes/Pane6_SideP1";
+  EXPECT_TRUE(has(pane + "/Heading"));
+  EXPECT_DOUBLE_EQ(find(pane + "/TestPadP1").state().zoom_x, 0.65);
+  EXPECT_LT(find(pane + "/TestPadP1").state().x, find(pane + "/TestPadP2").state().x);
+  EXPECT_FALSE(has(pane + "/Instructions"));
 }
 
 }  // namespace
