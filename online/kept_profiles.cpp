@@ -96,6 +96,10 @@ void KeepProfile(System& sys, PlayerNumber pn, const OnlineAccount& account, con
   const KeptRecord kept = ReadKeptRecord(sys, *folder);
   const std::optional<std::string> id = client.KeepSignIn(pn, "", here ? here->id : "");
   if (!id) return done(false, kCouldNotKeep, std::nullopt, here);
+  // Kept, though perhaps only until the game closes: the client says why in the profile's error.
+  std::string kept_for_now;
+  for (const AccountState& p : client.GetProfiles())
+    if (p.Id == *id) kept_for_now = p.Error;
   if (!sys.svc.files.write(*folder + "kept.txt", *id + "\n"))
     return done(false, kCouldNotKeep, std::nullopt, here);
   // A kept profile whose sign-in had gone keeps the version it met; a new one has met none.
@@ -105,7 +109,7 @@ void KeepProfile(System& sys, PlayerNumber pn, const OnlineAccount& account, con
     sys.svc.files.write(*folder + "kept-version.txt", std::to_string(version) + "\n");
   }
   Sync(sys);
-  done(true, "", id, here);
+  done(true, kept_for_now, id, here);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::unique_ptr<scene::Frame> ServiceTicker(System& sys) {
   frame->on(kQuorlavineConfigChanged, rebuild);
   frame->on("QuorlavineImportChanged",
             [&sys](scene::Actor&) { sys.svc.messages.broadcast(kChanged); });
-  frame->on("QuorlavineSongSubmitted", [&sys](scene::Actor&, const Value& p) {
+  frame->on(kQuorlavineSongSubmitted, [&sys](scene::Actor&, const Value& p) {
     const Value match = p.get("MoneyMatch");
     if (!match.is_nil())
       sys.functions.call(fn::MoneyMatch::HeardPlay, p.get("Player").to_plain_text(), match);
