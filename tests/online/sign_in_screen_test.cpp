@@ -137,6 +137,7 @@ TEST_F(SignInScreenTest, AKeptSignInTheDeviceCannotSaveIsToldAsForThisSessionOnl
   ASSERT_TRUE(service.approve(code(), "anna"));
   ASSERT_TRUE(pump([&] { return status().find("Your profile") == 0; }));
   EXPECT_EQ(status(), std::string("Your profile Anna is ready.  ") + host::kKeptForTheSession);
+  run_for(0.5);  // the status takes the bad tone's colour
   EXPECT_EQ(find("SignIn/Panel/Status").state().corners[0], Look::Colors.Pink);
   // The profile plays signed in for now.
   std::string id;
