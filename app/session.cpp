@@ -129,6 +129,8 @@ bool Session::start_service(bool stored) {
         std::make_unique<tests::LocalService>(stored ? fs::path(out_dir_) / "Service" : fs::path(),
                                               kServiceSeed, ServicePortOf(out_dir_));
   host_->prefs.set(host::kServerPreference, Value(service_->url()));
+  // The service's TLS certificate, made as it started, is trusted for this run only.
+  host_->trust_certificate(service_->certificate());
   return true;
 }
 

@@ -108,7 +108,8 @@ inline constexpr Overridable<void(PlayerNumber, const OnlineAccount&, bool keep,
                                   PrepareDone)>
     PrepareRemoteProfile{"QLV.PrepareRemoteProfile"};
 // Keeps an approved side's sign-in on this device with a local profile: done gives the
-// profile's ID and where the account had a profile here before the keep.
+// profile's ID and where the account had a profile here before the keep; with ok, a message
+// says the sign-in was kept for this session only, and why.
 inline constexpr Overridable<void(PlayerNumber, const OnlineAccount&, PrepareProgress, PrepareDone)>
     KeepProfile{"QLV.KeepProfile"};
 // The online-service ticker's work, every 0.25 s: sign-in attempts hear how they went.

@@ -98,6 +98,7 @@ Host::Host(HostOptions options)
   option_rows.set_engine_rows(
       "profile", [this](const std::string& name) { return ProfileRow(profiles, name); });
   quorlavine.set_qr_maker([this](const std::string& text) { return qr_codes.QRCode(text); });
+  quorlavine.set_log(&log);
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);
   screens.set_runtime(&runtime);
@@ -149,11 +150,18 @@ Host::Host(HostOptions options)
   runtime_scope_.emplace(runtime);
 
   // A managed room's forced options hold for one gameplay stage.
+  // Each joined side's finished song goes to the online service.
   managed_stage_begins_ = screens.add_screen_begin_listener([this](const std::string& screen) {
-    if (screens.screen_class(screen) == "gameplay") embed.stage_begins();
+    if (screens.screen_class(screen) != "gameplay") return;
+    embed.stage_begins();
+    stages_at_begin_ = game.stages_played();
   });
   managed_stage_ends_ = screens.add_screen_end_listener([this](const std::string& screen, bool) {
-    if (screens.screen_class(screen) == "gameplay") embed.stage_ends();
+    if (screens.screen_class(screen) != "gameplay") return;
+    embed.stage_ends();
+    if (game.stages_played() == stages_at_begin_) return;  // backed out
+    for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2})
+      if (game.is_side_joined(pn)) quorlavine.submit_play(pn, PlayOf(game, game, game, pn));
   });
 
   if (!options_.out_dir.empty()) {

@@ -200,6 +200,12 @@ class Host {
   // under way to finish, so that a run against the local service hears the same answers on the
   // same frames every time.
   void settle_network(bool on) { settle_network_ = on; }
+  // Trusts a certificate (PEM) for the HTTP and WebSocket clients' TLS (the local test
+  // service's: tests and scenarios only).
+  void trust_certificate(const std::string& pem) {
+    http.trust_certificate(pem);
+    websockets.trust_certificate(pem);
+  }
   const HostOptions& options() const { return options_; }
   // The real folder behind /Save.
   const std::string& save_dir() const { return options_.save_dir; }
@@ -217,6 +223,7 @@ class Host {
   bool multiplayer_enabled_ = false;
   bool settle_network_ = false;
   bool messages_failed_ = false;
+  int stages_at_begin_ = 0;  // the stages played as the last gameplay screen began
   Subscription system_messages_;
   Subscription managed_stage_begins_, managed_stage_ends_;
   Subscription input_step_, network_step_, tweens_step_, screens_step_, pictures_step_;

@@ -1,6 +1,8 @@
 #pragma once
 // The host's log: keeps every line with its level for tests. Warnings and errors can also go,
-// with the clock's time, to a log file, and errors to stderr.
+// with the clock's time, to a log file, and errors to stderr. Every line has its secrets masked
+// as it comes (MaskSecrets): no part of the host logs a token, but a line that quotes a header,
+// an address or an answer would otherwise carry one.
 
 #include <filesystem>
 #include <mutex>
@@ -63,6 +65,14 @@ class HostLog : public Log {
   bool file_failed_ = false;
   int write_failures_ = 0;
 };
+
+// The line with the value of every secret it names made "***": a bearer token ("Bearer x"), and
+// the value after a secret's key and "=" or ":" (in a query, a header or JSON, quoted or not),
+// up to the next blank, quote, "&", ",", ";" or brace. A secret's key, in any case, has a part
+// (between "_" and "-") "token", "password", "passwd", "secret", "pass", "authorization",
+// "apikey" or "cookie" ("session-token"), holds "api_key" or "device_code", or ends with one of
+// the first four ("accessToken").
+std::string MaskSecrets(std::string_view line);
 
 // One entry of a log file: the time in seconds with three decimals, a blank, the text; later
 // lines of a text of several lines are indented by four blanks.

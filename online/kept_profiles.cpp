@@ -98,6 +98,10 @@ void KeepProfile(const OnlineContext& cx, PlayerNumber pn, const OnlineAccount& 
   const KeptRecord kept = ReadKeptRecord(cx, *folder);
   const std::optional<std::string> id = client.KeepSignIn(pn, "", here ? here->id : "");
   if (!id) return done(false, kCouldNotKeep, std::nullopt, here);
+  // Kept, though perhaps only until the game closes: the client says why in the profile's error.
+  std::string kept_for_now;
+  for (const AccountState& p : client.GetProfiles())
+    if (p.Id == *id) kept_for_now = p.Error;
   if (!cx.files.write(*folder + "kept.txt", *id + "\n"))
     return done(false, kCouldNotKeep, std::nullopt, here);
   // A kept profile whose sign-in had gone keeps the version it met; a new one has met none.
@@ -107,7 +111,7 @@ void KeepProfile(const OnlineContext& cx, PlayerNumber pn, const OnlineAccount& 
     cx.files.write(*folder + "kept-version.txt", std::to_string(version) + "\n");
   }
   Sync(cx);
-  done(true, "", id, here);
+  done(true, kept_for_now, id, here);
 }
 
 }  // namespace

@@ -436,15 +436,18 @@ void SignInScreen::Keep() {
             if (p.id == *id) name = p.display_name;
         if (name.empty()) name = AccountName(&account).value_or("Your profile");
         const Value n(name);
+        std::string sentence;
         if (here && here->linked && here->id != id.value_or(""))
-          s->Finish(FormatPrintf("%s on this device is already linked to your account.", {n}),
-                    false);
+          sentence = FormatPrintf("%s on this device is already linked to your account.", {n});
         else if (here && here->linked)
-          s->Finish(FormatPrintf("Your profile %s is already on this device, linked.", {n}), false);
+          sentence = FormatPrintf("Your profile %s is already on this device, linked.", {n});
         else if (here)
-          s->Finish(FormatPrintf("Your profile %s is linked again.", {n}), false);
+          sentence = FormatPrintf("Your profile %s is linked again.", {n});
         else
-          s->Finish(FormatPrintf("Your profile %s is ready.", {n}), false);
+          sentence = FormatPrintf("Your profile %s is ready.", {n});
+        // A message with a kept profile: the sign-in was kept for this session only.
+        if (!message.empty()) sentence += "  " + message;
+        s->Finish(sentence, !message.empty());
       });
 }
 

@@ -51,7 +51,7 @@ std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
   frame->on(kQuorlavineProfilesChanged, rebuild);
   frame->on(kQuorlavineConfigChanged, rebuild);
   frame->on("QuorlavineImportChanged", [&cx](scene::Actor&) { cx.messages.broadcast(kChanged); });
-  frame->on("QuorlavineSongSubmitted", [&cx](scene::Actor&, const Value& p) {
+  frame->on(kQuorlavineSongSubmitted, [&cx](scene::Actor&, const Value& p) {
     const Value match = p.get("MoneyMatch");
     if (!match.is_nil())
       cx.functions.call(fn::MoneyMatch::HeardPlay, p.get("Player").to_plain_text(), match);

@@ -113,6 +113,8 @@ inline constexpr const char* kQuorlavineAccountChanged = "QuorlavineAccountChang
 inline constexpr const char* kQuorlavineProfilesChanged = "QuorlavineProfilesChanged";
 inline constexpr const char* kQuorlavineConfigChanged = "QuorlavineConfigChanged";
 inline constexpr const char* kQuorlavineBoardChanged = "QuorlavineBoardChanged";
+// A play's submission was answered: {Player, MoneyMatch}; the answer is in GetLastSong.
+inline constexpr const char* kQuorlavineSongSubmitted = "QuorlavineSongSubmitted";
 
 class OnlineClient {
  public:

@@ -28,7 +28,10 @@ struct SocketOptions {
   std::string url{};  // "ws://" at 127.0.0.1
   HttpHeaders headers{};
   double ping_seconds = 30;  // 0: no pings
-  bool reconnect = true;     // after a Close or Error, connect again after 1, 2, 4 ... 30 s
+  // A ping unanswered this long ends the connection as broken (an Error), which then
+  // reconnects as any broken one does.
+  double pong_timeout = 10;
+  bool reconnect = true;  // after a Close or Error, connect again after 1, 2, 4 ... 30 s
   double connect_timeout = 10;
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/system.hpp"
+#include "core/utilities.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -515,6 +516,7 @@ void SignInPanels::Continue(PlayerNumber pn, const std::shared_ptr<SignInAttempt
       return;
     }
     if (id && !(here && here->linked)) s.kept = true;
+    if (!message.empty()) SM(sys_, message);  // kept for this session only
     if (id) sys_.functions.call(fn::Sync);
     std::string name = AccountName(&account).value_or("");
     if (id && sys_.svc.profiles) {

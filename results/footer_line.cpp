@@ -6,6 +6,7 @@
 #include "core/system.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/system_layer.hpp"
+#include "platform/online_client.hpp"
 #include "results/results_screen.hpp"
 #include "results/song_lines.hpp"
 #include "scene/all.hpp"
@@ -56,7 +57,7 @@ std::unique_ptr<scene::Frame> FooterLine(System& sys, PlayerNumber pn) {
   piece->add(scene::Text::make(kFont).name("Line").valign(1).zoom(kFooterZoom).visible(false));
   auto redraw = [&sys, pn](scene::Actor& a) { Redraw(sys, pn, static_cast<scene::Frame&>(a)); };
   piece->on("On", redraw);
-  piece->on("QuorlavineSongSubmitted", [pn, redraw](scene::Actor& a, const Value& p) {
+  piece->on(kQuorlavineSongSubmitted, [pn, redraw](scene::Actor& a, const Value& p) {
     if (MessageForPlayer(p, pn)) redraw(a);
   });
   piece->on(kMoneyMatchChanged, redraw);

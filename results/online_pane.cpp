@@ -7,6 +7,7 @@
 #include "core/system.hpp"
 #include "look/look.hpp"
 #include "platform/fonts.hpp"
+#include "platform/online_client.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/panes.hpp"
 #include "results/song_lines.hpp"
@@ -138,7 +139,7 @@ std::unique_ptr<scene::Frame> MakeOnlinePane(System& sys, const PaneArgs& args) 
     if (sys.functions.find(fn::ITL::RestoreSpeed)) sys.functions.call(fn::ITL::RestoreSpeed, pn);
     pane->show();
   });
-  root->on("QuorlavineSongSubmitted", [&sys, pn, pane](scene::Actor&, const Value& params) {
+  root->on(kQuorlavineSongSubmitted, [&sys, pn, pane](scene::Actor&, const Value& params) {
     if (!MessageForPlayer(params, pn)) return;
     if (sys.functions.find(fn::ITL::TakeUnlocks)) sys.functions.call(fn::ITL::TakeUnlocks, pn);
     pane->show();

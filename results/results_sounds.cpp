@@ -104,7 +104,7 @@ void DefineResultsSounds(System& sys) {
     });
     piece->on("FirstTry", [&sys, state](scene::Actor&) { Try(sys, *state, false); });
     piece->on("LastTry", [&sys, state](scene::Actor&) { Try(sys, *state, true); });
-    piece->on("QuorlavineSongSubmitted", [&sys, state](scene::Actor&) { Try(sys, *state, false); });
+    piece->on(kQuorlavineSongSubmitted, [&sys, state](scene::Actor&) { Try(sys, *state, false); });
     return piece;
   });
 }

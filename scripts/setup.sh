@@ -24,8 +24,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-js
 packages+=(libqrencode-dev libzbar-dev)
 # The approved pictures of the tests are kept in a few dozen colours (libimagequant).
 packages+=(libimagequant-dev)
-# The host's HTTP client (libcurl), its WebSocket client and the local test service (Boost.Beast).
-packages+=(libcurl4-openssl-dev libboost-dev)
+# The host's HTTP client (libcurl), its WebSocket client and the local test service (Boost.Beast),
+# and their TLS (OpenSSL; the test service makes its certificate with it).
+packages+=(libcurl4-openssl-dev libboost-dev libssl-dev)
 # Song archives (the play links' songs) are read and written with libzip.
 packages+=(libzip-dev)
 # The host renders the 3D stage offscreen with OpenGL on Mesa's software rasteriser (OSMesa).

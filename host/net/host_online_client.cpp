@@ -1,12 +1,12 @@
 #include "host/net/host_online_client.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "host/files/atomic_file.hpp"
 #include "host/files/file_system.hpp"
+#include "host/log.hpp"
 #include "platform/engine.hpp"
 #include "platform/json.hpp"
 #include "platform/machine.hpp"
@@ -14,6 +14,9 @@
 #include "platform/players.hpp"
 #include "platform/preferences.hpp"
 #include "platform/profiles.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/songs.hpp"
+#include "platform/stages.hpp"
 #include "scene/time.hpp"
 #include "scene/timers.hpp"
 
@@ -38,7 +41,51 @@ bool Waiting(const AccountState& s) {
   return s.State == "starting" || s.State == "waiting";
 }
 
+// A session token as a bearer token is written: letters, digits and "-._~+/", then any "=",
+// at most 4 KiB. Anything else (a line break, a space, a control byte) would be copied into the
+// headers of every later request and into the kept sign-ins file: such a token is refused.
+bool IsPlainToken(std::string_view token) {
+  constexpr std::size_t kLongest = 4096;
+  if (token.empty() || token.size() > kLongest) return false;
+  std::size_t end = token.size();
+  while (end > 0 && token[end - 1] == '=') --end;
+  if (end == 0) return false;
+  for (char c : token.substr(0, end)) {
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!alnum && std::string_view("-._~+/").find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+json PlayOf(const Stages& stages, const SongSelection& selection, const Players& players,
+            PlayerNumber pn) {
+  json chart = json::object();
+  if (const Song* song = selection.current_song()) {
+    chart["title"] = std::string(song->title);
+    chart["artist"] = std::string(song->artist);
+  }
+  if (const Steps* steps = selection.current_steps(pn)) {
+    chart["hash"] = std::string(steps->hash);
+    chart["steps_type"] = std::string(steps->steps_type);
+    chart["difficulty"] = std::string(steps->difficulty);
+    chart["meter"] = steps->meter;
+  }
+  const PlayerStageStats& stats = stages.current_stage_stats(pn);
+  json judgments = json::object();
+  constexpr const char* kGradeNames[] = {"W1", "W2", "W3", "W4", "W5", "Miss"};
+  for (std::size_t i = 0; i < kTapGrades.size(); ++i)
+    judgments[kGradeNames[i]] = stats.tap_count(kTapGrades[i]);
+  return json{
+      {"chart", std::move(chart)},
+      {"score",
+       {{"percent", stats.percent_dp},
+        {"judgments", std::move(judgments)},
+        {"max_combo", stats.max_combo},
+        {"failed", stats.failed}}},
+      {"disqualified", stats.disqualified || players.controller(pn) != PlayerController::Human}};
+}
 
 struct HostOnlineClient::Link {
   std::optional<PlayerNumber> pn;  // a side's sign-in, else a local profile's link
@@ -248,7 +295,7 @@ void HostOnlineClient::poll(Link& link) {
 
 void HostOnlineClient::approved(Link& link, const json& data) {
   const std::string token = Text(data, "token");
-  if (token.empty())
+  if (!IsPlainToken(token))
     return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
   ++link.generation;
   link.token = token;
@@ -261,7 +308,7 @@ void HostOnlineClient::approved(Link& link, const json& data) {
   s.DisplayName = Text(player, "display_name");
   s.Credit = link.pn && !link.keep;
   link.state = s;
-  if (!link.pn) write_kept();
+  if (!link.pn && !write_kept()) link.state.Error = kKeptForTheSession;
   changed(link);
   fetch_account(link);
 }
@@ -390,7 +437,6 @@ std::optional<std::string> HostOnlineClient::KeepSignIn(PlayerNumber pn,
   Link& side = *sides_[static_cast<std::size_t>(pn)];
   if (!side.token || !deps_.profiles) return std::nullopt;
   if (!kept_read_) read_kept();
-  if (kept_broken_) return std::nullopt;  // the file could not take the kept sign-in
   std::string id;
   if (!existing_id.empty()) {
     for (const ProfileInfo& p : deps_.profiles->local_profiles())
@@ -415,7 +461,7 @@ std::optional<std::string> HostOnlineClient::KeepSignIn(PlayerNumber pn,
   link->state.Id = id;
   link->state.Credit = false;
   link->state.HasProfile = true;
-  write_kept();
+  if (!write_kept()) link->state.Error = kKeptForTheSession;
   side.token.reset();
   end(side, "signed_out");
   changed(*link);
@@ -435,23 +481,29 @@ bool HostOnlineClient::copy_profile_files(const std::string& from_dir,
   return true;
 }
 
-// The kept sign-ins: {"profiles": {id: {token, username, display_name}}}. A file that does not
-// read as that is left as it is and never written over.
+// The kept sign-ins: {"profiles": {id: {token, username, display_name}}}, read as every saved
+// file is (a regular file, at most kKeptSignInsLimit bytes). A file that is not that, or does
+// not read as that, is set aside beside itself and said so in the log, and the next kept
+// sign-in starts a new file; one that cannot even be set aside is never written over, and the
+// sign-ins kept meanwhile last for the session.
 void HostOnlineClient::read_kept() {
   kept_read_ = true;
   const std::optional<std::filesystem::path> path = deps_.files.real_path(kKeptSignInsFile);
-  if (!path || !std::filesystem::exists(*path)) return;
-  std::ifstream in(*path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const json kept = ParseOutsideJson(text.str());
+  std::error_code ec;
+  if (!path || !std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) return;
+  const std::optional<std::string> text = ReadRegularFile(*path, kKeptSignInsLimit + 1);
+  json kept;
+  if (text && text->size() <= kKeptSignInsLimit) kept = ParseOutsideJson(*text);
   if (!kept.is_object() || !kept.contains("profiles") || !kept["profiles"].is_object()) {
-    kept_broken_ = true;
+    const char* why = !text                              ? "is not a regular file"
+                      : text->size() > kKeptSignInsLimit ? "is too large"
+                                                         : "does not read as kept sign-ins";
+    set_aside_kept(*path, why);
     return;
   }
   for (const auto& [id, entry] : kept["profiles"].items()) {
     const std::string token = Text(entry, "token");
-    if (token.empty()) continue;
+    if (!IsPlainToken(token)) continue;
     auto link = std::make_unique<Link>();
     link->id = id;
     link->token = token;
@@ -464,8 +516,29 @@ void HostOnlineClient::read_kept() {
   }
 }
 
-void HostOnlineClient::write_kept() {
-  if (kept_broken_) return;
+void HostOnlineClient::set_aside_kept(const std::filesystem::path& path, const char* why) {
+  std::filesystem::path aside = path;
+  aside += kSetAsideSuffix;
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  kept_broken_ = static_cast<bool>(ec);
+  if (!log_) return;
+  const std::string file = std::string(kKeptSignInsFile) + " " + why;
+  if (ec)
+    log_->error(file + " and cannot be set aside (" + ec.message() +
+                "): sign-ins kept now last for this session only");
+  else
+    log_->warn(file + ": set aside as " + aside.filename().string() +
+               "; the kept sign-ins it held must be made again");
+}
+
+bool HostOnlineClient::write_kept() {
+  if (kept_broken_) {
+    if (log_)
+      log_->error(std::string("Kept sign-ins not saved: ") + kKeptSignInsFile +
+                  " could not be read, so it is not written over");
+    return false;
+  }
   json profiles = json::object();
   for (const auto& [id, link] : profiles_)
     if (link->token)
@@ -473,8 +546,56 @@ void HostOnlineClient::write_kept() {
                           {"username", link->state.Username},
                           {"display_name", link->state.DisplayName}};
   const std::optional<std::filesystem::path> path = deps_.files.real_path(kKeptSignInsFile);
-  if (!path) return;
-  WritePrivateFileAtomically(*path, json{{"profiles", profiles}}.dump(2) + "\n");
+  std::string error = "the save folder is not there";
+  if (path &&
+      WritePrivateFileAtomically(*path, json{{"profiles", profiles}}.dump(2) + "\n", &error))
+    return true;
+  if (log_)
+    log_->error(std::string("Kept sign-ins not saved to ") + kKeptSignInsFile + ": " + error);
+  return false;
+}
+
+// ---- song submission
+
+Value HostOnlineClient::GetLastSong(PlayerNumber pn) const {
+  return ValueFromJson(last_song_[static_cast<std::size_t>(pn)]);
+}
+
+void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
+  const std::size_t side = static_cast<std::size_t>(pn);
+  const int submission = ++submission_[side];
+  json& last = last_song_[side];
+  last = json::object();
+  const Link& link = *sides_[side];
+  if (!link.token) return;
+  if (play.is_object() && play.value("disqualified", false)) {
+    last["Quorlavine"] = "skipped";
+    return;
+  }
+  last["Quorlavine"] = "sending";
+  Value params = Value::table(true);
+  params.as_table().set("Player", std::string(EngineName(pn)));
+  call(nullptr, "POST", "scores", std::move(play), link.token,
+       [this, side, submission, params](const ApiAnswer& a) {
+         if (submission_[side] != submission) return;
+         json& last = last_song_[side];
+         if (a.ok && a.data.is_object() && a.data.contains("result") &&
+             a.data["result"].is_object()) {
+           json result = a.data["result"];
+           if (result.contains("replay") && result["replay"].is_object()) {
+             json& replay = result["replay"];
+             const std::string url = Text(replay, "url");
+             replay.erase("qr");
+             if (qr_ && !url.empty()) replay["qr"] = qr_(url);
+           }
+           last["Quorlavine"] = "saved";
+           last["Result"] = std::move(result);
+         } else {
+           last["Quorlavine"] = "failed";
+           last["Error"] = a.error ? a.error->message : std::string();
+         }
+         deps_.messages.broadcast(kQuorlavineSongSubmitted, params);
+       });
 }
 
 // ---- configuration

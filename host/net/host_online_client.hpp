@@ -4,12 +4,14 @@
 // configuration, and sign-ins kept with local profiles. The service address is the engine
 // preference "QuorlavineServer". Session tokens of the sides live in memory only; a local
 // profile's kept sign-in is kept in "/Save/Quorlavine/KeptSignIns.json", a file only the game's
-// user can read (this host's stand-in for the operating system's credential store). Nothing
-// here writes a log line, so no token or code can reach one.
+// user can read (this host's stand-in for the operating system's credential store). The log
+// hears only of that file's troubles, never a token or a code.
 //
 // A sign-in's code is polled every second of the host's clock (`advance`, in the network step).
 // A side's sign-in for this game only (not kept) ends as the side leaves the game.
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,15 +32,30 @@ class Machine;
 class Profiles;
 class CardReaders;
 class Players;
+class SongSelection;
+class Stages;
 }  // namespace qlv
 
 namespace qlv::host {
 
 class HostFileSystem;
+class HostLog;
 
 inline constexpr const char* kServerPreference = "QuorlavineServer";
 inline constexpr const char* kDefaultServer = "https://online.quorlavine.example";
 inline constexpr const char* kKeptSignInsFile = "/Save/Quorlavine/KeptSignIns.json";
+// The largest kept sign-ins file read; a larger one is set aside unread.
+inline constexpr std::size_t kKeptSignInsLimit = std::size_t{1} << 20;
+// What a kept sign-ins file that cannot be read is renamed to, beside itself, with this added.
+inline constexpr const char* kSetAsideSuffix = ".unreadable";
+// A kept sign-in's `Error` when the file could not take it: it lasts until the game closes.
+inline constexpr const char* kKeptForTheSession =
+    "This device couldn't save the sign-in, so it lasts until the game closes.";
+
+// A side's play of the current song as submit_play takes it: the chart, the score, and whether
+// it may not count (not played by a human, or disqualified).
+nlohmann::json PlayOf(const Stages& stages, const SongSelection& selection, const Players& players,
+                      PlayerNumber pn);
 
 using QrMaker = std::function<std::vector<std::string>(const std::string& text)>;
 
@@ -67,6 +84,14 @@ class HostOnlineClient : public OnlineClient {
   void set_offered(bool on);
   // The network step: codes' time left and their polls.
   void advance(double dt);
+  // A side finished a song (`play`: {chart {hash, title, artist, steps_type, difficulty, meter},
+  // score {percent, judgments {W1..Miss}, max_combo, failed}, disqualified}): a signed-in side's
+  // play goes to the service ("scores") and becomes its last song, "sending", then the service's
+  // answer; a side not signed in has no last song. Each answer is told by
+  // QuorlavineSongSubmitted {Player}.
+  void submit_play(PlayerNumber pn, nlohmann::json play);
+  // Where the kept sign-ins file's troubles are told (none: not told).
+  void set_log(HostLog* log) { log_ = log; }
   // How approval addresses become QR rows (none: no rows).
   void set_qr_maker(QrMaker maker) { qr_ = std::move(maker); }
 
@@ -83,6 +108,7 @@ class HostOnlineClient : public OnlineClient {
   ChartBoardState GetBoard(PlayerNumber pn) const override;
   void RequestBoard(PlayerNumber pn) override;
   std::optional<ArrowCloudState> GetArrowCloud(PlayerNumber pn) const override;
+  Value GetLastSong(PlayerNumber pn) const override;
 
   void StartSignIn(PlayerNumber pn, bool keep) override;
   void CancelSignIn(PlayerNumber pn) override;
@@ -119,17 +145,22 @@ class HostOnlineClient : public OnlineClient {
             std::function<void(const ApiAnswer&)> done);
   void read_kept();
   bool copy_profile_files(const std::string& from_dir, const std::string& to_dir) const;
-  void write_kept();
+  void set_aside_kept(const std::filesystem::path& path, const char* why);
+  // False, and said in the log, when the file could not be written.
+  bool write_kept();
   Link* link_of(const std::string& id);
   const Link* link_of(const std::string& id) const;
 
   Deps deps_;
   std::unique_ptr<UnreachableCards> cards_;
   QrMaker qr_;
+  HostLog* log_ = nullptr;
   std::vector<std::unique_ptr<Link>> sides_;  // P1, P2
   std::map<std::string, std::unique_ptr<Link>> profiles_;
   std::optional<nlohmann::json> config_;
   bool joined_[2] = {false, false};
+  nlohmann::json last_song_[2] = {nlohmann::json::object(), nlohmann::json::object()};
+  int submission_[2] = {0, 0};  // a newer play makes older answers stale
   bool online_ = false;
   bool kept_read_ = false;
   bool kept_broken_ = false;

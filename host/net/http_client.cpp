@@ -34,6 +34,8 @@ HttpFailure FailureOf(CURLcode code, const char* detail, bool reached) {
   const char* kind = kUnknownError;
   switch (code) {
     case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
       kind = kCannotConnect;
@@ -79,6 +81,14 @@ HttpFailure FailureOf(CURLcode code, const char* detail, bool reached) {
 }
 
 }  // namespace
+
+bool IsPlainHeader(std::string_view name, std::string_view value) {
+  auto plain = [](std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+  };
+  return !name.empty() && name.find_first_of(": \t") == std::string_view::npos && plain(name) &&
+         plain(value);
+}
 
 std::optional<HttpFailure> RefusedAddress(const std::string& url) {
   CURLU* u = curl_url();
@@ -192,6 +202,9 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpDone
   job->request = std::move(request);
   ++pending_;
   std::optional<HttpFailure> refused = RefusedAddress(job->request.url);
+  for (const auto& [name, value] : job->request.headers)
+    if (!refused && !IsPlainHeader(name, value))
+      refused = HttpFailure{http_failure::kUnknownError, "A header of the request is not plain."};
   if (!refused && job->request.download_to) {
     std::optional<std::filesystem::path> real =
         files_ ? files_->real_path(*job->request.download_to) : std::nullopt;
@@ -209,6 +222,11 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpDone
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
   }
   return job;
+}
+
+void CurlHttpClient::trust_certificate(std::string pem) {
+  std::lock_guard lock(mutex_);
+  trusted_ = std::move(pem);
 }
 
 void CurlHttpClient::deliver() {
@@ -276,10 +294,12 @@ void CurlHttpClient::run() {
   };
   for (;;) {
     std::vector<std::shared_ptr<Job>> fresh;
+    std::string trusted;
     {
       std::lock_guard lock(mutex_);
       if (stop_) break;
       fresh.swap(inbox_);
+      if (!fresh.empty()) trusted = trusted_;
     }
     for (const std::shared_ptr<Job>& job : fresh) {
       const HttpRequest& r = job->request;
@@ -301,6 +321,14 @@ void CurlHttpClient::run() {
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.transfer_timeout * 1000));
       curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.max_body));
       curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->error);
+      // Over TLS the server's certificate is checked, with its name, against the system's
+      // authorities, or against the one certificate this client was told to trust.
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+      curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+      if (!trusted.empty()) {
+        curl_blob blob{trusted.data(), trusted.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+      }
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
       curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
       curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);

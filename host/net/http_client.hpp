@@ -3,7 +3,8 @@
 // interface); outcomes and progress wait in a queue until the frame loop's network step hands
 // them to their callbacks (`deliver`). This build reaches 127.0.0.1 only: any other host is
 // refused as "Blocked". Redirects are never followed, and proxies from the environment are
-// not used.
+// not used. "https://" is spoken with the server's certificate and name checked; a certificate
+// the check refuses fails the transfer as CannotConnect.
 
 #include <condition_variable>
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,6 +28,11 @@ class HostFileSystem;
 // 127.0.0.1 or localhost. The failure's kind says why not (UrlMalformed or Blocked).
 std::optional<HttpFailure> RefusedAddress(const std::string& url);
 
+// Whether a header may be sent as it is: a name without blanks or a colon, and neither it nor
+// the value holding a line break or a zero byte (which would add headers of their own). A
+// request with any other header is refused unsent.
+bool IsPlainHeader(std::string_view name, std::string_view value);
+
 class CurlHttpClient : public HttpClient {
  public:
   // files resolves download paths ("/Save/..."); null refuses every download.
@@ -36,6 +43,9 @@ class CurlHttpClient : public HttpClient {
 
   std::shared_ptr<HttpTransfer> send(HttpRequest request, HttpDone done) override;
 
+  // A certificate (PEM) trusted in place of the system's authorities for the transfers started
+  // from now on (the local test service's, in tests and scenarios only); empty: the system's.
+  void trust_certificate(std::string pem);
   // The network step: every finished transfer's callback and the progress reported since.
   void deliver();
   // Transfers started and not yet delivered.
@@ -54,6 +64,7 @@ class CurlHttpClient : public HttpClient {
 
   const HostFileSystem* files_;
   std::mutex mutex_;
+  std::string trusted_;
   std::vector<std::shared_ptr<Job>> inbox_;
   std::deque<Event> outbox_;
   std::vector<Event> delivering_;

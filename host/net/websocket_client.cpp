@@ -1,10 +1,16 @@
 #include "host/net/websocket_client.hpp"
 
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 #include <algorithm>
 #include <atomic>
+
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -19,26 +25,30 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+namespace ssl = asio::ssl;
 
 constexpr double kFirstRetry = 1, kLongestRetry = 30;
 
 struct Address {
   std::string host, port, target;
+  bool tls = false;
 };
 
-// "ws://host[:port]/path?query"; nothing for anything else.
+// "ws://host[:port]/path?query" or "wss://..."; nothing for anything else.
 std::optional<Address> ParseAddress(const std::string& url) {
-  constexpr std::string_view scheme = "ws://";
+  const bool tls = url.starts_with("wss://");
+  const std::string_view scheme = tls ? "wss://" : "ws://";
   if (!url.starts_with(scheme)) return std::nullopt;
   const std::string rest = url.substr(scheme.size());
   const std::size_t slash = rest.find_first_of("/?");
   std::string authority = rest.substr(0, slash);
   Address a;
+  a.tls = tls;
   a.target = slash == std::string::npos ? "/" : rest.substr(slash);
   if (a.target.front() == '?') a.target.insert(0, "/");
   const std::size_t colon = authority.rfind(':');
   a.host = authority.substr(0, colon);
-  a.port = colon == std::string::npos ? "80" : authority.substr(colon + 1);
+  a.port = colon == std::string::npos ? (tls ? "443" : "80") : authority.substr(colon + 1);
   if (a.host.empty() || a.port.empty()) return std::nullopt;
   return a;
 }
@@ -61,6 +71,7 @@ struct BeastWebSocketClient::Impl {
   std::mutex mutex;
   std::deque<Event> outbox;
   std::vector<Event> delivering;
+  std::string trusted;  // a certificate (PEM) trusted besides the system's; under `mutex`
 
   void post(Event e) {
     std::lock_guard lock(mutex);
@@ -68,37 +79,70 @@ struct BeastWebSocketClient::Impl {
   }
 };
 
+// What the frame thread and the events see of a connection.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(BeastWebSocketClient::Impl& impl, SocketOptions options,
-             std::function<void(const SocketItem&)> items)
-      : impl_(impl),
-        options_(std::move(options)),
-        items_(std::move(items)),
-        resolver_(impl.ioc),
-        ping_(impl.ioc),
-        retry_(impl.ioc) {}
+  explicit Connection(std::function<void(const SocketItem&)> items) : items_(std::move(items)) {}
+  virtual ~Connection() = default;
 
   // Frame thread.
   std::atomic<bool> closed{false};
   std::atomic<bool> is_open{false};
   const std::function<void(const SocketItem&)>& items() const { return items_; }
 
-  // Service thread from here on.
-  void start() {
+  // Service thread.
+  virtual void start() = 0;
+  virtual void send(std::string text, std::function<void(bool)> sent) = 0;
+  virtual void shut() = 0;
+
+ private:
+  std::function<void(const SocketItem&)> items_;
+};
+
+// A connection over plain TCP ("ws://") or TLS ("wss://"), the server's certificate checked
+// against the system's authorities and the one the client was told to trust, and its name
+// against the address's host.
+template <bool kTls>
+class ConnectionOver final : public Connection {
+ public:
+  using Stream = std::conditional_t<kTls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+  ConnectionOver(BeastWebSocketClient::Impl& impl, SocketOptions options,
+                 std::function<void(const SocketItem&)> items, Address address)
+      : Connection(std::move(items)),
+        impl_(impl),
+        options_(std::move(options)),
+        address_(std::move(address)),
+        resolver_(impl.ioc),
+        ping_(impl.ioc),
+        pong_(impl.ioc),
+        retry_(impl.ioc) {}
+
+  void start() override {
     if (std::optional<HttpFailure> refused = RefusedAddress(options_.url)) {
       report({SocketItemKind::Error, refused->text, 0});
       return;
     }
-    address_ = ParseAddress(options_.url);
-    if (!address_) {
-      report({SocketItemKind::Error, "Only ws:// addresses are reached.", 0});
-      return;
+    for (const auto& [name, value] : options_.headers)
+      if (!IsPlainHeader(name, value)) {
+        report({SocketItemKind::Error, "A header of the request is not plain.", 0});
+        return;
+      }
+    if constexpr (kTls) {
+      tls_.emplace(ssl::context::tls_client);
+      tls_->set_verify_mode(ssl::verify_peer);
+      beast::error_code ec;
+      tls_->set_default_verify_paths(ec);
+      std::string trusted;
+      {
+        std::lock_guard lock(impl_.mutex);
+        trusted = impl_.trusted;
+      }
+      if (!trusted.empty()) tls_->add_certificate_authority(asio::buffer(trusted), ec);
     }
     connect();
   }
 
-  void send(std::string text, std::function<void(bool)> sent) {
+  void send(std::string text, std::function<void(bool)> sent) override {
     if (!ws_ || !is_open) {
       impl_.post({shared_from_this(), std::nullopt, std::move(sent), false});
       return;
@@ -107,15 +151,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (queue_.size() == 1) write();
   }
 
-  void shut() {
+  void shut() override {
     closed = true;
     retry_.cancel();
     ping_.cancel();
+    pong_.cancel();
     resolver_.cancel();
     if (ws_ && is_open) {
       is_open = false;
-      ws_->async_close(websocket::close_code::normal,
-                       [self = shared_from_this()](beast::error_code) {});
+      ws_->async_close(websocket::close_code::normal, [self = me()](beast::error_code) {});
     } else if (ws_) {
       beast::error_code ec;
       beast::get_lowest_layer(*ws_).socket().close(ec);
@@ -127,22 +171,53 @@ class Connection : public std::enable_shared_from_this<Connection> {
     impl_.post({shared_from_this(), std::move(item), nullptr, false});
   }
 
+  std::shared_ptr<ConnectionOver> me() {
+    return std::static_pointer_cast<ConnectionOver>(shared_from_this());
+  }
+
   void connect() {
     if (closed) return;
-    ws_.emplace(impl_.ioc);
+    if constexpr (kTls)
+      ws_.emplace(impl_.ioc, *tls_);
+    else
+      ws_.emplace(impl_.ioc);
     buffer_.clear();
     resolver_.async_resolve(
-        address_->host, address_->port,
-        [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type results) {
+        address_.host, address_.port,
+        [self = me()](beast::error_code ec, tcp::resolver::results_type results) {
           if (ec) return self->broke(ec);
           auto& layer = beast::get_lowest_layer(*self->ws_);
           layer.expires_after(
               std::chrono::milliseconds(static_cast<long>(self->options_.connect_timeout * 1000)));
           layer.async_connect(results, [self](beast::error_code ec, tcp::endpoint) {
             if (ec) return self->broke(ec);
-            self->handshake();
+            if constexpr (kTls)
+              self->secure();
+            else
+              self->handshake();
           });
         });
+  }
+
+  // The TLS handshake, the certificate's name held to the address's host.
+  void secure() {
+    if constexpr (kTls) {
+      SSL* ssl = ws_->next_layer().native_handle();
+      X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
+      beast::error_code ec;
+      asio::ip::make_address(address_.host, ec);
+      if (!ec) {
+        X509_VERIFY_PARAM_set1_ip_asc(param, address_.host.c_str());
+      } else {
+        X509_VERIFY_PARAM_set1_host(param, address_.host.c_str(), 0);
+        SSL_set_tlsext_host_name(ssl, address_.host.c_str());
+      }
+      ws_->next_layer().async_handshake(ssl::stream_base::client,
+                                        [self = me()](beast::error_code ec) {
+                                          if (ec) return self->broke(ec);
+                                          self->handshake();
+                                        });
+    }
   }
 
   void handshake() {
@@ -150,23 +225,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
         [headers = options_.headers](websocket::request_type& req) {
           for (const auto& [name, value] : headers) req.set(name, value);
         }));
-    ws_->async_handshake(address_->host + ":" + address_->port, address_->target,
-                         [self = shared_from_this()](beast::error_code ec) {
-                           if (ec) return self->broke(ec);
-                           if (self->closed) return;
-                           beast::get_lowest_layer(*self->ws_).expires_never();
-                           self->ws_->set_option(websocket::stream_base::timeout::suggested(
-                               beast::role_type::client));
-                           self->is_open = true;
-                           self->wait_ = kFirstRetry;
-                           self->report({SocketItemKind::Open, {}, 0});
-                           self->read();
-                           self->schedule_ping();
-                         });
+    ws_->async_handshake(
+        address_.host + ":" + address_.port, address_.target, [self = me()](beast::error_code ec) {
+          if (ec) return self->broke(ec);
+          if (self->closed) return;
+          beast::get_lowest_layer(*self->ws_).expires_never();
+          self->ws_->set_option(
+              websocket::stream_base::timeout::suggested(beast::role_type::client));
+          self->ws_->control_callback(
+              [raw = self.get()](websocket::frame_type kind, beast::string_view) {
+                if (kind == websocket::frame_type::pong) raw->heard_pong();
+              });
+          self->is_open = true;
+          self->wait_ = kFirstRetry;
+          self->report({SocketItemKind::Open, {}, 0});
+          self->read();
+          self->schedule_ping();
+        });
   }
 
   void read() {
-    ws_->async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    ws_->async_read(buffer_, [self = me()](beast::error_code ec, std::size_t) {
       if (ec) return self->broke(ec);
       self->report({SocketItemKind::Message, beast::buffers_to_string(self->buffer_.data()), 0});
       self->buffer_.consume(self->buffer_.size());
@@ -177,7 +256,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void write() {
     ws_->text(true);
     ws_->async_write(asio::buffer(queue_.front().first),
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                     [self = me()](beast::error_code ec, std::size_t) {
                        auto done = std::move(self->queue_.front().second);
                        self->queue_.pop_front();
                        self->impl_.post({self, std::nullopt, std::move(done), !ec});
@@ -188,18 +267,44 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void schedule_ping() {
     if (options_.ping_seconds <= 0) return;
     ping_.expires_after(std::chrono::milliseconds(static_cast<long>(options_.ping_seconds * 1000)));
-    ping_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    ping_.async_wait([self = me()](beast::error_code ec) {
       if (ec || self->closed || !self->is_open) return;
+      if (self->awaiting_pong_) return self->schedule_ping();  // the last one is still out
+      self->await_pong();
       self->ws_->async_ping({}, [self](beast::error_code ec) {
         if (!ec) self->schedule_ping();
       });
     });
   }
 
+  // The pong must come within the time-out, else the connection is given up: its socket
+  // closed, so the read under way ends and the connection is made again.
+  void await_pong() {
+    awaiting_pong_ = true;
+    const int ping = ++pings_;
+    pong_.expires_after(std::chrono::milliseconds(static_cast<long>(options_.pong_timeout * 1000)));
+    pong_.async_wait([self = me(), ping](beast::error_code ec) {
+      if (ec || self->closed || !self->is_open || self->pings_ != ping || !self->awaiting_pong_)
+        return;
+      self->gave_up_ = true;
+      beast::error_code ignored;
+      beast::get_lowest_layer(*self->ws_).socket().close(ignored);
+    });
+  }
+
+  void heard_pong() {
+    awaiting_pong_ = false;
+    pong_.cancel();
+  }
+
   // The connection ended or never came: say how, then connect again after the wait.
   void broke(beast::error_code ec) {
     const bool was_open = is_open.exchange(false);
     ping_.cancel();
+    pong_.cancel();
+    ++pings_;
+    awaiting_pong_ = false;
+    const bool gave_up = std::exchange(gave_up_, false);
     for (auto& [text, done] : queue_)
       impl_.post({shared_from_this(), std::nullopt, std::move(done), false});
     queue_.clear();
@@ -207,24 +312,28 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (ec == websocket::error::closed)
       report(
           {SocketItemKind::Close, std::string(ws_->reason().reason.c_str()), ws_->reason().code});
+    else if (gave_up)
+      report({SocketItemKind::Error, "No answer to a ping: the connection is given up.", 0});
     else if (was_open || !reported_failure_)
       report({SocketItemKind::Error, ec.message(), 0});
     reported_failure_ = !was_open;
     if (!options_.reconnect) return;
     retry_.expires_after(std::chrono::milliseconds(static_cast<long>(wait_ * 1000)));
     wait_ = std::min(wait_ * 2, kLongestRetry);
-    retry_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    retry_.async_wait([self = me()](beast::error_code ec) {
       if (!ec) self->connect();
     });
   }
 
   BeastWebSocketClient::Impl& impl_;
   SocketOptions options_;
-  std::function<void(const SocketItem&)> items_;
-  std::optional<Address> address_;
+  Address address_;
+  std::optional<ssl::context> tls_;
   tcp::resolver resolver_;
-  asio::steady_timer ping_, retry_;
-  std::optional<websocket::stream<beast::tcp_stream>> ws_;
+  asio::steady_timer ping_, pong_, retry_;
+  int pings_ = 0;  // a newer ping, or a broken connection, makes an older ping's wait moot
+  bool awaiting_pong_ = false, gave_up_ = false;
+  std::optional<websocket::stream<Stream>> ws_;
   beast::flat_buffer buffer_;
   std::deque<std::pair<std::string, std::function<void(bool)>>> queue_;
   double wait_ = kFirstRetry;
@@ -267,9 +376,47 @@ BeastWebSocketClient::~BeastWebSocketClient() {
   impl_->thread.join();
 }
 
+void BeastWebSocketClient::trust_certificate(std::string pem) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->trusted = std::move(pem);
+}
+
+namespace {
+
+// A connection that never came: it says why, once.
+class Refused final : public Connection {
+ public:
+  Refused(BeastWebSocketClient::Impl& impl, std::function<void(const SocketItem&)> items,
+          std::string why)
+      : Connection(std::move(items)), impl_(impl), why_(std::move(why)) {}
+  void start() override {
+    impl_.post({shared_from_this(), SocketItem{SocketItemKind::Error, why_, 0}, nullptr, false});
+  }
+  void send(std::string, std::function<void(bool)> sent) override {
+    impl_.post({shared_from_this(), std::nullopt, std::move(sent), false});
+  }
+  void shut() override { closed = true; }
+
+ private:
+  BeastWebSocketClient::Impl& impl_;
+  std::string why_;
+};
+
+}  // namespace
+
 std::unique_ptr<WebSocket> BeastWebSocketClient::open(
     SocketOptions options, std::function<void(const SocketItem& item)> items) {
-  auto conn = std::make_shared<Connection>(*impl_, std::move(options), std::move(items));
+  std::shared_ptr<Connection> conn;
+  std::optional<Address> address = ParseAddress(options.url);
+  if (!address)
+    conn = std::make_shared<Refused>(*impl_, std::move(items),
+                                     "Only ws:// and wss:// addresses are reached.");
+  else if (address->tls)
+    conn = std::make_shared<ConnectionOver<true>>(*impl_, std::move(options), std::move(items),
+                                                  std::move(*address));
+  else
+    conn = std::make_shared<ConnectionOver<false>>(*impl_, std::move(options), std::move(items),
+                                                   std::move(*address));
   asio::post(impl_->ioc, [conn] { conn->start(); });
   return std::make_unique<Handle>(*impl_, conn);
 }

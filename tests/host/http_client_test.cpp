@@ -89,6 +89,33 @@ TEST_F(Http, EachTransportFailureIsNamed) {
   }
 }
 
+TEST_F(Http, AHeaderThatWouldAddHeadersOfItsOwnIsRefusedUnsent) {
+  const struct {
+    const char* name;
+    std::string header, value;
+  } cases[] = {
+      {"line break in the value", "Authorization", "Bearer abc\r\nX-Added: 1"},
+      {"bare line feed", "Authorization", "Bearer abc\nX-Added: 1"},
+      {"zero byte", "Authorization", std::string("Bearer abc\0X", 12)},
+      {"colon in the name", "X-A: b", "c"},
+      {"line break in the name", "X-A\r\nX-Added", "1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = service.requests_to("me");
+    std::optional<HttpOutcome> got = fetch({.url = api("me"), .headers = {{c.header, c.value}}});
+    ASSERT_TRUE(got);
+    ASSERT_TRUE(got->failure);
+    EXPECT_EQ(got->failure->kind, http_failure::kUnknownError);
+    EXPECT_EQ(service.requests_to("me"), before);
+  }
+  // A plain one goes.
+  std::optional<HttpOutcome> got =
+      fetch({.url = api("me"), .headers = {{"Authorization", "Bearer abc-._~+/=="}}});
+  ASSERT_TRUE(got);
+  EXPECT_FALSE(got->failure);
+}
+
 // A server on 127.0.0.1 that answers its first connection with `reply` and hangs up.
 struct RawServer {
   explicit RawServer(std::string reply) {

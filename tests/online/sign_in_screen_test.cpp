@@ -128,6 +128,25 @@ TEST_F(SignInScreenTest, AnAddTargetKeepsTheSignInWithANewProfileAndFindsItTheNe
   EXPECT_EQ(annas, 1);
 }
 
+TEST_F(SignInScreenTest, AKeptSignInTheDeviceCannotSaveIsToldAsForThisSessionOnly) {
+  // A folder full of things where the kept sign-ins file would be written.
+  const std::filesystem::path file = *host.files.real_path(host::kKeptSignInsFile);
+  std::filesystem::create_directories(file / "in-the-way");
+  open({.add = true, .back = "ScreenTitleMenu"});
+  run_for(0.25);
+  ASSERT_TRUE(pump([&] { return code_shown(); }));
+  ASSERT_TRUE(service.approve(code(), "anna"));
+  ASSERT_TRUE(pump([&] { return status().find("Your profile") == 0; }));
+  EXPECT_EQ(status(), std::string("Your profile Anna is ready.  ") + host::kKeptForTheSession);
+  run_for(0.5);  // the status takes the bad tone's colour
+  EXPECT_EQ(find("SignIn/Panel/Status").state().corners[0], Look::Colors.Pink);
+  // The profile plays signed in for now.
+  std::string id;
+  for (const AccountState& p : Quorlavine(sys).GetProfiles())
+    if (p.Name == "Anna") id = p.Id;
+  EXPECT_TRUE(Quorlavine(sys).GetProfileSessionToken(id));
+}
+
 TEST_F(SignInScreenTest, AnAddTargetWhoseKeepFailsLetsTheSignInGoAsItLeaves) {
   // An account whose name would pick a folder outside the accounts' folder is not kept.
   service.add_account({"../bo", "", nlohmann::json::object()});

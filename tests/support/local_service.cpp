@@ -1,9 +1,12 @@
 #include "tests/support/local_service.hpp"
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -18,6 +21,7 @@
 
 #include "host/files/atomic_file.hpp"
 #include "platform/json.hpp"
+#include "tests/support/test_certificate.hpp"
 
 namespace qlv::tests {
 namespace {
@@ -27,6 +31,8 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
+namespace ssl = asio::ssl;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 using json = nlohmann::json;
 using SteadyTime = std::chrono::steady_clock::time_point;
 
@@ -96,7 +102,11 @@ struct LocalService::Impl {
   std::vector<std::weak_ptr<WsSession>> sockets;
   std::map<std::string, PlayLink> play_links;  // by id
   std::map<std::string, std::string> passes;   // pass -> username
-  std::filesystem::path store_file;            // empty: the store is in memory only
+  // Plays submitted ("scores"): each account's best percent by chart, and every play as sent.
+  std::map<std::string, std::map<std::string, double>> bests;  // chart -> username -> percent
+  std::map<std::string, std::vector<json>> plays;              // username -> plays
+  int replays = 0;
+  std::filesystem::path store_file;  // empty: the store is in memory only
   bool store_broken = false;
 
   void read_store();
@@ -104,11 +114,19 @@ struct LocalService::Impl {
 
   void accept();
   void add_play_link_routes();
+  void add_score_routes();
   bool approve_code(const std::string& user_code, const std::string& username);
   Answer answer(Request& request);
   std::optional<Answer> limited(const Request& request);
   void add_routes(LocalService& service);
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
+  // The service's address as a request reached it: over TLS, "https://".
+  std::string base(bool tls = false) const {
+    return std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port);
+  }
+  // TLS on the same port: a connection whose first bytes begin a TLS handshake is served over
+  // TLS with the certificate made as the service started.
+  ssl::context tls{ssl::context::tls_server};
+  std::string certificate;
   void expire_due();
   std::string new_session(const std::string& username, bool keep) {
     std::string token = RandomText(rng, 40, "0123456789abcdef");
@@ -126,19 +144,34 @@ struct LocalService::Impl {
 
 namespace {
 
-class WsSession : public std::enable_shared_from_this<WsSession> {
+// A WebSocket connection of the service, over either stream (service thread only).
+class WsSession {
  public:
-  WsSession(tcp::socket socket, LocalService::Impl& impl, std::string username,
-            std::string room = {})
-      : ws_(std::move(socket)),
-        impl_(impl),
-        username_(std::move(username)),
-        room_(std::move(room)) {}
-
+  WsSession(std::string username, std::string room)
+      : username_(std::move(username)), room_(std::move(room)) {}
+  virtual ~WsSession() = default;
   const std::string& username() const { return username_; }
   // The match room it joined; empty for the realtime socket.
   const std::string& room() const { return room_; }
   bool open() const { return open_; }
+  virtual void send(std::string text) = 0;
+  // Ends the connection abruptly (no close frame).
+  virtual void drop() = 0;
+  virtual void close(int code) = 0;
+
+ protected:
+  std::string username_;
+  std::string room_;
+  bool open_ = false;
+};
+
+template <typename Stream>
+class WsSessionOver : public WsSession, public std::enable_shared_from_this<WsSessionOver<Stream>> {
+ public:
+  WsSessionOver(Stream stream, LocalService::Impl& impl, std::string username,
+                std::string room = {})
+      : WsSession(std::move(username), std::move(room)), ws_(std::move(stream)), impl_(impl) {}
+  using std::enable_shared_from_this<WsSessionOver<Stream>>::shared_from_this;
 
   void run(http::request<http::string_body> request) {
     ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -153,18 +186,17 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
     });
   }
 
-  // Service thread only.
-  void send(std::string text) {
+  void send(std::string text) override {
     queue_.push_back(std::move(text));
     if (queue_.size() == 1) write();
   }
-  void drop() {
+  void drop() override {
     open_ = false;
     beast::error_code ec;
     beast::get_lowest_layer(ws_).socket().shutdown(tcp::socket::shutdown_both, ec);
     beast::get_lowest_layer(ws_).socket().close(ec);
   }
-  void close(int code) {
+  void close(int code) override {
     if (!open_) return;
     open_ = false;
     ws_.async_close(websocket::close_reason(static_cast<std::uint16_t>(code)),
@@ -202,23 +234,27 @@ class WsSession : public std::enable_shared_from_this<WsSession> {
                     });
   }
 
-  websocket::stream<beast::tcp_stream> ws_;
+  websocket::stream<Stream> ws_;
   LocalService::Impl& impl_;
-  std::string username_;
-  std::string room_;
   beast::flat_buffer buffer_;
   std::deque<std::string> queue_;
-  bool open_ = false;
 };
 
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+// One connection's requests, over plain TCP (beast::tcp_stream) or TLS (TlsStream).
+template <typename Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
-  HttpSession(tcp::socket socket, LocalService::Impl& impl)
-      : stream_(std::move(socket)), impl_(impl), timer_(stream_.get_executor()) {}
+  static constexpr bool kTls = !std::is_same_v<Stream, beast::tcp_stream>;
+  HttpSession(Stream stream, LocalService::Impl& impl, beast::flat_buffer buffer)
+      : stream_(std::move(stream)),
+        impl_(impl),
+        timer_(stream_.get_executor()),
+        buffer_(std::move(buffer)) {}
+  using std::enable_shared_from_this<HttpSession<Stream>>::shared_from_this;
 
   void read() {
     request_ = {};
-    stream_.expires_after(std::chrono::seconds(60));
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(60));
     http::async_read(stream_, buffer_, request_,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
                        if (ec) return self->shut();
@@ -230,6 +266,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void serve() {
     const std::string target(request_.target());
     LocalService::Request r;
+    r.tls = kTls;
     r.method = std::string(request_.method_string());
     const std::size_t q = target.find('?');
     const std::string path = target.substr(0, q);
@@ -256,7 +293,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       }
       if (username.empty())
         return envelope(LocalService::Fail(401, "SESSION_INVALID", "Sign in again."));
-      auto ws = std::make_shared<WsSession>(stream_.release_socket(), impl_, username);
+      beast::get_lowest_layer(stream_).expires_never();
+      auto ws = std::make_shared<WsSessionOver<Stream>>(std::move(stream_), impl_, username);
       {
         std::lock_guard lock(impl_.mutex);
         impl_.sockets.push_back(ws);
@@ -323,7 +361,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     }
     if (username.empty() || room.empty())
       return envelope(LocalService::Fail(401, "SESSION_INVALID", "Sign in again."));
-    auto ws = std::make_shared<WsSession>(stream_.release_socket(), impl_, username, room);
+    beast::get_lowest_layer(stream_).expires_never();
+    auto ws = std::make_shared<WsSessionOver<Stream>>(std::move(stream_), impl_, username, room);
     {
       std::lock_guard lock(impl_.mutex);
       impl_.sockets.push_back(ws);
@@ -364,11 +403,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   }
 
   void shut() {
-    beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    if constexpr (kTls) {
+      stream_.async_shutdown([self = shared_from_this()](beast::error_code) {});
+    } else {
+      beast::error_code ec;
+      stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    }
   }
 
-  beast::tcp_stream stream_;
+  Stream stream_;
   LocalService::Impl& impl_;
   asio::steady_timer timer_;
   beast::flat_buffer buffer_;
@@ -383,10 +426,49 @@ std::string LocalService::Request::header(const std::string& name) const {
   return {};
 }
 
+namespace {
+
+// A new connection: served over TLS when its first bytes begin a TLS handshake, else plainly.
+class Arrival : public std::enable_shared_from_this<Arrival> {
+ public:
+  Arrival(tcp::socket socket, LocalService::Impl& impl) : stream_(std::move(socket)), impl_(impl) {}
+  void run() {
+    stream_.expires_after(std::chrono::seconds(30));
+    beast::async_detect_ssl(stream_, buffer_,
+                            [self = shared_from_this()](beast::error_code ec, bool tls) {
+                              if (ec) return;
+                              tls ? self->secure() : self->plain();
+                            });
+  }
+
+ private:
+  void plain() {
+    std::make_shared<HttpSession<beast::tcp_stream>>(std::move(stream_), impl_, std::move(buffer_))
+        ->read();
+  }
+  void secure() {
+    auto tls = std::make_shared<TlsStream>(std::move(stream_), impl_.tls);
+    tls->async_handshake(ssl::stream_base::server, buffer_.data(),
+                         [self = shared_from_this(), tls](beast::error_code ec, std::size_t used) {
+                           if (ec) return;
+                           self->buffer_.consume(used);
+                           std::make_shared<HttpSession<TlsStream>>(std::move(*tls), self->impl_,
+                                                                    std::move(self->buffer_))
+                               ->read();
+                         });
+  }
+
+  beast::tcp_stream stream_;
+  LocalService::Impl& impl_;
+  beast::flat_buffer buffer_;
+};
+
+}  // namespace
+
 void LocalService::Impl::accept() {
   acceptor.async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (ec) return;
-    std::make_shared<HttpSession>(std::move(socket), *this)->read();
+    std::make_shared<Arrival>(std::move(socket), *this)->run();
     accept();
   });
 }
@@ -513,9 +595,53 @@ void LocalService::add_pass(const std::string& pass, const std::string& username
   impl_->write_store();
 }
 
+namespace {
+
+// A play's chart is known by its hash, else by its title, steps type and difficulty.
+std::string ChartKey(const json& chart) {
+  auto text = [&](const char* key) {
+    return chart.is_object() && chart.contains(key) && chart[key].is_string()
+               ? chart[key].get<std::string>()
+               : std::string();
+  };
+  if (const std::string hash = text("hash"); !hash.empty()) return hash;
+  return text("title") + "|" + text("steps_type") + "|" + text("difficulty");
+}
+
+}  // namespace
+
+void LocalService::Impl::add_score_routes() {
+  routes[{"POST", "scores"}] = [this](const Request& r) {
+    if (!r.token) return Fail(401, "UNAUTHORIZED", "Sign in first.");
+    if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
+    const json play = ParseOutsideJson(r.body);
+    const json* score = play.is_object() && play.contains("score") ? &play["score"] : nullptr;
+    if (!score || !score->is_object() || !score->contains("percent") ||
+        !(*score)["percent"].is_number())
+      return Fail(400, "BAD_REQUEST", "A play needs its score.");
+    const double percent = (*score)["percent"].get<double>();
+    std::map<std::string, double>& board = bests[ChartKey(play.value("chart", json()))];
+    auto own = board.find(*r.username);
+    const bool improved = own == board.end() || percent > own->second;
+    if (improved) board[*r.username] = percent;
+    int rank = 1;
+    for (const auto& [username, best] : board)
+      if (username != *r.username && best > board[*r.username]) ++rank;
+    plays[*r.username].push_back(play);
+    const std::string replay = base(r.tls) + "/replays/" + std::to_string(++replays);
+    return Ok(json{{"result",
+                    {{"itg_rank", rank},
+                     {"ex_rank", rank},
+                     {"improved_itg", improved},
+                     {"improved_ex", improved},
+                     {"replay", {{"url", replay}}}}}});
+  };
+}
+
 void LocalService::Impl::add_routes(LocalService& service) {
   (void)service;
   add_play_link_routes();
+  add_score_routes();
   auto need_session = [](const Request& r) -> std::optional<Answer> {
     if (!r.token) return Fail(401, "UNAUTHORIZED", "Sign in first.");
     if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
@@ -536,7 +662,7 @@ void LocalService::Impl::add_routes(LocalService& service) {
     codes.push_back(code);
     return Ok(json{{"device_code", code.device_code},
                    {"user_code", code.user_code},
-                   {"verification_url", base() + "/link?code=" + code.user_code},
+                   {"verification_url", base(r.tls) + "/link?code=" + code.user_code},
                    {"expires_in", code_lifetime},
                    {"interval", 1}});
   };
@@ -580,8 +706,8 @@ void LocalService::Impl::add_routes(LocalService& service) {
         json{{"player", {{"username", account.username}, {"display_name", account.display_name}}},
              {"features", account.features}});
   };
-  routes[{"GET", "config"}] = [this](const Request&) {
-    std::string ws = base();
+  routes[{"GET", "config"}] = [this](const Request& r) {
+    std::string ws = base(r.tls);
     ws.replace(0, 4, "ws");
     return Ok(json{{"realtime_url", ws + "/api/v1/realtime"}, {"features", config_features}});
   };
@@ -651,6 +777,11 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
     impl.acceptor.bind(tcp::endpoint(address, 0));
   impl.acceptor.listen();
   impl.port = impl.acceptor.local_endpoint().port();
+  const TestCertificate made = MakeTestCertificate();
+  impl.certificate = made.certificate_pem;
+  beast::error_code unusable;
+  impl.tls.use_certificate_chain(asio::buffer(made.certificate_pem), unusable);
+  impl.tls.use_private_key(asio::buffer(made.key_pem), ssl::context::pem, unusable);
   impl.add_routes(*this);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
@@ -670,6 +801,14 @@ LocalService::~LocalService() {
 
 std::string LocalService::url() const {
   return impl_->base();
+}
+
+std::string LocalService::tls_url() const {
+  return impl_->base(true);
+}
+
+const std::string& LocalService::certificate() const {
+  return impl_->certificate;
 }
 
 unsigned short LocalService::port() const {
@@ -787,6 +926,12 @@ void LocalService::set_fault(const std::string& path, Fault fault) {
 void LocalService::clear_faults() {
   std::lock_guard lock(impl_->mutex);
   impl_->faults.clear();
+}
+
+std::vector<nlohmann::json> LocalService::plays_of(const std::string& username) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->plays.find(username);
+  return it == impl_->plays.end() ? std::vector<nlohmann::json>{} : it->second;
 }
 
 int LocalService::requests_to(const std::string& path) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The local test service: the online service's API as the game uses it, served over HTTP and
-// WebSocket on 127.0.0.1 only, on a port chosen as it starts, from a thread of its own. Its store
-// is in memory, or in a folder. Tests and scenarios start it in-process, point the service address
-// at `url()` and play the phone's part through `approve`, `deny` and `expire`.
+// WebSocket, plain or over TLS, on 127.0.0.1 only, on a port chosen as it starts, from a thread of
+// its own. Its store is in memory, or in a folder. Tests and scenarios start it in-process, point
+// the service address at `url()` and play the phone's part through `approve`, `deny` and `expire`.
 // docs/local-service.md lists its endpoints.
 //
 // Every answer is the API's envelope {success, data, meta, error {code, message, details}}.
@@ -33,6 +33,7 @@ class LocalService {
     std::string body;
     std::optional<std::string> token;     // from "Authorization: Bearer ..."
     std::optional<std::string> username;  // the token's account, when the token is valid
+    bool tls = false;                     // it came over TLS
     std::string header(const std::string& name) const;
     std::vector<std::pair<std::string, std::string>> headers;
   };
@@ -76,6 +77,11 @@ class LocalService {
 
   // "http://127.0.0.1:<port>" (the service address a client is given).
   std::string url() const;
+  // "https://127.0.0.1:<port>": the same port over TLS, whose answers name "https://" and
+  // "wss://" addresses. Its certificate (PEM), made as the service started, is trusted by a
+  // client only when handed it (`Host::trust_certificate`).
+  std::string tls_url() const;
+  const std::string& certificate() const;
   unsigned short port() const;
 
   // ---- the store (each call safe from any thread)
@@ -102,6 +108,8 @@ class LocalService {
   void set_rate_limit(int count, double seconds);
   void set_fault(const std::string& path, Fault fault);
   void clear_faults();
+  // The plays the account submitted ("scores"), as sent, oldest first.
+  std::vector<nlohmann::json> plays_of(const std::string& username) const;
   // Requests answered so far, by path.
   int requests_to(const std::string& path) const;
 
