@@ -24,6 +24,7 @@
 // its path, and the path is logged once. Render targets are drawn as their children are at the
 // time of the picture.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,6 +84,13 @@ class Painter {
   // out of that folder (through a link) is refused.
   bool paint_png(const Roots& roots, double width_units, double height_units, int pixel_width,
                  int pixel_height, const std::string& png_path, const std::string& within = {});
+
+  // What the painter keeps from one picture to the next, in bytes: decoded picture files and
+  // tinted copies of their parts, each within its bound.
+  struct Kept {
+    std::size_t pictures = 0, tinted = 0;
+  };
+  Kept kept() const;
 
  private:
   struct Impl;
