@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/display_bpm.hpp"
 #include "core/notefield.hpp"
 #include "core/support_checks.hpp"
 #include "core/system.hpp"
@@ -623,7 +624,7 @@ void AddDancers(const Build& b) {
     CrewClock& c = *clock;
     // The crew's clock.
     const double dt = show.dt, song = sys->svc.position.song_beat();
-    const double bps = show.bpm / 60;
+    const double bps = HeardBeatsPerSecond(*sys);
     if (bps > 0.25 && bps < 12) c.bps = bps;
     const double expected = dt * c.bps, moved = c.last ? song - *c.last : 0;
     c.last = song;
