@@ -175,7 +175,24 @@ struct Painter::Impl {
   // else the one in scope.
   const scene::Runtime* runtime = nullptr;
 
+  // What the 3D stage's renderer asks for: a picture by its path (a file's lasts, a render
+  // target's does not), a model's real path.
+  const StageRenderer::Pictures stage_pictures = [this](const std::string& path) {
+    bool missing = false;
+    cairo_surface_t* s = picture(path, missing);
+    return StageRenderer::Picture{s, s ? !is_render_target(path) : missing};
+  };
+  const StageRenderer::Files stage_files = [this](const std::string& path) {
+    return textures.real_path(path);
+  };
+
   Impl(const HostFonts& f, const HostTextures& t, HostLog& l) : fonts(f), textures(t), log(l) {}
+
+  bool is_render_target(const std::string& path) const {
+    const scene::Runtime& in = runtime ? *runtime : scene::Runtime::Current();
+    return in.find_render_target(path) != nullptr;
+  }
+  bool render_stage(const scene::Stage& stage, int w, int h, std::vector<std::uint32_t>& argb);
 
   Surface paint_surface(const Roots& roots, double wu, double hu, int pw, int ph);
   template <class Walk>
@@ -888,12 +905,7 @@ void Painter::Impl::draw_missing(cairo_t* cr, const std::string& path, const sce
 void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Color& tint) {
   cairo_surface_t* target = cairo_get_target(cr);
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-  const auto pictures_of = [this](const std::string& path) {
-    bool missing = false;
-    return picture(path, missing);
-  };
-  const auto files_of = [this](const std::string& path) { return textures.real_path(path); };
-  if (!stages.render(stage, w, h, pictures_of, files_of, stage_pixels)) {
+  if (!render_stage(stage, w, h, stage_pixels)) {
     if (!stage_unavailable_logged) log.warn("the 3D stage cannot be drawn: no offscreen OpenGL");
     stage_unavailable_logged = true;
     return;
@@ -907,6 +919,20 @@ void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Col
   cairo_paint_with_alpha(
       cr, std::clamp(stage.drawn().corner(scene::Corner::TopLeft).a * tint.a, 0.0, 1.0));
   cairo_restore(cr);
+}
+
+bool Painter::Impl::render_stage(const scene::Stage& stage, int w, int h,
+                                 std::vector<std::uint32_t>& argb) {
+  return stages.render(stage, w, h, stage_pictures, stage_files, argb);
+}
+
+bool Painter::render_stage(const scene::Stage& stage, int width, int height,
+                           std::vector<std::uint32_t>& argb) {
+  const scene::Runtime* outer = impl_->runtime;
+  impl_->runtime = stage.scene() ? &stage.scene()->runtime() : &scene::Runtime::Current();
+  const bool drawn = impl_->render_stage(stage, width, height, argb);
+  impl_->runtime = outer;
+  return drawn;
 }
 
 cairo_surface_t* Painter::Impl::picture(const std::string& path, bool& missing) {
