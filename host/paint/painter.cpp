@@ -1,6 +1,7 @@
 #include "host/paint/painter.hpp"
 
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -178,9 +179,15 @@ struct Painter::Impl {
   // What the 3D stage's renderer asks for: a picture by its path (a file's lasts, a render
   // target's does not), a model's real path.
   const StageRenderer::Pictures stage_pictures = [this](const std::string& path) {
-    bool missing = false;
-    cairo_surface_t* s = picture(path, missing);
-    return StageRenderer::Picture{s, s ? !is_render_target(path) : missing};
+    if (is_render_target(path)) {
+      bool missing = false;
+      cairo_surface_t* s = picture(path, missing);
+      return StageRenderer::Picture{s ? SharedSurface(s) : Surface(), false};
+    }
+    // A file's picture goes up once and the renderer keeps it: it is decoded for that alone,
+    // unless the flat screen keeps it already.
+    const std::optional<std::string> real = textures.real_path(path);
+    return StageRenderer::Picture{real ? pictures.borrow(*real) : Surface(), true};
   };
   const StageRenderer::Files stage_files = [this](const std::string& path) {
     return textures.real_path(path);
@@ -300,7 +307,9 @@ Surface Painter::Impl::paint_surface(const Roots& roots, double wu, double hu, i
   }
   cairo_destroy(cr);
   forget_targets();
-  pictures.trim();
+  // What a picture let go of goes back to the system: the heap would otherwise keep the room
+  // of every large picture once decoded.
+  if (pictures.trim()) malloc_trim(0);
   runtime = nullptr;
   return surface;
 }

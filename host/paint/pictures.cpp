@@ -157,12 +157,23 @@ cairo_surface_t* PictureCache::load(const std::string& real_path) {
       .first->second.surface.get();
 }
 
+Surface PictureCache::borrow(const std::string& real_path) {
+  if (auto it = pictures_.find(real_path); it != pictures_.end()) {
+    it->second.used = ++clock_;
+    return it->second.surface ? SharedSurface(it->second.surface.get()) : Surface();
+  }
+  const std::optional<std::string> bytes = ReadRegularFile(real_path);
+  if (!bytes) return nullptr;
+  return DecodePicture(std::vector<unsigned char>(bytes->begin(), bytes->end()));
+}
+
 std::string PictureCache::refusal(const std::string& real_path) const {
   auto it = refusals_.find(real_path);
   return it == refusals_.end() ? std::string() : it->second;
 }
 
-void PictureCache::trim() {
+bool PictureCache::trim() {
+  bool any = false;
   while (picture_bytes_ > kPictureBytes) {
     auto oldest = pictures_.end();
     for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
@@ -173,7 +184,9 @@ void PictureCache::trim() {
     forget_tinted(oldest->second.surface.get());
     picture_bytes_ -= oldest->second.bytes;
     pictures_.erase(oldest);
+    any = true;
   }
+  return any;
 }
 
 TintedPart PictureCache::tinted(cairo_surface_t* picture, double r, double g, double b) {

@@ -55,12 +55,16 @@ struct TintedPart {
 class PictureCache {
  public:
   // The bounds in bytes: decoded pictures, kept between paints; tinted copies.
-  static constexpr std::size_t kPictureBytes = std::size_t{24} << 20;
+  static constexpr std::size_t kPictureBytes = std::size_t{8} << 20;
   static constexpr std::size_t kTintedBytes = std::size_t{8} << 20;
 
   // The decoded picture of a real path (null when it cannot be read, remembered as such). It
   // stays until the next `trim`.
   cairo_surface_t* load(const std::string& real_path);
+  // The decoded picture of a real path for one use: the kept one when there is one, else decoded
+  // afresh and not kept (a picture that goes up to the 3D stage's renderer, which keeps its own
+  // copy). Null when it cannot be read.
+  Surface borrow(const std::string& real_path);
   // Why a loaded path gave no picture, when it was refused for its size; empty otherwise.
   std::string refusal(const std::string& real_path) const;
   // The picture's pixels in `part` with their colours multiplied by (r, g, b), each in 0..1; the
@@ -70,8 +74,9 @@ class PictureCache {
   TintedPart tinted(cairo_surface_t* picture, double r, double g, double b);
   // Drops the tinted copies of a picture that is going away (a render target's texture).
   void forget_tinted(cairo_surface_t* picture);
-  // Lets go of the decoded pictures used longest ago until the rest are within their bound.
-  void trim();
+  // Lets go of the decoded pictures used longest ago until the rest are within their bound;
+  // whether any went.
+  bool trim();
 
   std::size_t picture_bytes() const { return picture_bytes_; }
   std::size_t tinted_bytes() const { return tinted_bytes_; }

@@ -170,7 +170,7 @@ void AddGlow(std::vector<std::uint32_t>& argb, int w, int h, double threshold, d
 }  // namespace
 
 struct StageRenderer::Impl {
-  // A context for each size drawn at, with its pixels and its textures.
+  // The contexts kept (one at a time), each with its size, its pixels and its textures.
   // File pictures uploaded, by path (id 0: no picture), and when each was last used.
   struct Texture {
     GLuint id = 0;
@@ -184,7 +184,7 @@ struct StageRenderer::Impl {
     std::map<std::string, Texture, std::less<>> kept;
     std::size_t kept_bytes = 0;
   };
-  static constexpr std::size_t kMaxContexts = 4;
+  static constexpr std::size_t kMaxContexts = 1;
   std::vector<Context> contexts;
   bool tried = false;
   Context* current = nullptr;
@@ -222,12 +222,14 @@ struct StageRenderer::Impl {
     if (contexts.front().width == 0) {
       c = &contexts.front();
     } else {
-      OSMesaContext made = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
-      if (!made) return nullptr;
+      // The one drawn at longest ago goes before another is made: Mesa's own buffers for a
+      // context are large.
       if (contexts.size() == kMaxContexts) {
         OSMesaDestroyContext(contexts.back().context);
         contexts.pop_back();
       }
+      OSMesaContext made = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
+      if (!made) return nullptr;
       contexts.push_back({0, 0, made, {}, {}, 0});
       c = &contexts.back();
     }
@@ -264,19 +266,20 @@ struct StageRenderer::Impl {
       return it->second.id;
     }
     const Picture p = pictures(path);
+    cairo_surface_t* surface = p.surface.get();
     if (!p.lasts) {
-      if (!p.surface) return 0;
-      for (const auto& [surface, id] : passing)
-        if (surface == p.surface) return id;
-      passing.push_back({p.surface, upload(p.surface)});
+      if (!surface) return 0;
+      for (const auto& [s, id] : passing)
+        if (s == surface) return id;
+      passing.push_back({surface, upload(surface)});
       return passing.back().second;
     }
     Texture t;
     t.used = renders;
-    if (p.surface) {
-      t.id = upload(p.surface);
-      t.bytes = static_cast<std::size_t>(cairo_image_surface_get_width(p.surface)) *
-                static_cast<std::size_t>(cairo_image_surface_get_height(p.surface)) * 4;
+    if (surface) {
+      t.id = upload(surface);
+      t.bytes = static_cast<std::size_t>(cairo_image_surface_get_width(surface)) *
+                static_cast<std::size_t>(cairo_image_surface_get_height(surface)) * 4;
       current->kept_bytes += t.bytes;
     }
     kept.emplace(path, t);

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "host/paint/pictures.hpp"
+
 namespace qlv::scene {
 class Stage;
 }
@@ -34,16 +36,16 @@ class StageRenderer {
   // A file's picture lasts (the same path always shows the same pixels), so it is uploaded once
   // and kept; a render target's is uploaded afresh for each render.
   struct Picture {
-    cairo_surface_t* surface = nullptr;
+    Surface surface;  // a reference of its own, held while it goes up
     bool lasts = false;
   };
   using Pictures = std::function<Picture(const std::string& path)>;
   // A model's path as a real file, when there is one; asked once a path.
   using Files = std::function<std::optional<std::string>(const std::string& path)>;
 
-  // The bound in bytes of the file pictures kept uploaded between renders, for each size drawn
-  // at: those used longest ago go first.
-  static constexpr std::size_t kTextureBytes = std::size_t{32} << 20;
+  // The bound in bytes of the file pictures kept uploaded between renders: those used longest
+  // ago go first.
+  static constexpr std::size_t kTextureBytes = std::size_t{12} << 20;
 
   StageRenderer();
   ~StageRenderer();
@@ -55,8 +57,8 @@ class StageRenderer {
   // Draws the stage into `argb` (premultiplied, cairo's ARGB32, row by row, top row first),
   // width x height pixels; false when there is no OpenGL context. Once a stage's pictures and
   // models are known and `argb` has its size, a render makes no allocation of its own: the
-  // textures, the models' places and poses, the pixels and a context for each size it drew at
-  // are kept.
+  // textures, the models' places and poses, the pixels and the context (while the size
+  // stays) are kept.
   bool render(const scene::Stage& stage, int width, int height, const Pictures& pictures,
               const Files& files, std::vector<std::uint32_t>& argb);
 
