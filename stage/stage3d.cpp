@@ -895,6 +895,11 @@ std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& para
                 world,      *every,       std::make_shared<Vec3d>(Vec3d{0, -560, 1350}),
                 song_screen};
 
+  // The glow lifts with the show's kicks and hits.
+  if (full)
+    b.EveryFrame([w = &world](const Show::State& show) {
+      w->SetBloomStrength(std::clamp(0.4 + 0.25 * show.kick + 0.3 * show.hit, 0.0, 1.0));
+    });
   AddCameraAndLights(b, tall);
   // The crew's clock goes first of the dancers' work; the dancers are built in their place.
   AddNebula(b);

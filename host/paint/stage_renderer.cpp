@@ -594,7 +594,8 @@ bool StageRenderer::render(const scene::Stage& stage, int width, int height,
     argb[i] = 0xFF000000u | levels[0][(p >> 16) & 0xFF] | levels[1][(p >> 8) & 0xFF] |
               levels[2][p & 0xFF];
   }
-  if (stage.bloom()) AddGlow(argb, width, height, 0.7, 0.55, im.glow_small, im.glow_tmp);
+  if (stage.bloom())
+    AddGlow(argb, width, height, 0.7, stage.bloom_strength(), im.glow_small, im.glow_tmp);
   return true;
 }
 

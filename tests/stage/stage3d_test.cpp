@@ -142,6 +142,10 @@ TEST_F(Stage3DBuildTest, TheWorldFollowsTheShowTheCameraAndThePlay) {
   EXPECT_EQ(world.GetShot(), 1);
   EXPECT_NEAR(world.GetEye().z, first.eye.z, 6 * 6 + 1);
   EXPECT_EQ(world.play_tint(), (Color{1, 1, 1, 1}));
+  // The glow's strength follows the show's kicks and hits.
+  EXPECT_TRUE(world.bloom());
+  EXPECT_NEAR(world.bloom_strength(), std::clamp(0.4 + 0.25 * show.kick + 0.3 * show.hit, 0.0, 1.0),
+              1e-9);
 }
 
 TEST_F(Stage3DBuildTest, TheDancersKeepTheSongsTempoTimesTheMusicRateThroughAStop) {
