@@ -1,7 +1,8 @@
 // The gameplay screen's per-frame work with two players: both note fields, the HUD (plates with
 // their gauges, lane panels) and every tracker hearing a judgment each frame; the host's whole
 // frame over twenty seconds of the song with both players judged by the host's judge (every kind
-// of result, combos broken, the life meters moving); and a whole two-minute song's 1,500
+// of result, combos broken, the life meters moving; argument 1 with every aid on, the pacemaker's
+// target out of reach); and a whole two-minute song's 1,500
 // judgments through one player's trackers. Counts the heap allocations
 // of the measured frames, which must be none in the steady state. The frame's argument picks
 // its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame), 7 the
@@ -66,6 +67,25 @@ const scene::Actor* Underlay(const host::Host& host) {
   return nullptr;
 }
 
+// Every aid of the note field for both players, the versus column's counts for player 1 and
+// the target score graph for player 2, the upper density graphs and the pacemakers.
+void TurnEveryAidOn(qlv::System& sys) {
+  for (PlayerNumber pn : kPlayers) {
+    ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+    o.FlashMiss = o.FlashWayOff = o.FlashDecent = o.FlashGreat = o.FlashExcellent =
+        o.FlashFantastic = true;
+    o.ErrorBar = pn == PlayerNumber::P1 ? "Colorful" : "Text";
+    o.ErrorBarMultiTick = true;
+    o.MeasureCounter = "16th";
+    o.MeasureLines = "Eighth";
+    o.SubtractiveScoring = true;
+    o.ColumnCues = true;
+    o.Pacemaker = true;
+    o.NPSGraphAtTop = true;
+    o.DataVisualizations = pn == PlayerNumber::P1 ? "Step Statistics" : "Target Score Graph";
+  }
+}
+
 struct GameplayScreen : qlv::bench::TwoPlayerSong {
   enum class Aids { Defaults, EveryOne, None };
   explicit GameplayScreen(Aids aids = Aids::Defaults) {
@@ -74,24 +94,7 @@ struct GameplayScreen : qlv::bench::TwoPlayerSong {
     host.screens.set_new_screen("ScreenGameplay");
     host.loop.run_for(30);  // past the build, mid-song
   }
-  // Every aid of the note field for both players, the versus column's counts for player 1 and
-  // the target score graph for player 2, the upper density graphs and the pacemakers.
-  void TurnEveryAidOn() {
-    for (PlayerNumber pn : kPlayers) {
-      ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-      o.FlashMiss = o.FlashWayOff = o.FlashDecent = o.FlashGreat = o.FlashExcellent =
-          o.FlashFantastic = true;
-      o.ErrorBar = pn == PlayerNumber::P1 ? "Colorful" : "Text";
-      o.ErrorBarMultiTick = true;
-      o.MeasureCounter = "16th";
-      o.MeasureLines = "Eighth";
-      o.SubtractiveScoring = true;
-      o.ColumnCues = true;
-      o.Pacemaker = true;
-      o.NPSGraphAtTop = true;
-      o.DataVisualizations = pn == PlayerNumber::P1 ? "Step Statistics" : "Target Score Graph";
-    }
-  }
+  void TurnEveryAidOn() { ::TurnEveryAidOn(sys); }
   // No aid at all, not even those on by default (column cues, the versus column's counts).
   void TurnEveryAidOff() {
     for (PlayerNumber pn : kPlayers) {
@@ -160,6 +163,8 @@ BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(
 // allocates fails the run.
 void BM_GameplayTwoPlayersJudgedByTheHost(benchmark::State& state) {
   qlv::bench::TwoPlayerSong song;
+  // Argument 1: every aid on for both players, so the pacemaker's target is out of reach.
+  if (state.range(0) == 1) TurnEveryAidOn(song.sys);
   std::string problem;
   std::string pattern;
   for (int i = 0; i < 60; ++i) pattern += "W1 x9, W2 x3, W3, W1 x4, Miss, W4, W1 x2, W5, W2, ";
@@ -192,7 +197,11 @@ void BM_GameplayTwoPlayersJudgedByTheHost(benchmark::State& state) {
                               "in " + std::to_string(frames_allocating) + " of " +
                                   std::to_string(state.iterations()) + " frames");
 }
-BENCHMARK(BM_GameplayTwoPlayersJudgedByTheHost)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_GameplayTwoPlayersJudgedByTheHost)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
+    ->Arg(0)
+    ->Arg(1);
 
 void BM_TrackersWholeSong(benchmark::State& state) {
   host::Host host;

@@ -7,9 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "core/system.hpp"
 #include "host/host.hpp"
@@ -18,6 +20,7 @@
 #include "look/show/show.hpp"
 #include "scene/frame.hpp"
 #include "scene/runtime.hpp"
+#include "scene/stage.hpp"
 #include "stage/cabinet_show.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/load_steps.hpp"
@@ -177,5 +180,45 @@ void BM_Stage3DRender(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(painter.paint({stage.get()}, 854, 480, 854, 480));
 }
 BENCHMARK(BM_Stage3DRender)->Unit(benchmark::kMillisecond);
+
+// The stage's own render at 854 by 480 as the painter has it drawn, the show moving on between
+// renders (budget: 8 ms, no allocation of ours once its pictures and models are known; Mesa's
+// own are not counted).
+void BM_Stage3DRenderOnly(benchmark::State& state) {
+  StageRig rig;
+  std::unique_ptr<qlv::scene::Frame> stage = MakeFullStage(rig);
+  qlv::scene::Runtime::Scope scope(*rig.host.screens.runtime());
+  auto* world = qlv::scene::FindPathAs<qlv::scene::Stage>(stage.get(), "Presented");
+  qlv::host::Painter painter(rig.host.fonts, rig.host.textures, rig.host.log);
+  std::vector<std::uint32_t> argb;
+  const auto next_frame = [&] {
+    rig.host.clock.tick();
+    stage->update(1 / 60.0);
+  };
+  for (int i = 0; i < 60; ++i) {
+    next_frame();
+    painter.render_stage(*world, 854, 480, argb);
+  }
+  long long allocated = 0, renders = 0;
+  for (auto _ : state) {
+    // The show's own frame work is measured apart (BM_Stage3DFrame).
+    state.PauseTiming();
+    next_frame();
+    const long long before = g_allocations.load();
+    state.ResumeTiming();
+    if (!painter.render_stage(*world, 854, 480, argb)) {
+      state.SkipWithError("no offscreen OpenGL");
+      break;
+    }
+    state.PauseTiming();
+    allocated += g_allocations.load() - before;
+    ++renders;
+    state.ResumeTiming();
+  }
+  state.counters["allocations_per_render"] =
+      static_cast<double>(allocated) / static_cast<double>(std::max(1LL, renders));
+  if (allocated > 0) state.SkipWithError("a render allocated");
+}
+BENCHMARK(BM_Stage3DRenderOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,4 +101,19 @@ std::string StringifyDisplayBPMs(const System& sys, std::optional<PlayerNumber> 
   return bpms ? FormatDisplayBPMs(*bpms, r.rate) : std::string();
 }
 
+double SongBeatsPerSecond(const System& sys, std::optional<PlayerNumber> player) {
+  const Song* song = sys.svc.selection.current_song();
+  if (!song) return 0;
+  const Steps* steps =
+      sys.svc.selection.current_steps(player ? *player : sys.svc.players.master_player());
+  const double beat = sys.svc.position.song_beat();
+  const double a = sys.svc.songs.second_of_beat(*song, steps, beat);
+  const double b = sys.svc.songs.second_of_beat(*song, steps, beat + 0.25);
+  return b > a ? 0.25 / (b - a) : 0;
+}
+
+double HeardBeatsPerSecond(const System& sys) {
+  return SongBeatsPerSecond(sys) * sys.global().ActiveModifiers.MusicRate();
+}
+
 }  // namespace qlv

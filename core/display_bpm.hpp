@@ -50,6 +50,11 @@ std::string FormatDisplayBPMs(const BpmPair& bpms, double rate);
 std::optional<BpmPair> GetDisplayBPMs(const System& sys, std::optional<PlayerNumber> player = {},
                                       StepsOrTrail steps_or_trail = {},
                                       std::optional<double> music_rate = {});
+// The current song's tempo at the song's beat now, beats a second at rate 1, by the player's
+// chart (the master player's when none is given); 0 without a song.
+double SongBeatsPerSecond(const System& sys, std::optional<PlayerNumber> player = {});
+// The tempo heard: the song's tempo now times the music rate.
+double HeardBeatsPerSecond(const System& sys);
 // The text players see; empty when there is no tempo.
 std::string StringifyDisplayBPMs(const System& sys, std::optional<PlayerNumber> player = {},
                                  StepsOrTrail steps_or_trail = {},

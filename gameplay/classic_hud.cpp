@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/colors.hpp"
+#include "core/display_bpm.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/system.hpp"
@@ -37,18 +38,6 @@ bool HumanPlayers(const System& sys, int& count) {
   for (PlayerNumber pn : kPlayers)
     if (Human(sys, pn)) ++count;
   return count > 0;
-}
-
-// The current tempo in beats a second at the song's position, from the song's timing (the
-// tempo the music goes on at during a stop).
-double BeatsPerSecond(const System& sys, PlayerNumber pn) {
-  const Song* song = sys.svc.selection.current_song();
-  if (!song) return 0;
-  const Steps* steps = sys.svc.selection.current_steps(pn);
-  const double beat = sys.svc.position.song_beat();
-  const double a = sys.svc.songs.second_of_beat(*song, steps, beat);
-  const double b = sys.svc.songs.second_of_beat(*song, steps, beat + 0.25);
-  return b > a ? 0.25 / (b - a) : 0;
 }
 
 // A per-player piece for each human player, the frame itself when there is one.
@@ -376,7 +365,7 @@ std::unique_ptr<scene::Frame> ClassicHud::BPMDisplay(System& sys) {
       rate_line->settext(RateLine(now, words));
     }
     for (std::size_t i = 0; i < texts.size(); ++i) {
-      const int bpm = ShownBpm(BeatsPerSecond(sys, texts[i].first), now);
+      const int bpm = ShownBpm(SongBeatsPerSecond(sys, texts[i].first), now);
       if (bpm == shown->bpm[i]) continue;
       shown->bpm[i] = bpm;
       texts[i].second->settext(std::to_string(bpm));

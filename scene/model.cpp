@@ -15,7 +15,9 @@ Model Model::make(std::string_view path) {
 }
 
 Model& Model::playanimation(std::string_view loop, double blend_seconds) & {
-  previous_ = std::move(loop_);
+  // The loop's name may be a view of this model's own (a loop started again): copied before the
+  // old name is moved aside.
+  previous_.assign(loop_);
   loop_.assign(loop);
   blend_time_ = UnitsIn(blend_seconds);
   blend_elapsed_ = 0;

@@ -1,5 +1,7 @@
 #include "scene/stage.hpp"
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -71,6 +73,11 @@ Stage& Stage::SetPlayState(bool danger, bool failed) & {
 
 Stage& Stage::SetBloom(bool on) & {
   bloom_ = on;
+  return *this;
+}
+
+Stage& Stage::SetBloomStrength(double strength) & {
+  bloom_strength_ = std::clamp(strength, 0.0, 1.0);
   return *this;
 }
 

@@ -52,6 +52,9 @@ class Stage : public Chained<Stage, Frame> {
   // The glow over what is brightest (the stage's bloom); off unless asked.
   Stage& SetBloom(bool on) &;
   QLV_SCENE_RVALUE_SETTER(Stage, SetBloom)
+  // How strongly the glow is added back, 0 to 1.
+  Stage& SetBloomStrength(double strength) &;
+  QLV_SCENE_RVALUE_SETTER(Stage, SetBloomStrength)
 
   // The camera's eye now, and the 1-based index of the shot showing in the list last given
   // (0 before any).
@@ -68,6 +71,7 @@ class Stage : public Chained<Stage, Frame> {
   // The tint the stage is drawn with now: white, or the danger or failed colour.
   Color play_tint() const;
   bool bloom() const { return bloom_; }
+  double bloom_strength() const { return bloom_strength_; }
 
  protected:
   void update_self(TimeUnits units) override;
@@ -84,6 +88,7 @@ class Stage : public Chained<Stage, Frame> {
   double near_ = 10, far_ = 8000;
   Color danger_{1, 1, 1, 1}, failed_{1, 1, 1, 1};
   bool in_danger_ = false, failed_now_ = false, bloom_ = false;
+  double bloom_strength_ = 0.55;
   std::array<StageLight, kLights> lights_{};
 };
 

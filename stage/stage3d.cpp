@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/display_bpm.hpp"
 #include "core/notefield.hpp"
 #include "core/support_checks.hpp"
 #include "core/system.hpp"
@@ -623,7 +624,7 @@ void AddDancers(const Build& b) {
     CrewClock& c = *clock;
     // The crew's clock.
     const double dt = show.dt, song = sys->svc.position.song_beat();
-    const double bps = show.bpm / 60;
+    const double bps = HeardBeatsPerSecond(*sys);
     if (bps > 0.25 && bps < 12) c.bps = bps;
     const double expected = dt * c.bps, moved = c.last ? song - *c.last : 0;
     c.last = song;
@@ -894,6 +895,11 @@ std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& para
                 world,      *every,       std::make_shared<Vec3d>(Vec3d{0, -560, 1350}),
                 song_screen};
 
+  // The glow lifts with the show's kicks and hits.
+  if (full)
+    b.EveryFrame([w = &world](const Show::State& show) {
+      w->SetBloomStrength(std::clamp(0.4 + 0.25 * show.kick + 0.3 * show.hit, 0.0, 1.0));
+    });
   AddCameraAndLights(b, tall);
   // The crew's clock goes first of the dancers' work; the dancers are built in their place.
   AddNebula(b);

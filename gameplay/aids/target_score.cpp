@@ -23,6 +23,10 @@ namespace qlv {
 
 namespace {
 
+// The message's name made once: a broadcast on every judgment once the target is out of reach
+// makes no text of its own.
+const std::string kTargetGradeMissed = "TargetGradeMissed";
+
 constexpr double kGraphHeight = 350;
 constexpr Color kYou{0, 0xae / 255.0, 0xef / 255.0, 1};
 constexpr Color kBest{0x39 / 255.0, 0xb5 / 255.0, 0x4a / 255.0, 1};
@@ -349,7 +353,7 @@ std::unique_ptr<scene::Frame> TargetScore::Make(System& sys, PlayerNumber pn) {
       live->pace->settext(pace.text);
       if (pace.missed) {
         live->pace->diffusealpha(0.65);
-        sys.svc.messages.broadcast("TargetGradeMissed", live->missed);
+        sys.svc.messages.broadcast(kTargetGradeMissed, live->missed);
       }
     }
   };

@@ -323,20 +323,22 @@ std::optional<GltfModel> ReadGltfModel(const std::string& real_path) {
   }
 }
 
-std::vector<std::optional<Matrix>> Posed(const GltfModel& model, const std::string& loop,
-                                         double seconds, const std::string& previous,
-                                         double previous_seconds, double previous_weight) {
-  std::vector<GltfTrs> trs(model.nodes.size());
-  for (std::size_t i = 0; i < trs.size(); ++i) trs[i] = model.nodes[i].rest;
+void PoseInto(Pose& pose, const GltfModel& model, std::string_view loop, double seconds,
+              std::string_view previous, double previous_seconds, double previous_weight) {
+  const std::size_t n = model.nodes.size();
+  std::vector<GltfTrs>& trs = pose.trs;
+  trs.resize(n);
+  for (std::size_t i = 0; i < n; ++i) trs[i] = model.nodes[i].rest;
   if (const auto it = model.animations.find(loop); it != model.animations.end())
     Apply(it->second, seconds, trs);
   if (previous_weight > 0)
     if (const auto it = model.animations.find(previous); it != model.animations.end()) {
-      std::vector<GltfTrs> from(model.nodes.size());
-      for (std::size_t i = 0; i < from.size(); ++i) from[i] = model.nodes[i].rest;
+      std::vector<GltfTrs>& from = pose.from;
+      from.resize(n);
+      for (std::size_t i = 0; i < n; ++i) from[i] = model.nodes[i].rest;
       Apply(it->second, previous_seconds, from);
       const double k = std::clamp(1 - previous_weight, 0.0, 1.0);
-      for (std::size_t i = 0; i < trs.size(); ++i) {
+      for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = 0; j < 3; ++j) {
           trs[i].t[j] = from[i].t[j] + (trs[i].t[j] - from[i].t[j]) * k;
           trs[i].s[j] = from[i].s[j] + (trs[i].s[j] - from[i].s[j]) * k;
@@ -344,18 +346,39 @@ std::vector<std::optional<Matrix>> Posed(const GltfModel& model, const std::stri
         trs[i].r = Nlerp(from[i].r, trs[i].r, k);
       }
     }
-  std::vector<std::optional<Matrix>> placed(model.nodes.size());
-  const std::function<void(int, const Matrix&, int)> visit = [&](int ni, const Matrix& parent,
-                                                                 int depth) {
-    if (ni < 0 || ni >= static_cast<int>(model.nodes.size()) || depth > 64) return;
-    const auto i = static_cast<std::size_t>(ni);
-    if (placed[i]) return;  // a node reached twice (a malformed tree) is placed once
-    const GltfNode& n = model.nodes[i];
-    placed[i] = parent * (n.matrix ? *n.matrix : FromTrs(trs[i]));
-    for (int child : n.children) visit(child, *placed[i], depth + 1);
+  std::vector<std::optional<Matrix>>& placed = pose.placed;
+  placed.assign(n, std::nullopt);
+  // The tree walked with a stack of its own: a model comes from outside, so no recursion.
+  const auto local = [&](std::size_t i) {
+    const GltfNode& node = model.nodes[i];
+    return node.matrix ? *node.matrix : FromTrs(trs[i]);
   };
-  for (int root : model.roots) visit(root, Matrix(), 0);
-  return placed;
+  for (int root : model.roots) {
+    if (root < 0 || root >= static_cast<int>(n) || placed[static_cast<std::size_t>(root)]) continue;
+    placed[static_cast<std::size_t>(root)] = local(static_cast<std::size_t>(root));
+    pose.stack.assign(1, {root, 0});
+    while (!pose.stack.empty()) {
+      const auto [ni, depth] = pose.stack.back();
+      pose.stack.pop_back();
+      const Matrix parent = *placed[static_cast<std::size_t>(ni)];
+      if (depth >= 64) continue;
+      for (int child : model.nodes[static_cast<std::size_t>(ni)].children) {
+        if (child < 0 || child >= static_cast<int>(n)) continue;
+        const auto c = static_cast<std::size_t>(child);
+        if (placed[c]) continue;  // a node reached twice (a malformed tree) is placed once
+        placed[c] = parent * local(c);
+        pose.stack.push_back({child, depth + 1});
+      }
+    }
+  }
+}
+
+std::vector<std::optional<Matrix>> Posed(const GltfModel& model, const std::string& loop,
+                                         double seconds, const std::string& previous,
+                                         double previous_seconds, double previous_weight) {
+  Pose pose;
+  PoseInto(pose, model, loop, seconds, previous, previous_seconds, previous_weight);
+  return std::move(pose.placed);
 }
 
 }  // namespace qlv::host::paint

@@ -14,6 +14,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/color.hpp"
@@ -73,6 +75,16 @@ std::optional<GltfModel> ReadGltfModel(const std::string& real_path);
 // Every node's placement in the model, by node (none for a node outside the scene): the
 // animation `loop` at `seconds` (wrapped into its length), blended from
 // `previous` at `previous_seconds` by `previous_weight` (0: none of it).
+//
+// `Pose` keeps the working buffers, so posing a model again makes no allocation.
+struct Pose {
+  std::vector<GltfTrs> trs, from;
+  std::vector<std::optional<scene::Matrix>> placed;
+  std::vector<std::pair<int, int>> stack;  // nodes to place and their depths
+};
+void PoseInto(Pose& pose, const GltfModel& model, std::string_view loop, double seconds,
+              std::string_view previous = {}, double previous_seconds = 0,
+              double previous_weight = 0);
 std::vector<std::optional<scene::Matrix>> Posed(const GltfModel& model, const std::string& loop,
                                                 double seconds, const std::string& previous = {},
                                                 double previous_seconds = 0,

@@ -1,6 +1,7 @@
 #include "host/paint/painter.hpp"
 
 #include <cairo.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +176,30 @@ struct Painter::Impl {
   // else the one in scope.
   const scene::Runtime* runtime = nullptr;
 
+  // What the 3D stage's renderer asks for: a picture by its path (a file's lasts, a render
+  // target's does not), a model's real path.
+  const StageRenderer::Pictures stage_pictures = [this](const std::string& path) {
+    if (is_render_target(path)) {
+      bool missing = false;
+      cairo_surface_t* s = picture(path, missing);
+      return StageRenderer::Picture{s ? SharedSurface(s) : Surface(), false};
+    }
+    // A file's picture goes up once and the renderer keeps it: it is decoded for that alone,
+    // unless the flat screen keeps it already.
+    const std::optional<std::string> real = textures.real_path(path);
+    return StageRenderer::Picture{real ? pictures.borrow(*real) : Surface(), true};
+  };
+  const StageRenderer::Files stage_files = [this](const std::string& path) {
+    return textures.real_path(path);
+  };
+
   Impl(const HostFonts& f, const HostTextures& t, HostLog& l) : fonts(f), textures(t), log(l) {}
+
+  bool is_render_target(const std::string& path) const {
+    const scene::Runtime& in = runtime ? *runtime : scene::Runtime::Current();
+    return in.find_render_target(path) != nullptr;
+  }
+  bool render_stage(const scene::Stage& stage, int w, int h, std::vector<std::uint32_t>& argb);
 
   Surface paint_surface(const Roots& roots, double wu, double hu, int pw, int ph);
   template <class Walk>
@@ -236,6 +260,10 @@ PaintedImage Painter::paint(const Roots& roots, double width_units, double heigh
   return PaintedImage(w, h, std::move(argb));
 }
 
+Painter::Kept Painter::kept() const {
+  return {impl_->pictures.picture_bytes(), impl_->pictures.tinted_bytes()};
+}
+
 bool Painter::paint_png(const Roots& roots, double width_units, double height_units,
                         int pixel_width, int pixel_height, const std::string& png_path,
                         const std::string& within) {
@@ -279,6 +307,9 @@ Surface Painter::Impl::paint_surface(const Roots& roots, double wu, double hu, i
   }
   cairo_destroy(cr);
   forget_targets();
+  // What a picture let go of goes back to the system: the heap would otherwise keep the room
+  // of every large picture once decoded.
+  if (pictures.trim()) malloc_trim(0);
   runtime = nullptr;
   return surface;
 }
@@ -425,9 +456,21 @@ void Painter::Impl::draw_sprite(cairo_t* cr, const scene::Sprite& s, const scene
   if (drawn.empty()) return;
   const Shading shading = ShadingOf(d, tint);
   const Color mean = shading.mean();
-  cairo_surface_t* tinted = pictures.tinted(pic, mean.r, mean.g, mean.b);
-  const double sw = cairo_image_surface_get_width(pic), sh = cairo_image_surface_get_height(pic);
+  const int pw = cairo_image_surface_get_width(pic), ph = cairo_image_surface_get_height(pic);
+  const double sw = pw, sh = ph;
   const scene::TextureRect tr = s.texture_rect();
+  // Only the part of a sheet the sprite shows is tinted: how many of the picture's pixels one
+  // pixel on screen spans tells how far smoothing reaches around it.
+  const cairo_matrix_t on_screen = at.fit(box);
+  const double across = std::hypot(on_screen.xx, on_screen.yx) * box.width() * pixels_per_unit;
+  const double down = std::hypot(on_screen.xy, on_screen.yy) * box.height() * pixels_per_unit;
+  const TintedPart tinted = pictures.tinted(
+      pic,
+      s.texture_wrapping() ? PixelBox{0, 0, pw, ph}
+                           : SampledPart(pw, ph, tr.left, tr.top, tr.right, tr.bottom,
+                                         std::abs(tr.right - tr.left) * sw / std::max(across, 1e-6),
+                                         std::abs(tr.bottom - tr.top) * sh / std::max(down, 1e-6)),
+      mean.r, mean.g, mean.b);
   // From the object's plane to the picture's pixels.
   cairo_matrix_t to_picture;
   const double ax = sw * (tr.right - tr.left) / box.width();
@@ -435,9 +478,9 @@ void Painter::Impl::draw_sprite(cairo_t* cr, const scene::Sprite& s, const scene
   cairo_matrix_init(&to_picture, ax, 0, 0, ay, sw * tr.left - ax * box.left,
                     sh * tr.top - ay * box.top);
   const bool outside = tr.left < 0 || tr.top < 0 || tr.right > 1 || tr.bottom > 1;
-  const auto source = [&](cairo_surface_t* surface) {
+  const auto source = [&](cairo_surface_t* surface, const cairo_matrix_t& matrix) {
     Pattern p(cairo_pattern_create_for_surface(surface));
-    cairo_pattern_set_matrix(p.get(), &to_picture);
+    cairo_pattern_set_matrix(p.get(), &matrix);
     cairo_pattern_set_extend(
         p.get(), s.texture_wrapping() || outside ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(p.get(),
@@ -445,8 +488,9 @@ void Painter::Impl::draw_sprite(cairo_t* cr, const scene::Sprite& s, const scene
     return p;
   };
   const Placement plane{scene::Matrix()};
+  const cairo_matrix_t to_tinted = tinted.onto(to_picture);
   ForEachCell(cr, at, drawn, [&] {
-    Pattern pattern = source(tinted);
+    Pattern pattern = source(tinted.surface.get(), to_tinted);
     cairo_set_source(cr, pattern.get());
     if (shading.uniform()) {
       cairo_paint_with_alpha(cr, shading.corners[0].a);
@@ -457,7 +501,7 @@ void Painter::Impl::draw_sprite(cairo_t* cr, const scene::Sprite& s, const scene
     if (d.glow.a > 0) {
       const Color g = Clamped(d.glow);
       cairo_set_source_rgba(cr, g.r, g.g, g.b, g.a * mean.a);
-      Pattern shape = source(pic);
+      Pattern shape = source(pic, to_picture);
       cairo_mask(cr, shape.get());
     }
   });
@@ -687,9 +731,9 @@ void Painter::Impl::draw_sheet_text(cairo_t* cr, const scene::Text& t, const She
   ForEachCell(cr, at, clip, [&] {
     if (t.shadow_length() != 0) {
       const Color sc = Clamped(t.shadow_color() * tint);
-      draw(pictures.tinted(pic, sc.r, sc.g, sc.b), sc.a * mean.a, t.shadow_length());
+      draw(pictures.tinted(pic, sc.r, sc.g, sc.b).surface.get(), sc.a * mean.a, t.shadow_length());
     }
-    draw(pictures.tinted(pic, mean.r, mean.g, mean.b), mean.a, 0);
+    draw(pictures.tinted(pic, mean.r, mean.g, mean.b).surface.get(), mean.a, 0);
   });
 }
 
@@ -806,8 +850,28 @@ void Painter::Impl::draw_mesh(cairo_t* cr, const scene::Mesh& m, const scene::Ac
                       points[a].y - yx * vs[a].u * sw - yy * vs[a].v * sh);
     if (cairo_matrix_invert(&from_picture) != CAIRO_STATUS_SUCCESS) continue;
     const Color mean = p[3] == n ? mean_of({a, b, c}) : mean_of({a, b, c, p[3]});
-    Pattern pattern(cairo_pattern_create_for_surface(pictures.tinted(pic, mean.r, mean.g, mean.b)));
-    cairo_pattern_set_matrix(pattern.get(), &from_picture);
+    // Only the part of the picture the patch shows is tinted.
+    const int pw = static_cast<int>(sw), ph = static_cast<int>(sh);
+    double u0 = vs[a].u, v0 = vs[a].v, u1 = u0, v1 = v0;
+    for (std::size_t k = 1; k < (p[3] == n ? 3u : 4u); ++k) {
+      u0 = std::min(u0, vs[p[k]].u);
+      v0 = std::min(v0, vs[p[k]].v);
+      u1 = std::max(u1, vs[p[k]].u);
+      v1 = std::max(v1, vs[p[k]].v);
+    }
+    // One pixel on screen spans this much of the picture.
+    const double reach_u =
+        (std::abs(from_picture.xx) + std::abs(from_picture.xy)) / pixels_per_unit;
+    const double reach_v =
+        (std::abs(from_picture.yx) + std::abs(from_picture.yy)) / pixels_per_unit;
+    PixelBox part = SampledPart(pw, ph, u0, v0, u1, v1, reach_u, reach_v);
+    // The picture repeats: past an edge of the picture smoothing reads the far edge.
+    if (part.x0 == 0 || part.x1 == pw) part.x0 = 0, part.x1 = pw;
+    if (part.y0 == 0 || part.y1 == ph) part.y0 = 0, part.y1 = ph;
+    const TintedPart tinted = pictures.tinted(pic, part, mean.r, mean.g, mean.b);
+    const cairo_matrix_t to_tinted = tinted.onto(from_picture);
+    Pattern pattern(cairo_pattern_create_for_surface(tinted.surface.get()));
+    cairo_pattern_set_matrix(pattern.get(), &to_tinted);
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
     cairo_save(cr);
     cairo_move_to(cr, points[a].x, points[a].y);
@@ -850,12 +914,7 @@ void Painter::Impl::draw_missing(cairo_t* cr, const std::string& path, const sce
 void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Color& tint) {
   cairo_surface_t* target = cairo_get_target(cr);
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-  const auto pictures_of = [this](const std::string& path) {
-    bool missing = false;
-    return picture(path, missing);
-  };
-  const auto files_of = [this](const std::string& path) { return textures.real_path(path); };
-  if (!stages.render(stage, w, h, pictures_of, files_of, stage_pixels)) {
+  if (!render_stage(stage, w, h, stage_pixels)) {
     if (!stage_unavailable_logged) log.warn("the 3D stage cannot be drawn: no offscreen OpenGL");
     stage_unavailable_logged = true;
     return;
@@ -869,6 +928,20 @@ void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Col
   cairo_paint_with_alpha(
       cr, std::clamp(stage.drawn().corner(scene::Corner::TopLeft).a * tint.a, 0.0, 1.0));
   cairo_restore(cr);
+}
+
+bool Painter::Impl::render_stage(const scene::Stage& stage, int w, int h,
+                                 std::vector<std::uint32_t>& argb) {
+  return stages.render(stage, w, h, stage_pictures, stage_files, argb);
+}
+
+bool Painter::render_stage(const scene::Stage& stage, int width, int height,
+                           std::vector<std::uint32_t>& argb) {
+  const scene::Runtime* outer = impl_->runtime;
+  impl_->runtime = stage.scene() ? &stage.scene()->runtime() : &scene::Runtime::Current();
+  const bool drawn = impl_->render_stage(stage, width, height, argb);
+  impl_->runtime = outer;
+  return drawn;
 }
 
 cairo_surface_t* Painter::Impl::picture(const std::string& path, bool& missing) {

@@ -24,6 +24,7 @@
 // its path, and the path is logged once. Render targets are drawn as their children are at the
 // time of the picture.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@
 
 #include "host/log.hpp"
 #include "scene/actor.hpp"
+
+namespace qlv::scene {
+class Stage;
+}
 
 namespace qlv::host {
 
@@ -83,6 +88,18 @@ class Painter {
   // out of that folder (through a link) is refused.
   bool paint_png(const Roots& roots, double width_units, double height_units, int pixel_width,
                  int pixel_height, const std::string& png_path, const std::string& within = {});
+
+  // The 3D stage alone, rendered as a picture of it draws it: into `argb` (premultiplied,
+  // width x height, row by row); false when it cannot be drawn here (no offscreen OpenGL).
+  bool render_stage(const scene::Stage& stage, int width, int height,
+                    std::vector<std::uint32_t>& argb);
+
+  // What the painter keeps from one picture to the next, in bytes: decoded picture files and
+  // tinted copies of their parts, each within its bound.
+  struct Kept {
+    std::size_t pictures = 0, tinted = 0;
+  };
+  Kept kept() const;
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <iterator>
@@ -17,8 +18,6 @@
 namespace qlv::host::paint {
 
 namespace {
-
-constexpr std::size_t kMaxTinted = 256;
 
 struct JpegError {
   jpeg_error_mgr mgr;
@@ -123,9 +122,39 @@ Surface DecodePicture(const std::vector<unsigned char>& data, std::string* probl
   return s;
 }
 
+PixelBox SampledPart(int sw, int sh, double u0, double v0, double u1, double v1, double reach_u,
+                     double reach_v) {
+  const PixelBox whole{0, 0, sw, sh};
+  const double lo_u = std::min(u0, u1), hi_u = std::max(u0, u1);
+  const double lo_v = std::min(v0, v1), hi_v = std::max(v0, v1);
+  if (!(lo_u >= 0 && hi_u <= 1 && lo_v >= 0 && hi_v <= 1)) return whole;
+  // Smoothing reads the pixels around each one shown, as far as one pixel on screen reaches
+  // across the picture; a quarter of the part's size more on each side leaves room to spare.
+  const double w = (hi_u - lo_u) * sw, h = (hi_v - lo_v) * sh;
+  const double mx = std::max(4.0, w / 4) + 2 * std::min(reach_u, 1e6);
+  const double my = std::max(4.0, h / 4) + 2 * std::min(reach_v, 1e6);
+  const auto clamp = [](double v, int limit) {
+    return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(limit)));
+  };
+  PixelBox box{clamp(std::floor(lo_u * sw - mx), sw), clamp(std::floor(lo_v * sh - my), sh),
+               clamp(std::ceil(hi_u * sw + mx), sw), clamp(std::ceil(hi_v * sh + my), sh)};
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return whole;
+  return box;
+}
+
+cairo_matrix_t TintedPart::onto(const cairo_matrix_t& to_picture) const {
+  cairo_matrix_t shift, out;
+  cairo_matrix_init_translate(&shift, -x, -y);
+  cairo_matrix_multiply(&out, &to_picture, &shift);
+  return out;
+}
+
 cairo_surface_t* PictureCache::load(const std::string& real_path) {
   auto it = pictures_.find(real_path);
-  if (it != pictures_.end()) return it->second.get();
+  if (it != pictures_.end()) {
+    it->second.used = ++clock_;
+    return it->second.surface.get();
+  }
   // Only a regular file is read: a pipe or a device in a picture's place is a missing picture.
   const std::optional<std::string> bytes = ReadRegularFile(real_path);
   Surface picture;
@@ -133,7 +162,23 @@ cairo_surface_t* PictureCache::load(const std::string& real_path) {
   if (bytes)
     picture = DecodePicture(std::vector<unsigned char>(bytes->begin(), bytes->end()), &problem);
   if (!problem.empty()) refusals_.emplace(real_path, std::move(problem));
-  return pictures_.emplace(real_path, std::move(picture)).first->second.get();
+  const std::size_t size =
+      picture ? static_cast<std::size_t>(cairo_image_surface_get_stride(picture.get())) *
+                    static_cast<std::size_t>(cairo_image_surface_get_height(picture.get()))
+              : 0;
+  picture_bytes_ += size;
+  return pictures_.emplace(real_path, Decoded{std::move(picture), size, ++clock_})
+      .first->second.surface.get();
+}
+
+Surface PictureCache::borrow(const std::string& real_path) {
+  if (auto it = pictures_.find(real_path); it != pictures_.end()) {
+    it->second.used = ++clock_;
+    return it->second.surface ? SharedSurface(it->second.surface.get()) : Surface();
+  }
+  const std::optional<std::string> bytes = ReadRegularFile(real_path);
+  if (!bytes) return nullptr;
+  return DecodePicture(std::vector<unsigned char>(bytes->begin(), bytes->end()));
 }
 
 std::string PictureCache::refusal(const std::string& real_path) const {
@@ -141,18 +186,45 @@ std::string PictureCache::refusal(const std::string& real_path) const {
   return it == refusals_.end() ? std::string() : it->second;
 }
 
-cairo_surface_t* PictureCache::tinted(cairo_surface_t* picture, double r, double g, double b) {
+bool PictureCache::trim() {
+  bool any = false;
+  while (picture_bytes_ > kPictureBytes) {
+    auto oldest = pictures_.end();
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+      if (it->second.bytes > 0 &&
+          (oldest == pictures_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest == pictures_.end()) break;
+    forget_tinted(oldest->second.surface.get());
+    picture_bytes_ -= oldest->second.bytes;
+    pictures_.erase(oldest);
+    any = true;
+  }
+  return any;
+}
+
+TintedPart PictureCache::tinted(cairo_surface_t* picture, double r, double g, double b) {
+  return tinted(picture,
+                PixelBox{0, 0, cairo_image_surface_get_width(picture),
+                         cairo_image_surface_get_height(picture)},
+                r, g, b);
+}
+
+TintedPart PictureCache::tinted(cairo_surface_t* picture, const PixelBox& part, double r, double g,
+                                double b) {
   const auto level = [](double v) { return static_cast<int>(v * 255 + 0.5); };
   const int lr = level(r), lg = level(g), lb = level(b);
-  if (lr == 255 && lg == 255 && lb == 255) return picture;
-  const auto key = std::make_tuple(picture, lr, lg, lb);
+  if (lr == 255 && lg == 255 && lb == 255) return {SharedSurface(picture), 0, 0};
+  const CopyKey key{picture, {part.x0, part.y0, part.x1, part.y1, lr, lg, lb}};
   auto it = tinted_.find(key);
-  if (it != tinted_.end()) return it->second.get();
-  if (tinted_.size() >= kMaxTinted) tinted_.clear();
-  const int w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
+  if (it != tinted_.end()) {
+    it->second.used = ++clock_;
+    return {SharedSurface(it->second.surface.get()), part.x0, part.y0};
+  }
+  const int w = part.x1 - part.x0, h = part.y1 - part.y0;
   Surface copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   cairo_t* cr = cairo_create(copy.get());
-  cairo_set_source_surface(cr, picture, 0, 0);
+  cairo_set_source_surface(cr, picture, -part.x0, -part.y0);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cr);
   cairo_destroy(cr);
@@ -171,12 +243,30 @@ cairo_surface_t* PictureCache::tinted(cairo_surface_t* picture, double r, double
     }
   }
   cairo_surface_mark_dirty(copy.get());
-  return tinted_.emplace(key, std::move(copy)).first->second.get();
+  // Room for the copy: the copies used longest ago go.
+  const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(h);
+  while (!tinted_.empty() && tinted_bytes_ + size > kTintedBytes) {
+    auto oldest = tinted_.begin();
+    for (auto i = tinted_.begin(); i != tinted_.end(); ++i)
+      if (i->second.used < oldest->second.used) oldest = i;
+    tinted_bytes_ -= oldest->second.bytes;
+    tinted_.erase(oldest);
+  }
+  tinted_bytes_ += size;
+  TintedPart made{SharedSurface(copy.get()), part.x0, part.y0};
+  tinted_.emplace(key, Copy{std::move(copy), size, ++clock_});
+  return made;
 }
 
 void PictureCache::forget_tinted(cairo_surface_t* picture) {
-  for (auto it = tinted_.begin(); it != tinted_.end();)
-    it = std::get<0>(it->first) == picture ? tinted_.erase(it) : std::next(it);
+  for (auto it = tinted_.begin(); it != tinted_.end();) {
+    if (it->first.first == picture) {
+      tinted_bytes_ -= it->second.bytes;
+      it = tinted_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace qlv::host::paint

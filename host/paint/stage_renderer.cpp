@@ -73,100 +73,173 @@ Color Times(const Color& a, const Color& b) {
 
 // Adds the glow of what is brighter than the threshold: a bright pass at a quarter of the size
 // each way, blurred across and down, added back at `strength`.
-void AddGlow(std::vector<std::uint32_t>& argb, int w, int h, double threshold, double strength) {
+using GlowBuffer = std::vector<std::array<float, 3>>;
+
+// The blur's weights, e^(-k²/8) for k from -5 to 5, summing to 1.
+constexpr int kGlowRadius = 5;
+const std::array<float, 2 * kGlowRadius + 1>& GlowWeights() {
+  static const auto weights = [] {
+    std::array<float, 2 * kGlowRadius + 1> w{};
+    float sum = 0;
+    for (int k = -kGlowRadius; k <= kGlowRadius; ++k)
+      sum += w[static_cast<std::size_t>(k + kGlowRadius)] =
+          std::exp(-static_cast<float>(k * k) / 8.f);
+    for (float& v : w) v /= sum;
+    return w;
+  }();
+  return weights;
+}
+
+// Adds the glow of what is brighter than the threshold: a bright pass at a quarter of the size
+// each way, blurred across and down, added back at `strength`. The buffers are kept by the
+// caller.
+void AddGlow(std::vector<std::uint32_t>& argb, int w, int h, double threshold, double strength,
+             GlowBuffer& small, GlowBuffer& tmp) {
   const int gw = std::max(1, w / 4), gh = std::max(1, h / 4);
-  std::vector<std::array<float, 3>> small(static_cast<std::size_t>(gw * gh)), tmp(small.size());
+  small.resize(static_cast<std::size_t>(gw * gh));
+  tmp.resize(small.size());
+  const float cut = static_cast<float>(threshold), over = static_cast<float>(1 / (1 - threshold));
   for (int y = 0; y < gh; ++y)
     for (int x = 0; x < gw; ++x) {
       std::array<float, 3> sum{};
-      for (int dy = 0; dy < 4; ++dy)
+      for (int dy = 0; dy < 4; ++dy) {
+        const int sy = std::min(h - 1, y * 4 + dy);
         for (int dx = 0; dx < 4; ++dx) {
-          const int sx = std::min(w - 1, x * 4 + dx), sy = std::min(h - 1, y * 4 + dy);
+          const int sx = std::min(w - 1, x * 4 + dx);
           const std::uint32_t p = argb[static_cast<std::size_t>(sy * w + sx)];
           const float r = ((p >> 16) & 0xFF) / 255.f, g = ((p >> 8) & 0xFF) / 255.f,
                       b = (p & 0xFF) / 255.f;
           const float lum = 0.2126f * r + 0.7152f * g + 0.0722f * b;
-          const float keep =
-              lum > threshold ? static_cast<float>((lum - threshold) / (1 - threshold)) : 0.f;
+          if (lum <= cut) continue;
+          const float keep = (lum - cut) * over;
           sum[0] += r * keep;
           sum[1] += g * keep;
           sum[2] += b * keep;
         }
+      }
       for (float& v : sum) v /= 16;
       small[static_cast<std::size_t>(y * gw + x)] = sum;
     }
-  constexpr int kRadius = 5;
-  const auto blur = [&](const std::vector<std::array<float, 3>>& from,
-                        std::vector<std::array<float, 3>>& to, int ddx, int ddy) {
+  const auto& weights = GlowWeights();
+  const auto blur = [&](const GlowBuffer& from, GlowBuffer& to, int ddx, int ddy) {
     for (int y = 0; y < gh; ++y)
       for (int x = 0; x < gw; ++x) {
         std::array<float, 3> sum{};
-        float weight = 0;
-        for (int k = -kRadius; k <= kRadius; ++k) {
+        for (int k = -kGlowRadius; k <= kGlowRadius; ++k) {
           const int sx = std::clamp(x + k * ddx, 0, gw - 1),
                     sy = std::clamp(y + k * ddy, 0, gh - 1);
-          const float wgt = std::exp(-static_cast<float>(k * k) / 8.f);
+          const float wgt = weights[static_cast<std::size_t>(k + kGlowRadius)];
           const auto& s = from[static_cast<std::size_t>(sy * gw + sx)];
-          for (int c = 0; c < 3; ++c)
-            sum[static_cast<std::size_t>(c)] += s[static_cast<std::size_t>(c)] * wgt;
-          weight += wgt;
+          sum[0] += s[0] * wgt;
+          sum[1] += s[1] * wgt;
+          sum[2] += s[2] * wgt;
         }
-        for (float& v : sum) v /= weight;
         to[static_cast<std::size_t>(y * gw + x)] = sum;
       }
   };
   blur(small, tmp, 1, 0);
   blur(tmp, small, 0, 1);
-  for (int y = 0; y < h; ++y)
+  const float k = static_cast<float>(strength * 255);
+  for (int y = 0; y < h; ++y) {
+    // Bilinear from the glow's quarter size.
+    const float fy = std::clamp((y + 0.5f) / 4 - 0.5f, 0.f, gh - 1.f);
+    const int y0 = static_cast<int>(fy), y1 = std::min(gh - 1, y0 + 1);
+    const float ty = fy - static_cast<float>(y0);
+    const auto* row0 = &small[static_cast<std::size_t>(y0 * gw)];
+    const auto* row1 = &small[static_cast<std::size_t>(y1 * gw)];
+    std::uint32_t* out = &argb[static_cast<std::size_t>(y * w)];
     for (int x = 0; x < w; ++x) {
-      // Bilinear from the glow's quarter size.
-      const double fx = std::clamp((x + 0.5) / 4 - 0.5, 0.0, gw - 1.0);
-      const double fy = std::clamp((y + 0.5) / 4 - 0.5, 0.0, gh - 1.0);
-      const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-      const int x1 = std::min(gw - 1, x0 + 1), y1 = std::min(gh - 1, y0 + 1);
-      const double tx = fx - x0, ty = fy - y0;
-      std::uint32_t& p = argb[static_cast<std::size_t>(y * w + x)];
-      std::uint32_t out = p & 0xFF000000u;
+      const float fx = std::clamp((x + 0.5f) / 4 - 0.5f, 0.f, gw - 1.f);
+      const int x0 = static_cast<int>(fx), x1 = std::min(gw - 1, x0 + 1);
+      const float tx = fx - static_cast<float>(x0);
+      std::uint32_t& p = out[x];
+      std::uint32_t result = p & 0xFF000000u;
       for (int c = 0; c < 3; ++c) {
-        const auto at = [&](int xx, int yy) {
-          return small[static_cast<std::size_t>(yy * gw + xx)][static_cast<std::size_t>(c)];
-        };
-        const double g = (at(x0, y0) * (1 - tx) + at(x1, y0) * tx) * (1 - ty) +
-                         (at(x0, y1) * (1 - tx) + at(x1, y1) * tx) * ty;
+        const auto cc = static_cast<std::size_t>(c);
+        const float g = (row0[x0][cc] * (1 - tx) + row0[x1][cc] * tx) * (1 - ty) +
+                        (row1[x0][cc] * (1 - tx) + row1[x1][cc] * tx) * ty;
         const int shift = 16 - 8 * c;
-        const int v = static_cast<int>((p >> shift) & 0xFF) + static_cast<int>(g * strength * 255);
-        out |= static_cast<std::uint32_t>(std::min(255, v)) << shift;
+        const int v = static_cast<int>((p >> shift) & 0xFF) + static_cast<int>(g * k);
+        result |= static_cast<std::uint32_t>(std::min(255, v)) << shift;
       }
-      p = out;
+      p = result;
     }
+  }
 }
 
 }  // namespace
 
 struct StageRenderer::Impl {
-  OSMesaContext context = nullptr;
+  // The contexts kept (one at a time), each with its size, its pixels and its textures.
+  // File pictures uploaded, by path (id 0: no picture), and when each was last used.
+  struct Texture {
+    GLuint id = 0;
+    std::size_t bytes = 0;
+    std::uint64_t used = 0;
+  };
+  struct Context {
+    int width = 0, height = 0;
+    OSMesaContext context = nullptr;
+    std::vector<std::uint32_t> buffer;
+    std::map<std::string, Texture, std::less<>> kept;
+    std::size_t kept_bytes = 0;
+  };
+  static constexpr std::size_t kMaxContexts = 1;
+  std::vector<Context> contexts;
   bool tried = false;
-  int width = 0, height = 0;  // the size the context last drew at
-  std::vector<std::uint32_t> buffer;
-  std::map<std::string, std::optional<GltfModel>> models;  // by real path
-  // The textures of one render, by picture.
-  std::map<cairo_surface_t*, GLuint> textures;
+  Context* current = nullptr;
+  std::uint64_t renders = 0;
+  // Render targets' textures, uploaded for one render.
+  std::vector<std::pair<cairo_surface_t*, GLuint>> passing;
+  // Models by real path, and each model path's model (null: no file).
+  std::map<std::string, std::optional<GltfModel>> models;
+  std::map<std::string, const std::optional<GltfModel>*, std::less<>> model_of_path;
+  Pose pose;
+  GlowBuffer glow_small, glow_tmp;
 
   ~Impl() {
-    if (context) OSMesaDestroyContext(context);
+    for (Context& c : contexts)
+      if (c.context) OSMesaDestroyContext(c.context);
   }
 
   bool ready() {
     if (!tried) {
       tried = true;
-      context = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
+      contexts.reserve(kMaxContexts);
+      if (OSMesaContext first = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr))
+        contexts.push_back({0, 0, first, {}, {}, 0});
     }
-    return context != nullptr;
+    return !contexts.empty();
   }
 
-  GLuint texture(cairo_surface_t* s) {
-    auto it = textures.find(s);
-    if (it != textures.end()) return it->second;
+  // Mesa's offscreen context does not follow its buffer to another size (the screen turned):
+  // each size has its own (the first made for the size least recently drawn at goes when there
+  // are too many).
+  Context* context_for(int width, int height) {
+    for (Context& c : contexts)
+      if (c.width == width && c.height == height) return &c;
+    Context* c = nullptr;
+    if (contexts.front().width == 0) {
+      c = &contexts.front();
+    } else {
+      // The one drawn at longest ago goes before another is made: Mesa's own buffers for a
+      // context are large.
+      if (contexts.size() == kMaxContexts) {
+        OSMesaDestroyContext(contexts.back().context);
+        contexts.pop_back();
+      }
+      OSMesaContext made = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
+      if (!made) return nullptr;
+      contexts.push_back({0, 0, made, {}, {}, 0});
+      c = &contexts.back();
+    }
+    c->width = width;
+    c->height = height;
+    c->buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return c;
+  }
+
+  static GLuint upload(cairo_surface_t* s) {
     cairo_surface_flush(s);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const int stride = cairo_image_surface_get_stride(s);
@@ -182,13 +255,67 @@ struct StageRenderer::Impl {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  cairo_image_surface_get_data(s));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    textures.emplace(s, id);
     return id;
   }
 
+  // The texture of a picture by its path in the current context; 0 when there is none.
+  GLuint texture(const std::string& path, const Pictures& pictures) {
+    auto& kept = current->kept;
+    if (auto it = kept.find(path); it != kept.end()) {
+      it->second.used = renders;
+      return it->second.id;
+    }
+    const Picture p = pictures(path);
+    cairo_surface_t* surface = p.surface.get();
+    if (!p.lasts) {
+      if (!surface) return 0;
+      for (const auto& [s, id] : passing)
+        if (s == surface) return id;
+      passing.push_back({surface, upload(surface)});
+      return passing.back().second;
+    }
+    Texture t;
+    t.used = renders;
+    if (surface) {
+      t.id = upload(surface);
+      t.bytes = static_cast<std::size_t>(cairo_image_surface_get_width(surface)) *
+                static_cast<std::size_t>(cairo_image_surface_get_height(surface)) * 4;
+      current->kept_bytes += t.bytes;
+    }
+    kept.emplace(path, t);
+    return t.id;
+  }
+
+  // After a render: the render targets' textures go, and the file pictures used longest ago
+  // while those kept are past their bound (never one this render used).
   void forget_textures() {
-    for (auto& [s, id] : textures) glDeleteTextures(1, &id);
-    textures.clear();
+    for (const auto& [surface, id] : passing) glDeleteTextures(1, &id);
+    passing.clear();
+    auto& kept = current->kept;
+    while (current->kept_bytes > kTextureBytes) {
+      auto oldest = kept.end();
+      for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->second.id != 0 && (oldest == kept.end() || it->second.used < oldest->second.used))
+          oldest = it;
+      if (oldest == kept.end() || oldest->second.used == renders) break;
+      glDeleteTextures(1, &oldest->second.id);
+      current->kept_bytes -= oldest->second.bytes;
+      kept.erase(oldest);
+    }
+  }
+
+  const GltfModel* model(const std::string& path, const Files& files) {
+    auto it = model_of_path.find(path);
+    if (it == model_of_path.end()) {
+      const std::optional<GltfModel>* found = nullptr;
+      if (const std::optional<std::string> real = files(path)) {
+        auto m = models.find(*real);
+        if (m == models.end()) m = models.emplace(*real, ReadGltfModel(*real)).first;
+        found = &m->second;
+      }
+      it = model_of_path.emplace(path, found).first;
+    }
+    return it->second && *it->second ? &**it->second : nullptr;
   }
 
   void draw(const scene::DrawItem& item, const Pictures& pictures, const Files& files);
@@ -217,10 +344,10 @@ void StageRenderer::Impl::draw(const scene::DrawItem& item, const Pictures& pict
   const auto corner = [&](scene::Corner c) { return Times(d.corner(c), item.tint); };
   if (kind == scene::Kind::Mesh) {
     const auto& m = static_cast<const scene::Mesh&>(a);
-    cairo_surface_t* pic = m.texture_path().empty() ? nullptr : pictures(m.texture_path());
+    const GLuint pic = m.texture_path().empty() ? 0 : texture(m.texture_path(), pictures);
     if (pic) {
       glEnable(GL_TEXTURE_2D);
-      glBindTexture(GL_TEXTURE_2D, texture(pic));
+      glBindTexture(GL_TEXTURE_2D, pic);
     }
     GLenum mode = GL_QUADS;
     switch (m.mode()) {
@@ -264,21 +391,20 @@ void StageRenderer::Impl::draw(const scene::DrawItem& item, const Pictures& pict
   const double left = -d.halign * d.width, top = -d.valign * d.height;
   const double right = left + d.width, bottom = top + d.height;
   scene::TextureRect tr;
-  cairo_surface_t* pic = nullptr;
   if (kind == scene::Kind::Sprite) {
     const auto& s = static_cast<const scene::Sprite&>(a);
     if (s.blank()) {
       glPopMatrix();
       return;
     }
-    pic = pictures(s.texture_path());
+    const GLuint pic = texture(s.texture_path(), pictures);
     if (!pic) {
       glPopMatrix();
       return;
     }
     tr = s.texture_rect();
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture(pic));
+    glBindTexture(GL_TEXTURE_2D, pic);
   }
   const double l = left + d.width * d.crop_left, r = right - d.width * d.crop_right;
   const double t = top + d.height * d.crop_top, b = bottom - d.height * d.crop_bottom;
@@ -304,20 +430,17 @@ void StageRenderer::Impl::draw(const scene::DrawItem& item, const Pictures& pict
 
 void StageRenderer::Impl::draw_model(const scene::Model& m, const scene::ActorState& d,
                                      const Color& tint, const Files& files) {
-  const std::optional<std::string> real = files(m.path());
-  if (!real) return;
-  auto it = models.find(*real);
-  if (it == models.end()) it = models.emplace(*real, ReadGltfModel(*real)).first;
-  if (!it->second) return;
-  const GltfModel& model = *it->second;
+  const GltfModel* found = model(m.path(), files);
+  if (!found) return;
+  const GltfModel& model = *found;
   // How far into its loop the model is: held to the beat, that share of the loop's length;
   // else its frames at 30 a second.
   const auto loop = model.animations.find(m.animation());
   const double length = loop == model.animations.end() ? 0 : loop->second.duration;
   const double seconds = m.locked_beats() > 0 ? m.beat_fraction() * length
                                               : m.frame() / scene::Model::kFramesPerSecond;
-  const std::vector<std::optional<Matrix>> placed =
-      Posed(model, m.animation(), seconds, m.previous_animation(), seconds, m.blend_weight());
+  PoseInto(pose, model, m.animation(), seconds, m.previous_animation(), seconds, m.blend_weight());
+  const std::vector<std::optional<Matrix>>& placed = pose.placed;
   const Color colour = Times(d.corner(scene::Corner::TopLeft), tint);
   // The glowing parts take the object's own colour, brighter with its glow.
   const Color g = d.glow;
@@ -369,22 +492,18 @@ bool StageRenderer::render(const scene::Stage& stage, int width, int height,
                            std::vector<std::uint32_t>& argb) {
   if (width <= 0 || height <= 0 || !impl_->ready()) return false;
   Impl& im = *impl_;
-  // Mesa's offscreen context does not follow its buffer to another size (the screen turned):
-  // a context is made afresh for each size it draws at.
-  if (width != im.width || height != im.height) {
-    OSMesaDestroyContext(im.context);
-    im.context = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
-    if (!im.context) return false;
-    im.width = width;
-    im.height = height;
-  }
-  im.buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  if (!OSMesaMakeCurrent(im.context, im.buffer.data(), GL_UNSIGNED_BYTE, width, height))
+  Impl::Context* context = im.context_for(width, height);
+  if (!context) return false;
+  im.current = context;
+  ++im.renders;
+  if (!OSMesaMakeCurrent(context->context, context->buffer.data(), GL_UNSIGNED_BYTE, width, height))
     return false;
   OSMesaPixelStore(OSMESA_Y_UP, 0);
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
+  // The context is kept from the render before: clearing heeds the depth mask it left.
+  glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   const scene::StageShot& cam = stage.camera();
@@ -446,23 +565,37 @@ bool StageRenderer::render(const scene::Stage& stage, int width, int height,
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.004f);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  scene::WalkStage(stage, [&](const scene::DrawItem& item) { im.draw(item, pictures, files); });
+  // One reference captured, so the visitor is held without an allocation.
+  struct Walking {
+    Impl& im;
+    const Pictures& pictures;
+    const Files& files;
+  } walking{im, pictures, files};
+  scene::WalkStage(stage, [&walking](const scene::DrawItem& item) {
+    walking.im.draw(item, walking.pictures, walking.files);
+  });
   glFinish();
   im.forget_textures();
+  const std::vector<std::uint32_t>& buffer = context->buffer;
 
   // The tint, then the glow.
   const Color tint = stage.play_tint();
-  argb.resize(im.buffer.size());
-  const auto scale = [](std::uint32_t p, int shift, double k) {
-    return static_cast<std::uint32_t>(
-               std::clamp(static_cast<int>(((p >> shift) & 0xFF) * Clamp01(k) + 0.5), 0, 255))
-           << shift;
-  };
-  for (std::size_t i = 0; i < im.buffer.size(); ++i) {
-    const std::uint32_t p = im.buffer[i];
-    argb[i] = 0xFF000000u | scale(p, 16, tint.r) | scale(p, 8, tint.g) | scale(p, 0, tint.b);
+  argb.resize(buffer.size());
+  // Each channel through a table of its 256 levels.
+  std::array<std::array<std::uint32_t, 256>, 3> levels;
+  const std::array<double, 3> by{tint.r, tint.g, tint.b};
+  for (std::size_t c = 0; c < 3; ++c)
+    for (int v = 0; v < 256; ++v)
+      levels[c][static_cast<std::size_t>(v)] =
+          static_cast<std::uint32_t>(std::clamp(static_cast<int>(v * Clamp01(by[c]) + 0.5), 0, 255))
+          << (16 - 8 * c);
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    const std::uint32_t p = buffer[i];
+    argb[i] = 0xFF000000u | levels[0][(p >> 16) & 0xFF] | levels[1][(p >> 8) & 0xFF] |
+              levels[2][p & 0xFF];
   }
-  if (stage.bloom()) AddGlow(argb, width, height, 0.7, 0.55);
+  if (stage.bloom())
+    AddGlow(argb, width, height, 0.7, stage.bloom_strength(), im.glow_small, im.glow_tmp);
   return true;
 }
 

@@ -14,12 +14,15 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "host/paint/pictures.hpp"
 
 namespace qlv::scene {
 class Stage;
@@ -30,9 +33,19 @@ namespace qlv::host::paint {
 class StageRenderer {
  public:
   // A picture by its path (a file or a render target's texture): null when there is none.
-  using Pictures = std::function<cairo_surface_t*(const std::string& path)>;
-  // A model's path as a real file, when there is one.
+  // A file's picture lasts (the same path always shows the same pixels), so it is uploaded once
+  // and kept; a render target's is uploaded afresh for each render.
+  struct Picture {
+    Surface surface;  // a reference of its own, held while it goes up
+    bool lasts = false;
+  };
+  using Pictures = std::function<Picture(const std::string& path)>;
+  // A model's path as a real file, when there is one; asked once a path.
   using Files = std::function<std::optional<std::string>(const std::string& path)>;
+
+  // The bound in bytes of the file pictures kept uploaded between renders: those used longest
+  // ago go first.
+  static constexpr std::size_t kTextureBytes = std::size_t{12} << 20;
 
   StageRenderer();
   ~StageRenderer();
@@ -42,7 +55,10 @@ class StageRenderer {
   // Whether an offscreen OpenGL context could be made (made at the first render).
   bool available();
   // Draws the stage into `argb` (premultiplied, cairo's ARGB32, row by row, top row first),
-  // width x height pixels; false when there is no OpenGL context.
+  // width x height pixels; false when there is no OpenGL context. Once a stage's pictures and
+  // models are known and `argb` has its size, a render makes no allocation of its own: the
+  // textures, the models' places and poses, the pixels and the context (while the size
+  // stays) are kept.
   bool render(const scene::Stage& stage, int width, int height, const Pictures& pictures,
               const Files& files, std::vector<std::uint32_t>& argb);
 

@@ -99,10 +99,10 @@ void Tint(Underlay& u, Color c) {
 
 // The menu's arrows are the graphics "EditMenu Left" and "EditMenu Right": the interface chevron
 // 26 by 26, the left one turned half round, in place of whatever the engine drew in them.
-void DressArrow(System& sys, scene::Frame& arrow, bool left) {
+void DressArrow(const OperatorContext& cx, scene::Frame& arrow, bool left) {
   if (arrow.child("Chevron")) return;
   for (std::size_t i = 0; i < arrow.child_count(); ++i) arrow.child_at(i)->visible(false);
-  arrow.add(scene::Sprite::make(Look::Texture(sys, "chevron.png"))
+  arrow.add(scene::Sprite::make(Look::Texture(cx.system, "chevron.png"))
                 .name("Chevron")
                 .zoomto(26, 26)
                 .rotationz(left ? 180 : 0));
@@ -132,7 +132,7 @@ void Place(const OperatorContext& cx, int row) {
   int side = 0;
   for (std::size_t i = 0; i < menu->child_count(); ++i)
     if (scene::Actor* arrow = menu->child_at(i); arrow->name().empty()) {
-      if (auto* frame = dynamic_cast<scene::Frame*>(arrow)) DressArrow(sys, *frame, side == 0);
+      if (auto* frame = dynamic_cast<scene::Frame*>(arrow)) DressArrow(cx, *frame, side == 0);
       arrow->xy(side++ == 0 ? l.arrow_left : l.arrow_right, l.RowY(row));
     }
 }

@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "host/host.hpp"
+#include "host/paint/pictures.hpp"
 #include "host/text/font_fallback.hpp"
 #include "scene/all.hpp"
 
@@ -558,6 +559,31 @@ TEST_F(PaintTest, AnObjectFlattenedToNothingHidesNothingAfterIt) {
     const PaintedImage image = paint(root);
     EXPECT_TRUE(Near(image.at(150, 50), 0, 0, 255, 3));
     EXPECT_TRUE(Near(image.at(50, 50), 0, 0, 0, 3));
+  }
+}
+
+TEST_F(PaintTest, TintedSheetsAndDecodedPicturesStayWithinTheirBounds) {
+  // A sheet of 8 by 4 frames of 256 pixels, each frame drawn in many tints.
+  constexpr int kSheetW = 2048, kSheetH = 1024;
+  Frame f = Frame::make();
+  f.add(Quad::make().size(kSheetW, kSheetH).align(0, 0).xy(0, 0).diffuse(kGreen));
+  Painter maker(host.fonts, host.textures, host.log);
+  for (int k = 0; k < 6; ++k)
+    ASSERT_TRUE(maker.paint_png({&f}, kSheetW, kSheetH, kSheetW, kSheetH,
+                                host.save_dir() + "/sheet" + std::to_string(k) + " 8x4.png"));
+  const std::size_t sheet_bytes = std::size_t{kSheetW} * kSheetH * 4;
+  for (int k = 0; k < 150; ++k) {
+    scene::Sprite s = scene::Sprite::make("/Save/sheet" + std::to_string(k % 6) + " 8x4.png");
+    const double level = 0.2 + 0.8 * (k % 97) / 97.0;
+    s.setstate(k % 32).xy(100, 50).zoomto(40, 40).diffuse(Color{level, level, level, 1});
+    const PaintedImage picture = paint(s);
+    ASSERT_TRUE(Near(picture.at(100, 50), 0, static_cast<int>(255 * level + 0.5), 0, 3)) << k;
+    // One frame's part of the sheet is tinted, never the whole sheet.
+    if (k == 0) {
+      EXPECT_LT(painter.kept().tinted, sheet_bytes / 8);
+    }
+    EXPECT_LE(painter.kept().tinted, paint::PictureCache::kTintedBytes);
+    EXPECT_LE(painter.kept().pictures, paint::PictureCache::kPictureBytes);
   }
 }
 

@@ -81,6 +81,18 @@ TEST(Model, LoopsBlendAndLockToBeats) {
   EXPECT_EQ(m.beat_fraction(), 0);
 }
 
+// A loop started again from its own name (after a stop lets go of the beat) keeps its name.
+TEST(Model, ALoopStartedAgainFromItsOwnNameKeepsIt) {
+  for (const char* name : {"Idle", "A_Loop_Named_Past_The_Short_Text_Length"}) {
+    SCOPED_TRACE(name);
+    Model m = Model::make("/Characters/Mika/Mika.gltf").playanimation(name);
+    m.playanimation(m.animation(), 0.3);
+    EXPECT_EQ(m.animation(), name);
+    EXPECT_EQ(m.previous_animation(), name);
+    EXPECT_DOUBLE_EQ(m.blend_weight(), 1);
+  }
+}
+
 // A loop's length in frames is the platform's to tell, by the model's file and the loop playing.
 TEST(Model, ItsLoopsFramesComeFromThePlatform) {
   struct Frames : TextureInfo {

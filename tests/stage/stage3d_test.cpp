@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/system.hpp"
@@ -14,6 +15,7 @@
 #include "scene/all.hpp"
 #include "stage/stage3d.hpp"
 #include "stage/stage_camera.hpp"
+#include "stage/stage_dancers.hpp"
 #include "stage/stage_sets.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -140,6 +142,40 @@ TEST_F(Stage3DBuildTest, TheWorldFollowsTheShowTheCameraAndThePlay) {
   EXPECT_EQ(world.GetShot(), 1);
   EXPECT_NEAR(world.GetEye().z, first.eye.z, 6 * 6 + 1);
   EXPECT_EQ(world.play_tint(), (Color{1, 1, 1, 1}));
+  // The glow's strength follows the show's kicks and hits.
+  EXPECT_TRUE(world.bloom());
+  EXPECT_NEAR(world.bloom_strength(), std::clamp(0.4 + 0.25 * show.kick + 0.3 * show.hit, 0.0, 1.0),
+              1e-9);
+}
+
+TEST_F(Stage3DBuildTest, TheDancersKeepTheSongsTempoTimesTheMusicRateThroughAStop) {
+  host.game.join_player(PlayerNumber::P1);
+  ASSERT_TRUE(host.game.set_style("single"));
+  Song song;
+  song.dir = "Group/Song";
+  song.music_length = 60;
+  song.last_second = 60;
+  song.steps.emplace_back();
+  host.game.set_current_song(&host.songs.add_song(song, SongTiming(0, {{0, 150}})));
+  host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
+  sys.global().ActiveModifiers.SetMusicRate(1.5);
+  host.game.set_music_seconds(4);  // the song's beat stands still: the crew's clock runs them
+  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  for (int i = 0; i < 10; ++i) root->update(1.0 / 60);
+  auto& lead = tests::FindIn<scene::Model>(*root, "Dancer");
+  ASSERT_EQ(lead.animation(), kBounce);
+  ASSERT_EQ(lead.locked_beats(), 0);
+  // 150 beats a minute at 1.5 times: 3.75 beats a second heard, whatever the light show's tempo.
+  const double heard = 150 / 60.0 * 1.5;
+  ASSERT_NE(Show::state(sys).bpm / 60, heard);
+  double seconds = 2;
+  if (const std::optional<int> frames = lead.frames())
+    seconds = *frames / scene::Model::kFramesPerSecond;
+  else
+    for (const DanceLoop& l : DanceLoops(sys))
+      if (l.name == kBounce && l.seconds > 0) seconds = l.seconds;
+  EXPECT_NEAR(lead.speed(),
+              seconds * heard / std::max(1, SongBeats(DanceLoops(sys), kBounce, heard)), 1e-9);
 }
 
 TEST_F(Stage3DBuildTest, ThePictureShowsTheLitStage) {
