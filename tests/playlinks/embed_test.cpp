@@ -153,7 +153,8 @@ TEST_F(Embed, APagesValueItsRowDoesNotOfferIsIgnored) {
     mods().TargetScore = 11;
     mods().SubtractiveScoring = false;
     host.log.clear();
-    playlinks::ApplyEmbedOptions(sys, P1, J(c.options), "play");
+    playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1, J(c.options),
+                                 "play");
     EXPECT_EQ(c.held(), c.want);
     if (*c.warning)
       EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, c.warning));
