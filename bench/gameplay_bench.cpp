@@ -42,14 +42,21 @@ JudgmentEvent Judged(PlayerNumber pn, TapResult r, double offset, int column) {
   return e;
 }
 
-// A song's worth of judgments, made once: mostly Fantastics, some of every other result.
-std::vector<Value> Judgments(PlayerNumber pn, int n) {
+// A song's worth of judgments, made once, each with its message's table: mostly Fantastics,
+// some of every other result.
+struct Judgment {
+  JudgmentEvent event;
+  Value params;
+};
+std::vector<Judgment> Judgments(PlayerNumber pn, int n) {
   static constexpr TapResult kResults[] = {TapResult::W1, TapResult::W1,  TapResult::W1,
                                            TapResult::W2, TapResult::W1,  TapResult::W3,
                                            TapResult::W1, TapResult::Miss};
-  std::vector<Value> out;
-  for (int i = 0; i < n; ++i)
-    out.push_back(JudgmentParams(Judged(pn, kResults[i % 8], (i % 11 - 5) * 0.004, i % 4 + 1)));
+  std::vector<Judgment> out;
+  for (int i = 0; i < n; ++i) {
+    const JudgmentEvent e = Judged(pn, kResults[i % 8], (i % 11 - 5) * 0.004, i % 4 + 1);
+    out.push_back({e, JudgmentParams(e)});
+  }
   return out;
 }
 
@@ -123,13 +130,14 @@ void BM_GameplayFrame(benchmark::State& state) {
   }
   const std::string judgment = "Judgment";
   const std::string replay_reset(GameplayMessages::ReplayReset);
-  const std::vector<Value> p1 = Judgments(PlayerNumber::P1, 64);
-  const std::vector<Value> p2 = Judgments(PlayerNumber::P2, 64);
+  const std::vector<Judgment> p1 = Judgments(PlayerNumber::P1, 64);
+  const std::vector<Judgment> p2 = Judgments(PlayerNumber::P2, 64);
   const std::size_t notes = screen.sys.svc.selection.current_steps(PlayerNumber::P1)->notes.size();
   std::size_t next = 0;
   auto judge = [&] {
-    const std::vector<Value>& from = every_aid && next % 2 == 1 ? p2 : p1;
-    screen.host.messages.broadcast(judgment, from[next++ % from.size()]);
+    const std::vector<Judgment>& from = every_aid && next % 2 == 1 ? p2 : p1;
+    const Judgment& j = from[next++ % from.size()];
+    screen.host.messages.broadcast(judgment, j.params, Payload::Of(j.event));
   };
   auto between_frames = [&] {
     if (next < notes) return;

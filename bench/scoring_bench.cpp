@@ -41,12 +41,12 @@ struct Play {
   }
 };
 
-Value Judgment(double offset) {
-  Value params = Value::table();
-  params.as_table().set("Player", "PlayerNumber_P1");
-  params.as_table().set("TapNoteScore", "TapNoteScore_W1");
-  params.as_table().set("TapNoteOffset", offset);
-  return params;
+JudgmentEvent Judgment(double offset) {
+  JudgmentEvent e;
+  e.player = PlayerNumber::P1;
+  e.tap = TapResult::W1;
+  e.offset = offset;
+  return e;
 }
 
 void BM_CalculateExScore(benchmark::State& state) {
@@ -74,15 +74,15 @@ BENCHMARK(BM_ExScoreOfPure);
 
 void BM_IsW0Judgment(benchmark::State& state) {
   Play play;
-  const Value params = Judgment(0.012);
-  for (auto _ : state) benchmark::DoNotOptimize(IsW0Judgment(play.sys, params, P1));
+  const JudgmentEvent judged = Judgment(0.012);
+  for (auto _ : state) benchmark::DoNotOptimize(IsW0Judgment(play.sys, judged, P1));
 }
 BENCHMARK(BM_IsW0Judgment);
 
 void BM_IsW010Judgment(benchmark::State& state) {
   Play play;
-  const Value params = Judgment(-0.009);
-  for (auto _ : state) benchmark::DoNotOptimize(IsW010Judgment(play.sys, params, P1));
+  const JudgmentEvent judged = Judgment(-0.009);
+  for (auto _ : state) benchmark::DoNotOptimize(IsW010Judgment(play.sys, judged, P1));
 }
 BENCHMARK(BM_IsW010Judgment);
 

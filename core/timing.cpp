@@ -55,31 +55,6 @@ const Value* FindEntry(const ModePreferences& prefs, std::string_view key) {
   return nullptr;
 }
 
-// A field of a message's parameter table, by reference (no copy of its text).
-const Value* Field(const Value& params, std::string_view key) {
-  if (!params.is_table()) return nullptr;
-  const auto& fields = params.as_table().fields;
-  auto it = fields.find(key);
-  return it == fields.end() ? nullptr : &it->second;
-}
-
-bool FieldIsText(const Value& params, std::string_view key, std::string_view text) {
-  const Value* v = Field(params, key);
-  return v && v->is_text() && v->as_text() == text;
-}
-
-// The checks W0 and W010 share: the message is about this player, reports a tap judged W1
-// and no hold result. Gives the absolute offset when they pass.
-std::optional<double> W1TapOffset(const Value& params, PlayerNumber pn) {
-  if (!FieldIsText(params, "Player", EngineName(pn))) return std::nullopt;
-  if (const Value* hold = Field(params, "HoldNoteScore"); hold && !hold->is_nil())
-    return std::nullopt;
-  if (!FieldIsText(params, "TapNoteScore", "TapNoteScore_W1")) return std::nullopt;
-  const Value* offset = Field(params, "TapNoteOffset");
-  if (!offset || !offset->is_number()) return std::nullopt;
-  return std::fabs(offset->as_number());
-}
-
 }  // namespace
 
 // ---- Pure cores ----------------------------------------------------------------------------
@@ -143,10 +118,8 @@ int GetWorstJudgment(const System& sys, std::span<const SequentialOffset> offset
 
 // ---- Judgment messages ---------------------------------------------------------------------
 
-bool IsEngineJudgment(const System& sys, const Value& params) {
-  if (!params.is_table()) return false;
-  const std::optional<bool> from_script = sys.svc.messages.delivering_script_broadcast();
-  return !(from_script && *from_script);
+const JudgmentEvent* EngineJudgment(const System& sys) {
+  return sys.svc.messages.delivering_payload().as<JudgmentEvent>();
 }
 
 namespace {
@@ -174,14 +147,8 @@ bool IsW010(const System& sys, std::optional<double> offset) {
 
 }  // namespace
 
-bool IsW0Judgment(const System& sys, const Value& params, PlayerNumber pn) {
-  return IsW0(sys, W1TapOffset(params, pn));
-}
 bool IsW0Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn) {
   return IsW0(sys, W1TapOffset(e, pn));
-}
-bool IsW010Judgment(const System& sys, const Value& params, PlayerNumber pn) {
-  return IsW010(sys, W1TapOffset(params, pn));
 }
 bool IsW010Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn) {
   return IsW010(sys, W1TapOffset(e, pn));

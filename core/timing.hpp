@@ -65,15 +65,13 @@ int GetWorstJudgment(const System& sys, std::span<const SequentialOffset> offset
 
 // ---- Judgment messages ---------------------------------------------------------------------
 
-// Whether a judgment message comes from the engine's own judging: false without parameters,
-// false while the engine reports that a script broadcast the message being delivered.
-bool IsEngineJudgment(const System& sys, const Value& params);
+// The judgment of the engine's own judging that the judgment message being delivered carries,
+// as the judge made it; null outside that message's delivery and for a script's broadcast of
+// it (which carries parameters only).
+const JudgmentEvent* EngineJudgment(const System& sys);
 // A tap judged W1 inside the W0 window, in "ITG" mode, for this player.
-bool IsW0Judgment(const System& sys, const Value& params, PlayerNumber pn);
-// A tap judged W1 inside the W010 window, outside "Casual" mode, for this player.
-bool IsW010Judgment(const System& sys, const Value& params, PlayerNumber pn);
-// The same of a judgment already read.
 bool IsW0Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn);
+// A tap judged W1 inside the W010 window, outside "Casual" mode, for this player.
 bool IsW010Judgment(const System& sys, const JudgmentEvent& e, PlayerNumber pn);
 
 // ---- Players -------------------------------------------------------------------------------

@@ -308,8 +308,9 @@ std::unique_ptr<scene::Frame> ClassicHud::Score(System& sys, PlayerNumber pn) {
     if (!shown.empty()) shown.pop_back();
     text->settext(shown);
   };
-  root->on(GameplayMessages::Judgment, [percent, &sys](scene::Actor&, const Value& p) {
-    if (!IsEngineJudgment(sys, p) || p.get("IsReplaySeeking").truthy()) return;
+  root->on(GameplayMessages::Judgment, [percent, &sys](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || event->seeking) return;
     percent();
   });
   root->on(GameplayMessages::ReplaySeek, [percent](scene::Actor&) { percent(); });

@@ -75,10 +75,9 @@ std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn) {
           .visible(false));
   sprite.animate(false);
   scene::Sprite* shown = &sprite;
-  auto event = std::make_shared<JudgmentEvent>();
-  root->on("Judgment", [&sys, pn, shown, event](scene::Actor&, const Value& params) {
-    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, *event)) return;
-    if (event->player != pn || !event->hold) return;
+  root->on("Judgment", [&sys, pn, shown](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || event->player != pn || !event->hold) return;
     if (*event->hold == HoldResult::None || *event->hold == HoldResult::Other) return;
     shown->finishtweening().visible(true).diffusealpha(1);
     shown->setstate(*event->hold == HoldResult::Held ? 0 : 1);
@@ -101,10 +100,9 @@ void AskExplosion(System& sys, PlayerNumber pn, int column, TapResult result, bo
 namespace {
 
 // Whether a W1 is a Fantastic outside the W0 window that the player asked to see apart.
-bool WhiteFantastic(const System& sys, const Value& params, const JudgmentEvent& e,
-                    PlayerNumber pn) {
+bool WhiteFantastic(const System& sys, const JudgmentEvent& e, PlayerNumber pn) {
   return e.tap == TapResult::W1 && sys.player(pn).ActiveModifiers.ShowFaPlusWindow &&
-         !IsW0Judgment(sys, params, pn) && !IsAutoplay(sys, pn);
+         !IsW0Judgment(sys, e, pn) && !IsAutoplay(sys, pn);
 }
 
 // The bright W1 explosion on every column of the row whose note is a tap, a hold head or a lift.
@@ -155,13 +153,12 @@ std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
   const Hud::Spot spot = Hud::JudgmentSpot(
       sys.svc.options.player_options(pn, ModsLevel::Current).amount("Reverse") != 0);
   root->xy(spot.x, spot.y).zoom(spot.zoom);
-  auto event = std::make_shared<JudgmentEvent>();
   if (sheet == "None") {
     // Draws nothing; only asks for the explosions.
-    root->on("Judgment", [&sys, pn, event](scene::Actor&, const Value& params) {
-      if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, *event)) return;
-      if (event->player != pn || event->hold) return;
-      if (WhiteFantastic(sys, params, *event, pn)) WhiteExplosions(sys, pn, *event);
+    root->on("Judgment", [&sys, pn](scene::Actor&) {
+      const JudgmentEvent* event = EngineJudgment(sys);
+      if (!event || event->player != pn || event->hold) return;
+      if (WhiteFantastic(sys, *event, pn)) WhiteExplosions(sys, pn, *event);
     });
     root->on("EarlyHit", [&sys, pn](scene::Actor&, const Value& params) {
       if (PlayerField(params) == pn) EarlyExplosion(sys, pn, ReadEarlyHit(params));
@@ -191,13 +188,14 @@ std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
                            : JudgmentTilt(offset.value_or(0), o.TiltMultiplier));
     shown->zoom(0.8).decelerate(0.1).zoom(0.75).sleep(0.6).accelerate(0.2).zoom(0);
   };
-  root->on("Judgment", [&sys, pn, event, show, white_row](scene::Actor&, const Value& params) {
-    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, *event)) return;
+  root->on("Judgment", [&sys, pn, show, white_row](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event) return;
     const JudgmentEvent& e = *event;
     if (e.player != pn || e.tap == TapResult::None || e.hold) return;
     if (e.early_result != TapResult::None && (e.tap == TapResult::W4 || e.tap == TapResult::W5))
       return;  // the early hit stood for this note
-    const bool white = white_row && WhiteFantastic(sys, params, e, pn);
+    const bool white = white_row && WhiteFantastic(sys, e, pn);
     if (white) WhiteExplosions(sys, pn, e);
     show(e.tap, e.offset, e.early, white, true);
   });

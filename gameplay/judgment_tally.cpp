@@ -214,9 +214,8 @@ void JudgmentTally::Follow(scene::Frame& root, const Facts& f, const Counts& cou
   struct Live {
     Counts texts;
     std::array<int, 6> counts{};
-    JudgmentEvent event;
   };
-  auto live = std::make_shared<Live>(Live{counts, {}, {}});
+  auto live = std::make_shared<Live>(Live{counts, {}});
   auto redraw = [](scene::Text& text, int count) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%d", count);
@@ -224,9 +223,10 @@ void JudgmentTally::Follow(scene::Frame& root, const Facts& f, const Counts& cou
   };
   System& sys = f.sys;
   const PlayerNumber pn = f.pn;
-  root.on(GameplayMessages::Judgment, [&sys, pn, live, redraw](scene::Actor&, const Value& params) {
-    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, live->event)) return;
-    const std::optional<std::size_t> i = TallyCountOf(live->event, pn);
+  root.on(GameplayMessages::Judgment, [&sys, pn, live, redraw](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event) return;
+    const std::optional<std::size_t> i = TallyCountOf(*event, pn);
     if (!i) return;
     redraw(*live->texts[*i], ++live->counts[*i]);
   });

@@ -184,10 +184,9 @@ void LanePanel::Follow(scene::Frame& root, const Facts& f,
     bool reverse;
     scene::Actor *stop, *upper, *lower, *hit;
     double top;
-    JudgmentEvent event;
   };
   auto live = std::make_shared<Live>(
-      Live{f.field.reverse, bar.stop, bar.upper, bar.lower, bar.hit, f.span.top, {}});
+      Live{f.field.reverse, bar.stop, bar.upper, bar.lower, bar.hit, f.span.top});
   root.set_update_function([&sys, pn, live](scene::Actor&, double) {
     const double pulse = Look::Pulse(sys.svc.position.song_beat(), 6);
     live->upper->diffusealpha(0.12 + 0.12 * pulse);
@@ -199,9 +198,10 @@ void LanePanel::Follow(scene::Frame& root, const Facts& f,
     const Hud::HudView now = Hud::ViewOf(sys);
     live->stop->stoptweening().decelerate(0.2).y(now.field(pn).receptor_line - live->top);
   });
-  root.on("Judgment", [&sys, pn, live, flashes, player](scene::Actor&, const Value& params) {
-    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, live->event)) return;
-    const JudgmentEvent& e = live->event;
+  root.on("Judgment", [&sys, pn, live, flashes, player](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event) return;
+    const JudgmentEvent& e = *event;
     if (e.player != pn || e.hold) return;
     if (e.tap == TapResult::None || e.tap == TapResult::Miss || e.tap == TapResult::AvoidMine ||
         e.tap == TapResult::CheckpointMiss)

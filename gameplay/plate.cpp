@@ -9,6 +9,7 @@
 #include "core/ex_score.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
+#include "core/timing.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/tutorial_pointer.hpp"
 #include "look/look.hpp"
@@ -356,9 +357,9 @@ void Plate::FollowScores(scene::Frame& root, const Facts& f, const ScoreRow& row
   dp_text->on("Redraw", [&sys, pn, routine](scene::Actor& a) {
     static_cast<scene::Text&>(a).settext(PercentScoreText(PlateDancePoints(sys, pn, routine)));
   });
-  root.on(GameplayMessages::Judgment, [pn, dp_text, routine](scene::Actor&, const Value& params) {
-    if (!routine && PlayerField(params) != pn) return;
-    if (params.get("IsReplaySeeking").truthy()) return;
+  root.on(GameplayMessages::Judgment, [&sys, pn, dp_text, routine](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || (!routine && event->player != pn) || event->seeking) return;
     if (dp_text->queued_segments() == 0) dp_text->queuecommand("Redraw");
   });
   root.on(GameplayMessages::ReplaySeek,

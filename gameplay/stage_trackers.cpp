@@ -240,9 +240,10 @@ bool ForPlayer(const JudgmentEvent& e, PlayerNumber pn) {
   return e.player && *e.player == pn;
 }
 
-// One of the engine's judgments of the player, as every tracker hears it: the message read once.
+// One of the engine's judgments of the player, as every tracker hears it: the judge's event
+// with its windows told once.
 struct HeardJudgment {
-  JudgmentEvent event;
+  const JudgmentEvent& event;
   bool w0 = false, w010 = false;  // a W1 inside the W0, the W010 window
 };
 using JudgmentListeners = std::vector<std::function<void(const HeardJudgment&)>>;
@@ -390,15 +391,14 @@ std::unique_ptr<scene::Frame> StageTrackers(System& sys, PlayerNumber pn, Tracke
   if (live) AddFailTimeTracker(sys, pn, *root);
   if (!casual) AddColumnTracker(sys, pn, *root, *hear);
   if (hear->empty()) return root;
-  // Each of the engine's judgments of the player is read once, for every tracker that hears it.
-  auto heard = std::make_shared<HeardJudgment>();
-  root->on("Judgment", [&sys, pn, hear, heard](scene::Actor&, const Value& params) {
-    if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, heard->event) ||
-        !ForPlayer(heard->event, pn))
-      return;
-    heard->w0 = IsW0Judgment(sys, heard->event, pn);
-    heard->w010 = IsW010Judgment(sys, heard->event, pn);
-    for (const auto& listener : *hear) listener(*heard);
+  // Each of the engine's judgments of the player has its windows told once, for every tracker
+  // that hears it.
+  root->on("Judgment", [&sys, pn, hear](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || !ForPlayer(*event, pn)) return;
+    const HeardJudgment heard{*event, IsW0Judgment(sys, *event, pn),
+                              IsW010Judgment(sys, *event, pn)};
+    for (const auto& listener : *hear) listener(heard);
   });
   return root;
 }
@@ -409,10 +409,10 @@ std::unique_ptr<scene::Frame> FailOnHoldStart(System& sys) {
       scene::Frame::make()
           .name("FailOnHoldStart")
           .on("Judgment",
-              [&sys, autoplay_seen](scene::Actor&, const Value& params) {
-                const std::optional<PlayerNumber> pn = PlayerField(params);
-                if (pn && IsAutoplay(sys, *pn))
-                  (*autoplay_seen)[static_cast<std::size_t>(*pn)] = true;
+              [&sys, autoplay_seen](scene::Actor&) {
+                const JudgmentEvent* event = EngineJudgment(sys);
+                if (event && event->player && IsAutoplay(sys, *event->player))
+                  (*autoplay_seen)[static_cast<std::size_t>(*event->player)] = true;
               })
           .on("Off", [&sys, autoplay_seen](scene::Actor&) {
             if (!sys.svc.gameplay) return;

@@ -94,16 +94,21 @@ void HostMessageBus::broadcast(const std::string& message, const Value& params) 
   deliver(message, params, false);
 }
 
+void HostMessageBus::broadcast(const std::string& message, const Value& params, Payload payload) {
+  deliver(message, params, false, true, payload);
+}
+
 void HostMessageBus::broadcast_from_script(const std::string& message, const Value& params) {
   deliver(message, params, true);
 }
 
-void HostMessageBus::broadcast_lent(const std::string& message, const Value& params) {
-  deliver(message, params, false, false);
+void HostMessageBus::broadcast_lent(const std::string& message, const Value& params,
+                                    Payload payload) {
+  deliver(message, params, false, false, payload);
 }
 
 void HostMessageBus::deliver(const std::string& message, const Value& params, bool from_script,
-                             bool logged_with_params) {
+                             bool logged_with_params, Payload payload) {
   log_.add(message, logged_with_params ? params : Value());
   if (!state_->watchers.empty()) {
     // A watcher may start or end watching as it hears: it hears the watchers of this moment.
@@ -117,7 +122,7 @@ void HostMessageBus::deliver(const std::string& message, const Value& params, bo
   std::vector<Entry>& entries = list->second;
   const std::size_t n = entries.size();
   std::shared_ptr<State> state = state_;
-  state->delivering.push_back(from_script);
+  state->delivering.push_back({from_script, payload});
   struct Done {
     State& state;
     ~Done() {
@@ -134,7 +139,11 @@ void HostMessageBus::deliver(const std::string& message, const Value& params, bo
 
 std::optional<bool> HostMessageBus::delivering_script_broadcast() const {
   if (!reports_script_) return std::nullopt;
-  return !state_->delivering.empty() && state_->delivering.back();
+  return !state_->delivering.empty() && state_->delivering.back().from_script;
+}
+
+Payload HostMessageBus::delivering_payload() const {
+  return state_->delivering.empty() ? Payload() : state_->delivering.back().payload;
 }
 
 int HostMessageBus::count(const std::string& message) const {

@@ -101,7 +101,9 @@ class HostMessageBus : public MessageBus {
   // removed during delivery are not called again, even for the message in flight.
   [[nodiscard]] Subscription subscribe(const std::string& message, Handler handler) override;
   void broadcast(const std::string& message, const Value& params = {}) override;
+  void broadcast(const std::string& message, const Value& params, Payload payload) override;
   std::optional<bool> delivering_script_broadcast() const override;
+  Payload delivering_payload() const override;
 
   // Hears every message, by name, as it is broadcast (before the message's subscribers), until
   // the subscription ends: for test tools that record what a screen says.
@@ -113,7 +115,7 @@ class HostMessageBus : public MessageBus {
   // A broadcast whose parameters the sender writes over for a later message (the play's
   // judgments, many a second): the log keeps its name without them, so that the sender may
   // have its table back as soon as the listeners are done.
-  void broadcast_lent(const std::string& message, const Value& params);
+  void broadcast_lent(const std::string& message, const Value& params, Payload payload = {});
   // false: the bus plays a build that cannot tell script broadcasts from the engine's.
   void set_reports_script_broadcasts(bool on) { reports_script_ = on; }
 
@@ -132,14 +134,19 @@ class HostMessageBus : public MessageBus {
   // Shared with the subscriptions, which may outlive the bus.
   struct State {
     std::unordered_map<std::string, std::vector<Entry>> by_message;
-    std::vector<bool> delivering;  // one flag per nested delivery: from a script or not
+    // One per nested delivery: from a script or not, and the record it carries.
+    struct Delivery {
+      bool from_script = false;
+      Payload payload;
+    };
+    std::vector<Delivery> delivering;
     std::vector<std::string> ended_in_delivery;
     std::vector<std::pair<std::uint64_t, std::shared_ptr<Watcher>>> watchers;
     void end(const std::string& message, std::uint64_t id);
     void remove_ended();
   };
   void deliver(const std::string& message, const Value& params, bool from_script,
-               bool logged_with_params = true);
+               bool logged_with_params = true, Payload payload = {});
 
   std::shared_ptr<State> state_;
   std::uint64_t next_id_ = 1;

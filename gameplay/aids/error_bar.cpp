@@ -39,26 +39,27 @@ ErrorBarFacts FactsOf(const System& sys, PlayerNumber pn) {
 }
 
 // An early hit's event as a judgment: its player, result, offset and column.
-void ReadEarlyHit(const Value& params, JudgmentEvent& e) {
-  e = JudgmentEvent{};
+JudgmentEvent ReadEarlyHit(const Value& params) {
+  JudgmentEvent e;
   e.player = PlayerField(params);
   e.tap = ParseTapResult(TextField(params, "TapNoteScore"));
   if (const Value offset = params.get("TapNoteOffset"); offset.is_number())
     e.offset = offset.as_number();
   e.early = params.get("Early").truthy() || (e.offset && *e.offset < 0);
+  return e;
 }
 
-// The player's engine judgments and early hits, read into `event`, drawn by `draw` (told
-// whether it was an early hit).
+// The player's engine judgments and early hits, drawn by `draw` (told whether it was an early
+// hit).
 template <typename Draw>
-void FollowHits(System& sys, PlayerNumber pn, scene::Frame& root, JudgmentEvent& event, Draw draw) {
-  root.on(GameplayMessages::Judgment, [&sys, pn, &event, draw](scene::Actor&, const Value& p) {
-    if (!IsEngineJudgment(sys, p) || !ReadJudgment(p, event)) return;
-    if (event.player == pn) draw(false);
+void FollowHits(System& sys, PlayerNumber pn, scene::Frame& root, Draw draw) {
+  root.on(GameplayMessages::Judgment, [&sys, pn, draw](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (event && event->player == pn) draw(*event, false);
   });
-  root.on(GameplayMessages::EarlyHit, [pn, &event, draw](scene::Actor&, const Value& p) {
-    ReadEarlyHit(p, event);
-    if (event.player == pn) draw(true);
+  root.on(GameplayMessages::EarlyHit, [pn, draw](scene::Actor&, const Value& p) {
+    const JudgmentEvent event = ReadEarlyHit(p);
+    if (event.player == pn) draw(event, true);
   });
 }
 
@@ -125,7 +126,6 @@ std::unique_ptr<scene::Frame> MakeText(System& sys, PlayerNumber pn, const Error
                                     .shadowlength(1)
                                     .diffusealpha(0));
   struct Live {
-    JudgmentEvent event;
     double threshold = 0;
     ErrorBarFacts facts;
   };
@@ -133,8 +133,7 @@ std::unique_ptr<scene::Frame> MakeText(System& sys, PlayerNumber pn, const Error
   live->threshold = TextThreshold(facts);
   live->facts = facts;
   scene::Text* shown = &text;
-  auto draw = [live, shown](bool early_hit) {
-    const JudgmentEvent& e = live->event;
+  auto draw = [live, shown](const JudgmentEvent& e, bool early_hit) {
     if (GradeOf(e.tap) == 0 || !ErrorBarDraws(e, early_hit, false, live->facts)) return;
     shown->finishtweening();
     if (e.offset && std::fabs(*e.offset) > live->threshold) {
@@ -144,7 +143,7 @@ std::unique_ptr<scene::Frame> MakeText(System& sys, PlayerNumber pn, const Error
       shown->diffusealpha(0);
     }
   };
-  FollowHits(sys, pn, *root, live->event, draw);
+  FollowHits(sys, pn, *root, draw);
   return root;
 }
 
@@ -170,7 +169,6 @@ std::unique_ptr<scene::Frame> MakeBar(System& sys, PlayerNumber pn, const ErrorB
     double scale = 0;
     bool fa_plus = false;
     bool multi = false;
-    JudgmentEvent event;
     ErrorBarFacts facts;
     scene::Frame* bar = nullptr;
   };
@@ -205,8 +203,7 @@ std::unique_ptr<scene::Frame> MakeBar(System& sys, PlayerNumber pn, const ErrorB
                                        .name("Tick" + std::to_string(i + 1))
                                        .size(2, height + 4)
                                        .diffuse(Color{kTickColor.r, 0, 0, 0})));
-  auto draw = [&sys, pn, live](bool early_hit) {
-    const JudgmentEvent& e = live->event;
+  auto draw = [&sys, pn, live](const JudgmentEvent& e, bool early_hit) {
     const int grade = GradeOf(e.tap);
     if (grade == 0 || !ErrorBarDraws(e, early_hit, true, live->facts)) return;
     // The segment of the window hit: its index among the windows drawn.
@@ -266,7 +263,7 @@ std::unique_ptr<scene::Frame> MakeBar(System& sys, PlayerNumber pn, const ErrorB
       tick.sleep(kTickTime).diffusealpha(0);
     live->bar->sleep(kTickTime).zoom(0);
   };
-  FollowHits(sys, pn, *root, live->event, draw);
+  FollowHits(sys, pn, *root, draw);
   return root;
 }
 

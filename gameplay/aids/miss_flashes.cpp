@@ -77,14 +77,12 @@ std::unique_ptr<scene::Frame> MissFlashes::Make(System& sys, PlayerNumber pn) {
   struct Live {
     std::vector<scene::Quad*> quads;
     std::vector<int> mapping;
-    JudgmentEvent event;
   };
   auto live = std::make_shared<Live>();
   live->mapping = std::move(*mapping);
   live->quads = std::move(lights.quads);
-  auto flash_column = [&sys, pn, live](int column) {
-    const std::optional<ColumnFlash> f =
-        FlashFor(live->event.tap, live->event.hold, sys.player(pn).ActiveModifiers);
+  auto flash_column = [&sys, pn, live](TapResult tap, std::optional<HoldResult> hold, int column) {
+    const std::optional<ColumnFlash> f = FlashFor(tap, hold, sys.player(pn).ActiveModifiers);
     if (!f || column < 1 || static_cast<std::size_t>(column) > live->mapping.size()) return;
     const int drawn = live->mapping[static_cast<std::size_t>(column) - 1];
     if (drawn < 1 || static_cast<std::size_t>(drawn) > live->quads.size()) return;
@@ -95,20 +93,20 @@ std::unique_ptr<scene::Frame> MissFlashes::Make(System& sys, PlayerNumber pn) {
         .diffusealpha(0);
   };
   root->on(GameplayMessages::Judgment,
-           [&sys, pn, live, flash_column](scene::Actor&, const Value& p) {
-             if (!IsEngineJudgment(sys, p) || !ReadJudgment(p, live->event)) return;
-             if (live->event.player != pn) return;
-             for (std::size_t i = 0; i < live->event.note_count; ++i)
-               flash_column(live->event.notes[i].column);
+           [&sys, pn, flash_column](scene::Actor&) {
+             const JudgmentEvent* event = EngineJudgment(sys);
+             if (!event || event->player != pn) return;
+             for (std::size_t i = 0; i < event->note_count; ++i)
+               flash_column(event->tap, event->hold, event->notes[i].column);
            });
   root->on(GameplayMessages::EarlyHit,
-           [&sys, pn, live, flash_column](scene::Actor&, const Value& p) {
+           [&sys, pn, flash_column](scene::Actor&, const Value& p) {
              if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffFlash) return;
              if (PlayerField(p) != pn) return;
-             live->event = JudgmentEvent{};
-             live->event.tap = ParseTapResult(TextField(p, "TapNoteScore"));
+             const TapResult tap = ParseTapResult(TextField(p, "TapNoteScore"));
              const Value column = p.get("Column");
-             if (column.is_number()) flash_column(SaturatingInt(column.as_number() + 1));
+             if (column.is_number())
+               flash_column(tap, std::nullopt, SaturatingInt(column.as_number() + 1));
            });
   return root;
 }

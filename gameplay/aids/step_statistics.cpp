@@ -243,7 +243,6 @@ std::unique_ptr<scene::Frame> TapNoteJudgments(System& sys, PlayerNumber pn, boo
     std::vector<scene::Text*> texts;
     std::vector<int> counts;
     int width = 4;
-    JudgmentEvent event;
     bool split = false;
   };
   auto live = std::make_shared<Live>();
@@ -286,11 +285,11 @@ std::unique_ptr<scene::Frame> TapNoteJudgments(System& sys, PlayerNumber pn, boo
   }
   for (std::size_t i = 0; i < live->texts.size(); ++i) redraw(i);
   root->on(GameplayMessages::Judgment,
-           [&sys, pn, live, redraw](scene::Actor&, const Value& params) {
-             if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, live->event)) return;
-             if (live->event.player != pn || IsAutoplay(sys, pn)) return;
-             const bool w0 = live->split && IsW0Judgment(sys, live->event, pn);
-             const std::optional<std::size_t> row = TapRowOf(live->rows, live->event, w0);
+           [&sys, pn, live, redraw](scene::Actor&) {
+             const JudgmentEvent* event = EngineJudgment(sys);
+             if (!event || event->player != pn || IsAutoplay(sys, pn)) return;
+             const bool w0 = live->split && IsW0Judgment(sys, *event, pn);
+             const std::optional<std::size_t> row = TapRowOf(live->rows, *event, w0);
              if (!row) return;
              ++live->counts[*row];
              redraw(*row);
@@ -389,7 +388,6 @@ void AddHoldsMinesRolls(scene::Frame& data, const Pane& p) {
     std::array<scene::Text*, 3> values{};
     std::array<scene::Text*, 3> labels{};
     int width = 3;
-    JudgmentEvent event;
   };
   auto live = std::make_shared<Live>();
   live->possible = {static_cast<int>(totals.holds), static_cast<int>(totals.mines),
@@ -432,10 +430,10 @@ void AddHoldsMinesRolls(scene::Frame& data, const Pane& p) {
     redraw(i);
   }
   group.on(GameplayMessages::Judgment,
-           [&sys, pn = p.pn, live, redraw](scene::Actor&, const Value& params) {
-             if (!IsEngineJudgment(sys, params) || !ReadJudgment(params, live->event)) return;
-             const JudgmentEvent& e = live->event;
-             if (e.player != pn) return;
+           [&sys, pn = p.pn, live, redraw](scene::Actor&) {
+             const JudgmentEvent* event = EngineJudgment(sys);
+             if (!event || event->player != pn) return;
+             const JudgmentEvent& e = *event;
              std::optional<std::size_t> which;
              if (e.tap == TapResult::AvoidMine && !e.hold) which = 1;
              if (e.hold && *e.hold == HoldResult::Held && e.note_count > 0) {

@@ -122,7 +122,6 @@ std::unique_ptr<scene::Frame> SubtractiveScoring::Make(System& sys, PlayerNumber
   struct Live {
     SubtractiveCount count;
     std::vector<Pending> pending;
-    JudgmentEvent event;
     scene::Text* text = nullptr;
   };
   auto live = std::make_shared<Live>();
@@ -135,11 +134,11 @@ std::unique_ptr<scene::Frame> SubtractiveScoring::Make(System& sys, PlayerNumber
                 100 - PercentKept(s.possible_dance_points, s.current_possible_dance_points,
                                   s.actual_dance_points));
   };
-  root->on(GameplayMessages::Judgment, [&sys, pn, live](scene::Actor&, const Value& p) {
+  root->on(GameplayMessages::Judgment, [&sys, pn, live](scene::Actor&) {
     if (sys.player(pn).ActiveModifiers.ShowExScore) return;
-    if (!IsEngineJudgment(sys, p) || !ReadJudgment(p, live->event)) return;
-    if (live->event.player != pn) return;
-    live->pending.push_back({live->event.tap, live->event.hold});
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || event->player != pn) return;
+    live->pending.push_back({event->tap, event->hold});
   });
   root->set_update_function([&sys, pn, live, percent](scene::Actor&, double) {
     if (live->pending.empty()) return;

@@ -6,6 +6,7 @@
 #include "core/colors.hpp"
 #include "core/ex_score.hpp"
 #include "core/system.hpp"
+#include "core/timing.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/aids/step_statistics.hpp"
@@ -99,8 +100,9 @@ std::unique_ptr<scene::Frame> VersusColumn::Make(System& sys) {
         static_cast<scene::Text&>(a).settext(text);
       });
     } else {
-      score.on(GameplayMessages::Judgment, [&sys, pn](scene::Actor& a, const Value& p) {
-        if (PlayerField(p) != pn) return;
+      score.on(GameplayMessages::Judgment, [&sys, pn](scene::Actor& a) {
+        const JudgmentEvent* event = EngineJudgment(sys);
+        if (!event || event->player != pn) return;
         std::string text = PercentScoreText(sys.svc.stages.current_stage_stats(pn).percent_dp);
         if (!text.empty()) text.pop_back();
         static_cast<scene::Text&>(a).settext(text);

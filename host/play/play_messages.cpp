@@ -51,11 +51,11 @@ PlayMessages::PlayMessages(HostGameplay& gameplay, MessageBus& messages)
       messages_(messages),
       host_bus_(dynamic_cast<HostMessageBus*>(&messages)) {}
 
-void PlayMessages::send(const std::string& message, const Value& params) {
+void PlayMessages::send(const std::string& message, const Value& params, Payload payload) {
   if (host_bus_)
-    host_bus_->broadcast_lent(message, params);
+    host_bus_->broadcast_lent(message, params, payload);
   else
-    messages_.broadcast(message, params);
+    messages_.broadcast(message, params, payload);
 }
 
 Value PlayMessages::table(std::uint8_t kind, std::uint64_t shape) {
@@ -80,10 +80,11 @@ void PlayMessages::judged(const JudgmentEvent& e, const ScoreKeeper::Counted& co
   const PlayerNumber pn = e.player.value_or(PlayerNumber::P1);
   if (counted.drained.life || counted.drained.health) life(pn, score, counted.drained);
   if (counted.combo && combo_graphic) combo(pn, *counted.combo, *combo_graphic);
-  // The one place a judgment becomes the engine's message.
+  // The one place a judgment becomes the engine's message: the event itself for the system's
+  // listeners, and the engine's named table beside it for a script that reads the message.
   const Value params = table(kJudgment, JudgmentShape(e));
   WriteJudgmentParams(e, params.as_table(), &spare_notes_);
-  send(MessageNames().judgment, params);
+  send(MessageNames().judgment, params, Payload::Of(e));
   life(pn, score, counted.life, &e);
 }
 

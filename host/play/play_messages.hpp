@@ -1,6 +1,6 @@
 #pragma once
-// What the play tells the system: each judgment once, as the engine's judgment message (after
-// the tap's combo command to the player's combo graphic), and the life meter's and health's
+// What the play tells the system: each judgment once, as the engine's judgment message carrying
+// the judge's typed event (after the tap's combo command to the player's combo graphic), and the life meter's and health's
 // changes, as the engine's gameplay keeps and sends them. The messages' parameter tables are
 // kept and written over for a later message of the same fields once nobody else holds them (a
 // listener that keeps one keeps it as it was): tables are taken oldest first, and a new one is
@@ -37,7 +37,7 @@ class PlayMessages {
 
  private:
   void combo(PlayerNumber pn, const ScoreKeeper::Combo& c, scene::Actor& graphic);
-  void send(const std::string& message, const Value& params);
+  void send(const std::string& message, const Value& params, Payload payload = {});
   // A table for a message of a kind and a shape (which fields it has): the oldest kept one of
   // them that nobody else holds, its fields as last written; else a new, empty one, kept too.
   Value table(std::uint8_t kind, std::uint64_t shape);

@@ -15,14 +15,14 @@ namespace {
 
 constexpr double kEps = 1e-12;
 
-Value Judgment(PlayerNumber pn, const std::string& tap, double offset,
-               std::optional<std::string> hold = std::nullopt) {
-  Value params = Value::table();
-  params.as_table().set("Player", std::string(EngineName(pn)));
-  params.as_table().set("TapNoteScore", tap);
-  params.as_table().set("TapNoteOffset", offset);
-  if (hold) params.as_table().set("HoldNoteScore", *hold);
-  return params;
+JudgmentEvent Judgment(PlayerNumber pn, TapResult tap, double offset,
+                       std::optional<HoldResult> hold = std::nullopt) {
+  JudgmentEvent e;
+  e.player = pn;
+  e.tap = tap;
+  e.offset = offset;
+  e.hold = hold;
+  return e;
 }
 
 struct TimingTest : ::testing::Test {
@@ -117,44 +117,44 @@ TEST_F(TimingTest, W0AndW010Tests) {
   struct Case {
     const char* what;
     const char* mode;
-    Value params;
+    JudgmentEvent event;
     bool w0, w010;
   };
   const auto P1 = PlayerNumber::P1;
   const std::vector<Case> cases{
-      {"itg outer fantastic", "ITG", Judgment(P1, "TapNoteScore_W1", 0.012), true, false},
-      {"itg inner fantastic", "ITG", Judgment(P1, "TapNoteScore_W1", -0.009), true, true},
-      {"itg w0 edge", "ITG", Judgment(P1, "TapNoteScore_W1", 0.0149), true, false},
-      {"itg past w0", "ITG", Judgment(P1, "TapNoteScore_W1", 0.0151), false, false},
-      {"itg excellent", "ITG", Judgment(P1, "TapNoteScore_W2", 0.005), false, false},
-      {"fa+ inner", "FA+", Judgment(P1, "TapNoteScore_W1", 0.005), false, true},
-      {"casual", "Casual", Judgment(P1, "TapNoteScore_W1", 0.005), false, false},
-      {"hold result", "ITG", Judgment(P1, "TapNoteScore_W1", 0.001, "HoldNoteScore_Held"), false,
+      {"itg outer fantastic", "ITG", Judgment(P1, TapResult::W1, 0.012), true, false},
+      {"itg inner fantastic", "ITG", Judgment(P1, TapResult::W1, -0.009), true, true},
+      {"itg w0 edge", "ITG", Judgment(P1, TapResult::W1, 0.0149), true, false},
+      {"itg past w0", "ITG", Judgment(P1, TapResult::W1, 0.0151), false, false},
+      {"itg excellent", "ITG", Judgment(P1, TapResult::W2, 0.005), false, false},
+      {"fa+ inner", "FA+", Judgment(P1, TapResult::W1, 0.005), false, true},
+      {"casual", "Casual", Judgment(P1, TapResult::W1, 0.005), false, false},
+      {"hold result", "ITG", Judgment(P1, TapResult::W1, 0.001, HoldResult::Held), false,
        false},
-      {"other player", "ITG", Judgment(PlayerNumber::P2, "TapNoteScore_W1", 0.001), false, false},
-      {"no parameters", "ITG", Value(), false, false},
+      {"other player", "ITG", Judgment(PlayerNumber::P2, TapResult::W1, 0.001), false, false},
+      {"no player", "ITG", JudgmentEvent{}, false, false},
   };
   for (const Case& c : cases) {
     SetMode(c.mode);
-    EXPECT_EQ(IsW0Judgment(sys, c.params, P1), c.w0) << c.what;
-    EXPECT_EQ(IsW010Judgment(sys, c.params, P1), c.w010) << c.what;
+    EXPECT_EQ(IsW0Judgment(sys, c.event, P1), c.w0) << c.what;
+    EXPECT_EQ(IsW010Judgment(sys, c.event, P1), c.w010) << c.what;
   }
 }
 
 TEST_F(TimingTest, JudgmentTestsTakeTheEnginesScaleAndAdd) {
   const auto P1 = PlayerNumber::P1;
   host.prefs.set("TimingWindowScale", 0.8);  // W0 0.0123 s, W010 0.0083 s
-  EXPECT_TRUE(IsW0Judgment(sys, Judgment(P1, "TapNoteScore_W1", 0.0122), P1));
-  EXPECT_FALSE(IsW0Judgment(sys, Judgment(P1, "TapNoteScore_W1", 0.0124), P1));
-  EXPECT_TRUE(IsW010Judgment(sys, Judgment(P1, "TapNoteScore_W1", -0.0082), P1));
-  EXPECT_FALSE(IsW010Judgment(sys, Judgment(P1, "TapNoteScore_W1", -0.0084), P1));
+  EXPECT_TRUE(IsW0Judgment(sys, Judgment(P1, TapResult::W1, 0.0122), P1));
+  EXPECT_FALSE(IsW0Judgment(sys, Judgment(P1, TapResult::W1, 0.0124), P1));
+  EXPECT_TRUE(IsW010Judgment(sys, Judgment(P1, TapResult::W1, -0.0082), P1));
+  EXPECT_FALSE(IsW010Judgment(sys, Judgment(P1, TapResult::W1, -0.0084), P1));
 
   // The add is the engine's, not the record's.
   host.prefs.set("TimingWindowScale", 1.0);
   host.prefs.set("TimingWindowAdd", 0.0);
-  EXPECT_FALSE(IsW0Judgment(sys, Judgment(P1, "TapNoteScore_W1", 0.014), P1));
-  EXPECT_FALSE(IsW010Judgment(sys, Judgment(P1, "TapNoteScore_W1", 0.009), P1));
-  EXPECT_TRUE(IsW010Judgment(sys, Judgment(P1, "TapNoteScore_W1", 0.0084), P1));
+  EXPECT_FALSE(IsW0Judgment(sys, Judgment(P1, TapResult::W1, 0.014), P1));
+  EXPECT_FALSE(IsW010Judgment(sys, Judgment(P1, TapResult::W1, 0.009), P1));
+  EXPECT_TRUE(IsW010Judgment(sys, Judgment(P1, TapResult::W1, 0.0084), P1));
 }
 
 TEST_F(TimingTest, EveryW010InItgModeIsAlsoW0) {
@@ -162,7 +162,7 @@ TEST_F(TimingTest, EveryW010InItgModeIsAlsoW0) {
   for (double scale : {0.5, 0.8, 1.0, 1.5}) {
     host.prefs.set("TimingWindowScale", scale);
     for (int i = -400; i <= 400; ++i) {
-      const Value params = Judgment(P1, "TapNoteScore_W1", i * 0.0001);
+      const JudgmentEvent params = Judgment(P1, TapResult::W1, i * 0.0001);
       if (IsW010Judgment(sys, params, P1)) {
         EXPECT_TRUE(IsW0Judgment(sys, params, P1)) << scale << " " << i;
       }
@@ -170,21 +170,21 @@ TEST_F(TimingTest, EveryW010InItgModeIsAlsoW0) {
   }
 }
 
-TEST_F(TimingTest, EngineJudgmentsAreThoseNoScriptBroadcast) {
-  EXPECT_FALSE(IsEngineJudgment(sys, Value()));
-  const Value params = Judgment(PlayerNumber::P1, "TapNoteScore_W2", 0.03);
-  EXPECT_TRUE(IsEngineJudgment(sys, params));
-
-  std::vector<bool> seen;
-  auto sub = host.messages.subscribe(
-      "Judgment", [&](const Value& p) { seen.push_back(IsEngineJudgment(sys, p)); });
+TEST_F(TimingTest, AnEngineJudgmentIsTheEventItsMessageCarries) {
+  EXPECT_EQ(EngineJudgment(sys), nullptr) << "outside a delivery";
+  const JudgmentEvent judged = Judgment(PlayerNumber::P1, TapResult::W2, 0.03);
+  const Value params = JudgmentParams(judged);
+  std::vector<const JudgmentEvent*> seen;
+  auto sub =
+      host.messages.subscribe("Judgment", [&](const Value&) { seen.push_back(EngineJudgment(sys)); });
+  host.messages.broadcast("Judgment", params, Payload::Of(judged));
+  host.messages.broadcast_from_script("Judgment", params);
   host.messages.broadcast("Judgment", params);
-  host.messages.broadcast_from_script("Judgment", params);
-  host.messages.broadcast("Judgment", Value());
-  // A build that cannot tell counts every message as the engine's.
-  host.messages.set_reports_script_broadcasts(false);
-  host.messages.broadcast_from_script("Judgment", params);
-  EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true}));
+  // A record of another kind is no judgment.
+  const int other = 3;
+  host.messages.broadcast("Judgment", params, Payload::Of(other));
+  EXPECT_EQ(seen, (std::vector<const JudgmentEvent*>{&judged, nullptr, nullptr, nullptr}));
+  EXPECT_EQ(EngineJudgment(sys), nullptr) << "after the delivery";
 }
 
 TEST_F(TimingTest, HumanAndAutoplayPlayers) {

@@ -17,6 +17,7 @@
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "tests/gameplay/gameplay_fixture.hpp"
+#include "tests/judgment_messages.hpp"
 
 namespace qlv {
 namespace {
@@ -230,7 +231,7 @@ TEST_F(PaneOnScreen, IsBuiltBesideALonePlayerAndCountsTheirJudgments) {
   e.tap = TapResult::W1;
   e.offset = 0.01;
   e.add_note({1, NoteType::Tap, TapResult::W1, false});
-  host.messages.broadcast("Judgment", JudgmentParams(e));
+  tests::BroadcastJudgment(host.messages, e);
   EXPECT_EQ(first.text(), "0001");
   host.messages.broadcast("ReplayReset");
   EXPECT_EQ(first.text(), "0000");
@@ -238,7 +239,7 @@ TEST_F(PaneOnScreen, IsBuiltBesideALonePlayerAndCountsTheirJudgments) {
   const std::string before = holds.text();
   e.hold = HoldResult::Held;
   e.notes[0].type = NoteType::HoldHead;
-  host.messages.broadcast("Judgment", JudgmentParams(e));
+  tests::BroadcastJudgment(host.messages, e);
   EXPECT_NE(holds.text(), before);
   EXPECT_TRUE(has("StepStatsPaneP1/DensityGraph/Scroller/LifeLine_AMV"));
 }
@@ -271,7 +272,7 @@ struct TwoPlayersOnScreen : tests::ScreenTest, ::testing::WithParamInterface<Sha
     e.player = pn;
     e.tap = result;
     e.add_note({1, NoteType::Tap, result, false});
-    host.messages.broadcast("Judgment", JudgmentParams(e));
+    tests::BroadcastJudgment(host.messages, e);
   }
   bool Wide() const { return GetParam().W / GetParam().H > 1.556; }
 };

@@ -7,6 +7,7 @@
 #include "gameplay/entrance.hpp"
 #include "platform/judgment.hpp"
 #include "tests/gameplay/gameplay_fixture.hpp"
+#include "tests/judgment_messages.hpp"
 
 namespace qlv {
 namespace {
@@ -32,7 +33,7 @@ struct Explosions : tests::OnSongSelection {
     e.add_note({1, NoteType::Tap, TapResult::W1, false});
     e.add_note({3, NoteType::HoldHead, TapResult::W1, false});
     e.add_note({4, NoteType::Mine, TapResult::AvoidMine, false});
-    host.messages.broadcast("Judgment", JudgmentParams(e));
+    tests::BroadcastJudgment(host.messages, e);
   }
   void EarlyHitOn(int column_from_0) {
     Value p = Value::table();

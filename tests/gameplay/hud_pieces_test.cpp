@@ -20,6 +20,7 @@
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/judgment_messages.hpp"
 
 namespace qlv {
 namespace {
@@ -179,7 +180,7 @@ TEST(JudgmentTally, CountsTheEnginesJudgmentsAndStartsOverOnAReplayReset) {
     e.player = pn;
     e.tap = tap;
     e.hold = hold;
-    rig.host.messages.broadcast("Judgment", JudgmentParams(e));
+    tests::BroadcastJudgment(rig.host.messages, e);
   };
   auto counts = [box] {
     std::vector<std::string> out;

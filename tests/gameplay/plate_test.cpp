@@ -12,6 +12,7 @@
 #include "scene/mesh.hpp"
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
+#include "tests/judgment_messages.hpp"
 
 namespace qlv {
 namespace {
@@ -191,9 +192,9 @@ TEST_F(PlateOnScreen, TheScoreIsTheEnginesPercentText) {
   scene::Frame& plate = show();
   // Short of every point: the plate never reads 100.00%, as the results never do.
   host.game.mutable_stage_stats(P1).percent_dp = 0.99996;
-  Value p = Value::table();
-  p.as_table().set("Player", "PlayerNumber_P1");
-  host.messages.broadcast(std::string(GameplayMessages::Judgment), p);
+  JudgmentEvent e;
+  e.player = P1;
+  tests::BroadcastJudgment(host.messages, e);
   scene.update(0.016);
   EXPECT_EQ(text(plate, "Score").text(), "99.99%");
   EXPECT_EQ(text(plate, "Score").text(), PercentScoreText(0.99996));

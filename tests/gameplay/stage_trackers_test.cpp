@@ -9,6 +9,7 @@
 #include "host/host.hpp"
 #include "platform/json.hpp"
 #include "scene/scene.hpp"
+#include "tests/judgment_messages.hpp"
 
 namespace qlv {
 namespace {
@@ -282,7 +283,7 @@ struct TrackerPieces : ::testing::Test {
                                      [this](const Value& p) { ex_messages.push_back(p); });
     trackers->playcommand("On");
   }
-  void judge(const JudgmentEvent& e) { host.messages.broadcast("Judgment", JudgmentParams(e)); }
+  void judge(const JudgmentEvent& e) { tests::BroadcastJudgment(host.messages, e); }
   PlayerStageRecord& record() { return CurrentStageRecord(sys, P1); }
 };
 

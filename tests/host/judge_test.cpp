@@ -137,9 +137,9 @@ TEST(Judge, APlayerWithWindowsOffNeverGetsThoseJudgmentsAndTheOtherStillDoes) {
   script.taps.push_back({TapResult::W4, std::nullopt});
   for (PlayerNumber pn : kPlayers) host.scripting.script_judgments(pn, script);
   std::map<PlayerNumber, std::map<TapResult, int>> heard;
-  Subscription judgments = host.messages.subscribe("Judgment", [&](const Value& params) {
-    JudgmentEvent e;
-    if (ReadJudgment(params, e) && e.player && !e.hold) ++heard[*e.player][e.tap];
+  Subscription judgments = host.messages.subscribe("Judgment", [&](const Value&) {
+    const JudgmentEvent* e = host.messages.delivering_payload().as<JudgmentEvent>();
+    if (e && e->player && !e->hold) ++heard[*e->player][e->tap];
   });
   ASSERT_EQ(PlayDemoSong(host), "ScreenEvaluationStage");
 
@@ -172,9 +172,9 @@ TEST(Judge, AJudgmentsParametersAListenerKeepsStayAsTheyWere) {
   std::vector<std::pair<Value, JudgmentEvent>> kept;
   int heard = 0;
   Subscription judgments = host.messages.subscribe("Judgment", [&](const Value& params) {
-    JudgmentEvent e;
-    ASSERT_TRUE(ReadJudgment(params, e));
-    if (++heard % 2) kept.emplace_back(params, e);  // every other one kept
+    const JudgmentEvent* e = host.messages.delivering_payload().as<JudgmentEvent>();
+    ASSERT_NE(e, nullptr) << "the message carries the judge's event";
+    if (++heard % 2) kept.emplace_back(params, *e);  // every other one kept
   });
   host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
   host.screens.set_new_screen("ScreenSelectMusic");
