@@ -92,22 +92,19 @@ std::unique_ptr<scene::Frame> MissFlashes::Make(System& sys, PlayerNumber pn) {
         .accelerate(f->fade)
         .diffusealpha(0);
   };
-  root->on(GameplayMessages::Judgment,
-           [&sys, pn, flash_column](scene::Actor&) {
-             const JudgmentEvent* event = EngineJudgment(sys);
-             if (!event || event->player != pn) return;
-             for (std::size_t i = 0; i < event->note_count; ++i)
-               flash_column(event->tap, event->hold, event->notes[i].column);
-           });
-  root->on(GameplayMessages::EarlyHit,
-           [&sys, pn, flash_column](scene::Actor&, const Value& p) {
-             if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffFlash) return;
-             if (PlayerField(p) != pn) return;
-             const TapResult tap = ParseTapResult(TextField(p, "TapNoteScore"));
-             const Value column = p.get("Column");
-             if (column.is_number())
-               flash_column(tap, std::nullopt, SaturatingInt(column.as_number() + 1));
-           });
+  root->on(GameplayMessages::Judgment, [&sys, pn, flash_column](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || event->player != pn) return;
+    for (std::size_t i = 0; i < event->note_count; ++i)
+      flash_column(event->tap, event->hold, event->notes[i].column);
+  });
+  root->on(GameplayMessages::EarlyHit, [&sys, pn, flash_column](scene::Actor&, const Value& p) {
+    if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffFlash) return;
+    if (PlayerField(p) != pn) return;
+    const TapResult tap = ParseTapResult(TextField(p, "TapNoteScore"));
+    const Value column = p.get("Column");
+    if (column.is_number()) flash_column(tap, std::nullopt, SaturatingInt(column.as_number() + 1));
+  });
   return root;
 }
 

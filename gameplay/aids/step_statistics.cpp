@@ -284,16 +284,15 @@ std::unique_ptr<scene::Frame> TapNoteJudgments(System& sys, PlayerNumber pn, boo
     }
   }
   for (std::size_t i = 0; i < live->texts.size(); ++i) redraw(i);
-  root->on(GameplayMessages::Judgment,
-           [&sys, pn, live, redraw](scene::Actor&) {
-             const JudgmentEvent* event = EngineJudgment(sys);
-             if (!event || event->player != pn || IsAutoplay(sys, pn)) return;
-             const bool w0 = live->split && IsW0Judgment(sys, *event, pn);
-             const std::optional<std::size_t> row = TapRowOf(live->rows, *event, w0);
-             if (!row) return;
-             ++live->counts[*row];
-             redraw(*row);
-           });
+  root->on(GameplayMessages::Judgment, [&sys, pn, live, redraw](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || event->player != pn || IsAutoplay(sys, pn)) return;
+    const bool w0 = live->split && IsW0Judgment(sys, *event, pn);
+    const std::optional<std::size_t> row = TapRowOf(live->rows, *event, w0);
+    if (!row) return;
+    ++live->counts[*row];
+    redraw(*row);
+  });
   root->on(GameplayMessages::ReplayReset, [live, redraw](scene::Actor&) {
     for (std::size_t i = 0; i < live->counts.size(); ++i) {
       live->counts[i] = 0;
@@ -429,21 +428,20 @@ void AddHoldsMinesRolls(scene::Frame& data, const Pane& p) {
                                      .zoom(0.833));
     redraw(i);
   }
-  group.on(GameplayMessages::Judgment,
-           [&sys, pn = p.pn, live, redraw](scene::Actor&) {
-             const JudgmentEvent* event = EngineJudgment(sys);
-             if (!event || event->player != pn) return;
-             const JudgmentEvent& e = *event;
-             std::optional<std::size_t> which;
-             if (e.tap == TapResult::AvoidMine && !e.hold) which = 1;
-             if (e.hold && *e.hold == HoldResult::Held && e.note_count > 0) {
-               // A roll's result is told by its note's subtype.
-               which = e.notes[0].roll ? 2 : 0;
-             }
-             if (!which) return;
-             ++live->done[*which];
-             redraw(*which);
-           });
+  group.on(GameplayMessages::Judgment, [&sys, pn = p.pn, live, redraw](scene::Actor&) {
+    const JudgmentEvent* event = EngineJudgment(sys);
+    if (!event || event->player != pn) return;
+    const JudgmentEvent& e = *event;
+    std::optional<std::size_t> which;
+    if (e.tap == TapResult::AvoidMine && !e.hold) which = 1;
+    if (e.hold && *e.hold == HoldResult::Held && e.note_count > 0) {
+      // A roll's result is told by its note's subtype.
+      which = e.notes[0].roll ? 2 : 0;
+    }
+    if (!which) return;
+    ++live->done[*which];
+    redraw(*which);
+  });
   group.on(GameplayMessages::ReplayReset, [live, redraw](scene::Actor&) {
     live->done = {};
     for (std::size_t i = 0; i < 3; ++i) redraw(i);

@@ -1,12 +1,12 @@
 #pragma once
 // What the play tells the system: each judgment once, as the engine's judgment message carrying
-// the judge's typed event (after the tap's combo command to the player's combo graphic), and the life meter's and health's
-// changes, as the engine's gameplay keeps and sends them. The messages' parameter tables are
-// kept and written over for a later message of the same fields once nobody else holds them (a
-// listener that keeps one keeps it as it was): tables are taken oldest first, and a new one is
-// made only when every table of those fields is still held. On the host's bus they are lent
-// (HostMessageBus::broadcast_lent: its log keeps the names only), so a steady play allocates
-// nothing.
+// the judge's typed event (after the tap's combo command to the player's combo graphic), and the
+// life meter's and health's changes, as the engine's gameplay keeps and sends them. The messages'
+// parameter tables are kept and written over for a later message of the same fields once nobody
+// else holds them (a listener that keeps one keeps it as it was): tables are taken oldest first,
+// and a new one is made only when every table of those fields is still held. On the host's bus they
+// are lent (HostMessageBus::broadcast_lent: its log keeps the names only), so a steady play
+// allocates nothing.
 
 #include <cstdint>
 #include <vector>

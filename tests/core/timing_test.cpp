@@ -129,8 +129,7 @@ TEST_F(TimingTest, W0AndW010Tests) {
       {"itg excellent", "ITG", Judgment(P1, TapResult::W2, 0.005), false, false},
       {"fa+ inner", "FA+", Judgment(P1, TapResult::W1, 0.005), false, true},
       {"casual", "Casual", Judgment(P1, TapResult::W1, 0.005), false, false},
-      {"hold result", "ITG", Judgment(P1, TapResult::W1, 0.001, HoldResult::Held), false,
-       false},
+      {"hold result", "ITG", Judgment(P1, TapResult::W1, 0.001, HoldResult::Held), false, false},
       {"other player", "ITG", Judgment(PlayerNumber::P2, TapResult::W1, 0.001), false, false},
       {"no player", "ITG", JudgmentEvent{}, false, false},
   };
@@ -175,8 +174,8 @@ TEST_F(TimingTest, AnEngineJudgmentIsTheEventItsMessageCarries) {
   const JudgmentEvent judged = Judgment(PlayerNumber::P1, TapResult::W2, 0.03);
   const Value params = JudgmentParams(judged);
   std::vector<const JudgmentEvent*> seen;
-  auto sub =
-      host.messages.subscribe("Judgment", [&](const Value&) { seen.push_back(EngineJudgment(sys)); });
+  auto sub = host.messages.subscribe("Judgment",
+                                     [&](const Value&) { seen.push_back(EngineJudgment(sys)); });
   host.messages.broadcast("Judgment", params, Payload::Of(judged));
   host.messages.broadcast_from_script("Judgment", params);
   host.messages.broadcast("Judgment", params);

@@ -19,8 +19,8 @@
 #include "scene/mesh.hpp"
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
-#include "tests/screen_harness.hpp"
 #include "tests/judgment_messages.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
