@@ -21,14 +21,14 @@ const ModePreferences& CurrentModePrefs(const System& sys) {
   return sys.tl().ModePrefs("ITG");
 }
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kFailWords{{
-    {"failarcade", "FailType_Immediate"},
-    {"failimmediate", "FailType_Immediate"},
-    {"failendofsong", "FailType_ImmediateContinue"},
-    {"failimmediatecontinue", "FailType_ImmediateContinue"},
-    {"failatend", "FailType_EndOfSong"},
-    {"failoff", "FailType_Off"},
-    {"faildefault", "FailType_ImmediateContinue"},
+constexpr std::array<std::pair<std::string_view, FailType>, 7> kFailWords{{
+    {"failarcade", FailType::Immediate},
+    {"failimmediate", FailType::Immediate},
+    {"failendofsong", FailType::ImmediateContinue},
+    {"failimmediatecontinue", FailType::ImmediateContinue},
+    {"failatend", FailType::EndOfSong},
+    {"failoff", FailType::Off},
+    {"faildefault", FailType::ImmediateContinue},
 }};
 
 void Apply(System& sys, const ModePreferences& prefs) {
@@ -56,7 +56,7 @@ void SetGameModePreferences(System& sys) {
   Apply(sys, prefs);
   const std::string mode = sys.global().GameMode;
   const Value min_tns = Find(prefs, "MinTNSToHideNotes");
-  const std::string fail_type = GetDefaultFailType(sys);
+  const FailType fail_type = GetDefaultFailType(sys);
   const auto timing_row = CustomOptionRow(sys, "TimingWindows");
   for (PlayerNumber pn : kPlayers) {
     if (!sys.svc.players.is_human_player(pn)) continue;
@@ -78,7 +78,7 @@ void ResetPreferencesToStockKE5(System& sys) {
   if (!sys.svc.prefs.save()) sys.svc.log.warn("The engine preferences could not be saved");
 }
 
-std::string FailTypeFromModifiers(std::string_view modifiers) {
+FailType FailTypeFromModifiers(std::string_view modifiers) {
   std::string candidate;
   std::string word;
   auto end_word = [&] {
@@ -95,11 +95,11 @@ std::string FailTypeFromModifiers(std::string_view modifiers) {
   }
   end_word();
   for (const auto& [fail_word, type] : kFailWords)
-    if (candidate == fail_word) return std::string(type);
-  return "FailType_Immediate";
+    if (candidate == fail_word) return type;
+  return FailType::Immediate;
 }
 
-std::string GetDefaultFailType(const System& sys) {
+FailType GetDefaultFailType(const System& sys) {
   return FailTypeFromModifiers(EnginePrefText(sys, "DefaultModifiers"));
 }
 

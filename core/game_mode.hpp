@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/types.hpp"
+
 namespace qlv {
 
 class System;
@@ -19,11 +21,11 @@ void SetGameModePreferences(System& sys);
 // preferences file once.
 void ResetPreferencesToStockKE5(System& sys);
 
-// The fail type of the operator's default modifiers ("FailType_Immediate", ...).
-std::string GetDefaultFailType(const System& sys);
+// The fail type of the operator's default modifiers.
+FailType GetDefaultFailType(const System& sys);
 // The fail type that a comma-separated list of modifier words asks for: the last word that
-// holds "fail" decides; no such word, or one of no known type, gives "FailType_Immediate".
-std::string FailTypeFromModifiers(std::string_view modifiers);
+// holds "fail" decides; no such word, or one of no known type, gives FailType::Immediate.
+FailType FailTypeFromModifiers(std::string_view modifiers);
 
 // The statistics file prefix of a game mode ("" for "ITG", "Casual-" for "Casual").
 std::string StatsPrefixForMode(std::string_view mode);

@@ -367,11 +367,11 @@ std::vector<std::string> HostGameState::OptionsWords(const PlayerOptions& o) {
       words.push_back((FormatNumber(amount * 100) += "% ") += name);
   }
   if (!o.noteskin.empty()) words.push_back(o.noteskin);
-  if (o.fail_type == "FailType_ImmediateContinue")
+  if (o.fail_type == FailType::ImmediateContinue)
     words.push_back("FailImmediateContinue");
-  else if (o.fail_type == "FailType_EndOfSong")
+  else if (o.fail_type == FailType::EndOfSong)
     words.push_back("FailAtEnd");
-  else if (o.fail_type == "FailType_Off")
+  else if (o.fail_type == FailType::Off)
     words.push_back("FailOff");
   return words;
 }
@@ -430,11 +430,11 @@ bool IsModName(const std::string& s) {
 }  // namespace
 
 void HostGameState::ReadOptionsWords(const std::string& text, PlayerOptions& o) {
-  static const std::map<std::string, std::string, std::less<>> kFailTypes{
-      {"FailImmediate", "FailType_Immediate"},
-      {"FailImmediateContinue", "FailType_ImmediateContinue"},
-      {"FailAtEnd", "FailType_EndOfSong"},
-      {"FailOff", "FailType_Off"}};
+  static const std::map<std::string, FailType, std::less<>> kFailTypes{
+      {"FailImmediate", FailType::Immediate},
+      {"FailImmediateContinue", FailType::ImmediateContinue},
+      {"FailAtEnd", FailType::EndOfSong},
+      {"FailOff", FailType::Off}};
   ForEachPart(text, ',', [&o](const std::string& word) {
     // Every option back to the engine's own defaults, before the words after it.
     if (word == "clearall") {

@@ -189,7 +189,7 @@ void FailCourseImmediately(const ModesContext& cx) {
     if (!cx.players.is_human_player(pn)) continue;
     for (ModsLevel level : kFailLevels) {
       PlayerOptions o = options.player_options(pn, level);
-      o.fail_type = "FailType_Immediate";
+      o.fail_type = FailType::Immediate;
       options.set_player_options(pn, level, o);
     }
   }

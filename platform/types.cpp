@@ -51,6 +51,12 @@ constexpr EngineNames<PlayMode, 6> kPlayModes{{{
     {PlayMode::Oni, "PlayMode_Oni"},
     {PlayMode::Endless, "PlayMode_Endless"},
 }}};
+constexpr EngineNames<FailType, 4> kFailTypes{{{
+    {FailType::Immediate, "FailType_Immediate"},
+    {FailType::ImmediateContinue, "FailType_ImmediateContinue"},
+    {FailType::EndOfSong, "FailType_EndOfSong"},
+    {FailType::Off, "FailType_Off"},
+}}};
 
 }  // namespace
 
@@ -79,6 +85,14 @@ std::string_view EngineName(StyleType t) {
 
 std::string_view EngineName(PlayMode m) {
   return kPlayModes.name(m);
+}
+
+std::string_view EngineName(FailType t) {
+  return kFailTypes.name(t);
+}
+
+std::optional<FailType> ParseFailType(std::string_view engine_name) {
+  return kFailTypes.parse(engine_name);
 }
 
 std::optional<PlayMode> PlayModeNamed(std::string_view name) {

@@ -59,6 +59,12 @@ constexpr bool PlaysCourses(PlayMode m) {
   return m == PlayMode::Nonstop || m == PlayMode::Oni || m == PlayMode::Endless;
 }
 
+// When a player whose life runs out fails: at once, at once playing on to the song's end, at
+// the song's end, or never.
+enum class FailType { Immediate, ImmediateContinue, EndOfSong, Off };
+std::string_view EngineName(FailType t);  // "FailType_Immediate", ...
+std::optional<FailType> ParseFailType(std::string_view engine_name);
+
 // The engine's options levels.
 enum class ModsLevel { Preferred, Stage, Song, Current };
 
@@ -75,7 +81,7 @@ struct PlayerOptions {
   double speed = 1.0;
   // Modifiers by name with their amount, in the engine's listing order ("Mini" 0.5, "Flip" 1, ...).
   std::vector<std::pair<std::string, double>> mods;
-  std::string fail_type = "FailType_Immediate";
+  FailType fail_type = FailType::Immediate;
   std::string min_tns_to_hide_notes = "TapNoteScore_W3";
   std::array<bool, 5> timing_windows{true, true, true, true, true};
   std::string noteskin;     // empty: the game's usual one

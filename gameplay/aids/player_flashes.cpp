@@ -76,7 +76,7 @@ std::unique_ptr<scene::Frame> PlayerFlashes::ModifierList(System& sys, PlayerNum
 
 std::unique_ptr<scene::Frame> PlayerFlashes::Danger(System& sys, PlayerNumber pn) {
   if (sys.global().GameMode == "Casual") return nullptr;
-  if (sys.svc.options.player_options(pn, ModsLevel::Preferred).fail_type == "FailType_Off")
+  if (sys.svc.options.player_options(pn, ModsLevel::Preferred).fail_type == FailType::Off)
     return nullptr;
   const double W = sys.svc.display.width(), H = sys.svc.display.height();
   const Style* style = sys.svc.style.current_style();

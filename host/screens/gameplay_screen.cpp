@@ -483,7 +483,7 @@ bool GameplayScreen::judge_due(Player& p) {
 void GameplayScreen::count(Player& p, const JudgmentEvent& e, bool roll, bool drain) {
   // A player whose fail type is off (a workout) never fails.
   p.score.set_fails(parts_.game.player_options(p.pn, ModsLevel::Current).fail_type !=
-                    "FailType_Off");
+                    FailType::Off);
   const ScoreKeeper::Counted counted = p.score.count(e, roll, drain);
   parts_.sync.hear(e);
   // The noteskin's explosion on every column a tap hit.

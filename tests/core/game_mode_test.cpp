@@ -20,24 +20,24 @@ struct GameMode : ::testing::Test {
 TEST(FailType, FromTheOperatorsDefaultModifiers) {
   struct Case {
     const char* modifiers;
-    const char* expected;
+    FailType expected;
   };
   const Case cases[] = {
-      {"1.5x, FailOff, Overhead", "FailType_Off"},
-      {"1.5x, Overhead", "FailType_Immediate"},
-      {"FailAtEnd, FailOff", "FailType_Off"},
-      {"FailOff, FailAtEnd", "FailType_EndOfSong"},
-      {"FAILATEND", "FailType_EndOfSong"},
-      {"FailSometimes", "FailType_Immediate"},
-      {"faildefault", "FailType_ImmediateContinue"},
-      {"", "FailType_Immediate"},
-      {"FailArcade", "FailType_Immediate"},
-      {"FailImmediate", "FailType_Immediate"},
-      {"FailEndOfSong", "FailType_ImmediateContinue"},
-      {"C400,FailImmediateContinue", "FailType_ImmediateContinue"},
+      {"1.5x, FailOff, Overhead", FailType::Off},
+      {"1.5x, Overhead", FailType::Immediate},
+      {"FailAtEnd, FailOff", FailType::Off},
+      {"FailOff, FailAtEnd", FailType::EndOfSong},
+      {"FAILATEND", FailType::EndOfSong},
+      {"FailSometimes", FailType::Immediate},
+      {"faildefault", FailType::ImmediateContinue},
+      {"", FailType::Immediate},
+      {"FailArcade", FailType::Immediate},
+      {"FailImmediate", FailType::Immediate},
+      {"FailEndOfSong", FailType::ImmediateContinue},
+      {"C400,FailImmediateContinue", FailType::ImmediateContinue},
       // Words are runs of letters and digits: the blank splits this one.
-      {"Fail Off", "FailType_Immediate"},
-      {"2x;failoff", "FailType_Off"},
+      {"Fail Off", FailType::Immediate},
+      {"2x;failoff", FailType::Off},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FailTypeFromModifiers(c.modifiers), c.expected) << c.modifiers;
@@ -45,9 +45,9 @@ TEST(FailType, FromTheOperatorsDefaultModifiers) {
 
 TEST_F(GameMode, DefaultFailTypeReadsTheEnginePreference) {
   host.prefs.set("DefaultModifiers", "1.5x, FailAtEnd, Overhead");
-  EXPECT_EQ(GetDefaultFailType(sys), "FailType_EndOfSong");
+  EXPECT_EQ(GetDefaultFailType(sys), FailType::EndOfSong);
   host.prefs.set("DefaultModifiers", "");
-  EXPECT_EQ(GetDefaultFailType(sys), "FailType_Immediate");
+  EXPECT_EQ(GetDefaultFailType(sys), FailType::Immediate);
 }
 
 TEST_F(GameMode, ApplyWritesEveryManagedPreference) {
@@ -66,7 +66,7 @@ TEST_F(GameMode, SwitchGivesBothPlayersTheModesRulesAndOneFailType) {
   for (PlayerNumber pn : {P1, P2}) {
     host.game.join_player(pn);
     PlayerOptions o;
-    o.fail_type = pn == P1 ? "FailType_Off" : "FailType_Immediate";
+    o.fail_type = pn == P1 ? FailType::Off : FailType::Immediate;
     o.min_tns_to_hide_notes = "TapNoteScore_W1";
     o.timing_windows = {true, false, true, false, true};
     host.game.set_player_options(pn, ModsLevel::Preferred, o);
@@ -77,7 +77,7 @@ TEST_F(GameMode, SwitchGivesBothPlayersTheModesRulesAndOneFailType) {
   for (PlayerNumber pn : {P1, P2}) {
     SCOPED_TRACE(ShortName(pn));
     const PlayerOptions& o = host.game.player_options(pn, ModsLevel::Preferred);
-    EXPECT_EQ(o.fail_type, "FailType_EndOfSong");
+    EXPECT_EQ(o.fail_type, FailType::EndOfSong);
     EXPECT_EQ(o.min_tns_to_hide_notes, "TapNoteScore_W4");
     EXPECT_EQ(o.timing_windows, (std::array<bool, 5>{true, true, true, true, true}));
     EXPECT_EQ(sys.player(pn).ActiveModifiers.TimingWindows,

@@ -118,7 +118,7 @@ TEST_F(PlayHelpers, PlayerOptionsText) {
     char speed_type;
     double speed;
     std::vector<std::pair<std::string, double>> mods;
-    const char* fail_type;
+    FailType fail_type;
     double window_scale;
     const char* expected;
   };
@@ -127,45 +127,39 @@ TEST_F(PlayHelpers, PlayerOptionsText) {
        'X',
        1,
        {{"Overhead", 1}},
-       "FailType_ImmediateContinue",
+       FailType::ImmediateContinue,
        1,
        "1x, Overhead"},
       {"timing window scale",
        'X',
        1,
        {{"Overhead", 1}},
-       "FailType_ImmediateContinue",
+       FailType::ImmediateContinue,
        0.8,
        "1x, Overhead, Windows at 80%"},
       {"shuffles and mirrors renamed",
        'X',
        1.5,
        {{"SuperShuffle", 1}, {"LRMirror", 1}},
-       "FailType_Immediate",
+       FailType::Immediate,
        1,
        "1.5x, Blender, LR-Mirror"},
-      {"FailOff stays",
-       'C',
-       400,
-       {{"HyperShuffle", 1}},
-       "FailType_Off",
-       1,
-       "C400, Random, FailOff"},
+      {"FailOff stays", 'C', 400, {{"HyperShuffle", 1}}, FailType::Off, 1, "C400, Random, FailOff"},
       {"mini from the option, cover from the language",
        'M',
        600,
        {{"Mini", 0.5}, {"Cover", 1}},
-       "FailType_EndOfSong",
+       FailType::EndOfSong,
        1,
        "M600, 50% Mini, Dark Cover"},
       {"lights left out",
        'X',
        2,
        {{"HoldsToLights", 1}, {"UDMirror", 1}},
-       "FailType_Immediate",
+       FailType::Immediate,
        1,
        "2x, UD-Mirror"},
-      {"speed alone", 'M', 250, {}, "FailType_Immediate", 1, "M250"},
+      {"speed alone", 'M', 250, {}, FailType::Immediate, 1, "M250"},
   };
   host.theme.set_string("ScreenGameplay", "TimingWindowScale", "Windows at %d%%");
   host.theme.set_string("OptionNames", "Cover", "Dark Cover");

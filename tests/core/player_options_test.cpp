@@ -49,7 +49,7 @@ TEST_F(PlayerOptionsOwner, AStoredTextReachesTheEngineAndTheCopyOnlyWhereItShoul
   SetTimingWindows(sys, P1, kNoDecentsNorWayOffs);
   LoadStoredOptions(sys, P1, "1.5x, Overhead");
   EXPECT_EQ(engine().speed, 1.5);
-  EXPECT_EQ(engine().fail_type, "FailType_EndOfSong");
+  EXPECT_EQ(engine().fail_type, FailType::EndOfSong);
   EXPECT_EQ(engine().timing_windows, kNoDecentsNorWayOffs);
   const std::optional<std::string> copy = sys.player(P1).PlayerOptionsString;
   EXPECT_EQ(copy, host.game.player_options_text(P1, ModsLevel::Preferred));

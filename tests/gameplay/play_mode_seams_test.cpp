@@ -47,7 +47,7 @@ struct PlayModeSetUp : ::testing::Test {
     host.game.join_player(P1);
     ASSERT_TRUE(host.game.set_style("single"));
   }
-  std::string fail_type(PlayerNumber pn, ModsLevel level) {
+  FailType fail_type(PlayerNumber pn, ModsLevel level) {
     return host.game.player_options(pn, level).fail_type;
   }
 };
@@ -56,17 +56,17 @@ TEST_F(PlayModeSetUp, AMarathonFailsAtOnceAWorkoutNever) {
   struct Case {
     PlayMode mode;
     bool workout;
-    const char* expected;  // at the stage, song and current levels
+    FailType expected;  // at the stage, song and current levels
   };
-  for (const Case& c : {Case{PlayMode::Nonstop, false, "FailType_Immediate"},
-                        Case{PlayMode::Nonstop, true, "FailType_Off"},
-                        Case{PlayMode::Regular, true, "FailType_Off"},
-                        Case{PlayMode::Regular, false, "FailType_EndOfSong"}}) {
+  for (const Case& c :
+       {Case{PlayMode::Nonstop, false, FailType::Immediate},
+        Case{PlayMode::Nonstop, true, FailType::Off}, Case{PlayMode::Regular, true, FailType::Off},
+        Case{PlayMode::Regular, false, FailType::EndOfSong}}) {
     host.game.set_play_mode(c.mode);
     sys.functions.define(fn::Workout::On, [&c] { return c.workout; });
     for (ModsLevel level : {ModsLevel::Stage, ModsLevel::Song, ModsLevel::Current}) {
       PlayerOptions o = host.game.player_options(P1, level);
-      o.fail_type = "FailType_EndOfSong";
+      o.fail_type = FailType::EndOfSong;
       host.game.set_player_options(P1, level, o);
     }
     sys.functions.call(fn::PlayModes::FailCourseImmediately);
@@ -119,7 +119,7 @@ TEST_F(PlayModeSetUp, TheTutorialPlaysAtAFixedSpeedWithThePlayersNoteskinAndMini
   EXPECT_EQ(o.speed_type, 'C');
   EXPECT_EQ(o.speed, 150);
   EXPECT_EQ(o.noteskin, "quorlavine");
-  EXPECT_EQ(o.fail_type, "FailType_Off");
+  EXPECT_EQ(o.fail_type, FailType::Off);
   EXPECT_EQ(o.amount("Flip"), 0);
   EXPECT_DOUBLE_EQ(o.amount("Mini"), 0.25);
   EXPECT_EQ(o.amount("Overhead"), 1);

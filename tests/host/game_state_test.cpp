@@ -153,21 +153,21 @@ TEST(GameState, OptionsAreListedInTheEnginesWords) {
     char speed_type;
     double speed;
     std::vector<std::pair<std::string, double>> mods;
-    const char* fail;
+    FailType fail;
     std::vector<std::string> words;
   };
   const Case cases[] = {
-      {'X', 1.0, {}, "FailType_Immediate", {}},
-      {'X', 1.5, {{"Overhead", 1}}, "FailType_Off", {"1.5x", "Overhead", "FailOff"}},
+      {'X', 1.0, {}, FailType::Immediate, {}},
+      {'X', 1.5, {{"Overhead", 1}}, FailType::Off, {"1.5x", "Overhead", "FailOff"}},
       {'C',
        300,
        {{"Mini", 1}},
-       "FailType_ImmediateContinue",
+       FailType::ImmediateContinue,
        {"C300", "Mini", "FailImmediateContinue"}},
       {'M',
        250,
        {{"Mini", 0.5}, {"Flip", 0.25}},
-       "FailType_EndOfSong",
+       FailType::EndOfSong,
        {"M250", "50% Mini", "25% Flip", "FailAtEnd"}},
   };
   for (const Case& c : cases) {

@@ -170,15 +170,15 @@ TEST(OptionsText, ReadsTheWordsTheEngineWrites) {
     char speed_type;
     double speed;
     double mini;
-    std::string fail_type;
+    FailType fail_type;
     std::string noteskin;
   };
   const Case cases[] = {
-      {"1.5x, 50% Mini", 'X', 1.5, 0.5, "FailType_Immediate", ""},
-      {"C450,FailOff", 'C', 450, 0, "FailType_Off", ""},
-      {" M600 , cel , FailAtEnd ", 'M', 600, 0, "FailType_EndOfSong", "cel"},
-      {"Cbad, -2x, Mini", 'X', 1, 1, "FailType_Immediate", ""},
-      {"", 'X', 1, 0, "FailType_Immediate", ""},
+      {"1.5x, 50% Mini", 'X', 1.5, 0.5, FailType::Immediate, ""},
+      {"C450,FailOff", 'C', 450, 0, FailType::Off, ""},
+      {" M600 , cel , FailAtEnd ", 'M', 600, 0, FailType::EndOfSong, "cel"},
+      {"Cbad, -2x, Mini", 'X', 1, 1, FailType::Immediate, ""},
+      {"", 'X', 1, 0, FailType::Immediate, ""},
   };
   for (const Case& c : cases) {
     PlayerOptions o;

@@ -223,7 +223,7 @@ TEST_F(TutorialMode, TheLessonReplacesTheStageOptions) {
   EXPECT_FALSE(o.on("Reverse"));
   EXPECT_FALSE(o.on("Hidden"));
   EXPECT_TRUE(o.on("Overhead"));
-  EXPECT_EQ(o.fail_type, "FailType_Off");
+  EXPECT_EQ(o.fail_type, FailType::Off);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(ProfileHooks, ANoteSkinNeverPickedIsDropped) {
 TEST_F(ProfileHooks, TheOptionsStringLoadsWithTheMachinesFailTypeAndEveryWindow) {
   host.prefs.set("DefaultModifiers", Value("FailOff"));
   load_ana("PlayerOptionsString=1.5x, FailAtEnd, 50% Mini\nTimingWindows=false\n");
-  EXPECT_EQ(engine().fail_type, "FailType_Off");
+  EXPECT_EQ(engine().fail_type, FailType::Off);
   EXPECT_EQ(engine().timing_windows, (std::array<bool, 5>{true, true, true, true, true}));
   EXPECT_EQ(sys.player(P1).PlayerOptionsString, "1.5x, 50% Mini, FailOff");
 }
