@@ -71,6 +71,40 @@ TEST(MessageBusLog, ALentBroadcastIsHeardWholeAndLoggedByItsNameAlone) {
   EXPECT_EQ(params.table_ptr().use_count(), 1);  // the sender has its table back
 }
 
+// Each delivery lends its own record: a message sent while another is delivered carries its own,
+// and the outer one's is back once the inner one is over.
+TEST(MessageBusDelivery, AListenerReadsTheRecordOfTheMessageItHears) {
+  HostMessageBus bus;
+  const int outer = 1;
+  const double inner = 2.5;
+  std::vector<std::string> seen;
+  auto note = [&](const char* where) {
+    const Payload p = bus.delivering_payload();
+    if (const int* i = p.as<int>())
+      seen.push_back(std::string(where) + " int " + std::to_string(*i));
+    else if (const double* d = p.as<double>())
+      seen.push_back(std::string(where) + " double " + std::to_string(*d));
+    else
+      seen.push_back(std::string(where) + (p.empty() ? " none" : " other"));
+  };
+  Subscription a = bus.subscribe("Outer", [&](const Value&) {
+    note("outer");
+    bus.broadcast("Inner", {}, Payload::Of(inner));
+    bus.broadcast("Inner");
+    note("outer again");
+  });
+  Subscription b = bus.subscribe("Inner", [&](const Value&) { note("inner"); });
+  bus.broadcast("Outer", {}, Payload::Of(outer));
+  bus.broadcast_lent("Outer", Value::table(), Payload::Of(outer));
+  note("after");
+  const std::vector<std::string> once{"outer int 1", "inner double 2.500000", "inner none",
+                                      "outer again int 1"};
+  std::vector<std::string> expected = once;
+  expected.insert(expected.end(), once.begin(), once.end());
+  expected.push_back("after none");
+  EXPECT_EQ(seen, expected);
+}
+
 TEST(MessageBusDelivery, OnlyTheMessagesOwnSubscribersHearItAndEndingOneDuringDeliveryIsSafe) {
   HostMessageBus bus;
   std::vector<std::string> heard;
