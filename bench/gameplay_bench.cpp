@@ -218,14 +218,15 @@ void BM_TrackersWholeSong(benchmark::State& state) {
   host.game.join_player(PlayerNumber::P1);
   host.game.set_style("single");
   const std::string judgment = "Judgment";
-  const std::vector<Value> song = Judgments(PlayerNumber::P1, 1500);
+  const std::vector<Judgment> song = Judgments(PlayerNumber::P1, 1500);
   scene::Scene scene(host.messages);
   for (auto _ : state) {
     MakeEmptyStageRecord(sys, PlayerNumber::P1);
     scene::Actor& trackers =
         scene.attach(StageTrackers(sys, PlayerNumber::P1, TrackerSet::Gameplay));
     trackers.playcommand("On");
-    for (const Value& v : song) host.messages.broadcast(judgment, v);
+    for (const Judgment& j : song)
+      host.messages.broadcast(judgment, j.params, Payload::Of(j.event));
     trackers.playcommand("Off");
     state.PauseTiming();
     scene.detach(trackers);
