@@ -17,8 +17,12 @@ struct OnlineClientTest : PlayersTest {
     ASSERT_TRUE(pn);
     const AccountState account = Quorlavine(sys).GetAccount(*pn);
     std::string line(ShortName(*pn));
-    line += account.Card ? " " + std::string(CardStepName(account.Card->Step)) : " no card";
-    if (account.Card && !account.Card->Error.empty()) line += " " + account.Card->Error;
+    if (!account.Card) {
+      line += " no card";
+    } else {
+      line.append(" ").append(CardStepName(account.Card->Step));
+      if (!account.Card->Error.empty()) line.append(" ").append(account.Card->Error);
+    }
     heard.push_back(line);
   });
 };
