@@ -241,6 +241,14 @@ TEST_F(PaneOnScreen, IsBuiltBesideALonePlayerAndCountsTheirJudgments) {
   host.messages.broadcast("Judgment", JudgmentParams(e));
   EXPECT_NE(holds.text(), before);
   EXPECT_TRUE(has("StepStatsPaneP1/DensityGraph/Scroller/LifeLine_AMV"));
+  // The time's labels follow their numbers a blank apart, never touching them.
+  auto& total = find<scene::Text>("StepStatsPaneP1/BannerAndData/Time/Total");
+  const double blank = scene::Text::make("Common Normal").settext(" ").width() * 0.833;
+  ASSERT_GT(blank, 0);
+  for (const char* label : {"RemainingLabel", "SongLabel"}) {
+    auto& text = find<scene::Text>(std::string("StepStatsPaneP1/BannerAndData/Time/") + label);
+    EXPECT_GE(text.state().x, total.width() + blank) << label;
+  }
 }
 
 // Two players in versus, with the graphs at the top or not, in each screen shape.
