@@ -200,8 +200,10 @@ std::unique_ptr<scene::Frame> SignInPanels::Panel(PlayerNumber pn) {
                         .maxwidth(184)
                         .settext(sys_.svc.theme.get_string(kSection, "OpenHere")));
   v->keep = &f.add(scene::Frame::make().name("Keep").y(keep_y).visible(false));
+  // The box's rim in the player's colour shows it unticked too, where its inside is the panel's.
+  v->keep->add(scene::Quad::make().name("Rim").size(18, 18).x(-kHalfW + 24).diffuse(player));
   v->keep_box = &v->keep->add(
-      scene::Quad::make().name("Box").size(16, 16).x(-kHalfW + 24).diffuse(Look::Colors.Panel));
+      scene::Quad::make().name("Box").size(14, 14).x(-kHalfW + 24).diffuse(Look::Colors.Panel));
   v->keep_tick = &v->keep->add(scene::Text::make(Look::Fonts.Body16)
                                    .name("Tick")
                                    .x(-kHalfW + 24)
