@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/system.hpp"
+#include "core/text_fitting.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -101,6 +102,10 @@ Settings ReadSettings(System& sys) {
   s.retry_hint = s.touch_first ? "Tap to try again." : "START: try again";
   s.qr_size = s.phone ? 84 : 104;
   return s;
+}
+
+std::string FailureLine(std::string_view message, std::string_view retry) {
+  return TruncateText(message, kFailureChars) + "  " + std::string(retry);
 }
 
 std::optional<int> LocalIndexOf(const System& sys, const std::string& id) {
@@ -240,6 +245,7 @@ std::unique_ptr<scene::Frame> SignInPanels::Panel(PlayerNumber pn) {
                          .y(v->status_foot)
                          .zoom(kStatusZoom)
                          .wrapwidthpixels(kStatusWidth / kStatusZoom)
+                         .maxheight((v->status_foot - keep_y - 11) / kStatusZoom)
                          .diffuse(Look::Colors.Dim));
 
   // The card's pieces, in the QR code's place.
@@ -492,7 +498,7 @@ void SignInPanels::failed(PlayerNumber pn, const std::string& message) {
   s.approved = false;
   s.link.reset();
   reset_look(pn);
-  set_status(pn, {message + "  " + settings_.retry_hint, Tone::Bad});
+  set_status(pn, {FailureLine(message, settings_.retry_hint), Tone::Bad});
 }
 
 void SignInPanels::Continue(PlayerNumber pn, const std::shared_ptr<SignInAttempt>& attempt,
@@ -513,7 +519,7 @@ void SignInPanels::Continue(PlayerNumber pn, const std::shared_ptr<SignInAttempt
     if (!ok) {
       // The account icon stays up with the message; START asks for a new code.
       s.retry = true;
-      set_status(pn, {message + "  " + settings_.retry_hint, Tone::Bad});
+      set_status(pn, {FailureLine(message, settings_.retry_hint), Tone::Bad});
       return;
     }
     if (id && !(here && here->linked)) s.kept = true;

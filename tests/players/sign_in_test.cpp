@@ -114,6 +114,18 @@ TEST_F(SignInTest, ChangingTheBoxAsksForAFreshCodeEachTime) {
   EXPECT_FALSE(attempt().target.keep);
 }
 
+TEST_F(SignInTest, ALongFailureIsCutAndStaysUnderTheKeepBox) {
+  open();
+  std::string rambling;
+  for (int i = 0; i < 60; ++i) rambling += "The service is having a very long day. ";
+  attempt().fail(rambling);
+  EXPECT_LT(status().size(), 200u);
+  EXPECT_TRUE(status().ends_with("  START: try again"));
+  auto& line = static_cast<scene::Text&>(piece(P1, "Status"));
+  EXPECT_LE(line.zoomed_width(), 212);
+  EXPECT_GE(line.state().y - line.zoomed_height(), piece(P1, "Keep").state().y + 9);
+}
+
 TEST_F(SignInTest, AFailureOffersARetryOnStartOrATap) {
   open();
   attempt().fail("The code expired. Try again.");
