@@ -288,5 +288,21 @@ TEST_F(HighScoresOnResults, TheNewScoresRowStandsUnderTheChartsLinesAndEveryRowI
   }
 }
 
+TEST_F(HighScoresOnResults, TheColumnsHeldLabelReadsAsLargeAsTheCountsBesideIt) {
+  join_on_demo_song({PlayerNumber::P1});
+  host.screens.set_new_screen("ScreenEvaluationStage");
+  host.frame();
+  const std::vector<scene::Actor*> misses = all("HeldMiss");
+  ASSERT_FALSE(misses.empty());
+  const double count = static_cast<const scene::Text&>(*misses.front()).zoomed_height();
+  int labels_seen = 0;
+  for (const scene::Actor* labels : all("Labels"))
+    if (const auto* held = tests::FindOrNullIn<scene::Text>(*labels, "Held")) {
+      ++labels_seen;
+      EXPECT_GE(held->zoomed_height(), count * 0.95);
+    }
+  EXPECT_GT(labels_seen, 0);
+}
+
 }  // namespace
 }  // namespace qlv
