@@ -197,6 +197,12 @@ TEST(VersusColumn, IsBuiltOnlyBetweenTwoVersusFieldsOnAWideScreen) {
   EXPECT_NEAR(VersusCountsZoomX(6), 0.56, 1e-9);
 }
 
+TEST(UpperNpsGraph, StandsUnderThePlates) {
+  EXPECT_EQ(UpperGraphBaseline(0), 71);
+  EXPECT_EQ(UpperGraphBaseline(52), 83) << "landscape plates";
+  EXPECT_EQ(UpperGraphBaseline(64), 95) << "portrait plates";
+}
+
 TEST(UpperNpsGraph, WidthProgressAndSharedScale) {
   EXPECT_EQ(UpperGraphWidth(256, StyleType::OnePlayerOneSide, "single"), 226);
   EXPECT_EQ(UpperGraphWidth(512, StyleType::OnePlayerTwoSides, "double"), 226);
