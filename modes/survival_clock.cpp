@@ -89,7 +89,8 @@ std::unique_ptr<scene::Frame> PlayerClock(System& sys, PlayerNumber pn) {
     scene::Text* score = found_plate.score;
     found->score = score->ref();
     found->base = score->state().zoom_x;
-    a.xy(plate->state().x + score->state().x, Hud::PlateHeight(Hud::ViewOf(sys)) + 14);
+    const double x = plate->state().x + score->state().x;
+    a.xy(x, Modes::UnderPlate(Hud::ViewOf(sys), pn, x, 14));
     a.set_update_function([&sys, pn, found](scene::Actor&, double) {
       auto* s = static_cast<scene::Text*>(found->score.get());
       if (!s) return;

@@ -64,7 +64,8 @@ std::unique_ptr<scene::Frame> PlayerCalories(System& sys, PlayerNumber pn,
     const double align = dir > 0 ? 1 : 0;
     unit.halign(align).visible(true);
     info.halign(align)
-        .xy(st->plate_x + score->state().x, Hud::PlateHeight(Hud::ViewOf(sys)) + 12)
+        .xy(st->plate_x + score->state().x,
+            Modes::UnderPlate(Hud::ViewOf(sys), pn, st->plate_x + score->state().x, 12))
         .visible(true);
     a.set_update_function([&sys, pn, dir, st, &unit, &info](scene::Actor&, double dt) {
       auto* s = static_cast<scene::Text*>(st->score.get());
