@@ -86,7 +86,7 @@ struct Entry {
     NameEntryPlayer player;
     scene::ActorRef name_text, cursor, wheel;
     std::array<scene::ActorRef, kWheelItems> items;
-    double panel_x = 0;
+    double window_x = 0;  // the panel's offset from the letters' window's middle
   };
   std::array<Side, 2> sides;
   scene::ActorRef root;
@@ -108,7 +108,7 @@ struct Entry {
       auto* item = dynamic_cast<scene::Text*>(side.items[static_cast<std::size_t>(j)].get());
       if (!item) continue;
       const double x = (j - kFocusItem) * kItemSpacing;
-      const double on_screen = std::abs(side.panel_x + x - cx);
+      const double on_screen = std::abs(side.window_x + x);
       // Places 6 and 7 stay clear, and nothing shows outside the window over each panel.
       const bool shown = j < 5 && on_screen <= kWindowOuter && on_screen >= kWindowInner;
       item->stoptweening();
@@ -246,8 +246,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   const double cx = w / 2;
   entry->cx = cx;
   const double unit = std::min(h, kLayoutHeight);
-  const double top = (h - unit) / 2 + 60;  // the stage's title; the banner below it
-  const double name_y = top + 190;
+  int humans = 0;
+  for (PlayerNumber pn : kPlayers) humans += sys.svc.players.is_human_player(pn) ? 1 : 0;
+  const NameEntryPlace place = PlaceNameEntry(w, h, humans);
+  const double top = place.top, name_y = place.name_y;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("NameEntry"));
   entry->root = root->ref();
   AddStages(sys, *root, top);
@@ -268,12 +270,13 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     const bool has_name = profile && profile->persistent && !kept.Name.empty();
     side.player.focus = has_name ? kWheelOk : kWheelA;
     const double s = pn == PlayerNumber::P1 ? -1 : 1;
-    side.panel_x = cx + s * kPanelOffset;
+    side.window_x = s * kPanelOffset;
     const Color color = Look::PlayerColor(pn);
     scene::Frame& panel =
         root->add(scene::Frame::make()
                       .name(std::string("PlayerNameAndDecorations_") + SideName(pn))
-                      .xy(side.panel_x, name_y));
+                      .xy(place.one_panel ? cx : cx + side.window_x, name_y)
+                      .zoom(place.zoom));
     panel.add(scene::Quad::make()
                   .name("NameStrip")
                   .size(300, unit / 7)
@@ -397,6 +400,26 @@ std::unique_ptr<scene::Frame> InTransition(System& sys) {
 }
 
 }  // namespace
+
+NameEntryPlace PlaceNameEntry(double w, double h, int humans) {
+  NameEntryPlace p;
+  const double unit = std::min(h, kLayoutHeight);
+  if (h <= w) {
+    p.top = (h - unit) / 2 + 60;
+    p.name_y = p.top + 190;
+    return p;
+  }
+  // The title and the banner take 137 down from the top; the panel reaches half its name strip
+  // above its name line and its list's strip below.
+  constexpr double kBanner = 137, kGap = 20, kList = 142;
+  p.one_panel = humans == 1;
+  if (p.one_panel) p.zoom = std::clamp((w - 20) / 300, 1.0, 2.0);
+  const double above = unit / 14 * p.zoom, below = (kList + unit / 8) * p.zoom;
+  const double block = kBanner + kGap + above + below;
+  p.top = std::max(60.0, (h - block) / 2);
+  p.name_y = p.top + kBanner + kGap + above;
+  return p;
+}
 
 void InstallNameEntry(System& sys) {
   sys.keep(
