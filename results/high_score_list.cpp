@@ -132,7 +132,10 @@ std::unique_ptr<scene::Frame> HighScoreList(System& sys, const HighScoreListArgs
               shown));
     };
     text("Rank", -120, 1, std::to_string(place) + ". ");
-    text("Name", -110, 0, entry ? entry->name : "----");
+    scene::Text* name = text("Name", -110, 0, entry ? entry->name : "----");
+    if (args.played_name && args.rounds_ago && place == facts->place && entry &&
+        entry->name.empty())
+      *args.played_name = name->ref();
     text("Score", -24, 0, entry ? PercentScoreText(entry->percent_dp) : "------");
     text("Date", 50, 0, entry ? ScoreDateText(entry->date, months) : "----------")
         ->maxwidth(kDateRoom / kTextZoom);

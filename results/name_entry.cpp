@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/colors.hpp"
 #include "core/system.hpp"
@@ -85,6 +86,7 @@ struct Entry {
     bool human = false;
     NameEntryPlayer player;
     scene::ActorRef name_text, cursor, wheel;
+    std::vector<scene::ActorRef> played_names;  // the rows of this game's scores in the lists
     std::array<scene::ActorRef, kWheelItems> items;
     double window_x = 0;  // the panel's offset from the letters' window's middle
   };
@@ -126,6 +128,8 @@ struct Entry {
   void draw_name(Side& side) {
     if (auto* text = dynamic_cast<scene::Text*>(side.name_text.get()))
       text->settext(side.player.name);
+    for (const scene::ActorRef& row : side.played_names)
+      if (auto* text = dynamic_cast<scene::Text*>(row.get())) text->settext(side.player.name);
   }
 
   void fade_out(Side& side) {
@@ -340,7 +344,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
       args.song_given = true;
       args.steps = own->second.steps;
       args.row_height = 22;
+      scene::ActorRef played;
+      if (side.player.entering) args.played_name = &played;
       std::unique_ptr<scene::Frame> list = HighScoreList(sys, args);
+      if (played) side.played_names.push_back(played);
       list->name("HighScoreList" + std::to_string(st) + SideName(pn)).y(142 - 2 * 22).zoom(0.75);
       CycleWithStages(*list, st, stages);
       panel.add(std::move(list));
@@ -361,7 +368,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   root->on("Init", [](scene::Actor& self) { self.queuecommand("Capture"); });
   root->on("Capture", [entry](scene::Actor&) {
     for (Entry::Side& side : entry->sides)
-      if (side.human && side.player.entering) entry->draw_wheel(side, 0);
+      if (side.human && side.player.entering) {
+        entry->draw_wheel(side, 0);
+        entry->draw_name(side);
+      }
     std::weak_ptr<Entry> weak = entry;
     entry->input = entry->sys.svc.screens.add_input_callback([weak](const InputEvent& e) {
       const std::shared_ptr<Entry> live = weak.lock();

@@ -166,6 +166,8 @@ TEST_F(NameEntry, AGuestTypesANameAndTheFifthCharacterIsRefused) {
   Press(P1, "MenuRight");  // B
   Press(P1, "Start", 3);   // B B B: the fourth jumps to OK
   EXPECT_EQ(Shown("PlayerNameAndDecorations_P1/PlayerName"), "ABBB");
+  EXPECT_EQ(Shown("PlayerNameAndDecorations_P1/HighScoreList1P1/HighScoreEntry1/Name"), "ABBB")
+      << "the new score's row reads the name being typed";
   EXPECT_EQ(Shown("PlayerNameAndDecorations_P1/AlphabetWheel_P1/Item3"), "OK");
   Press(P1, "MenuRight");
   Press(P1, "Start");  // a fifth: refused, back on OK
