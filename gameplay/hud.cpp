@@ -86,6 +86,8 @@ Span FreeArea(const HudView& v) {
   return {best.x0 + 8, best.x1 - 8};
 }
 
+constexpr double kCardFoot = 24;
+
 CardPlace Card(const HudView& v) {
   const Span free = FreeArea(v);
   const double room = free.x1 - free.x0;
@@ -122,7 +124,8 @@ CardPlace Card(const HudView& v) {
   } else if (any_reverse) {
     c.top = plate + 8;
   } else {
-    c.top = v.H - 10 - c.h;
+    // Over the players' corner credits, which stand 16 above the foot and reach 5 above that.
+    c.top = v.H - kCardFoot - c.h;
   }
   return c;
 }

@@ -1,5 +1,6 @@
 #include "modes/plate_score.hpp"
 
+#include <optional>
 #include <string>
 
 #include "scene/frame.hpp"
@@ -14,6 +15,14 @@ PlateScore FindPlateScore(const scene::Actor& piece, PlayerNumber pn) {
   found.plate = underlay ? underlay->child("Plate" + std::string(ShortName(pn))) : nullptr;
   found.score = found.plate ? scene::FindPathAs<scene::Text>(found.plate, "Score") : nullptr;
   return found;
+}
+
+double UnderPlate(const Hud::HudView& v, PlayerNumber pn, double x, double gap) {
+  const double y = Hud::PlateHeight(v) + gap;
+  const std::optional<Hud::TallyPlace> tally = Hud::Tally(v, pn);
+  if (!tally || x < tally->x - tally->w / 2 || x > tally->x + tally->w / 2 || y < tally->top - gap)
+    return y;
+  return tally->top + tally->h + gap;
 }
 
 }  // namespace qlv::Modes

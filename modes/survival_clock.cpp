@@ -94,7 +94,8 @@ std::unique_ptr<scene::Frame> PlayerClock(const ModesContext& cx, PlayerNumber p
     scene::Text* score = found_plate.score;
     found->score = score->ref();
     found->base = score->state().zoom_x;
-    a.xy(plate->state().x + score->state().x, Hud::PlateHeight(Hud::ViewOf(cx.system)) + 14);
+    const double x = plate->state().x + score->state().x;
+    a.xy(x, Modes::UnderPlate(Hud::ViewOf(cx.system), pn, x, 14));
     a.set_update_function([&cx, pn, found](scene::Actor&, double) {
       auto* s = static_cast<scene::Text*>(found->score.get());
       if (!s) return;

@@ -66,7 +66,8 @@ std::unique_ptr<scene::Frame> PlayerCalories(const ModesContext& cx, PlayerNumbe
     const double align = dir > 0 ? 1 : 0;
     unit.halign(align).visible(true);
     info.halign(align)
-        .xy(st->plate_x + score->state().x, Hud::PlateHeight(Hud::ViewOf(cx.system)) + 12)
+        .xy(st->plate_x + score->state().x,
+            Modes::UnderPlate(Hud::ViewOf(cx.system), pn, st->plate_x + score->state().x, 12))
         .visible(true);
     a.set_update_function([&cx, pn, dir, st, &unit, &info](scene::Actor&, double dt) {
       auto* s = static_cast<scene::Text*>(st->score.get());

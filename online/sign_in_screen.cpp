@@ -234,6 +234,7 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
                            .xy(text_x, status_y)
                            .diffuse(Look::Colors.Text)
                            .wrapwidthpixels(text_w)
+                           .maxheight(2 * (lay.panel_h / 2 - 12 - status_y))
                            .settext(kGettingCode));
 
   const char* touch_hints = device_.opens_here ? "HintsTouch" : "HintsTouchNoOpen";
@@ -404,7 +405,7 @@ void SignInScreen::Failed(const std::string& message) {
   attempt_.reset();
   retry_ = Retry::Begin;
   WaitingLook();
-  Status(message + "  " + device_.try_again, Tone::Bad);
+  Status(ProfileSignIn::FailureLine(message, device_.try_again), Tone::Bad);
 }
 
 void SignInScreen::Keep() {
@@ -425,7 +426,7 @@ void SignInScreen::Keep() {
         if (!s || s->leaving_) return;
         if (!ok) {
           s->retry_ = Retry::Keep;
-          s->Status(message + "  " + s->device_.try_again, Tone::Bad);
+          s->Status(ProfileSignIn::FailureLine(message, s->device_.try_again), Tone::Bad);
           return;
         }
         s->add_->kept = true;

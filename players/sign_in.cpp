@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/system.hpp"
+#include "core/text_fitting.hpp"
 #include "core/utilities.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
@@ -104,6 +105,10 @@ Settings ReadSettings(System& sys) {
   return s;
 }
 
+std::string FailureLine(std::string_view message, std::string_view retry) {
+  return TruncateText(message, kFailureChars) + "  " + std::string(retry);
+}
+
 std::optional<int> LocalIndexOf(const System& sys, const std::string& id) {
   return SelectProfile::LocalIndexOf(sys, id);
 }
@@ -201,8 +206,10 @@ std::unique_ptr<scene::Frame> SignInPanels::Panel(PlayerNumber pn) {
                         .maxwidth(184)
                         .settext(sys_.svc.theme.get_string(kSection, "OpenHere")));
   v->keep = &f.add(scene::Frame::make().name("Keep").y(keep_y).visible(false));
+  // The box's rim in the player's colour shows it unticked too, where its inside is the panel's.
+  v->keep->add(scene::Quad::make().name("Rim").size(18, 18).x(-kHalfW + 24).diffuse(player));
   v->keep_box = &v->keep->add(
-      scene::Quad::make().name("Box").size(16, 16).x(-kHalfW + 24).diffuse(Look::Colors.Panel));
+      scene::Quad::make().name("Box").size(14, 14).x(-kHalfW + 24).diffuse(Look::Colors.Panel));
   v->keep_tick = &v->keep->add(scene::Text::make(Look::Fonts.Body16)
                                    .name("Tick")
                                    .x(-kHalfW + 24)
@@ -239,6 +246,7 @@ std::unique_ptr<scene::Frame> SignInPanels::Panel(PlayerNumber pn) {
                          .y(v->status_foot)
                          .zoom(kStatusZoom)
                          .wrapwidthpixels(kStatusWidth / kStatusZoom)
+                         .maxheight((v->status_foot - keep_y - 11) / kStatusZoom)
                          .diffuse(Look::Colors.Dim));
 
   // The card's pieces, in the QR code's place.
@@ -491,7 +499,7 @@ void SignInPanels::failed(PlayerNumber pn, const std::string& message) {
   s.approved = false;
   s.link.reset();
   reset_look(pn);
-  set_status(pn, {message + "  " + settings_.retry_hint, Tone::Bad});
+  set_status(pn, {FailureLine(message, settings_.retry_hint), Tone::Bad});
 }
 
 void SignInPanels::Continue(PlayerNumber pn, const std::shared_ptr<SignInAttempt>& attempt,
@@ -512,7 +520,7 @@ void SignInPanels::Continue(PlayerNumber pn, const std::shared_ptr<SignInAttempt
     if (!ok) {
       // The account icon stays up with the message; START asks for a new code.
       s.retry = true;
-      set_status(pn, {message + "  " + settings_.retry_hint, Tone::Bad});
+      set_status(pn, {FailureLine(message, settings_.retry_hint), Tone::Bad});
       return;
     }
     if (id && !(here && here->linked)) s.kept = true;

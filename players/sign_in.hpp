@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/later_subsystems.hpp"
 #include "players/card_sign_in.hpp"
@@ -40,6 +41,11 @@ struct Settings {
 Settings ReadSettings(System& sys);
 
 inline constexpr double kPanelWidth = 228, kPanelHeight = 222;
+
+// A failure's status line: the service's message, cut to a length a panel can show, then how to
+// try again.
+inline constexpr int kFailureChars = 140;
+std::string FailureLine(std::string_view message, std::string_view retry);
 
 // The 1-based place of the local profile with that ID among the engine's local profiles.
 std::optional<int> LocalIndexOf(const System& sys, const std::string& id);

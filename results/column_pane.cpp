@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kBoxWidth = 230, kDoubleWidth = 520, kBoxHeight = 146;
 constexpr double kSideGap = 310;  // the side frames stand this far apart
+// The small counts (early judgments, misses because held) and the label of the held ones.
+constexpr double kSmallCountZoom = 0.65;
 
 int CountOf(const Value& table, std::string_view key) {
   const Value n = table.get(key);
@@ -112,8 +114,9 @@ std::unique_ptr<scene::Frame> ColumnPane(System& sys, const PaneArgs& args) {
     if (j + 1 == rows.size()) {
       const double drawn = std::min(65.0, label.width()) * 0.8;
       const std::string screen = sys.svc.screens.top_screen_name();
-      AddPaneText(labels, Look::Fonts.Body16, StringOrKey(sys, screen, "Held"), -80 - drawn - 2,
-                  miss_y - 6 - 6, 0.6, rows[j].color)
+      // In the counts' own font and size, so that it reads beside the held misses it names.
+      AddPaneText(labels, "Common Normal", StringOrKey(sys, screen, "Held"), -80 - drawn - 2,
+                  miss_y - 6 - 6, kSmallCountZoom, rows[j].color)
           .name("Held");
     }
   }
@@ -151,11 +154,11 @@ std::unique_ptr<scene::Frame> ColumnPane(System& sys, const PaneArgs& args) {
       if (!rows[j].shown || (k != 4 && k != 5)) continue;
       const double y = origin_y + static_cast<double>(j + 1) * row_height + 4;
       AddPaneText(column, "Common Normal", std::to_string(k == 4 ? c.early_w4 : c.early_w5),
-                  small_x, y - 10, 0.65, rows[j].color)
+                  small_x, y - 10, kSmallCountZoom, rows[j].color)
           .name("Early" + rows[j].key);
     }
-    AddPaneText(column, "Common Normal", std::to_string(c.held_misses), small_x, miss_y - 6, 0.65,
-                rows.back().color)
+    AddPaneText(column, "Common Normal", std::to_string(c.held_misses), small_x, miss_y - 6,
+                kSmallCountZoom, rows.back().color)
         .name("HeldMiss");
   }
   return pane;

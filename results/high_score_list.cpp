@@ -14,6 +14,8 @@ namespace {
 constexpr double kPulsePeriod = 4.0 / 3.0;
 // The rows' texts are drawn smaller than the font so that a date fits beside its percent.
 constexpr double kTextZoom = 0.8;
+// A long date is squeezed to end where the pane does.
+constexpr double kDateRoom = 130;
 
 // The kept list, its length limit and the place (from 1, 0 for none) of the compared stage.
 struct ListFacts {
@@ -148,13 +150,18 @@ std::unique_ptr<scene::Frame> HighScoreList(System& sys, const HighScoreListArgs
                                  ? &facts->list[static_cast<std::size_t>(place - 1)]
                                  : nullptr;
     auto text = [&](const char* name, double x, double align, const std::string& shown) {
-      row.add(scene::Text::make(args.font).name(name).x(x).halign(align).zoom(kTextZoom).settext(
-          shown));
+      return &row.add(
+          scene::Text::make(args.font).name(name).x(x).halign(align).zoom(kTextZoom).settext(
+              shown));
     };
     text("Rank", -120, 1, std::to_string(place) + ". ");
-    text("Name", -110, 0, entry ? entry->name : "----");
+    scene::Text* name = text("Name", -110, 0, entry ? entry->name : "----");
+    if (args.played_name && args.rounds_ago && place == facts->place && entry &&
+        entry->name.empty())
+      *args.played_name = name->ref();
     text("Score", -24, 0, entry ? PercentScoreText(entry->percent_dp) : "------");
-    text("Date", 50, 0, entry ? ScoreDateText(entry->date, months) : "----------");
+    text("Date", 50, 0, entry ? ScoreDateText(entry->date, months) : "----------")
+        ->maxwidth(kDateRoom / kTextZoom);
     if (args.rounds_ago && place == facts->place)
       row.on("On", [player_color](scene::Actor& a) {
         a.diffuseshift()

@@ -25,7 +25,8 @@ struct Song;
 struct Steps;
 namespace scene {
 class Frame;
-}
+class ActorRef;
+}  // namespace scene
 }  // namespace qlv
 
 namespace qlv::Results {
@@ -47,6 +48,9 @@ struct HighScoreListArgs {
   double row_height = 22;
   std::optional<int> rounds_ago{};  // 1 the latest stage, 2 the one before; nothing: no compare
   bool hide_scores = false;
+  // When given, set to the name text of the row of the score played `rounds_ago` while that
+  // score has no name yet, so that the name being entered can be written in.
+  scene::ActorRef* played_name = nullptr;
 };
 
 // The machine's list of what the player just played: the current chart's, or in course mode the

@@ -11,7 +11,8 @@
 namespace qlv::Results {
 namespace {
 
-constexpr double kAboveCentre = 62, kZoom = 0.8;
+// The first row stands just under the upper half's chart lines.
+constexpr double kAboveCentre = 46, kZoom = 0.8;
 constexpr double kTenRow = 22, kSplitRow = 20.25;
 
 std::unique_ptr<scene::Frame> HighScoresPane(System& sys, const PaneArgs& args) {

@@ -27,6 +27,9 @@ constexpr double kSideWidth = 300;
 constexpr double kOnePlayerWidth = 610;  // two panes and the gap between them
 constexpr double kOnePlayerShift = 0.2541;
 constexpr double kDefaultGraphHeight = 64;
+// Stacked, the timing pane stands right over the graph: its window names under its baseline
+// keep this much room clear of the graph.
+constexpr double kTimingNamesRoom = 12;
 constexpr double kPointSize = 1.5;
 constexpr double kPointAlpha = 0.666;
 constexpr Color kMissBar{1, 0, 0, 0x77 / 255.0};
@@ -255,7 +258,7 @@ std::unique_ptr<scene::Frame> LowerHalf::Make(System& sys, PlayerNumber pn) {
   const bool casual = Casual(sys);
   const bool stacked = EvalLayout::Stacked(sys);
   const bool wide = Wide(sys);
-  const double below = EvalLayout::BelowPanes(sys);
+  const double below = EvalLayout::BelowPanes(sys) + (stacked ? kTimingNamesRoom : 0);
   auto side = std::make_unique<scene::Frame>(
       scene::Frame::make().name(std::string(ShortName(pn)) + "_AF_Lower"));
   if (stacked) {

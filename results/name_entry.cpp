@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/colors.hpp"
 #include "core/system.hpp"
@@ -85,8 +86,9 @@ struct Entry {
     bool human = false;
     NameEntryPlayer player;
     scene::ActorRef name_text, cursor, wheel;
+    std::vector<scene::ActorRef> played_names;  // the rows of this game's scores in the lists
     std::array<scene::ActorRef, kWheelItems> items;
-    double panel_x = 0;
+    double window_x = 0;  // the panel's offset from the letters' window's middle
   };
   std::array<Side, 2> sides;
   scene::ActorRef root;
@@ -108,7 +110,7 @@ struct Entry {
       auto* item = dynamic_cast<scene::Text*>(side.items[static_cast<std::size_t>(j)].get());
       if (!item) continue;
       const double x = (j - kFocusItem) * kItemSpacing;
-      const double on_screen = std::abs(side.panel_x + x - cx);
+      const double on_screen = std::abs(side.window_x + x);
       // Places 6 and 7 stay clear, and nothing shows outside the window over each panel.
       const bool shown = j < 5 && on_screen <= kWindowOuter && on_screen >= kWindowInner;
       item->stoptweening();
@@ -126,6 +128,8 @@ struct Entry {
   void draw_name(Side& side) {
     if (auto* text = dynamic_cast<scene::Text*>(side.name_text.get()))
       text->settext(side.player.name);
+    for (const scene::ActorRef& row : side.played_names)
+      if (auto* text = dynamic_cast<scene::Text*>(row.get())) text->settext(side.player.name);
   }
 
   void fade_out(Side& side) {
@@ -246,8 +250,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   const double cx = w / 2;
   entry->cx = cx;
   const double unit = std::min(h, kLayoutHeight);
-  const double top = (h - unit) / 2 + 60;  // the stage's title; the banner below it
-  const double name_y = top + 190;
+  int humans = 0;
+  for (PlayerNumber pn : kPlayers) humans += sys.svc.players.is_human_player(pn) ? 1 : 0;
+  const NameEntryPlace place = PlaceNameEntry(w, h, humans);
+  const double top = place.top, name_y = place.name_y;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("NameEntry"));
   entry->root = root->ref();
   AddStages(sys, *root, top);
@@ -268,12 +274,13 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     const bool has_name = profile && profile->persistent && !kept.Name.empty();
     side.player.focus = has_name ? kWheelOk : kWheelA;
     const double s = pn == PlayerNumber::P1 ? -1 : 1;
-    side.panel_x = cx + s * kPanelOffset;
+    side.window_x = s * kPanelOffset;
     const Color color = Look::PlayerColor(pn);
     scene::Frame& panel =
         root->add(scene::Frame::make()
                       .name(std::string("PlayerNameAndDecorations_") + SideName(pn))
-                      .xy(side.panel_x, name_y));
+                      .xy(place.one_panel ? cx : cx + side.window_x, name_y)
+                      .zoom(place.zoom));
     panel.add(scene::Quad::make()
                   .name("NameStrip")
                   .size(300, unit / 7)
@@ -343,7 +350,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
       args.course = trail ? shown.course : nullptr;
       args.trail = trail;
       args.row_height = 22;
+      scene::ActorRef played;
+      if (side.player.entering) args.played_name = &played;
       std::unique_ptr<scene::Frame> list = HighScoreList(sys, args);
+      if (played) side.played_names.push_back(played);
       list->name("HighScoreList" + std::to_string(st) + SideName(pn)).y(142 - 2 * 22).zoom(0.75);
       CycleWithStages(*list, st, stages);
       panel.add(std::move(list));
@@ -364,7 +374,10 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   root->on("Init", [](scene::Actor& self) { self.queuecommand("Capture"); });
   root->on("Capture", [entry](scene::Actor&) {
     for (Entry::Side& side : entry->sides)
-      if (side.human && side.player.entering) entry->draw_wheel(side, 0);
+      if (side.human && side.player.entering) {
+        entry->draw_wheel(side, 0);
+        entry->draw_name(side);
+      }
     std::weak_ptr<Entry> weak = entry;
     entry->input = entry->sys.svc.screens.add_input_callback([weak](const InputEvent& e) {
       const std::shared_ptr<Entry> live = weak.lock();
@@ -403,6 +416,26 @@ std::unique_ptr<scene::Frame> InTransition(System& sys) {
 }
 
 }  // namespace
+
+NameEntryPlace PlaceNameEntry(double w, double h, int humans) {
+  NameEntryPlace p;
+  const double unit = std::min(h, kLayoutHeight);
+  if (h <= w) {
+    p.top = (h - unit) / 2 + 60;
+    p.name_y = p.top + 190;
+    return p;
+  }
+  // The title and the banner take 137 down from the top; the panel reaches half its name strip
+  // above its name line and its list's strip below.
+  constexpr double kBanner = 137, kGap = 20, kList = 142;
+  p.one_panel = humans == 1;
+  if (p.one_panel) p.zoom = std::clamp((w - 20) / 300, 1.0, 2.0);
+  const double above = unit / 14 * p.zoom, below = (kList + unit / 8) * p.zoom;
+  const double block = kBanner + kGap + above + below;
+  p.top = std::max(60.0, (h - block) / 2);
+  p.name_y = p.top + kBanner + kGap + above;
+  return p;
+}
 
 void InstallNameEntry(System& sys) {
   sys.keep(

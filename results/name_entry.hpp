@@ -40,6 +40,16 @@ struct NameEntryPlayer {
   NameSound remove_last();
 };
 
+// Where the screen's pieces stand on a `w` by `h` screen: the stage's title (`top`; the banner
+// under it), the players' panels' name line and their zoom. A tall screen with one player
+// entering shows that player's panel alone across it, the whole in the screen's middle.
+struct NameEntryPlace {
+  double top = 0, name_y = 0, zoom = 1;
+  bool one_panel = false;
+  friend bool operator==(const NameEntryPlace&, const NameEntryPlace&) = default;
+};
+NameEntryPlace PlaceNameEntry(double w, double h, int humans);
+
 void InstallNameEntry(System& sys);
 
 }  // namespace qlv::Results

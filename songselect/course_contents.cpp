@@ -18,7 +18,7 @@ namespace {
 constexpr int kRowsDrawn = 8;
 constexpr int kRowsShown = 4;
 constexpr double kSpacing = 23;
-constexpr double kBandWidth = 300;
+constexpr double kBandWidth = 300, kCardMargin = 10;
 constexpr std::size_t kMostEntries = 1000;
 
 struct Row {
@@ -138,11 +138,13 @@ void CourseScroller::move(double dt) {
 
 std::unique_ptr<scene::Frame> CourseContentsList(System& sys) {
   auto l = std::make_shared<List>(sys);
+  // The card's right edge stands at the screen's half width in the column; the band ends just
+  // inside it, where the grid's narrow column would stand.
   const double cx = sys.svc.display.width() / 2;
-  auto root =
-      std::make_unique<scene::Frame>(scene::Frame::make()
-                                         .name("StepsDisplayList")
-                                         .xy(cx - 26, SSMLayout::ColumnHeight(sys) / 2 + 67));
+  auto root = std::make_unique<scene::Frame>(
+      scene::Frame::make()
+          .name("StepsDisplayList")
+          .xy(cx - kCardMargin - kBandWidth / 2, SSMLayout::ColumnHeight(sys) / 2 + 67));
   root->add(scene::Quad::make()
                 .name("Plate")
                 .size(kBandWidth, kRowsShown * kSpacing + 6)

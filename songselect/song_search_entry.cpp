@@ -169,12 +169,14 @@ std::unique_ptr<scene::Frame> SongSearchResults(System& sys) {
                 .xy(cx, cy)
                 .diffuse(Look::Colors.Panel));
   const double top = cy - kPanelSize / 2;
+  // The heading and the query share a line clear of the header, the count under them.
   r->heading = &root->add(scene::Text::make(Look::Fonts.Body16)
                               .name("Heading")
                               .settext("Search Results For:")
-                              .xy(cx, top - 62));
-  r->query = &root->add(scene::Text::make(Look::Fonts.Body16).name("Query").xy(cx, top - 42));
-  r->count = &root->add(scene::Text::make(Look::Fonts.Body16).name("Count").xy(cx, top - 22));
+                              .halign(0)
+                              .y(top - 34));
+  r->query = &root->add(scene::Text::make(Look::Fonts.Body16).name("Query").halign(0).y(top - 34));
+  r->count = &root->add(scene::Text::make(Look::Fonts.Body16).name("Count").xy(cx, top - 14));
   const double list_x = cx - std::min(kPanelSize * 1.6, w - 16) / 4;
   auto& list = root->add(scene::Frame::make().name("List").xy(list_x, cy));
   for (std::size_t k = 0; k < kItems; ++k) {
@@ -208,6 +210,11 @@ std::unique_ptr<scene::Frame> SongSearchResults(System& sys) {
     for (unsigned char c : text) characters += (c & 0xC0) != 0x80 ? 1 : 0;
     if (characters > 0)
       r->query->add_attribute({.start = 1, .length = characters, .color = Look::Colors.Green});
+    constexpr double kGap = 6;
+    const double line = r->heading->zoomed_width() + kGap + r->query->zoomed_width();
+    const double left = r->sys.svc.display.width() / 2 - line / 2;
+    r->heading->x(left);
+    r->query->x(left + r->heading->zoomed_width() + kGap);
     r->count->settext(std::to_string(n) + " Results Found");
     r->focus = 0;
     Draw(*r);

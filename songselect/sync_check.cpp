@@ -9,6 +9,7 @@
 
 #include "core/system.hpp"
 #include "core/utilities.hpp"
+#include "look/chrome.hpp"
 #include "look/look.hpp"
 #include "platform/services.hpp"
 #include "scene/frame.hpp"
@@ -275,8 +276,11 @@ std::unique_ptr<scene::Frame> SyncCheckOverlay(System& sys) {
                           .maxwidth((w - 40) / zoom)
                           .diffuse(color));
   };
-  text("Title", Look::Fonts.Display22, 40, 1, Look::Colors.Cyan)->settext("SYNC CHECK");
-  c->subject = text("Subject", Look::Fonts.Body16, 76, 0.9, Look::Colors.Text);
+  // The title clear of the header's line, the chart or pack under it.
+  text("Title", Look::Fonts.Display22, Look::kHeaderHeight + 20, 1, Look::Colors.Cyan)
+      ->settext("SYNC CHECK");
+  c->subject =
+      text("Subject", Look::Fonts.Body16, Look::kHeaderHeight + 46, 0.9, Look::Colors.Text);
   c->gw = std::min(w - 80, 640.0);
   c->gh = std::min(150.0, 0.28 * h);
   c->graph_y = h / 2 - 10;

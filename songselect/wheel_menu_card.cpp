@@ -174,7 +174,10 @@ void Draw(Menu& m) {
         .y(caption.empty() ? 0 : L.tile_h * 0.14)
         .maxwidth((L.tile_w - 28 - (choice ? 0 : 18)) / L.label_zoom);
     slot.label->diffuse(active || in_need ? Colors.Gold : back ? Colors.Dim : Colors.Text);
-    slot.fill->diffuse(focused ? Alpha(Colors.Cyan, 0.28) : Alpha(Colors.Panel, 0.9));
+    // The fill covers the edge quad under it, so the focused tint is mixed into the panel's
+    // colour rather than let through: the label stays light on dark.
+    slot.fill->diffuse(focused ? Alpha(scene::Lerp(Colors.Panel, Colors.Cyan, 0.28), 0.95)
+                               : Alpha(Colors.Panel, 0.9));
     const double edge_alpha = focused ? 1 : choice ? 0.3 : 0.55;
     slot.edge->diffuse(Alpha(active ? Colors.Gold : Colors.Cyan, edge_alpha));
     slot.bar->visible(focused || active).diffuse(active ? Colors.Gold : Colors.Cyan);

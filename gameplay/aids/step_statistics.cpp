@@ -497,7 +497,11 @@ void AddTime(scene::Frame& data, const Pane& p) {
                                          .halign(left ? 0 : 1)
                                          .valign(1));
   const std::string section = sys.branch.ask("GameplayScreen");
-  const double at = 32 + (total_text.width() - 28);
+  // A label's trailing blank parts it from a number it follows on the left; after a number, the
+  // label stands one blank further off so that the two never touch.
+  constexpr double kLabelZoom = 0.833;
+  const double blank = scene::Text::make("Common Normal").settext(" ").width() * kLabelZoom;
+  const double at = 32 + (total_text.width() - 28) + (left ? blank : 0);
   for (auto [key, row] : {std::pair{"Remaining", 0.0}, std::pair{course ? "Course" : "Song", 20.0}})
     group.add(scene::Text::make("Common Normal")
                   .name(std::string(key) + "Label")
@@ -505,7 +509,7 @@ void AddTime(scene::Frame& data, const Pane& p) {
                   .halign(left ? 0 : 1)
                   .valign(1)
                   .xy(left ? at : -at, row)
-                  .zoom(0.833));
+                  .zoom(kLabelZoom));
   struct Live {
     double total = 0, offset = 0;
     std::vector<double> running;

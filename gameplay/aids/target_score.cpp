@@ -11,6 +11,7 @@
 #include "core/typed_reads.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/combo.hpp"
+#include "gameplay/hud.hpp"
 #include "gameplay/keyboard_restart.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
@@ -120,6 +121,17 @@ TargetGraphPlace PlaceTargetGraph(const TargetPlaceFacts& f, PlayerNumber pn) {
   g.spacing = g.bar / 4;
   g.offset = g.small ? g.spacing * (f.wide ? 1 : 1.5) : g.spacing / 3;
   g.height = kGraphHeight;
+  // Over the song card the graph keeps its top and ends a little above the card.
+  constexpr double kCardGap = 4, kLeastHeight = 120;
+  if (f.card_x0 && f.card_x1 && f.card_top && g.x < *f.card_x1 && g.x + g.width > *f.card_x0 &&
+      *f.card_top - kCardGap < g.bottom) {
+    const double bottom = *f.card_top - kCardGap;
+    const double height = g.height - (g.bottom - bottom);
+    if (height >= kLeastHeight) {
+      g.bottom = bottom;
+      g.height = height;
+    }
+  }
   return g;
 }
 
@@ -302,6 +314,17 @@ std::unique_ptr<scene::Frame> TargetScore::Make(System& sys, PlayerNumber pn) {
     f.field_x = GetNotefieldX(sys, pn).value_or(shape.W / 2);
     const Value fw = GetNotefieldWidth(sys);
     f.field_width = fw.is_number() ? fw.as_number() : 256;
+    const Hud::HudView view = Hud::ViewOf(sys);
+    const bool card_shown = std::none_of(view.fields.begin(), view.fields.end(),
+                                         [](const Hud::FieldView& v) { return v.step_stats; });
+    if (card_shown) {
+      const Hud::CardPlace card = Hud::Card(view);
+      if (card.layout != "bar") {
+        f.card_x0 = card.cx - card.w / 2;
+        f.card_x1 = card.cx + card.w / 2;
+        f.card_top = card.top;
+      }
+    }
     live->place = PlaceTargetGraph(f, pn);
     const bool both_graphs =
         sys.player(OtherPlayer(pn)).ActiveModifiers.DataVisualizations == "Target Score Graph" &&

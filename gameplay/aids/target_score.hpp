@@ -51,6 +51,9 @@ struct TargetPlaceFacts {
   bool two_players = false;
   bool centred = false;
   double field_x = 427, field_width = 256;
+  // The song card's band across and its top, when a card stands on the screen: a graph over
+  // it stops short above it.
+  std::optional<double> card_x0, card_x1, card_top;
 };
 TargetGraphPlace PlaceTargetGraph(const TargetPlaceFacts& f, PlayerNumber pn);
 

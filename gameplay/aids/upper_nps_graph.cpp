@@ -10,6 +10,7 @@
 #include "core/nps_histogram.hpp"
 #include "core/system.hpp"
 #include "gameplay/aids/aids_shape.hpp"
+#include "gameplay/hud.hpp"
 #include "platform/gameplay.hpp"
 #include "scene/quad.hpp"
 
@@ -22,6 +23,10 @@ constexpr double kBaseline = 71;
 constexpr Color kBackground{0x1E / 255.0, 0x28 / 255.0, 0x2F / 255.0, 1};
 
 }  // namespace
+
+double UpperGraphBaseline(double plate) {
+  return std::max(kBaseline, plate + 1 + kHeight);
+}
 
 double UpperGraphWidth(double field_width, StyleType type, const std::string& style) {
   double w = field_width;
@@ -55,7 +60,9 @@ std::unique_ptr<scene::Frame> UpperNpsGraph::Make(System& sys, PlayerNumber pn) 
   x += o.NoteFieldOffsetX * (p1 ? -1 : 1);
 
   auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("UpperNPSGraph" + std::string(ShortName(pn))).xy(x, kBaseline));
+      scene::Frame::make()
+          .name("UpperNPSGraph" + std::string(ShortName(pn)))
+          .xy(x, UpperGraphBaseline(Hud::PlateHeight(Hud::ViewOf(sys)))));
   root->add(
       scene::Quad::make().name("Background").size(width, kHeight).align(0, 1).diffuse(kBackground));
   struct Live {

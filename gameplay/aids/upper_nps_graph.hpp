@@ -21,6 +21,10 @@ double PlayedWidth(double t, double first, double last, double width);
 // one is the lower.
 double SharedScale(std::optional<double> mine, std::optional<double> theirs);
 
+// The graph's baseline: 71 from the top, or lower so that the whole graph stands under the
+// players' plates (`plate` tall) with a unit between.
+double UpperGraphBaseline(double plate);
+
 class UpperNpsGraph {
  public:
   // "UpperNPSGraph<P1|P2>"; nothing with NPSGraphAtTop off or in the "Casual" game mode.

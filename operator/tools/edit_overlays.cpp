@@ -103,19 +103,22 @@ scene::Frame EditorHeading(const std::string& text, bool right) {
   return heading;
 }
 
-// Practice's heading: bold text in player 1's colour beside a white line.
+// Practice's heading: bold text in player 1's colour beside a white line, 10 units below the
+// frame's origin, at a size that reads beside the bodies' text.
+constexpr double kPracticeHeadingY = 10, kPracticeHeadingZoom = 0.5;
 scene::Frame PracticeHeading(const std::string& text, bool right) {
-  scene::Frame heading = scene::Frame::make();
+  scene::Frame heading = scene::Frame::make().name("Heading");
   scene::Text label = scene::Text::make("Common Bold");
   label.settext(text);
-  label.halign(right ? 1 : 0)
-      .xy(right ? -35 : 35, 10)
-      .zoom(0.265)
+  label.name("Text")
+      .halign(right ? 1 : 0)
+      .xy(right ? -35 : 35, kPracticeHeadingY)
+      .zoom(kPracticeHeadingZoom)
       .diffuse(Look::PlayerColor(PlayerNumber::P1));
   heading.add(std::move(label));
   heading.add(scene::Quad::make()
                   .halign(right ? 1 : 0)
-                  .xy(0, 10)
+                  .xy(0, kPracticeHeadingY)
                   .size(30, 1)
                   .diffuse(kWhite)
                   .diffusealpha(0.75));
@@ -177,7 +180,8 @@ std::unique_ptr<scene::Frame> PracticeOverlay(const OperatorContext& cx) {
   auto root = Root();
   const double w = cx.display.width(), h = cx.display.height();
   scene::Frame& label = ShowsWhileEditing(root->add(scene::Frame::make().name("PracticeLabel")));
-  label.xy(w, 10);
+  // Level with the first help section's heading, at the screen's top.
+  label.x(w);
   label.add(PracticeHeading(String(cx, "ScreenPractice", "PracticeMode"), true));
   bool first = true;
   for (PlayerNumber pn : kPlayers) {

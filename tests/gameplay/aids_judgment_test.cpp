@@ -284,15 +284,28 @@ TEST(TargetScore, ThePacemakersText) {
 }
 
 TEST(TargetScore, WhereTheGraphsAndThePacemakerStand) {
-  TargetPlaceFacts four_three{640, 480, false, true, false, 160, 256};
+  TargetPlaceFacts four_three{640, 480, false, true, false, 160, 256, {}, {}, {}};
   const TargetGraphPlace a = PlaceTargetGraph(four_three, P1);
   const TargetGraphPlace b = PlaceTargetGraph(four_three, P2);
   EXPECT_TRUE(a.small);
   EXPECT_EQ(a.x + a.width, 320) << "two small graphs meet at the centre on 4:3";
   EXPECT_EQ(b.x, 320);
-  TargetPlaceFacts centred{854, 480, true, false, true, 427, 256};
+  TargetPlaceFacts centred{854, 480, true, false, true, 427, 256, {}, {}, {}};
   EXPECT_EQ(PlaceTargetGraph(centred, P1).x, 427 + 128 + 20);
-  TargetPlaceFacts alone{854, 480, true, false, false, 213.5, 256};
+  TargetPlaceFacts over_card = four_three;
+  over_card.card_x0 = 300;
+  over_card.card_x1 = 400;
+  over_card.card_top = 285;
+  const TargetGraphPlace above = PlaceTargetGraph(over_card, P2);
+  EXPECT_EQ(above.bottom, 281) << "stops above the song card";
+  EXPECT_EQ(above.bottom - above.height, b.bottom - b.height) << "keeps its top";
+  over_card.card_top = 150;
+  EXPECT_EQ(PlaceTargetGraph(over_card, P2), b) << "too little room above: as it was";
+  over_card.card_x0 = 400;
+  over_card.card_x1 = 500;
+  over_card.card_top = 285;
+  EXPECT_EQ(PlaceTargetGraph(over_card, P2), b) << "a card beside it";
+  TargetPlaceFacts alone{854, 480, true, false, false, 213.5, 256, {}, {}, {}};
   const TargetGraphPlace full = PlaceTargetGraph(alone, P1);
   EXPECT_FALSE(full.small);
   EXPECT_EQ(full.width, 300);

@@ -198,6 +198,12 @@ TEST(VersusColumn, IsBuiltOnlyBetweenTwoVersusFieldsOnAWideScreen) {
   EXPECT_NEAR(VersusCountsZoomX(6), 0.56, 1e-9);
 }
 
+TEST(UpperNpsGraph, StandsUnderThePlates) {
+  EXPECT_EQ(UpperGraphBaseline(0), 71);
+  EXPECT_EQ(UpperGraphBaseline(52), 83) << "landscape plates";
+  EXPECT_EQ(UpperGraphBaseline(64), 95) << "portrait plates";
+}
+
 TEST(UpperNpsGraph, WidthProgressAndSharedScale) {
   EXPECT_EQ(UpperGraphWidth(256, StyleType::OnePlayerOneSide, "single"), 226);
   EXPECT_EQ(UpperGraphWidth(512, StyleType::OnePlayerTwoSides, "double"), 226);
@@ -242,6 +248,14 @@ TEST_F(PaneOnScreen, IsBuiltBesideALonePlayerAndCountsTheirJudgments) {
   tests::BroadcastJudgment(host.messages, e);
   EXPECT_NE(holds.text(), before);
   EXPECT_TRUE(has("StepStatsPaneP1/DensityGraph/Scroller/LifeLine_AMV"));
+  // The time's labels follow their numbers a blank apart, never touching them.
+  auto& total = find<scene::Text>("StepStatsPaneP1/BannerAndData/Time/Total");
+  const double blank = scene::Text::make("Common Normal").settext(" ").width() * 0.833;
+  ASSERT_GT(blank, 0);
+  for (const char* label : {"RemainingLabel", "SongLabel"}) {
+    auto& text = find<scene::Text>(std::string("StepStatsPaneP1/BannerAndData/Time/") + label);
+    EXPECT_GE(text.state().x, total.width() + blank) << label;
+  }
 }
 
 // Two players in versus, with the graphs at the top or not, in each screen shape.

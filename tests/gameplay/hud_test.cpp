@@ -89,6 +89,10 @@ TEST(Hud, CardLayoutsByRoom) {
     f.width = 2000;
     f.x = c.room + 16 + 14 + 1000;
     EXPECT_EQ(Card(v).layout, std::string(c.layout)) << c.room;
+    // At the foot of a landscape screen the card stays over the corner credits' line.
+    if (std::string(c.layout) != "bar") {
+      EXPECT_LE(Card(v).top + Card(v).h, v.H - 16 - 6) << c.room;
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "host/songs/courses.hpp"
 #include "modes/battle_layer.hpp"
 #include "modes/late_join.hpp"
+#include "modes/plate_score.hpp"
 #include "modes/survival_clock.hpp"
 #include "modes/tutorial.hpp"
 #include "modes/workout.hpp"
@@ -46,6 +47,26 @@ struct ModeOnGameplay : tests::ScreenTest {
   }
   std::string text(std::string_view path) { return find<scene::Text>(path).text(); }
 };
+
+TEST(PlateLine, StandsUnderTheTallyWhereTheTallyStandsUnderThePlate) {
+  Hud::HudView v;
+  v.W = 640;
+  v.H = 1138;
+  v.portrait = true;
+  Hud::FieldView& f = v.fields[0];
+  f.enabled = f.human = true;
+  f.x = 320;
+  f.receptor_line = 105;
+  const std::optional<Hud::TallyPlace> tally = Hud::Tally(v, PlayerNumber::P1);
+  ASSERT_TRUE(tally);
+  const double right = tally->x + tally->w / 2 - 4, plate = Hud::PlateHeight(v);
+  EXPECT_EQ(Modes::UnderPlate(v, PlayerNumber::P1, right, 12), tally->top + tally->h + 12);
+  EXPECT_EQ(Modes::UnderPlate(v, PlayerNumber::P1, 100, 12), plate + 12) << "not over the tally";
+  f.reverse = true;
+  f.receptor_line = 1000;
+  EXPECT_EQ(Modes::UnderPlate(v, PlayerNumber::P1, right, 12), plate + 12)
+      << "a tally at the foot leaves the line under the plate";
+}
 
 TEST_F(ModeOnGameplay, OutsideTheirModesTheLayersAreEmpty) {
   play();

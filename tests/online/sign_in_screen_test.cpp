@@ -17,6 +17,7 @@
 #include "online/sign_in_screen.hpp"
 #include "players/offline_client.hpp"
 #include "players/profile_select_sign_in.hpp"
+#include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/qr_decode.hpp"
@@ -90,6 +91,23 @@ TEST_F(SignInScreenTest, ADeclinedCodeWaitsForStartAndStartAsksForANewOne) {
   run_for(0.6);
   EXPECT_EQ(top_screen(), "ScreenTitleMenu");
   EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");  // the attempt was cancelled
+}
+
+TEST_F(SignInScreenTest, ALongFailureIsCutAndFitsThePanelUnderTheCode) {
+  std::string rambling;
+  for (int i = 0; i < 60; ++i) rambling += "The service is having a very long day. ";
+  service.route("POST", "auth/device", [rambling](const tests::LocalService::Request&) {
+    return tests::LocalService::Fail(503, "UNAVAILABLE", rambling);
+  });
+  host.game.join_player(P1);
+  open({.pn = "P1", .back = "ScreenTitleMenu"});
+  ASSERT_TRUE(pump([&] { return status().ends_with("Press Start to try again."); }));
+  EXPECT_LT(status().size(), 200u);
+  auto& line = find<scene::Text>("SignIn/Panel/Status");
+  const double half_panel = find<scene::Quad>("SignIn/Panel/Glass/Fill").state().height / 2;
+  EXPECT_LE(line.state().y + line.zoomed_height() / 2, half_panel);
+  EXPECT_GE(line.state().y - line.zoomed_height() / 2,
+            find("SignIn/Panel/CodeBlock/At").state().y + find("SignIn/Panel/CodeBlock").state().y);
 }
 
 TEST_F(SignInScreenTest, AnAddTargetKeepsTheSignInWithANewProfileAndFindsItTheNextTime) {

@@ -52,6 +52,19 @@ TEST_F(TestPatternsPage, MenuButtonsStepThroughThePatternsAndTheCaptionShowsEach
   run_until_screen("ScreenOptionsService", 120);
 }
 
+struct FullScreenTools : tests::ScreenTest {};
+
+TEST_F(FullScreenTools, ShowNoPlayersCreditsOverTheirPicture) {
+  for (const char* screen : {"ScreenCRTTestPatterns", "ScreenMapControllers"}) {
+    SCOPED_TRACE(screen);
+    host.screens.set_new_screen(screen);
+    run_until_screen(screen, 120);
+    run_frames(2);
+    EXPECT_FALSE(find("CreditsP1").state().visible);
+    EXPECT_FALSE(find("CreditsP2").state().visible);
+  }
+}
+
 struct BackgroundFitPage : tests::ScreenTest {
   explicit BackgroundFitPage(std::string mode = "FitInside")
       : ScreenTest({.screen = "ScreenSetBGFit", .prefs = {{"BackgroundFitMode", Value(mode)}}}) {}

@@ -196,6 +196,16 @@ TEST(EditOverlayFaces, PracticeSwapsItsGraphForThePlayersWhilePlaying) {
   }
 }
 
+TEST(EditOverlayFaces, PracticesLabelStandsLevelWithItsHeadingsAndReadsBesideTheirText) {
+  EditorScreen s("ScreenPractice", false);
+  const auto& label = s.find<scene::Text>("PracticeLabel/Heading/Text");
+  const auto& first = s.find<scene::Text>("NavigationHelp/Heading/Text");
+  EXPECT_DOUBLE_EQ(label.world_transform().apply({}).y, first.world_transform().apply({}).y);
+  for (const scene::Text* heading : {&label, &first}) {
+    EXPECT_GE(heading->zoomed_height(), 9) << heading->text();
+  }
+}
+
 TEST(EditOverlayFaces, PracticesFilterAndModifierListStandWithTheFieldAsTheEditorDrawsIt) {
   struct Case {
     const char* what;

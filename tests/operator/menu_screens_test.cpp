@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
+#include "look/chrome.hpp"
 #include "look/option_style.hpp"
 #include "platform/option_rows.hpp"
 #include "scene/text.hpp"
@@ -189,6 +191,27 @@ TEST_F(MenuTest, AnUnsupportedMachineKeepsTheOperatorInside) {
     press("Start");
     run_until_screen(m.exit_to, 120);
     EXPECT_EQ(messages(), m.on_exit);
+  }
+}
+
+TEST_F(MenuTest, EveryPageIsTitledAndInPortraitItsRowsStandAcrossTheScreen) {
+  for (const tests::ScreenShape shape : {tests::kLandscape, tests::kPortrait}) {
+    host.display.set_size(shape.width, shape.height);
+    for (const char* screen :
+         {kMenu, "ScreenSystemOptions", "ScreenAdvancedOptions", "ScreenGraphicsSoundOptions",
+          "ScreenVisualOptions", "ScreenAppearanceOptions", "ScreenUSBProfileOptions",
+          "ScreenOptionsManageProfiles"}) {
+      SCOPED_TRACE(std::string(screen) + " " + std::to_string(shape.width));
+      EXPECT_FALSE(Look::ScreenHeaderText(sys, screen).empty());
+      if (std::string(screen) == "ScreenOptionsManageProfiles") continue;  // rows of its own
+      open(screen);
+      const std::optional<Options::Rect> rows = Options::ListRect(sys, Options::ServiceRows(sys));
+      ASSERT_TRUE(rows);
+      EXPECT_LT(rows->right, shape.width);
+      if (shape.height > shape.width) {
+        EXPECT_NEAR(rows->left, shape.width - rows->right, 4);
+      }
+    }
   }
 }
 

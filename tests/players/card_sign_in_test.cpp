@@ -436,8 +436,7 @@ TEST_F(CardPanelTest, TheOtherSidesCardAndAClosedPanelLeaveTheStatusAlone) {
   client->set_card(P2, Card(CardStep::Checking));
   EXPECT_EQ(status(P1), shown);
   EXPECT_EQ(status(P2), "");
-  EXPECT_EQ(text(P1, "Hints"),
-            "Scan the code with your phone · LEFT/RIGHT: keep me signed in · BACK: profiles");
+  EXPECT_EQ(text(P1, "Hints"), "LEFT/RIGHT: keep me signed in · BACK: profiles");
 }
 
 TEST_F(CardPanelTest, OfflineAPresentedCardCannotBeChecked) {

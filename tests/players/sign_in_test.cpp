@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "look/look.hpp"
 #include "sign_in_fixture.hpp"
 
 namespace qlv {
@@ -68,6 +69,7 @@ TEST_F(SignInTest, TheCodeShowsWithTheStatusThisDeviceCalls) {
     open();
     attempt().show(Link(c.url ? std::optional<std::string>("https://x/link") : std::nullopt));
     EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(text(P1, "Hints").find("code"), std::string::npos) << "the status says it once";
     EXPECT_TRUE(shows(P1, "QR"));
     EXPECT_EQ(text(P1, "Code"), "ABCD-1234");
     EXPECT_EQ(shows(P1, "OpenHere"), c.open_here);
@@ -99,6 +101,9 @@ TEST_F(SignInTest, ChangingTheBoxAsksForAFreshCodeEachTime) {
   ASSERT_EQ(attempts.size(), 2u);
   EXPECT_FALSE(attempt().target.keep);
   EXPECT_FALSE(shows(P1, "Keep.Tick"));
+  // Unticked, the box still shows on the panel: its rim is the player's colour.
+  EXPECT_TRUE(shows(P1, "Keep.Rim"));
+  EXPECT_EQ(piece(P1, "Keep.Rim").state().corners[0], Look::PlayerColor(P1));
   panels->Input(Press(P1, "DownRight"));
   ASSERT_EQ(attempts.size(), 3u);
   EXPECT_TRUE(attempt().target.keep);
@@ -107,6 +112,18 @@ TEST_F(SignInTest, ChangingTheBoxAsksForAFreshCodeEachTime) {
   panels->Back(P1);
   open();
   EXPECT_FALSE(attempt().target.keep);
+}
+
+TEST_F(SignInTest, ALongFailureIsCutAndStaysUnderTheKeepBox) {
+  open();
+  std::string rambling;
+  for (int i = 0; i < 60; ++i) rambling += "The service is having a very long day. ";
+  attempt().fail(rambling);
+  EXPECT_LT(status().size(), 200u);
+  EXPECT_TRUE(status().ends_with("  START: try again"));
+  auto& line = static_cast<scene::Text&>(piece(P1, "Status"));
+  EXPECT_LE(line.zoomed_width(), 212);
+  EXPECT_GE(line.state().y - line.zoomed_height(), piece(P1, "Keep").state().y + 9);
 }
 
 TEST_F(SignInTest, AFailureOffersARetryOnStartOrATap) {

@@ -220,11 +220,13 @@ TEST_F(LowerHalfTest, StackedInPortraitBacksBothPanes) {
   EXPECT_DOUBLE_EQ(side->state().x, 320);
   EXPECT_GT(side->state().zoom_x, 1.0);
   scene::Actor* backing = side->child("LowerQuad");
-  EXPECT_DOUBLE_EQ(backing->state().y, 569 + 34 + 95);
+  // Below the panes: the second pane (190) and the room for the timing pane's window names (12).
+  EXPECT_DOUBLE_EQ(backing->state().y, 569 + 34 + 101);
   EXPECT_DOUBLE_EQ(backing->state().width, 300);
-  EXPECT_DOUBLE_EQ(backing->state().height, 370);
+  EXPECT_DOUBLE_EQ(backing->state().height, 180 + 202);
   EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().x, 0);
-  EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().y, 569 + 124 + 190);
+  EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().y, 569 + 124 + 202)
+      << "the graph starts under the timing pane's window names";
 }
 
 TEST_F(LowerHalfTest, CasualDrawsOnlyTheBacking) {

@@ -16,6 +16,20 @@ namespace {
 constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr PlayerNumber P2 = PlayerNumber::P2;
 
+TEST(NameEntryPlace, ATallScreenCentresTheWholeAndOnePlayersPanelSpansIt) {
+  EXPECT_EQ(PlaceNameEntry(854, 480, 1), (NameEntryPlace{60, 250, 1, false}));
+  EXPECT_EQ(PlaceNameEntry(854, 480, 2), (NameEntryPlace{60, 250, 1, false}));
+  const NameEntryPlace one = PlaceNameEntry(640, 1138, 1);
+  EXPECT_TRUE(one.one_panel);
+  EXPECT_EQ(one.zoom, 2);
+  const double bottom = one.name_y + (142 + 60) * one.zoom;
+  EXPECT_NEAR(one.top, 1138 - bottom, 1e-9) << "as much room above as below";
+  const NameEntryPlace two = PlaceNameEntry(640, 1138, 2);
+  EXPECT_FALSE(two.one_panel);
+  EXPECT_EQ(two.zoom, 1);
+  EXPECT_LT(two.top, 1138 / 2.0);
+}
+
 TEST(NameWheel, FortyEntriesThatWrap) {
   EXPECT_EQ(NameWheelEntry(kWheelBack), "&BACK;");
   EXPECT_EQ(NameWheelEntry(kWheelOk), "&OK;");
@@ -152,6 +166,8 @@ TEST_F(NameEntry, AGuestTypesANameAndTheFifthCharacterIsRefused) {
   Press(P1, "MenuRight");  // B
   Press(P1, "Start", 3);   // B B B: the fourth jumps to OK
   EXPECT_EQ(Shown("PlayerNameAndDecorations_P1/PlayerName"), "ABBB");
+  EXPECT_EQ(Shown("PlayerNameAndDecorations_P1/HighScoreList1P1/HighScoreEntry1/Name"), "ABBB")
+      << "the new score's row reads the name being typed";
   EXPECT_EQ(Shown("PlayerNameAndDecorations_P1/AlphabetWheel_P1/Item3"), "OK");
   Press(P1, "MenuRight");
   Press(P1, "Start");  // a fifth: refused, back on OK

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "app/load_steps.hpp"
 #include "core/system.hpp"
@@ -226,3 +229,80 @@ TEST(NativeLanguage, TheSwitchIsSetBackOnEveryPath) {
 
 }  // namespace
 }  // namespace qlv::Results
+
+namespace qlv {
+namespace {
+
+struct Box {
+  double left, top, right, bottom;
+};
+// Where a text or quad is drawn on the screen.
+Box OnScreen(const scene::Actor& a, double width, double height) {
+  const scene::Matrix m = a.world_transform();
+  const double x0 = -a.state().halign * width, y0 = -a.state().valign * height;
+  const scene::Point3 p = m.apply({x0, y0, 0}), q = m.apply({x0 + width, y0 + height, 0});
+  return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+}
+Box OnScreen(const scene::Text& t) {
+  return OnScreen(t, t.width(), t.height());
+}
+void Collect(scene::Actor& a, std::string_view name, std::vector<scene::Actor*>& out) {
+  if (a.name() == name) out.push_back(&a);
+  for (std::size_t i = 0; i < a.child_count(); ++i) Collect(*a.child_at(i), name, out);
+}
+
+struct HighScoresOnResults : tests::ScreenTest {
+  std::vector<scene::Actor*> all(std::string_view name) const {
+    std::vector<scene::Actor*> out;
+    for (scene::Actor* tree : trees()) Collect(*tree, name, out);
+    return out;
+  }
+};
+
+TEST_F(HighScoresOnResults, TheNewScoresRowStandsUnderTheChartsLinesAndEveryRowInItsPane) {
+  for (const tests::ScreenShape shape : {tests::kLandscape, tests::kPortrait}) {
+    SCOPED_TRACE(shape.width);
+    host.display.set_size(shape.width, shape.height);
+    join_on_demo_song({PlayerNumber::P1, PlayerNumber::P2});
+    host.screens.set_new_screen("ScreenEvaluationStage");
+    host.frame();
+    const std::vector<scene::Actor*> lines = all("DifficultyLine");
+    const std::vector<scene::Actor*> backings = all("LowerQuad");
+    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(backings.empty());
+    double lowest_line = 0;
+    for (const scene::Actor* line : lines)
+      lowest_line = std::max(lowest_line, OnScreen(static_cast<const scene::Text&>(*line)).bottom);
+    double backing_right = 0;
+    for (const scene::Actor* q : backings)
+      backing_right =
+          std::max(backing_right, OnScreen(*q, q->state().width, q->state().height).right);
+    const std::vector<scene::Actor*> firsts = all("HighScoreEntry1");
+    ASSERT_FALSE(firsts.empty());
+    for (const scene::Actor* row : firsts) {
+      const auto& rank = tests::FindIn<scene::Text>(*row, "Rank");
+      EXPECT_GE(OnScreen(rank).top, lowest_line);
+    }
+    for (const scene::Actor* date : all("Date"))
+      EXPECT_LE(OnScreen(static_cast<const scene::Text&>(*date)).right, backing_right + 0.5);
+  }
+}
+
+TEST_F(HighScoresOnResults, TheColumnsHeldLabelReadsAsLargeAsTheCountsBesideIt) {
+  join_on_demo_song({PlayerNumber::P1});
+  host.screens.set_new_screen("ScreenEvaluationStage");
+  host.frame();
+  const std::vector<scene::Actor*> misses = all("HeldMiss");
+  ASSERT_FALSE(misses.empty());
+  const double count = static_cast<const scene::Text&>(*misses.front()).zoomed_height();
+  int labels_seen = 0;
+  for (const scene::Actor* labels : all("Labels"))
+    if (const auto* held = tests::FindOrNullIn<scene::Text>(*labels, "Held")) {
+      ++labels_seen;
+      EXPECT_GE(held->zoomed_height(), count * 0.95);
+    }
+  EXPECT_GT(labels_seen, 0);
+}
+
+}  // namespace
+}  // namespace qlv

@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/host.hpp"
 #include "host/screens/song_select_screen.hpp"
+#include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "scene/text.hpp"
+#include "songselect/song_search_entry.hpp"
+#include "songselect/sync_check.hpp"
 #include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
@@ -232,6 +236,40 @@ TEST_F(OptionsLineTest, WithoutAPromptStartGoesOnAtOnce) {
   run_frames(1);
   EXPECT_TRUE(host.screens.is_leaving());
   EXPECT_FALSE(Line().state().visible);
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// The overlays over song selection begin under the header's line.
+struct OverlaysUnderTheHeader : tests::SongSelectScreenTest {};
+
+TEST_F(OverlaysUnderTheHeader, TheirFirstLinesStandClearOfTheHeader) {
+  for (const tests::ScreenShape shape : {tests::kLandscape, tests::kPortrait}) {
+    host.display.set_size(shape.width, shape.height);
+    struct Overlay {
+      std::unique_ptr<scene::Frame> frame;
+      std::vector<const char*> first_lines;
+    };
+    Overlay overlays[] = {{SyncCheckOverlay(sys), {"Title"}},
+                          {SongSearchResults(sys), {"Heading", "Query"}}};
+    Value query = Value::table();
+    query.as_table().set("searchText", Value("night"));
+    overlays[1].frame->playcommand("DisplaySearchResults", query);
+    for (Overlay& o : overlays) {
+      ASSERT_TRUE(o.frame);
+      for (const char* name : o.first_lines) {
+        SCOPED_TRACE(std::string(name) + " " + std::to_string(shape.width));
+        const auto& line = tests::FindIn<scene::Text>(*o.frame, name);
+        EXPECT_GE(line.state().y - line.zoomed_height() / 2, Look::kHeaderHeight);
+        EXPECT_GE(line.state().x - line.state().halign * line.zoomed_width(), 0);
+        EXPECT_LE(line.state().x + (1 - line.state().halign) * line.zoomed_width(), shape.width);
+      }
+    }
+  }
 }
 
 }  // namespace

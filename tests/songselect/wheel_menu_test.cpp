@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
 #include "look/load_steps.hpp"
+#include "look/look.hpp"
 #include "players/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "songselect/wheel_menu_actions.hpp"
@@ -297,6 +299,31 @@ TEST_F(WheelMenuTest, TheMenuHoldsTheInputUntilItCloses) {
     EXPECT_FALSE(host.screens.top()->redirected(P1));
     EXPECT_FALSE(Menu().state().visible);
     EXPECT_FALSE(sys.product.MoneyMatchMenuOpen);
+  }
+}
+
+// The colour seen where a quad is drawn over another.
+Color Over(const Color& top, const Color& under) {
+  const double a = top.a;
+  return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a),
+          top.b * a + under.b * (1 - a), 1};
+}
+double Brightness(const Color& c) {
+  return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+}
+
+TEST_F(WheelMenuTest, TheFocusedButtonsLabelStandsOutFromItsFill) {
+  Open();
+  OpenMenu();
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    const std::string button = "Card/Button" + std::to_string(State().cursor);
+    const Color edge = tests::FindIn(Menu(), button + "/Edge").state().corners[0];
+    const Color fill = tests::FindIn(Menu(), button + "/Fill").state().corners[0];
+    const Color label = tests::FindIn(Menu(), button + "/Label").state().corners[0];
+    const Color seen = Over(fill, Over(edge, Look::Colors.Night));
+    EXPECT_GT(std::abs(Brightness(label) - Brightness(seen)), 0.4);
+    Press(P1, "MenuRight");
   }
 }
 
