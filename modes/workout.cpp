@@ -285,7 +285,7 @@ void SetUpGameplay(const ModesContext& cx) {
     if (!cx.players.is_human_player(pn)) continue;
     for (ModsLevel level : {ModsLevel::Stage, ModsLevel::Song, ModsLevel::Current}) {
       PlayerOptions o = cx.options.player_options(pn, level);
-      o.fail_type = "FailType_Off";
+      o.fail_type = FailType::Off;
       cx.options.set_player_options(pn, level, o);
     }
   }

@@ -241,8 +241,8 @@ OptionRowDefinition OtherGamesSongs(const OperatorContext& cx) {
 
 OptionRowDefinition DefaultFailType(const OperatorContext& cx) {
   static const std::vector<std::string> kTypes{"Immediate", "ImmediateContinue", "Off"};
-  std::string type = GetDefaultFailType(cx.system);
-  if (type.rfind("FailType_", 0) == 0) type = type.substr(9);
+  std::string_view type = EngineName(GetDefaultFailType(cx.system));
+  type.remove_prefix(std::string_view("FailType_").size());
   const auto at = std::find(kTypes.begin(), kTypes.end(), type);
   const std::size_t marked = at == kTypes.end() ? 0 : static_cast<std::size_t>(at - kTypes.begin());
   OptionRowDefinition row = BaseRow("DefaultFailType", kTypes, RowLayout::ShowAllInRow, marked);
