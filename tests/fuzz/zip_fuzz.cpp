@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!e.folder) again.push_back({e.name, e.data});
   }
   if (total > kMost) FuzzCheckFailed("an archive read past its limit");
+  // An archive of folders alone writes as no archive at all: nothing to read back.
+  if (again.empty()) return 0;
   const qlv::host::ZipRead back = qlv::host::ReadZip(qlv::host::WriteZip(again), kMost);
   if (back.refusal) FuzzCheckFailed("a written archive refused: " + *back.refusal);
   std::size_t files = 0;
