@@ -25,7 +25,7 @@ void Put32(std::string& s, std::uint32_t v) {
   Put16(s, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpLayout {
   std::uint32_t info = 40;  // the header's length: 12, 40 or 108
   std::int32_t width = 2, height = 2;
   std::uint32_t bits = 24, compression = 0, colours = 0;
@@ -34,7 +34,7 @@ struct BmpSpec {
   std::vector<std::uint32_t> header_masks = {};  // inside a 108-byte header
 };
 
-std::string Bmp(const BmpSpec& b) {
+std::string Bmp(const BmpLayout& b) {
   std::string info;
   Put32(info, b.info);
   if (b.info == 12) {
@@ -100,7 +100,7 @@ constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000
 TEST(BmpFile, EachKindDecodesToItsPixels) {
   struct Case {
     const char* what;
-    BmpSpec spec;
+    BmpLayout layout;
     std::vector<std::uint32_t> pixels;  // top row first
   };
   const std::string bgr_rows =  // bottom: blue, white; top: red, green (rows padded to 4 bytes)
@@ -159,10 +159,10 @@ TEST(BmpFile, EachKindDecodesToItsPixels) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string file = Bmp(c.spec);
+    const std::string file = Bmp(c.layout);
     const std::optional<TextureSize> size = PictureSize(file);
     ASSERT_TRUE(size);
-    const double w = c.spec.width, h = std::abs(c.spec.height);
+    const double w = c.layout.width, h = std::abs(c.layout.height);
     EXPECT_EQ(*size, (TextureSize{w, h, w, h}));
     EXPECT_EQ(Decoded(file), c.pixels);
   }
