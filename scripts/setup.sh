@@ -61,7 +61,11 @@ fi
 targets=()
 case "$kind" in
   release) dir=build; args=(-DCMAKE_BUILD_TYPE=Release) ;;
-  sanitize) dir=build-sanitize; args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLV_SANITIZE=ON) ;;
+  # sanitize: line tables are all a sanitizer's report needs; full debug information made the
+  # build several times larger on disk and slower to link.
+  sanitize) dir=build-sanitize
+            args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+                  -DQLV_SANITIZE=ON) ;;
   # clang: unoptimised, as its warnings do not depend on the level and it builds in half the time
   clang) dir=build-clang; args=(-DCMAKE_CXX_COMPILER="clang++-$llvm") ;;
   # Only the fuzz targets are built: no benchmarks.
