@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (tests/fuzz/, with clang, in build-fuzz/) and runs them all at once,
-# each for SECONDS (default 30), under the address and undefined-behaviour sanitizers.
+# Builds the fuzz targets (tests/fuzz/, with clang, in the sanitized build's folder
+# build-sanitize/) and runs them all at once, each for SECONDS (default 30), under the address and
+# undefined-behaviour sanitizers.
 # Usage: scripts/fuzz.sh [seconds]
 # Each target starts from its seeds in tests/fuzz/corpus/<target>/ and keeps what it finds in
-# build-fuzz/corpus/<target>/ (the seeds are never written). A crash fails the run: its report
-# is printed and its input kept in build-fuzz/artifacts/<target>/ (replay it by passing the file
-# to build-fuzz/fuzz/<target>).
+# build-sanitize/corpus/<target>/ (the seeds are never written). A crash fails the run: its
+# report is printed and its input kept in build-sanitize/artifacts/<target>/ (replay it by
+# passing the file to build-sanitize/fuzz/<target>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then configures and builds.
-# Usage: scripts/setup.sh [release|sanitize|clang|fuzz|format]
-# Each kind installs only what it needs. clang: the same build with clang (build-clang/); fuzz:
-# the fuzz targets only (build-fuzz/); format: only the formatter, built nothing.
+# Usage: scripts/setup.sh [release|sanitize|fuzz|format]
+# Each kind installs only what it needs. release: GCC, optimised (build/). sanitize: clang with
+# the address and undefined-behaviour sanitizers and libFuzzer's coverage, every test and the
+# fuzz targets (build-sanitize/); its warnings are clang's, as errors. fuzz: the fuzz targets
+# only, in the same folder with the same options, so one build serves both. format: only the
+# formatter, built nothing.
 # Everything it says goes to stderr: one line of the build's progress, and on failure its first
 # error; the build tool's whole output is kept in the build folder's build.log. Stdout gets only
 # the build folder (for format: the formatter's command), on its last line.
@@ -33,12 +36,8 @@ packages+=(libzip-dev)
 packages+=(libosmesa6-dev)
 case "$kind" in
   release) packages+=(libbenchmark-dev) ;;
-  # GCC's address and undefined-behaviour sanitizer runtimes (the sanitized build has no
-  # benchmarks).
-  sanitize) packages+=(libasan8 libubsan1) ;;
-  clang) packages+=("clang-$llvm" libbenchmark-dev) ;;
-  # -fsanitize=fuzzer,address,undefined links clang's own runtimes.
-  fuzz) packages+=("clang-$llvm" "libclang-rt-$llvm-dev") ;;
+  # -fsanitize=fuzzer,address,undefined links clang's own runtimes (no benchmarks here).
+  sanitize | fuzz) packages+=("clang-$llvm" "libclang-rt-$llvm-dev") ;;
   format) packages=("clang-format-$llvm") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
@@ -61,17 +60,12 @@ fi
 targets=()
 case "$kind" in
   release) dir=build; args=(-DCMAKE_BUILD_TYPE=Release) ;;
-  # sanitize: line tables are all a sanitizer's report needs; full debug information made the
-  # build several times larger on disk and slower to link.
-  sanitize) dir=build-sanitize
-            args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-                  -DQLV_SANITIZE=ON) ;;
-  # clang: unoptimised, as its warnings do not depend on the level and it builds in half the time
-  clang) dir=build-clang; args=(-DCMAKE_CXX_COMPILER="clang++-$llvm") ;;
-  # Only the fuzz targets are built: no benchmarks.
-  fuzz) dir=build-fuzz; targets=(--target fuzz)
-        args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="clang++-$llvm" -DQLV_FUZZ=ON
-              -DQLV_BENCH=OFF) ;;
+  # At -O1 with line tables only (QLV_FUZZ adds them): a report names each line, and the
+  # build is a fraction of full debug information's size and time.
+  sanitize | fuzz) dir=build-sanitize
+        args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
+              -DCMAKE_CXX_COMPILER="clang++-$llvm" -DQLV_SANITIZE=ON -DQLV_FUZZ=ON -DQLV_BENCH=OFF)
+        if [ "$kind" = fuzz ]; then targets=(--target fuzz); fi ;;
 esac
 # The build tool's words go to a log in the build folder; the terminal gets one line of progress
 # with the counts, and on failure the log's first error.
