@@ -6,6 +6,5 @@ kind=release
 [ "${1:-}" = "--sanitize" ] && kind=sanitize
 dir=$(scripts/setup.sh "$kind")
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/leaks.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)"

@@ -18,7 +18,14 @@
 
 // Mesa keeps a few small records of its own for the life of the process; the leak checker of
 // the sanitized build is told they are Mesa's.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)  // GCC's word for the address sanitizer
+#define QLV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)  // clang's
+#if __has_feature(address_sanitizer)
+#define QLV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(QLV_ADDRESS_SANITIZER)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libOSMesa\nleak:libgallium\nleak:libLLVM\n";
 }
