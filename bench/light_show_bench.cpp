@@ -190,7 +190,7 @@ void BM_Stage3DRenderOnly(benchmark::State& state) {
   qlv::scene::Runtime::Scope scope(*rig.host.screens.runtime());
   auto* world = qlv::scene::FindPathAs<qlv::scene::Stage>(stage.get(), "Presented");
   qlv::host::Painter painter(rig.host.fonts, rig.host.textures, rig.host.log);
-  std::vector<std::uint32_t> argb;
+  qlv::host::paint::StageImage argb;
   const auto next_frame = [&] {
     rig.host.clock.tick();
     stage->update(1 / 60.0);

@@ -1,5 +1,6 @@
 #pragma once
-// The display: its size in screen units, the platform's name and its orientation.
+// The display: its size in screen units, the platform's name, its orientation and whether it
+// runs shaders.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ class Display {
   virtual std::optional<bool> is_portrait_display() const = 0;
   // The display's height in pixels (a build that cannot tell: one pixel a unit).
   virtual double pixel_height() const { return height(); }
+  // Whether the display runs fragment shaders (a build that cannot tell: it does not).
+  virtual bool supports_shaders() const { return false; }
 };
 
 }  // namespace qlv

@@ -1,9 +1,9 @@
 #include "scene/stage.hpp"
 
 #include <algorithm>
-
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "scene/scene.hpp"
 
@@ -73,6 +73,27 @@ Stage& Stage::SetPlayState(bool danger, bool failed) & {
 
 Stage& Stage::SetBloom(bool on) & {
   bloom_ = on;
+  return *this;
+}
+
+Stage& Stage::SetBloomShaders(BloomShaders shaders) & {
+  bloom_shaders_ = std::make_shared<const BloomShaders>(std::move(shaders));
+  return *this;
+}
+
+bool Stage::bloom() const {
+  const BloomShaders& s = *bloom_shaders_;
+  return bloom_ && !s.bright.empty() && !s.across.empty() && !s.down.empty();
+}
+
+Stage& Stage::SetPresentedSizes(int world_width, int world_height, int glow_width,
+                                int glow_height) & {
+  const bool world = world_width > 0 && world_height > 0;
+  world_width_ = world ? world_width : 0;
+  world_height_ = world ? world_height : 0;
+  const bool glow = glow_width > 0 && glow_height > 0;
+  glow_width_ = glow ? glow_width : 0;
+  glow_height_ = glow ? glow_height : 0;
   return *this;
 }
 

@@ -12,7 +12,9 @@
 // units across and sway x 3 up and down, once every 8 beats; 0 holds it still.
 
 #include <array>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "scene/frame.hpp"
@@ -49,12 +51,24 @@ class Stage : public Chained<Stage, Frame> {
   // How the play stands: the stage is tinted with the danger colour while in danger, with the
   // failed colour once failed (failed wins).
   Stage& SetPlayState(bool danger, bool failed) &;
-  // The glow over what is brightest (the stage's bloom); off unless asked.
+  // The glow over what is brightest (the stage's bloom): three fragment shaders, run in turn at
+  // the glow's size (the bright pass on the world's picture, then a blur across and one down),
+  // the last one's picture added back over the world. Off unless asked; with an empty
+  // shader there is no glow.
+  struct BloomShaders {
+    std::string bright, across, down;
+    friend bool operator==(const BloomShaders&, const BloomShaders&) = default;
+  };
   Stage& SetBloom(bool on) &;
   QLV_SCENE_RVALUE_SETTER(Stage, SetBloom)
+  Stage& SetBloomShaders(BloomShaders shaders) &;
   // How strongly the glow is added back, 0 to 1.
   Stage& SetBloomStrength(double strength) &;
   QLV_SCENE_RVALUE_SETTER(Stage, SetBloomStrength)
+  // The sizes in pixels of the world's picture and of the glow's, when the stage is presented
+  // through pictures of its own (0 by 0: the world is drawn at the screen's size and the glow
+  // at a quarter of it each way). The world's picture is shown stretched over the screen.
+  Stage& SetPresentedSizes(int world_width, int world_height, int glow_width, int glow_height) &;
 
   // The camera's eye now, and the 1-based index of the shot showing in the list last given
   // (0 before any).
@@ -70,8 +84,14 @@ class Stage : public Chained<Stage, Frame> {
   const std::array<StageLight, kLights>& lights() const { return lights_; }
   // The tint the stage is drawn with now: white, or the danger or failed colour.
   Color play_tint() const;
-  bool bloom() const { return bloom_; }
+  // Whether the glow is drawn: asked for, with its three shaders.
+  bool bloom() const;
+  const BloomShaders& bloom_shaders() const { return *bloom_shaders_; }
   double bloom_strength() const { return bloom_strength_; }
+  int world_width() const { return world_width_; }
+  int world_height() const { return world_height_; }
+  int glow_width() const { return glow_width_; }
+  int glow_height() const { return glow_height_; }
 
  protected:
   void update_self(TimeUnits units) override;
@@ -89,6 +109,9 @@ class Stage : public Chained<Stage, Frame> {
   Color danger_{1, 1, 1, 1}, failed_{1, 1, 1, 1};
   bool in_danger_ = false, failed_now_ = false, bloom_ = false;
   double bloom_strength_ = 0.55;
+  // Shared by the copies a stage's build makes of it.
+  std::shared_ptr<const BloomShaders> bloom_shaders_ = std::make_shared<const BloomShaders>();
+  int world_width_ = 0, world_height_ = 0, glow_width_ = 0, glow_height_ = 0;
   std::array<StageLight, kLights> lights_{};
 };
 

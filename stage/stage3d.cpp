@@ -858,6 +858,17 @@ void AddCameraAndLights(const Build& b, bool tall) {
 
 }  // namespace
 
+std::optional<scene::Stage::BloomShaders> ReadBloomShaders(const System& sys) {
+  const auto read = [&](const char* name) {
+    return sys.svc.files.read(sys.svc.theme.graphic_path(std::string(kBloomShaderFolder) + name));
+  };
+  std::optional<std::string> bright = read("bloom bright.frag"), across = read("bloom blur h.frag"),
+                             down = read("bloom blur v.frag");
+  if (!bright || !across || !down || bright->empty() || across->empty() || down->empty())
+    return std::nullopt;
+  return scene::Stage::BloomShaders{std::move(*bright), std::move(*across), std::move(*down)};
+}
+
 std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& params) {
   if (!sys.svc.engine.has_display_class("Stage")) return nullptr;
   const bool full = params.quality != "Lite";
@@ -887,8 +898,15 @@ std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& para
     root->add(scene::Frame::make().name("SongScreen"));
   }
   scene::Stage& world = root->add(scene::Stage::make().name("Presented"));
-  // The display reports no fragment shaders, so the glow is the stage class's own (Full only).
-  world.SetBloom(full);
+  // The glow: in Full, on a display that runs shaders, with all three of the theme's.
+  std::optional<scene::Stage::BloomShaders> shaders;
+  if (full && sys.svc.display.supports_shaders()) shaders = ReadBloomShaders(sys);
+  const double pixels_high = sys.svc.display.pixel_height();
+  const Presentation shown = Present(sw * pixels_high / sh, pixels_high,
+                                     SupportsRenderToTexture(sys), shaders.has_value());
+  if (!shown.straight)
+    world.SetPresentedSizes(shown.width, shown.height, shown.glow_width, shown.glow_height);
+  if (shaders) world.SetBloom(true).SetBloomShaders(std::move(*shaders));
   auto every = std::make_shared<std::vector<EveryFrameFn>>();
   auto layout_kept = std::make_shared<StageSetLayout>(layout);
   const Build b{sys,        *layout_kept, full,
@@ -896,7 +914,7 @@ std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& para
                 song_screen};
 
   // The glow lifts with the show's kicks and hits.
-  if (full)
+  if (world.bloom())
     b.EveryFrame([w = &world](const Show::State& show) {
       w->SetBloomStrength(std::clamp(0.4 + 0.25 * show.kick + 0.3 * show.hit, 0.0, 1.0));
     });

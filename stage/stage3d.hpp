@@ -11,6 +11,7 @@
 #include <string>
 
 #include "scene/frame.hpp"
+#include "scene/stage.hpp"
 
 namespace qlv {
 class System;
@@ -22,6 +23,12 @@ struct Stage3DParams {
   std::string quality = "Full";    // "Full" or "Lite" (anything but "Lite" is Full)
   std::optional<std::string> set;  // a listed set's id, else the current set
 };
+
+// The theme's folder of the glow's shaders (a graphic path).
+inline constexpr const char* kBloomShaderFolder = "_Quorlavine/shaders/";
+// The glow's three shaders, "bloom bright.frag", "bloom blur h.frag" and "bloom blur v.frag"
+// from that folder; nothing unless all three read (the glow uses them together or not at all).
+std::optional<scene::Stage::BloomShaders> ReadBloomShaders(const System& sys);
 
 // The stage's tree, or nothing where the engine has no `Stage` display class.
 std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& params);

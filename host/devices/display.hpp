@@ -14,6 +14,8 @@ class HostDisplay : public Display {
   double height() const override { return height_; }
   std::string platform_name() const override { return platform_; }
   std::optional<bool> is_portrait_display() const override { return portrait_; }
+  // The host's 3D stage is drawn with Mesa's OpenGL, which compiles GLSL.
+  bool supports_shaders() const override { return shaders_; }
 
   void set_size(double w, double h) {
     width_ = w;
@@ -21,11 +23,13 @@ class HostDisplay : public Display {
   }
   void set_platform(std::string name) { platform_ = std::move(name); }
   void set_portrait_display(std::optional<bool> portrait) { portrait_ = portrait; }
+  void set_supports_shaders(bool on) { shaders_ = on; }
 
  private:
   double width_ = 854, height_ = 480;
   std::string platform_ = "linux";
   std::optional<bool> portrait_;
+  bool shaders_ = true;
 };
 
 }  // namespace qlv::host

@@ -164,8 +164,9 @@ struct Painter::Impl {
   FontFaces faces;
   PictureCache pictures;
   StageRenderer stages;
-  std::vector<std::uint32_t> stage_pixels;
+  StageImage stage_pixels;
   bool stage_unavailable_logged = false;
+  std::string stage_glow_refusal_logged;
   std::set<std::string, std::less<>> missing_logged, fonts_logged;
 
   // For the picture being painted.
@@ -199,7 +200,7 @@ struct Painter::Impl {
     const scene::Runtime& in = runtime ? *runtime : scene::Runtime::Current();
     return in.find_render_target(path) != nullptr;
   }
-  bool render_stage(const scene::Stage& stage, int w, int h, std::vector<std::uint32_t>& argb);
+  bool render_stage(const scene::Stage& stage, int w, int h, StageImage& out);
 
   Surface paint_surface(const Roots& roots, double wu, double hu, int pw, int ph);
   template <class Walk>
@@ -919,27 +920,35 @@ void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Col
     stage_unavailable_logged = true;
     return;
   }
+  if (const std::string& why = stages.glow_refusal();
+      !why.empty() && why != stage_glow_refusal_logged) {
+    log.warn("the 3D stage's glow shaders do not run, so it has no glow: " + why);
+    stage_glow_refusal_logged = why;
+  }
+  const int sw = stage_pixels.width, sh = stage_pixels.height;
   Surface shown(cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(stage_pixels.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4));
+      reinterpret_cast<unsigned char*>(stage_pixels.argb.data()), CAIRO_FORMAT_ARGB32, sw, sh,
+      sw * 4));
   if (cairo_surface_status(shown.get()) != CAIRO_STATUS_SUCCESS) return;
   cairo_save(cr);
   cairo_identity_matrix(cr);
+  // A world drawn smaller than the screen (the stage's presented size) is stretched over it.
+  if (sw != w || sh != h) cairo_scale(cr, static_cast<double>(w) / sw, static_cast<double>(h) / sh);
   cairo_set_source_surface(cr, shown.get(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(
       cr, std::clamp(stage.drawn().corner(scene::Corner::TopLeft).a * tint.a, 0.0, 1.0));
   cairo_restore(cr);
 }
 
-bool Painter::Impl::render_stage(const scene::Stage& stage, int w, int h,
-                                 std::vector<std::uint32_t>& argb) {
-  return stages.render(stage, w, h, stage_pictures, stage_files, argb);
+bool Painter::Impl::render_stage(const scene::Stage& stage, int w, int h, StageImage& out) {
+  return stages.render(stage, w, h, stage_pictures, stage_files, out);
 }
 
-bool Painter::render_stage(const scene::Stage& stage, int width, int height,
-                           std::vector<std::uint32_t>& argb) {
+bool Painter::render_stage(const scene::Stage& stage, int width, int height, StageImage& out) {
   const scene::Runtime* outer = impl_->runtime;
   impl_->runtime = stage.scene() ? &stage.scene()->runtime() : &scene::Runtime::Current();
-  const bool drawn = impl_->render_stage(stage, width, height, argb);
+  const bool drawn = impl_->render_stage(stage, width, height, out);
   impl_->runtime = outer;
   return drawn;
 }

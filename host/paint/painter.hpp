@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "host/log.hpp"
+#include "host/paint/stage_image.hpp"
 #include "scene/actor.hpp"
 
 namespace qlv::scene {
@@ -89,10 +90,10 @@ class Painter {
   bool paint_png(const Roots& roots, double width_units, double height_units, int pixel_width,
                  int pixel_height, const std::string& png_path, const std::string& within = {});
 
-  // The 3D stage alone, rendered as a picture of it draws it: into `argb` (premultiplied,
-  // width x height, row by row); false when it cannot be drawn here (no offscreen OpenGL).
-  bool render_stage(const scene::Stage& stage, int width, int height,
-                    std::vector<std::uint32_t>& argb);
+  // The 3D stage alone, rendered as a picture of a screen of width x height pixels draws it,
+  // at the stage's presented size when it gives one (StageRenderer); false when it cannot be
+  // drawn here (no offscreen OpenGL).
+  bool render_stage(const scene::Stage& stage, int width, int height, paint::StageImage& out);
 
   // What the painter keeps from one picture to the next, in bytes: decoded picture files and
   // tinted copies of their parts, each within its bound.

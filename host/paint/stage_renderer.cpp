@@ -1,6 +1,8 @@
 #include "host/paint/stage_renderer.hpp"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/osmesa.h>
 
 #include <algorithm>
@@ -78,100 +80,97 @@ Color Times(const Color& a, const Color& b) {
 
 // ---- The glow ---------------------------------------------------------------------------
 
-// Adds the glow of what is brighter than the threshold: a bright pass at a quarter of the size
-// each way, blurred across and down, added back at `strength`.
-using GlowBuffer = std::vector<std::array<float, 3>>;
+// The vertex stage the glow's fragment shaders run behind: a picture over the whole target,
+// its texture's place handed on.
+constexpr const char* kGlowVertexShader =
+    "#version 120\n"
+    "void main() {\n"
+    "  gl_Position = gl_Vertex;\n"
+    "  gl_TexCoord[0] = gl_MultiTexCoord0;\n"
+    "}\n";
 
-// The blur's weights, e^(-k²/8) for k from -5 to 5, summing to 1.
-constexpr int kGlowRadius = 5;
-const std::array<float, 2 * kGlowRadius + 1>& GlowWeights() {
-  static const auto weights = [] {
-    std::array<float, 2 * kGlowRadius + 1> w{};
-    float sum = 0;
-    for (int k = -kGlowRadius; k <= kGlowRadius; ++k)
-      sum += w[static_cast<std::size_t>(k + kGlowRadius)] =
-          std::exp(-static_cast<float>(k * k) / 8.f);
-    for (float& v : w) v /= sum;
-    return w;
-  }();
-  return weights;
+// The threshold of the bright pass: the lights glow, and the song on the big screen only where
+// it is brightest.
+constexpr float kGlowThreshold = 0.7f;
+
+// A shader or program kept when its status says it worked, else deleted with what the
+// compiler or linker said.
+template <typename GetStatus, typename GetLog, typename Delete>
+GLuint KeptIfItWorked(GLuint id, GLenum status, GetStatus get_status, GetLog get_log, Delete remove,
+                      std::string& error) {
+  GLint ok = GL_FALSE;
+  get_status(id, status, &ok);
+  if (ok == GL_TRUE) return id;
+  std::array<char, 512> said{};
+  get_log(id, static_cast<GLsizei>(said.size()), nullptr, said.data());
+  error = said.data();
+  remove(id);
+  return 0;
 }
 
-// Adds the glow of what is brighter than the threshold: a bright pass at a quarter of the size
-// each way, blurred across and down, added back at `strength`. The buffers are kept by the
-// caller.
-void AddGlow(std::vector<std::uint32_t>& argb, int w, int h, double threshold, double strength,
-             GlowBuffer& small, GlowBuffer& tmp) {
-  const int gw = std::max(1, w / 4), gh = std::max(1, h / 4);
-  small.resize(static_cast<std::size_t>(gw * gh));
-  tmp.resize(small.size());
-  const float cut = static_cast<float>(threshold), over = static_cast<float>(1 / (1 - threshold));
-  for (int y = 0; y < gh; ++y)
-    for (int x = 0; x < gw; ++x) {
-      std::array<float, 3> sum{};
-      for (int dy = 0; dy < 4; ++dy) {
-        const int sy = std::min(h - 1, y * 4 + dy);
-        for (int dx = 0; dx < 4; ++dx) {
-          const int sx = std::min(w - 1, x * 4 + dx);
-          const std::uint32_t p = argb[static_cast<std::size_t>(sy * w + sx)];
-          const float r = ((p >> 16) & 0xFF) / 255.f, g = ((p >> 8) & 0xFF) / 255.f,
-                      b = (p & 0xFF) / 255.f;
-          const float lum = 0.2126f * r + 0.7152f * g + 0.0722f * b;
-          if (lum <= cut) continue;
-          const float keep = (lum - cut) * over;
-          sum[0] += r * keep;
-          sum[1] += g * keep;
-          sum[2] += b * keep;
-        }
-      }
-      for (float& v : sum) v /= 16;
-      small[static_cast<std::size_t>(y * gw + x)] = sum;
-    }
-  const auto& weights = GlowWeights();
-  const auto blur = [&](const GlowBuffer& from, GlowBuffer& to, int ddx, int ddy) {
-    for (int y = 0; y < gh; ++y)
-      for (int x = 0; x < gw; ++x) {
-        std::array<float, 3> sum{};
-        for (int k = -kGlowRadius; k <= kGlowRadius; ++k) {
-          const int sx = std::clamp(x + k * ddx, 0, gw - 1),
-                    sy = std::clamp(y + k * ddy, 0, gh - 1);
-          const float wgt = weights[static_cast<std::size_t>(k + kGlowRadius)];
-          const auto& s = from[static_cast<std::size_t>(sy * gw + sx)];
-          sum[0] += s[0] * wgt;
-          sum[1] += s[1] * wgt;
-          sum[2] += s[2] * wgt;
-        }
-        to[static_cast<std::size_t>(y * gw + x)] = sum;
-      }
-  };
-  blur(small, tmp, 1, 0);
-  blur(tmp, small, 0, 1);
-  const float k = static_cast<float>(strength * 255);
-  for (int y = 0; y < h; ++y) {
-    // Bilinear from the glow's quarter size.
-    const float fy = std::clamp((y + 0.5f) / 4 - 0.5f, 0.f, gh - 1.f);
-    const int y0 = static_cast<int>(fy), y1 = std::min(gh - 1, y0 + 1);
-    const float ty = fy - static_cast<float>(y0);
-    const auto* row0 = &small[static_cast<std::size_t>(y0 * gw)];
-    const auto* row1 = &small[static_cast<std::size_t>(y1 * gw)];
-    std::uint32_t* out = &argb[static_cast<std::size_t>(y * w)];
-    for (int x = 0; x < w; ++x) {
-      const float fx = std::clamp((x + 0.5f) / 4 - 0.5f, 0.f, gw - 1.f);
-      const int x0 = static_cast<int>(fx), x1 = std::min(gw - 1, x0 + 1);
-      const float tx = fx - static_cast<float>(x0);
-      std::uint32_t& p = out[x];
-      std::uint32_t result = p & 0xFF000000u;
-      for (int c = 0; c < 3; ++c) {
-        const auto cc = static_cast<std::size_t>(c);
-        const float g = (row0[x0][cc] * (1 - tx) + row0[x1][cc] * tx) * (1 - ty) +
-                        (row1[x0][cc] * (1 - tx) + row1[x1][cc] * tx) * ty;
-        const int shift = 16 - 8 * c;
-        const int v = static_cast<int>((p >> shift) & 0xFF) + static_cast<int>(g * k);
-        result |= static_cast<std::uint32_t>(std::min(255, v)) << shift;
-      }
-      p = result;
-    }
+// A shader compiled, or 0 with what the compiler said.
+GLuint CompileShader(GLenum kind, const std::string& source, std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  return KeptIfItWorked(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+                        glDeleteShader, error);
+}
+
+// A program of the glow's vertex stage and one fragment shader, or 0 with why not.
+GLuint LinkGlowProgram(const std::string& fragment, std::string& error) {
+  const GLuint vs = CompileShader(GL_VERTEX_SHADER, kGlowVertexShader, error);
+  if (!vs) return 0;
+  const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
   }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  return KeptIfItWorked(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                        glDeleteProgram, error);
+}
+
+// A texture of w by h, filtered and held at its edges, for a pass to draw into or read.
+void SizeTexture(GLuint id, int w, int h) {
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+// Drawing flat over the whole of what is drawn into, after the world: no camera, no depth, no
+// lights, no alpha test.
+void FlatOverTheWhole() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_LIGHTING);
+}
+
+// A picture over the whole of what is drawn into, its texture whole.
+void WholeQuad() {
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(-1, 1);
+  glEnd();
 }
 
 }  // namespace
@@ -184,12 +183,24 @@ struct StageRenderer::Impl {
     std::size_t bytes = 0;
     std::uint64_t used = 0;
   };
+  // The glow's programs, compiled from the shaders last given, and its pictures: the world's
+  // and one for each pass to draw into. They go with their context.
+  struct Glow {
+    scene::Stage::BloomShaders from;
+    bool compiled = false;  // from `from`, whether or not it worked
+    std::array<GLuint, 3> programs{};
+    GLuint world = 0;
+    int world_width = 0, world_height = 0;
+    std::array<GLuint, 3> pictures{}, targets{};
+    int width = 0, height = 0;
+  };
   struct Context {
     int width = 0, height = 0;
     OSMesaContext context = nullptr;
     std::vector<std::uint32_t> buffer;
     std::map<std::string, Texture, std::less<>> kept;
     std::size_t kept_bytes = 0;
+    Glow glow;
   };
   static constexpr std::size_t kMaxContexts = 1;
   std::vector<Context> contexts;
@@ -202,7 +213,8 @@ struct StageRenderer::Impl {
   std::map<std::string, std::optional<GltfModel>> models;
   std::map<std::string, const std::optional<GltfModel>*, std::less<>> model_of_path;
   Pose pose;
-  GlowBuffer glow_small, glow_tmp;
+  // Why the glow's shaders last given do not run (empty: they do, or none were given).
+  std::string glow_refusal;
 
   ~Impl() {
     for (Context& c : contexts)
@@ -214,7 +226,7 @@ struct StageRenderer::Impl {
       tried = true;
       contexts.reserve(kMaxContexts);
       if (OSMesaContext first = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr))
-        contexts.push_back({0, 0, first, {}, {}, 0});
+        contexts.push_back({0, 0, first, {}, {}, 0, {}});
     }
     return !contexts.empty();
   }
@@ -237,7 +249,7 @@ struct StageRenderer::Impl {
       }
       OSMesaContext made = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
       if (!made) return nullptr;
-      contexts.push_back({0, 0, made, {}, {}, 0});
+      contexts.push_back({0, 0, made, {}, {}, 0, {}});
       c = &contexts.back();
     }
     c->width = width;
@@ -326,6 +338,8 @@ struct StageRenderer::Impl {
   }
 
   void draw(const scene::DrawItem& item, const Pictures& pictures, const Files& files);
+  void tint(const Color& by);
+  void glow(Context& c, const scene::Stage& stage, int width, int height);
   void draw_model(const scene::Model& m, const scene::ActorState& d, const Color& tint,
                   const Files& files);
 };
@@ -487,6 +501,106 @@ void StageRenderer::Impl::draw_model(const scene::Model& m, const scene::ActorSt
   glDisable(GL_LIGHTING);
 }
 
+// The whole picture multiplied by the tint (nothing to do for white).
+void StageRenderer::Impl::tint(const Color& by) {
+  const double r = Clamp01(by.r), g = Clamp01(by.g), b = Clamp01(by.b);
+  if (r == 1 && g == 1 && b == 1) return;
+  FlatOverTheWhole();
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+  glColor4d(r, g, b, 1);
+  WholeQuad();
+}
+
+// The glow: the world's picture copied, the bright pass and the two blurs each drawn into a
+// picture of the glow's size by its shader, the last added back over the world at the stage's
+// strength. Shaders that do not compile or link give no glow, and say why once.
+void StageRenderer::Impl::glow(Context& c, const scene::Stage& stage, int width, int height) {
+  Glow& g = c.glow;
+  const scene::Stage::BloomShaders& shaders = stage.bloom_shaders();
+  if (!g.compiled || g.from != shaders) {
+    for (GLuint& p : g.programs) {
+      if (p) glDeleteProgram(p);
+      p = 0;
+    }
+    g.from = shaders;
+    g.compiled = true;
+    std::string error;
+    const std::array<const std::string*, 3> sources{&shaders.bright, &shaders.across,
+                                                    &shaders.down};
+    for (std::size_t i = 0; i < sources.size() && error.empty(); ++i)
+      g.programs[i] = LinkGlowProgram(*sources[i], error);
+    glow_refusal = error;
+    if (!error.empty())
+      for (GLuint& p : g.programs) {
+        if (p) glDeleteProgram(p);
+        p = 0;
+      }
+  }
+  if (!g.programs[0]) return;
+  const int gw = stage.glow_width() > 0 ? stage.glow_width() : std::max(1, width / 4);
+  const int gh = stage.glow_height() > 0 ? stage.glow_height() : std::max(1, height / 4);
+  if (!g.world) {
+    glGenTextures(1, &g.world);
+    glGenTextures(3, g.pictures.data());
+    glGenFramebuffers(3, g.targets.data());
+  }
+  if (g.world_width != width || g.world_height != height) {
+    SizeTexture(g.world, width, height);
+    g.world_width = width;
+    g.world_height = height;
+  }
+  if (g.width != gw || g.height != gh) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      SizeTexture(g.pictures[i], gw, gh);
+      glBindFramebuffer(GL_FRAMEBUFFER, g.targets[i]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.pictures[i], 0);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    g.width = gw;
+    g.height = gh;
+  }
+  glBindTexture(GL_TEXTURE_2D, g.world);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+
+  FlatOverTheWhole();
+  glDisable(GL_BLEND);
+  glViewport(0, 0, gw, gh);
+  const std::array<GLuint, 3> reads{g.world, g.pictures[0], g.pictures[1]};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const GLuint program = g.programs[i];
+    glBindFramebuffer(GL_FRAMEBUFFER, g.targets[i]);
+    glUseProgram(program);
+    glBindTexture(GL_TEXTURE_2D, reads[i]);
+    glUniform1i(glGetUniformLocation(program, "u_Texture"), 0);
+    if (i == 0) {
+      glUniform2f(glGetUniformLocation(program, "u_SourceTexel"), 1.f / static_cast<float>(width),
+                  1.f / static_cast<float>(height));
+      glUniform1f(glGetUniformLocation(program, "u_Threshold"), kGlowThreshold);
+    } else {
+      glUniform2f(glGetUniformLocation(program, "u_Texel"), 2.f / static_cast<float>(gw),
+                  2.f / static_cast<float>(gh));
+    }
+    WholeQuad();
+  }
+  glUseProgram(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, g.pictures[2]);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  glColor4d(1, 1, 1, Clamp01(stage.bloom_strength()));
+  WholeQuad();
+  glDisable(GL_TEXTURE_2D);
+}
+
+const std::string& StageRenderer::glow_refusal() const {
+  return impl_->glow_refusal;
+}
+
 StageRenderer::StageRenderer() : impl_(std::make_unique<Impl>()) {}
 StageRenderer::~StageRenderer() = default;
 
@@ -494,9 +608,12 @@ bool StageRenderer::available() {
   return impl_->ready();
 }
 
-bool StageRenderer::render(const scene::Stage& stage, int width, int height,
-                           const Pictures& pictures, const Files& files,
-                           std::vector<std::uint32_t>& argb) {
+bool StageRenderer::render(const scene::Stage& stage, int screen_width, int screen_height,
+                           const Pictures& pictures, const Files& files, StageImage& out) {
+  // The world's picture at the size the stage is presented at, else the screen's.
+  const bool presented = stage.world_width() > 0;
+  const int width = presented ? stage.world_width() : screen_width;
+  const int height = presented ? stage.world_height() : screen_height;
   if (width <= 0 || height <= 0 || !impl_->ready()) return false;
   Impl& im = *impl_;
   Impl::Context* context = im.context_for(width, height);
@@ -581,28 +698,16 @@ bool StageRenderer::render(const scene::Stage& stage, int width, int height,
   scene::WalkStage(stage, [&walking](const scene::DrawItem& item) {
     walking.im.draw(item, walking.pictures, walking.files);
   });
+  // The tint, then the glow over the tinted world.
+  im.tint(stage.play_tint());
+  if (stage.bloom()) im.glow(*context, stage, width, height);
   glFinish();
   im.forget_textures();
   const std::vector<std::uint32_t>& buffer = context->buffer;
-
-  // The tint, then the glow.
-  const Color tint = stage.play_tint();
-  argb.resize(buffer.size());
-  // Each channel through a table of its 256 levels.
-  std::array<std::array<std::uint32_t, 256>, 3> levels;
-  const std::array<double, 3> by{tint.r, tint.g, tint.b};
-  for (std::size_t c = 0; c < 3; ++c)
-    for (int v = 0; v < 256; ++v)
-      levels[c][static_cast<std::size_t>(v)] =
-          static_cast<std::uint32_t>(std::clamp(static_cast<int>(v * Clamp01(by[c]) + 0.5), 0, 255))
-          << (16 - 8 * c);
-  for (std::size_t i = 0; i < buffer.size(); ++i) {
-    const std::uint32_t p = buffer[i];
-    argb[i] = 0xFF000000u | levels[0][(p >> 16) & 0xFF] | levels[1][(p >> 8) & 0xFF] |
-              levels[2][p & 0xFF];
-  }
-  if (stage.bloom())
-    AddGlow(argb, width, height, 0.7, stage.bloom_strength(), im.glow_small, im.glow_tmp);
+  out.width = width;
+  out.height = height;
+  out.argb.resize(buffer.size());
+  for (std::size_t i = 0; i < buffer.size(); ++i) out.argb[i] = buffer[i] | 0xFF000000u;
   return true;
 }
 

@@ -3,8 +3,10 @@
 // through OSMesa, offscreen, so it runs on a machine without a display or a GPU. The world is
 // drawn with perspective and a depth buffer from the stage's camera, models shaded by the
 // stage's three lights, additive pieces without writing depth; then the stage's tint (danger,
-// failed) and, when the stage asks for it, its glow (a bright pass at a quarter of the size,
-// blurred across and down, added back). The painter composites the picture it gives.
+// failed) and, when the stage asks for it, its glow: the stage's three fragment shaders (a
+// bright pass at the glow's size, a blur across and one down) run on the world's picture, the
+// last one's added back. The world is drawn at the size the stage is presented at, when it
+// gives one, else at the screen's; the painter stretches the picture over the screen.
 //
 // Models are glTF files (host/paint/gltf_model.hpp) drawn in their node trees, posed by the
 // model object's loop: its place within the loop (held to the song's beats, or by its frames),
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "host/paint/pictures.hpp"
+#include "host/paint/stage_image.hpp"
 
 namespace qlv::scene {
 class Stage;
@@ -54,13 +57,16 @@ class StageRenderer {
 
   // Whether an offscreen OpenGL context could be made (made at the first render).
   bool available();
-  // Draws the stage into `argb` (premultiplied, cairo's ARGB32, row by row, top row first),
-  // width x height pixels; false when there is no OpenGL context. Once a stage's pictures and
-  // models are known and `argb` has its size, a render makes no allocation of its own: the
-  // textures, the models' places and poses, the pixels and the context (while the size
-  // stays) are kept.
-  bool render(const scene::Stage& stage, int width, int height, const Pictures& pictures,
-              const Files& files, std::vector<std::uint32_t>& argb);
+  // Draws the stage for a screen of the size given into `out`: at the stage's presented size
+  // when it gives one, else the screen's; false when there is no OpenGL context. Once a
+  // stage's pictures and models are known and `out` has its size, a render makes no
+  // allocation of its own: the textures, the models' places and poses, the glow's programs
+  // and pictures, the pixels and the context (while the size stays) are kept.
+  bool render(const scene::Stage& stage, int screen_width, int screen_height,
+              const Pictures& pictures, const Files& files, StageImage& out);
+  // What the compiler said of the glow's shaders last given, when they do not run (empty
+  // when they do, or when none were given).
+  const std::string& glow_refusal() const;
 
  private:
   struct Impl;

@@ -138,14 +138,68 @@ TEST_F(StageRenderTest, ThePictureFollowsTheScreenWhenItTurns) {
   }
 }
 
-TEST_F(StageRenderTest, TheGlowSpreadsAroundWhatIsBrightest) {
+// The theme's glow shaders, as the stage reads them.
+Stage::BloomShaders ThemeShaders() {
+  const std::string folder = host::DefaultDataDir() + "/Graphics/_Quorlavine/shaders/";
+  const auto read = [&](const char* name) {
+    std::ifstream in(folder + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  return {read("bloom bright.frag"), read("bloom blur h.frag"), read("bloom blur v.frag")};
+}
+
+TEST_F(StageRenderTest, TheGlowSpreadsAroundWhatIsBrightestThroughTheThemesShaders) {
   Stage stage = Looking();
   stage.add(Quad::make().size(60, 60).diffuse(Color{1, 1, 1, 1}));
   EXPECT_TRUE(Near(paint(stage).at(160, 78), 0, 0, 0, 2));
+  // Asked for without its shaders, there is no glow.
   stage.SetBloom(true);
+  EXPECT_TRUE(Near(paint(stage).at(160, 78), 0, 0, 0, 2));
+  stage.SetBloomShaders(ThemeShaders());
   const PaintedImage glowing = paint(stage);
-  EXPECT_GT(glowing.at(160, 78).r, 8);
+  EXPECT_GT(glowing.at(160, 78).r, 4);
   EXPECT_TRUE(Near(glowing.at(160, 90), 255, 255, 255));
+  // Far from the square the night stays dark, and stronger glow is brighter.
+  EXPECT_TRUE(Near(glowing.at(20, 20), 0, 0, 0, 2));
+  stage.SetBloomStrength(0.2);
+  const int weak = paint(stage).at(160, 78).r;
+  stage.SetBloomStrength(1);
+  EXPECT_GT(paint(stage).at(160, 78).r, weak);
+}
+
+TEST_F(StageRenderTest, GlowShadersThatDoNotCompileGiveNoGlowAndSaySoOnce) {
+  Stage stage = Looking();
+  stage.add(Quad::make().size(60, 60).diffuse(Color{1, 1, 1, 1}));
+  Stage::BloomShaders broken = ThemeShaders();
+  broken.across = "#version 120\nvoid main() { gl_FragColor = nothing_here; }\n";
+  stage.SetBloom(true).SetBloomShaders(broken);
+  EXPECT_TRUE(Near(paint(stage).at(160, 78), 0, 0, 0, 2));
+  EXPECT_TRUE(Near(paint(stage).at(160, 90), 255, 255, 255));
+  int said = 0;
+  for (const LogLine& line : host.log.lines())
+    said += line.text.find("glow shaders do not run") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(said, 1);
+  // Mended, the glow comes back.
+  stage.SetBloomShaders(ThemeShaders());
+  EXPECT_GT(paint(stage).at(160, 78).r, 4);
+}
+
+TEST_F(StageRenderTest, AStagePresentedSmallerIsDrawnAtItsSizeAndStretchedOverTheScreen) {
+  Stage stage = Looking();
+  stage.add(Quad::make().size(200, 200).diffuse(kRed));
+  stage.SetPresentedSizes(160, 90, 40, 22);
+  paint::StageImage rendered;
+  ASSERT_TRUE(painter.render_stage(stage, 320, 180, rendered));
+  EXPECT_EQ(rendered.width, 160);
+  EXPECT_EQ(rendered.height, 90);
+  EXPECT_EQ(rendered.argb.size(), 160u * 90u);
+  // The screen's picture is the same world: the red square in the middle, black at the edges.
+  const PaintedImage image = paint(stage);
+  EXPECT_TRUE(Near(image.at(160, 90), 255, 0, 0));
+  EXPECT_TRUE(Near(image.at(10, 10), 0, 0, 0));
+  EXPECT_TRUE(Near(image.at(310, 170), 0, 0, 0));
 }
 
 TEST_F(StageRenderTest, ACharacterIsDrawnFromItsOwnModelAndDancesItsLoops) {

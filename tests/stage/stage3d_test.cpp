@@ -148,6 +148,42 @@ TEST_F(Stage3DBuildTest, TheWorldFollowsTheShowTheCameraAndThePlay) {
               1e-9);
 }
 
+TEST_F(Stage3DBuildTest, ItsGlowAndPresentedSizesFollowTheDisplayAndTheQuality) {
+  struct Case {
+    const char* quality;
+    double w, h;
+    bool shaders;
+    bool bloom;
+    int world_w, world_h, glow_w, glow_h;  // 0: drawn straight, at the screen's own size
+  };
+  const double k = std::sqrt(3.5e6 / (3840.0 * 2160.0));
+  const int big_w = static_cast<int>(std::floor(3840 * k)), big_h = static_cast<int>(2160 * k);
+  const Case cases[] = {
+      {"Full", 854, 480, true, true, 854, 480, 213, 120},
+      {"Full", 854, 480, false, false, 0, 0, 0, 0},
+      {"Lite", 854, 480, true, false, 0, 0, 0, 0},
+      {"Full", 3840, 2160, true, true, big_w, big_h, big_w / 4, big_h / 4},
+      {"Lite", 3840, 2160, true, false, big_w, big_h, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.quality) + " " + std::to_string(c.w) +
+                 (c.shaders ? "" : " no shaders"));
+    host.display.set_size(c.w, c.h);
+    host.display.set_supports_shaders(c.shaders);
+    std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {c.quality, std::nullopt});
+    auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
+    EXPECT_EQ(world.bloom(), c.bloom);
+    if (c.bloom) {
+      EXPECT_NE(world.bloom_shaders().bright.find("u_Threshold"), std::string::npos);
+      EXPECT_NE(world.bloom_shaders().down.find("u_Texel"), std::string::npos);
+    }
+    EXPECT_EQ(world.world_width(), c.world_w);
+    EXPECT_EQ(world.world_height(), c.world_h);
+    EXPECT_EQ(world.glow_width(), c.glow_w);
+    EXPECT_EQ(world.glow_height(), c.glow_h);
+  }
+}
+
 TEST_F(Stage3DBuildTest, TheDancersKeepTheSongsTempoTimesTheMusicRateThroughAStop) {
   host.game.join_player(PlayerNumber::P1);
   ASSERT_TRUE(host.game.set_style("single"));
