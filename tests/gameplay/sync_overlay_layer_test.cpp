@@ -99,6 +99,17 @@ TEST(SyncColumn, WhereItStands) {
     EXPECT_DOUBLE_EQ(p.x + p.w / 2, 854 - 8);
     EXPECT_DOUBLE_EQ(p.y, 2 + 24);
   }
+  // Player 2 alone on a touch screen: the strip at the top line's left end begins past the
+  // HUD's Back square (8 to 60) and past the engine's own touch Back without it.
+  for (const bool hud_back : {true, false}) {
+    Hud::FieldView wide = Field(454, 700);
+    SyncRoom room = Room(854, 480, std::nullopt, wide, 40);
+    room.view.touch_back_button = hud_back;
+    room.view.back_button_right = 56;
+    const SyncPlacement p = PlaceSyncColumn(room, touch);
+    EXPECT_EQ(p.place, SyncPlace::Corner);
+    EXPECT_DOUBLE_EQ(p.x - p.w / 2, hud_back ? 8 + 52 + 6 : 56 + 6) << hud_back;
+  }
   // Two players leaving no room, the master player in reverse: the solid strip under the plates.
   {
     const SyncRoom room = Room(854, 480, Field(213, 400, true), Field(640, 400));
