@@ -232,7 +232,8 @@ SyncRoom SyncRoomOf(const System& sys) {
   const Hud::HudState& hud = Hud::State(sys);
   const bool any_pane = std::any_of(hud.StepStats.begin(), hud.StepStats.end(),
                                     [](const auto& entry) { return entry.second; });
-  if (!any_pane) room.card = Hud::Card(room.view);
+  // No card where a pane or the versus column carries the song's details.
+  if (!any_pane && !hud.VersusStats) room.card = Hud::Card(room.view);
   room.versus = hud.VersusStats;
   room.battle = sys.svc.style.play_mode() == PlayMode::Battle;
   if (const TouchControls* touch = sys.svc.touch; touch && touch->offers("GetPadArea"))
