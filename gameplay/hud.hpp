@@ -120,7 +120,9 @@ struct HudState {
   std::map<PlayerNumber, bool> StepStats;
   std::optional<Span> VersusStats;
   std::optional<double> standings_bottom;
+  bool stage_behind = false;  // the 3D stage was built behind the notes
 };
+
 HudState& State(System& sys);
 const HudState& State(const System& sys);
 
