@@ -183,6 +183,17 @@ TEST(SyncCards, WhereTheyStand) {
     const SyncCardsPlacement under = PlaceSyncCards(room, s, false, column, 200, 40, 240, 90);
     EXPECT_DOUBLE_EQ(under.notices.top, 60 + 180 + 6);
   }
+  // Two players with the versus column between them and the strip across the lanes' end: a Help
+  // card with no spot between them stands over the strip, never on it.
+  {
+    SyncRoom room = Room(854, 480, Field(213.5, 256), Field(640.5, 256));
+    room.versus = Hud::Span{100, 246};
+    const SyncCardsScale s = SyncCardsScaleOf(room, false);
+    ASSERT_FALSE(s.tight);
+    const Hud::Square strip{427, 440, 260, 60};
+    const SyncCardsPlacement p = PlaceSyncCards(room, s, false, strip, 0, 0, 110, 156);
+    EXPECT_DOUBLE_EQ(p.help.top + 156, 410 - 6);
+  }
   // Step Statistics: Help at the screen's foot whatever else is there.
   {
     const SyncRoom room = Room(854, 480, Field(213.5, 256));
