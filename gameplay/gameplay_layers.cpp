@@ -77,8 +77,10 @@ std::unique_ptr<scene::Frame> GameplayUnderlay(System& sys) {
   auto flags = std::make_shared<GameplayFlags>();
   ApplyStartOfStageRules(sys, *flags);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name(kGameplayUnderlay));
-  if (std::unique_ptr<scene::Frame> stage = GameplayStage(sys)) root->add(std::move(stage));
+  std::unique_ptr<scene::Frame> stage = GameplayStage(sys);
   Hud::HudState& hud = Hud::State(sys);
+  hud.stage_behind = stage != nullptr;
+  if (stage) root->add(std::move(stage));
   hud.StepStats.clear();
   hud.VersusStats.reset();
   auto add = [&root](std::unique_ptr<scene::Frame> piece) {

@@ -29,6 +29,11 @@ std::optional<Square> BackButton(const HudView& v) {
   return Square{8, 0, h, h};
 }
 
+double TopLineStart(const HudView& v) {
+  if (const std::optional<Square> back = BackButton(v)) return back->x + back->w + 6;
+  return v.portrait ? 8 : std::max(8.0, v.back_button_right + 6);
+}
+
 bool Pauses(const HudView& v) {
   return BackButton(v).has_value() && v.human_players == 1;
 }
@@ -224,6 +229,7 @@ HudView ViewOf(const System& sys) {
   v.touch_back_button = sys.svc.touch && sys.svc.touch->offers("SetBackButton");
   v.fingertip = Look::Fingertip(sys);
   v.back_button_bottom = Look::BackButtonBottom(sys);
+  v.back_button_right = Look::BackButtonRight(sys, true);
   const Style* style = sys.svc.style.current_style();
   const PlayMode mode = sys.svc.style.play_mode();
   v.shared_between = (style && style->type == StyleType::TwoPlayersTwoSides) ||

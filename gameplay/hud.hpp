@@ -47,6 +47,7 @@ struct HudView {
   bool shared_between = false;  // two players on two sides, or Battle: the room between is shared
   int human_players = 0;
   double back_button_bottom = 0;  // the engine's own round Back button
+  double back_button_right = 0;   // the engine's own touch Back's reach in gameplay
   std::array<FieldView, 2> fields;
   const FieldView& field(PlayerNumber pn) const { return fields[static_cast<std::size_t>(pn)]; }
 };
@@ -87,7 +88,11 @@ struct StandingsRoom {
 // ---- Pure rules over a view ----------------------------------------------------------------
 
 double PlateHeight(const HudView& v);
+// The HUD's own Back square; x and y are its top left corner.
 std::optional<Square> BackButton(const HudView& v);
+// Where the top line's pieces begin from the left: past the HUD's Back square, else in
+// landscape past the engine's own touch Back, else 8 in.
+double TopLineStart(const HudView& v);
 bool Pauses(const HudView& v);
 bool PhonePortrait(const HudView& v);
 // Half a lane past the receptor line.
@@ -115,7 +120,9 @@ struct HudState {
   std::map<PlayerNumber, bool> StepStats;
   std::optional<Span> VersusStats;
   std::optional<double> standings_bottom;
+  bool stage_behind = false;  // the 3D stage was built behind the notes
 };
+
 HudState& State(System& sys);
 const HudState& State(const System& sys);
 

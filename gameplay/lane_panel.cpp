@@ -6,6 +6,7 @@
 #include "core/system.hpp"
 #include "core/timing.hpp"
 #include "gameplay/hud.hpp"
+#include "gameplay/hud_backdrop.hpp"
 #include "look/look.hpp"
 #include "platform/judgment.hpp"
 #include "scene/quad.hpp"
@@ -87,12 +88,10 @@ std::unique_ptr<scene::Frame> LanePanel::Make(System& sys, PlayerNumber pn) {
 }
 
 void LanePanel::AddGlass(scene::Frame& root, const Facts& f) {
-  root.add(scene::Quad::make()
-               .size(f.width, f.height)
-               .xy(0, f.height / 2)
-               .diffuse(WithAlpha(
-                   Look::Colors.Night,
-                   LaneGlassOpacity(f.sys.player(f.pn).ActiveModifiers.BackgroundFilter))));
+  const Color glass = WithAlpha(
+      Look::Colors.Night, LaneGlassOpacity(f.sys.player(f.pn).ActiveModifiers.BackgroundFilter));
+  const std::optional<GlassWindow> window = StageGlassWindow(f.sys, f.span.top, kLaneWindowShare);
+  AddTallGlass(root, "Glass", f.width, 0, f.height, glass, glass, window);
 }
 
 std::shared_ptr<std::vector<scene::Actor*>> LanePanel::AddLanes(scene::Frame& root,

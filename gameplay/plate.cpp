@@ -205,11 +205,7 @@ struct Plate::Facts {
 
 std::unique_ptr<scene::Frame> Plate::Make(System& sys, PlayerNumber pn) {
   const Hud::HudView view = Hud::ViewOf(sys);
-  const std::optional<Hud::Square> back = Hud::BackButton(view);
-  const double start = back            ? back->x + back->w + 6
-                       : view.portrait ? 8
-                                       : std::max(8.0, Look::BackButtonRight(sys, true) + 6);
-  const Facts f(sys, pn, view, start);
+  const Facts f(sys, pn, view, Hud::TopLineStart(view));
   const double outer = pn == PlayerNumber::P1 ? f.g.left : f.g.right;
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make().name("Plate" + std::string(ShortName(pn))).xy(outer, 0));

@@ -96,8 +96,10 @@ SyncCardsPlacement PlaceSyncCards(const SyncRoom& room, const SyncCardsScale& s,
     taken.push_back({room.versus->x0, room.versus->x1});
   if (pad) taken.push_back({*pad, v.H});
   if (column_counts) taken.push_back({column_top, column_foot});
-  // With no spot: over the song card, under the column, or under the plates; then kept below
-  // the line given, above the foot and under the plates, in that order.
+  // With no spot: over the song card, beside the column on the far side from its end of the
+  // screen (under a column in the upper half, over one in the lower, as the strip at the lanes'
+  // end is), or under the plates; then kept below the line given, above the foot and under the
+  // plates, in that order.
   const auto fallback = [&](SyncCardBox& box, std::optional<double> below) {
     double top = under + 6;
     if (over_card) {
@@ -106,7 +108,7 @@ SyncCardsPlacement PlaceSyncCards(const SyncRoom& room, const SyncCardsScale& s,
       box.left = room.card->cx - w / 2;
       box.w = w;
     } else if (column_counts) {
-      top = column_foot + 6;
+      top = column_top + column_foot > v.H ? column_top - 6 - box.h : column_foot + 6;
     }
     if (below && top < *below) top = *below;
     if (top + box.h > v.H - 6) top = v.H - 6 - box.h;

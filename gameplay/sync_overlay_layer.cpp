@@ -167,8 +167,7 @@ std::optional<SyncPlacement> CornerStrip(const SyncRoom& room, const SyncForm& f
     p = StripOf(form, h, v.W / 2 - 106);
     p.x = v.W - 8 - p.w / 2;
   } else {
-    const double left = room.back_button ? room.back_button->x + room.back_button->w / 2 + 6
-                                         : std::max(8.0, room.back_button_right + 6);
+    const double left = Hud::TopLineStart(v);
     p = StripOf(form, h, v.W / 2 - 92 - left - 6);
     p.x = left + p.w / 2;
   }
@@ -233,9 +232,8 @@ SyncRoom SyncRoomOf(const System& sys) {
   const Hud::HudState& hud = Hud::State(sys);
   const bool any_pane = std::any_of(hud.StepStats.begin(), hud.StepStats.end(),
                                     [](const auto& entry) { return entry.second; });
-  if (!any_pane) room.card = Hud::Card(room.view);
-  room.back_button = Hud::BackButton(room.view);
-  room.back_button_right = Look::BackButtonRight(sys, true);
+  // No card where a pane or the versus column carries the song's details.
+  if (!any_pane && !hud.VersusStats) room.card = Hud::Card(room.view);
   room.versus = hud.VersusStats;
   room.battle = sys.svc.style.play_mode() == PlayMode::Battle;
   if (const TouchControls* touch = sys.svc.touch; touch && touch->offers("GetPadArea"))

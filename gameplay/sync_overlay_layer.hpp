@@ -56,9 +56,7 @@ struct SyncPlacement {
 struct SyncRoom {
   Hud::HudView view;
   std::array<std::optional<Hud::TallyPlace>, 2> tallies;
-  std::optional<Hud::CardPlace> card;      // the song card, when it was built
-  std::optional<Hud::Square> back_button;  // the HUD's own Back
-  double back_button_right = 0;            // the engine's own touch Back's reach in gameplay
+  std::optional<Hud::CardPlace> card;  // the song card, when it was built
   std::optional<Hud::Span> versus;
   bool battle = false;
   std::optional<PadArea> pad;

@@ -359,10 +359,7 @@ std::unique_ptr<scene::Frame> Layer(const ModesContext& cx) {
     if (std::unique_ptr<scene::Frame> lane = LanePanel::Make(cx.system, *cpu))
       root->add(std::move(lane));
   const double h = Hud::PlateHeight(view);
-  const std::optional<Hud::Square> back = Hud::BackButton(view);
-  const double start = back            ? back->x + back->w + 6
-                       : view.portrait ? 8
-                                       : std::max(8.0, Look::BackButtonRight(cx.system, true) + 6);
+  const double start = Hud::TopLineStart(view);
   auto enabled = [&cx](PlayerNumber pn) { return cx.players.is_player_enabled(pn); };
   for (PlayerNumber pn : kPlayers) {
     if (!enabled(pn)) continue;

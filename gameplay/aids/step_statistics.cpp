@@ -13,6 +13,8 @@
 #include "core/typed_reads.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/aids/density_pane_graph.hpp"
+#include "gameplay/hud.hpp"
+#include "gameplay/hud_backdrop.hpp"
 #include "gameplay/judgment_tally.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -335,13 +337,17 @@ void AddDarkBackground(scene::Frame& root, const Pane& p) {
   Color c = Look::Colors.Night;
   c.a = alpha;
   const double H = p.sys.svc.display.height();
+  // The root stands at the screen's middle less the header.
+  const double top = -H / 2 - kHeader, bottom = H / 2 - kHeader;
+  const std::optional<GlassWindow> window = StageGlassWindow(p.sys, p.place.y, kPaneWindowShare);
   scene::Frame& bg = root.add(scene::Frame::make().name("DarkBackground"));
   if (p.place.kind == PanePlace::Kind::Double) {
-    for (double s : {-1.0, 1.0})
-      bg.add(
-          scene::Quad::make().size(200, H).xy(s * (p.field_width / 2 + 100), -kHeader).diffuse(c));
+    for (double s : {-1.0, 1.0}) {
+      scene::Frame& side = bg.add(scene::Frame::make().x(s * (p.field_width / 2 + 100)));
+      AddTallGlass(side, "Glass", 200, top, bottom, c, c, window);
+    }
   } else {
-    bg.add(scene::Quad::make().size(p.place.width, H).y(-kHeader).diffuse(c));
+    AddTallGlass(bg, "Glass", p.place.width, top, bottom, c, c, window);
   }
 }
 

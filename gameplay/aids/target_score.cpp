@@ -13,6 +13,7 @@
 #include "gameplay/combo.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/keyboard_restart.hpp"
+#include "gameplay/sync_overlay_layer.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "platform/gameplay.hpp"
@@ -96,6 +97,58 @@ Pace PaceOf(double actual, double so_far, double possible, double target) {
   return pace;
 }
 
+namespace {
+
+constexpr double kLeastHeight = 120;
+// The room kept between the graph's outline or labels and a box it keeps clear of.
+constexpr double kClearGap = 2;
+
+// What the graph draws outside its box: the outline around it, and the full graph's labels
+// under it.
+double Around(const TargetGraphPlace& g) {
+  return g.outline + 1;
+}
+double Below(const TargetGraphPlace& g) {
+  return g.small ? Around(g) : 30;
+}
+
+// The tallest graph at x, w wide, from the table's top down to the screen's foot between the
+// boxes there: its bottom (the table's where it can) and height, none under the least height.
+std::optional<std::pair<double, double>> TallestAt(const TargetPlaceFacts& f,
+                                                   const TargetGraphPlace& g, double x, double w,
+                                                   double top) {
+  const double pad = Around(g), below = Below(g);
+  std::vector<Hud::Span> taken;  // across the screen's height here
+  for (const TargetKeepClear& k : f.keep_clear)
+    if (k.x0 < x + w + pad && k.x1 > x - pad)
+      taken.push_back({k.top - kClearGap, k.bottom + kClearGap});
+  std::sort(taken.begin(), taken.end(),
+            [](const Hud::Span& a, const Hud::Span& b) { return a.x0 < b.x0; });
+  std::optional<std::pair<double, double>> best;
+  const auto gap = [&](double from, double to) {
+    const double height = std::min(kGraphHeight, to - from - pad - below);
+    if (height < kLeastHeight || (best && best->second >= height)) return;
+    best = {std::clamp(g.bottom, from + pad + height, to - below), height};
+  };
+  double from = top - pad;
+  for (const Hud::Span& t : taken) {
+    if (t.x0 > from) gap(from, t.x0);
+    from = std::max(from, t.x1);
+  }
+  gap(from, f.H - 2);
+  return best;
+}
+
+// The bars' widths and spacing follow the graph's width.
+TargetGraphPlace WithBars(TargetGraphPlace g, bool wide) {
+  g.bar = g.width * 0.25;
+  g.spacing = g.bar / 4;
+  g.offset = g.small ? g.spacing * (wide ? 1 : 1.5) : g.spacing / 3;
+  return g;
+}
+
+}  // namespace
+
 TargetGraphPlace PlaceTargetGraph(const TargetPlaceFacts& f, PlayerNumber pn) {
   TargetGraphPlace g;
   g.small = f.two_players || f.centred;
@@ -117,22 +170,53 @@ TargetGraphPlace PlaceTargetGraph(const TargetPlaceFacts& f, PlayerNumber pn) {
     g.x = pn == PlayerNumber::P1 ? 500 * f.W / 854 : 40 * f.W / 854;
     g.outline = 2;
   }
-  g.bar = g.width * 0.25;
-  g.spacing = g.bar / 4;
-  g.offset = g.small ? g.spacing * (f.wide ? 1 : 1.5) : g.spacing / 3;
   g.height = kGraphHeight;
-  // Over the song card the graph keeps its top and ends a little above the card.
-  constexpr double kCardGap = 4, kLeastHeight = 120;
-  if (f.card_x0 && f.card_x1 && f.card_top && g.x < *f.card_x1 && g.x + g.width > *f.card_x0 &&
-      *f.card_top - kCardGap < g.bottom) {
-    const double bottom = *f.card_top - kCardGap;
-    const double height = g.height - (g.bottom - bottom);
-    if (height >= kLeastHeight) {
-      g.bottom = bottom;
-      g.height = height;
+  const TargetGraphPlace table = WithBars(g, f.wide);
+  const double top = g.bottom - g.height, pad = Around(g);
+  const auto in_stretch = [&](double x, double w) {
+    return f.stretches.empty() ||
+           std::any_of(f.stretches.begin(), f.stretches.end(),
+                       [&](const Hud::Span& s) { return x - pad >= s.x0 && x + w + pad <= s.x1; });
+  };
+  const auto at = [&](double x, double w, std::pair<double, double> spot) {
+    TargetGraphPlace p = g;
+    p.x = x;
+    p.width = w;
+    p.bottom = spot.first;
+    p.height = spot.second;
+    return WithBars(p, f.wide);
+  };
+  // The tallest place clear of the boxes, its own x first, then beside the boxes in each
+  // stretch; the nearest of equals.
+  std::optional<TargetGraphPlace> best;
+  const auto consider = [&](double x, double w) {
+    const auto spot = TallestAt(f, g, x, w, top);
+    if (!spot) return;
+    const bool taller = !best || spot->second > best->height;
+    const bool nearer =
+        best && spot->second == best->height && std::fabs(x - g.x) < std::fabs(best->x - g.x);
+    if (taller || nearer) best = at(x, w, *spot);
+  };
+  if (in_stretch(g.x, g.width)) consider(g.x, g.width);
+  // Beside the boxes: each window across a stretch between its ends and the boxes' edges,
+  // the graph narrowed to a window narrower than it.
+  const double least_width = g.small ? 25 : 200;
+  for (const Hud::Span& s : f.stretches) {
+    std::vector<double> lefts{s.x0 + pad}, rights{s.x1 - pad};
+    for (const TargetKeepClear& k : f.keep_clear) {
+      lefts.push_back(k.x1 + kClearGap + pad);
+      rights.push_back(k.x0 - kClearGap - pad);
     }
+    for (double left : lefts)
+      for (double right : rights) {
+        if (left < s.x0 + pad || right > s.x1 - pad) continue;
+        const double room = right - left;
+        const double w = room >= g.width ? g.width : room - 4;
+        if (w < least_width) continue;
+        consider(room >= g.width ? std::clamp(g.x, left, right - w) : left + 2, w);
+      }
   }
-  return g;
+  return best ? *best : table;
 }
 
 PacePlace PlacePacemaker(PlayerNumber pn, double x1, double x2, bool two, bool top, bool centred) {
@@ -228,6 +312,17 @@ Graph AddGraph(System& sys, scene::Frame& root, const TargetGraphPlace& g, doubl
   return out;
 }
 
+// Where the graph may stand as the screen has it: the stretches no notes, panes or versus
+// column cover, and the tallies and the song card in them.
+void TargetRoom(const System& sys, TargetPlaceFacts& f) {
+  const SyncRoom room = SyncRoomOf(sys);
+  f.stretches = FreeStretches(room);
+  for (const std::optional<Hud::TallyPlace>& t : room.tallies)
+    if (t) f.keep_clear.push_back({t->x - t->w / 2, t->top, t->x + t->w / 2, t->top + t->h});
+  if (const std::optional<Hud::CardPlace>& c = room.card; c && c->layout != "bar")
+    f.keep_clear.push_back({c->cx - c->w / 2, c->top, c->cx + c->w / 2, c->top + c->h});
+}
+
 void Burst(scene::Frame& burst, double y) {
   burst.stoptweening().y(y).visible(true).sleep(0.8).visible(false);
   auto& a = *burst.child_at(0);
@@ -314,17 +409,7 @@ std::unique_ptr<scene::Frame> TargetScore::Make(System& sys, PlayerNumber pn) {
     f.field_x = GetNotefieldX(sys, pn).value_or(shape.W / 2);
     const Value fw = GetNotefieldWidth(sys);
     f.field_width = fw.is_number() ? fw.as_number() : 256;
-    const Hud::HudView view = Hud::ViewOf(sys);
-    const bool card_shown = std::none_of(view.fields.begin(), view.fields.end(),
-                                         [](const Hud::FieldView& v) { return v.step_stats; });
-    if (card_shown) {
-      const Hud::CardPlace card = Hud::Card(view);
-      if (card.layout != "bar") {
-        f.card_x0 = card.cx - card.w / 2;
-        f.card_x1 = card.cx + card.w / 2;
-        f.card_top = card.top;
-      }
-    }
+    TargetRoom(sys, f);
     live->place = PlaceTargetGraph(f, pn);
     const bool both_graphs =
         sys.player(OtherPlayer(pn)).ActiveModifiers.DataVisualizations == "Target Score Graph" &&

@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "gameplay/hud.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
 
@@ -45,16 +47,25 @@ struct TargetGraphPlace {
   double bar = 0, spacing = 0, offset = 0, outline = 1;
   friend bool operator==(const TargetGraphPlace&, const TargetGraphPlace&) = default;
 };
+// A box on the screen the graph keeps clear of: a tally, the song card, the versus column.
+struct TargetKeepClear {
+  double x0 = 0, top = 0, x1 = 0, bottom = 0;
+};
 struct TargetPlaceFacts {
   double W = 854, H = 480;
   bool wide = true;
   bool two_players = false;
   bool centred = false;
   double field_x = 427, field_width = 256;
-  // The song card's band across and its top, when a card stands on the screen: a graph over
-  // it stops short above it.
-  std::optional<double> card_x0, card_x1, card_top;
+  // The stretches across that no notes cover (none known: anywhere), and what else stands
+  // there.
+  std::vector<Hud::Span> stretches;
+  std::vector<TargetKeepClear> keep_clear;
 };
+// The table's place when it lies in a stretch and clear of every box; else the same x with the
+// graph shortened between the boxes, else the tallest place in a stretch that clears them
+// (the nearest of equals; a small graph narrowed to fit), never above the table's top; with
+// no such place, the table's.
 TargetGraphPlace PlaceTargetGraph(const TargetPlaceFacts& f, PlayerNumber pn);
 
 // The pacemaker's place: x and y.

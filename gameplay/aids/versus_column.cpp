@@ -11,6 +11,7 @@
 #include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/aids/step_statistics.hpp"
 #include "gameplay/hud.hpp"
+#include "gameplay/hud_backdrop.hpp"
 #include "look/look.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/stages.hpp"
@@ -58,11 +59,8 @@ std::unique_ptr<scene::Frame> VersusColumn::Make(System& sys) {
   Color left = Look::Colors.Night, right = Look::Colors.Night;
   left.a = opacity(PlayerNumber::P1);
   right.a = opacity(PlayerNumber::P2);
-  root->add(scene::Quad::make()
-                .name("Backdrop")
-                .size(150, shape.H)
-                .diffuseleftedge(left)
-                .diffuserightedge(right));
+  const std::optional<GlassWindow> window = StageGlassWindow(sys, mid_y, kPaneWindowShare);
+  AddTallGlass(*root, "Backdrop", 150, -shape.H / 2, shape.H / 2, left, right, window);
   int humans = 0;
   for (PlayerNumber pn : kPlayers) humans += sys.svc.players.is_human_player(pn) ? 1 : 0;
   for (PlayerNumber pn : kPlayers) {

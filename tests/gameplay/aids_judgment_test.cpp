@@ -284,33 +284,61 @@ TEST(TargetScore, ThePacemakersText) {
 }
 
 TEST(TargetScore, WhereTheGraphsAndThePacemakerStand) {
-  TargetPlaceFacts four_three{640, 480, false, true, false, 160, 256, {}, {}, {}};
+  TargetPlaceFacts four_three{640, 480, false, true, false, 160, 256, {}, {}};
   const TargetGraphPlace a = PlaceTargetGraph(four_three, P1);
   const TargetGraphPlace b = PlaceTargetGraph(four_three, P2);
   EXPECT_TRUE(a.small);
   EXPECT_EQ(a.x + a.width, 320) << "two small graphs meet at the centre on 4:3";
   EXPECT_EQ(b.x, 320);
-  TargetPlaceFacts centred{854, 480, true, false, true, 427, 256, {}, {}, {}};
+  TargetPlaceFacts centred{854, 480, true, false, true, 427, 256, {}, {}};
   EXPECT_EQ(PlaceTargetGraph(centred, P1).x, 427 + 128 + 20);
   TargetPlaceFacts over_card = four_three;
-  over_card.card_x0 = 300;
-  over_card.card_x1 = 400;
-  over_card.card_top = 285;
+  over_card.keep_clear = {{300, 285, 400, 400}};
   const TargetGraphPlace above = PlaceTargetGraph(over_card, P2);
   EXPECT_EQ(above.bottom, 281) << "stops above the song card";
   EXPECT_EQ(above.bottom - above.height, b.bottom - b.height) << "keeps its top";
-  over_card.card_top = 150;
-  EXPECT_EQ(PlaceTargetGraph(over_card, P2), b) << "too little room above: as it was";
-  over_card.card_x0 = 400;
-  over_card.card_x1 = 500;
-  over_card.card_top = 285;
+  over_card.keep_clear = {{300, 150, 400, 400}};
+  EXPECT_EQ(PlaceTargetGraph(over_card, P2), b) << "too little room above and nowhere else";
+  over_card.keep_clear = {{400, 285, 500, 400}};
   EXPECT_EQ(PlaceTargetGraph(over_card, P2), b) << "a card beside it";
-  TargetPlaceFacts alone{854, 480, true, false, false, 213.5, 256, {}, {}, {}};
+  TargetPlaceFacts alone{854, 480, true, false, false, 213.5, 256, {}, {}};
   const TargetGraphPlace full = PlaceTargetGraph(alone, P1);
   EXPECT_FALSE(full.small);
   EXPECT_EQ(full.width, 300);
   EXPECT_EQ(full.x, 500);
   EXPECT_EQ(full.bottom, 432);
+  // Where its place is taken it stands where it covers nothing, as tall as it can.
+  {
+    // One player: the tally beside the notes and the song card at the foot; the graph goes
+    // right of the tally, its labels above the card.
+    TargetPlaceFacts one = alone;
+    one.stretches = {{0, 71.5}, {355.5, 854}};
+    const TargetKeepClear tally{351, 83, 565, 190}, card{384, 356, 824, 456};
+    one.keep_clear = {tally, card};
+    const TargetGraphPlace g = PlaceTargetGraph(one, P1);
+    EXPECT_DOUBLE_EQ(g.width, (854 - 3) - (565 + 2 + 3) - 4) << "narrowed to the room";
+    EXPECT_DOUBLE_EQ(g.x, 565 + 2 + 3 + 2);
+    EXPECT_DOUBLE_EQ(g.bottom, 356 - 2 - 30) << "the labels end above the card";
+    EXPECT_DOUBLE_EQ(g.bottom - g.height, 432 - 350) << "never above its own top";
+    EXPECT_DOUBLE_EQ(g.bar, g.width / 4);
+    // Upright, the centred field's small graph goes under the tally.
+    TargetPlaceFacts upright{640, 1138, false, false, true, 320, 256, {{0, 178}, {462, 640}}, {}};
+    upright.keep_clear = {{458, 75, 628, 207}};
+    const TargetGraphPlace u = PlaceTargetGraph(upright, P1);
+    EXPECT_TRUE(u.small);
+    EXPECT_DOUBLE_EQ(u.x, 580);
+    EXPECT_DOUBLE_EQ(u.height, 350);
+    EXPECT_DOUBLE_EQ(u.bottom - u.height, 207 + 2 + 2);
+    // Two players with the versus column in the middle: player 2's graph beside their notes'
+    // outer edge, narrowed to the stretch.
+    TargetPlaceFacts two{854, 480, true, true, false, 640, 256, {{0, 71}, {782, 854}}, {}};
+    two.keep_clear = {{352, 0, 502, 480}};
+    const TargetGraphPlace v = PlaceTargetGraph(two, P2);
+    EXPECT_DOUBLE_EQ(v.width, 72 - 2 - 2 - 4);
+    EXPECT_DOUBLE_EQ(v.x, 782 + 2 + 2);
+    EXPECT_EQ(v.bottom, 429);
+    EXPECT_EQ(v.height, 350);
+  }
   EXPECT_EQ(PlacePacemaker(P1, 200, 650, false, false, false), (PacePlace{264, 56}));
   EXPECT_EQ(PlacePacemaker(P2, 200, 650, true, true, false), (PacePlace{778, 84}));
   EXPECT_EQ(PlacePacemaker(P1, 200, 650, false, true, false), (PacePlace{586, 56}));

@@ -1,5 +1,7 @@
 // The judgment tally, the song card and the stage badge: where they stand on the gameplay
-// screen in both shapes, what they count and show, and their shapes by the room they get.
+// screen in both shapes, what they count and show, and their shapes by the room they get; the
+// tall glasses behind the notes and panes, which thin over the screen's middle before the 3D
+// stage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "gameplay/hud.hpp"
+#include "gameplay/hud_backdrop.hpp"
 #include "gameplay/judgment_tally.hpp"
 #include "gameplay/song_card.hpp"
 #include "gameplay/stage_badge.hpp"
@@ -17,6 +20,7 @@
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "scene/mesh.hpp"
+#include "scene/quad.hpp"
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
 #include "tests/judgment_messages.hpp"
@@ -31,7 +35,11 @@ constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 // a screen of the given size, on song selection; `Play` goes on to the gameplay screen. The
 // players ask for no side pane, so the tally and the card have the room beside the notes.
 struct Rig : tests::ScreenHarness {
-  Rig(double W, double H, int players) : ScreenHarness({.shape = {W, H}}) {
+  // `stage`: the engine offers the 3D stage's display class, so gameplay builds the stage.
+  Rig(double W, double H, int players, bool stage = false)
+      : ScreenHarness({.shape = {W, H}, .before_load = [stage](host::Host& h) {
+                         if (stage) h.engine.offer_display_class("Stage", true);
+                       }}) {
     load();
     for (PlayerNumber pn : kPlayers) sys.player(pn).ActiveModifiers.DataVisualizations = "None";
     host.game.join_player(P1);
@@ -54,6 +62,58 @@ scene::Frame* Child(scene::Frame* in, std::string_view path) {
 }
 scene::Text* TextAt(scene::Frame* in, std::string_view path) {
   return in ? scene::FindPathAs<scene::Text>(in, path) : nullptr;
+}
+
+// ---- The tall glasses
+
+TEST(TallGlass, ThinsTowardsTheWindowFromEachEnd) {
+  const Color left{0, 0, 0, 0.8}, right{0, 0, 0, 0.4};
+  struct Case {
+    const char* what;
+    std::optional<GlassWindow> window;
+    std::size_t quads;
+  };
+  const std::vector<Case> cases{{"no stage behind", std::nullopt, 1},
+                                {"the window inside", GlassWindow{100, 0.5}, 2},
+                                {"the window past the foot", GlassWindow{400, 0.5}, 1}};
+  for (const Case& c : cases) {
+    auto root = std::make_unique<scene::Frame>(scene::Frame::make());
+    AddTallGlass(*root, "Glass", 50, -100, 300, left, right, c.window);
+    ASSERT_EQ(root->child_count(), c.quads) << c.what;
+    const scene::ActorState& first = root->child_at(0)->state();
+    EXPECT_EQ(root->child_at(0)->name(), "Glass") << c.what;
+    EXPECT_DOUBLE_EQ(first.corner(scene::Corner::TopLeft).a, 0.8) << c.what;
+    EXPECT_DOUBLE_EQ(first.corner(scene::Corner::TopRight).a, 0.4) << c.what;
+    if (c.quads == 1) {
+      EXPECT_DOUBLE_EQ(first.height, 400) << c.what;
+      EXPECT_DOUBLE_EQ(first.corner(scene::Corner::BottomLeft).a, 0.8) << c.what;
+      continue;
+    }
+    const scene::ActorState& second = root->child_at(1)->state();
+    EXPECT_DOUBLE_EQ(first.height + second.height, 400) << c.what;
+    EXPECT_DOUBLE_EQ(first.y + first.height / 2, 100) << c.what;
+    EXPECT_DOUBLE_EQ(first.corner(scene::Corner::BottomLeft).a, 0.4) << c.what;
+    EXPECT_DOUBLE_EQ(second.corner(scene::Corner::TopRight).a, 0.2) << c.what;
+    EXPECT_DOUBLE_EQ(second.corner(scene::Corner::BottomLeft).a, 0.8) << c.what;
+  }
+}
+
+TEST(TallGlass, TheLanesThinOverTheMiddleOnlyBeforeTheStage) {
+  for (const bool offered : {true, false}) {
+    Rig rig(854, 480, 1, offered);
+    scene::Frame* underlay = rig.Play();
+    ASSERT_TRUE(underlay);
+    const bool stage = underlay->child("Stage") != nullptr;
+    EXPECT_EQ(stage, offered);
+    EXPECT_EQ(Hud::State(rig.sys).stage_behind, stage);
+    scene::Frame* lanes = Child(underlay, "LanePanelP1");
+    ASSERT_TRUE(lanes) << offered;
+    auto* glass = dynamic_cast<scene::Quad*>(lanes->child("Glass"));
+    ASSERT_TRUE(glass) << offered;
+    const double end = glass->state().corner(scene::Corner::TopLeft).a;
+    const double middle = glass->state().corner(scene::Corner::BottomLeft).a;
+    EXPECT_DOUBLE_EQ(middle, stage ? end * kLaneWindowShare : end) << offered;
+  }
 }
 
 // ---- The judgment tally

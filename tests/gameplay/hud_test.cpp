@@ -39,6 +39,19 @@ TEST(Hud, PlatesBackSquareAndSpots) {
   EXPECT_FALSE(Pauses(v));
   v.embed_playing = true;
   EXPECT_FALSE(BackButton(v));
+  // The top line begins past the Back square, else past the engine's touch Back in landscape.
+  struct Start {
+    bool back, portrait;
+    double engine_back, start;
+  };
+  for (const Start& c : {Start{true, false, 56, 66}, Start{false, false, 56, 62},
+                         Start{false, false, 0, 8}, Start{false, true, 56, 8}}) {
+    HudView s = PortraitOne();
+    s.portrait = c.portrait;
+    s.touch_first = s.touch_back_button = c.back;
+    s.back_button_right = c.engine_back;
+    EXPECT_DOUBLE_EQ(TopLineStart(s), c.start) << c.back << c.portrait << c.engine_back;
+  }
   EXPECT_EQ(JudgmentSpot(true), (Spot{0, 30, 1}));
   EXPECT_EQ(ComboSpot(true), (Spot{0, -30, 1}));
   EXPECT_EQ(ComboSpot(false).y, 30);

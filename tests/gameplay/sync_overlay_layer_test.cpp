@@ -99,6 +99,17 @@ TEST(SyncColumn, WhereItStands) {
     EXPECT_DOUBLE_EQ(p.x + p.w / 2, 854 - 8);
     EXPECT_DOUBLE_EQ(p.y, 2 + 24);
   }
+  // Player 2 alone on a touch screen: the strip at the top line's left end begins past the
+  // HUD's Back square (8 to 60) and past the engine's own touch Back without it.
+  for (const bool hud_back : {true, false}) {
+    Hud::FieldView wide = Field(454, 700);
+    SyncRoom room = Room(854, 480, std::nullopt, wide, 40);
+    room.view.touch_back_button = hud_back;
+    room.view.back_button_right = 56;
+    const SyncPlacement p = PlaceSyncColumn(room, touch);
+    EXPECT_EQ(p.place, SyncPlace::Corner);
+    EXPECT_DOUBLE_EQ(p.x - p.w / 2, hud_back ? 8 + 52 + 6 : 56 + 6) << hud_back;
+  }
   // Two players leaving no room, the master player in reverse: the solid strip under the plates.
   {
     const SyncRoom room = Room(854, 480, Field(213, 400, true), Field(640, 400));
@@ -171,6 +182,17 @@ TEST(SyncCards, WhereTheyStand) {
     const Hud::Square column{780, 150, 100, 180};
     const SyncCardsPlacement under = PlaceSyncCards(room, s, false, column, 200, 40, 240, 90);
     EXPECT_DOUBLE_EQ(under.notices.top, 60 + 180 + 6);
+  }
+  // Two players with the versus column between them and the strip across the lanes' end: a Help
+  // card with no spot between them stands over the strip, never on it.
+  {
+    SyncRoom room = Room(854, 480, Field(213.5, 256), Field(640.5, 256));
+    room.versus = Hud::Span{100, 246};
+    const SyncCardsScale s = SyncCardsScaleOf(room, false);
+    ASSERT_FALSE(s.tight);
+    const Hud::Square strip{427, 440, 260, 60};
+    const SyncCardsPlacement p = PlaceSyncCards(room, s, false, strip, 0, 0, 110, 156);
+    EXPECT_DOUBLE_EQ(p.help.top + 156, 410 - 6);
   }
   // Step Statistics: Help at the screen's foot whatever else is there.
   {
