@@ -32,19 +32,10 @@ TEST(LitWheelRowsTest, AShortListFillsOnlyTheSlotsItsRowsTake) {
   }
 }
 
-struct Rect {
-  double left = 0, top = 0, right = 0, bottom = 0;
-  std::size_t rows = 0;  // of a band of rows: how many
+// A band of rows on the screen, and how many rows it holds.
+struct Band : tests::ScreenBox {
+  std::size_t rows = 0;
 };
-
-// The object's set size as placed on the screen (no rotation).
-Rect ScreenRect(const scene::Actor& a) {
-  const scene::Matrix m = a.world_transform();
-  const scene::ActorState& s = a.state();
-  const scene::Point3 from = m.apply({-s.width * s.halign, -s.height * s.valign, 0});
-  const scene::Point3 to = m.apply({s.width * (1 - s.halign), s.height * (1 - s.valign), 0});
-  return Rect{from.x, from.y, to.x, to.y};
-}
 
 struct WheelCascadeTest : tests::OnePlayerSongSelectTest {
   void Open(double width, double height, bool previews) {
@@ -63,20 +54,20 @@ struct WheelCascadeTest : tests::OnePlayerSongSelectTest {
   }
   // The band of the rows the wheel shows (from the first item's top to the last one's bottom)
   // and the left and right edges of its rows' glass.
-  Rect Rows() const {
+  Band Rows() const {
     const auto& wheel = find<scene::Frame>("MusicWheel");
     std::vector<double> middles;
-    std::optional<Rect> glass;
+    std::optional<tests::ScreenBox> glass;
     for (std::size_t i = 0; i < wheel.child_count(); ++i) {
       const auto* item = dynamic_cast<const scene::Frame*>(wheel.child_at(i));
       if (!item || item->name() != "Item") continue;
       middles.push_back(item->world_transform().apply({0, 0, 0}).y);
       if (!item->is_drawn()) continue;
       if (const auto* g = tests::FindOrNullIn<scene::Quad>(*item, "Glass"); g && g->is_drawn())
-        glass = ScreenRect(*g);
+        glass = tests::BoxOnScreen(*g);
     }
     EXPECT_TRUE(glass.has_value());
-    if (!glass || middles.size() < 2) return Rect{};
+    if (!glass || middles.size() < 2) return Band{};
     const double step = middles[1] - middles[0];
     double top = 1e9, bottom = -1e9;
     std::size_t shown = 0;
@@ -88,7 +79,7 @@ struct WheelCascadeTest : tests::OnePlayerSongSelectTest {
       top = std::min(top, y - step / 2);
       bottom = std::max(bottom, y + step / 2);
     }
-    return Rect{glass->left, top, glass->right, bottom, shown};
+    return Band{{glass->left, top, glass->right, bottom}, shown};
   }
 };
 
@@ -107,10 +98,10 @@ TEST_F(WheelCascadeTest, TheCoversLieOnTheRowsTheWheelShows) {
     ASSERT_GT(listed, 2u);
     ASSERT_LT(listed, 12u);  // a short list: slots below it stay empty
     const std::vector<const scene::Actor*> covers = Covers();
-    const Rect rows = Rows();
+    const Band rows = Rows();
     EXPECT_EQ(covers.size(), 2 * rows.rows);  // two halves a row, none on an empty slot
     for (const scene::Actor* cover : covers) {
-      const Rect r = ScreenRect(*cover);
+      const tests::ScreenBox r = tests::BoxOnScreen(*cover);
       // As wide as the rows, and within the rows' band: nothing black beside or below them.
       EXPECT_NEAR(r.left, rows.left, 0.5);
       EXPECT_NEAR(r.right, rows.right, 0.5);
