@@ -213,6 +213,20 @@ int RowsBeside(const System& sys) {
   return static_cast<int>(std::clamp(rows, 0.0, 1000.0));
 }
 
+namespace {
+int FadedEnds(const System& sys) {
+  return Portrait(sys) || PaneUnderWheel(sys) ? 0 : 1;
+}
+}  // namespace
+
+int LitRowsAbove(const System& sys) {
+  return RowsAbove(sys) - FadedEnds(sys);
+}
+
+int LitRowsBelow(const System& sys) {
+  return RowsBelow(sys) - FadedEnds(sys);
+}
+
 int Rows(System& sys) {
   SettleStrip(sys);
   return RowsAbove(sys) + 1 + RowsBelow(sys);
@@ -267,12 +281,8 @@ double WheelX(const System& sys) {
 
 void PlaceItem(const System& sys, scene::Actor& item, double offset) {
   item.y(offset * ItemHeight(sys));
-  const double above = RowsAbove(sys), below = RowsBelow(sys);
-  if (Portrait(sys) || PaneUnderWheel(sys)) {
-    item.diffusealpha(Clamp01(std::min(offset + above + 1, below + 1 - offset)));
-  } else {
-    item.diffusealpha(Clamp01(std::min(offset + above, below - offset)));
-  }
+  const double above = LitRowsAbove(sys), below = LitRowsBelow(sys);
+  item.diffusealpha(Clamp01(std::min(offset + above + 1, below + 1 - offset)));
 }
 
 double PaneWidth(const System& sys) {

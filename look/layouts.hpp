@@ -51,6 +51,10 @@ double ItemHeight(const System& sys);
 int RowsAbove(const System& sys);
 int RowsBelow(const System& sys);
 int RowsBeside(const System& sys);
+// The rows shown at full strength above and below the chosen one: a landscape wheel with rows
+// above and below the panes fades its outermost slot on each side away.
+int LitRowsAbove(const System& sys);
+int LitRowsBelow(const System& sys);
 // These three settle the money-match strip's state first.
 int Rows(System& sys);
 int NumItems(System& sys);

@@ -262,10 +262,10 @@ class SongItem : public Look::ListWheelItem {
       frame_.finishtweening().visible(false);
       return;
     }
-    const double x = run_.setup.grid.col_w * ByScreenWidth(run_.w, 0.7, 1.0);
-    frame_.finishtweening().linear(0.2).xy(x, run_.setup.places.picture_y);
-    picture_->finishtweening().linear(0.3).rotationy(360).zoom(110.0 / 126).rotationy(0);
-    ring_->finishtweening().linear(0.12).zoom(112.0 / 128);
+    const CasualPlaces& at = run_.setup.places;
+    frame_.finishtweening().linear(0.2).xy(at.picture_x, at.picture_y);
+    picture_->finishtweening().linear(0.3).rotationy(360).zoom(at.picture_size / 126).rotationy(0);
+    ring_->finishtweening().linear(0.12).zoom((at.picture_size + 2) / 128);
     Broadcast(run_.sys, "SwitchFocusToSingleSong");
   }
 

@@ -54,9 +54,42 @@ CasualPlaces CasualPlacesFor(double width, double height, const CasualGrid& grid
   p.options_h = 1.5 * rh;
   p.divider_h = 1.25 * rh;
   p.rows_y = mid - 30;
+  p.picture_x = grid.col_w * ByScreenWidth(width, 0.7, 1.0);
   p.picture_y = mid - 67;
-  p.facts_y = upright ? mid - 67 : grid.row_h + 43;
-  p.start_y = upright ? mid + 164 : height - 76;
+  p.picture_size = 110;
+  p.facts_x = grid.col_w + ByScreenWidth(width, 20, 65);
+  p.facts_y = grid.row_h + 43;
+  p.facts_zoom = 0.9;
+  p.join_y = mid + 80;
+  p.start_y = height - 76;
+  if (!upright) return p;
+  // The song wheel's and the band's frames stand this far above the screen's lines.
+  constexpr double kFrameShift = 13;
+  constexpr double kMargin = 16, kGap = 20, kFactsAbove = 56, kFactsBelow = 54;
+  const double picture = std::min(0.56 * width, 0.32 * height);
+  const double facts_zoom = 1.0;
+  const double info_h =
+      kMargin + picture + kGap + (kFactsAbove + kFactsBelow) * facts_zoom + kMargin;
+  const double options_h = 1.6 * 130;
+  // The block stands in the middle of the room between the header's band and the footer.
+  const double room_top = p.header_h + kMargin, room_bottom = height - 40;
+  const double block = info_h + kGap + options_h;
+  const double top = std::max(room_top, (room_top + room_bottom - block) / 2);
+  p.info_h = info_h;
+  p.info_y = top + info_h / 2;
+  p.picture_size = picture;
+  p.picture_x = width / 2;
+  p.picture_y = top + kMargin + picture / 2 + kFrameShift;
+  p.facts_x = width / 2 - picture / 2;
+  p.facts_y = top + kMargin + picture + kGap + kFactsAbove * facts_zoom + kFrameShift;
+  p.facts_zoom = facts_zoom;
+  const double options_top = top + info_h + kGap;
+  p.options_h = options_h;
+  p.options_y = options_top + options_h / 2;
+  p.divider_h = options_h - 40;
+  p.rows_y = options_top - 30;
+  p.join_y = p.options_y - 8;
+  p.start_y = p.rows_y + 194;
   return p;
 }
 

@@ -29,18 +29,21 @@ struct CasualGrid {
 CasualGrid CasualGridFor(double width, double height);
 
 // Where the pieces around the wheels stand. On a wide screen they follow the grid. On an
-// upright one the chosen song's block (the song's box with its picture beside its facts, the
-// option rows' box, the rows and the Start button under them) keeps its wide-screen measure (a
-// row of 130 at the most) about the screen's middle, the header's band is as low as on a wide
-// screen, and the songs' arrows and lines stand on the songs' band.
+// upright one the chosen song's block fills the height between the header and the footer: its
+// picture large across the middle with its facts under it, then the option rows' box with the
+// rows and the Start button under them; the header's band is as low as on a wide screen, and
+// the songs' arrows and lines stand on the songs' band.
 struct CasualPlaces {
   double header_h = 0;  // the header's band while the songs show
   double band_y = 0;    // the songs' arrows and lines, about their band's middle
   double info_y = 0, info_h = 0;
   double options_y = 0, options_h = 0, divider_h = 0;
-  double rows_y = 0;     // the option rows' frames
-  double picture_y = 0;  // the chosen song's picture, in the song wheel's frame
-  double facts_y = 0;    // the chosen song's facts, in the song band's frame
+  double rows_y = 0;  // the option rows' frames
+  // The chosen song's picture (its middle, in the song wheel's frame) and its side.
+  double picture_x = 0, picture_y = 0, picture_size = 0;
+  // The chosen song's facts: their left edge and middle line, in the song band's frame.
+  double facts_x = 0, facts_y = 0, facts_zoom = 0;
+  double join_y = 0;  // the prompts to join late
   double start_y = 0;
 };
 CasualPlaces CasualPlacesFor(double width, double height, const CasualGrid& grid);

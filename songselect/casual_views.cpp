@@ -249,7 +249,7 @@ std::unique_ptr<scene::Frame> CasualOverlay::SoundEffects() {
 std::unique_ptr<scene::Frame> CasualOverlay::PlayerOptionsShared() {
   Run& run = run_;
   System& sys = run.sys;
-  const double w = run.w, h = run.h;
+  const double w = run.w;
   const CasualPlaces& p = run.setup.places;
   const double width = w / ByScreenWidth(w, 1.15, 1.5);
   auto area = std::make_unique<scene::Frame>(
@@ -277,14 +277,13 @@ std::unique_ptr<scene::Frame> CasualOverlay::PlayerOptionsShared() {
                 .diffuse(Color{1, 1, 1, 0.75}));
   for (PlayerNumber pn : kPlayers) {
     if (sys.svc.players.is_side_joined(pn) || !AllowLateJoin(sys)) continue;
-    scene::Text& prompt =
-        area->add(scene::Text::make("Common Normal")
-                      .name("LateJoin" + std::string(ShortName(pn)))
-                      .settext(Str(sys, "PressStartToLateJoin"))
-                      .xy(w / 2 + (pn == PlayerNumber::P1 ? -150 : 150), h / 2 + 80)
-                      .diffuseshift()
-                      .effectcolor1(Color{1, 1, 1, 1})
-                      .effectcolor2(Color{1, 1, 1, 0.5}));
+    scene::Text& prompt = area->add(scene::Text::make("Common Normal")
+                                        .name("LateJoin" + std::string(ShortName(pn)))
+                                        .settext(Str(sys, "PressStartToLateJoin"))
+                                        .xy(w / 2 + (pn == PlayerNumber::P1 ? -150 : 150), p.join_y)
+                                        .diffuseshift()
+                                        .effectcolor1(Color{1, 1, 1, 1})
+                                        .effectcolor2(Color{1, 1, 1, 0.5}));
     // The input handler tells the prompt of the side that joined.
     prompt.on("Joined",
               [](scene::Actor& a) { a.stopeffect().linear(0.15).zoom(1.4).linear(0.15).zoom(0); });
@@ -478,10 +477,8 @@ void CasualOverlay::AddSongFacts(Part<scene::Frame> band) {
                           panel_place(a);
                         })
                     .on("SwitchFocusToSingleSong", [&run](scene::Actor& a) {
-                      a.linear(0.2)
-                          .xy(run.setup.grid.col_w + ByScreenWidth(run.w, 20, 65),
-                              run.setup.places.facts_y)
-                          .zoom(0.9);
+                      const CasualPlaces& at = run.setup.places;
+                      a.linear(0.2).xy(at.facts_x, at.facts_y).zoom(at.facts_zoom);
                     }));
   struct Line {
     const char* name;

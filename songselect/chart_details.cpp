@@ -32,9 +32,10 @@ constexpr Color kPink = Look::Rgb(0xffc0cb);
 
 // Where a player's pieces stand in the info column.
 struct Places {
-  double cx = 0;         // the graphs' and bars' middle
-  double graph_y[2]{};   // each player's graph's middle
-  double artist_y[2]{};  // each player's bar's middle
+  double cx = 0;          // the graphs' and bars' middle
+  double graph_y[2]{};    // each player's graph's middle
+  double artist_y[2]{};   // each player's bar's middle
+  double pattern_y[2]{};  // each lone player's pattern pane's middle
   double width = 286;
 };
 
@@ -43,10 +44,16 @@ Places PlacesFor(const System& sys, bool auto_style) {
   p.width = DensityGraphWidth(IsWideScreen(sys), auto_style);
   const double centre = sys.svc.display.width() / 2, mid = SSMLayout::ColumnHeight(sys) / 2;
   p.cx = auto_style ? centre - 10 - p.width / 2 : centre - 48 - p.width / 2;
+  // Each bar heads its player's graph, player 2's under player 1's graph; player 2's graph
+  // ends on the glass behind the details, clear of its frame.
   p.artist_y[0] = mid - 18;
   p.graph_y[0] = mid + 24;
-  p.graph_y[1] = mid + 92;
-  p.artist_y[1] = mid + 134;
+  p.artist_y[1] = mid + 64;
+  p.graph_y[1] = mid + 106;
+  // A lone player's pattern pane: player 1's right under the graph, player 2's where player 1's
+  // graph would be.
+  p.pattern_y[0] = mid + 92;
+  p.pattern_y[1] = p.graph_y[0];
   return p;
 }
 
@@ -64,7 +71,7 @@ bool Mine(PlayerNumber pn, const Value& params) {
 struct Graph {
   System* sys = nullptr;
   PlayerNumber pn = PlayerNumber::P1;
-  double width = 0, own_y = 0, other_y = 0;
+  double width = 0, own_y = 0, pattern_y = 0;  // its graph's middle; a lone pattern pane's
   bool show_pattern = false;
   scene::Actor* graph = nullptr;
   scene::Text* peak = nullptr;
@@ -121,7 +128,7 @@ struct Graph {
   // it, shown only when toggled.
   void place() {
     const bool two = TwoSides(*sys);
-    pattern->y(two ? 0 : other_y - own_y);
+    pattern->y(two ? 0 : pattern_y - own_y);
     pattern->visible(!two || show_pattern);
   }
 
@@ -148,7 +155,7 @@ void AddDensityGraph(System& sys, scene::Frame& parent, PlayerNumber pn, const P
   g->pn = pn;
   g->width = at.width;
   g->own_y = at.graph_y[p];
-  g->other_y = at.graph_y[1 - p];
+  g->pattern_y = at.pattern_y[p];
   const double w = at.width, h = kGraphHeight;
   auto& frame = parent.add(scene::Frame::make()
                                .name("DensityGraph" + std::string(ShortName(pn)))

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/notefield.hpp"
 #include "core/system.hpp"
@@ -168,36 +171,61 @@ std::unique_ptr<scene::Frame> SongSelectSounds(System& sys) {
   return root;
 }
 
+std::optional<WheelSpan> LitWheelRows(std::size_t listed, int above, int below) {
+  if (listed == 0 || above < 0 || below < 0) return std::nullopt;
+  const int n = static_cast<int>(std::min<std::size_t>(listed, std::numeric_limits<int>::max()));
+  return WheelSpan{std::max(-above, -(n - 1) / 2), std::min(below, n / 2)};
+}
+
 std::unique_ptr<scene::Frame> MusicWheelAnimation(System& sys) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("MusicWheelAnimation"));
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const bool portrait = IsPortraitScreen(sys);
-  int rows = 13;
-  double top = h / 15, height = h / 15, left = w / 2, width = w / 2;
-  if (portrait) {
-    rows = SSMLayout::Rows(sys);
-    top = SSMLayout::WheelTop(sys);
-    height = SSMLayout::ItemHeight(sys);
-    left = SSMLayout::WheelLeft(sys);
-    width = w - left;
-  }
-  for (int i = 1; i <= rows; ++i) {
-    const double middle = top + (i - 0.5) * height;
-    for (const double side : {-1.0, 1.0}) {
+  // The covers lie on the wheel's own items: its rows' left edge, width and height, about the
+  // chosen row's place.
+  const double middle_y = SSMLayout::WheelY(sys), height = SSMLayout::ItemHeight(sys);
+  const double left = SSMLayout::WheelX(sys) + SSMLayout::ItemLeft(sys);
+  const double width = SSMLayout::ItemWidth(sys);
+  const int above = SSMLayout::LitRowsAbove(sys), below = SSMLayout::LitRowsBelow(sys);
+  struct Slot {
+    int offset = 0;
+    std::array<scene::Actor*, 2> halves{};
+  };
+  auto slots = std::make_shared<std::vector<Slot>>();
+  for (int offset = -above; offset <= below; ++offset) {
+    Slot& slot = slots->emplace_back(Slot{offset, {}});
+    const double middle = middle_y + offset * height;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const double side = k == 0 ? -1.0 : 1.0;
       auto& half = root->add(scene::Quad::make()
                                  .size(width, height / 2)
                                  .xy(left + width / 2, middle + side * height / 4)
-                                 .diffuse(Color{0, 0, 0, 1}));
-      half.on("On", [i, side, height](scene::Actor& self) {
-        self.sleep(i * 0.05)
+                                 .diffuse(Color{0, 0, 0, 1})
+                                 .visible(false));
+      half.on("Gone", [](scene::Actor& self) { self.visible(false); });
+      slot.halves[k] = &half;
+    }
+  }
+  // Only the rows the wheel shows are covered, a short list's once each, counted from the
+  // first shown: an empty slot has nothing to reveal.
+  root->on("On", [&sys, slots, above, below, middle_y, height](scene::Actor&) {
+    const std::size_t listed = sys.svc.wheel ? sys.svc.wheel->rows().size() : 0;
+    const std::optional<WheelSpan> lit = LitWheelRows(listed, above, below);
+    for (Slot& slot : *slots) {
+      const bool covered = lit && slot.offset >= lit->first && slot.offset <= lit->last;
+      const int i = lit ? slot.offset - lit->first + 1 : 0;
+      const double middle = middle_y + slot.offset * height;
+      for (std::size_t k = 0; k < 2; ++k) {
+        const double side = k == 0 ? -1.0 : 1.0;
+        scene::Actor& half = *slot.halves[k];
+        half.stoptweening().y(middle + side * height / 4).diffusealpha(1).visible(covered);
+        if (!covered) continue;
+        half.sleep(i * 0.05)
             .linear(0.1)
             .addy(side * height / 2)
             .diffusealpha(0.25)
             .queuecommand("Gone");
-      });
-      half.on("Gone", [](scene::Actor& self) { self.visible(false); });
+      }
     }
-  }
+  });
   return root;
 }
 

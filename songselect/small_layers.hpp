@@ -5,6 +5,7 @@
 // of the wheel cascading in, the neon frame behind the song's details, and the touch button
 // that opens the wheel's menu.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,7 +49,16 @@ std::unique_ptr<scene::Frame> ChosenDifficulty(System& sys);
 std::unique_ptr<scene::Frame> RemotePreview(System& sys);
 // The wheel's settle pulse 0.25 s after the last song change, a sound per difficulty picked.
 std::unique_ptr<scene::Frame> SongSelectSounds(System& sys);
-// The wheel's visible rows growing out of their middle lines as the screen opens.
+// The wheel's rows that show a row of the list, as offsets from the chosen row: those within
+// `above` and `below` that a list of `listed` rows fills (a short list shows each row once).
+// Nothing for an empty list.
+struct WheelSpan {
+  int first = 0, last = 0;
+  bool operator==(const WheelSpan&) const = default;
+};
+std::optional<WheelSpan> LitWheelRows(std::size_t listed, int above, int below);
+// The wheel's shown rows growing out of their middle lines as the screen opens, one after
+// another from the top: each is covered by two black halves that open away from its middle.
 std::unique_ptr<scene::Frame> MusicWheelAnimation(System& sys);
 // The glowing glass behind the info column's details (in the column's units).
 std::unique_ptr<scene::Frame> InfoFramePanel(System& sys);

@@ -197,6 +197,14 @@ std::string WrongKind(std::string_view path, const scene::Actor& found,
 
 // ---- the spy
 
+ScreenBox BoxOnScreen(const scene::Actor& actor) {
+  const scene::Matrix m = actor.world_transform();
+  const scene::ActorState& s = actor.state();
+  const scene::Point3 from = m.apply({-s.width * s.halign, -s.height * s.valign, 0});
+  const scene::Point3 to = m.apply({s.width * (1 - s.halign), s.height * (1 - s.valign), 0});
+  return ScreenBox{from.x, from.y, to.x, to.y};
+}
+
 MessageSpy::MessageSpy(host::HostMessageBus& bus) {
   std::weak_ptr<std::vector<Message>> heard = heard_;
   watching_ = bus.watch([heard](const std::string& message, const Value& params) {

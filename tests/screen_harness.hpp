@@ -81,6 +81,13 @@ struct ScreenSetup {
   host::HostOptions host{};
 };
 
+// An object's set size as placed on the screen through every ancestor (unrotated), in theme
+// units.
+struct ScreenBox {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+ScreenBox BoxOnScreen(const scene::Actor& actor);
+
 // A display object's path of names: each step is the first object of that name, depth first,
 // under the one before; the first step is looked for in the trees themselves.
 //

@@ -283,27 +283,55 @@ TEST(CasualPlaces, GroupAndSongWheels) {
   EXPECT_EQ(CasualLengthText(45), ":45");
 }
 
-// The chosen song's block: a wide screen keeps the grid's places; an upright one keeps the
-// block at its wide measure about the screen's middle, with the picture beside its facts and the
-// Start button on the line where the ready players' cursors stand.
+// The chosen song's block: a wide screen keeps the grid's places, the picture beside its facts;
+// an upright one fills its height, the picture large with its facts under it in the song's box
+// and the option rows' box under that, between the header and the footer. On both the Start
+// button stands on the line where the ready players' cursors stand.
 TEST(CasualPlaces, TheChosenSongsBlock) {
   struct Case {
     double w, h;
-    double header_h, info_h, start_y;
+    double header_h, info_h, start_y, picture_size;
   };
-  for (const Case& c : {Case{854, 480, 65, 130, 404}, Case{640, 480, 65, 130, 404},
-                        Case{640, 1138, 65, 130, 569 + 164}, Case{480, 854, 65, 130, 427 + 164}}) {
+  for (const Case& c :
+       {Case{854, 480, 65, 130, 404, 110}, Case{640, 480, 65, 130, 404, 110},
+        Case{640, 1138, 65, 520.4, 919.7, 358.4}, Case{480, 854, 65, 430.8, 732.9, 268.8}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     const CasualGrid grid = CasualGridFor(c.w, c.h);
     const CasualPlaces p = CasualPlacesFor(c.w, c.h, grid);
-    EXPECT_DOUBLE_EQ(p.header_h, c.header_h) << c.w << "x" << c.h;
-    EXPECT_DOUBLE_EQ(p.info_h, c.info_h) << c.w << "x" << c.h;
-    EXPECT_DOUBLE_EQ(p.start_y, c.start_y) << c.w << "x" << c.h;
-    // The picture (in the song wheel's frame) and the facts (in the band's) share a line.
-    EXPECT_DOUBLE_EQ(p.picture_y, p.facts_y) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(p.header_h, c.header_h);
+    EXPECT_NEAR(p.info_h, c.info_h, 0.05);
+    EXPECT_NEAR(p.start_y, c.start_y, 0.05);
+    EXPECT_NEAR(p.picture_size, c.picture_size, 0.05);
     // The last row's cursor stands 15 over its box, 26 under the row's top.
-    EXPECT_NEAR(p.rows_y + 3 * 62 + 26 - 15, p.start_y, 4) << c.w << "x" << c.h;
+    EXPECT_NEAR(p.rows_y + 3 * 62 + 26 - 15, p.start_y, 4);
     // The songs' arrows stand on the songs' band.
-    EXPECT_DOUBLE_EQ(p.band_y, 2 * grid.row_h + 10) << c.w << "x" << c.h;
+    EXPECT_DOUBLE_EQ(p.band_y, 2 * grid.row_h + 10);
+    if (c.w > c.h) {
+      // The picture (in the song wheel's frame) and the facts (in the band's) share a line.
+      EXPECT_DOUBLE_EQ(p.picture_y, p.facts_y);
+      continue;
+    }
+    // Both frames stand 13 over the screen's lines.
+    const double info_top = p.info_y - p.info_h / 2, info_bottom = p.info_y + p.info_h / 2;
+    const double picture_top = p.picture_y - 13 - p.picture_size / 2;
+    const double picture_bottom = picture_top + p.picture_size;
+    EXPECT_GT(info_top, p.header_h);
+    EXPECT_GT(picture_top, info_top);
+    EXPECT_DOUBLE_EQ(p.picture_x, c.w / 2);
+    // The facts (the title 56 over their line, the genre 54 under it) under the picture.
+    EXPECT_GT(p.facts_y - 13 - 56 * p.facts_zoom, picture_bottom);
+    EXPECT_LT(p.facts_y - 13 + 54 * p.facts_zoom, info_bottom);
+    EXPECT_DOUBLE_EQ(p.facts_x, c.w / 2 - p.picture_size / 2);
+    // The option rows' box under the song's, holding the rows, the Start button and the
+    // prompts, above the footer's help.
+    const double options_top = p.options_y - p.options_h / 2;
+    const double options_bottom = p.options_y + p.options_h / 2;
+    EXPECT_GT(options_top, info_bottom);
+    EXPECT_LT(options_top, p.rows_y + 62);
+    EXPECT_LT(p.start_y + 17, options_bottom);
+    EXPECT_GT(p.join_y, options_top);
+    EXPECT_LT(p.join_y, options_bottom);
+    EXPECT_LT(options_bottom, c.h - 32);
   }
 }
 

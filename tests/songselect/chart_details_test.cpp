@@ -4,6 +4,12 @@
 
 #include <vector>
 
+#include "host/host.hpp"
+#include "host/screens/screen.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "tests/songselect/song_select_screen_test.hpp"
+
 namespace qlv {
 namespace {
 
@@ -38,6 +44,43 @@ TEST(ChartDetails, GraphWidthsAndCursorRows) {
   const Case cases[] = {
       {0u, 3, 1}, {4u, 1, 5}, {std::nullopt, 3, 3}, {7u, 2, 5}, {std::nullopt, 0, 1}};
   for (const Case& c : cases) EXPECT_EQ(CursorRow(c.position, c.last), c.row);
+}
+
+// Two players: each one's step artist bar heads its own density graph, and both stay on the
+// glass behind the details.
+struct TwoPlayerDetailsTest : tests::OnePlayerSongSelectTest {
+  const scene::Actor& InColumn(std::string_view path) {
+    return tests::FindIn(*host.screens.top()->layer(ScreenLayer::Overlay),
+                         "InfoColumn/" + std::string(path));
+  }
+};
+
+TEST_F(TwoPlayerDetailsTest, EachBarSitsOnItsGraphInsideTheFrame) {
+  for (const tests::ScreenShape shape : {tests::kLandscape, tests::kPortrait}) {
+    SCOPED_TRACE(shape.width);
+    host.display.set_size(shape.width, shape.height);
+    host.game.join_player(PlayerNumber::P2);
+    ASSERT_TRUE(host.game.set_style("versus"));
+    host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
+    host.screens.set_new_screen("ScreenSelectMusic");
+    run_frames(60);
+    const tests::ScreenBox glass = tests::BoxOnScreen(InColumn("InfoFrame/Panel/Fill"));
+    for (const char* side : {"P1", "P2"}) {
+      SCOPED_TRACE(side);
+      const tests::ScreenBox bar = tests::BoxOnScreen(
+          InColumn("PerPlayer/StepArtistAF_" + std::string(side) + "/BackgroundQuad"));
+      const auto& graph =
+          tests::FindIn<scene::Frame>(InColumn("PerPlayer"), "DensityGraph" + std::string(side));
+      ASSERT_TRUE(graph.state().visible);
+      const tests::ScreenBox backing = tests::BoxOnScreen(*graph.child_at(0));
+      // The bar lies right over its graph: under its top edge by no more than a few units.
+      EXPECT_LE(bar.bottom, backing.top + 0.5);
+      EXPECT_GE(bar.bottom, backing.top - 4);
+      // On the frame's glass, inside its glowing line.
+      EXPECT_GT(bar.top, glass.top);
+      EXPECT_LE(backing.bottom, glass.bottom + 0.01);
+    }
+  }
 }
 
 }  // namespace
