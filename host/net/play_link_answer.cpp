@@ -1,14 +1,14 @@
 #include "host/net/play_link_answer.hpp"
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cctype>
 
+#include "host/net/json_fields.hpp"
 #include "platform/json.hpp"
 
 namespace qlv::host {
 
 namespace {
-
-using nlohmann::json;
 
 // A folder name the service gave: one plain component.
 bool ValidFolder(const std::string& name) {
@@ -20,44 +20,46 @@ bool ValidFolder(const std::string& name) {
 
 }  // namespace
 
+bool IsPlainLinkId(std::string_view id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
 PlayLinkAnswer ReadPlayLinkAnswer(const HttpOutcome& o) {
   using Kind = PlayLinkAnswer::Kind;
-  PlayLinkAnswer answer;
   if (o.failure) return {Kind::Unreachable, {}};
   if (o.status == 429) return {Kind::RateLimited, {}};
-  const json body = ParseOutsideJson(o.body);
-  const bool ok = body.is_object() && body.value("success", false) == true;
-  if (o.status == 404 || (!ok && body.is_object() && body["error"].is_object() &&
-                          body["error"].value("code", "") == "NOT_FOUND"))
+  const Json body = ParseOutsideJson(o.body);
+  const bool ok = JsonTrue(body, "success");
+  const Json* error = JsonObject(body, "error");
+  if (o.status == 404 || (!ok && error && JsonText(*error, "code") == "NOT_FOUND"))
     return {Kind::NotFound, {}};
-  if (!ok || !body["data"].is_object()) return {Kind::Trouble, {}};
-  const json& d = body["data"];
-  auto text = [&](const json& j, const char* key) {
-    return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
-  };
+  const Json* d = ok ? JsonObject(body, "data") : nullptr;
+  if (!d) return {Kind::Trouble, {}};
+  PlayLinkAnswer answer{Kind::Named, {}};
   PlayLinkNamed& named = answer.named;
-  named.id = text(d, "id");
-  named.title = text(d, "title");
-  named.subtitle = text(d, "subtitle");
-  named.artist = text(d, "artist");
-  named.pack = text(d, "pack");
-  named.folder = text(d, "folder");
-  named.bytes =
-      d.contains("bytes") && d["bytes"].is_number_integer() ? d["bytes"].get<std::int64_t>() : 0;
-  if (d.contains("chart") && d["chart"].is_object()) {
-    const json& c = d["chart"];
-    named.steps_type = text(c, "steps_type");
-    named.difficulty = text(c, "difficulty");
-    named.meter = c.contains("meter") && c["meter"].is_number_integer() ? c["meter"].get<int>() : 0;
-    named.chosen = c.value("chosen", false) == true;
+  named.id = JsonText(*d, "id");
+  named.title = JsonText(*d, "title");
+  named.subtitle = JsonText(*d, "subtitle");
+  named.artist = JsonText(*d, "artist");
+  named.pack = JsonText(*d, "pack");
+  named.folder = JsonText(*d, "folder");
+  named.bytes = std::max<std::int64_t>(0, JsonWhole<std::int64_t>(*d, "bytes", 0));
+  if (const Json* c = JsonObject(*d, "chart")) {
+    named.steps_type = JsonText(*c, "steps_type");
+    named.difficulty = JsonText(*c, "difficulty");
+    named.meter = JsonWhole<int>(*c, "meter", 0);
+    named.chosen = JsonTrue(*c, "chosen");
   }
-  named.style = text(d, "style");
-  named.game = text(d, "game");
-  named.players_only = d.value("players_only", false) == true;
-  named.min_version = text(d, "min_version");
-  named.song_url = text(d, "song_url");
-  if (!ValidFolder(named.folder)) return {Kind::Trouble, {}};
-  answer.kind = Kind::Named;
+  named.style = JsonText(*d, "style");
+  named.game = JsonText(*d, "game");
+  named.players_only = JsonTrue(*d, "players_only");
+  named.min_version = JsonText(*d, "min_version");
+  named.song_url = JsonText(*d, "song_url");
+  // The song is fetched by its id and kept in its folder: each must be one plain name.
+  if (!IsPlainLinkId(named.id) || !ValidFolder(named.folder)) return {Kind::Trouble, {}};
   return answer;
 }
 

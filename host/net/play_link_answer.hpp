@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/http.hpp"
 
@@ -34,7 +35,12 @@ struct PlayLinkAnswer {
   PlayLinkNamed named;
 };
 
-// The answer of that outcome. A song's folder that is not one plain component is trouble.
+// A link's or a song's id as a link and the service name them: letters, digits, "-" and "_",
+// at most 64 of them; one that is not could name another path of the service or a file.
+bool IsPlainLinkId(std::string_view id);
+
+// The answer of that outcome. A song whose id is not plain or whose folder is not one plain
+// component is trouble; a size below none reads as unknown (0).
 PlayLinkAnswer ReadPlayLinkAnswer(const HttpOutcome& outcome);
 
 }  // namespace qlv::host

@@ -24,13 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-bool ValidId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (char c : id)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
-  return true;
-}
-
 std::vector<int> VersionParts(const std::string& text) {
   std::vector<int> parts;
   int n = 0;
@@ -149,7 +142,7 @@ void HostPlayLinks::open(const std::string& url) {
       link.pass = query.substr(kPass.size(), query.find('&') - kPass.size());
   }
   if (path.starts_with("/s/")) link.id = path.substr(3);
-  if (!ValidId(link.id)) {
+  if (!IsPlainLinkId(link.id)) {
     // Not a link the game follows: it goes back to a browser.
     if (!p_.game.OpenUrl(url)) {
       reset_link();

@@ -11,6 +11,7 @@
 
 #include "host/files/ini.hpp"
 #include "host/files/profiles.hpp"
+#include "platform/high_scores.hpp"
 #include "tests/fuzz/fuzz_check.hpp"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "tests/support/service_store.hpp"
 
+#include "host/net/json_fields.hpp"
 #include "platform/json.hpp"
 
 namespace qlv::tests {
@@ -8,24 +9,25 @@ using nlohmann::json;
 
 std::optional<ServiceStore> ReadServiceStore(std::string_view text) {
   const json store = ParseOutsideJson(text);
-  const auto table = [&](const char* key) {
-    return store.is_object() && store.contains(key) && store[key].is_object();
-  };
-  if (!table("accounts") || !table("sessions") || !table("config_features") || !table("passes"))
-    return std::nullopt;
+  const json* accounts = host::JsonObject(store, "accounts");
+  const json* sessions = host::JsonObject(store, "sessions");
+  const json* config_features = host::JsonObject(store, "config_features");
+  const json* passes = host::JsonObject(store, "passes");
+  if (!accounts || !sessions || !config_features || !passes) return std::nullopt;
   ServiceStore read;
-  for (const auto& [name, a] : store["accounts"].items()) {
+  for (const auto& [name, a] : accounts->items()) {
     if (!a.is_object()) continue;
-    ServiceStore::Account account{a.value("display_name", ""), a.value("features", json::object())};
-    if (!account.features.is_object()) account.features = json::object();
-    read.accounts[name] = std::move(account);
+    const json* features = host::JsonObject(a, "features");
+    read.accounts[name] = {host::JsonText(a, "display_name"),
+                           features ? *features : json::object()};
   }
-  for (const auto& [token, session] : store["sessions"].items())
-    if (session.is_object() && session.value("username", json()).is_string())
-      read.sessions[token] = {session["username"].get<std::string>(), session.value("keep", false)};
-  for (const auto& [key, on] : store["config_features"].items())
+  for (const auto& [token, session] : sessions->items())
+    if (const json* username = host::JsonField(session, "username");
+        username && username->is_string())
+      read.sessions[token] = {username->get<std::string>(), host::JsonTrue(session, "keep")};
+  for (const auto& [key, on] : config_features->items())
     if (on.is_boolean()) read.config_features[key] = on.get<bool>();
-  for (const auto& [pass, username] : store["passes"].items())
+  for (const auto& [pass, username] : passes->items())
     if (username.is_string()) read.passes[pass] = username.get<std::string>();
   return read;
 }
