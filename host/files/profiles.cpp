@@ -129,11 +129,20 @@ std::optional<std::vector<std::string>> NamesIn(int fd) {
 // A profile folder's files as `read` gives them by name.
 template <typename Read>
 ProfileInfo ReadProfileFiles(const std::string& dir, const Read& read) {
+  const std::optional<std::string> editable = read("Editable.ini");
+  ProfileInfo info = ProfileFromFiles(editable, read(kStats));
+  info.dir = dir;
+  return info;
+}
+
+}  // namespace
+
+ProfileInfo ProfileFromFiles(const std::optional<std::string>& editable,
+                             const std::optional<std::string>& stats) {
   ProfileInfo info;
   info.persistent = true;
-  info.dir = dir;
-  if (auto text = read("Editable.ini")) {
-    const RawIniSections ini = ParseRawIni(*text);
+  if (editable) {
+    const RawIniSections ini = ParseRawIni(*editable);
     info.display_name = NormalisedDisplayName(IniText(ini, "Editable", "DisplayName"));
     info.guid = IniText(ini, "Editable", "Guid");
     info.workout = ReadWorkout(ini);
@@ -143,15 +152,34 @@ ProfileInfo ReadProfileFiles(const std::string& dir, const Read& read) {
     const std::string last = IniText(ini, "Editable", "LastUsedHighScoreName");
     if (IsRankingName(last)) info.last_used_high_score_name = last;
   }
-  if (auto text = read(kStats)) {
-    const RawIniSections stats = ParseRawIni(*text);
-    info.total_songs = SongCount(IniText(stats, "General", "TotalSongsPlayed")).value_or(0);
-    info.calories_today = Calories(IniText(stats, "General", "CaloriesBurnedToday"));
+  if (stats) {
+    const RawIniSections ini = ParseRawIni(*stats);
+    info.total_songs = SongCount(IniText(ini, "General", "TotalSongsPlayed")).value_or(0);
+    info.calories_today = Calories(IniText(ini, "General", "CaloriesBurnedToday"));
   }
   return info;
 }
 
-}  // namespace
+std::optional<SongPlayedStats> StatsWithSongPlayed(std::string_view text) {
+  std::vector<IniProblem> problems;
+  IniDocument stats = ReadIniDocument(text, &problems);
+  const std::string* kept = IniEntry(stats.sections, "General", "TotalSongsPlayed");
+  const std::optional<int> count = kept ? SongCount(*kept) : 0;
+  if (!problems.empty() || !count) return std::nullopt;
+  const int now = std::min(*count, kMaxSongCount - 1) + 1;
+  stats.sections["General"]["TotalSongsPlayed"] = std::to_string(now);
+  return SongPlayedStats{WriteIni(stats), now};
+}
+
+std::optional<std::vector<std::string>> ReadProfileOrder(std::string_view text) {
+  std::vector<IniProblem> problems;
+  const RawIniSections ini = ParseRawIni(text, &problems);
+  if (!problems.empty()) return std::nullopt;
+  std::vector<std::string> ids;
+  for (const std::string& id : SplitNames(IniText(ini, kOrderSection, kOrderKey)))
+    if (IsProfileId(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  return ids;
+}
 
 HostProfiles::HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& log)
     : files_(files), game_(game), log_(log) {}
@@ -225,13 +253,7 @@ std::vector<LocalProfileSummary> HostProfiles::read_local_profiles(
 std::optional<std::vector<std::string>> HostProfiles::stored_order() const {
   if (!files_.exists(kOrderFile)) return std::vector<std::string>{};
   const std::optional<std::string> text = files_.read(kOrderFile);
-  std::vector<IniProblem> problems;
-  const RawIniSections ini = text ? ParseRawIni(*text, &problems) : RawIniSections{};
-  if (!text || !problems.empty()) return std::nullopt;
-  std::vector<std::string> ids;
-  for (const std::string& id : SplitNames(IniText(ini, kOrderSection, kOrderKey)))
-    if (IsProfileId(id) && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
-  return ids;
+  return text ? ReadProfileOrder(*text) : std::nullopt;
 }
 
 bool HostProfiles::move(const std::string& id, int by) {
@@ -387,24 +409,17 @@ void HostProfiles::count_song_played() {
     std::optional<ProfileInfo> profile = game_.profile(pn);
     if (!profile || !profile->persistent || profile->dir.rfind(kLocalProfiles, 0) != 0) continue;
     const std::string path = profile->dir + kStats;
-    IniDocument stats;
-    if (files_.exists(path)) {
-      const std::optional<std::string> text = files_.read(path);
-      std::vector<IniProblem> problems;
-      if (text) stats = ReadIniDocument(*text, &problems);
-      const std::string* songs = IniEntry(stats.sections, "General", "TotalSongsPlayed");
-      if (!text || !problems.empty() || (songs && !SongCount(*songs))) {
-        log_.error("The stats of " + profile->display_name + " in " + path +
-                   " could not be read; the song played is not counted there and the file is "
-                   "left as it is");
-        continue;
-      }
+    const std::optional<std::string> text =
+        files_.exists(path) ? files_.read(path) : std::optional<std::string>(std::string());
+    const std::optional<SongPlayedStats> counted = text ? StatsWithSongPlayed(*text) : std::nullopt;
+    if (!counted) {
+      log_.error("The stats of " + profile->display_name + " in " + path +
+                 " could not be read; the song played is not counted there and the file is "
+                 "left as it is");
+      continue;
     }
-    std::string& songs = stats.sections["General"]["TotalSongsPlayed"];
-    const int count = std::min(SongCount(songs).value_or(0), kMaxSongCount - 1) + 1;
-    songs = std::to_string(count);
-    if (!files_.write(path, WriteIni(stats))) continue;  // the file system reported it
-    profile->total_songs = count;
+    if (!files_.write(path, counted->text)) continue;  // the file system reported it
+    profile->total_songs = counted->songs;
     game_.set_profile(pn, profile);
   }
 }

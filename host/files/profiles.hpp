@@ -25,6 +25,25 @@ class HostLog;
 // as the settings reader reads it back, so the same name always finds the same profile.
 std::string NormalisedDisplayName(std::string_view name);
 
+// A profile folder's settings and stats as the host reads them, from the texts of its
+// "Editable.ini" and "Stats.ini" (nothing: the folder has no such file); a value that does not
+// read as its kind reads as unset. The folder and id are left for the caller.
+ProfileInfo ProfileFromFiles(const std::optional<std::string>& editable,
+                             const std::optional<std::string>& stats);
+
+// The stats file's text (empty: there is none) with one more song played, and the count it
+// then holds; the count stops at 999999999, the most it is read back as. Nothing when the text
+// does not read back, so that the file is left as it is.
+struct SongPlayedStats {
+  std::string text;
+  int songs = 0;
+};
+std::optional<SongPlayedStats> StatsWithSongPlayed(std::string_view stats);
+
+// The ids the local profiles' order file lists (its text), in order, each once; nothing when
+// the text does not read back.
+std::optional<std::vector<std::string>> ReadProfileOrder(std::string_view text);
+
 class HostProfiles : public Profiles {
  public:
   static constexpr const char* kMachineProfileDir = "/Save/MachineProfile/";

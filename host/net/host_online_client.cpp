@@ -7,6 +7,8 @@
 #include "host/files/atomic_file.hpp"
 #include "host/files/file_system.hpp"
 #include "host/log.hpp"
+#include "host/net/json_fields.hpp"
+#include "host/net/kept_sign_ins.hpp"
 #include "platform/engine.hpp"
 #include "platform/json.hpp"
 #include "platform/machine.hpp"
@@ -25,36 +27,8 @@ namespace {
 
 using nlohmann::json;
 
-std::string Text(const json& j, const char* key) {
-  if (!j.is_object()) return {};
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-double Number(const json& j, const char* key, double fallback) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
 bool Waiting(const AccountState& s) {
   return s.State == "starting" || s.State == "waiting";
-}
-
-// A session token as a bearer token is written: letters, digits and "-._~+/", then any "=",
-// at most 4 KiB. Anything else (a line break, a space, a control byte) would be copied into the
-// headers of every later request and into the kept sign-ins file: such a token is refused.
-bool IsPlainToken(std::string_view token) {
-  constexpr std::size_t kLongest = 4096;
-  if (token.empty() || token.size() > kLongest) return false;
-  std::size_t end = token.size();
-  while (end > 0 && token[end - 1] == '=') --end;
-  if (end == 0) return false;
-  for (char c : token.substr(0, end)) {
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (!alnum && std::string_view("-._~+/").find(c) == std::string_view::npos) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -234,18 +208,19 @@ void HostOnlineClient::begin(Link& link, bool keep) {
   call(&link, "POST", "auth/device", json{{"keep", keep}}, std::nullopt,
        [this, &link](const ApiAnswer& a) {
          if (!a.ok) return end(link, "failed", a.error ? a.error->message : std::string());
-         const std::string code = Text(a.data, "user_code"), url = Text(a.data, "verification_url");
-         link.device_code = Text(a.data, "device_code");
+         const std::string code = JsonText(a.data, "user_code"),
+                           url = JsonText(a.data, "verification_url");
+         link.device_code = JsonText(a.data, "device_code");
          if (code.empty() || link.device_code.empty())
            return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
          link.state.State = "waiting";
          link.state.Code = code;
          link.state.Url = url;
          link.state.QR = qr_ && !url.empty() ? qr_(url) : std::vector<std::string>{};
-         link.expires_in = std::max(0.0, Number(a.data, "expires_in", 600));
+         link.expires_in = std::max(0.0, JsonNumber(a.data, "expires_in", 600));
          link.state.SecondsLeft = link.expires_in;
          link.code_came = link.waiting_time.now();
-         link.interval = std::clamp(Number(a.data, "interval", 1), 0.25, 30.0);
+         link.interval = std::clamp(JsonNumber(a.data, "interval", 1), 0.25, 30.0);
          link.poll_wait = link.waiting_time.after(link.interval, nullptr);
          changed(link);
        });
@@ -281,20 +256,21 @@ void HostOnlineClient::poll(Link& link) {
            if (a.error && a.error->code == "RATE_LIMITED") {
              const json d = a.error->details.value_or(json());
              link.poll_wait = link.waiting_time.after(
-                 std::clamp(Number(d, "retry_after", link.interval), link.interval, 60.0), nullptr);
+                 std::clamp(JsonNumber(d, "retry_after", link.interval), link.interval, 60.0),
+                 nullptr);
              return;
            }
            if (a.status == 0) return;  // not reached this time: asked again
            return end(link, "failed", a.error ? a.error->message : std::string());
          }
-         const std::string status = Text(a.data, "status");
+         const std::string status = JsonText(a.data, "status");
          if (status == "approved") return approved(link, a.data);
          if (status == "denied" || status == "expired") return end(link, status);
        });
 }
 
 void HostOnlineClient::approved(Link& link, const json& data) {
-  const std::string token = Text(data, "token");
+  const std::string token = JsonText(data, "token");
   if (!IsPlainToken(token))
     return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
   ++link.generation;
@@ -304,8 +280,8 @@ void HostOnlineClient::approved(Link& link, const json& data) {
   s.Id = link.id;
   s.State = "signed_in";
   const json player = data.is_object() && data.contains("player") ? data["player"] : json();
-  s.Username = Text(player, "username");
-  s.DisplayName = Text(player, "display_name");
+  s.Username = JsonText(player, "username");
+  s.DisplayName = JsonText(player, "display_name");
   s.Credit = link.pn && !link.keep;
   link.state = s;
   if (!link.pn && !write_kept()) link.state.Error = kKeptForTheSession;
@@ -327,8 +303,8 @@ void HostOnlineClient::fetch_account(Link& link) {
       return;
     }
     const json player = a.data.is_object() && a.data.contains("player") ? a.data["player"] : json();
-    if (const std::string u = Text(player, "username"); !u.empty()) link.state.Username = u;
-    link.state.DisplayName = Text(player, "display_name");
+    if (const std::string u = JsonText(player, "username"); !u.empty()) link.state.Username = u;
+    link.state.DisplayName = JsonText(player, "display_name");
     link.state.Features.clear();
     if (a.data.is_object() && a.data.contains("features") && a.data["features"].is_object())
       for (const auto& [key, on] : a.data["features"].items())
@@ -492,27 +468,25 @@ void HostOnlineClient::read_kept() {
   std::error_code ec;
   if (!path || !std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) return;
   const std::optional<std::string> text = ReadRegularFile(*path, kKeptSignInsLimit + 1);
-  json kept;
-  if (text && text->size() <= kKeptSignInsLimit) kept = ParseOutsideJson(*text);
-  if (!kept.is_object() || !kept.contains("profiles") || !kept["profiles"].is_object()) {
+  std::optional<std::vector<KeptSignIn>> kept;
+  if (text && text->size() <= kKeptSignInsLimit) kept = ReadKeptSignIns(*text);
+  if (!kept) {
     const char* why = !text                              ? "is not a regular file"
                       : text->size() > kKeptSignInsLimit ? "is too large"
                                                          : "does not read as kept sign-ins";
     set_aside_kept(*path, why);
     return;
   }
-  for (const auto& [id, entry] : kept["profiles"].items()) {
-    const std::string token = Text(entry, "token");
-    if (!IsPlainToken(token)) continue;
+  for (KeptSignIn& k : *kept) {
     auto link = std::make_unique<Link>();
-    link->id = id;
-    link->token = token;
+    link->id = k.id;
+    link->token = std::move(k.token);
     link->keep = true;
-    link->state.Id = id;
+    link->state.Id = k.id;
     link->state.State = "checking";
-    link->state.Username = Text(entry, "username");
-    link->state.DisplayName = Text(entry, "display_name");
-    profiles_[id] = std::move(link);
+    link->state.Username = std::move(k.username);
+    link->state.DisplayName = std::move(k.display_name);
+    profiles_[k.id] = std::move(link);
   }
 }
 
@@ -539,17 +513,13 @@ bool HostOnlineClient::write_kept() {
                   " could not be read, so it is not written over");
     return false;
   }
-  json profiles = json::object();
+  std::vector<KeptSignIn> kept;
   for (const auto& [id, link] : profiles_)
     if (link->token)
-      profiles[id] = json{{"token", *link->token},
-                          {"username", link->state.Username},
-                          {"display_name", link->state.DisplayName}};
+      kept.push_back({id, *link->token, link->state.Username, link->state.DisplayName});
   const std::optional<std::filesystem::path> path = deps_.files.real_path(kKeptSignInsFile);
   std::string error = "the save folder is not there";
-  if (path &&
-      WritePrivateFileAtomically(*path, json{{"profiles", profiles}}.dump(2) + "\n", &error))
-    return true;
+  if (path && WritePrivateFileAtomically(*path, WriteKeptSignIns(kept), &error)) return true;
   if (log_)
     log_->error(std::string("Kept sign-ins not saved to ") + kKeptSignInsFile + ": " + error);
   return false;
@@ -584,7 +554,7 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
            json result = a.data["result"];
            if (result.contains("replay") && result["replay"].is_object()) {
              json& replay = result["replay"];
-             const std::string url = Text(replay, "url");
+             const std::string url = JsonText(replay, "url");
              replay.erase("qr");
              if (qr_ && !url.empty()) replay["qr"] = qr_(url);
            }

@@ -9,6 +9,7 @@
 #include "host/game_state.hpp"
 #include "host/log.hpp"
 #include "host/net/host_online_client.hpp"
+#include "host/net/play_link_answer.hpp"
 #include "host/screen_manager.hpp"
 #include "host/songs/song_library.hpp"
 #include "host/songs/zip_archive.hpp"
@@ -21,33 +22,7 @@ namespace qlv::host {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct HostPlayLinks::Named {
-  std::string id, title, subtitle, artist, pack, folder;
-  std::int64_t bytes = 0;
-  std::string steps_type, difficulty;
-  int meter = 0;
-  bool chosen = false;
-  std::string style, game;
-  bool players_only = false;
-  std::string min_version, song_url;
-};
-
 namespace {
-
-bool ValidId(const std::string& id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (char c : id)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
-  return true;
-}
-
-// A folder name the service gave: one plain component.
-bool ValidFolder(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
-  for (char c : name)
-    if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
-  return true;
-}
 
 std::vector<int> VersionParts(const std::string& text) {
   std::vector<int> parts;
@@ -167,7 +142,7 @@ void HostPlayLinks::open(const std::string& url) {
       link.pass = query.substr(kPass.size(), query.find('&') - kPass.size());
   }
   if (path.starts_with("/s/")) link.id = path.substr(3);
-  if (!ValidId(link.id)) {
+  if (!IsPlainLinkId(link.id)) {
     // Not a link the game follows: it goes back to a browser.
     if (!p_.game.OpenUrl(url)) {
       reset_link();
@@ -232,56 +207,35 @@ void HostPlayLinks::ask() {
 void HostPlayLinks::answered(const HttpOutcome& o) {
   transfer_.reset();
   if (!link_) return;
-  if (o.failure) return refuse("unreachable");
-  if (o.status == 429) return refuse("rate_limited");
-  const json body = ParseOutsideJson(o.body);
-  const bool ok = body.is_object() && body.value("success", false) == true;
-  if (o.status == 404 || (!ok && body.is_object() && body["error"].is_object() &&
-                          body["error"].value("code", "") == "NOT_FOUND")) {
-    bool anyone = false;
-    for (PlayerNumber pn : kPlayers) anyone = anyone || p_.online.IsSignedIn(pn);
-    return refuse(anyone ? "song_unavailable" : "song_unavailable_guest");
+  PlayLinkAnswer answer = ReadPlayLinkAnswer(o);
+  using Kind = PlayLinkAnswer::Kind;
+  switch (answer.kind) {
+    case Kind::Unreachable:
+      return refuse("unreachable");
+    case Kind::RateLimited:
+      return refuse("rate_limited");
+    case Kind::Trouble:
+      return refuse("trouble");
+    case Kind::NotFound: {
+      bool anyone = false;
+      for (PlayerNumber pn : kPlayers) anyone = anyone || p_.online.IsSignedIn(pn);
+      return refuse(anyone ? "song_unavailable" : "song_unavailable_guest");
+    }
+    case Kind::Named:
+      break;
   }
-  if (!ok || !body["data"].is_object()) return refuse("trouble");
-  const json& d = body["data"];
-  auto text = [&](const json& j, const char* key) {
-    return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
-  };
-  auto named = std::make_unique<Named>();
-  named->id = text(d, "id");
-  named->title = text(d, "title");
-  named->subtitle = text(d, "subtitle");
-  named->artist = text(d, "artist");
-  named->pack = text(d, "pack");
-  named->folder = text(d, "folder");
-  named->bytes =
-      d.contains("bytes") && d["bytes"].is_number_integer() ? d["bytes"].get<std::int64_t>() : 0;
-  if (d.contains("chart") && d["chart"].is_object()) {
-    const json& c = d["chart"];
-    named->steps_type = text(c, "steps_type");
-    named->difficulty = text(c, "difficulty");
-    named->meter =
-        c.contains("meter") && c["meter"].is_number_integer() ? c["meter"].get<int>() : 0;
-    named->chosen = c.value("chosen", false) == true;
-  }
-  named->style = text(d, "style");
-  named->game = text(d, "game");
-  named->players_only = d.value("players_only", false) == true;
-  named->min_version = text(d, "min_version");
-  named->song_url = text(d, "song_url");
-  if (!ValidFolder(named->folder)) return refuse("trouble");
+  named_ = std::make_unique<PlayLinkNamed>(std::move(answer.named));
   st_.HasSong = true;
-  st_.Title = named->title;
-  st_.Subtitle = named->subtitle;
-  st_.Artist = named->artist;
-  st_.Pack = named->pack;
-  st_.StepsType = named->steps_type;
-  st_.Style = named->style;
-  st_.Difficulty = named->difficulty;
-  st_.Meter = named->meter;
-  st_.ChartChosen = named->chosen;
-  play_.SongUrl = named->song_url;
-  named_ = std::move(named);
+  st_.Title = named_->title;
+  st_.Subtitle = named_->subtitle;
+  st_.Artist = named_->artist;
+  st_.Pack = named_->pack;
+  st_.StepsType = named_->steps_type;
+  st_.Style = named_->style;
+  st_.Difficulty = named_->difficulty;
+  st_.Meter = named_->meter;
+  st_.ChartChosen = named_->chosen;
+  play_.SongUrl = named_->song_url;
   const std::string game = p_.game.current_game().value_or("dance");
   if (!named_->game.empty() && named_->game != game) {
     st_.OtherGame = named_->game;

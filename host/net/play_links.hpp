@@ -33,6 +33,7 @@ class HostLog;
 class HostOnlineClient;
 class HostScreenManager;
 class HostSongLibrary;
+struct PlayLinkNamed;
 
 class HostPlayLinks : public PlayLinkService {
  public:
@@ -89,7 +90,6 @@ class HostPlayLinks : public PlayLinkService {
   struct Link {
     std::string url, id, pass;
   };
-  struct Named;  // what the service said the link names
   std::optional<std::string> busy() const;
   void show();
   void set_state(const std::string& state, const std::string& refusal = {});
@@ -111,7 +111,7 @@ class HostPlayLinks : public PlayLinkService {
   PlayLinkState st_;
   PlayLinkPlay play_;
   std::optional<Link> link_, kept_;
-  std::unique_ptr<Named> named_;
+  std::unique_ptr<PlayLinkNamed> named_;  // what the service said the link names
   const Song* song_ = nullptr;
   const Steps* steps_ = nullptr;
   std::shared_ptr<HttpTransfer> transfer_;

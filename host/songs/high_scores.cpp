@@ -99,6 +99,46 @@ HostHighScores::ChartKey HostHighScores::KeyOf(const Course& course, const Trail
   return {course.name, steps_type, trail.difficulty, "", true};
 }
 
+std::optional<HighScoreLists> ReadHighScores(std::string_view text, std::string& why) {
+  const Json json = ParseOutsideJson(text);
+  ScoresFile file;
+  if (json.is_discarded()) {
+    why = "it is not JSON";
+    return std::nullopt;
+  }
+  if (!json.is_object() || !json.contains("Charts") || !json["Charts"].is_array()) {
+    // Valid JSON of another form ([], {"x":1}, a number) is not a high-score file either.
+    why = "it is not a high-score file: it has no list of charts";
+    return std::nullopt;
+  }
+  try {
+    FromJson(json, file, "");
+  } catch (const JsonReadError& e) {
+    why = e.what();
+    return std::nullopt;
+  }
+  HighScoreLists lists;
+  for (ChartScores& chart : file.charts) {
+    std::vector<HighScore>& list =
+        lists[{chart.song, chart.steps_type, chart.difficulty, chart.description, chart.course}];
+    list = std::move(chart.scores);
+    // Best first, as written; equal scores keep their order.
+    std::stable_sort(list.begin(), list.end(), [](const HighScore& a, const HighScore& b) {
+      return a.percent_dp > b.percent_dp;
+    });
+    if (list.size() > static_cast<std::size_t>(kHighScoreListSize)) list.resize(kHighScoreListSize);
+  }
+  return lists;
+}
+
+std::string WriteHighScores(const HighScoreLists& lists) {
+  ScoresFile file;
+  for (const auto& [key, list] : lists)
+    file.charts.push_back(
+        {key.song, key.steps_type, key.difficulty, key.description, key.course, list});
+  return ToJson(file).dump(1) + "\n";
+}
+
 HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
   auto known = folders_.find(dir);
   if (known != folders_.end()) return known->second;
@@ -106,51 +146,21 @@ HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
   const std::string path = dir + kFileName;
   if (!files_.exists(path)) return f;
   const std::optional<std::string> text = files_.read(path);
-  std::string why;
-  ScoresFile file;
-  if (!text) {
-    why = "it cannot be read";
-  } else {
-    const Json json = ParseOutsideJson(*text);
-    if (json.is_discarded()) {
-      why = "it is not JSON";
-    } else if (!json.is_object() || !json.contains("Charts") || !json["Charts"].is_array()) {
-      // Valid JSON of another form ([], {"x":1}, a number) is not a high-score file either.
-      why = "it is not a high-score file: it has no list of charts";
-    } else {
-      try {
-        FromJson(json, file, "");
-      } catch (const JsonReadError& e) {
-        why = e.what();
-      }
-    }
-  }
-  if (!why.empty()) {
+  std::string why = "it cannot be read";
+  std::optional<HighScoreLists> lists = text ? ReadHighScores(*text, why) : std::nullopt;
+  if (!lists) {
     f.kept = false;
     log_.error("The high scores in " + path + " could not be read (" + why +
                "); the file is left as it is and this run's scores there are not kept");
     return f;
   }
-  for (ChartScores& chart : file.charts) {
-    std::vector<HighScore>& list =
-        f.lists[{chart.song, chart.steps_type, chart.difficulty, chart.description, chart.course}];
-    list = std::move(chart.scores);
-    // Best first, as written; equal scores keep their order.
-    std::stable_sort(list.begin(), list.end(), [](const HighScore& a, const HighScore& b) {
-      return a.percent_dp > b.percent_dp;
-    });
-    if (list.size() > static_cast<std::size_t>(kListSize)) list.resize(kListSize);
-  }
+  f.lists = std::move(*lists);
   return f;
 }
 
 void HostHighScores::save(const std::string& dir, const Folder& f) {
   if (!f.kept) return;
-  ScoresFile file;
-  for (const auto& [key, list] : f.lists)
-    file.charts.push_back(
-        {key.song, key.steps_type, key.difficulty, key.description, key.course, list});
-  files_.write(dir + kFileName, ToJson(file).dump(1) + "\n");
+  files_.write(dir + kFileName, WriteHighScores(f.lists));
 }
 
 int HostHighScores::Add(Folder& f, const ChartKey& key, const HighScore& score, long serial) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/calendar.hpp"
@@ -44,6 +45,25 @@ std::string StageAwardOf(const HighScore& score);
 // 64%, 60%, 55%, then everything below for the seventeenth.
 const std::vector<double>& StockGradeTiers();
 
+// How many scores a list keeps.
+inline constexpr int kHighScoreListSize = 10;
+
+// The chart a list is of: a chart's by its song folder, steps type, difficulty and description;
+// a course's by the course's name, its trail's steps type and difficulty.
+struct HighScoreChart {
+  std::string song, steps_type, difficulty, description;
+  bool course = false;
+  auto operator<=>(const HighScoreChart&) const = default;
+};
+using HighScoreLists = std::map<HighScoreChart, std::vector<HighScore>>;
+
+// A folder's high-score file as text: its lists, each best first (equal scores in the file's
+// order) and at most kHighScoreListSize long. Nothing when the text is not such a file, and
+// then `why` says what it is instead.
+std::optional<HighScoreLists> ReadHighScores(std::string_view text, std::string& why);
+// The file's text of those lists.
+std::string WriteHighScores(const HighScoreLists& lists);
+
 class HostHighScores : public HighScores {
  public:
   HostHighScores(HostGameState& game, const Calendar& calendar, HostFileSystem& files, HostLog& log)
@@ -68,18 +88,12 @@ class HostHighScores : public HighScores {
   // date the score was kept under.
   void record_stage(const std::vector<double>& tiers);
 
-  static constexpr int kListSize = 10;
+  static constexpr int kListSize = kHighScoreListSize;
   static constexpr const char* kFileName = "HighScores.json";
 
  private:
-  // A chart's lists by the chart's song folder, steps type, difficulty and description; a
-  // course's by the course's name, its trail's steps type and difficulty.
-  struct ChartKey {
-    std::string song, steps_type, difficulty, description;
-    bool course = false;
-    auto operator<=>(const ChartKey&) const = default;
-  };
-  using Lists = std::map<ChartKey, std::vector<HighScore>>;
+  using ChartKey = HighScoreChart;
+  using Lists = HighScoreLists;
   struct Folder {
     Lists lists;
     // Beside each list, in step with it: the number this run gave each score it added (0 for

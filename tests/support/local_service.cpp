@@ -21,6 +21,7 @@
 
 #include "host/files/atomic_file.hpp"
 #include "platform/json.hpp"
+#include "tests/support/service_store.hpp"
 #include "tests/support/test_certificate.hpp"
 
 namespace qlv::tests {
@@ -713,49 +714,35 @@ void LocalService::Impl::add_routes(LocalService& service) {
   };
 }
 
-// The store file: {"accounts": {username: {display_name, features}}, "sessions": {token:
-// {username, keep}}, "config_features": {...}, "passes": {pass: username}}.
+// The store file (tests/support/service_store.hpp): read over what the service starts with.
 void LocalService::Impl::read_store() {
   std::error_code ec;
   if (!std::filesystem::exists(store_file, ec)) return;
   std::ifstream in(store_file, std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const json store = ParseOutsideJson(text);
-  const auto table = [&](const char* key) {
-    return store.is_object() && store.contains(key) && store[key].is_object();
-  };
-  if (!table("accounts") || !table("sessions") || !table("config_features") || !table("passes")) {
+  std::optional<ServiceStore> store = ReadServiceStore(text);
+  if (!store) {
     store_broken = true;
     return;
   }
-  for (const auto& [name, a] : store["accounts"].items()) {
-    if (!a.is_object()) continue;
-    Account account{name, a.value("display_name", ""), a.value("features", json::object())};
-    if (!account.features.is_object()) account.features = json::object();
-    accounts[name] = std::move(account);
-  }
-  for (const auto& [token, session] : store["sessions"].items())
-    if (session.is_object() && session.value("username", json()).is_string())
-      sessions[token] =
-          Session{session["username"].get<std::string>(), session.value("keep", false)};
-  for (const auto& [key, on] : store["config_features"].items())
-    if (on.is_boolean()) config_features[key] = on;
-  for (const auto& [pass, username] : store["passes"].items())
-    if (username.is_string()) passes[pass] = username.get<std::string>();
+  for (auto& [name, a] : store->accounts)
+    accounts[name] = Account{name, std::move(a.display_name), std::move(a.features)};
+  for (auto& [token, session] : store->sessions)
+    sessions[token] = Session{std::move(session.username), session.keep};
+  for (const auto& [key, on] : store->config_features) config_features[key] = on;
+  for (auto& [pass, username] : store->passes) passes[pass] = std::move(username);
 }
 
 void LocalService::Impl::write_store() const {
   if (store_file.empty() || store_broken) return;
-  json store{{"accounts", json::object()},
-             {"sessions", json::object()},
-             {"config_features", config_features},
-             {"passes", json::object()}};
-  for (const auto& [name, a] : accounts)
-    store["accounts"][name] = json{{"display_name", a.display_name}, {"features", a.features}};
+  ServiceStore store;
+  for (const auto& [name, a] : accounts) store.accounts[name] = {a.display_name, a.features};
   for (const auto& [token, session] : sessions)
-    store["sessions"][token] = json{{"username", session.username}, {"keep", session.keep}};
-  for (const auto& [pass, username] : passes) store["passes"][pass] = username;
-  host::WritePrivateFileAtomically(store_file, store.dump(2) + "\n");
+    store.sessions[token] = {session.username, session.keep};
+  for (const auto& [key, on] : config_features.items())
+    if (on.is_boolean()) store.config_features[key] = on.get<bool>();
+  store.passes = passes;
+  host::WritePrivateFileAtomically(store_file, WriteServiceStore(store));
 }
 
 LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint64_t> seed,
