@@ -67,12 +67,9 @@ struct ChoiceScreenTest : ::testing::Test {
     host.input.press(pn, button);
     host.frame();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
-  }
   // The screen a pick led to, once the choice screen has gone.
   std::string Shown() {
-    Frames(30);
+    tests::RunFrames(host, 30);
     return host.screens.top_screen_name();
   }
 };
@@ -120,7 +117,7 @@ TEST_F(ChoiceScreenTest, TheScrollerEasesAfterTheFocusThroughTheTransform) {
   Press(P1, "MenuRight");
   EXPECT_GT(screen.scroller_position(), 0);
   EXPECT_LT(screen.scroller_position(), 2);
-  Frames(20);
+  tests::RunFrames(host, 20);
   EXPECT_DOUBLE_EQ(screen.scroller_position(), 2);
   // Every item was placed at fractional offsets on the way, and at last at its own offset.
   ASSERT_GE(placed.size(), 6u);
@@ -133,7 +130,7 @@ TEST_F(ChoiceScreenTest, TheScrollerEasesAfterTheFocusThroughTheTransform) {
   }));
   // Nothing is placed again once the scroller stands.
   const std::size_t settled = placed.size();
-  Frames(5);
+  tests::RunFrames(host, 5);
   EXPECT_EQ(placed.size(), settled);
 }
 
@@ -180,7 +177,7 @@ TEST_F(ChoiceScreenTest, ATapFocusesAnItemAndATapOnTheFocusedOnePicksIt) {
   host.frame();
   EXPECT_EQ(screen.focus(), 1);
   EXPECT_TRUE(screen.picked().empty());
-  Frames(20);
+  tests::RunFrames(host, 20);
   host.input.tap(20, 20);  // nothing there
   host.frame();
   EXPECT_TRUE(screen.picked().empty());
@@ -195,7 +192,7 @@ TEST_F(ChoiceScreenTest, TheMenuTimerRunningOutPicksTheFocusedChoice) {
   host.theme.set_metric("ScreenPick", "TimerSeconds", Value(1));
   Open();
   Press(P1, "MenuRight");
-  Frames(60);
+  tests::RunFrames(host, 60);
   EXPECT_EQ(picked_heard, std::vector<std::string>{"b"});
   EXPECT_EQ(Shown(), "ScreenTitleJoin");
 }

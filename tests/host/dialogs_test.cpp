@@ -14,6 +14,7 @@
 #include "look/option_style.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -225,7 +226,7 @@ TEST(DialogPictures, EachDialogStandsInTheMiddle) {
         pad.cursor_color = Color{0.3, 0.9, 1, 1};
         Options::NumPadEntry(sys, pad, "72", 3, nullptr);
       }
-      for (int i = 0; i < 60; ++i) host.frame();
+      tests::RunFrames(host, 60);
       Painter painter{host.fonts, host.textures, host.log};
       const std::string file = "test-pictures/dialog_" + k + (portrait ? "_portrait" : "") + ".png";
       ASSERT_TRUE(painter.paint_png(host.screens.picture_trees(), w, h, int(w), int(h), file));

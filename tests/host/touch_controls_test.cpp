@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -27,9 +28,6 @@ struct TouchInput : ::testing::Test {
     listen("TouchDragMove", "X", "Y");
     listen("TouchDragEnd", "X", "Y");
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
-  }
   void Mouse(MouseEvent::Kind kind, double x, double y) {
     host.input.queue(MouseEvent{kind, x, y, "Mouse_left"});
   }
@@ -37,7 +35,7 @@ struct TouchInput : ::testing::Test {
 
 TEST_F(TouchInput, ADragMovesOnceAFrameAndEndsWhereItWasHeaded) {
   host.input.drag(100, 300, 100, 240, 3.0 / 60);
-  Frames(5);
+  tests::RunFrames(host, 5);
   EXPECT_EQ(heard, (std::vector<std::string>{"TouchDragBegin 100 300", "TouchDragMove 100 280",
                                              "TouchDragMove 100 260", "TouchDragMove 100 240",
                                              "TouchDragEnd 100 240"}));
@@ -47,7 +45,7 @@ TEST_F(TouchInput, ADragMovesOnceAFrameAndEndsWhereItWasHeaded) {
 TEST_F(TouchInput, EveryGestureBeginsUnmarked) {
   host.touch.SetGestureHandled();
   host.input.tap(5, 5);
-  Frames(1);
+  tests::RunFrames(host, 1);
   EXPECT_FALSE(host.touch.gesture_handled());
   host.touch.SetGestureHandled();
   EXPECT_TRUE(host.touch.gesture_handled());
@@ -56,7 +54,7 @@ TEST_F(TouchInput, EveryGestureBeginsUnmarked) {
 TEST_F(TouchInput, TheMouseActsAsAFingerOnlyWhenTheEngineSaysSo) {
   Mouse(MouseEvent::Kind::Press, 10, 10);
   Mouse(MouseEvent::Kind::Release, 10, 10);
-  Frames(1);
+  tests::RunFrames(host, 1);
   EXPECT_TRUE(heard.empty());
   host.touch.set_mouse_as_touch(true);
   // A click is a tap; a small wobble stays a tap.
@@ -70,7 +68,7 @@ TEST_F(TouchInput, TheMouseActsAsAFingerOnlyWhenTheEngineSaysSo) {
   Mouse(MouseEvent::Kind::Release, 50, 95);
   // A move without the button down is nothing.
   Mouse(MouseEvent::Kind::Move, 1, 1);
-  Frames(1);
+  tests::RunFrames(host, 1);
   EXPECT_EQ(heard, (std::vector<std::string>{"TouchTap 10 10", "TouchDragBegin 50 50",
                                              "TouchDragMove 50 90", "TouchDragEnd 50 95"}));
 }
