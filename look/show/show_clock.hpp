@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "scene/time.hpp"
+
 namespace qlv::Show {
 
 class ShowClock {
@@ -32,7 +34,7 @@ class ShowClock {
   double beat_ = 0, bps_ = 2, light_ = 0, base_ = 0;
   bool half_ = false, ready_ = false, back_ = false;
   std::optional<double> seconds_;  // the music's seconds at the last move
-  double still_ = 0;               // seconds for which they have not moved
+  scene::Stopwatch still_;         // how long they have not moved, on the scene's clock
 };
 
 }  // namespace qlv::Show
