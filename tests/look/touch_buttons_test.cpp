@@ -16,19 +16,18 @@
 namespace qlv::Look {
 namespace {
 
-struct TouchButtonsTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct TouchButtonsTest : tests::ScreenTest {
+  // The light show only: the system layer would draw the buttons a second time.
+  TouchButtonsTest() : ScreenTest({.load_steps = [](System&) {}}) {}
   scene::Scene scene{host.messages};
   scene::Frame* root = nullptr;
-  // The light show only: the system layer would draw the buttons a second time.
   void SetUp() override {
-    sys.load();
+    ScreenTest::SetUp();
     Show::DefineLightShow(sys);
   }
   void Make() { root = &scene.attach(TouchButtons(sys)); }
   void Frame() {
-    host.frame();
+    run_frames(1);
     scene.update(1.0 / 60);
   }
   scene::Frame* Drawing(const char* name) const { return root->child_as<scene::Frame>(name); }
