@@ -22,13 +22,12 @@ constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct SongSelectTest : ::testing::Test {
   Host host;
-  std::vector<std::string> heard;
-  std::vector<Value> codes;
-  std::vector<Subscription> subs;
+  tests::MessageSpy spy{host.messages};
+  // The song and charts told changed, in order.
+  std::vector<std::string> heard() const {
+    return spy.names({"CurrentSongChanged", "CurrentStepsP1Changed", "CurrentStepsP2Changed"});
+  }
   void SetUp() override {
-    for (const char* m : {"CurrentSongChanged", "CurrentStepsP1Changed", "CurrentStepsP2Changed"})
-      subs.push_back(host.messages.subscribe(m, [this, m](const Value&) { heard.push_back(m); }));
-    subs.push_back(host.messages.subscribe("Code", [this](const Value& v) { codes.push_back(v); }));
     host.game.join_player(P1);
     host.game.join_player(P2);
     ASSERT_TRUE(host.game.set_style("versus"));
@@ -50,32 +49,32 @@ TEST_F(SongSelectTest, UpAndDownMoveOnlyThePressingPlayersChart) {
   ASSERT_GE(charts.size(), 3u);
   const Steps* medium = host.game.current_steps(P1);
   const auto at = std::find(charts.begin(), charts.end(), medium) - charts.begin();
-  heard.clear();
+  spy.clear();
   Press(P1, "MenuUp");
   EXPECT_EQ(host.game.current_steps(P1), charts[static_cast<std::size_t>(at - 1)]);
   EXPECT_EQ(host.game.current_steps(P2), medium);
-  EXPECT_EQ(heard, std::vector<std::string>{"CurrentStepsP1Changed"});
+  EXPECT_EQ(heard(), std::vector<std::string>{"CurrentStepsP1Changed"});
   Press(P1, "MenuDown");
   EXPECT_EQ(host.game.current_steps(P1), medium);
   // Past the ends nothing moves and nothing is told.
   for (int i = 0; i < 10; ++i) Press(P2, "MenuUp");
   EXPECT_EQ(host.game.current_steps(P2), charts.front());
-  heard.clear();
+  spy.clear();
   Press(P2, "MenuUp");
   for (int i = 0; i < 10; ++i) Press(P1, "MenuDown");
   EXPECT_EQ(host.game.current_steps(P1), charts.back());
-  heard.clear();
+  spy.clear();
   Press(P1, "MenuDown");
-  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(heard().empty());
 }
 
 TEST_F(SongSelectTest, LeftAndRightMoveTheWheelAndTellTheSong) {
   const Song* before = host.game.current_song();
-  heard.clear();
+  spy.clear();
   Press(P1, "MenuRight");
   EXPECT_NE(host.game.current_song(), before);
-  ASSERT_FALSE(heard.empty());
-  EXPECT_EQ(heard.front(), "CurrentSongChanged");
+  ASSERT_FALSE(heard().empty());
+  EXPECT_EQ(heard().front(), "CurrentSongChanged");
   Press(P1, "MenuLeft");
   EXPECT_EQ(host.game.current_song(), before);
 }
@@ -162,6 +161,7 @@ TEST_F(SongSelectTest, BeatClockedEffectsMoveWithThePreviewsBeat) {
 TEST_F(SongSelectTest, CodesAreBroadcastWithTheirPlayer) {
   Press(P2, "Select");
   Press(P2, "MenuUp");
+  const std::vector<Value> codes = spy.all("Code");
   ASSERT_EQ(codes.size(), 1u);
   EXPECT_EQ(codes[0].get("Name").to_plain_text(), "Favorite1");
   EXPECT_EQ(codes[0].get("PlayerNumber").to_plain_text(), "PlayerNumber_P2");
