@@ -22,11 +22,11 @@ bool ShowClock::Move(const Reading& reading, double dt) {
   double beat = reading.beat, bps = reading.bps;
   if (seconds_ != reading.seconds) {
     seconds_ = reading.seconds;
-    still_.reset();
+    still_ = 0;
   } else {
-    still_.advance(dt);
+    still_ += dt;
   }
-  if (ready_ && still_.units() > scene::UnitsIn(kStillAfter)) {
+  if (ready_ && still_ > kStillAfter) {
     // The music's clock stands still (a pause, music stopped): the beat carries on. A stop in
     // the music holds the beat while its seconds go on, so it is no still clock.
     beat = beat_ + dt * bps_;

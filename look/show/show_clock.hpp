@@ -6,8 +6,6 @@
 
 #include <optional>
 
-#include "scene/time.hpp"
-
 namespace qlv::Show {
 
 class ShowClock {
@@ -34,7 +32,7 @@ class ShowClock {
   double beat_ = 0, bps_ = 2, light_ = 0, base_ = 0;
   bool half_ = false, ready_ = false, back_ = false;
   std::optional<double> seconds_;  // the music's seconds at the last move
-  scene::Stopwatch still_;         // how long they have not moved, on the scene's clock
+  double still_ = 0;               // seconds for which they have not moved
 };
 
 }  // namespace qlv::Show

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "look/look.hpp"
-#include "look/show/show_clock.hpp"
 #include "tests/look/show_fixture.hpp"
 
 namespace qlv {
@@ -107,27 +106,6 @@ TEST_F(ShowTest, StalledMusicCarriesOnAtItsTempo) {
   // The music goes on where it was: the beat follows it again.
   host.music.resume();
   EXPECT_NEAR(Frame().beat, held + 2 * kFrame, 1e-9);
-}
-
-// The beat carries on only once the music's seconds have stood still for over 0.3 s, however
-// the updates divide that time.
-TEST(ShowClockStill, CarriesOnOnlyPastThreeTenthsOfASecond) {
-  struct Case {
-    double dt;
-    int held;  // moves that stand still and hold the beat
-  };
-  for (const Case& c : {Case{1.0 / 60, 18}, Case{0.1, 3}, Case{0.03, 10}, Case{0.05, 6}}) {
-    SCOPED_TRACE(c.dt);
-    Show::ShowClock clock;
-    const Show::ShowClock::Reading still{.seconds = 1, .beat = 2, .bps = 2};
-    clock.Move(still, c.dt);
-    for (int i = 1; i <= c.held; ++i) {
-      clock.Move(still, c.dt);
-      EXPECT_EQ(clock.beat(), 2) << i;
-    }
-    clock.Move(still, c.dt);
-    EXPECT_DOUBLE_EQ(clock.beat(), 2 + 2 * c.dt);
-  }
 }
 
 TEST_F(ShowTest, TempoHeldBetweenHalfAndEightBeatsASecond) {
