@@ -25,9 +25,14 @@ struct ChoiceScreenTest : ::testing::Test {
   Host host;
   std::map<std::string, int> gained, lost;
   std::vector<std::pair<std::string, double>> placed;
-  std::vector<std::string> picked_heard, made;
-  Subscription made_p1 = host.messages.subscribe(
-      "MadeChoiceP1", [this](const Value& p) { made.push_back(p.get("Choice").to_plain_text()); });
+  std::vector<std::string> picked_heard;
+  tests::MessageSpy heard{host.messages};
+  // The choices player 1 made, oldest first.
+  std::vector<std::string> made() const {
+    std::vector<std::string> out;
+    for (const Value& p : heard.all("MadeChoiceP1")) out.push_back(p.get("Choice").to_plain_text());
+    return out;
+  }
   Subscription scroller;
 
   ChoiceScreenTest() {
@@ -141,7 +146,7 @@ TEST_F(ChoiceScreenTest, StartPicksAndGoesWhereTheChoiceLeads) {
   };
   for (const Case& c : {Case{0, "ScreenEditMenu"}, Case{1, "ScreenTitleJoin"}}) {
     Give();
-    made.clear();
+    heard.clear();
     picked_heard.clear();
     HostChoiceScreen& screen = Open();
     for (int i = 0; i < c.rights; ++i) Press(P1, "MenuRight");
@@ -151,10 +156,10 @@ TEST_F(ChoiceScreenTest, StartPicksAndGoesWhereTheChoiceLeads) {
     host.frame();
     const std::string choice = c.rights ? "b" : "a";
     EXPECT_EQ(screen.picked(), choice);
-    EXPECT_EQ(made, std::vector<std::string>{choice});
+    EXPECT_EQ(made(), std::vector<std::string>{choice});
     EXPECT_EQ(picked_heard, std::vector<std::string>{choice});
     EXPECT_EQ(Shown(), c.target);
-    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(made().size(), 1u);
   }
 }
 
