@@ -39,38 +39,42 @@ void ScreenHarness::load() {
   else
     app::RegisterLoadSteps(sys);
   sys.load();
+  if (!setup_.joined.empty()) join(setup_.joined);
   if (!setup_.screen.empty())
     host.screens.set_new_screen(setup_.screen);
   else if (setup_.first_screen)
     host.screens.start();
 }
 
-void ScreenHarness::run_frames(int frames) {
-  for (int i = 0; i < frames; ++i) host.frame();
-}
-
 void ScreenHarness::run_for(double seconds) {
   host.loop.run_for(seconds);
 }
 
-int ScreenHarness::run_until(std::string_view what, const std::function<bool()>& condition,
-                             int limit, CallSite where) {
+// ---- time on a host
+
+void RunFrames(host::Host& host, int frames) {
+  for (int i = 0; i < frames; ++i) host.frame();
+}
+
+int RunUntil(host::Host& host, std::string_view what, const std::function<bool()>& condition,
+             int limit, CallSite where) {
   for (int frames = 0;; ++frames) {
     if (condition()) return frames;
     if (frames == limit)
       StopTest("waited " + std::to_string(limit) + " frames for " + std::string(what) +
-                   " in vain; the top screen is \"" + top_screen() + "\"",
+                   " in vain; the top screen is \"" + host.screens.top_screen_name() + "\"",
                where);
     host.frame();
   }
 }
 
-int ScreenHarness::run_until_screen(const std::string& screen, int limit, CallSite where) {
-  return run_until(
-      "the screen \"" + screen + "\"", [&] { return top_screen() == screen; }, limit, where);
+int RunUntilScreen(host::Host& host, const std::string& screen, int limit, CallSite where) {
+  return RunUntil(
+      host, "the screen \"" + screen + "\"",
+      [&] { return host.screens.top_screen_name() == screen; }, limit, where);
 }
 
-void ScreenHarness::join(std::initializer_list<PlayerNumber> players, CallSite where) {
+void ScreenHarness::join(const std::vector<PlayerNumber>& players, CallSite where) {
   for (PlayerNumber pn : players) host.game.join_player(pn);
   const char* style = players.size() == 2 ? "versus" : "single";
   if (!host.game.set_style(style))

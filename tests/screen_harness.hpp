@@ -66,6 +66,8 @@ struct ScreenSetup {
   std::string screen{};
   // Begins the program's first screen, as the program does ([Common] FirstScreen).
   bool first_screen = false;
+  // Players joined once the system has loaded, before the screen begins (as join() does).
+  std::vector<PlayerNumber> joined{};
   ScreenShape shape = kLandscape;
   // Engine preferences set before the system loads.
   std::vector<std::pair<std::string, Value>> prefs{};
@@ -126,6 +128,20 @@ class MessageSpy {
   Subscription watching_;
 };
 
+// Time on a host, a host frame at a time: the harness's own (below), and a test of the host
+// alone (a host of its own, no system) calls them with its host.
+//
+// That many frames.
+void RunFrames(host::Host& host, int frames);
+// Frames until `condition` holds (checked before every frame), for at most `limit` frames; the
+// frames it took. At the limit it fails, saying what was waited for, how many frames ran and
+// which screen is on top, and stops the test.
+int RunUntil(host::Host& host, std::string_view what, const std::function<bool()>& condition,
+             int limit, CallSite where = CallSite::Here());
+// Frames until that screen is on top.
+int RunUntilScreen(host::Host& host, const std::string& screen, int limit,
+                   CallSite where = CallSite::Here());
+
 // A host and a system on it, set up as the ScreenSetup says.
 class ScreenHarness {
  public:
@@ -151,20 +167,21 @@ class ScreenHarness {
 
  public:
   // Frames, one host frame each.
-  void run_frames(int frames);
+  void run_frames(int frames) { RunFrames(host, frames); }
   // Frames for that long on the host's clock (60 a second).
   void run_for(double seconds);
-  // Frames until `condition` holds (checked before every frame), for at most `limit` frames;
-  // the frames it took. At the limit it fails, saying what was waited for, how many frames ran
-  // and which screen is on top, and stops the test.
+  // RunUntil and RunUntilScreen on this harness's host.
   int run_until(std::string_view what, const std::function<bool()>& condition, int limit,
-                CallSite where = CallSite::Here());
-  // Frames until that screen is on top.
-  int run_until_screen(const std::string& screen, int limit, CallSite where = CallSite::Here());
+                CallSite where = CallSite::Here()) {
+    return RunUntil(host, what, condition, limit, where);
+  }
+  int run_until_screen(const std::string& screen, int limit, CallSite where = CallSite::Here()) {
+    return RunUntilScreen(host, screen, limit, where);
+  }
 
   // Joins these players, in the two-player style when there are two and the one-player style
   // otherwise.
-  void join(std::initializer_list<PlayerNumber> players, CallSite where = CallSite::Here());
+  void join(const std::vector<PlayerNumber>& players, CallSite where = CallSite::Here());
   // Joins them and opens song selection with the demo's first song preselected at Medium.
   void join_on_demo_song(std::initializer_list<PlayerNumber> players,
                          CallSite where = CallSite::Here());

@@ -13,6 +13,7 @@
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
 #include "scene/frame.hpp"
+#include "tests/screen_harness.hpp"
 #include "tests/services_with.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -34,14 +35,13 @@ struct TempDir {
   }
 };
 
-struct PlayHelpers : ::testing::Test {
-  void SetUp() override { sys.load(); }
+// The system with no load steps of its own.
+struct PlayHelpers : tests::ScreenTest {
+  PlayHelpers() : ScreenTest({.load_steps = [](System&) {}}) {}
   // The theme's folder below `sub` shows the files of a temporary folder.
   void mount_theme(const std::string& sub, const TempDir& dir) {
     host.files.mount(host.theme.folder_path() + "/" + sub, dir.path);
   }
-  host::Host host;
-  System sys{host.services()};
 };
 
 // ---- Graphic names and lists ---------------------------------------------------------------

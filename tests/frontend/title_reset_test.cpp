@@ -7,18 +7,20 @@
 #include "frontend/load_steps.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
-struct TitleResetTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct TitleResetTest : tests::ScreenTest {
+  TitleResetTest()
+      : ScreenTest({.load_steps = [](System& s) {
+          RegisterLookLoadSteps(s);
+          RegisterFrontendLoadSteps(s);
+          RegisterFrontendLoadSteps(s);  // a second registration adds nothing
+        }}) {}
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterFrontendLoadSteps(sys);
-    RegisterFrontendLoadSteps(sys);  // a second registration adds nothing
-    sys.load();
+    ScreenTest::SetUp();
     sys.reload();  // nor does a reload
   }
   void Visit(const std::string& screen) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/load_steps.hpp"
 #include "core/system.hpp"
 #include "gameplay/keyboard_restart.hpp"
 #include "gameplay/stage_trackers.hpp"
@@ -11,6 +10,7 @@
 #include "host/songs/courses.hpp"
 #include "host/songs/song_format.hpp"
 #include "scene/sprite.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -66,19 +66,14 @@ std::string SongText(const std::string& title, int music_length, int measures) {
 }
 constexpr const char* kBackground = "/Songs/Quorlavine Demo/Paper Lanterns/background.png";
 
-struct CourseOnScreen : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct CourseOnScreen : tests::ScreenTest {
+  CourseOnScreen() : ScreenTest({.joined = {PlayerNumber::P1}}) {}
   const Song* first = nullptr;
   const Song* second = nullptr;
-  std::vector<std::pair<std::string, double>> heard;  // message, clock seconds
-  std::vector<Subscription> listening;
+  tests::MessageSpy heard = spy();  // from the course's start on
 
   void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
-    host.game.join_player(PlayerNumber::P1);
-    ASSERT_TRUE(host.game.set_style("single"));
+    ScreenTest::SetUp();
     first = &Add(SongText("First", 6, 2), "First", "");
     second = &Add(SongText("Second", 10, 4), "Second", kBackground);
     host::HostCourse course;
@@ -87,10 +82,7 @@ struct CourseOnScreen : ::testing::Test {
     host.game.set_play_mode(PlayMode::Nonstop);
     host.game.set_course_mode(true);
     ASSERT_TRUE(host::StartCourse(host.game, host.songs, course, host.log));
-    for (const char* m :
-         {"BeforeLoadingNextCourseSong", "CurrentSongChanged", "PlayerOptionsChanged", "Judgment"})
-      listening.push_back(host.messages.subscribe(
-          m, [this, m](const Value&) { heard.emplace_back(m, host.clock.seconds()); }));
+    heard.clear();
     host.screens.set_new_screen("ScreenSelectMusic");
   }
   const Song& Add(const std::string& text, const char* folder, const char* background) {
@@ -103,19 +95,27 @@ struct CourseOnScreen : ::testing::Test {
     sys.global().ActiveModifiers.SetMusicRate(rate);
     host.screens.set_new_screen("ScreenGameplay");
   }
-  // Runs frames until the message is heard (at most `limit` seconds); its clock time.
-  std::optional<double> Until(const std::string& message, double limit = 30) {
-    const std::size_t from = heard.size();
-    for (double t = 0; t < limit; t += 1.0 / 60) {
-      for (std::size_t i = from; i < heard.size(); ++i)
-        if (heard[i].first == message) return heard[i].second;
-      host.loop.run_frame();
-    }
-    return std::nullopt;
+  // Runs frames until the message is next heard (at most `limit` seconds); the clock's time in
+  // the frame it came.
+  double Until(const std::string& message, double limit = 30,
+               tests::CallSite where = tests::CallSite::Here()) {
+    const int from = heard.count(message);
+    run_until(
+        "\"" + message + "\"", [&] { return heard.count(message) > from; },
+        static_cast<int>(limit * 60), where);
+    return host.clock.seconds();
   }
-  std::size_t Count(const std::string& message) const {
-    return static_cast<std::size_t>(std::count_if(
-        heard.begin(), heard.end(), [&](const auto& h) { return h.first == message; }));
+  // Runs `seconds` of frames and says whether the message was heard in them.
+  bool HeardWithin(const std::string& message, double seconds) {
+    const int from = heard.count(message);
+    run_for(seconds);
+    return heard.count(message) > from;
+  }
+  // The frames until gameplay is over, at most `seconds` of them.
+  void UntilGameplayEnds(double seconds) {
+    run_until(
+        "gameplay to end", [&] { return top_screen() != "ScreenGameplay"; },
+        static_cast<int>(seconds * 60));
   }
   scene::Frame& Layer() {
     auto* layer =
@@ -129,7 +129,7 @@ struct CourseOnScreen : ::testing::Test {
     ButtonEvent e = FirstPressOf(PlayerNumber::P1, button);
     if (!from.empty()) e.button = from;
     host.input.queue(e);
-    host.loop.run_frame();
+    run_frames(1);
   }
   const PlayerOptions& Current() {
     return host.game.player_options(PlayerNumber::P1, ModsLevel::Current);
@@ -146,8 +146,7 @@ TEST_F(CourseOnScreen, TheCoverComesUpWithTheNextSongsBackgroundAndGoesOnceItIsR
     ASSERT_TRUE(host::SeatCourseSong(host.game, 0));
     Play(c.rate);
     EXPECT_FALSE(Cover().state().visible);
-    const std::optional<double> before = Until("BeforeLoadingNextCourseSong");
-    ASSERT_TRUE(before);
+    const double before = Until("BeforeLoadingNextCourseSong");
     // The first song is over: the next one is announced, its background loaded and cropped to
     // the screen; the cover is up, clear, and waits before it fades in.
     EXPECT_EQ(host.game.course_entry_index(), 0);
@@ -161,28 +160,27 @@ TEST_F(CourseOnScreen, TheCoverComesUpWithTheNextSongsBackgroundAndGoesOnceItIsR
     EXPECT_DOUBLE_EQ(picture->state().x, host.display.width() / 2);
     EXPECT_TRUE(Cover().state().visible);
     EXPECT_DOUBLE_EQ(CoverAlpha(), 0);
-    host.loop.run_for(kCourseCoverWait - 0.05);
+    run_for(kCourseCoverWait - 0.05);
     EXPECT_DOUBLE_EQ(CoverAlpha(), 0);
-    host.loop.run_for(0.3);
+    run_for(0.3);
     EXPECT_GT(CoverAlpha(), 0.3);
     EXPECT_LT(CoverAlpha(), 1);
     // The next song loads as the cover is fully up.
-    const std::optional<double> changed = Until("CurrentSongChanged", 1);
-    ASSERT_TRUE(changed);
-    EXPECT_NEAR(*changed - *before, kCourseCoverWait + kCourseCoverFadeIn, 1.5 / 60);
+    const double changed = Until("CurrentSongChanged", 1);
+    EXPECT_NEAR(changed - before, kCourseCoverWait + kCourseCoverFadeIn, 1.5 / 60);
     EXPECT_DOUBLE_EQ(CoverAlpha(), 1);
     EXPECT_EQ(host.game.course_entry_index(), 1);
     EXPECT_EQ(host.game.current_song(), second);
     EXPECT_EQ(host.gameplay.next_course_song(), nullptr);
     // Half the fade-out's time it waits, then fades, then it is hidden.
     const double out = c.rate > 1 ? 1 / c.rate : 1;
-    host.loop.run_for(out / 2 - 0.05);
+    run_for(out / 2 - 0.05);
     EXPECT_DOUBLE_EQ(CoverAlpha(), 1);
-    host.loop.run_for(out / 4 + 0.05);
+    run_for(out / 4 + 0.05);
     EXPECT_LT(CoverAlpha(), 1);
     EXPECT_GT(CoverAlpha(), 0);
     EXPECT_TRUE(Cover().state().visible);
-    host.loop.run_for(out / 4 + 0.05);
+    run_for(out / 4 + 0.05);
     EXPECT_FALSE(Cover().state().visible);
   }
 }
@@ -193,29 +191,29 @@ TEST_F(CourseOnScreen, TheSpeedStepsBeforeEachSongsFirstNoteAndNotAfter) {
   o.speed = 2;
   host.game.set_player_options(PlayerNumber::P1, ModsLevel::Preferred, o);
   Play();
-  host.loop.run_for(0.5);  // in the lead-in, before the first note
+  run_for(0.5);  // in the lead-in, before the first note
   Press("MenuRight");
   EXPECT_DOUBLE_EQ(Current().speed, 2.25);
   EXPECT_DOUBLE_EQ(host.game.player_options(PlayerNumber::P1, ModsLevel::Song).speed, 2.25);
   EXPECT_DOUBLE_EQ(sys.player(PlayerNumber::P1).ActiveModifiers.SpeedMod, 2.25);
-  EXPECT_EQ(Count("PlayerOptionsChanged"), 1u);
+  EXPECT_EQ(heard.count("PlayerOptionsChanged"), 1);
   ASSERT_FALSE(host.game.applied_commands().empty());
   EXPECT_EQ(host.game.applied_commands().back().command, "mod,2.25x");
   Press("MenuRight", "Right");  // a pad panel mapped to the menu direction
   Press("MenuLeft");
   Press("MenuRight");
   EXPECT_DOUBLE_EQ(Current().speed, 2.25);
-  EXPECT_EQ(Count("PlayerOptionsChanged"), 3u);
-  ASSERT_TRUE(Until("Judgment", 5));
+  EXPECT_EQ(heard.count("PlayerOptionsChanged"), 3);
+  Until("Judgment", 5);
   Press("MenuRight");
   EXPECT_DOUBLE_EQ(Current().speed, 2.25);
-  EXPECT_EQ(Count("PlayerOptionsChanged"), 3u);
+  EXPECT_EQ(heard.count("PlayerOptionsChanged"), 3);
   // The next song of the course arms it again until its own first note.
-  ASSERT_TRUE(Until("CurrentSongChanged"));
+  Until("CurrentSongChanged");
   Press("MenuLeft");
   EXPECT_DOUBLE_EQ(Current().speed, 2);
-  EXPECT_EQ(Count("PlayerOptionsChanged"), 4u);
-  ASSERT_TRUE(Until("Judgment", 5));
+  EXPECT_EQ(heard.count("PlayerOptionsChanged"), 4);
+  Until("Judgment", 5);
   Press("MenuLeft");
   EXPECT_DOUBLE_EQ(Current().speed, 2);
 }
@@ -228,23 +226,22 @@ TEST_F(CourseOnScreen, OutsideCourseModeNoSpeedChangesAndTheCoverStaysDown) {
   Play();
   EXPECT_EQ(Layer().child("ChangeSpeedModBeforeFirstNote"), nullptr);
   const double before = Current().speed;
-  host.loop.run_for(0.5);
+  run_for(0.5);
   Press("MenuRight");
   EXPECT_DOUBLE_EQ(Current().speed, before);
-  ASSERT_TRUE(Until("Judgment", 5));
-  host.loop.run_for(3.9);  // to the song's last moment
+  Until("Judgment", 5);
+  run_for(3.9);  // to the song's last moment
   ASSERT_EQ(host.screens.top_screen_name(), "ScreenGameplay");
   EXPECT_FALSE(Cover().state().visible);
   // The song's end ends the screen: no next song is announced.
-  EXPECT_FALSE(Until("BeforeLoadingNextCourseSong", 4));
+  EXPECT_FALSE(HeardWithin("BeforeLoadingNextCourseSong", 4));
   EXPECT_NE(host.screens.top_screen_name(), "ScreenGameplay");
 }
 
 TEST_F(CourseOnScreen, TheStageRecordRunsOnAcrossTheSongs) {
   Play();
-  ASSERT_TRUE(Until("CurrentSongChanged"));
-  for (double t = 0; t < 20 && host.screens.top_screen_name() == "ScreenGameplay"; t += 0.25)
-    host.loop.run_for(0.25);
+  Until("CurrentSongChanged");
+  UntilGameplayEnds(20);
   EXPECT_EQ(host.game.stages_played(), 1);
   EXPECT_EQ(host.game.course_entry_index(), 1);
   const PlayerStageRecord& record = sys.player(PlayerNumber::P1).Stages.Stats.at(1);
@@ -269,8 +266,7 @@ TEST_F(CourseOnScreen, AFailInTheSecondSongCountsTheFirstSongsLength) {
   script.taps.resize(24, {TapResult::Miss, std::nullopt});
   host.scripting.script_judgments(PlayerNumber::P1, script);
   Play();
-  for (double t = 0; t < 30 && host.screens.top_screen_name() == "ScreenGameplay"; t += 0.25)
-    host.loop.run_for(0.25);
+  UntilGameplayEnds(30);
   const PlayerStageRecord& record = sys.player(PlayerNumber::P1).Stages.Stats.at(1);
   ASSERT_TRUE(record.DeathSecond);
   ASSERT_TRUE(record.TotalSeconds);
@@ -287,7 +283,7 @@ TEST_F(CourseOnScreen, EachSongOfTheCoursePreparesItsOwnStreams) {
   Play();
   const Streams& streams = sys.player(PlayerNumber::P1).Streams;
   EXPECT_EQ(streams.NotesPerMeasure.size(), 2u);  // the first song's two measures
-  ASSERT_TRUE(Until("CurrentSongChanged"));
+  Until("CurrentSongChanged");
   EXPECT_EQ(streams.NotesPerMeasure.size(), 4u);
 }
 

@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "app/load_steps.hpp"
 #include "core/system.hpp"
 #include "gameplay/combo.hpp"
 #include "gameplay/gameplay_layers.hpp"
@@ -17,6 +16,7 @@
 #include "host/screens/routine_play.hpp"
 #include "host/songs/high_scores.hpp"
 #include "look/look.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -26,12 +26,9 @@ constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // Both sides joined (the first joined is the master player), the style, and the demo's "Paper
 // Lanterns" routine chart chosen on song selection.
-struct Rig {
-  host::Host host;
-  System sys{host.services()};
+struct Rig : tests::ScreenHarness {
   explicit Rig(PlayerNumber master = P1, const char* style = "routine") {
-    app::RegisterLoadSteps(sys);
-    sys.load();
+    load();
     host.game.join_player(master);
     host.game.join_player(master == P1 ? P2 : P1);
     EXPECT_TRUE(host.game.set_style(style));
@@ -42,9 +39,9 @@ struct Rig {
   bool Play() {
     sys.global().GameplayReloadCheck = false;
     host.screens.set_new_screen("ScreenGameplayShared");
-    for (int i = 0; i < 400 && host.screens.top_screen_name() == "ScreenGameplayShared"; ++i)
-      host.loop.run_for(0.5);
-    return host.screens.top_screen_name() != "ScreenGameplayShared";
+    run_until(
+        "the routine to end", [&] { return top_screen() != "ScreenGameplayShared"; }, 200 * 60);
+    return top_screen() != "ScreenGameplayShared";
   }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/json.hpp"
 #include "scene/scene.hpp"
 #include "tests/judgment_messages.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -257,18 +258,16 @@ TEST(WhiteCount, AHundredPercentNeverRaisesTheKeptCount) {
 
 // ---- The pieces on a system
 
-struct TrackerPieces : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+// The system with no load steps of its own, player 1 in.
+struct TrackerPieces : tests::ScreenTest {
+  TrackerPieces() : ScreenTest({.load_steps = [](System&) {}, .joined = {P1}}) {}
   scene::Scene scene{host.messages};
   scene::Actor* trackers = nullptr;
-  std::vector<Value> ex_messages;
-  Subscription ex_sub;
+  tests::MessageSpy heard = spy();  // from the trackers' start on
+  std::vector<Value> ex_messages() const { return heard.all("ExCountsChanged"); }
 
   void SetUp() override {
-    sys.load();
-    host.game.join_player(P1);
-    ASSERT_TRUE(host.game.set_style("single"));
+    ScreenTest::SetUp();
     Song song;
     song.dir = "Group/Song";
     song.last_second = 100;
@@ -279,8 +278,7 @@ struct TrackerPieces : ::testing::Test {
     host.game.set_current_steps(P1, &host.game.current_song()->steps.front());
     MakeEmptyStageRecord(sys, P1);
     trackers = &scene.attach(StageTrackers(sys, P1, TrackerSet::Gameplay));
-    ex_sub = host.messages.subscribe("ExCountsChanged",
-                                     [this](const Value& p) { ex_messages.push_back(p); });
+    heard.clear();
     trackers->playcommand("On");
   }
   void judge(const JudgmentEvent& e) { tests::BroadcastJudgment(host.messages, e); }
@@ -298,10 +296,10 @@ TEST_F(TrackerPieces, EngineJudgmentsReachTheRecordScriptsDoNot) {
   EXPECT_EQ(record().ex_counts->W0, 1);
   EXPECT_EQ(record().ex_counts->W2, 1);
   EXPECT_EQ(record().ex_counts->W1, 0);
-  ASSERT_EQ(ex_messages.size(), 2u);
-  EXPECT_EQ(ex_messages.back().get("ExCounts").get("W2").as_number(), 1);
-  EXPECT_DOUBLE_EQ(ex_messages.back().get("ActualPossible").as_number(), 35);
-  EXPECT_DOUBLE_EQ(ex_messages.back().get("ExScore").as_number(), 15.71);
+  ASSERT_EQ(ex_messages().size(), 2u);
+  EXPECT_EQ(ex_messages().back().get("ExCounts").get("W2").as_number(), 1);
+  EXPECT_DOUBLE_EQ(ex_messages().back().get("ActualPossible").as_number(), 35);
+  EXPECT_DOUBLE_EQ(ex_messages().back().get("ExScore").as_number(), 15.71);
 
   host.game.set_music_seconds(80);
   trackers->playcommand("Off");
@@ -314,7 +312,7 @@ TEST_F(TrackerPieces, AutoplayCountsNoExButOffsetsAndColumns) {
   host.game.set_controller(P1, PlayerController::Autoplay);
   judge(Tap(TapResult::W1));
   EXPECT_EQ(record().ex_counts->W1 + record().ex_counts->W0, 0);
-  EXPECT_TRUE(ex_messages.empty());
+  EXPECT_TRUE(ex_messages().empty());
   trackers->playcommand("Off");
   EXPECT_EQ(record().sequential_offsets.size(), 1u);
 }
@@ -323,8 +321,8 @@ TEST_F(TrackerPieces, AReplayResetStartsOverAndSaysSo) {
   judge(Tap(TapResult::W3));
   host.messages.broadcast("ReplayReset");
   EXPECT_EQ(record().ex_counts->W3, 0);
-  ASSERT_EQ(ex_messages.size(), 2u);
-  EXPECT_EQ(ex_messages.back().get("ExScore").as_number(), 0);
+  ASSERT_EQ(ex_messages().size(), 2u);
+  EXPECT_EQ(ex_messages().back().get("ExScore").as_number(), 0);
   trackers->playcommand("Off");
   EXPECT_TRUE(record().sequential_offsets.empty());
 }

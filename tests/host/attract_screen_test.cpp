@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -101,8 +102,8 @@ TEST_F(AttractScreenTest, EachScreenGoesOnToTheNextAfterItsTime) {
   EXPECT_EQ(Top(), "ScreenLoopB");
   // A coin that goes in while one screen of the loop hands over to the next leaves the credit
   // for Start.
-  int frames = 0;
-  while (!host.screens.is_leaving() && frames++ < 600) host.frame();
+  tests::RunUntil(
+      host, "the screen to leave", [&] { return host.screens.is_leaving(); }, 600);
   ASSERT_TRUE(host.screens.is_leaving());
   host.game.insert_coins(1);
   host.loop.run_for(1);

@@ -25,9 +25,14 @@ struct ChoiceScreenTest : ::testing::Test {
   Host host;
   std::map<std::string, int> gained, lost;
   std::vector<std::pair<std::string, double>> placed;
-  std::vector<std::string> picked_heard, made;
-  Subscription made_p1 = host.messages.subscribe(
-      "MadeChoiceP1", [this](const Value& p) { made.push_back(p.get("Choice").to_plain_text()); });
+  std::vector<std::string> picked_heard;
+  tests::MessageSpy heard{host.messages};
+  // The choices player 1 made, oldest first.
+  std::vector<std::string> made() const {
+    std::vector<std::string> out;
+    for (const Value& p : heard.all("MadeChoiceP1")) out.push_back(p.get("Choice").to_plain_text());
+    return out;
+  }
   Subscription scroller;
 
   ChoiceScreenTest() {
@@ -67,12 +72,9 @@ struct ChoiceScreenTest : ::testing::Test {
     host.input.press(pn, button);
     host.frame();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
-  }
   // The screen a pick led to, once the choice screen has gone.
   std::string Shown() {
-    Frames(30);
+    tests::RunFrames(host, 30);
     return host.screens.top_screen_name();
   }
 };
@@ -120,7 +122,7 @@ TEST_F(ChoiceScreenTest, TheScrollerEasesAfterTheFocusThroughTheTransform) {
   Press(P1, "MenuRight");
   EXPECT_GT(screen.scroller_position(), 0);
   EXPECT_LT(screen.scroller_position(), 2);
-  Frames(20);
+  tests::RunFrames(host, 20);
   EXPECT_DOUBLE_EQ(screen.scroller_position(), 2);
   // Every item was placed at fractional offsets on the way, and at last at its own offset.
   ASSERT_GE(placed.size(), 6u);
@@ -133,7 +135,7 @@ TEST_F(ChoiceScreenTest, TheScrollerEasesAfterTheFocusThroughTheTransform) {
   }));
   // Nothing is placed again once the scroller stands.
   const std::size_t settled = placed.size();
-  Frames(5);
+  tests::RunFrames(host, 5);
   EXPECT_EQ(placed.size(), settled);
 }
 
@@ -144,7 +146,7 @@ TEST_F(ChoiceScreenTest, StartPicksAndGoesWhereTheChoiceLeads) {
   };
   for (const Case& c : {Case{0, "ScreenEditMenu"}, Case{1, "ScreenTitleJoin"}}) {
     Give();
-    made.clear();
+    heard.clear();
     picked_heard.clear();
     HostChoiceScreen& screen = Open();
     for (int i = 0; i < c.rights; ++i) Press(P1, "MenuRight");
@@ -154,10 +156,10 @@ TEST_F(ChoiceScreenTest, StartPicksAndGoesWhereTheChoiceLeads) {
     host.frame();
     const std::string choice = c.rights ? "b" : "a";
     EXPECT_EQ(screen.picked(), choice);
-    EXPECT_EQ(made, std::vector<std::string>{choice});
+    EXPECT_EQ(made(), std::vector<std::string>{choice});
     EXPECT_EQ(picked_heard, std::vector<std::string>{choice});
     EXPECT_EQ(Shown(), c.target);
-    EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(made().size(), 1u);
   }
 }
 
@@ -180,7 +182,7 @@ TEST_F(ChoiceScreenTest, ATapFocusesAnItemAndATapOnTheFocusedOnePicksIt) {
   host.frame();
   EXPECT_EQ(screen.focus(), 1);
   EXPECT_TRUE(screen.picked().empty());
-  Frames(20);
+  tests::RunFrames(host, 20);
   host.input.tap(20, 20);  // nothing there
   host.frame();
   EXPECT_TRUE(screen.picked().empty());
@@ -195,7 +197,7 @@ TEST_F(ChoiceScreenTest, TheMenuTimerRunningOutPicksTheFocusedChoice) {
   host.theme.set_metric("ScreenPick", "TimerSeconds", Value(1));
   Open();
   Press(P1, "MenuRight");
-  Frames(60);
+  tests::RunFrames(host, 60);
   EXPECT_EQ(picked_heard, std::vector<std::string>{"b"});
   EXPECT_EQ(Shown(), "ScreenTitleJoin");
 }

@@ -5,16 +5,18 @@
 #include <string>
 
 #include "host/host.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 
-// The screen on top once the song is over (or after 200 s of play): the results, normally.
+// The screen on top once the song is over (within 200 s of play): the results, normally.
 inline std::string PlayDemoSong(Host& host) {
   host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
   host.screens.set_new_screen("ScreenSelectMusic");
   host.screens.set_new_screen("ScreenGameplay");
-  for (int i = 0; i < 200 * 60 && host.screens.top_screen_name() == "ScreenGameplay"; ++i)
-    host.frame();
+  tests::RunUntil(
+      host, "the song to end", [&] { return host.screens.top_screen_name() != "ScreenGameplay"; },
+      200 * 60);
   return host.screens.top_screen_name();
 }
 

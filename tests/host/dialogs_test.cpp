@@ -14,6 +14,7 @@
 #include "look/option_style.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -22,28 +23,31 @@ constexpr PlayerNumber P1 = PlayerNumber::P1;
 // A stand-in screen without an automatic advance.
 constexpr const char* kScreen = "ScreenOptionsService";
 
-struct DialogsTest : ::testing::Test {
-  Host host;
-  System sys{host.services()};
+// The look's load steps alone, on the stand-in screen.
+tests::ScreenSetup OnTheScreen(tests::ScreenShape shape = tests::kLandscape) {
+  return {
+      .load_steps = [](System& s) { RegisterLookLoadSteps(s); }, .screen = kScreen, .shape = shape};
+}
+
+struct DialogsTest : tests::ScreenTest {
+  DialogsTest() : ScreenTest(OnTheScreen()) {}
   std::vector<std::string> answers;  // what the callers heard, "-" for a cancel
 
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    sys.load();
-    host.screens.set_new_screen(kScreen);
-    host.frame();
+    ScreenTest::SetUp();
+    run_frames(1);
   }
   void Press(const char* button) {
     host.input.press(P1, button);
-    host.frame();
+    run_frames(1);
   }
   void Type(const std::string& text) {
     host.input.type(text);
-    host.frame();
+    run_frames(1);
   }
   void Key(const std::string& key) {
     host.input.queue(KeyEvent{PressType::FirstPress, key, ""});
-    host.frame();
+    run_frames(1);
   }
   template <typename T>
   std::function<void(std::optional<T>)> Heard(std::function<std::string(const T&)> show) {
@@ -203,13 +207,11 @@ TEST(DialogPictures, EachDialogStandsInTheMiddle) {
     const double w = portrait ? 640 : 854, h = portrait ? 1138 : 480;
     for (const char* kind : {"TextEntry", "Prompt", "MiniMenu", "NumPad"}) {
       SCOPED_TRACE(std::string(kind) + (portrait ? " portrait" : " landscape"));
-      Host host;
-      host.display.set_size(w, h);
-      System sys{host.services()};
-      RegisterLookLoadSteps(sys);
-      sys.load();
-      host.screens.set_new_screen(kScreen);
-      host.frame();
+      tests::ScreenHarness harness(OnTheScreen({w, h}));
+      harness.load();
+      harness.run_frames(1);
+      Host& host = harness.host;
+      System& sys = harness.sys;
       const std::string k = kind;
       if (k == "TextEntry") {
         host.dialogs.text_entry({"Name your playlist", "Evening set", 20, nullptr});
@@ -225,7 +227,7 @@ TEST(DialogPictures, EachDialogStandsInTheMiddle) {
         pad.cursor_color = Color{0.3, 0.9, 1, 1};
         Options::NumPadEntry(sys, pad, "72", 3, nullptr);
       }
-      for (int i = 0; i < 60; ++i) host.frame();
+      harness.run_frames(60);
       Painter painter{host.fonts, host.textures, host.log};
       const std::string file = "test-pictures/dialog_" + k + (portrait ? "_portrait" : "") + ".png";
       ASSERT_TRUE(painter.paint_png(host.screens.picture_trees(), w, h, int(w), int(h), file));

@@ -10,6 +10,7 @@
 
 #include "host/host.hpp"
 #include "scene/all.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -66,17 +67,19 @@ struct HostSync : ::testing::Test {
   scene::Frame layer = scene::Frame::make();
   std::vector<SyncReport> reports;
   int helps = 0;
-  std::vector<bool> outcomes;
-  Subscription heard;
+  tests::MessageSpy heard{host.messages};
+  // Whether each correction told was applied, oldest first.
+  std::vector<bool> outcomes() const {
+    std::vector<bool> out;
+    for (const Value& p : heard.all(kAutosyncCorrection)) out.push_back(p.get("Applied").truthy());
+    return out;
+  }
 
   void SetUp() override {
     sync.set_layer(&layer);
     layer.on(SyncCommands::SetSync,
              [this](scene::Actor&, const Value& p) { reports.push_back(ReadSyncReport(p)); });
     layer.on(SyncCommands::ShowHelp, [this](scene::Actor&) { ++helps; });
-    heard = host.messages.subscribe(std::string(kAutosyncCorrection), [this](const Value& p) {
-      outcomes.push_back(p.get("Applied").truthy());
-    });
   }
   void TearDown() override { sync.set_layer(nullptr); }
   void Autosync(AutosyncType t) {
@@ -105,7 +108,7 @@ TEST_F(HostSync, MachineAutosyncAppliesTheMeanAndSavesIt) {
   EXPECT_EQ(reports.back().SampleCount, kAutosyncSamples);
   const int saves = host.prefs.save_count();
   Steps(0.03);
-  EXPECT_EQ(outcomes, std::vector<bool>{true});
+  EXPECT_EQ(outcomes(), std::vector<bool>{true});
   EXPECT_NEAR(Offset(), -0.03, 1e-9);  // late steps: the notes come later
   EXPECT_EQ(host.prefs.save_count(), saves + 1);
   EXPECT_EQ(reports.back().GlobalOffsetMs, -30);
@@ -118,7 +121,7 @@ TEST_F(HostSync, UnevenStepsTakeNothing) {
   sync.song_began();
   const int saves = host.prefs.save_count();
   Steps(0.03, 0.08);
-  EXPECT_EQ(outcomes, std::vector<bool>{false});
+  EXPECT_EQ(outcomes(), std::vector<bool>{false});
   EXPECT_EQ(Offset(), 0);
   EXPECT_EQ(host.prefs.save_count(), saves);
 }
@@ -140,7 +143,7 @@ TEST_F(HostSync, NothingIsGatheredWithAutosyncOffOrPaused) {
   Autosync(AutosyncType::Machine);
   sync.set_paused(true);
   Steps(0.03);
-  EXPECT_TRUE(outcomes.empty());
+  EXPECT_TRUE(outcomes().empty());
   EXPECT_EQ(sync.samples(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/host.hpp"
 #include "tests/host/demo_play.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -179,7 +180,7 @@ TEST(Judge, AJudgmentsParametersAListenerKeepsStayAsTheyWere) {
   host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
   host.screens.set_new_screen("ScreenSelectMusic");
   host.screens.set_new_screen("ScreenGameplay");
-  for (int i = 0; i < 20 * 60; ++i) host.frame();
+  tests::RunFrames(host, 20 * 60);
   ASSERT_GT(kept.size(), 20u);
   for (const auto& [params, as_heard] : kept) {
     JudgmentEvent now;

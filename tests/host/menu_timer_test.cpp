@@ -10,18 +10,15 @@
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
 
 struct MenuTimerTest : ::testing::Test {
   Host host;
-  int expired = 0;
-  std::string expired_screen;
-  Subscription heard = host.messages.subscribe("MenuTimerExpired", [this](const Value& p) {
-    ++expired;
-    expired_screen = p.get("Screen").to_plain_text();
-  });
+  tests::MessageSpy heard{host.messages};
+  int expired() const { return heard.count("MenuTimerExpired"); }
 
   // "ScreenQuorlavineAddSongs" is a stand-in whose next screen is "ScreenTitleMenu".
   void Open(const Value& seconds, bool timers_on = true) {
@@ -29,9 +26,6 @@ struct MenuTimerTest : ::testing::Test {
     host.theme.set_metric("ScreenQuorlavineAddSongs", "TimerSeconds", seconds);
     host.screens.set_new_screen("ScreenQuorlavineAddSongs");
     host.frame();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
   }
   const scene::Text* Shown() const {
     const scene::Frame* root = host.screens.top() ? host.screens.top()->root() : nullptr;
@@ -61,15 +55,16 @@ TEST_F(MenuTimerTest, CountsDownAndRunsOutOnceThenTheStandInGoesOn) {
   EXPECT_TRUE(host.menu_timer.active());
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->text(), "2");
-  Frames(59);  // one second after the screen began
+  tests::RunFrames(host, 59);  // one second after the screen began
   EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), 1.0);
   EXPECT_EQ(Shown()->text(), "1");
-  EXPECT_EQ(expired, 0);
-  Frames(60);
-  EXPECT_EQ(expired, 1);
-  EXPECT_EQ(expired_screen, "ScreenQuorlavineAddSongs");
-  Frames(30);
-  EXPECT_EQ(expired, 1);
+  EXPECT_EQ(expired(), 0);
+  tests::RunFrames(host, 60);
+  EXPECT_EQ(expired(), 1);
+  EXPECT_EQ(heard.last("MenuTimerExpired").get("Screen").to_plain_text(),
+            "ScreenQuorlavineAddSongs");
+  tests::RunFrames(host, 30);
+  EXPECT_EQ(expired(), 1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
   // The next screen has no timer of its own.
   EXPECT_FALSE(host.menu_timer.active());
@@ -106,15 +101,15 @@ TEST_F(MenuTimerTest, TheTextStandsWhereTheScreenSays) {
 TEST_F(MenuTimerTest, APausedOrStoppedTimerHoldsItsSeconds) {
   Open(Value(1));
   host.menu_timer.pause();
-  Frames(120);
-  EXPECT_EQ(expired, 0);
+  tests::RunFrames(host, 120);
+  EXPECT_EQ(expired(), 0);
   EXPECT_TRUE(host.menu_timer.paused());
   const double held = host.menu_timer.seconds_left();
   EXPECT_GT(held, 0.9);
   host.menu_timer.resume();
   host.menu_timer.stop();
-  Frames(120);
-  EXPECT_EQ(expired, 0);
+  tests::RunFrames(host, 120);
+  EXPECT_EQ(expired(), 0);
   EXPECT_FALSE(host.menu_timer.active());
   EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), held);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineAddSongs");
@@ -127,17 +122,17 @@ TEST_F(MenuTimerTest, SetSecondsAndHiding) {
   host.frame();
   ASSERT_NE(Shown(), nullptr);
   EXPECT_FALSE(Shown()->state().visible);
-  Frames(28);  // half a second is 30 frames
-  EXPECT_EQ(expired, 0);
-  Frames(2);
-  EXPECT_EQ(expired, 1);
+  tests::RunFrames(host, 28);  // half a second is 30 frames
+  EXPECT_EQ(expired(), 0);
+  tests::RunFrames(host, 2);
+  EXPECT_EQ(expired(), 1);
   // Below 0 counts as 0; nothing runs out while the screen is leaving.
   Open(Value(100));
   host.menu_timer.set_seconds(-4);
   EXPECT_EQ(host.menu_timer.seconds_left(), 0);
   host.screens.go_next();
   host.frame();
-  EXPECT_EQ(expired, 1);
+  EXPECT_EQ(expired(), 1);
 }
 
 }  // namespace

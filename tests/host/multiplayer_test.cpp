@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "host/message_bus.hpp"
 #include "host/net/websocket_client.hpp"
 #include "tests/network_wait.hpp"
+#include "tests/screen_harness.hpp"
 #include "tests/support/local_service.hpp"
 
 namespace qlv::host {
@@ -27,18 +27,13 @@ struct Rooms : ::testing::Test {
   HostMessageBus messages;
   BeastWebSocketClient sockets;
   HostMultiplayer multiplayer{sockets, messages};
-  std::vector<std::string> heard;
-  std::vector<Subscription> listening;
+  tests::MessageSpy heard{messages};
   std::string token;
 
   Rooms() {
     service.add_account({"anna", "Anna", json::object()});
     service.add_account({"bo", "Bo", json::object()});
     token = service.sign_in("anna");
-    for (const char* m :
-         {kMultiplayerStateChanged, kMultiplayerLobbyChanged, kMultiplayerSongSelected,
-          kMultiplayerStageStarted, kMultiplayerStageAborted, kMultiplayerResults})
-      listening.push_back(messages.subscribe(m, [this, m](const Value&) { heard.push_back(m); }));
   }
   std::string room_url(const std::string& room) {
     std::string url = service.url() + "/api/v1/rooms/" + room;
@@ -46,9 +41,6 @@ struct Rooms : ::testing::Test {
   }
   bool pump(const std::function<bool()>& done) {
     return tests::PumpUntil([&] { sockets.deliver(); }, done, 8);
-  }
-  bool heard_message(const char* m) {
-    return std::find(heard.begin(), heard.end(), std::string(m)) != heard.end();
   }
 };
 
@@ -59,7 +51,7 @@ TEST_F(Rooms, AGameJoinsTheRoomAndHearsItsLobbyAndStage) {
   ASSERT_TRUE(pump([&] { return multiplayer.GetState() == "lobby"; }));
   ASSERT_EQ(multiplayer.GetLobby().Devices.size(), 1u);
   EXPECT_EQ(multiplayer.GetLobby().Devices[0].Name, "anna");
-  EXPECT_TRUE(heard_message(kMultiplayerLobbyChanged));
+  EXPECT_TRUE(heard.heard(kMultiplayerLobbyChanged));
 
   // The other player's game comes in: both hear a lobby of two.
   HostMultiplayer other{sockets, messages};
@@ -78,7 +70,7 @@ TEST_F(Rooms, AGameJoinsTheRoomAndHearsItsLobbyAndStage) {
     heard.clear();
     service.room_push("m1", "room:stage",
                       {{"phase", p.phase}, {"title", "Night Drive"}, {"song_match", "found"}});
-    ASSERT_TRUE(pump([&] { return heard_message(p.message); }));
+    ASSERT_TRUE(pump([&] { return heard.heard(p.message); }));
     EXPECT_EQ(multiplayer.GetStage().Phase, p.phase);
     EXPECT_EQ(multiplayer.GetStage().Title, "Night Drive");
     EXPECT_EQ(multiplayer.GetStage().SongMatch, "found");

@@ -15,6 +15,7 @@
 #include "host/files/atomic_file.hpp"
 #include "host/host.hpp"
 #include "tests/network_wait.hpp"
+#include "tests/screen_harness.hpp"
 #include "tests/support/local_service.hpp"
 
 namespace qlv::host {
@@ -201,10 +202,14 @@ TEST_F(OnlineClient, AKeptSignInsFileThatDoesNotReadIsSetAsideAndANewOneIsMade) 
 TEST_F(OnlineClient, ASignedInSidesPlayIsSubmittedAndItsAnswerIsItsLastSong) {
   service.add_account({"bo", "", json::object()});
   start().set_qr_maker([this](const std::string& text) { return host.qr_codes.QRCode(text); });
-  std::vector<std::string> heard;
-  Subscription spy = host.messages.subscribe(kQuorlavineSongSubmitted, [&](const Value& p) {
-    heard.push_back(p.get("Player").to_plain_text());
-  });
+  tests::MessageSpy spy(host.messages);
+  // The players told submitted, in order.
+  auto heard = [&spy] {
+    std::vector<std::string> players;
+    for (const Value& p : spy.all(kQuorlavineSongSubmitted))
+      players.push_back(p.get("Player").to_plain_text());
+    return players;
+  };
   auto play = [](double percent, bool disqualified = false) {
     return json{{"chart", {{"hash", "abc123"}, {"title", "Night Drive"}}},
                 {"score", {{"percent", percent}}},
@@ -230,7 +235,7 @@ TEST_F(OnlineClient, ASignedInSidesPlayIsSubmittedAndItsAnswerIsItsLastSong) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    heard.clear();
+    spy.clear();
     const std::size_t sent = service.plays_of("anna").size();
     if (c.bo_best) {
       // Bo's better play of the chart, sent as another game would.
@@ -249,8 +254,8 @@ TEST_F(OnlineClient, ASignedInSidesPlayIsSubmittedAndItsAnswerIsItsLastSong) {
       continue;
     }
     EXPECT_EQ(client->GetLastSong(P1).get("Quorlavine").to_plain_text(), "sending");
-    ASSERT_TRUE(pump([&] { return !heard.empty(); }));
-    EXPECT_EQ(heard, std::vector<std::string>{"PlayerNumber_P1"});
+    ASSERT_TRUE(pump([&] { return !heard().empty(); }));
+    EXPECT_EQ(heard(), std::vector<std::string>{"PlayerNumber_P1"});
     const Value last = client->GetLastSong(P1);
     EXPECT_EQ(last.get("Quorlavine").to_plain_text(), c.state);
     const Value result = last.get("Result");
@@ -268,14 +273,12 @@ TEST_F(OnlineClient, ASignedInSidesPlayIsSubmittedAndItsAnswerIsItsLastSong) {
 TEST_F(OnlineClient, ASubmissionTheServiceRefusesIsToldAsFailedWithWhy) {
   start();
   ASSERT_TRUE(sign_in(false));
-  bool heard = false;
-  Subscription spy =
-      host.messages.subscribe(kQuorlavineSongSubmitted, [&](const Value&) { heard = true; });
+  const tests::MessageSpy spy(host.messages);
   service.set_fault("scores", {.raw_body = R"({"success":false,"error":{"code":"DOWN",)"
                                            R"("message":"The boards are resting."}})",
                                .status = 503});
   client->submit_play(P1, json{{"score", {{"percent", 0.5}}}});
-  ASSERT_TRUE(pump([&] { return heard; }));
+  ASSERT_TRUE(pump([&] { return spy.heard(kQuorlavineSongSubmitted); }));
   const Value last = client->GetLastSong(P1);
   EXPECT_EQ(last.get("Quorlavine").to_plain_text(), "failed");
   EXPECT_EQ(last.get("Error").to_plain_text(), "The boards are resting.");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::host {
@@ -207,8 +208,9 @@ class ProfileLoadScreen : public ::testing::Test {
     host.screens.set_new_screen("ScreenProfileLoad");
   }
   void run_while_on_it() {
-    for (int i = 0; i < 120 && host.screens.top_screen_name() == "ScreenProfileLoad"; ++i)
-      host.frame();
+    tests::RunUntil(
+        host, "the profiles to load",
+        [&] { return host.screens.top_screen_name() != "ScreenProfileLoad"; }, 120);
   }
   Host host;
   int loads = 0;

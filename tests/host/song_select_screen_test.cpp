@@ -12,6 +12,7 @@
 #include "host/screens/notefield_preview.hpp"
 #include "scene/quad.hpp"
 #include "scene/scene.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -21,26 +22,22 @@ constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct SongSelectTest : ::testing::Test {
   Host host;
-  std::vector<std::string> heard;
-  std::vector<Value> codes;
-  std::vector<Subscription> subs;
+  tests::MessageSpy spy{host.messages};
+  // The song and charts told changed, in order.
+  std::vector<std::string> heard() const {
+    return spy.names({"CurrentSongChanged", "CurrentStepsP1Changed", "CurrentStepsP2Changed"});
+  }
   void SetUp() override {
-    for (const char* m : {"CurrentSongChanged", "CurrentStepsP1Changed", "CurrentStepsP2Changed"})
-      subs.push_back(host.messages.subscribe(m, [this, m](const Value&) { heard.push_back(m); }));
-    subs.push_back(host.messages.subscribe("Code", [this](const Value& v) { codes.push_back(v); }));
     host.game.join_player(P1);
     host.game.join_player(P2);
     ASSERT_TRUE(host.game.set_style("versus"));
     host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
     host.screens.set_new_screen("ScreenSelectMusic");
-    Frames(30);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
+    tests::RunFrames(host, 30);
   }
   void Press(PlayerNumber pn, const std::string& button) {
     host.input.press(pn, button);
-    Frames(1);
+    tests::RunFrames(host, 1);
   }
   auto* Screen() { return dynamic_cast<SongSelectScreen*>(host.screens.top()); }
 };
@@ -52,32 +49,32 @@ TEST_F(SongSelectTest, UpAndDownMoveOnlyThePressingPlayersChart) {
   ASSERT_GE(charts.size(), 3u);
   const Steps* medium = host.game.current_steps(P1);
   const auto at = std::find(charts.begin(), charts.end(), medium) - charts.begin();
-  heard.clear();
+  spy.clear();
   Press(P1, "MenuUp");
   EXPECT_EQ(host.game.current_steps(P1), charts[static_cast<std::size_t>(at - 1)]);
   EXPECT_EQ(host.game.current_steps(P2), medium);
-  EXPECT_EQ(heard, std::vector<std::string>{"CurrentStepsP1Changed"});
+  EXPECT_EQ(heard(), std::vector<std::string>{"CurrentStepsP1Changed"});
   Press(P1, "MenuDown");
   EXPECT_EQ(host.game.current_steps(P1), medium);
   // Past the ends nothing moves and nothing is told.
   for (int i = 0; i < 10; ++i) Press(P2, "MenuUp");
   EXPECT_EQ(host.game.current_steps(P2), charts.front());
-  heard.clear();
+  spy.clear();
   Press(P2, "MenuUp");
   for (int i = 0; i < 10; ++i) Press(P1, "MenuDown");
   EXPECT_EQ(host.game.current_steps(P1), charts.back());
-  heard.clear();
+  spy.clear();
   Press(P1, "MenuDown");
-  EXPECT_TRUE(heard.empty());
+  EXPECT_TRUE(heard().empty());
 }
 
 TEST_F(SongSelectTest, LeftAndRightMoveTheWheelAndTellTheSong) {
   const Song* before = host.game.current_song();
-  heard.clear();
+  spy.clear();
   Press(P1, "MenuRight");
   EXPECT_NE(host.game.current_song(), before);
-  ASSERT_FALSE(heard.empty());
-  EXPECT_EQ(heard.front(), "CurrentSongChanged");
+  ASSERT_FALSE(heard().empty());
+  EXPECT_EQ(heard().front(), "CurrentSongChanged");
   Press(P1, "MenuLeft");
   EXPECT_EQ(host.game.current_song(), before);
 }
@@ -90,7 +87,7 @@ TEST_F(SongSelectTest, AsTheWheelReachesASongTheSecondDifficultyIsLookedForFirst
   const Song* song = host.songs.find("Quorlavine Demo/Long Way Home");
   ASSERT_NE(song, nullptr);
   ASSERT_TRUE(host.wheel.select_song(song));
-  Frames(1);
+  tests::RunFrames(host, 1);
   ASSERT_NE(host.game.current_steps(P1), nullptr);
   ASSERT_NE(host.game.current_steps(P2), nullptr);
   EXPECT_EQ(host.game.current_steps(P1)->difficulty, "Difficulty_Beginner");
@@ -106,7 +103,7 @@ TEST_F(SongSelectTest, OpeningAgainOnTheSongKeepsEachPlayersChart) {
   const Song* song = host.songs.find("Quorlavine Demo/Long Way Home");
   ASSERT_NE(song, nullptr);
   ASSERT_TRUE(host.wheel.select_song(song));
-  Frames(1);
+  tests::RunFrames(host, 1);
   const Steps* p1 = host.game.current_steps(P1);
   const Steps* p2 = host.game.current_steps(P2);
   ASSERT_NE(p1, nullptr);
@@ -114,7 +111,7 @@ TEST_F(SongSelectTest, OpeningAgainOnTheSongKeepsEachPlayersChart) {
   // As a search's jump does: the wheel opens again on the song.
   host.wheel.set_preferred_song(song);
   host.screens.set_new_screen("ScreenSelectMusic");
-  Frames(30);
+  tests::RunFrames(host, 30);
   EXPECT_EQ(host.game.current_song(), song);
   EXPECT_EQ(host.game.current_steps(P1), p1);
   EXPECT_EQ(host.game.current_steps(P2), p2);
@@ -124,10 +121,10 @@ TEST_F(SongSelectTest, TheSampleRunsOnceTheWheelRests) {
   ASSERT_NE(Screen(), nullptr);
   Press(P1, "MenuRight");
   EXPECT_FALSE(Screen()->sample_seconds().has_value());
-  Frames(30);
+  tests::RunFrames(host, 30);
   ASSERT_TRUE(Screen()->sample_seconds().has_value());
   const double first = *Screen()->sample_seconds();
-  Frames(60);
+  tests::RunFrames(host, 60);
   EXPECT_NEAR(*Screen()->sample_seconds() - first, 1.0, 0.05);
   EXPECT_DOUBLE_EQ(host.game.music_seconds(), *Screen()->sample_seconds());
 }
@@ -145,11 +142,11 @@ TEST_F(SongSelectTest, BeatClockedEffectsMoveWithThePreviewsBeat) {
   };
   const scene::Quad& on_beat = scene.attach(bob(scene::EffectClock::Beat));
   const scene::Quad& no_offset = scene.attach(bob(scene::EffectClock::BeatNoOffset));
-  Frames(30);
+  tests::RunFrames(host, 30);
   ASSERT_TRUE(Screen()->sample_seconds().has_value());
   double lowest = 20, highest = -20;
   for (int i = 0; i < 120; ++i) {
-    Frames(1);
+    tests::RunFrames(host, 1);
     const double s = *Screen()->sample_seconds();
     const double beat = timing->beat_of(s + 0.25), plain = timing->beat_of(s);
     ASSERT_NE(beat, plain);
@@ -164,6 +161,7 @@ TEST_F(SongSelectTest, BeatClockedEffectsMoveWithThePreviewsBeat) {
 TEST_F(SongSelectTest, CodesAreBroadcastWithTheirPlayer) {
   Press(P2, "Select");
   Press(P2, "MenuUp");
+  const std::vector<Value> codes = spy.all("Code");
   ASSERT_EQ(codes.size(), 1u);
   EXPECT_EQ(codes[0].get("Name").to_plain_text(), "Favorite1");
   EXPECT_EQ(codes[0].get("PlayerNumber").to_plain_text(), "PlayerNumber_P2");
@@ -178,7 +176,7 @@ TEST_F(SongSelectTest, WhenTimeIsUpTheWheelsSongIsChosen) {
   ASSERT_TRUE(host.menu_timer.active());
   host.menu_timer.set_seconds(0.05);
   EXPECT_FALSE(host.wheel.is_locked());
-  Frames(10);
+  tests::RunFrames(host, 10);
   // Chosen: the wheel locks on the song (the screen leaves for what the flow names next).
   EXPECT_TRUE(host.wheel.is_locked());
   EXPECT_EQ(host.game.current_song(), song);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
@@ -13,22 +14,22 @@ namespace {
 // What the touch controls broadcast, as "name x y".
 struct TouchInput : ::testing::Test {
   Host host;
-  std::vector<std::string> heard;
-  std::vector<Subscription> subs;
-  void SetUp() override {
-    auto listen = [this](const char* name, const char* xk, const char* yk) {
-      subs.push_back(host.messages.subscribe(name, [this, name, xk, yk](const Value& p) {
-        heard.push_back(std::string(name) + " " + FormatNumber(p.get(xk).as_number()) + " " +
-                        FormatNumber(p.get(yk).as_number()));
-      }));
+  tests::MessageSpy spy{host.messages};
+  std::vector<std::string> heard() const {
+    struct Kind {
+      const char *name, *x, *y;
     };
-    listen("TouchTap", "X", "Y");
-    listen("TouchDragBegin", "StartX", "StartY");
-    listen("TouchDragMove", "X", "Y");
-    listen("TouchDragEnd", "X", "Y");
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) host.frame();
+    static constexpr Kind kKinds[] = {{"TouchTap", "X", "Y"},
+                                      {"TouchDragBegin", "StartX", "StartY"},
+                                      {"TouchDragMove", "X", "Y"},
+                                      {"TouchDragEnd", "X", "Y"}};
+    std::vector<std::string> out;
+    for (const tests::MessageSpy::Message& m : spy.messages())
+      for (const Kind& k : kKinds)
+        if (m.name == k.name)
+          out.push_back(m.name + " " + FormatNumber(m.params.get(k.x).as_number()) + " " +
+                        FormatNumber(m.params.get(k.y).as_number()));
+    return out;
   }
   void Mouse(MouseEvent::Kind kind, double x, double y) {
     host.input.queue(MouseEvent{kind, x, y, "Mouse_left"});
@@ -37,17 +38,17 @@ struct TouchInput : ::testing::Test {
 
 TEST_F(TouchInput, ADragMovesOnceAFrameAndEndsWhereItWasHeaded) {
   host.input.drag(100, 300, 100, 240, 3.0 / 60);
-  Frames(5);
-  EXPECT_EQ(heard, (std::vector<std::string>{"TouchDragBegin 100 300", "TouchDragMove 100 280",
-                                             "TouchDragMove 100 260", "TouchDragMove 100 240",
-                                             "TouchDragEnd 100 240"}));
+  tests::RunFrames(host, 5);
+  EXPECT_EQ(heard(), (std::vector<std::string>{"TouchDragBegin 100 300", "TouchDragMove 100 280",
+                                               "TouchDragMove 100 260", "TouchDragMove 100 240",
+                                               "TouchDragEnd 100 240"}));
   EXPECT_FALSE(host.input.dragging());
 }
 
 TEST_F(TouchInput, EveryGestureBeginsUnmarked) {
   host.touch.SetGestureHandled();
   host.input.tap(5, 5);
-  Frames(1);
+  tests::RunFrames(host, 1);
   EXPECT_FALSE(host.touch.gesture_handled());
   host.touch.SetGestureHandled();
   EXPECT_TRUE(host.touch.gesture_handled());
@@ -56,8 +57,8 @@ TEST_F(TouchInput, EveryGestureBeginsUnmarked) {
 TEST_F(TouchInput, TheMouseActsAsAFingerOnlyWhenTheEngineSaysSo) {
   Mouse(MouseEvent::Kind::Press, 10, 10);
   Mouse(MouseEvent::Kind::Release, 10, 10);
-  Frames(1);
-  EXPECT_TRUE(heard.empty());
+  tests::RunFrames(host, 1);
+  EXPECT_TRUE(heard().empty());
   host.touch.set_mouse_as_touch(true);
   // A click is a tap; a small wobble stays a tap.
   Mouse(MouseEvent::Kind::Press, 10, 10);
@@ -70,9 +71,9 @@ TEST_F(TouchInput, TheMouseActsAsAFingerOnlyWhenTheEngineSaysSo) {
   Mouse(MouseEvent::Kind::Release, 50, 95);
   // A move without the button down is nothing.
   Mouse(MouseEvent::Kind::Move, 1, 1);
-  Frames(1);
-  EXPECT_EQ(heard, (std::vector<std::string>{"TouchTap 10 10", "TouchDragBegin 50 50",
-                                             "TouchDragMove 50 90", "TouchDragEnd 50 95"}));
+  tests::RunFrames(host, 1);
+  EXPECT_EQ(heard(), (std::vector<std::string>{"TouchTap 10 10", "TouchDragBegin 50 50",
+                                               "TouchDragMove 50 90", "TouchDragEnd 50 95"}));
 }
 
 TEST(HostTouchControls, ButtonsHeldAndTheLightsQuestion) {

@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -16,18 +17,17 @@ namespace fs = std::filesystem;
 
 // A system on the host with a fresh /Save, a local profile for player 1 under it, and a
 // temporary folder standing in for the theme's own sounds.
-struct CustomSoundsTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct CustomSoundsTest : tests::ScreenTest {
+  CustomSoundsTest()
+      : ScreenTest({.load_steps = [](System& s) { RegisterLookLoadSteps(s); },
+                    .before_load =
+                        [this](host::Host& h) {
+                          theme_sounds = fs::path(h.save_dir()) / "theme-sounds";
+                          fs::create_directories(theme_sounds);
+                          h.files.mount(h.theme.folder_path() + "/Sounds", theme_sounds);
+                        }}) {}
   fs::path theme_sounds;
 
-  void SetUp() override {
-    theme_sounds = fs::path(host.save_dir()) / "theme-sounds";
-    fs::create_directories(theme_sounds);
-    host.files.mount(host.theme.folder_path() + "/Sounds", theme_sounds);
-    RegisterLookLoadSteps(sys);
-    sys.load();
-  }
   void TearDown() override { fs::remove_all(theme_sounds); }
 
   void Touch(const std::string& virtual_path) { ASSERT_TRUE(host.files.write(virtual_path, "x")); }

@@ -7,14 +7,14 @@
 #include "look/look.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::Options {
 namespace {
 
-struct OptionStyleTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override { sys.load(); }
+// The system with no load steps of its own.
+struct OptionStyleTest : tests::ScreenTest {
+  OptionStyleTest() : ScreenTest({.load_steps = [](System&) {}}) {}
 };
 
 TEST(OptionStyle, TheRowsRectangle) {

@@ -5,17 +5,13 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
-struct PlayLinkTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    sys.load();
-  }
+struct PlayLinkTest : tests::ScreenTest {
+  PlayLinkTest() : ScreenTest({.load_steps = [](System& s) { RegisterLookLoadSteps(s); }}) {}
 };
 
 TEST_F(PlayLinkTest, NoCardComesUpUntilPlayLinksAreHere) {

@@ -120,7 +120,8 @@ TEST_F(SharedStageTest, TheCoverIsSetAtOnceAsTheStageStartsAndEasesAtEveryScreen
   int at = 0;
   for (const Step& s : {Step{6, eased(0.85, 0.05, 0.1)}, Step{12, eased(0.85, 0.05, 0.2)},
                         Step{24, 0.05}, Step{60, 0.05}}) {
-    for (; at < s.ticks; ++at) host.frame();
+    run_frames(s.ticks - at);
+    at = s.ticks;
     EXPECT_NEAR(CoverAlpha(), s.alpha, 1e-9) << s.ticks;
   }
   host.screens.set_new_screen("ScreenInit");

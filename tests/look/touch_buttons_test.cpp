@@ -16,19 +16,18 @@
 namespace qlv::Look {
 namespace {
 
-struct TouchButtonsTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct TouchButtonsTest : tests::ScreenTest {
+  // The light show only: the system layer would draw the buttons a second time.
+  TouchButtonsTest() : ScreenTest({.load_steps = [](System&) {}}) {}
   scene::Scene scene{host.messages};
   scene::Frame* root = nullptr;
-  // The light show only: the system layer would draw the buttons a second time.
   void SetUp() override {
-    sys.load();
+    ScreenTest::SetUp();
     Show::DefineLightShow(sys);
   }
   void Make() { root = &scene.attach(TouchButtons(sys)); }
   void Frame() {
-    host.frame();
+    run_frames(1);
     scene.update(1.0 / 60);
   }
   scene::Frame* Drawing(const char* name) const { return root->child_as<scene::Frame>(name); }
@@ -160,8 +159,8 @@ TEST_F(TouchCardOnTheLayer, ATapOnTheCardIsTheCardsAlone) {
   load();
   host.screens.set_new_screen("ScreenOptionsService");
   run_for(0.3);
-  int heard = 0, reached = 0;
-  Subscription tap_heard = host.messages.subscribe("TouchTap", [&](const Value&) { ++heard; });
+  const tests::MessageSpy heard = spy();
+  int reached = 0;
   Subscription tap_reached = host.screens.add_input_callback([&](const InputEvent& e) {
     reached += std::holds_alternative<TouchEvent>(e);
     return false;
@@ -189,7 +188,7 @@ TEST_F(TouchCardOnTheLayer, ATapOnTheCardIsTheCardsAlone) {
     host.input.tap(c.at.x, c.at.y);
     run_frames(1);
     EXPECT_EQ(host.touch.answers(), c.answers);
-    EXPECT_EQ(heard, c.through);
+    EXPECT_EQ(heard.count("TouchTap"), c.through);
     EXPECT_EQ(reached, c.through);
     EXPECT_EQ(host.touch.gesture_handled(), c.through == 0);
   }

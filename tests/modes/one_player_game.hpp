@@ -1,24 +1,13 @@
 #pragma once
-// The fixture of the play modes' tests: the program's system on a host with player 1 joined in
-// the single style.
+// The fixture of the play modes' tests: the program's system on the screen harness's host with
+// player 1 joined in the single style.
 
-#include <gtest/gtest.h>
-
-#include "app/load_steps.hpp"
-#include "core/system.hpp"
-#include "host/host.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::tests {
 
-struct OnePlayerGame : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
-    host.game.join_player(PlayerNumber::P1);
-    ASSERT_TRUE(host.game.set_style("single"));
-  }
+struct OnePlayerGame : ScreenTest {
+  OnePlayerGame() : ScreenTest({.joined = {PlayerNumber::P1}}) {}
 };
 
 }  // namespace qlv::tests

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/load_steps.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"

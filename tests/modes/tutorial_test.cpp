@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "app/load_steps.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "gameplay/play_mode_seams.hpp"
@@ -99,10 +98,10 @@ TEST_F(TutorialMode, IsRefusedWithItsReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    host::Host h;
-    System s(h.services());
-    app::RegisterLoadSteps(s);
-    s.load();
+    tests::ScreenHarness fresh;
+    fresh.load();
+    host::Host& h = fresh.host;
+    System& s = fresh.sys;
     h.game.set_current_game(std::string(c.game));
     Song song = *h.songs.find(Tutorial::kSongPath);
     h.songs.clear();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "app/load_steps.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"

@@ -243,7 +243,7 @@ TEST_F(CardWords, TheCardsAroundTheLinksSong) {
   EXPECT_EQ(labels(content), (std::vector<std::string>{L("PlayAgain", "primary", "again"),
                                                        L("Done", "neutral", "done")}));
   EXPECT_EQ(content.back, "done");
-  join();
+  join({PlayerNumber::P1});
   after.Ready = true;
   after.Who = "Playing as Ana";
   after.Note = "a note";
@@ -295,7 +295,7 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
   EXPECT_EQ(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).mods[0],
             "2.00x");
   // A joined player: their own record.
-  join();
+  join({PlayerNumber::P1});
   sys.player(PlayerNumber::P1).ActiveModifiers.SpeedModType = "C";
   sys.player(PlayerNumber::P1).ActiveModifiers.SpeedMod = 450;
   st.Who = PlayLinkWho{.Kind = "joined",
@@ -312,7 +312,7 @@ TEST_F(CardWords, WhoPlaysAndWhoseModifiers) {
   EXPECT_EQ(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).mods[0],
             "C450");
   // With two players in, a guest's words are the defaults.
-  join(PlayerNumber::P2);
+  join({PlayerNumber::P2});
   EXPECT_EQ(playlinks::CardContentOf(sys.context<playlinks::PlayLinksContext>(), st).mods[0],
             "M250");
 }
@@ -321,7 +321,7 @@ TEST_F(CardWords, TheGameNoticesWaitWhileACardStands) {
   // Between two screens the last answer holds.
   EXPECT_FALSE(playlinks::CardUp(sys.context<playlinks::PlayLinksContext>()));
   host.screens.set_new_screen("ScreenTitleMenu");
-  host.frame();
+  run_frames(1);
   EXPECT_FALSE(playlinks::CardUp(sys.context<playlinks::PlayLinksContext>()));
   EXPECT_TRUE(playlinks::CardGone(sys.context<playlinks::PlayLinksContext>()));
   module().signing_in = true;

@@ -99,7 +99,7 @@ TEST_F(Embed, ThePagesRows) {
 }
 
 TEST_F(Embed, ThePagesChoicesGoOverThePlayersOwn) {
-  join();
+  join({P1});
   mods().HideTargets = true;
   mods().HideCombo = false;
   playlinks::ApplyEmbedOptions(
@@ -122,7 +122,7 @@ TEST_F(Embed, ThePagesChoicesGoOverThePlayersOwn) {
 // A value its row does not offer changes nothing of the player's and is named in the log; one
 // it offers is taken, in the row's own kind.
 TEST_F(Embed, APagesValueItsRowDoesNotOfferIsIgnored) {
-  join();
+  join({P1});
   struct Case {
     const char* options;
     std::function<std::string()> held;
@@ -164,7 +164,7 @@ TEST_F(Embed, APagesValueItsRowDoesNotOfferIsIgnored) {
 }
 
 TEST_F(Embed, AReplayKeepsAndGivesBackItsPlayersLook) {
-  join();
+  join({P1});
   mods().ComboFont = "Wendy";
   mods().ErrorBar = "Colorful";
   const Value kept = playlinks::GetReplayOptions(sys.context<playlinks::PlayLinksContext>(), P1);

@@ -16,9 +16,9 @@ Value J(const char* text) {
 }
 
 struct Managed : tests::PlayLinkGame {
+  Managed() : PlayLinkGame({.joined = {P1}}) {}
   void SetUp() override {
     PlayLinkGame::SetUp();
-    join();
     use("Ana");
   }
   void use(const std::string& name) {

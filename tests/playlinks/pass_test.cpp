@@ -96,12 +96,11 @@ TEST_F(PassFlow, ThePassJoinsItsPlayerThenBeginsItsSignInSixFramesApart) {
   service.add_pass("pass-4", "anna");
   host.playlinks.open("http://127.0.0.1/s/night-drive?pass=pass-4");
   ASSERT_TRUE(pump([&] { return host.game.is_human_player(PlayerNumber::P1); }));
-  int frames = 0;
-  while (Quorlavine(sys).GetAccount(PlayerNumber::P1).State == "signed_out" && frames < 100) {
-    run_frames(1);
-    ++frames;
-  }
-  EXPECT_EQ(frames, 6);
+  EXPECT_EQ(
+      run_until(
+          "the sign-in to begin",
+          [&] { return Quorlavine(sys).GetAccount(PlayerNumber::P1).State != "signed_out"; }, 100),
+      6);
 }
 
 TEST_F(PassFlow, APassThatSignsNobodyInIsRefusedTenSecondsAfterTheCodeCame) {

@@ -1,32 +1,22 @@
 #pragma once
-// The fixture of the play links' tests: the program's system on a host, nobody joined yet.
-
-#include <gtest/gtest.h>
+// The fixture of the play links' tests: the program's system on the screen harness's host, nobody
+// joined yet, and the play links' texts.
 
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "app/load_steps.hpp"
-#include "core/system.hpp"
-#include "host/host.hpp"
 #include "platform/value.hpp"
 #include "playlinks/module.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv::tests {
 
-struct PlayLinkGame : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
-  void SetUp() override {
-    app::RegisterLoadSteps(sys);
-    sys.load();
-  }
+struct PlayLinkGame : ScreenTest {
+  explicit PlayLinkGame(ScreenSetup setup = {}) : ScreenTest(std::move(setup)) {}
   std::string S(const std::string& key) { return host.theme.get_string("QLVPlayLink", key); }
   std::string F(const std::string& key, const std::vector<Value>& args) {
     return FormatPrintf(S(key), args);
-  }
-  void join(PlayerNumber pn = PlayerNumber::P1) {
-    host.game.join_player(pn);
-    ASSERT_TRUE(host.game.set_style("single"));
   }
   playlinks::PlayLinkModule& module() { return sys.part<playlinks::PlayLinkModule>(); }
 };

@@ -29,11 +29,11 @@ struct Route : tests::PlayLinkGame {
   }
   void on(const char* screen) {
     host.screens.set_new_screen(screen);
-    host.frame();
+    run_frames(1);
   }
   // One player on song selection, a link's song ready with its options asked for.
   void options_from_song_selection() {
-    join();
+    join({P1});
     host.game.set_current_song(song());
     host.game.set_current_steps(P1, &song()->steps[0]);
     on("ScreenSelectMusic");
@@ -41,11 +41,8 @@ struct Route : tests::PlayLinkGame {
                                ready("ScreenSelectMusic"), song(), &song()->steps[0], "options"),
               "ScreenPlayerOptions");
   }
-  // Frames until that screen is on top, for at most five seconds of them.
-  bool until(const std::string& screen) {
-    for (int i = 0; i < 300 && host.screens.top_screen_name() != screen; ++i) host.frame();
-    return host.screens.top_screen_name() == screen;
-  }
+  // Five seconds of frames, the most a screen takes to come.
+  static constexpr int kScreenFrames = 300;
 };
 
 TEST_F(Route, WhatALinkWaitsFor) {
@@ -79,7 +76,7 @@ TEST_F(Route, WhatALinkWaitsFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host.game.reset_game();
-    if (c.joined) join();
+    if (c.joined) join({P1});
     host.game.set_course_mode(c.course);
     host.game.set_temporary_event_mode(c.event);
     if (*c.mode)
@@ -120,7 +117,7 @@ TEST_F(Route, ALinkFoundOnEachKindOfMenu) {
     SCOPED_TRACE(c.name);
     host.game.reset_game();
     module() = playlinks::PlayLinkModule{};
-    if (c.joined) join();
+    if (c.joined) join({P1});
     const std::string go = std::string(c.name) == "the options asked for" ? "options" : "play";
     const std::string next = playlinks::Start(sys.context<playlinks::PlayLinksContext>(),
                                               ready(c.under, c.who), song(), &song()->steps[0], go);
@@ -135,7 +132,7 @@ TEST_F(Route, ALinkFoundOnEachKindOfMenu) {
 }
 
 TEST_F(Route, TheStepsThatChangeTheGameDoTheirWorkOnce) {
-  join();
+  join({P1});
   host.game.set_current_song(other());
   // One more song of the game under way, after the profile is saved: asked three times.
   on("ScreenTitleMenu");
@@ -169,7 +166,7 @@ TEST_F(Route, TheStepsThatChangeTheGameDoTheirWorkOnce) {
 }
 
 TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
-  join();
+  join({P1});
   on("ScreenSelectMusic");
   // A song song selection would not open on by itself.
   const Song* was = host.songs.songs().back();
@@ -194,7 +191,7 @@ TEST_F(Route, AfterTheSongTheCardAndBackWhereTheGameWas) {
   EXPECT_FALSE(module().play);
   EXPECT_EQ(host.game.current_song(), was);
   on("ScreenSelectMusic");
-  ASSERT_TRUE(until("ScreenSelectMusic"));
+  run_until_screen("ScreenSelectMusic", kScreenFrames);
   ASSERT_NE(host.wheel.chosen(), nullptr);
   EXPECT_EQ(host.wheel.chosen()->song, was);
   EXPECT_EQ(sys.branch.ask("PlayLinkBackFromGameplay"), sys.branch.ask("SelectMusicOrCourse"));
@@ -234,18 +231,19 @@ TEST_F(Route, BackOnTheLinksOptionsLeadsToTheCardOrThePageBefore) {
   ASSERT_NO_FATAL_FAILURE(options_from_song_selection());
   sys.player(P1).ActiveModifiers.Mini = "0%";
   for (const char* page : {"ScreenPlayerOptions2", "ScreenPlayerOptions"}) {
+    SCOPED_TRACE(std::string("from ") + page);
     on(page);
-    ASSERT_TRUE(until(page));
+    run_until_screen(page, kScreenFrames);
     // Back takes the rows as Start does: a smaller note field chosen on the first page stays.
     if (std::string(page) == "ScreenPlayerOptions")
       for (const char* button : {"MenuDown", "MenuDown", "MenuRight"}) {
         host.input.press(P1, button);
-        host.frame();
+        run_frames(1);
       }
     host.input.press(P1, "Back");
-    EXPECT_TRUE(until(std::string(page) == "ScreenPlayerOptions" ? "ScreenQuorlavinePlayLink"
-                                                                 : "ScreenPlayerOptions"))
-        << "from " << page << ", on " << host.screens.top_screen_name();
+    run_until_screen(std::string(page) == "ScreenPlayerOptions" ? "ScreenQuorlavinePlayLink"
+                                                                : "ScreenPlayerOptions",
+                     kScreenFrames);
   }
   EXPECT_NE(sys.player(P1).ActiveModifiers.Mini, "0%");
 }
@@ -255,7 +253,7 @@ TEST_F(Route, BackOnTheLinksOptionsLeadsToTheCardOrThePageBefore) {
 TEST_F(Route, TheLinksOptionsSayWhatTheyDoForTheLink) {
   ASSERT_NO_FATAL_FAILURE(options_from_song_selection());
   on("ScreenPlayerOptions");
-  ASSERT_TRUE(until("ScreenPlayerOptions"));
+  run_until_screen("ScreenPlayerOptions", kScreenFrames);
   auto* list = host.screens.top<OptionListScreen>();
   ASSERT_NE(list, nullptr);
   auto text = [&](scene::Frame* from, const char* path) {
@@ -263,7 +261,8 @@ TEST_F(Route, TheLinksOptionsSayWhatTheyDoForTheLink) {
     return t ? t->text() : std::string("(none)");
   };
   host.input.press(P1, "MenuUp");  // round to the exit row
-  for (int i = 0; i < 30; ++i) host.frame();
+  run_until(
+      "the exit row", [&] { return list->current_row(P1) == list->row_count(); }, 30);
   ASSERT_EQ(list->current_row(P1), list->row_count());
   EXPECT_EQ(text(list->container(), "Exit/Title"), S("OptionsPlay"));
   EXPECT_EQ(text(host.screens.top_frame(), "Explanation"),
@@ -279,13 +278,13 @@ TEST_F(Route, TheCardsSignInLeavesTheGameUnderWay) {
   EXPECT_EQ(online::SignInTargetOf(sys.context<online::OnlineContext>())->back,
             "ScreenQuorlavinePlayLink");
   module() = playlinks::PlayLinkModule{};
-  join();
+  join({P1});
   EXPECT_EQ(playlinks::StartSignIn(sys.context<playlinks::PlayLinksContext>()),
             "ScreenQuorlavinePlayLinkSave");
   EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()),
             "ScreenQuorlavineSignIn");
   EXPECT_FALSE(host.game.is_human_player(P1));
-  join();
+  join({P1});
   EXPECT_EQ(playlinks::StartPass(sys.context<playlinks::PlayLinksContext>()),
             "ScreenQuorlavinePlayLinkSave");
   EXPECT_EQ(playlinks::AfterSave(sys.context<playlinks::PlayLinksContext>()),

@@ -88,18 +88,24 @@ ProfileInfo Kept(const std::string& dir, const std::string& name) {
   return p;
 }
 
-struct ScreenshotTest : ::testing::Test {
+// The save folder, made before the host and gone after it.
+struct ShotsFolder {
   tests::TempFolder save{"qlv-shots"};
-  host::Host host{SaveIn(save.string())};
-  System sys{host.services()};
+};
+
+struct ScreenshotTest : ShotsFolder, tests::ScreenTest {
+  ScreenshotTest()
+      : ScreenTest({.load_steps =
+                        [](System& s) {
+                          RegisterLookLoadSteps(s);
+                          RegisterSongselectLoadSteps(s);
+                        },
+                    .host = SaveIn(save.string())}) {}
   void SetUp() override {
-    RegisterLookLoadSteps(sys);
-    RegisterSongselectLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.calendar.set({2020, 4, 9});
     host.game.set_current_game("dance");
-    host.game.join_player(P1);
-    ASSERT_TRUE(host.game.set_style("single"));
+    join({P1});
     host.screens.set_new_screen("ScreenEvaluationStage");
   }
   const Song& Current(const std::string& title) {

@@ -11,6 +11,7 @@
 #include "scene/text.hpp"
 #include "songselect/favorites.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
@@ -105,15 +106,12 @@ TEST(WheelRules, TheTitleSitsByItsSubtitle) {
   EXPECT_EQ(title.state().zoom_x, 0.5);  // nothing else changes
 }
 
-struct WheelRowsTest : ::testing::Test {
-  host::Host host;
-  System sys{host.services()};
+struct WheelRowsTest : tests::ScreenTest {
+  WheelRowsTest() : ScreenTest({.load_steps = RegisterSongselectLoadSteps}) {}
   void SetUp() override {
-    RegisterSongselectLoadSteps(sys);
-    sys.load();
+    ScreenTest::SetUp();
     host.game.set_current_game("dance");
-    host.game.join_player(P1);
-    ASSERT_TRUE(host.game.set_style("single"));
+    join({P1});
   }
   // A graphic given a row, with its frame kept here.
   struct Built {
@@ -457,8 +455,8 @@ TEST_F(WheelScreenTest, TheLockIsFollowedEachFrame) {
   host.screens.press(P1, "MenuRight");  // a locked wheel does not move
   const Song* landed = host.wheel.chosen_song();
   ASSERT_NE(landed, nullptr);
-  for (int i = 0; i < 180 && host.screens.top_screen_name() == "ScreenSelectMusic"; ++i)
-    host.frame();
+  run_until(
+      "the roulette to rest", [&] { return top_screen() != "ScreenSelectMusic"; }, 180);
   // It came to rest on its song and song selection went on with it.
   EXPECT_NE(host.screens.top_screen_name(), "ScreenSelectMusic");
   EXPECT_EQ(host.game.current_song(), landed);
