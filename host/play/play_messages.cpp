@@ -155,6 +155,12 @@ void PlayMessages::combo(PlayerNumber pn, const ScoreKeeper::Combo& c, scene::Ac
     graphic.playcommand(GameplayMessages::HundredMilestone);
 }
 
+std::size_t PlayMessages::kept_tables() const {
+  std::size_t n = 0;
+  for (const Kept& k : kept_) n += k.tables.size();
+  return n;
+}
+
 void PlayMessages::prepare(int columns) {
   // Every judgment the judge makes: a row, a hold's or roll's end, a mine; each written with the
   // longest names its fields take (a text keeps its room), then with the other notes' names.

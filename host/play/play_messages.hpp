@@ -38,6 +38,8 @@ class PlayMessages {
   // Makes the tables of every message the play may send, for notes on up to `columns` columns,
   // each text with room for the longest it may hold. Sends nothing.
   void prepare(int columns);
+  // How many message tables it keeps, of every kind and shape.
+  std::size_t kept_tables() const;
 
  private:
   void combo(PlayerNumber pn, const ScoreKeeper::Combo& c, scene::Actor& graphic);

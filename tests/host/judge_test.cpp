@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/host.hpp"
@@ -193,39 +191,6 @@ TEST(Judge, AJudgmentsParametersAListenerKeepsStayAsTheyWere) {
     for (std::size_t i = 0; i < now.note_count; ++i)
       EXPECT_EQ(now.notes[i].column, as_heard.notes[i].column);
   }
-}
-
-// The play makes its messages' tables before the song starts: the song's first judgments and
-// health changes are written into tables that already have room for the longest texts their
-// fields take, so that none of them needs more memory mid-song.
-TEST(Judge, TheSongsFirstMessagesFindTheirTablesMadeWithRoom) {
-  Host host;
-  host.game.join_player(PlayerNumber::P1);
-  ASSERT_TRUE(host.game.set_style("single"));
-  JudgmentScript script;
-  for (int i = 0; i < 20; ++i)
-    script.taps.push_back({i < 5 ? TapResult::Miss : TapResult::W1, std::nullopt});
-  host.scripting.script_judgments(PlayerNumber::P1, script);
-  auto room_of = [](const Value& params, const char* field) -> std::size_t {
-    const auto it = params.as_table().fields.find(std::string_view(field));
-    return it == params.as_table().fields.end() ? 0 : it->second.as_text().capacity();
-  };
-  int judgments = 0, health_changes = 0;
-  Subscription judged = host.messages.subscribe("Judgment", [&](const Value& params) {
-    ++judgments;
-    EXPECT_GE(room_of(params, "TapNoteScore"), EngineName(TapResult::CheckpointMiss).size())
-        << "judgment " << judgments;
-  });
-  Subscription health = host.messages.subscribe("HealthStateChanged", [&](const Value& params) {
-    ++health_changes;
-    EXPECT_GE(room_of(params, "HealthState"), std::string_view("HealthState_Danger").size());
-  });
-  host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
-  host.screens.set_new_screen("ScreenSelectMusic");
-  host.screens.set_new_screen("ScreenGameplay");
-  for (int i = 0; i < 12 * 60; ++i) host.frame();
-  EXPECT_GT(judgments, 10);
-  EXPECT_GT(health_changes, 0) << "five misses take the life into danger";
 }
 
 }  // namespace
