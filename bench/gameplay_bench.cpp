@@ -1,18 +1,19 @@
 // The gameplay screen's per-frame work with two players: both note fields, the HUD (plates with
 // their gauges, lane panels) and every tracker hearing a judgment each frame; the host's whole
-// frame over twenty seconds of the song with both players judged by the host's judge (every kind
-// of result, combos broken, the life meters moving; argument 1 with every aid on, the pacemaker's
-// target out of reach); and a whole two-minute song's 1,500
-// judgments through one player's trackers. Counts the heap allocations
-// of the measured frames, which must be none in the steady state. The frame's argument picks
-// its parts: 1 the judgment's delivery, 2 the trees' update, 3 both (the whole frame), 7 the
-// whole frame with every gameplay aid on for both players (the busiest frame), 11 the whole
-// frame with none (not even those on by default). A song
-// judges each of its notes once: after as many judgments as the chart has notes, the frames
-// start the song over as a replay does ("ReplayReset"), between two frames.
+// frame from the song's start, each player judged by the host's judge and counted by its score
+// keeper, on every machine (landscape, portrait, a phone with its touch Back) with the aids on
+// by default and with every one; and a whole two-minute song's 1,500 judgments through one
+// player's trackers. Counts the heap allocations of the measured frames, which must be none in
+// the steady state. The frame's argument picks its parts: 1 the judgment's delivery, 2 the
+// trees' update, 3 both (the whole frame), 7 the whole frame with every gameplay aid on for
+// both players (the busiest frame), 11 the whole frame with none (not even those on by
+// default). A song judges each of its notes once: after as many judgments as the chart has
+// notes, the frames start the song over as a replay does ("ReplayReset"), between two frames.
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,11 @@
 #include "core/system.hpp"
 #include "gameplay/stage_trackers.hpp"
 #include "host/host.hpp"
+#include "host/message_bus.hpp"
+#include "host/screens/gameplay_screen.hpp"
 #include "host/scripting.hpp"
+#include "look/look.hpp"
+#include "look/touch_buttons.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "scene/frame.hpp"
@@ -164,33 +169,81 @@ void BM_GameplayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond)->Arg(1)->Arg(2)->Arg(3)->Arg(7)->Arg(11);
 
-// Both players judged by the host as they play: each frame judges what is due, the judgments
-// reach the trackers, the HUD and the engine's messages, and the frame loop runs every step.
-// The measured stretch is twenty seconds (1,200 frames) after thirty seconds that bring every
-// buffer to its steady size and every kind of judgment message to its table; a frame that
-// allocates fails the run.
-void BM_GameplayTwoPlayersJudgedByTheHost(benchmark::State& state) {
-  qlv::bench::TwoPlayerSong song;
-  // Argument 1: every aid on for both players, so the pacemaker's target is out of reach.
-  if (state.range(0) == 1) TurnEveryAidOn(song.sys);
-  std::string problem;
-  std::string pattern;
-  for (int i = 0; i < 60; ++i) pattern += "W1 x9, W2 x3, W3, W1 x4, Miss, W4, W1 x2, W5, W2, ";
-  pattern += "W1";
+// The song played from its start as the host plays it: each frame judges what is due through
+// each player's judge and score keeper, the judgments reach the trackers, the HUD and the
+// engine's messages, and the frame loop runs every step. Every frame from the moment the song
+// starts (its position at 0, the engine has heard it and the stage's show has taken its cues) is
+// measured, for eighty seconds (4,800 frames) of its ninety-five:
+// the script takes each player past a 100 combo (the burst) and full life, then through a run of
+// misses into danger (the flash) and out of it again, and with every aid on past the moment
+// the pacemaker's target is out of reach. A frame that allocates fails the run: what the song's
+// moments need (tween queues, message tables, names) is made before the song starts. The first
+// argument picks the machine (kMachines), the second the aids (0 the defaults, 1 every one).
+struct PlayedOn {
+  const char* what;
+  qlv::bench::Machine machine;
+};
+constexpr PlayedOn kMachines[] = {
+    {"landscape, two players", {854, 480, "linux", true}},
+    {"portrait, two players", {640, 1138, "linux", true}},
+    {"phone sideways, one player (the touch Back pauses)", {854, 480, "iOS 17", false}},
+    {"phone upright, one player", {640, 1138, "iOS 17", false}},
+    {"phone sideways, two players (the touch Back is held to leave)", {854, 480, "iOS 17", true}},
+};
+constexpr int kMeasuredFrames = 80 * 60;
+
+// The moments of the song that the measured frames must reach, heard as they come.
+struct Moments {
+  explicit Moments(host::HostMessageBus& bus) {
+    danger_ = bus.subscribe(std::string(GameplayMessages::HealthStateChanged),
+                            [this](const Value& params) {
+                              dangers += TextField(params, "HealthState") == "HealthState_Danger";
+                            });
+    missed_ = bus.subscribe("TargetGradeMissed", [this](const Value&) { ++targets_missed; });
+  }
+  int dangers = 0, targets_missed = 0;
+
+ private:
+  Subscription danger_, missed_;
+};
+
+// The judgments of each player: a 100 combo on full life, ten misses into danger, a climb out.
+constexpr const char* kSongScript =
+    "W1 x110, Miss x10, W1 x40, W2 x3, W3, W1 x4, W4, W1 x2, W5, W2, W1 x30, Miss, W1 x20";
+
+void BM_GameplayJudgedByTheHost(benchmark::State& state) {
+  const PlayedOn& on = kMachines[state.range(0)];
+  const bool every_aid = state.range(1) == 1;
+  state.SetLabel(std::string(on.what) + (every_aid ? ", every aid" : ""));
+  qlv::bench::ChosenSong song(on.machine);
+  if (every_aid) TurnEveryAidOn(song.sys);
   for (PlayerNumber pn : kPlayers) {
-    std::optional<host::JudgmentScript> script = host::ParseJudgmentStream(pattern, problem);
+    if (!song.host.game.is_side_joined(pn)) continue;
+    std::string problem;
+    std::optional<host::JudgmentScript> script = host::ParseJudgmentStream(kSongScript, problem);
     if (!script) {
       state.SkipWithError(("the judgment script does not read: " + problem).c_str());
       return;
     }
     song.host.scripting.script_judgments(pn, std::move(*script));
   }
+  Moments moments(song.host.messages);
   song.host.screens.set_new_screen("ScreenGameplay");
-  song.host.loop.run_for(40);
-  if (song.host.screens.top_screen_name() != "ScreenGameplay") {
-    state.SkipWithError("the song is not being played");
+  auto playing = [&song]() -> const host::GameplayScreen* {
+    const auto* screen = dynamic_cast<const host::GameplayScreen*>(song.host.screens.top());
+    return screen && song.host.screens.next_screen_name().empty() ? screen : nullptr;
+  };
+  // Up to the song's start: the build, the lead-in, and the engine hearing the song, as its
+  // music plays, which gives the stage's show the song's cues (their one copy).
+  auto started = [&] {
+    return playing() && playing()->music_seconds() >= 0 && song.host.music.heard_cues();
+  };
+  for (int i = 0; i < 10 * 60 && playing() && !started(); ++i) song.host.loop.run_frame();
+  if (!started()) {
+    state.SkipWithError("the song did not start");
     return;
   }
+  song.host.loop.run_frame();  // the show takes the cues
   long long allocations = 0, frames_allocating = 0;
   for (auto _ : state) {
     const long long before = bench::Allocations();
@@ -201,15 +254,32 @@ void BM_GameplayTwoPlayersJudgedByTheHost(benchmark::State& state) {
   }
   state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["frames_allocating"] = static_cast<double>(frames_allocating);
+  if (!playing()) {
+    state.SkipWithError("the song was over before the measured frames were");
+    return;
+  }
+  std::string missing;
+  for (PlayerNumber pn : kPlayers) {
+    if (!song.host.game.is_side_joined(pn)) continue;
+    if (song.host.game.current_stage_stats(pn).max_combo < 100) missing += " a 100 combo,";
+  }
+  if (moments.dangers == 0) missing += " danger,";
+  if (every_aid && moments.targets_missed == 0) missing += " a missed target,";
+  if (Look::TouchFirst(song.sys) && !song.sys.functions.call(fn::HudBackShown))
+    missing += " the touch Back,";
+  if (!missing.empty()) {
+    missing.pop_back();
+    state.SkipWithError(("the measured frames never reached" + missing).c_str());
+    return;
+  }
   bench::RequireNoAllocations(state, allocations,
                               "in " + std::to_string(frames_allocating) + " of " +
                                   std::to_string(state.iterations()) + " frames");
 }
-BENCHMARK(BM_GameplayTwoPlayersJudgedByTheHost)
+BENCHMARK(BM_GameplayJudgedByTheHost)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(1200)
-    ->Arg(0)
-    ->Arg(1);
+    ->Iterations(kMeasuredFrames)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, std::size(kMachines) - 1, 1), {0, 1}});
 
 void BM_TrackersWholeSong(benchmark::State& state) {
   host::Host host;

@@ -1,6 +1,8 @@
 #pragma once
-// A whole program on the host with both players joined in versus and the demo's "Night Drive"
-// (Medium) chosen on song selection: where the gameplay and results benchmarks start from.
+// A whole program on the host with the demo's "Night Drive" (Medium) chosen on song selection:
+// where the gameplay and results benchmarks start from. `ChosenSong` plays it on the machine
+// it is given (the screen's shape, the platform, one player or two in versus); `TwoPlayerSong`
+// on the default machine, both players joined.
 
 #include "app/load_steps.hpp"
 #include "core/system.hpp"
@@ -8,18 +10,32 @@
 
 namespace qlv::bench {
 
-struct TwoPlayerSong {
+// The machine a song is played on: its screen in theme units, its platform's name ("iOS 17" is
+// a phone, touch first) and whether player 2 plays too.
+struct Machine {
+  double width = 854, height = 480;
+  const char* platform = "linux";
+  bool two_players = true;
+};
+
+struct ChosenSong {
   host::Host host;
   System sys{host.services()};
-  TwoPlayerSong() {
+  explicit ChosenSong(const Machine& machine) {
+    host.display.set_size(machine.width, machine.height);
+    host.display.set_platform(machine.platform);
     app::RegisterLoadSteps(sys);
     sys.load();
     host.game.join_player(PlayerNumber::P1);
-    host.game.join_player(PlayerNumber::P2);
-    host.game.set_style("versus");
+    if (machine.two_players) host.game.join_player(PlayerNumber::P2);
+    host.game.set_style(machine.two_players ? "versus" : "single");
     host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
     host.screens.set_new_screen("ScreenSelectMusic");
   }
+};
+
+struct TwoPlayerSong : ChosenSong {
+  TwoPlayerSong() : ChosenSong(Machine{}) {}
 };
 
 }  // namespace qlv::bench

@@ -10,16 +10,10 @@ namespace qlv {
 
 namespace {
 
-// Names handed to the preference service by reference: built once, so that no call on the
-// judgment path builds a text.
-const std::string& ScaleName() {
-  static const std::string name = "TimingWindowScale";
-  return name;
-}
-const std::string& AddName() {
-  static const std::string name = "TimingWindowAdd";
-  return name;
-}
+// Names handed to the preference service by reference: built as the program starts, so that no
+// call on the judgment path builds a text, not even the first one of a song.
+const std::string kScaleName = "TimingWindowScale";
+const std::string kAddName = "TimingWindowAdd";
 
 constexpr std::string_view kWindowPrefix = "TimingWindowSecondsW";
 constexpr std::string_view kRecordAdd = "TimingWindowAdd";
@@ -30,10 +24,10 @@ double NumberOr(const Value& v, double fallback) {
 }
 
 double EngineScale(const System& sys) {
-  return EnginePrefNumber(sys, ScaleName(), 1.0);
+  return EnginePrefNumber(sys, kScaleName, 1.0);
 }
 double EngineAdd(const System& sys) {
-  return EnginePrefNumber(sys, AddName(), 0.0);
+  return EnginePrefNumber(sys, kAddName, 0.0);
 }
 
 // The mode's record, found without building a key.

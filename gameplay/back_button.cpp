@@ -61,7 +61,7 @@ struct Button {
   }
 
   void update() {
-    const std::vector<TouchButton> buttons = sys.svc.touch->GetButtons();
+    const std::vector<TouchButton>& buttons = sys.svc.touch->GetButtons();
     const auto back = std::find_if(buttons.begin(), buttons.end(),
                                    [](const TouchButton& b) { return b.Name == "Back"; });
     const bool listed = back != buttons.end();

@@ -74,7 +74,8 @@ namespace {
 // colour, each restarting on the hundred-milestone command.
 scene::Frame HundredBurst(const System& sys, const Color& current) {
   scene::Frame burst = scene::Frame::make();
-  burst.name("OneHundredMilestone").visible(false);
+  // Each of its parts queues one segment a burst, the first time mid-song.
+  burst.name("OneHundredMilestone").visible(false).reservetweens(1);
   burst.on("HundredMilestone",
            [](scene::Actor& a) { a.stoptweening().visible(true).sleep(0.6).visible(false); });
   burst.on("ThousandMilestone", [](scene::Actor& a) {
@@ -86,6 +87,7 @@ scene::Frame HundredBurst(const System& sys, const Color& current) {
     burst.add(scene::Sprite::make(explosion)
                   .blend(scene::BlendMode::Add)
                   .diffusealpha(0)
+                  .reservetweens(1)
                   .on("HundredMilestone", [turn](scene::Actor& a) {
                     a.stoptweening().rotationz(0).zoom(2).diffusealpha(0.5);
                     a.linear(0.5).rotationz(turn).zoom(1).diffusealpha(0);
@@ -94,6 +96,7 @@ scene::Frame HundredBurst(const System& sys, const Color& current) {
                 .blend(scene::BlendMode::Add)
                 .diffuse(current)
                 .diffusealpha(0)
+                .reservetweens(1)
                 .on("HundredMilestone", [](scene::Actor& a) {
                   a.stoptweening().rotationz(10).zoom(0.25).diffusealpha(0.6);
                   a.decelerate(0.6).rotationz(0).zoom(2).diffusealpha(0);
@@ -102,6 +105,7 @@ scene::Frame HundredBurst(const System& sys, const Color& current) {
                 .blend(scene::BlendMode::Add)
                 .diffuse(current)
                 .diffusealpha(0)
+                .reservetweens(1)
                 .on("HundredMilestone", [](scene::Actor& a) {
                   a.stoptweening().rotationz(10).zoom(0.25).diffusealpha(1);
                   a.linear(0.4).rotationz(0).zoom(1.8).diffusealpha(0);
@@ -112,7 +116,7 @@ scene::Frame HundredBurst(const System& sys, const Color& current) {
 // The thousand burst: a copy of the hundred burst and two swooshes flying apart.
 scene::Frame ThousandBurst(const System& sys, const Color& current) {
   scene::Frame burst = scene::Frame::make();
-  burst.name("OneThousandMilestone").visible(false);
+  burst.name("OneThousandMilestone").visible(false).reservetweens(1);
   burst.on("ThousandMilestone",
            [](scene::Actor& a) { a.stoptweening().visible(true).sleep(0.7).visible(false); });
   burst.add(HundredBurst(sys, current));
@@ -122,6 +126,7 @@ scene::Frame ThousandBurst(const System& sys, const Color& current) {
                   .diffuse(current)
                   .diffusealpha(0)
                   .rotationy(side > 0 ? 0 : 180)
+                  .reservetweens(1)
                   .on("ThousandMilestone", [side](scene::Actor& a) {
                     a.stoptweening().zoom(0.25).diffusealpha(0.7).x(0);
                     a.linear(0.7).zoom(3).diffusealpha(0).x(100 * side);

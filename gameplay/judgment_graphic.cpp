@@ -74,6 +74,7 @@ std::unique_ptr<scene::Frame> HoldJudgmentLabel(System& sys, PlayerNumber pn) {
       scene::Sprite::make(sys.svc.theme.folder_path() + "/Graphics/_HoldJudgments/" + *sheet)
           .visible(false));
   sprite.animate(false);
+  sprite.reservetweens(2);  // the wait and the fade of each hold's result
   scene::Sprite* shown = &sprite;
   root->on("Judgment", [&sys, pn, shown](scene::Actor&) {
     const JudgmentEvent* event = EngineJudgment(sys);
@@ -172,6 +173,7 @@ std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
                     .name("JudgmentWithOffsets")
                     .visible(false));
   sprite.animate(false);
+  sprite.reservetweens(3);  // each judgment's grow, wait and shrink
   if (const std::optional<RoutineJudgmentLook> routine = RoutineJudgment(sys, pn))
     sprite.addy(routine->lower).diffuse(routine->tint);
   scene::Sprite* shown = &sprite;

@@ -110,7 +110,8 @@ std::shared_ptr<std::vector<scene::Actor*>> LanePanel::AddLanes(scene::Frame& ro
                                       .size(lane - 2, flash_length)
                                       .xy(x, reverse ? height - flash_length / 2 : flash_length / 2)
                                       .blend(scene::BlendMode::Add)
-                                      .diffuse(WithAlpha(c, 0)));
+                                      .diffuse(WithAlpha(c, 0))
+                                      .reservetweens(1));  // each hit's fade
     if (reverse)
       flash.fadetop(1);
     else
@@ -168,7 +169,8 @@ LanePanel::StopBar LanePanel::AddStopBar(scene::Frame& root, const Facts& f) {
                                   .name("Flash")
                                   .size(width, 64)
                                   .blend(scene::BlendMode::Add)
-                                  .diffuse(WithAlpha(player, 0)));
+                                  .diffuse(WithAlpha(player, 0))
+                                  .reservetweens(1));
   hit.fadetop(0.5).fadebottom(0.5);
   stop.add(scene::Quad::make().size(width, 2).diffuse(WithAlpha(player, 0.85)));
   return {&stop, &upper, &lower, &hit};

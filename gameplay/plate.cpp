@@ -350,6 +350,7 @@ void Plate::FollowScores(scene::Frame& root, const Facts& f, const ScoreRow& row
   scene::Text* dp_text = ex ? row.other : row.score;
   // In the routine style the share is the routine's, which either player's steps change.
   const bool routine = RoutineStyle(sys);
+  dp_text->reservetweens(1);  // the queued redraw
   dp_text->on("Redraw", [&sys, pn, routine](scene::Actor& a) {
     static_cast<scene::Text&>(a).settext(PercentScoreText(PlateDancePoints(sys, pn, routine)));
   });

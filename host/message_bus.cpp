@@ -4,10 +4,14 @@
 
 namespace qlv::host {
 
-void MessageLog::add(const std::string& name, const Value& params) {
+const std::string* MessageLog::keep_name(const std::string& name) {
   auto known = names_.find(name);
   if (known == names_.end()) known = names_.insert(name).first;
-  const std::string* interned = &*known;
+  return &*known;
+}
+
+void MessageLog::add(const std::string& name, const Value& params) {
+  const std::string* interned = keep_name(name);
   if (size_ < length_) {
     const std::size_t slot = (first_ + size_) % length_;
     ++size_;
@@ -40,7 +44,11 @@ int MessageLog::count(const std::string& name) const {
   return n;
 }
 
-HostMessageBus::HostMessageBus() : state_(std::make_shared<State>()) {}
+HostMessageBus::HostMessageBus() : state_(std::make_shared<State>()) {
+  // Deliveries nest a few deep (a handler that broadcasts): room for them from the start.
+  state_->delivering.reserve(kNestedDeliveries);
+  state_->ended_in_delivery.reserve(kNestedDeliveries);
+}
 
 HostMessageBus::~HostMessageBus() = default;
 
@@ -73,6 +81,7 @@ void HostMessageBus::State::remove_ended() {
 
 Subscription HostMessageBus::subscribe(const std::string& message, Handler handler) {
   const std::uint64_t id = next_id_++;
+  log_.keep_name(message);
   state_->by_message[message].push_back({id, std::make_shared<Handler>(std::move(handler))});
   std::weak_ptr<State> weak = state_;
   return Subscription([weak, message, id] {

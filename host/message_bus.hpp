@@ -58,6 +58,8 @@ class MessageLog {
 
   // Keeps the message, dropping the oldest when the log is full.
   void add(const std::string& name, const Value& params);
+  // Keeps the name among the log's own, ahead of its first message (no allocation then).
+  const std::string* keep_name(const std::string& name);
   // Forgets every message (and lets go of their parameters), keeping the entries' storage.
   void clear();
 
@@ -98,7 +100,8 @@ class HostMessageBus : public MessageBus {
   HostMessageBus& operator=(const HostMessageBus&) = delete;
 
   // Handlers added while a message is being delivered first hear the next message; handlers
-  // removed during delivery are not called again, even for the message in flight.
+  // removed during delivery are not called again, even for the message in flight. The name
+  // subscribed to is kept for the log at once, so its first broadcast allocates nothing.
   [[nodiscard]] Subscription subscribe(const std::string& message, Handler handler) override;
   void broadcast(const std::string& message, const Value& params = {}) override;
   void broadcast(const std::string& message, const Value& params, Payload payload) override;
@@ -112,6 +115,9 @@ class HostMessageBus : public MessageBus {
 
   // A broadcast as a script makes it.
   void broadcast_from_script(const std::string& message, const Value& params = {});
+  // Keeps the name of a message that will be broadcast, whether or not anyone listens, so that
+  // its first broadcast allocates nothing.
+  void keep_name(const std::string& message) { log_.keep_name(message); }
   // A broadcast whose parameters the sender writes over for a later message (the play's
   // judgments, many a second): the log keeps its name without them, so that the sender may
   // have its table back as soon as the listeners are done.
@@ -148,6 +154,7 @@ class HostMessageBus : public MessageBus {
   void deliver(const std::string& message, const Value& params, bool from_script,
                bool logged_with_params = true, Payload payload = {});
 
+  static constexpr std::size_t kNestedDeliveries = 16;
   std::shared_ptr<State> state_;
   std::uint64_t next_id_ = 1;
   bool reports_script_ = true;

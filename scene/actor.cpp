@@ -416,8 +416,9 @@ void Actor::set_content_zoom(double x, double y) {
 
 Actor::Segment& Actor::push_segment(double seconds, Ease ease) {
   const ActorState from = target();
-  if (head_ > 0 && head_ == queue_.size()) {
-    queue_.clear();
+  // The segments run make room before the queue grows.
+  if (head_ > 0 && (head_ == queue_.size() || queue_.size() == queue_.capacity())) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(head_));
     head_ = 0;
   }
   Segment& s = queue_.emplace_back();
@@ -480,6 +481,11 @@ Actor& Actor::finishtweening() {
   if (head_ < queue_.size()) state_ = queue_.back().target;
   stoptweening();
   return stopeffect();
+}
+
+Actor& Actor::reservetweens(std::size_t segments) {
+  queue_.reserve(segments);
+  return *this;
 }
 
 Actor& Actor::hurrytweening(double factor) {

@@ -121,7 +121,7 @@ class ActorRef {
   X(faderight) X(fadetop) X(fadebottom) X(visible) X(draworder) X(blend) X(mask) X(shadowlength) \
   X(shadowcolor) X(hibernate) X(tween) X(linear) X(accelerate) X(decelerate) X(smooth) \
   X(spring) X(bounceend) X(sleep) X(queuecommand) X(stoptweening) X(finishtweening) \
-  X(hurrytweening) X(pulse) X(diffuseshift) X(glowshift) X(rainbow) X(vibrate) X(wag) X(bob) \
+  X(hurrytweening) X(reservetweens) X(pulse) X(diffuseshift) X(glowshift) X(rainbow) X(vibrate) X(wag) X(bob) \
   X(bounce) X(spin) X(stopeffect) X(effectperiod) X(effectoffset) X(effectmagnitude) \
   X(effectcolor1) X(effectcolor2) X(effectclock) X(on) X(playcommand) X(set_update_function) \
   X(every) X(after)
@@ -244,6 +244,10 @@ class Actor {
   double tween_time_left() const;
   double subtree_tween_time_left() const;
   std::size_t queued_segments() const { return queue_.size() - head_; }
+  // Makes room for that many queued segments now, so that queuing as many later allocates
+  // nothing: for an object that first moves in the middle of a song (a burst, a flash).
+  Actor& reservetweens(std::size_t segments);
+  std::size_t tween_room() const { return queue_.capacity(); }
 
   // ---- Effects
   Actor& pulse();

@@ -74,6 +74,10 @@ class Mesh : public Chained<Mesh> {
     return *this;
   }
   QLV_SCENE_RVALUE_SETTER(Mesh, set_vertices)
+  // Makes room for that many vertices, so that a list that grows up to them later (a line drawn
+  // as a song goes) allocates nothing.
+  void reserve_vertices(std::size_t count) { vertices_.reserve(count); }
+  std::size_t vertex_room() const { return vertices_.capacity(); }
   // Resizes the list and hands it over for writing in place.
   std::span<Vertex> vertices(std::size_t count) {
     vertices_.resize(count);

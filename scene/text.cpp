@@ -20,6 +20,9 @@ Text Text::make(std::string_view font, Fonts& fonts) {
 
 Text::Text(std::string_view font, std::shared_ptr<const FontMetrics> metrics)
     : Chained<Text>(Kind::Text), font_(font), metrics_(std::move(metrics)) {
+  // Room for a short text (a count, a percent, a word) to change as it plays without allocating.
+  chars_.reserve(kShortText);
+  lines_.reserve(1);
   layout();
 }
 

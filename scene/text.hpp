@@ -98,6 +98,8 @@ class Text : public Chained<Text> {
   void layout();
   double measure(std::size_t begin, std::size_t end) const;
 
+  static constexpr std::size_t kShortText = 16;  // characters
+
   std::string font_;
   std::shared_ptr<const FontMetrics> metrics_;
   const Runtime* runtime_ = nullptr;

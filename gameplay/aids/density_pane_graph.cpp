@@ -1,5 +1,6 @@
 #include "gameplay/aids/density_pane_graph.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -27,6 +28,12 @@ double LifeSampleRate(std::optional<double> bpm) {
   if (!bpm || !(*bpm >= 60) || !std::isfinite(*bpm)) return 0.25;
   const double eighth = 30 / *bpm;
   return eighth * std::ceil(0.25 / eighth - 1e-9);
+}
+
+std::size_t LifeLineRoom(double seconds, double sample_period) {
+  const double in_view = std::min(seconds, kPaneGraphWindow);
+  if (!(in_view > 0) || !(sample_period > 0) || !std::isfinite(sample_period)) return 2;
+  return static_cast<std::size_t>(std::ceil(in_view / sample_period)) + 2;
 }
 
 std::optional<double> PaneScrollOffset(double t, double first, double last, double scaled,
@@ -134,7 +141,6 @@ std::unique_ptr<scene::Frame> PaneDensityGraph(System& sys, PlayerNumber pn,
   live->graph = &graph;
   live->line = &line;
   live->peak = &peak;
-  live->life.reserve(512);
 
   auto song_start = [&sys, pn, live](scene::Actor&) {
     const GraphChart chart = CurrentGraphChart(sys, pn);
@@ -155,6 +161,10 @@ std::unique_ptr<scene::Frame> PaneDensityGraph(System& sys, PlayerNumber pn,
     live->offset = 0;
     live->life.clear();
     live->line->vertices(0);
+    // The line's room for the whole song, made before it starts.
+    const std::size_t room = LifeLineRoom(length, live->rate);
+    live->life.reserve(room);
+    live->line->reserve_vertices(room);
     live->started = true;
   };
   auto cycle = [&sys, pn, live](scene::Actor& self) {

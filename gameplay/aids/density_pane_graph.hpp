@@ -24,6 +24,9 @@ inline constexpr double kPaneGraphWindow = 240;  // seconds in view
 // The sampling period: 0.25 s, or on a song of one tempo of at least 60 bpm the fewest eighth
 // notes that last at least 0.25 s.
 double LifeSampleRate(std::optional<double> constant_bpm);
+// How many points the life line can hold at once: one a sample over the seconds in view (the
+// song's length, at most the window), and the two ends. At least 2, for any length and period.
+std::size_t LifeLineRoom(double seconds, double sample_period);
 // How far the graph has scrolled at song time t, in graph units (0 unless the song is longer
 // than the window; the present a quarter of the way across from 60 s on, the window stopped
 // 180 s before the last second).

@@ -124,7 +124,8 @@ std::unique_ptr<scene::Frame> MakeText(System& sys, PlayerNumber pn, const Error
                                     .name("Text")
                                     .zoom(0.25)
                                     .shadowlength(1)
-                                    .diffusealpha(0));
+                                    .diffusealpha(0)
+                                    .reservetweens(1));
   struct Live {
     double threshold = 0;
     ErrorBarFacts facts;
@@ -198,11 +199,16 @@ std::unique_ptr<scene::Frame> MakeBar(System& sys, PlayerNumber pn, const ErrorB
     inner = outer;
   }
   const int tick_count = o.ErrorBarMultiTick ? 10 : 1;
+  // Room for what a hit queues on each: a tick's wait and fade, a window's flash, the bar's wait.
   for (int i = 0; i < tick_count; ++i)
     live->ticks.push_back(&bar.add(scene::Quad::make()
                                        .name("Tick" + std::to_string(i + 1))
                                        .size(2, height + 4)
-                                       .diffuse(Color{kTickColor.r, 0, 0, 0})));
+                                       .diffuse(Color{kTickColor.r, 0, 0, 0})
+                                       .reservetweens(2)));
+  for (const auto* windows : {&live->early, &live->late})
+    for (scene::Quad* q : *windows) q->reservetweens(1);
+  bar.reservetweens(1);
   auto draw = [&sys, pn, live](const JudgmentEvent& e, bool early_hit) {
     const int grade = GradeOf(e.tap);
     if (grade == 0 || !ErrorBarDraws(e, early_hit, true, live->facts)) return;

@@ -81,6 +81,7 @@ std::unique_ptr<scene::Frame> MissFlashes::Make(System& sys, PlayerNumber pn) {
   auto live = std::make_shared<Live>();
   live->mapping = std::move(*mapping);
   live->quads = std::move(lights.quads);
+  for (scene::Quad* q : live->quads) q->reservetweens(1);  // one fade a flash
   auto flash_column = [&sys, pn, live](TapResult tap, std::optional<HoldResult> hold, int column) {
     const std::optional<ColumnFlash> f = FlashFor(tap, hold, sys.player(pn).ActiveModifiers);
     if (!f || column < 1 || static_cast<std::size_t>(column) > live->mapping.size()) return;

@@ -87,7 +87,9 @@ std::unique_ptr<scene::Frame> PlayerFlashes::Danger(System& sys, PlayerNumber pn
                      (IsCenter1Player(sys) && sides == 1);
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make().name("Danger" + std::string(ShortName(pn))));
-  scene::Quad& q = root->add(scene::Quad::make().name("Flash").diffuse(Color{1, 0, 0, 0}));
+  // Room for the longest flash (out of danger: up, then down), which first comes mid-song.
+  scene::Quad& q =
+      root->add(scene::Quad::make().name("Flash").diffuse(Color{1, 0, 0, 0}).reservetweens(2));
   if (whole) {
     q.size(W, H).xy(W / 2, H / 2);
   } else if (pn == PlayerNumber::P1) {

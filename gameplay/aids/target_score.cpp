@@ -265,7 +265,8 @@ Graph AddGraph(System& sys, scene::Frame& root, const TargetGraphPlace& g, doubl
                                    .settext(kTierLabels[k])
                                    .align(0, 1)
                                    .xy(1, y - 1)
-                                   .zoom(k < 3 ? 0.75 * 0.5 : 0.5));
+                                   .zoom(k < 3 ? 0.75 * 0.5 : 0.5)
+                                   .reservetweens(1));  // it grows as its tier is reached
   }
   const double b = g.bar;
   auto bar = [&graph, b](const char* name, double x, const Color& c) {
@@ -303,11 +304,13 @@ Graph AddGraph(System& sys, scene::Frame& root, const TargetGraphPlace& g, doubl
                   .zoom(0.5)
                   .shadowlength(1));
   if (bursts) {
-    out.burst = &graph.add(scene::Frame::make().name("Burst").visible(false));
+    // Each part moves in one segment a burst (Burst).
+    out.burst = &graph.add(scene::Frame::make().name("Burst").visible(false).reservetweens(1));
     const Color tint = sys.functions.call(fn::GetCurrentColor);
     for (const char* art : {"Combo 100milestone splode.png", "Combo 100milestone splode.png",
                             "Combo 100milestone minisplode.png"})
-      out.burst->add(scene::Sprite::make(VisualStyleArt(sys, art)).diffuse(tint).zoom(0));
+      out.burst->add(
+          scene::Sprite::make(VisualStyleArt(sys, art)).diffuse(tint).zoom(0).reservetweens(1));
   }
   return out;
 }

@@ -203,7 +203,9 @@ scene::Frame& NoteFieldView::build(scene::Frame& content, PlayerNumber pn, const
     const double x = col.receptor->state().x;
     col.dim = make_piece(notefield, buttons, c, {{"Tap Explosion Dim", ""}}).holder;
     col.bright = make_piece(notefield, buttons, c, {{"Tap Explosion Bright", ""}}).holder;
-    for (scene::Actor* e : {col.dim, col.bright}) e->xy(x, layout.receptor_y).diffusealpha(0);
+    // Each flashes in one segment (explode), the first time mid-song.
+    for (scene::Actor* e : {col.dim, col.bright})
+      e->xy(x, layout.receptor_y).diffusealpha(0).reservetweens(1);
   }
   return *frame_;
 }

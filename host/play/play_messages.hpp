@@ -5,8 +5,9 @@
 // parameter tables are kept and written over for a later message of the same fields once nobody
 // else holds them (a listener that keeps one keeps it as it was): tables are taken oldest first,
 // and a new one is made only when every table of those fields is still held. On the host's bus they
-// are lent (HostMessageBus::broadcast_lent: its log keeps the names only), so a steady play
-// allocates nothing.
+// are lent (HostMessageBus::broadcast_lent: its log keeps the names only). Before the song starts,
+// `prepare` writes a table of every shape the play can send once, with the longest texts of its
+// fields, so that no judgment, combo, life or health message of the song allocates.
 
 #include <cstdint>
 #include <vector>
@@ -34,9 +35,20 @@ class PlayMessages {
   // change (`cause`, when one did).
   void life(PlayerNumber pn, const ScoreKeeper& score, ScoreKeeper::LifeChange changed,
             const JudgmentEvent* cause = nullptr);
+  // Makes the tables of every message the play may send, for notes on up to `columns` columns,
+  // each text with room for the longest it may hold. Sends nothing.
+  void prepare(int columns);
+  // How many message tables it keeps, of every kind and shape.
+  std::size_t kept_tables() const;
 
  private:
   void combo(PlayerNumber pn, const ScoreKeeper::Combo& c, scene::Actor& graphic);
+  // Each message's parameters, written over the table of their shape.
+  Value judgment_params(const JudgmentEvent& e);
+  Value life_params(PlayerNumber pn, double life, bool timed, double seconds,
+                    const JudgmentEvent* cause);
+  Value health_params(PlayerNumber pn, HealthState health);
+  Value combo_params(PlayerNumber pn, const ScoreKeeper::Combo& c);
   void send(const std::string& message, const Value& params, Payload payload = {});
   // A table for a message of a kind and a shape (which fields it has): the oldest kept one of
   // them that nobody else holds, its fields as last written; else a new, empty one, kept too.

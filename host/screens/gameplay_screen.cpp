@@ -56,6 +56,8 @@ void GameplayScreen::begin() {
   game.begin_stage();
   const Style* style = game.current_style();
   routine_ = style && style->type == StyleType::TwoPlayersSharedSides;
+  // The song's messages find their tables made.
+  tell_->prepare(style ? style->columns_per_player : static_cast<int>(kMaxJudgedNotes));
   if (routine_) game.mutable_routine_stage_stats() = PlayerStageStats{};
   // The stage's scores join the charts' lists once the system has had the screen's end (and
   // written the white counts into them).

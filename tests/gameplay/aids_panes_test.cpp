@@ -4,6 +4,7 @@
 // the gameplay screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -161,6 +162,24 @@ TEST(PaneDensityGraph, SamplesScrollsAndWritesThePeak) {
   EXPECT_EQ(PanePeakText("Peak NPS", 10, 1.5), "Peak NPS: 15");
   EXPECT_EQ(PanePeakText("Peak NPS", 8.125, 1), "Peak NPS: 8.13");
   EXPECT_EQ(PanePeakText("Peak NPS", 12.5, 1), "Peak NPS: 12.5");
+}
+
+TEST(PaneDensityGraph, TheLifeLineHasRoomForEverySampleInView) {
+  struct Case {
+    const char* what;
+    double seconds, period;
+    std::size_t room;
+  };
+  const std::vector<Case> cases{
+      {"a 95 s song at 0.4 s", 95, 0.4, 240},
+      {"a minute at 0.25 s", 60, 0.25, 242},
+      {"ten minutes: the window's four", 600, 0.25, 962},
+      {"no length", 0, 0.25, 2},
+      {"no period", 60, 0, 2},
+      {"a period that is no number", 60, std::nan(""), 2},
+      {"a length that is no number", std::nan(""), 0.25, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LifeLineRoom(c.seconds, c.period), c.room) << c.what;
 }
 
 TEST(PaneDensityGraph, TheLifeLineCondensesSteadyRunsAndTrimsAtTheWindow) {

@@ -55,6 +55,18 @@ TEST_F(TextTest, MeasuresAndWrapsOnlyAtBlanks) {
   }
 }
 
+// A short text that changes as it plays (a combo's count, a percent) keeps the room it was made
+// with: its characters never move to a larger buffer.
+TEST_F(TextTest, AShortTextChangesInTheRoomItWasMadeWith) {
+  Text t = make();
+  const char32_t* room = t.characters().data();
+  for (const char* text : {"4", "99", "100", "+12.34%", "EX 100.00", "1234567890ABCDEF"}) {
+    t.settext(text);
+    EXPECT_EQ(t.characters().data(), room) << text;
+    EXPECT_EQ(t.line_count(), 1u) << text;
+  }
+}
+
 TEST_F(TextTest, TheWrapWidthStaysSetForLaterTexts) {
   Text t = make();
   t.wrapwidthpixels(45).settext("aaaa bbbb");

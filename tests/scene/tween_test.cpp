@@ -241,5 +241,26 @@ TEST(Tween, HibernatingObjectsStandStill) {
   EXPECT_NEAR(q.state().x, 5, 1e-9);
 }
 
+// A queue keeps the room it was given: the segments already run make way for new ones before it
+// grows, and what plays is the same.
+TEST(Tween, AQueueGivenRoomKeepsItWhileSegmentsComeAndGo) {
+  Quad q = Quad::make();
+  q.reservetweens(2);
+  const std::size_t room = q.tween_room();
+  EXPECT_GE(room, 2u);
+  q.linear(1).x(10).linear(1).x(20);
+  q.update(1);  // the first ran
+  EXPECT_NEAR(q.state().x, 10, 1e-9);
+  q.linear(1).x(30);  // queued behind the second
+  EXPECT_EQ(q.queued_segments(), 2u);
+  EXPECT_EQ(q.tween_room(), room);
+  q.update(1);
+  EXPECT_NEAR(q.state().x, 20, 1e-9);
+  q.update(1);
+  EXPECT_NEAR(q.state().x, 30, 1e-9);
+  for (int i = 0; i < 5; ++i) q.stoptweening().linear(0.5).x(i).sleep(0.5);
+  EXPECT_EQ(q.tween_room(), room);
+}
+
 }  // namespace
 }  // namespace qlv::scene
