@@ -4,10 +4,13 @@
 // in clock ticks while that screen is on top and not leaving, and drawn as a text named "Timer"
 // (whole seconds, rounded up) unless hidden: at the screen's "TimerX" and "TimerY" configuration
 // values, else at the header's right end, right of the header's pad icons. Running out broadcasts
-// "MenuTimerExpired" {Screen} and tells the screen's class (HostScreen::timer_ran_out).
+// "MenuTimerExpired" {Screen} and tells the screen's class (HostScreen::timer_ran_out). A screen
+// laid over another has a timer of its own; the one beneath keeps its count, which goes on from
+// where it stood once that screen is on top again.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/menu_timer.hpp"
 #include "platform/subscription.hpp"
@@ -40,20 +43,31 @@ class HostMenuTimer : public MenuTimer {
   bool active() const override;
   double seconds_left() const override;
   void set_seconds(double seconds) override;
-  void pause() override { paused_ = true; }
-  void resume() override { paused_ = false; }
-  bool paused() const override { return paused_; }
-  void stop() override { stopped_ = true; }
-  void set_hidden(bool hidden) override { hidden_ = hidden; }
+  void pause() override { count_.paused = true; }
+  void resume() override { count_.paused = false; }
+  bool paused() const override { return count_.paused; }
+  void stop() override { count_.stopped = true; }
+  void set_hidden(bool hidden) override { count_.hidden = hidden; }
 
   // The frame's count, before the screens' update: the ticks since the last call come off a
   // running timer, and the one that reaches 0 runs out.
   void advance();
-  bool hidden() const { return hidden_; }
+  bool hidden() const { return count_.hidden; }
 
  private:
+  // One screen's count.
+  struct Count {
+    std::string screen;  // the screen whose timer this is; empty for none
+    std::int64_t ticks_left = 0;
+    bool paused = false, stopped = false, hidden = false, ran_out = false;
+    scene::ActorRef text;   // the "Timer" text on the screen, once added
+    bool text_due = false;  // the screen that began has no text yet
+    std::int64_t shown = -1;
+  };
   // As a screen begins: that screen's timer, or none.
   void begin(const std::string& screen);
+  // A laid screen went: the count of the one beneath goes on.
+  void resume_beneath();
   void show();
 
   HostScreenManager& screens_;
@@ -61,14 +75,10 @@ class HostMenuTimer : public MenuTimer {
   const TickClock& clock_;
   const HostDisplay& display_;
   MessageBus& messages_;
-  Subscription begin_listener_;
-  std::string screen_;  // the screen whose timer this is; empty for none
-  std::int64_t ticks_left_ = 0;
+  Subscription begin_listener_, resume_listener_;
+  Count count_;
+  std::vector<Count> beneath_;  // the counts of the screens beneath, the bottom one first
   std::int64_t last_tick_ = 0;
-  bool paused_ = false, stopped_ = false, hidden_ = false, ran_out_ = false;
-  scene::ActorRef text_;   // the "Timer" text on the screen, once added
-  bool text_due_ = false;  // the screen that began has no text yet
-  std::int64_t shown_ = -1;
 };
 
 }  // namespace qlv::host

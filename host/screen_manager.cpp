@@ -75,6 +75,7 @@ HostScreenManager::~HostScreenManager() {
 
 void HostScreenManager::close_all() {
   top_.reset();
+  while (!beneath_.empty()) beneath_.pop_back();
   retired_.clear();
   system_layer_.reset();
   sync_layer_.reset();
@@ -138,6 +139,10 @@ Subscription HostScreenManager::add_screen_begin_listener(ScreenListener listene
 
 Subscription HostScreenManager::add_screen_end_listener(ScreenEndListener listener) {
   return end_listeners_.add(std::move(listener));
+}
+
+Subscription HostScreenManager::add_screen_resume_listener(ScreenListener listener) {
+  return resume_listeners_.add(std::move(listener));
 }
 
 Subscription HostScreenManager::add_behaviour(const std::string& screen,
@@ -328,22 +333,74 @@ void HostScreenManager::play_screen_music(const std::string& screen) {
   if (path && parts_.music.path() != *path) parts_.music.play(*path);
 }
 
+void HostScreenManager::end_top() {
+  // A screen switched away from before its entrance is over is pictured as it goes.
+  if (!top_->pictured) take_picture(*top_);
+  const bool went_back = std::exchange(leaving_back_, false);
+  behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
+    if (b.end) b.end(went_back);
+    return false;
+  });
+  if (modal_) modal_->screen_ended();
+  end_listeners_.call(top_name_, went_back);
+  top_->take_trees_off();
+  retired_.push_back(std::move(top_));
+  top_name_.clear();
+}
+
+void HostScreenManager::end_beneath() {
+  while (!beneath_.empty()) {
+    top_ = std::move(beneath_.back());
+    beneath_.pop_back();
+    top_name_ = top_->screen_name();
+    end_top();
+  }
+}
+
+void HostScreenManager::add_screen_on_top(const std::string& screen) {
+  if (!top_) return set_new_screen(screen);
+  if (in_begin_ || pending_) {
+    parts_.log.warn("\"" + screen + "\" cannot be laid over " + top_name_ +
+                    ", which is beginning or leaving");
+    return;
+  }
+  if (!has_screen(screen)) {
+    parts_.log.error("There is no screen named \"" + screen + "\" to lay over " + top_name_);
+    return;
+  }
+  const RuntimeScope scope(runtime_);
+  // The screen beneath is pictured as it was, before anything covers it.
+  if (!top_->pictured) take_picture(*top_);
+  top_->freeze();
+  beneath_.push_back(std::move(top_));
+  top_name_.clear();
+  switch_to(screen);
+}
+
+bool HostScreenManager::shows_beneath(const std::string& screen) const {
+  const Value shows = metric(screen, "ShowsScreenBeneath");
+  return !shows.is_bool() || shows.as_bool();
+}
+
+void HostScreenManager::resume_beneath() {
+  end_top();
+  pending_.reset();
+  returning_ = false;
+  top_ = std::move(beneath_.back());
+  beneath_.pop_back();
+  top_name_ = top_->screen_name();
+  top_->resume();
+  resume_listeners_.call(top_name_);
+  parts_.messages.broadcast("ScreenChanged");
+}
+
 void HostScreenManager::begin_one(const std::string& screen) {
   if (top_) {
-    // A screen switched away from before its entrance is over is pictured as it goes.
-    if (!top_->pictured) take_picture(*top_);
-    const bool went_back = std::exchange(leaving_back_, false);
-    behaviours_of(top_name_, [&](const ScreenBehaviour& b) {
-      if (b.end) b.end(went_back);
-      return false;
-    });
-    if (modal_) modal_->screen_ended();
-    end_listeners_.call(top_name_, went_back);
-    top_->take_trees_off();
-    retired_.push_back(std::move(top_));
+    end_top();
+    end_beneath();
   }
-  top_name_.clear();
   pending_.reset();
+  returning_ = false;
   in_begin_ = true;
   struct EndBegin {
     bool& flag;
@@ -358,7 +415,11 @@ void HostScreenManager::begin_one(const std::string& screen) {
   top_ = MakeScreen(screen_class(screen), screen, *this, parts_);
   top_name_ = screen;
   top_->begin();
-  top_->assemble([&](ScreenLayer kind) { return build_layer(screen, kind); });
+  // A laid screen that shows the one beneath has that one's background for its own.
+  const bool background = beneath_.empty() || !shows_beneath(screen);
+  top_->assemble([&](ScreenLayer kind) {
+    return kind == ScreenLayer::Background && !background ? nullptr : build_layer(screen, kind);
+  });
   behaviours_of(screen, [](const ScreenBehaviour& b) {
     if (b.begin) b.begin();
     return false;
@@ -381,6 +442,11 @@ void HostScreenManager::go_back() {
 
 void HostScreenManager::go_by(const std::string& key) {
   if (!top_ || pending_) return;
+  // A laid screen's own ways lead back to the screen beneath.
+  if (!beneath_.empty() && (key == "NextScreen" || key == "PrevScreen")) {
+    leave_for(beneath_.back()->screen_name(), key == "PrevScreen", true);
+    return;
+  }
   Value target = parts_.theme.metric(top_name_, key);
   if (!target.is_text() || target.as_text().empty()) {
     if (key == "NextScreen") parts_.log.error("Screen " + top_name_ + " has no NextScreen");
@@ -402,7 +468,7 @@ void HostScreenManager::go_by(const std::string& key) {
                      ")");
     return;
   }
-  leave_for(name, key == "PrevScreen");
+  leave_for(name, key == "PrevScreen", false);
 }
 
 void HostScreenManager::go_to(const std::string& screen) {
@@ -411,7 +477,7 @@ void HostScreenManager::go_to(const std::string& screen) {
     parts_.log.error("There is no screen named \"" + screen + "\" to go to from " + top_name_);
     return;
   }
-  leave_for(screen, false);
+  leave_for(screen, false, false);
 }
 
 void HostScreenManager::go_back_to(const std::string& screen) {
@@ -420,15 +486,16 @@ void HostScreenManager::go_back_to(const std::string& screen) {
     parts_.log.error("There is no screen named \"" + screen + "\" to go back to from " + top_name_);
     return;
   }
-  leave_for(screen, true);
+  leave_for(screen, true, false);
 }
 
-void HostScreenManager::leave_for(const std::string& name, bool back) {
+void HostScreenManager::leave_for(const std::string& name, bool back, bool returning) {
   // A screen that goes before its entrance is over is pictured as it starts to go, before its
   // exit moves it.
   if (!top_->pictured) take_picture(*top_);
   pending_ = name;
   leaving_back_ = back;
+  returning_ = returning;
   top_->play_on_trees(leaving_back_ ? "Cancel" : "Off");
   if (scene::Actor* transition = leaving_transition()) {
     transition->playcommand("On");
@@ -455,6 +522,7 @@ bool HostScreenManager::transition_done() const {
 
 std::string HostScreenManager::previous_screen_name() const {
   if (!top_) return {};
+  if (!beneath_.empty()) return beneath_.back()->screen_name();
   if (leaving_back_ && pending_) return *pending_;
   const Value previous = parts_.theme.metric(top_name_, "PrevScreen");
   if (!previous.is_text() || IsExpression(previous.as_text())) return {};
@@ -471,6 +539,10 @@ void HostScreenManager::update(double dt) {
   retired_.clear();
   if (pending_) {
     if (!transition_done()) return;
+    if (returning_) {
+      resume_beneath();
+      return;
+    }
     std::string next = *pending_;
     // A switch refused (an unknown screen) leaves the screen where it was, no longer leaving. A
     // screen that began keeps the way on it may have asked for as it began.
@@ -525,7 +597,15 @@ bool HostScreenManager::take_tap(double x, double y) {
 std::vector<const scene::Actor*> HostScreenManager::picture_trees() const {
   std::vector<const scene::Actor*> out;
   if (!top_ && start_up_) return {start_up_};
-  if (top_) out = top_->roots();
+  if (top_) {
+    // The screens beneath that show, from the lowest one the screens over it let through.
+    std::size_t lowest = beneath_.size();
+    for (const HostScreen* over = top_.get(); lowest > 0 && shows_beneath(over->screen_name());)
+      over = beneath_[--lowest].get();
+    for (std::size_t i = lowest; i < beneath_.size(); ++i)
+      for (const scene::Actor* tree : beneath_[i]->roots()) out.push_back(tree);
+    for (const scene::Actor* tree : top_->roots()) out.push_back(tree);
+  }
   if (modal_ && modal_->tree()) out.push_back(modal_->tree());
   if (sync_layer_)
     for (std::size_t i = 0; i < sync_layer_->tree_count(); ++i)

@@ -11,6 +11,13 @@
 // more on it, and the next update() begins the screen it leaves for. A resolver answer of
 // nothing, or an unknown screen name, is logged as an error and the screen stays.
 //
+// add_screen_on_top() lays a screen over the top one (platform/screens.hpp): the one beneath is
+// frozen, its time on screen standing still, and is drawn under the laid one while the laid
+// one's "ShowsScreenBeneath" is not false. The laid screen leaves by go_next()/go_back() as any
+// screen does, its Off or Cancel and its transition played, and then goes: the one beneath is on
+// top again, told by the resume listeners and "ScreenChanged". Any switch to a named screen
+// ends every screen beneath too, the top one first.
+//
 // set_new_screen() switches at once. Called while a screen is beginning (from a begin listener
 // or from the screen's own begin), the switch is queued and completes right after that begin;
 // go_to() and go_next() called then make the screen leave as soon as it has begun, however it
@@ -130,6 +137,12 @@ class HostScreenManager : public ScreenManager {
   std::string next_screen_name() const override;
   void go_to(const std::string& screen) override;
   void go_back_to(const std::string& screen) override;
+  void add_screen_on_top(const std::string& screen) override;
+  bool top_is_laid() const override { return top_ && !beneath_.empty(); }
+  // How many screens stand frozen beneath the top one.
+  std::size_t screens_beneath() const { return beneath_.size(); }
+  // Called as a laid screen has gone and the one beneath is on top again, with its name.
+  [[nodiscard]] Subscription add_screen_resume_listener(ScreenListener listener);
   [[nodiscard]] Subscription set_step_resolver(StepResolver resolver) override;
   [[nodiscard]] Subscription add_screen_begin_listener(ScreenListener listener) override;
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
@@ -165,8 +178,9 @@ class HostScreenManager : public ScreenManager {
   // The frame's tween step: the top screen's trees and the system layer.
   void update_trees(double dt);
 
-  // What a picture of the screen shows, bottom to top: the top screen's background and its
-  // frame, the sync overlay's layer, then the system layer.
+  // What a picture of the screen shows, bottom to top: the screens beneath that show (each
+  // one's background and frame), the top screen's background and its frame, the open dialog,
+  // the sync overlay's layer, then the system layer.
   std::vector<const scene::Actor*> picture_trees() const;
   // Called once for every screen, with its name, when its entrance is over (or, for a screen
   // that goes before that, as it ends), to take its picture.
@@ -227,7 +241,18 @@ class HostScreenManager : public ScreenManager {
   scene::Runtime* runtime() const { return runtime_; }
 
  private:
-  void leave_for(const std::string& name, bool back);
+  // Leaves the top screen for that screen; `returning`: a laid screen goes back to the one
+  // beneath.
+  void leave_for(const std::string& name, bool back, bool returning);
+  // The top screen ends: its behaviours' end, the modal layer's, the end listeners; its trees
+  // go off and it is retired.
+  void end_top();
+  // The screens beneath end too, the nearest first, as a switch leaves them all.
+  void end_beneath();
+  // The laid screen that left has gone: the one beneath is on top again.
+  void resume_beneath();
+  // Whether the screen of that name, laid over another, shows it.
+  bool shows_beneath(const std::string& screen) const;
   // Whether a screen began.
   bool switch_to(const std::string& screen);
   void begin_one(const std::string& screen);
@@ -279,6 +304,10 @@ class HostScreenManager : public ScreenManager {
   bool leaving_back_ = false;
   std::unique_ptr<HostScreen> top_;
   std::string top_name_;
+  // The screens the top one is laid over, the bottom one first; each frozen as it was.
+  std::vector<std::unique_ptr<HostScreen>> beneath_;
+  bool returning_ = false;  // the laid top screen is leaving for the one beneath
+  ListenerList<ScreenListener> resume_listeners_;
   std::vector<std::unique_ptr<HostScreen>> retired_;
   std::optional<std::string> pending_;  // leaving for this screen
   bool in_begin_ = false;

@@ -94,8 +94,9 @@ class ScreenManager {
   // that screen is evaluated exactly once per visit.
   virtual void go_next() = 0;
   virtual void go_back() = 0;
-  // The top screen's previous screen: its configured one when that is a screen name, or the
-  // screen it is going back to; empty when there is none or it is an expression not asked yet.
+  // The top screen's previous screen: the screen beneath a laid screen, else its configured one
+  // when that is a screen name, or the screen it is going back to; empty when there is none or
+  // it is an expression not asked yet.
   virtual std::string previous_screen_name() const { return {}; }
   // The screen the top screen is leaving for; empty while it is not leaving.
   virtual std::string next_screen_name() const { return {}; }
@@ -105,6 +106,16 @@ class ScreenManager {
   // Leaves the top screen backward (its cancel way) for the named screen, which stands as both
   // its previous and its next screen this visit: a stage restarted into itself.
   virtual void go_back_to(const std::string& screen) = 0;
+  // Lays the named screen over the top screen, which stays beneath it as it was: it takes no
+  // input, neither it nor its trees update (their time stands), and its trees still hear
+  // messages. The one beneath is drawn under the laid screen, which then builds no background
+  // of its own, unless the laid screen's configuration says "ShowsScreenBeneath=false". The
+  // laid screen leaving by its own ways (go_next, go_back) goes, and the one beneath is on top
+  // again where it stood, no next screen asked; leaving for a named screen (go_to,
+  // go_back_to) ends the screens beneath too. With no screen on top the screen just begins.
+  virtual void add_screen_on_top(const std::string& screen) = 0;
+  // Whether the top screen is laid over another.
+  virtual bool top_is_laid() const = 0;
   // The resolver set last is asked; when its handle goes, the one before it is asked again.
   [[nodiscard]] virtual Subscription set_step_resolver(StepResolver resolver) = 0;
   // Called as each screen begins, before its own start.

@@ -59,7 +59,6 @@ struct CardScreen {
   int passes = 0;
   std::optional<PlayLinkState> signing;
   bool silent = false;
-  std::string under;  // the menu beneath a stacked card
   std::shared_ptr<CardHits> hits;
   scene::Text* hint = nullptr;
   scene::Actor* ground = nullptr;
@@ -148,9 +147,10 @@ void Go(const PlayLinksContext& cx, const std::string& next) {
 void Close(const PlayLinksContext& cx) {
   CardScreen& s = Screen(cx);
   if (s.leaving) return;
-  if (s.st.Stacked && !s.under.empty()) {
+  // A card over a menu goes, and the menu beneath is on top again as it was.
+  if (s.st.Stacked && cx.screens.top_is_laid()) {
     s.leaving = true;
-    cx.screens.go_back_to(s.under);
+    cx.screens.go_back();
     return;
   }
   const PlayLinkModule& module = cx.part<PlayLinkModule>();
@@ -583,11 +583,6 @@ void Begin(const PlayLinksContext& cx) {
     module.signing_in = false;
     online::SignInTargetOf(cx).reset();
     if (PlayLinkService* svc = Service(cx)) svc->AskAgain();
-  }
-  if (PlayLinkService* svc = Service(cx)) {
-    const PlayLinkState st = svc->GetState();
-    if (st.Stacked && !st.Under.empty() && !st.Under.starts_with(kCardScreen)) s.under = st.Under;
-    if (!st.Stacked) s.under.clear();
   }
   s.opened = cx.clock.seconds();
   Refresh(cx);

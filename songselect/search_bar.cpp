@@ -531,7 +531,8 @@ int SearchRowsShown(double screen_h, double list_top, double row_h, bool keyboar
     const double fraction = covered > 0 ? covered : portrait ? 0.42 : 0.5;
     bottom = screen_h * (1 - fraction) - 8;
   }
-  const int rows = static_cast<int>(std::floor((bottom - 8 - (list_top + 4)) / row_h));
+  // The list's top is already the gap under the open box.
+  const int rows = static_cast<int>(std::floor((bottom - 8 - list_top) / row_h));
   return std::clamp(rows, 3, kSearchPool);
 }
 

@@ -38,8 +38,8 @@ bool SearchType(std::string& typed, std::string_view text, std::size_t max_bytes
 void SearchBackspace(std::string& typed);
 // The cursor moved by that many rows, wrapping among the rows shown (unchanged with none).
 int SearchMove(int cursor, int by, int shown);
-// How many matches fit between the list's top and the keyboard (or 60 % of the screen without
-// one): whole rows, from 3 to the pool.
+// How many matches fit between the list's top (4 units under the open box) and 8 units above
+// the keyboard's edge (or 60 % of the screen without one): whole rows, from 3 to the pool.
 int SearchRowsShown(double screen_h, double list_top, double row_h, bool keyboard, double covered,
                     bool portrait);
 

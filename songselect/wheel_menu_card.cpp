@@ -592,9 +592,8 @@ std::unique_ptr<scene::Frame> WheelMenu(System& sys) {
   });
   root->on("DirectInputToEngineForSelectProfile", [&sys, give_back](scene::Actor&) {
     give_back();
-    // This host lays no screen over another: profile selection takes song selection's place,
-    // and the flow comes back to song selection through the steps after it.
-    sys.svc.screens.go_to("ScreenSelectProfile");
+    // Profile selection is laid over song selection, which waits beneath it as it was.
+    sys.svc.screens.add_screen_on_top("ScreenSelectProfile");
   });
   // Taps and drags while the menu shows.
   root->on("TouchBegan", [m](scene::Actor&, const Value& p) {

@@ -104,10 +104,8 @@ void HostPlayLinks::show() {
   if (top.starts_with(kCardScreen)) return;  // the card is up already
   st_.Stacked = !top.empty();
   st_.Under = top;
-  if (top.empty())
-    p_.screens.set_new_screen(kCardScreen);
-  else
-    p_.screens.go_to(kCardScreen);
+  // The card stands over the menu, which waits beneath it as it was.
+  p_.screens.add_screen_on_top(kCardScreen);
 }
 
 void HostPlayLinks::reset_link() {

@@ -65,6 +65,13 @@ void ProfileSelectScreen::Finish() {
     }
     profiles.choose(pn, std::move(chosen));
   }
+  // Laid over a screen (song selection's profile switch) no profile-load screen follows: the
+  // profiles are in force at once, and the screen beneath hears of each.
+  if (manager_.top_is_laid()) {
+    profiles.load_players();
+    for (PlayerNumber pn : kPlayers)
+      if (game.is_human_player(pn)) messages_.broadcast("PlayerProfileSet", PlayerParams(pn));
+  }
   manager_.go_next();
 }
 

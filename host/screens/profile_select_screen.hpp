@@ -3,7 +3,9 @@
 // and take its input; the class keeps each side's profile code and, on Finish, gives every
 // joined side the profile its last code names: the local profile at that position (which then
 // becomes the side's default local profile, preference "DefaultLocalProfileIDP1" or "...P2"),
-// the memory card's (none here: a guest) or no profile. The join and unjoin codes act at once.
+// the memory card's (none here: a guest) or no profile. Laid over another screen, it loads them
+// at once and broadcasts "PlayerProfileSet" {Player} for each, since no profile-load screen
+// comes after it. The join and unjoin codes act at once.
 // The menu timer running out does nothing by itself: the system looks at the timer and decides
 // what its end means. The buttons do nothing by themselves either.
 

@@ -1,5 +1,7 @@
 #include "host/screens/screen.hpp"
 
+#include <utility>
+
 #include "host/clock.hpp"
 #include "host/devices/display.hpp"
 #include "host/screen_manager.hpp"
@@ -33,6 +35,14 @@ HostScreen::~HostScreen() = default;
 
 double HostScreen::elapsed() const {
   return TickClock::SecondsOf(clock_.ticks() - begin_tick_);
+}
+
+void HostScreen::freeze() {
+  frozen_tick_ = clock_.ticks();
+}
+
+void HostScreen::resume() {
+  if (frozen_tick_) begin_tick_ += clock_.ticks() - *std::exchange(frozen_tick_, std::nullopt);
 }
 
 void HostScreen::update(double) {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,12 @@ class HostScreen {
   // Takes the trees off the screen (as the screen ends): they hear no message any more.
   void take_trees_off();
 
+  // ---- Beneath another
+  // A screen is laid over this one: its time on screen stands still until it resumes.
+  void freeze();
+  // The screen over it went; its time goes on from where it stood.
+  void resume();
+
   // ---- Abilities
   const ScreenAbilities& abilities() const { return abilities_; }
 
@@ -107,7 +114,7 @@ class HostScreen {
   bool pictured = false;
 
  protected:
-  // Seconds of the clock since the screen was made.
+  // Seconds of the clock since the screen was made, less those it stood beneath another.
   double elapsed() const;
   // What the players can do here, shown under the name.
   virtual std::string hint() const;
@@ -145,6 +152,7 @@ class HostScreen {
 
   std::string screen_name_;
   std::int64_t begin_tick_;
+  std::optional<std::int64_t> frozen_tick_;  // while a screen is laid over it
   bool auto_fired_ = false;
   std::shared_ptr<InputState> input_;
   std::unique_ptr<scene::Scene> scene_;

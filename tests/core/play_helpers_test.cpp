@@ -229,6 +229,8 @@ struct OneScreen : ScreenManager {
   void go_back() override {}
   void go_to(const std::string&) override {}
   void go_back_to(const std::string&) override {}
+  void add_screen_on_top(const std::string&) override {}
+  bool top_is_laid() const override { return false; }
   Subscription set_step_resolver(StepResolver) override { return {}; }
   Subscription add_screen_begin_listener(ScreenListener) override { return {}; }
   Subscription add_screen_end_listener(ScreenEndListener) override { return {}; }

@@ -135,5 +135,27 @@ TEST_F(MenuTimerTest, SetSecondsAndHiding) {
   EXPECT_EQ(expired(), 1);
 }
 
+// A screen laid over the timed one has a count of its own; the one beneath stands meanwhile
+// and goes on from where it stood.
+TEST_F(MenuTimerTest, TheCountOfAScreenBeneathStandsUntilItIsOnTopAgain) {
+  Open(Value(10));
+  Frames(60);
+  const double before = host.menu_timer.seconds_left();
+  host.theme.set_metric("ScreenQuorlavineOtherGamesLoad", "AutoNext", Value());
+  host.theme.set_metric("ScreenQuorlavineOtherGamesLoad", "TimerSeconds", Value(4));
+  host.screens.add_screen_on_top("ScreenQuorlavineOtherGamesLoad");
+  Frames(120);
+  EXPECT_EQ(host.menu_timer.seconds_left(), 2);
+  host.screens.go_next();
+  Frames(1);
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineAddSongs");
+  EXPECT_EQ(host.menu_timer.seconds_left(), before);
+  EXPECT_TRUE(host.menu_timer.active());
+  Frames(60);
+  EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), before - 1);
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->text(), "8");
+}
+
 }  // namespace
 }  // namespace qlv::host

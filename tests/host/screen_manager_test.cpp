@@ -135,6 +135,92 @@ TEST_F(ScreenManagerTest, EndListenersHearEachScreenThatEndsAndWhetherItWentBack
                                              "ScreenPressStart>ScreenPressStart"}));
 }
 
+// Two stand-ins: "ScreenQuorlavineAddSongs" (next: the title menu), here going on by itself after
+// 3 s, and "ScreenQuorlavineOtherGamesLoad" (next: the title menu too, by itself after 0.5 s).
+struct LaidScreenTest : ScreenManagerTest {
+  static constexpr const char* kBeneath = "ScreenQuorlavineAddSongs";
+  static constexpr const char* kLaid = "ScreenQuorlavineOtherGamesLoad";
+  void SetUp() override {
+    ScreenManagerTest::SetUp();
+    host_.theme.set_metric(kBeneath, "AutoNext", Value(3));
+    screens_.set_new_screen(kBeneath);
+  }
+  // Every screen's background: one frame named "Stage".
+  Subscription stage_ = screens_.add_layer("Screen", ScreenLayer::Background, [] {
+    return std::make_unique<scene::Frame>(scene::Frame::make().name("Stage"));
+  });
+  std::vector<std::string> pictured() const {
+    std::vector<std::string> names;
+    for (const scene::Actor* tree : screens_.picture_trees()) names.push_back(tree->name());
+    return names;
+  }
+};
+
+TEST_F(LaidScreenTest, TheScreenBeneathStandsAsItWasAndIsOnTopAgainWhenTheLaidOneGoes) {
+  std::vector<std::string> heard;
+  Subscription begins = screens_.add_screen_begin_listener(
+      [&](const std::string& s) { heard.push_back("begin " + s); });
+  Subscription ends = screens_.add_screen_end_listener(
+      [&](const std::string& s, bool) { heard.push_back("end " + s); });
+  Subscription resumes = screens_.add_screen_resume_listener(
+      [&](const std::string& s) { heard.push_back("resume " + s); });
+  run(2.5);
+  const HostScreen* beneath = screens_.top();
+  screens_.add_screen_on_top(kLaid);
+  EXPECT_EQ(screens_.top_screen_name(), kLaid);
+  EXPECT_TRUE(screens_.top_is_laid());
+  EXPECT_EQ(screens_.previous_screen_name(), kBeneath);
+  // Drawn beneath the laid screen, whose own background it stands for.
+  EXPECT_EQ(pictured(), (std::vector<std::string>{"Stage", kBeneath, kLaid}));
+  // The laid screen goes on by itself after 0.5 s, back to the one beneath; meanwhile the one
+  // beneath neither went on by its own time nor heard the Start that made the laid one go.
+  run(0.4);
+  screens_.press(PlayerNumber::P1, "Start");
+  frame();
+  EXPECT_EQ(screens_.top(), beneath);
+  EXPECT_FALSE(screens_.top_is_laid());
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"begin " + std::string(kLaid), "end " + std::string(kLaid),
+                                      "resume " + std::string(kBeneath)}));
+  // Its own time goes on from the 2.5 s it had: it goes on by itself half a second later.
+  run(0.45);
+  EXPECT_EQ(screens_.top_screen_name(), kBeneath);
+  run(0.1);
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenTitleMenu");
+}
+
+TEST_F(LaidScreenTest, LeavingForANamedScreenEndsTheScreensBeneathToo) {
+  screens_.add_screen_on_top(kLaid);
+  std::vector<std::string> ended;
+  Subscription ends =
+      screens_.add_screen_end_listener([&](const std::string& s, bool) { ended.push_back(s); });
+  screens_.go_to("ScreenSelectStyle");
+  frame();
+  EXPECT_EQ(screens_.top_screen_name(), "ScreenSelectStyle");
+  EXPECT_EQ(screens_.screens_beneath(), 0u);
+  EXPECT_EQ(ended, (std::vector<std::string>{kLaid, kBeneath}));
+}
+
+TEST_F(LaidScreenTest, TheLaidScreenSaysWhetherTheOneBeneathShows) {
+  struct Case {
+    const char* what;
+    Value shows;
+    std::vector<std::string> pictured;
+  };
+  const Case cases[] = {
+      {"unsaid: it shows", Value(), {"Stage", kBeneath, kLaid}},
+      {"said so", Value(true), {"Stage", kBeneath, kLaid}},
+      {"not: the laid screen is drawn whole", Value(false), {"Stage", kLaid}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.theme.set_metric(kLaid, "ShowsScreenBeneath", c.shows);
+    screens_.set_new_screen(kBeneath);
+    screens_.add_screen_on_top(kLaid);
+    EXPECT_EQ(pictured(), c.pictured);
+  }
+}
+
 TEST_F(ScreenManagerTest, NoAnswerOrAnUnknownScreenIsAnErrorAndTheScreenStays) {
   screens_.set_new_screen("ScreenSelectStyle");  // Branch.AllowScreenSelectPlayMode: no answer
   screens_.press(PlayerNumber::P1, "Start");

@@ -9,11 +9,11 @@
 #include "host/net/play_links.hpp"
 #include "players/offline_client.hpp"
 #include "tests/online/service_fixture.hpp"
+#include "tests/playlinks/demo_link.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr const char* kSong = "Quorlavine Demo/Night Drive";
 constexpr const char* kCard = "ScreenQuorlavinePlayLink";
 
 struct PassFlow : tests::OnlineTest {
@@ -24,27 +24,19 @@ struct PassFlow : tests::OnlineTest {
     run_until_screen("ScreenTitleMenu", 300);
     run_for(0.5);
   }
-  void add_link() {
-    const Song* song = host.songs.find(kSong);
-    ASSERT_NE(song, nullptr);
-    tests::LocalService::PlayLink link;
-    link.id = "night-drive";
-    link.title = song->title;
-    link.artist = song->artist;
-    link.pack = song->group;
-    link.folder = "Night Drive";
-    service.add_play_link(link);
-  }
+  void add_link() { tests::AddDemoSongLink(service, host); }
   std::string state() {
     const PlayLinkState s = host.playlinks.GetState();
     return s.Refusal.empty() ? s.State : s.State + ":" + s.Refusal;
   }
   // Frames until the service comes to rest after the pass, noting every screen on top.
+  void note_top() {
+    if (seen.empty() || seen.back() != top_screen()) seen.push_back(top_screen());
+  }
   void sign_in_with_pass() {
-    seen.clear();
     ASSERT_TRUE(pump(
         [&] {
-          if (seen.empty() || seen.back() != top_screen()) seen.push_back(top_screen());
+          note_top();
           return state() != "signing_in" && state() != "asking" && top_screen() == kCard;
         },
         15));
@@ -82,12 +74,15 @@ TEST_F(PassFlow, WithAPlayerInTheProfilesAreSavedAndTheGameEndsBeforeThePassSign
   host.game.join_player(PlayerNumber::P1);
   service.add_pass("pass-2", "anna");
   host.playlinks.open("http://127.0.0.1/s/night-drive?pass=pass-2");
-  ASSERT_TRUE(pump([&] { return state() == "signing_in"; })) << state() << " " << top_screen();
+  ASSERT_TRUE(pump([&] {
+    note_top();
+    return state() == "signing_in";
+  })) << state()
+      << " " << top_screen();
   sign_in_with_pass();
   EXPECT_EQ(state(), "ready");
-  // The card over the title menu saves the player's profile, ends the game and comes back.
-  EXPECT_EQ(seen, (std::vector<std::string>{"ScreenTitleMenu", kCard,
-                                            "ScreenQuorlavinePlayLinkSave", kCard}));
+  // The card laid over the title menu saves the player's profile, ends the game and comes back.
+  EXPECT_EQ(seen, (std::vector<std::string>{kCard, "ScreenQuorlavinePlayLinkSave", kCard}));
   EXPECT_EQ(kept_username(), "anna");
   EXPECT_FALSE(host.game.is_side_joined(PlayerNumber::P1));
 }

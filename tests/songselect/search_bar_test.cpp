@@ -55,12 +55,28 @@ TEST(SearchBarTyping, TheCursorWrapsAmongTheRowsShown) {
 }
 
 TEST(SearchBarTyping, TheListFitsAboveTheKeyboard) {
-  // No keyboard: down to 60 % of the screen.
-  EXPECT_EQ(SearchRowsShown(480, 40, 26, false, 0, false), 9);
-  // A keyboard not measured yet takes half a landscape screen; never fewer than three rows.
-  EXPECT_EQ(SearchRowsShown(480, 40, 26, true, 0, false), 6);
-  EXPECT_EQ(SearchRowsShown(480, 40, 26, true, 0.9, false), 3);
-  EXPECT_EQ(SearchRowsShown(2000, 40, 26, false, 0, false), kSearchPool);
+  struct Case {
+    const char* what;
+    double screen_h, list_top;
+    bool keyboard;
+    double covered;
+    bool portrait;
+    int rows;
+  };
+  const Case cases[] = {
+      {"no keyboard: down to 8 above 60 % of the screen", 480, 40, false, 0, false, 9},
+      {"nine rows that just fit, under the gap the list's top already has", 480, 46, false, 0,
+       false, 9},
+      {"a keyboard not measured yet takes half a landscape screen", 480, 40, true, 0, false, 7},
+      {"... and 42 % of a portrait one", 1138, 500, true, 0, true, 5},
+      {"a measured keyboard: the share it covers", 1138, 40, true, 0.8, true, 6},
+      {"never fewer than three rows", 480, 40, true, 0.9, false, 3},
+      {"never more than the pool", 2000, 40, false, 0, false, kSearchPool},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SearchRowsShown(c.screen_h, c.list_top, 26, c.keyboard, c.covered, c.portrait),
+              c.rows)
+        << c.what;
 }
 
 struct SearchBarTest : tests::OnePlayerSongSelectTest {

@@ -440,6 +440,53 @@ TEST_F(WheelMenuTest, ChangingThePlayModeForgetsTheSongAndTheCourse) {
   EXPECT_EQ(host.screens.next_screen_name(), "ScreenReloadSSM");
 }
 
+// The whole program's system: profile selection and what it asks of later folders.
+struct SwitchProfileTest : tests::ScreenTest {};
+
+// Switching profiles lays profile selection over song selection; once the players have chosen,
+// song selection is on top again as it stood, its song, style and play mode kept, with the new
+// profile in force, and none of the screens after profile selection comes.
+TEST_F(SwitchProfileTest, ProfileSelectionIsLaidOverSongSelectionAndGivesItBack) {
+  ASSERT_TRUE(host.files.write("/Save/LocalProfiles/00000004/Editable.ini",
+                               "[Editable]\nDisplayName=Ana\n"));
+  host.theme_prefs.set("AllowScreenSelectProfile", true);
+  join_on_demo_song({P1});
+  run_until_screen("ScreenSelectMusic", 60);
+  run_for(0.5);
+  host.input.press(P1, "MenuRight");
+  run_for(0.5);
+  const host::HostScreen* selection = host.screens.top();
+  const Song* song = host.game.current_song();
+  ASSERT_NE(song, nullptr);
+  scene::Actor& overlay = *selection->layer(ScreenLayer::Overlay);
+  overlay.queuecommand("DirectInputToSortMenu");
+  run_frames(2);
+  ChooseMenuItem(sys, tests::FindIn(overlay, "SortMenu"), FocusOf({"NextPlease", "SwitchProfile"}),
+                 P1);
+  run_frames(2);
+  ASSERT_EQ(top_screen(), "ScreenSelectProfile");
+  EXPECT_TRUE(host.screens.top_is_laid());
+  // Song selection stays in sight beneath the dimmed profile selection.
+  EXPECT_TRUE(has("ScreenSelectMusic"));
+  EXPECT_TRUE(has("ScreenSelectProfile/ScreenSelectProfile underlay/Dim"));
+  tests::MessageSpy messages = spy();
+  run_for(0.6);
+  host.input.press(P1, "MenuDown");  // from [Guest] to Ana
+  run_frames(2);
+  host.input.press(P1, "Start");
+  run_until_screen("ScreenSelectMusic", 120);
+  EXPECT_EQ(host.screens.top(), selection);
+  EXPECT_EQ(host.game.current_song(), song);
+  EXPECT_EQ(host.game.current_style()->name, "single");
+  EXPECT_EQ(host.game.play_mode(), PlayMode::Regular);
+  EXPECT_EQ(host.screens.history().back(), "ScreenSelectProfile");
+  const std::optional<ProfileInfo> profile = host.game.profile(P1);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->display_name, "Ana");
+  EXPECT_EQ(messages.last("PlayerProfileSet").get("Player").to_plain_text(), "PlayerNumber_P1");
+  EXPECT_FALSE(sys.global().FastProfileSwitchInProgress);
+}
+
 TEST(WheelMenuStyles, TheNewStyleInEachGame) {
   struct Case {
     const char *entry, *game;
