@@ -20,6 +20,8 @@ constexpr std::uint8_t kHasTimingBpms = 1, kWholeRadar = 2, kSongsDisplayBpms = 
 constexpr std::uint64_t kMostCharts = 1u << 16;
 // Records a block: what one thread reads at a time.
 constexpr std::size_t kBlockRecords = 512;
+// What the checksum hashes at a time.
+constexpr std::size_t kChecksumPiece = std::size_t{1} << 20;
 
 // The texts a cache writes, each numbered once, in the order they are first written: its table
 // of texts. An open-addressed table of the texts' numbers finds a text again; it holds a number
@@ -63,7 +65,10 @@ class TextNumbers {
 // first and then written once into a string of its size.
 class Writer {
  public:
-  explicit Writer(std::string* out, TextNumbers* texts = nullptr) : out_(out), texts_(texts) {}
+  // `full`, when given, is called whenever `out` holds a checksum's piece or more.
+  explicit Writer(std::string* out, TextNumbers* texts = nullptr,
+                  const std::function<void()>* full = nullptr)
+      : out_(out), texts_(texts), full_(full) {}
   template <typename T>
   void put(T v) {
     static_assert(std::is_arithmetic_v<T>);
@@ -82,10 +87,12 @@ class Writer {
     raw(std::string_view(bytes, n));
   }
   void raw(std::string_view s) {
-    if (out_)
-      out_->append(s);
-    else
+    if (!out_) {
       measured_ += s.size();
+      return;
+    }
+    out_->append(s);
+    if (full_ && out_->size() >= kChecksumPiece) (*full_)();
   }
   void text(std::string_view s) { count(texts_->number(s)); }
   // The table of texts.
@@ -102,6 +109,7 @@ class Writer {
  private:
   std::string* out_;
   TextNumbers* texts_;
+  const std::function<void()>* full_;
   std::size_t measured_ = 0;
 };
 
@@ -319,9 +327,6 @@ std::uint64_t TextHash(std::string_view text) {
 
 namespace {
 
-// What the checksum hashes at a time.
-constexpr std::size_t kChecksumPiece = std::size_t{1} << 20;
-
 // A piece's hash: its 8-byte little-endian words, then its last bytes one at a time, each
 // mixed in as FNV-1a does with the high half folded down after it.
 std::uint64_t PieceHash(std::string_view piece) {
@@ -341,6 +346,13 @@ std::uint64_t PieceHash(std::string_view piece) {
   return h;
 }
 
+// The checksum of bytes of that length, from their pieces' hashes in order.
+std::uint64_t ChecksumOfPieces(const std::vector<std::uint64_t>& hashes, std::uint64_t length) {
+  std::string_view all(reinterpret_cast<const char*>(hashes.data()),
+                       hashes.size() * sizeof(std::uint64_t));
+  return PieceHash(all) ^ length;
+}
+
 }  // namespace
 
 std::uint64_t CacheChecksum(std::string_view bytes) {
@@ -349,13 +361,12 @@ std::uint64_t CacheChecksum(std::string_view bytes) {
   RunOnWorkers(pieces, [&](std::size_t p) {
     hashes[p] = PieceHash(bytes.substr(p * kChecksumPiece, kChecksumPiece));
   });
-  std::string_view all(reinterpret_cast<const char*>(hashes.data()),
-                       pieces * sizeof(std::uint64_t));
-  return PieceHash(all) ^ bytes.size();
+  return ChecksumOfPieces(hashes, bytes.size());
 }
 
-std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
-                            const std::vector<CacheRecord>& records) {
+bool EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
+                     const std::vector<CacheRecord>& records,
+                     const std::function<bool(std::string_view)>& write) {
   // The records in blocks, each block's record count and length in bytes written before them,
   // so that a reader can take the blocks apart and read them on several threads.
   auto put_records = [&records](Writer& w, std::size_t first, std::size_t end) {
@@ -374,8 +385,8 @@ std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_
         w.text(c.skipped);
     }
   };
-  // Measured first, which numbers the texts as the records name them; then written once, into a
-  // string of the cache's size.
+  // Measured first, which numbers the texts as the records name them (the table of texts goes
+  // before the records) and gives each block its length; then written.
   TextNumbers texts;
   Writer measure(nullptr, &texts);
   std::vector<std::pair<std::size_t, std::size_t>> blocks;  // records, bytes
@@ -385,25 +396,46 @@ std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_
     put_records(measure, first, end);
     blocks.emplace_back(end - first, measure.size() - start);
   }
-  auto put_head = [&](Writer& w) {
-    w.raw(std::string_view(kMagic, sizeof kMagic));
-    w.put(kSongCacheVersion);
-    w.count(songs_folder.size());
-    w.raw(songs_folder);
-    w.put(scanned_at_ns);
-    w.table(texts.texts());
-    w.count(blocks.size());
-    for (auto [count, bytes] : blocks) w.count(count), w.count(bytes);
+  // Handed on a checksum's piece at a time, each piece hashed as it goes.
+  std::string piece;
+  piece.reserve(2 * kChecksumPiece);
+  std::vector<std::uint64_t> hashes;
+  std::uint64_t length = 0;
+  bool written = true;
+  auto hand_on = [&](std::string_view bytes) {
+    hashes.push_back(PieceHash(bytes));
+    length += bytes.size();
+    written = written && write(bytes);
   };
-  Writer head_size(nullptr);
-  put_head(head_size);
-  std::string out;
-  out.reserve(head_size.size() + measure.size() + sizeof(std::uint64_t));
-  Writer w(&out, &texts);
-  put_head(w);
+  const std::function<void()> full = [&] {
+    std::size_t at = 0;
+    for (; piece.size() - at >= kChecksumPiece; at += kChecksumPiece)
+      hand_on(std::string_view(piece).substr(at, kChecksumPiece));
+    piece.erase(0, at);
+  };
+  Writer w(&piece, &texts, &full);
+  w.raw(std::string_view(kMagic, sizeof kMagic));
+  w.put(kSongCacheVersion);
+  w.count(songs_folder.size());
+  w.raw(songs_folder);
+  w.put(scanned_at_ns);
+  w.table(texts.texts());
+  w.count(blocks.size());
+  for (auto [count, bytes] : blocks) w.count(count), w.count(bytes);
   put_records(w, 0, records.size());
-  const std::uint64_t sum = CacheChecksum(out);
-  w.put(sum);
+  if (!piece.empty()) hand_on(piece);
+  std::string sum;
+  Writer(&sum).put(ChecksumOfPieces(hashes, length));
+  return written && write(sum);
+}
+
+std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
+                            const std::vector<CacheRecord>& records) {
+  std::string out;
+  EncodeSongCache(songs_folder, scanned_at_ns, records, [&out](std::string_view bytes) {
+    out.append(bytes);
+    return true;
+  });
   return out;
 }
 
