@@ -55,9 +55,12 @@ struct Folders {
       std::abort();
     }
   }
+  // A heavy library is hundreds of thousands of files: one left behind is named.
   ~Folders() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    std::error_code ec, looked;
+    for (int tries = 0; tries < 3 && fs::exists(root, looked); ++tries) fs::remove_all(root, ec);
+    if (fs::exists(root, looked))
+      std::fprintf(stderr, "could not remove %s: %s\n", root.c_str(), ec.message().c_str());
   }
 };
 
