@@ -2,7 +2,8 @@
 // `--songs=N` asks for another size, 200,000 for the heavy user's library), read with no cache
 // (the first scan) and from the cache a first scan leaves (every later start). Each start runs
 // in a process of its own, as a start does; its time is the library's read, and its peak
-// resident memory is reported as "peak_rss_MB".
+// resident memory is reported as "peak_rss_MB". The budget: a library of up to 200,000 songs is
+// read within 400 MB resident, with the cache or without; a start past it fails the benchmark.
 //
 //   build/bench/library_bench --songs=200000
 
@@ -30,6 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::size_t g_songs = 20000;
+// The heavy user's library, and the resident memory any library up to its size is read in.
+constexpr std::size_t kHeavyLibrarySongs = 200000;
+constexpr double kBudgetMB = 400;
 
 // The temporary folders: the songs (written once per run) and the save folder.
 struct Folders {
@@ -51,9 +55,12 @@ struct Folders {
       std::abort();
     }
   }
+  // A heavy library is hundreds of thousands of files: one left behind is named.
   ~Folders() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    std::error_code ec, looked;
+    for (int tries = 0; tries < 3 && fs::exists(root, looked); ++tries) fs::remove_all(root, ec);
+    if (fs::exists(root, looked))
+      std::fprintf(stderr, "could not remove %s: %s\n", root.c_str(), ec.message().c_str());
   }
 };
 
@@ -138,6 +145,8 @@ void Run(benchmark::State& state, Prepare prepare) {
   }
   state.counters["songs"] = static_cast<double>(g_songs);
   state.counters["peak_rss_MB"] = peak;
+  if (g_songs <= kHeavyLibrarySongs && peak > kBudgetMB)
+    state.SkipWithError("the library's read passed its 400 MB budget");
 }
 
 // A start with no cache: every song file read and parsed.

@@ -121,7 +121,7 @@ bool FolderLiesWithin(const fs::path& target, const fs::path& folder) {
 }
 
 namespace {
-bool WriteAtomically(const fs::path& target, std::string_view data, std::string* error,
+bool WriteAtomically(const fs::path& target, const FileFiller& fill, std::string* error,
                      const fs::path& within, mode_t mode) {
   if (!target.has_filename()) return Fail(error, "no file name");
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -143,19 +143,33 @@ bool WriteAtomically(const fs::path& target, std::string_view data, std::string*
                                   std::to_string(++counter));
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return Fail(error, std::strerror(errno));
-  const bool written = WriteAll(fd, data);
-  return CloseInto(fd, written ? 0 : (errno != 0 ? errno : EIO), temp, target, error);
+  int failed = 0;
+  const bool made = fill([fd, &failed](std::string_view data) {
+    if (failed == 0 && !WriteAll(fd, data)) failed = errno != 0 ? errno : EIO;
+    return failed == 0;
+  });
+  if (!made && failed == 0) failed = EIO;
+  return CloseInto(fd, failed, temp, target, error);
+}
+
+FileFiller Whole(std::string_view data) {
+  return [data](const std::function<bool(std::string_view)>& write) { return write(data); };
 }
 }  // namespace
 
 bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string* error,
                          const fs::path& within) {
-  return WriteAtomically(target, data, error, within, 0666);
+  return WriteAtomically(target, Whole(data), error, within, 0666);
+}
+
+bool WriteFileAtomicallyInPieces(const fs::path& target, const FileFiller& fill, std::string* error,
+                                 const fs::path& within) {
+  return WriteAtomically(target, fill, error, within, 0666);
 }
 
 bool WritePrivateFileAtomically(const fs::path& target, std::string_view data, std::string* error,
                                 const fs::path& within) {
-  return WriteAtomically(target, data, error, within, 0600);
+  return WriteAtomically(target, Whole(data), error, within, 0600);
 }
 
 FileInPieces::FileInPieces(fs::path temporary) : temporary_(std::move(temporary)) {

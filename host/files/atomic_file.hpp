@@ -14,6 +14,7 @@
 // among the output folder's subfolders never leads a write out of it.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,13 @@ namespace qlv::host {
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data,
                          std::string* error = nullptr, const std::filesystem::path& within = {});
+// The same for data made a stretch at a time, so that it is never in memory whole: `fill` hands
+// each stretch in order to the function it is given (false once a write failed) and says whether
+// it made them all; the file is the target only when it did and every write went through.
+using FileFiller = std::function<bool(const std::function<bool(std::string_view)>& write)>;
+bool WriteFileAtomicallyInPieces(const std::filesystem::path& target, const FileFiller& fill,
+                                 std::string* error = nullptr,
+                                 const std::filesystem::path& within = {});
 // The same for a file that only this user may read or write (mode 0600 from its first byte).
 bool WritePrivateFileAtomically(const std::filesystem::path& target, std::string_view data,
                                 std::string* error = nullptr,

@@ -238,9 +238,14 @@ std::optional<std::string> HostFileSystem::read(const std::string& path) const {
 }
 
 bool HostFileSystem::write(const std::string& path, const std::string& data) {
+  return write_in_pieces(
+      path, [&data](const std::function<bool(std::string_view)>& write) { return write(data); });
+}
+
+bool HostFileSystem::write_in_pieces(const std::string& path, const FileFiller& fill) {
   auto real = real_path(path);
   std::string error = "outside every folder it may write to";
-  if (real && WriteFileAtomically(*real, data, &error)) {
+  if (real && WriteFileAtomicallyInPieces(*real, fill, &error)) {
     ++write_count_;
     return true;
   }

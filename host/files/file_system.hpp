@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files/atomic_file.hpp"
 #include "platform/files.hpp"
 
 namespace qlv::host {
@@ -74,6 +75,8 @@ class HostFileSystem : public FileSystem {
   std::vector<std::string> list(const std::string& dir) const override;
   std::optional<std::string> read(const std::string& path) const override;
   bool write(const std::string& path, const std::string& data) override;
+  // The same for data made a stretch at a time (WriteFileAtomicallyInPieces).
+  bool write_in_pieces(const std::string& path, const FileFiller& fill);
   bool remove(const std::string& path) override;
   // Removes a folder with everything in it. A link in its place is removed itself, and links
   // inside it are removed without following them, so nothing outside the folder goes. A mount's

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <type_traits>
-#include <unordered_map>
 
 #include "host/worker_pool.hpp"
 
@@ -20,48 +20,97 @@ constexpr std::uint8_t kHasTimingBpms = 1, kWholeRadar = 2, kSongsDisplayBpms = 
 constexpr std::uint64_t kMostCharts = 1u << 16;
 // Records a block: what one thread reads at a time.
 constexpr std::size_t kBlockRecords = 512;
+// What the checksum hashes at a time.
+constexpr std::size_t kChecksumPiece = std::size_t{1} << 20;
 
-// Writes numbers (fixed-size, or as 7-bit groups, low first) and texts, each text once: a text
-// is written as its number in the table of texts that goes before the records.
+// The texts a cache writes, each numbered once, in the order they are first written: its table
+// of texts. An open-addressed table of the texts' numbers finds a text again; it holds a number
+// per slot, at most half of them used.
+class TextNumbers {
+ public:
+  std::uint64_t number(std::string_view s) {
+    if (2 * (texts_.size() + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>()(s) & mask;; at = (at + 1) & mask) {
+      std::uint32_t& slot = slots_[at];
+      if (slot == 0) {
+        texts_.push_back(s);
+        slot = static_cast<std::uint32_t>(texts_.size());
+        return texts_.size() - 1;
+      }
+      if (texts_[slot - 1] == s) return slot - 1;
+    }
+  }
+  const std::vector<std::string_view>& texts() const { return texts_; }
+
+ private:
+  void grow() {
+    std::vector<std::uint32_t> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(64, 2 * old.size()), 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (const std::uint32_t n : old) {
+      if (n == 0) continue;
+      std::size_t at = std::hash<std::string_view>()(texts_[n - 1]) & mask;
+      while (slots_[at] != 0) at = (at + 1) & mask;
+      slots_[at] = n;
+    }
+  }
+  std::vector<std::string_view> texts_;
+  std::vector<std::uint32_t> slots_;  // a text's number + 1; 0 for an empty slot
+};
+
+// Writes numbers (fixed-size, or as 7-bit groups, low first) and texts: a text is written as
+// its number in the table of texts that goes before the records. A writer without a string to
+// write into only counts the bytes it would write, so that the whole cache can be measured
+// first and then written once into a string of its size.
 class Writer {
  public:
+  // `full`, when given, is called whenever `out` holds a checksum's piece or more.
+  explicit Writer(std::string* out, TextNumbers* texts = nullptr,
+                  const std::function<void()>* full = nullptr)
+      : out_(out), texts_(texts), full_(full) {}
   template <typename T>
   void put(T v) {
     static_assert(std::is_arithmetic_v<T>);
     char bytes[sizeof(T)];
     std::memcpy(bytes, &v, sizeof(T));
-    out_.append(bytes, sizeof(T));
+    raw(std::string_view(bytes, sizeof(T)));
   }
   void count(std::uint64_t v) {
+    char bytes[10];
+    std::size_t n = 0;
     while (v >= 0x80) {
-      out_ += static_cast<char>((v & 0x7f) | 0x80);
+      bytes[n++] = static_cast<char>((v & 0x7f) | 0x80);
       v >>= 7;
     }
-    out_ += static_cast<char>(v);
+    bytes[n++] = static_cast<char>(v);
+    raw(std::string_view(bytes, n));
   }
-  void text(std::string_view s) {
-    auto [it, added] = index_.try_emplace(s, texts_.size());
-    if (added) texts_.push_back(s);
-    count(it->second);
-  }
-  // The table of texts, `between`, then what was written.
-  void finish(std::string& out, std::string_view between) const {
-    Writer table;
-    table.count(texts_.size());
-    for (std::string_view t : texts_) {
-      table.count(t.size());
-      table.out_.append(t);
+  void raw(std::string_view s) {
+    if (!out_) {
+      measured_ += s.size();
+      return;
     }
-    out += table.out_;
-    out += between;
-    out += out_;
+    out_->append(s);
+    if (full_ && out_->size() >= kChecksumPiece) (*full_)();
   }
-  std::string& bytes() { return out_; }
+  void text(std::string_view s) { count(texts_->number(s)); }
+  // The table of texts.
+  void table(const std::vector<std::string_view>& texts) {
+    count(texts.size());
+    for (std::string_view t : texts) {
+      count(t.size());
+      raw(t);
+    }
+  }
+  // What was written or measured so far.
+  std::size_t size() const { return out_ ? out_->size() : measured_; }
 
  private:
-  std::string out_;
-  std::vector<std::string_view> texts_;
-  std::unordered_map<std::string_view, std::uint64_t> index_;
+  std::string* out_;
+  TextNumbers* texts_;
+  const std::function<void()>* full_;
+  std::size_t measured_ = 0;
 };
 
 class Reader {
@@ -278,9 +327,6 @@ std::uint64_t TextHash(std::string_view text) {
 
 namespace {
 
-// What the checksum hashes at a time.
-constexpr std::size_t kChecksumPiece = std::size_t{1} << 20;
-
 // A piece's hash: its 8-byte little-endian words, then its last bytes one at a time, each
 // mixed in as FNV-1a does with the high half folded down after it.
 std::uint64_t PieceHash(std::string_view piece) {
@@ -300,6 +346,13 @@ std::uint64_t PieceHash(std::string_view piece) {
   return h;
 }
 
+// The checksum of bytes of that length, from their pieces' hashes in order.
+std::uint64_t ChecksumOfPieces(const std::vector<std::uint64_t>& hashes, std::uint64_t length) {
+  std::string_view all(reinterpret_cast<const char*>(hashes.data()),
+                       hashes.size() * sizeof(std::uint64_t));
+  return PieceHash(all) ^ length;
+}
+
 }  // namespace
 
 std::uint64_t CacheChecksum(std::string_view bytes) {
@@ -308,21 +361,15 @@ std::uint64_t CacheChecksum(std::string_view bytes) {
   RunOnWorkers(pieces, [&](std::size_t p) {
     hashes[p] = PieceHash(bytes.substr(p * kChecksumPiece, kChecksumPiece));
   });
-  std::string_view all(reinterpret_cast<const char*>(hashes.data()),
-                       pieces * sizeof(std::uint64_t));
-  return PieceHash(all) ^ bytes.size();
+  return ChecksumOfPieces(hashes, bytes.size());
 }
 
-std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
-                            const std::vector<CacheRecord>& records) {
-  Writer w;
-  w.bytes().reserve(records.size() * 256);
+bool EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
+                     const std::vector<CacheRecord>& records,
+                     const std::function<bool(std::string_view)>& write) {
   // The records in blocks, each block's record count and length in bytes written before them,
   // so that a reader can take the blocks apart and read them on several threads.
-  std::vector<std::pair<std::size_t, std::size_t>> blocks;  // records, bytes
-  for (std::size_t first = 0; first < records.size(); first += kBlockRecords) {
-    const std::size_t start = w.bytes().size();
-    const std::size_t end = std::min(records.size(), first + kBlockRecords);
+  auto put_records = [&records](Writer& w, std::size_t first, std::size_t end) {
     for (std::size_t i = first; i < end; ++i) {
       const CacheRecord& c = records[i];
       const std::size_t slash = c.dir.find('/');
@@ -337,22 +384,58 @@ std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_
       else
         w.text(c.skipped);
     }
-    blocks.emplace_back(end - first, w.bytes().size() - start);
+  };
+  // Measured first, which numbers the texts as the records name them (the table of texts goes
+  // before the records) and gives each block its length; then written.
+  TextNumbers texts;
+  Writer measure(nullptr, &texts);
+  std::vector<std::pair<std::size_t, std::size_t>> blocks;  // records, bytes
+  for (std::size_t first = 0; first < records.size(); first += kBlockRecords) {
+    const std::size_t start = measure.size();
+    const std::size_t end = std::min(records.size(), first + kBlockRecords);
+    put_records(measure, first, end);
+    blocks.emplace_back(end - first, measure.size() - start);
   }
-  std::string out(kMagic, sizeof kMagic);
-  Writer head;
-  head.put(kSongCacheVersion);
-  head.count(songs_folder.size());
-  head.bytes().append(songs_folder);
-  head.put(scanned_at_ns);
-  out += head.bytes();
-  Writer list;
-  list.count(blocks.size());
-  for (auto [count, bytes] : blocks) list.count(count), list.count(bytes);
-  w.finish(out, list.bytes());
-  Writer sum;
-  sum.put(CacheChecksum(out));
-  out += sum.bytes();
+  // Handed on a checksum's piece at a time, each piece hashed as it goes.
+  std::string piece;
+  piece.reserve(2 * kChecksumPiece);
+  std::vector<std::uint64_t> hashes;
+  std::uint64_t length = 0;
+  bool written = true;
+  auto hand_on = [&](std::string_view bytes) {
+    hashes.push_back(PieceHash(bytes));
+    length += bytes.size();
+    written = written && write(bytes);
+  };
+  const std::function<void()> full = [&] {
+    std::size_t at = 0;
+    for (; piece.size() - at >= kChecksumPiece; at += kChecksumPiece)
+      hand_on(std::string_view(piece).substr(at, kChecksumPiece));
+    piece.erase(0, at);
+  };
+  Writer w(&piece, &texts, &full);
+  w.raw(std::string_view(kMagic, sizeof kMagic));
+  w.put(kSongCacheVersion);
+  w.count(songs_folder.size());
+  w.raw(songs_folder);
+  w.put(scanned_at_ns);
+  w.table(texts.texts());
+  w.count(blocks.size());
+  for (auto [count, bytes] : blocks) w.count(count), w.count(bytes);
+  put_records(w, 0, records.size());
+  if (!piece.empty()) hand_on(piece);
+  std::string sum;
+  Writer(&sum).put(ChecksumOfPieces(hashes, length));
+  return written && write(sum);
+}
+
+std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
+                            const std::vector<CacheRecord>& records) {
+  std::string out;
+  EncodeSongCache(songs_folder, scanned_at_ns, records, [&out](std::string_view bytes) {
+    out.append(bytes);
+    return true;
+  });
   return out;
 }
 

@@ -71,6 +71,11 @@ struct CacheRecord {
 };
 std::string EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
                             const std::vector<CacheRecord>& records);
+// The same bytes handed to `write` in order, a stretch of about a mebibyte at a time, so that
+// the whole cache is never in memory at once; false when a write was (the rest is still made).
+bool EncodeSongCache(std::string_view songs_folder, std::int64_t scanned_at_ns,
+                     const std::vector<CacheRecord>& records,
+                     const std::function<bool(std::string_view)>& write);
 // Nothing, with `why` set, for bytes that are not a whole cache of this version. `done`, when
 // given, is called with each stretch of the bytes once it is decoded and not looked at again
 // (from the workers, several at once), so that their memory can go as the songs are made.

@@ -553,6 +553,9 @@ std::optional<LoadedSong> ParseSongFile(std::string_view text, const std::string
     bool any_note = false;
     song.first_second = 0;
     song.last_second = 0;
+    // As many charts as the file has, and no room for more: a library keeps every song's.
+    song.steps.reserve(charts.size());
+    out.measures.reserve(charts.size());
     for (const ChartText& c : charts) {
       if (!c.steps_type) throw Fail{c.line, "a chart without its StepsType"};
       if (!c.has_notes) throw Fail{c.line, "a chart without its Notes"};

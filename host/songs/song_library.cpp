@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/files/file_system.hpp"
@@ -71,6 +74,39 @@ struct HostSongLibrary::Entry {
   std::optional<SongStamp> stamp;
   // Read the first time they are asked for; a test's song comes with them.
   std::unique_ptr<Details> details;
+};
+
+// The texts of the songs a worker read from their files, each kept once however many of them
+// share it (a chart's credit, an artist, a group), in storage that never moves them.
+class HostSongLibrary::SongTexts {
+ public:
+  // Makes each of the song's texts one that this storage holds.
+  void keep(Song& song) {
+    for (Text* t : {&song.dir, &song.group, &song.title, &song.subtitle, &song.title_translit,
+                    &song.subtitle_translit, &song.artist, &song.genre, &song.music, &song.banner,
+                    &song.cd_title, &song.background, &song.jacket})
+      keep(*t);
+    for (Steps& st : song.steps)
+      for (Text* t :
+           {&st.steps_type, &st.difficulty, &st.description, &st.author_credit, &st.chart_name})
+        keep(*t);
+  }
+  // The look-up is only needed while texts are added.
+  void done() { std::unordered_map<std::string_view, const std::string*>().swap(index_); }
+  bool empty() const { return texts_.empty(); }
+
+ private:
+  void keep(Text& t) {
+    if (t.empty()) return;
+    auto it = index_.find(t.view());
+    if (it == index_.end()) {
+      const std::string& kept = texts_.emplace_back(t.str());
+      it = index_.emplace(kept, &kept).first;
+    }
+    t = Text::Shared(*it->second);
+  }
+  std::deque<std::string> texts_;
+  std::unordered_map<std::string_view, const std::string*> index_;
 };
 
 // What a worker found of one song folder.
@@ -269,7 +305,7 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(const std::string& group,
                                                     const std::string& folder, bool listed_link,
                                                     const std::filesystem::path& group_real,
                                                     int group_fd, const KnownFolders& known,
-                                                    std::string& dir) const {
+                                                    std::string& dir, SongTexts& texts) const {
   namespace fs = std::filesystem;
   Found found;
   found.folder = folder;
@@ -339,6 +375,7 @@ HostSongLibrary::Found HostSongLibrary::scan_folder(const std::string& group,
     return ::lstat((real_folder() / name).c_str(), &p) == 0 &&
            (S_ISLNK(p.st_mode) ? files_.exists(at) : true);
   });
+  texts.keep(*found.song);
   return found;
 }
 
@@ -370,7 +407,9 @@ void HostSongLibrary::write_cache(const std::string& songs_folder) {
     records.push_back({f.dir, f.stamp, nullptr, why ? std::string_view(*why) : "skipped"});
   }
   figures_.cache_written =
-      files_.write(cache_file_, EncodeSongCache(songs_folder, scanned_at_ns_, records));
+      files_.write_in_pieces(cache_file_, [&](const std::function<bool(std::string_view)>& write) {
+        return EncodeSongCache(songs_folder, scanned_at_ns_, records, write);
+      });
 }
 
 void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* progress) {
@@ -415,6 +454,7 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
   struct Group {
     bool refused = false;
     std::vector<Found> found;
+    std::unique_ptr<SongTexts> texts = std::make_unique<SongTexts>();
   };
   std::vector<Group> scanned(groups.size());
   RunOnWorkers(groups.size(), [&](std::size_t g) {
@@ -437,10 +477,11 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
     scanned[g].found.reserve(folders.size());
     std::string dir;
     for (const FolderEntry& folder : folders) {
-      scanned[g].found.push_back(
-          scan_folder(groups[g], folder.name, folder.link, *real, fd.get(), known, dir));
+      scanned[g].found.push_back(scan_folder(groups[g], folder.name, folder.link, *real, fd.get(),
+                                             known, dir, *scanned[g].texts));
       if (progress) progress->read.fetch_add(1, std::memory_order_relaxed);
     }
+    scanned[g].texts->done();
   });
   scanned_at_ns_ = now;
 
@@ -505,6 +546,8 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
           break;
       }
     }
+    if (!scanned[g].texts->empty()) texts_read_.push_back(std::move(scanned[g].texts));
+    std::vector<Found>().swap(scanned[g].found);  // gone before the cache is written
   }
   if (cache && kept != cache->songs.size()) changed = true;  // songs went away
   if (cache) caches_read_.push_back(std::move(cache->storage));
@@ -584,6 +627,7 @@ void HostSongLibrary::clear() {
   entries_.clear();
   retired_.clear();
   caches_read_.clear();
+  texts_read_.clear();
   list_.clear();
   ++revision_;
   indexed_ = false;

@@ -113,6 +113,7 @@ class HostSongLibrary : public SongLibrary {
   struct Entry;
   struct Details;
   struct Found;
+  class SongTexts;
   // What was known of a song folder before a load: its stamp, and the cache's record of it
   // (none for the library's own entry).
   struct Known {
@@ -134,10 +135,10 @@ class HostSongLibrary : public SongLibrary {
   // Reads one song folder on a worker (`listed_link`: the folder is listed as a link, which is
   // resolved the checked way; `group_fd`: its group's open folder, whose real folder is
   // `group_real`): its stamp, and its summary when it is not the known one. `dir` is room for
-  // its "Group/Song".
+  // its "Group/Song"; the texts of a song read from its file are kept in `texts`.
   Found scan_folder(const std::string& group, const std::string& folder, bool listed_link,
                     const std::filesystem::path& group_real, int group_fd,
-                    const KnownFolders& known, std::string& dir) const;
+                    const KnownFolders& known, std::string& dir, SongTexts& texts) const;
   std::unique_ptr<Entry> entry_of(std::unique_ptr<Song> song) const;
   // An entry of a song that a cache's storage holds.
   std::unique_ptr<Entry> entry_of(Song& song) const;
@@ -159,6 +160,8 @@ class HostSongLibrary : public SongLibrary {
   std::vector<std::unique_ptr<Entry>> retired_;  // left the list, still held by someone maybe
   // The songs and texts of the caches the songs were read from, kept while the songs are.
   std::vector<std::unique_ptr<CacheStorage>> caches_read_;
+  // The texts of the songs read from their files, a group's at a time, kept while the songs are.
+  std::vector<std::unique_ptr<SongTexts>> texts_read_;
   std::vector<const Song*> list_;
   std::uint64_t revision_ = 0;  // moved on with every change of list_
   // The look-ups, made at the first look after the entries changed: listed songs by folder,

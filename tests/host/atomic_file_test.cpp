@@ -7,9 +7,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace qlv::host {
 namespace {
@@ -34,6 +36,22 @@ class AtomicFileTest : public ::testing::Test {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
     return names;
+  }
+
+  // What `write` gives with room for only `bytes` in a file: the file size limit stands in for a
+  // full disk.
+  template <typename Write>
+  static bool WithRoomFor(rlim_t bytes, Write write) {
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit small = old_limit;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = write();
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    return written;
   }
 
   fs::path dir_;
@@ -80,22 +98,48 @@ TEST_F(AtomicFileTest, AFailureIsReportedAndLeavesTheOriginalAndNoTemporary) {
     EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
   }
 
-  // A write that runs out of room half-way: the file size limit stands in for a full disk.
-  auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old_limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  rlimit small = old_limit;
-  small.rlim_cur = 2;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  // A write that runs out of room half-way.
   std::string error;
-  const bool written = WriteFileAtomically(dir_ / "prefs.ini", "a longer text", &error);
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  const bool written = WithRoomFor(
+      2, [&] { return WriteFileAtomically(dir_ / "prefs.ini", "a longer text", &error); });
   EXPECT_FALSE(written);
   EXPECT_FALSE(error.empty());
 
   EXPECT_EQ(Read(dir_ / "prefs.ini"), "old");
   EXPECT_EQ(Names(), (std::set<std::string>{"file", "folder.ini", "prefs.ini"}));
+}
+
+// Data made a stretch at a time is the file once every stretch is written; a maker that gives
+// up half-way, or a stretch that cannot be written, leaves the old file and no temporary.
+TEST_F(AtomicFileTest, AFileWrittenInPiecesIsTheTargetOnlyWhenWhole) {
+  ASSERT_TRUE(WriteFileAtomically(dir_ / "songs.cache", "old"));
+  const auto pieces = [](bool finish, bool* refused) {
+    return [finish, refused](const std::function<bool(std::string_view)>& write) {
+      for (const char* piece : {"one ", "two ", "three"})
+        if (!write(piece)) *refused = true;
+      return finish;
+    };
+  };
+  bool refused = false;
+  EXPECT_FALSE(WriteFileAtomicallyInPieces(dir_ / "songs.cache", pieces(false, &refused)));
+  EXPECT_EQ(Read(dir_ / "songs.cache"), "old");
+  EXPECT_EQ(Names(), (std::set<std::string>{"songs.cache"}));
+
+  std::string error;
+  const bool written = WithRoomFor(6, [&] {
+    return WriteFileAtomicallyInPieces(dir_ / "songs.cache", pieces(true, &refused), &error);
+  });
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(Read(dir_ / "songs.cache"), "old");
+  EXPECT_EQ(Names(), (std::set<std::string>{"songs.cache"}));
+
+  refused = false;
+  ASSERT_TRUE(WriteFileAtomicallyInPieces(dir_ / "songs.cache", pieces(true, &refused)));
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(Read(dir_ / "songs.cache"), "one two three");
+  EXPECT_EQ(Names(), (std::set<std::string>{"songs.cache"}));
 }
 
 TEST(AtomicFileNames, KnowsTheTemporariesOfATarget) {

@@ -243,6 +243,53 @@ TEST_F(LibraryCache, AnyChangedByteWithItsChecksumIsReadSafely) {
   EXPECT_EQ(start()->songs.songs().size(), kSongs);
 }
 
+// A cache handed on a stretch at a time, so that it is never whole in memory, is the very cache
+// made whole: stretches of at most the checksum's piece, whose checksum the decoder takes. A
+// stretch that cannot be written makes the whole write fail.
+TEST(CacheInStretches, IsTheCacheMadeWhole) {
+  const GeneratedSongLibrary library(20000);
+  std::vector<CacheRecord> records;
+  for (const Song* s : library.songs())
+    records.push_back({s->dir, {s->dir.size(), 1, s->title.size()}, s, {}});
+  records.push_back({"Broken Pack/Song", {1, 2, 3}, nullptr, "it does not read"});
+  const std::string whole = EncodeSongCache("/songs", 42, records);
+  std::string streamed;
+  std::size_t stretches = 0, longest = 0;
+  ASSERT_TRUE(EncodeSongCache("/songs", 42, records, [&](std::string_view bytes) {
+    ++stretches;
+    longest = std::max(longest, bytes.size());
+    streamed.append(bytes);
+    return true;
+  }));
+  EXPECT_GT(stretches, 2u);
+  EXPECT_LE(longest, std::size_t{1} << 20);
+  EXPECT_TRUE(streamed == whole);
+  std::string why;
+  const std::optional<SongCache> read = DecodeSongCache(streamed, &why);
+  ASSERT_TRUE(read) << why;
+  ASSERT_EQ(read->songs.size(), records.size());
+  EXPECT_EQ(read->songs[7].song->title, library.songs()[7]->title);
+  EXPECT_EQ(read->songs.back().skipped, "it does not read");
+
+  std::size_t tried = 0;
+  EXPECT_FALSE(
+      EncodeSongCache("/songs", 42, records, [&](std::string_view) { return ++tried != 2; }));
+}
+
+// The songs a first scan reads keep each text once per group, however many of its songs and
+// charts share it, and read as the cache's songs do.
+TEST_F(LibraryCache, TheTextsTheSongsOfAGroupShareAreKeptOnce) {
+  const auto first = start();
+  const Song& a = *first->songs.find("Generated Pack 0/Song 1");
+  const Song& b = *first->songs.find("Generated Pack 0/Song 2");
+  ASSERT_EQ(a.steps[0].author_credit, "Generated");
+  EXPECT_EQ(&a.steps[0].author_credit.str(), &a.steps[1].author_credit.str());
+  EXPECT_EQ(&a.steps[0].author_credit.str(), &b.steps[0].author_credit.str());
+  EXPECT_EQ(&a.group.str(), &b.group.str());
+  EXPECT_EQ(a.steps.capacity(), a.steps.size());
+  EXPECT_TRUE(Summary(start()->songs) == Summary(first->songs));
+}
+
 // A cache entry whose stamp no longer matches is read again; one for another songs folder is
 // not used at all.
 TEST_F(LibraryCache, AStaleEntryOrAnotherFolderIsReadAgain) {
