@@ -139,19 +139,19 @@ TEST_F(MenuTimerTest, SetSecondsAndHiding) {
 // and goes on from where it stood.
 TEST_F(MenuTimerTest, TheCountOfAScreenBeneathStandsUntilItIsOnTopAgain) {
   Open(Value(10));
-  Frames(60);
+  tests::RunFrames(host, 60);
   const double before = host.menu_timer.seconds_left();
   host.theme.set_metric("ScreenQuorlavineOtherGamesLoad", "AutoNext", Value());
   host.theme.set_metric("ScreenQuorlavineOtherGamesLoad", "TimerSeconds", Value(4));
   host.screens.add_screen_on_top("ScreenQuorlavineOtherGamesLoad");
-  Frames(120);
+  tests::RunFrames(host, 120);
   EXPECT_EQ(host.menu_timer.seconds_left(), 2);
   host.screens.go_next();
-  Frames(1);
+  tests::RunFrames(host, 1);
   ASSERT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineAddSongs");
   EXPECT_EQ(host.menu_timer.seconds_left(), before);
   EXPECT_TRUE(host.menu_timer.active());
-  Frames(60);
+  tests::RunFrames(host, 60);
   EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), before - 1);
   ASSERT_NE(Shown(), nullptr);
   EXPECT_EQ(Shown()->text(), "8");
