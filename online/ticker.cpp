@@ -39,7 +39,7 @@ std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
     since->advance(dt);
     if (!since->reached(kTickSeconds)) return;
     since->reset();
-    // The sign-in attempts hear how they went, then the money matches due are read.
+    // The offline stand-in's sign-ins hear how they went, then the money matches due are read.
     cx.functions.call(fn::OnlineTick);
     cx.functions.call(fn::MoneyMatch::Poll);
   });

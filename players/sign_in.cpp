@@ -686,13 +686,14 @@ void SignInPanels::card_changed(PlayerNumber pn) {
 void InstallSignIn(System& sys) {
   sys.functions.define_default(
       Load, [&sys] { return std::shared_ptr<Module>(std::make_shared<SignInPanels>(sys)); });
-  // The offline stand-in's ticker, while sides may sign in. Once the online account is loaded,
-  // its own ticker comes by on every screen, and this one stays still.
+  // The offline stand-in's ticker, while sides may sign in. Once the online account is loaded
+  // (its sign-ins hear the service's news), its own ticker comes by on every screen for the
+  // stand-in, and this one stays still.
   auto since = std::make_shared<scene::Stopwatch>();
   ScreenBehaviour ticker;
   ticker.begin = [since] { since->reset(); };
   ticker.update = [&sys, since](double dt) {
-    if (sys.functions.overridden(fn::OnlineTick.name)) return;
+    if (sys.functions.overridden(fn::StartSignIn.name)) return;
     since->advance(dt);
     if (!since->reached(kOnlineTickSeconds)) return;
     since->reset();

@@ -38,7 +38,7 @@ double Number(const json& j, const char* key, double fallback) {
 }
 
 bool Waiting(const AccountState& s) {
-  return s.State == "starting" || s.State == "waiting";
+  return s.State == SignInState::Starting || s.State == SignInState::Waiting;
 }
 
 // A session token as a bearer token is written: letters, digits and "-._~+/", then any "=",
@@ -184,7 +184,7 @@ void HostOnlineClient::StartSignIn(PlayerNumber pn, bool keep) {
 
 void HostOnlineClient::CancelSignIn(PlayerNumber pn) {
   Link& link = *sides_[static_cast<std::size_t>(pn)];
-  if (Waiting(link.state)) end(link, "signed_out");
+  if (Waiting(link.state)) end(link, SignInState::SignedOut);
 }
 
 void HostOnlineClient::SignOut(PlayerNumber pn) {
@@ -192,7 +192,7 @@ void HostOnlineClient::SignOut(PlayerNumber pn) {
   if (link.token)
     call(nullptr, "POST", "auth/sign-out", std::nullopt, link.token, [](const ApiAnswer&) {});
   link.token.reset();
-  end(link, "signed_out");
+  end(link, SignInState::SignedOut);
 }
 
 // A feature is on for anyone here when a joined side's account has it, or when the service's
@@ -227,18 +227,20 @@ void HostOnlineClient::begin(Link& link, bool keep) {
   if (link.transfer) link.transfer->cancel();
   link.state = AccountState{};
   link.state.Id = link.id;
-  link.state.State = "starting";
+  link.state.State = SignInState::Starting;
   link.keep = keep;
   link.polling = false;
   changed(link);
   call(&link, "POST", "auth/device", json{{"keep", keep}}, std::nullopt,
        [this, &link](const ApiAnswer& a) {
-         if (!a.ok) return end(link, "failed", a.error ? a.error->message : std::string());
+         if (!a.ok)
+           return end(link, SignInState::Failed, a.error ? a.error->message : std::string());
          const std::string code = Text(a.data, "user_code"), url = Text(a.data, "verification_url");
          link.device_code = Text(a.data, "device_code");
          if (code.empty() || link.device_code.empty())
-           return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
-         link.state.State = "waiting";
+           return end(link, SignInState::Failed,
+                      "Quorlavine sent an answer the game did not understand.");
+         link.state.State = SignInState::Waiting;
          link.state.Code = code;
          link.state.Url = url;
          link.state.QR = qr_ && !url.empty() ? qr_(url) : std::vector<std::string>{};
@@ -261,7 +263,7 @@ void HostOnlineClient::advance(double dt) {
       was = joined;
     }
   auto step = [&](Link& link) {
-    if (link.state.State != "waiting") return;
+    if (link.state.State != SignInState::Waiting) return;
     link.waiting_time.advance(dt);
     link.state.SecondsLeft =
         std::max(0.0, link.expires_in - scene::SecondsOf(link.waiting_time.now() - link.code_came));
@@ -285,24 +287,25 @@ void HostOnlineClient::poll(Link& link) {
              return;
            }
            if (a.status == 0) return;  // not reached this time: asked again
-           return end(link, "failed", a.error ? a.error->message : std::string());
+           return end(link, SignInState::Failed, a.error ? a.error->message : std::string());
          }
          const std::string status = Text(a.data, "status");
          if (status == "approved") return approved(link, a.data);
-         if (status == "denied" || status == "expired") return end(link, status);
+         if (status == "denied") return end(link, SignInState::Denied);
+         if (status == "expired") return end(link, SignInState::Expired);
        });
 }
 
 void HostOnlineClient::approved(Link& link, const json& data) {
   const std::string token = Text(data, "token");
   if (!IsPlainToken(token))
-    return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
+    return end(link, SignInState::Failed, "Quorlavine sent an answer the game did not understand.");
   ++link.generation;
   link.token = token;
   link.device_code.clear();
   AccountState s;
   s.Id = link.id;
-  s.State = "signed_in";
+  s.State = SignInState::SignedIn;
   const json player = data.is_object() && data.contains("player") ? data["player"] : json();
   s.Username = Text(player, "username");
   s.DisplayName = Text(player, "display_name");
@@ -322,7 +325,7 @@ void HostOnlineClient::fetch_account(Link& link) {
       if (a.error && a.error->code == kSessionInvalid) {
         link.token.reset();
         if (!link.pn) write_kept();
-        end(link, "signed_out");
+        end(link, SignInState::SignedOut);
       }
       return;
     }
@@ -333,17 +336,17 @@ void HostOnlineClient::fetch_account(Link& link) {
     if (a.data.is_object() && a.data.contains("features") && a.data["features"].is_object())
       for (const auto& [key, on] : a.data["features"].items())
         if (on.is_boolean() && on.get<bool>()) link.state.Features[key] = true;
-    link.state.State = "signed_in";
+    link.state.State = SignInState::SignedIn;
     changed(link);
   });
 }
 
-void HostOnlineClient::end(Link& link, const std::string& state, const std::string& error) {
+void HostOnlineClient::end(Link& link, SignInState state, const std::string& error) {
   ++link.generation;
   if (link.transfer) link.transfer->cancel();
   link.polling = link.confirming = false;
   link.device_code.clear();
-  link.state.State = link.token ? "signed_in" : state;
+  link.state.State = link.token ? SignInState::SignedIn : state;
   if (!link.token) {
     link.state.Username.clear();
     link.state.DisplayName.clear();
@@ -359,11 +362,12 @@ void HostOnlineClient::end(Link& link, const std::string& state, const std::stri
 
 void HostOnlineClient::changed(Link& link) {
   Value params = Value::table(true);
+  const AccountNews news{link.pn, link.state};
   if (link.pn) {
     params.as_table().set("Player", std::string(EngineName(*link.pn)));
-    deps_.messages.broadcast(kQuorlavineAccountChanged, params);
+    deps_.messages.broadcast(kQuorlavineAccountChanged, params, Payload::Of(news));
   } else {
-    deps_.messages.broadcast(kQuorlavineProfilesChanged, params);
+    deps_.messages.broadcast(kQuorlavineProfilesChanged, params, Payload::Of(news));
   }
 }
 
@@ -401,7 +405,7 @@ std::optional<std::string> HostOnlineClient::GetProfileSessionToken(const std::s
 void HostOnlineClient::RefreshProfiles() {
   if (!kept_read_) read_kept();
   for (auto& [id, link] : profiles_)
-    if (link->token && link->state.State == "checking") fetch_account(*link);
+    if (link->token && link->state.State == SignInState::Checking) fetch_account(*link);
 }
 
 void HostOnlineClient::StartProfileLink(const std::string& id) {
@@ -416,7 +420,7 @@ void HostOnlineClient::StartProfileLink(const std::string& id) {
 }
 
 void HostOnlineClient::CancelProfileLink(const std::string& id) {
-  if (Link* link = link_of(id); link && Waiting(link->state)) end(*link, "signed_out");
+  if (Link* link = link_of(id); link && Waiting(link->state)) end(*link, SignInState::SignedOut);
 }
 
 void HostOnlineClient::SignOutProfile(const std::string& id) {
@@ -426,7 +430,7 @@ void HostOnlineClient::SignOutProfile(const std::string& id) {
     call(nullptr, "POST", "auth/sign-out", std::nullopt, link->token, [](const ApiAnswer&) {});
   link->token.reset();
   write_kept();
-  end(*link, "signed_out");
+  end(*link, SignInState::SignedOut);
 }
 
 // The side's sign-in moves to the local profile, which from now on signs in by itself; the
@@ -463,7 +467,7 @@ std::optional<std::string> HostOnlineClient::KeepSignIn(PlayerNumber pn,
   link->state.HasProfile = true;
   if (!write_kept()) link->state.Error = kKeptForTheSession;
   side.token.reset();
-  end(side, "signed_out");
+  end(side, SignInState::SignedOut);
   changed(*link);
   return id;
 }
@@ -509,7 +513,7 @@ void HostOnlineClient::read_kept() {
     link->token = token;
     link->keep = true;
     link->state.Id = id;
-    link->state.State = "checking";
+    link->state.State = SignInState::Checking;
     link->state.Username = Text(entry, "username");
     link->state.DisplayName = Text(entry, "display_name");
     profiles_[id] = std::move(link);
