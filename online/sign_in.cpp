@@ -38,13 +38,7 @@ class ServiceAttempt final : public SignInAttempt {
           const AccountNews* news = cx_.messages.delivering_payload().as<AccountNews>();
           if (held && news && mine(*news)) heard(news->account);
         });
-    OnlineClient& client = Quorlavine(cx_.system);
-    if (profile_id_) {
-      client.RefreshProfiles();
-      client.StartProfileLink(*profile_id_);
-    } else {
-      client.StartSignIn(target_.pn, target_.keep);
-    }
+    ask();
   }
   void fail_now(const std::string& message) {
     finish();
@@ -68,9 +62,24 @@ class ServiceAttempt final : public SignInAttempt {
     return news.player == target_.pn;
   }
 
+  // Asks the client for the sign-in. What the client says while it is being asked (an earlier
+  // sign-in of the side ending, the new one starting) is the asking itself, not news of this
+  // attempt.
+  void ask() {
+    OnlineClient& client = Quorlavine(cx_.system);
+    asking_ = true;
+    if (profile_id_) {
+      client.RefreshProfiles();
+      client.StartProfileLink(*profile_id_);
+    } else {
+      client.StartSignIn(target_.pn, target_.keep);
+    }
+    asking_ = false;
+  }
+
   // The sign-in as the client now has it.
   void heard(const AccountState& state) {
-    if (finished_) return;
+    if (finished_ || asking_) return;
     switch (state.State) {
       case SignInState::Waiting:
         if (shown_) return;
@@ -108,7 +117,7 @@ class ServiceAttempt final : public SignInAttempt {
       case SignInState::SignedOut:
         if (profile_id_ || shown_ || restarts_ >= kMostRestarts) return;
         ++restarts_;
-        Quorlavine(cx_.system).StartSignIn(target_.pn, target_.keep);
+        ask();
         return;
       case SignInState::Starting:
       case SignInState::Checking:
@@ -128,7 +137,7 @@ class ServiceAttempt final : public SignInAttempt {
   const OnlineContext& cx_;
   SignInTarget target_;
   std::optional<std::string> profile_id_;
-  bool finished_ = false, shown_ = false;
+  bool finished_ = false, shown_ = false, asking_ = false;
   int restarts_ = 0;
   Subscription news_;
 };

@@ -124,6 +124,34 @@ TEST_F(Online, ASignInHearsTheClientsNewsWithoutATicker) {
   EXPECT_EQ(out.calls, 2);
 }
 
+// Asked for a sign-in of a side signed in already, the client first signs the side out and
+// says so: that is the asking, not the new sign-in ending, and the attempt asks only once.
+TEST_F(Online, WhatTheClientSaysWhileItIsAskedIsNoNewsOfTheAttempt) {
+  struct Asked : OfflineClient {
+    Asked(System& sys, MessageBus& messages) : OfflineClient(sys), messages(messages) {}
+    void StartSignIn(PlayerNumber pn, bool) override {
+      ++asked;
+      for (SignInState state : {SignInState::SignedOut, SignInState::Starting}) {
+        AccountState account;
+        account.State = state;
+        const AccountNews news{pn, account};
+        messages.broadcast(kQuorlavineAccountChanged, Value::table(true), Payload::Of(news));
+      }
+    }
+    MessageBus& messages;
+    int asked = 0;
+  };
+  auto client = std::make_shared<Asked>(sys, host.messages);
+  InstallOnlineClient(sys, client);
+  Outcome out;
+  auto attempt = start(P1, false, out);
+  EXPECT_EQ(client->asked, 1);
+  EXPECT_EQ(out.calls, 0);
+  EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 1u);
+  attempt->Cancel();
+  InstallOnlineClient(sys, nullptr);
+}
+
 TEST_F(Online, TheCodesSecondsLeftAreTheFramesSinceItCameInWholeTicks) {
   Outcome out;
   auto attempt = start(P1, false, out);
