@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/utilities.hpp"
@@ -21,7 +22,7 @@
 namespace qlv::ProfileSignIn {
 namespace {
 
-constexpr const char* kSection = "ScreenSelectProfile";
+constexpr const char* kSection = kScreenSelectProfile;
 constexpr double kHalfW = kPanelWidth / 2, kHalfH = kPanelHeight / 2;
 constexpr double kQrTop = -kHalfH + 36;
 // The foot of the status line while held, in the panel's middle.
@@ -699,7 +700,7 @@ void InstallSignIn(System& sys) {
     since->reset();
     sys.functions.call(fn::OnlineTick);
   };
-  sys.keep(sys.svc.screens.add_behaviour("ScreenSelectProfile", std::move(ticker)));
+  sys.keep(sys.svc.screens.add_behaviour(kScreenSelectProfile, std::move(ticker)));
 }
 
 }  // namespace qlv::ProfileSignIn
