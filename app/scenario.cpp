@@ -633,7 +633,8 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
   }
   // The phone's part on the code the side shows now.
   const AccountState account = host.quorlavine.GetAccount(pn);
-  if (account.State != "waiting" || account.Code.empty()) return "no code is shown for " + a[0];
+  if (account.State != SignInState::Waiting || account.Code.empty())
+    return "no code is shown for " + a[0];
   const bool done = c.name == "service approve" ? service->approve(account.Code, a[1])
                     : c.name == "service deny"  ? service->deny(account.Code)
                                                 : service->expire(account.Code);

@@ -76,7 +76,6 @@ struct Machine {
     while (!done()) {
       if (std::chrono::steady_clock::now() > until) return false;
       host.frame();
-      sys->functions.call(qlv::fn::OnlineTick);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

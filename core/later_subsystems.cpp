@@ -7,6 +7,7 @@
 
 #include "core/player_options.hpp"
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "scene/runtime.hpp"
 
@@ -33,7 +34,7 @@ std::string PrepareTutorial(System& sys) {
   const Steps* chart = song && !song->locked_disabled ? TrainingChart(*song) : nullptr;
   if (!chart) {
     sys.svc.log.warn(std::string("The training song ") + kTrainingSong + " cannot be played here");
-    return "ScreenSelectPlayMode2";
+    return kScreenSelectPlayMode2;
   }
   sys.svc.selection.set_current_song(song);
   for (PlayerNumber pn : kPlayers) {
@@ -47,7 +48,7 @@ std::string PrepareTutorial(System& sys) {
     sys.svc.machine.set_temporary_event_mode(true);
     sys.svc.env.set_env("QLVTutorialEvent", "1");
   }
-  return "ScreenGameplayTutorial";
+  return kScreenGameplayTutorial;
 }
 
 int MostStagesLeft(const System& sys) {
@@ -91,7 +92,7 @@ void InstallPlayModeServices(System& sys) {
   f.define_default(fn::Tutorial::Prepare, [&sys] { return PrepareTutorial(sys); });
   f.define_default(fn::Workout::On, [&sys] { return ModeIs(sys, "Workout"); });
   f.define_default(fn::Workout::AfterResults, [&sys] {
-    if (sys.svc.style.play_mode() == PlayMode::Endless) return std::string("ScreenWorkoutOptions");
+    if (sys.svc.style.play_mode() == PlayMode::Endless) return std::string(kScreenWorkoutOptions);
     return SelectMusicOrCourse(sys);
   });
   // Without the workout mode nobody has a goal.

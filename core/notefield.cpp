@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 
@@ -134,8 +135,8 @@ bool IsCenter1Player(const System& sys) {
 // --- Margins and placement ----------------------------------------------------------------
 
 Margins FallbackNotefieldMargins(const System& sys, const std::vector<PlayerNumber>&, StyleType) {
-  double outer = MetricNumber(sys, "ScreenGameplay", "MarginOuter", 40);
-  double inner = MetricNumber(sys, "ScreenGameplay", "MarginInner", 40);
+  double outer = MetricNumber(sys, kScreenGameplay, "MarginOuter", 40);
+  double inner = MetricNumber(sys, kScreenGameplay, "MarginInner", 40);
   return {outer, 2 * inner, outer};
 }
 
@@ -170,7 +171,7 @@ void DefineMarginFunctions(System& sys) {
 
 Margins GameplayMargins(const System& sys, const std::vector<PlayerNumber>& enabled,
                         StyleType style_type) {
-  Value configured = sys.svc.theme.metric("ScreenGameplay", "MarginFunction");
+  Value configured = sys.svc.theme.metric(kScreenGameplay, "MarginFunction");
   std::string name =
       configured.is_nil() ? "NotefieldMargins" : (configured.is_text() ? configured.as_text() : "");
   if (const auto* f = sys.functions.find(MarginFunction{name})) return (*f)(enabled, style_type);

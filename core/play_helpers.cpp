@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "scene/frame.hpp"
@@ -181,7 +182,7 @@ std::string GetPlayerOptionsString(const System& sys, PlayerNumber pn, ModsLevel
   if (const double scale = EnginePrefNumber(sys, "TimingWindowScale", 1); scale != 1) {
     // The screen's own text, else the one every screen shares.
     std::string section = sys.svc.screens.top_screen_name();
-    if (section.empty()) section = "ScreenGameplay";
+    if (section.empty()) section = kScreenGameplay;
     if (!sys.svc.theme.has_string(section, "TimingWindowScale")) section = "Common";
     // Rounded so that a scale such as 0.29 does not print as 28.
     const double percent = std::round(scale * 100 * 1e6) / 1e6;
@@ -208,7 +209,7 @@ scene::Frame* GetPlayerAF(const System& sys, PlayerNumber pn) {
         "yet");
     return nullptr;
   }
-  if (screens.screen_class(screens.top_screen_name()) == "ScreenEdit") {
+  if (screens.screen_class(screens.top_screen_name()) == kScreenEdit) {
     // The edit screen's player frames have no names: the ones holding a note field, in order.
     scene::Frame* fields[2] = {nullptr, nullptr};
     std::size_t found = 0;

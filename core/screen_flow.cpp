@@ -4,6 +4,7 @@
 
 #include "core/game_mode.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 
@@ -25,9 +26,9 @@ bool WorkoutOn(const System& sys) {
 }
 
 std::string PlainSelectMusicOrCourse(const System& sys) {
-  if (sys.svc.style.is_course_mode()) return "ScreenSelectCourse";
-  if (IsCasual(sys)) return "ScreenSelectMusicCasual";
-  return "ScreenSelectMusic";
+  if (sys.svc.style.is_course_mode()) return kScreenSelectCourse;
+  if (IsCasual(sys)) return kScreenSelectMusicCasual;
+  return kScreenSelectMusic;
 }
 
 int MostStagesLeft(System& sys) {
@@ -60,17 +61,16 @@ std::string AfterScreenSelectColor(System& sys) {
     sys.svc.log.warn("PreferredStyle \"" + preferred +
                      "\" is no style of this game; the style screen decides");
   }
-  return "ScreenSelectStyle";
+  return kScreenSelectStyle;
 }
 
 std::string AfterSelectPlayMode(System& sys) {
   if (sys.functions.call(fn::Tutorial::On)) return sys.functions.call(fn::Tutorial::Prepare);
-  std::string next =
-      WorkoutOn(sys) ? std::string("ScreenWorkoutOptions") : SelectMusicOrCourse(sys);
+  std::string next = WorkoutOn(sys) ? std::string(kScreenWorkoutOptions) : SelectMusicOrCourse(sys);
   if (PackageService* packages = sys.svc.packages; packages && packages->songs_reload_needed()) {
     packages->clear_reload_needed("Songs");
     sys.product.ReloadThen = next;
-    return "ScreenQuorlavineReloadAll";
+    return kScreenQuorlavineReloadAll;
   }
   return next;
 }
@@ -99,7 +99,7 @@ std::string AfterProfileSave(System& sys) {
   if (set_over) {
     if (EnginePrefText(sys, "CoinMode") != "CoinMode_Home" && sys.global().ContinuesRemaining > 0 &&
         EnoughCreditsToContinue(sys))
-      return "ScreenPlayAgain";
+      return kScreenPlayAgain;
     return sys.branch.ask("AllowScreenEvalSummary");
   }
   // Players whose own set is over see their summary; the late joiners play on after.
@@ -108,11 +108,11 @@ std::string AfterProfileSave(System& sys) {
 }
 
 std::string AfterGameplay(System& sys) {
-  if (MetricBool(sys, "ScreenHeartEntry", "HeartEntryEnabled")) {
+  if (MetricBool(sys, kScreenHeartEntry, "HeartEntryEnabled")) {
     for (PlayerNumber pn : kPlayers) {
       if (!sys.svc.players.is_player_enabled(pn)) continue;
       auto profile = sys.svc.players.profile(pn);
-      if (profile && profile->ignore_step_count_calories) return "ScreenHeartEntry";
+      if (profile && profile->ignore_step_count_calories) return kScreenHeartEntry;
     }
   }
   return sys.branch.ask("AfterHeartEntry");
@@ -121,7 +121,7 @@ std::string AfterGameplay(System& sys) {
 std::string AfterProfileSaveSummary(System& sys) {
   if (sys.functions.call(fn::LateJoin::LetFinishedGo)) return SelectMusicOrCourse(sys);
   sys.functions.call(fn::LateJoin::Forget);
-  if (ThemePrefBool(sys, "AllowScreenGameOver")) return "ScreenGameOver";
+  if (ThemePrefBool(sys, "AllowScreenGameOver")) return kScreenGameOver;
   return sys.branch.ask("AfterInit");
 }
 
@@ -129,22 +129,22 @@ std::string AfterProfileSaveSummary(System& sys) {
 
 void InstallStockBranch(System& sys) {
   sys.branch.define("TitleMenu", [&sys] {
-    return std::string(sys.svc.machine.coin_mode() == CoinMode::Home ? "ScreenTitleMenu"
-                                                                     : "ScreenTitleJoin");
+    return std::string(sys.svc.machine.coin_mode() == CoinMode::Home ? kScreenTitleMenu
+                                                                     : kScreenTitleJoin);
   });
   sys.branch.define("GameplayScreen", [&sys] {
-    return std::string(StyleIs(sys, "routine") ? "ScreenGameplayShared" : "ScreenGameplay");
+    return std::string(StyleIs(sys, "routine") ? kScreenGameplayShared : kScreenGameplay);
   });
 }
 
 void InstallScreenFlow(System& sys) {
   Branch& b = sys.branch;
   b.define("AfterInit", [&sys] {
-    return std::string(sys.svc.machine.coin_mode() == CoinMode::Home ? "ScreenPressStart"
-                                                                     : "ScreenLogo");
+    return std::string(sys.svc.machine.coin_mode() == CoinMode::Home ? kScreenPressStart
+                                                                     : kScreenLogo);
   });
   b.define("AfterScreenRankingDouble", [&sys] {
-    return std::string(EnginePrefBool(sys, "MemoryCards") ? "ScreenMemoryCard" : "ScreenRainbow");
+    return std::string(EnginePrefBool(sys, "MemoryCards") ? kScreenMemoryCard : kScreenRainbow);
   });
   b.define("SelectMusicOrCourse", [&sys] { return PlainSelectMusicOrCourse(sys); });
   // Back from the player options and from gameplay: song selection, unless a play link's song
@@ -152,13 +152,13 @@ void InstallScreenFlow(System& sys) {
   b.define("PlayLinkBackFromOptions", [&sys] { return SelectMusicOrCourse(sys); });
   b.define("PlayLinkBackFromGameplay", [&sys] { return SelectMusicOrCourse(sys); });
   b.define("AllowScreenSelectProfile", [&sys] {
-    if (ThemePrefBool(sys, "AllowScreenSelectProfile")) return std::string("ScreenSelectProfile");
+    if (ThemePrefBool(sys, "AllowScreenSelectProfile")) return std::string(kScreenSelectProfile);
     return sys.branch.ask("AfterSelectProfile");
   });
   b.define("AfterSelectProfile", [&sys] { return sys.branch.ask("AllowScreenSelectColor"); });
   b.define("AllowScreenSelectColor", [&sys] {
     if (ThemePrefBool(sys, "AllowScreenSelectColor") && !ThemePrefBool(sys, "RainbowMode"))
-      return std::string("ScreenSelectColor");
+      return std::string(kScreenSelectColor);
     return sys.branch.ask("AfterScreenSelectColor");
   });
   b.define("AfterScreenSelectColor", [&sys] { return AfterScreenSelectColor(sys); });
@@ -170,13 +170,13 @@ void InstallScreenFlow(System& sys) {
     SetGameModePreferences(sys);
     sys.svc.theme.reload_metrics();
     if (sys.global().GameMode == "ITG" && ThemePrefBool(sys, "AllowScreenSelectPlayMode2"))
-      return std::string("ScreenSelectPlayMode2");
-    return std::string("ScreenProfileLoad");
+      return std::string(kScreenSelectPlayMode2);
+    return std::string(kScreenProfileLoad);
   });
   b.define("AfterSelectPlayMode", [&sys] { return AfterSelectPlayMode(sys); });
   b.define("AfterSelectMusic", [&sys] {
-    if (TopScreenGoesToOptions(sys.svc.screens)) return std::string("ScreenPlayerOptions");
-    if (StyleIs(sys, "routine")) return std::string("ScreenGameplayShared");
+    if (TopScreenGoesToOptions(sys.svc.screens)) return std::string(kScreenPlayerOptions);
+    if (StyleIs(sys, "routine")) return std::string(kScreenGameplayShared);
     return sys.branch.ask("GameplayScreen");
   });
   b.define("AfterGameplay", [&sys] { return AfterGameplay(sys); });
@@ -185,30 +185,29 @@ void InstallScreenFlow(System& sys) {
       case PlayMode::Regular:
       case PlayMode::Rave:
       case PlayMode::Battle:
-        return std::string("ScreenEvaluationStage");
+        return std::string(kScreenEvaluationStage);
       default:
-        return std::string("ScreenEvaluationNonstop");
+        return std::string(kScreenEvaluationNonstop);
     }
   });
   b.define("AfterEvaluationStage", [&sys] {
     // Casual play saves no profile.
     if (IsCasual(sys)) return sys.branch.ask("AfterProfileSave");
-    return std::string("ScreenProfileSave");
+    return std::string(kScreenProfileSave);
   });
   b.define("SSMCancel", [&sys] {
-    if (WorkoutOn(sys)) return std::string("ScreenWorkoutOptions");
+    if (WorkoutOn(sys)) return std::string(kScreenWorkoutOptions);
     if (sys.global().Stages.PlayedThisGame > 0) return sys.branch.ask("AllowScreenEvalSummary");
     return sys.branch.ask("TitleMenu");
   });
   b.define("AllowScreenEvalSummary", [&sys] {
-    if (ThemePrefBool(sys, "AllowScreenEvalSummary")) return std::string("ScreenEvaluationSummary");
+    if (ThemePrefBool(sys, "AllowScreenEvalSummary")) return std::string(kScreenEvaluationSummary);
     return sys.branch.ask("AllowScreenNameEntry");
   });
   b.define("AllowScreenNameEntry", [&sys] {
     if (IsCasual(sys)) return sys.branch.ask("AfterProfileSaveSummary");
-    if (ThemePrefBool(sys, "AllowScreenNameEntry"))
-      return std::string("ScreenNameEntryTraditional");
-    return std::string("ScreenProfileSaveSummary");
+    if (ThemePrefBool(sys, "AllowScreenNameEntry")) return std::string(kScreenNameEntryTraditional);
+    return std::string(kScreenProfileSaveSummary);
   });
   b.define("AfterProfileSave", [&sys] { return AfterProfileSave(sys); });
   b.define("AfterProfileSaveSummary", [&sys] { return AfterProfileSaveSummary(sys); });

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "core/screen_names.hpp"
+
 namespace qlv {
 
 const std::array<const char*, 7> kMenuTimerScreens{
-    "ScreenSelectMusic",       "ScreenSelectMusicCasual", "ScreenPlayerOptions", "ScreenEvaluation",
-    "ScreenEvaluationNonstop", "ScreenEvaluationSummary", "ScreenNameEntry"};
+    kScreenSelectMusic,       kScreenSelectMusicCasual, kScreenPlayerOptions, "ScreenEvaluation",
+    kScreenEvaluationNonstop, kScreenEvaluationSummary, "ScreenNameEntry"};
 
 void PlayerRecord::initialize() {
   ActiveModifiers = {};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "platform/game_options.hpp"
 #include "platform/json.hpp"
 #include "platform/record.hpp"
@@ -299,10 +300,10 @@ struct GlobalStages {
 
 // The screens after the player options pages and after the continue prompt.
 struct ScreensAfter {
-  std::string PlayAgain = "ScreenEvaluationSummary";
-  std::string PlayerOptions = "ScreenGameplay";
-  std::string PlayerOptions2 = "ScreenGameplay";
-  std::string PlayerOptions3 = "ScreenGameplay";
+  std::string PlayAgain = kScreenEvaluationSummary;
+  std::string PlayerOptions = kScreenGameplay;
+  std::string PlayerOptions2 = kScreenGameplay;
+  std::string PlayerOptions3 = kScreenGameplay;
   static constexpr auto fields() {
     using R = ScreensAfter;
     return std::tuple{field("PlayAgain", &R::PlayAgain), field("PlayerOptions", &R::PlayerOptions),
@@ -338,7 +339,7 @@ struct GlobalRecord {
   // The values the reset takes from outside the table.
   struct ResetInputs {
     int songs_per_play = 3;
-    std::string gameplay_screen = "ScreenGameplay";
+    std::string gameplay_screen = kScreenGameplay;
     int continues_allowed = 0;
     std::map<std::string, double> menu_timers;  // entry name -> seconds
     bool sample_music_loops = true;

@@ -4,6 +4,7 @@
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 
@@ -73,6 +74,8 @@ void System::build_state_table() {
 void RegisterCoreLoadSteps(System& sys) {
   LoadSteps& steps = sys.load_steps;
   constexpr Subsystem core = Subsystem::Core;
+  // Before anything is written: every screen the system names is configured.
+  steps.add(core, LoadPhase::Preferences, "ScreenNames", CheckScreenNames);
   // "06 TL-Utilities" defines functions only. "99 TL-ThemePrefs":
   steps.add(core, LoadPhase::Preferences, "ThemePrefs", TL_CustomPrefs::Init);
   steps.add(core, LoadPhase::Definitions, "ThemePrefsOperatorMenu",

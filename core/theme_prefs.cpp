@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 
 namespace qlv {
@@ -47,11 +48,11 @@ class Builder {
     Literal("MusicWheelStyle", "ITG", {"ITG", "IIDX"});
     YesNo("HideInactiveSeries", false);
     YesNo("AllowDanceSolo", false);
-    Strings("DefaultGameMode", "ITG", "ScreenSelectPlayMode", {"Casual", "ITG"}, {"Casual", "ITG"});
-    Strings("DefaultSort", "Series", "ScreenSelectMusic",
+    Strings("DefaultGameMode", "ITG", kScreenSelectPlayMode, {"Casual", "ITG"}, {"Casual", "ITG"});
+    Strings("DefaultSort", "Series", kScreenSelectMusic,
             {"Series", "Group", "Title", "Meter", "Popularity", "Recent"},
             {"Series", "Group", "Title", "Meter", "Popularity", "Recent"});
-    Strings("PreferredStyle", "none", "ScreenSelectStyle",
+    Strings("PreferredStyle", "none", kScreenSelectStyle,
             {"None", "Auto", "Single", "Versus", "Double"},
             {"none", "auto", "single", "versus", "double"});
     Add("VisualStyle", "Rarovovaz", [&] {
@@ -262,7 +263,7 @@ void InstallOperatorMenuRefresh(System& sys) {
     SaveThemePrefs(sys);
     Init(sys);
   };
-  sys.keep(sys.svc.screens.add_behaviour("ScreenOptionsService", std::move(refresh)));
+  sys.keep(sys.svc.screens.add_behaviour(kScreenOptionsService, std::move(refresh)));
 }
 
 }  // namespace TL_CustomPrefs

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/colors.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "frontend/system_alive.hpp"
@@ -15,8 +16,8 @@
 namespace qlv::Attract {
 namespace {
 
-constexpr const char* kSingle = "ScreenRankingSingle";
-constexpr const char* kDouble = "ScreenRankingDouble";
+constexpr const char* kSingle = kScreenRankingSingle;
+constexpr const char* kDouble = kScreenRankingDouble;
 constexpr double kVisibleHalf = 162;
 constexpr double kRankingFadeIn = 0.5, kRankingFadeOut = 0.4;
 constexpr double kBannerWidth = 102, kBannerHeight = 40;
@@ -182,7 +183,7 @@ std::unique_ptr<scene::Frame> MemoryCardOverlay(System& sys) {
   const auto line = [&](const char* key, double y) -> scene::Actor& {
     return root->add(scene::Text::make("Common Normal")
                          .name(key)
-                         .settext(sys.svc.theme.get_string("ScreenMemoryCard", key))
+                         .settext(sys.svc.theme.get_string(kScreenMemoryCard, key))
                          .y(y)
                          .shadowlength(1)
                          .diffusealpha(0));
@@ -229,7 +230,7 @@ void InstallAttract(System& sys) {
       rows.sleep(kRowsHold).linear(travel / kRowHeight * kRowSeconds).addy(-travel);
       return underlay;
     }));
-  sys.keep(sys.svc.screens.add_layer("ScreenMemoryCard", ScreenLayer::Overlay,
+  sys.keep(sys.svc.screens.add_layer(kScreenMemoryCard, ScreenLayer::Overlay,
                                      [&sys] { return MemoryCardOverlay(sys); }));
   // The ranking screens' underlay plays their leaving itself: nothing fades the screen as a
   // whole, so the single screen hands over to the double one at once.
@@ -239,7 +240,7 @@ void InstallAttract(System& sys) {
   sys.keep(sys.svc.screens.add_layer(kDouble, ScreenLayer::Out, [&sys] {
     return Transitions::HoldLeaving(sys, "RankingDouble out", kRankingFadeOut);
   }));
-  sys.keep(sys.svc.screens.add_layer("ScreenRainbow", ScreenLayer::Out, [&sys] {
+  sys.keep(sys.svc.screens.add_layer(kScreenRainbow, ScreenLayer::Out, [&sys] {
     return Transitions::HoldLeaving(sys, "Rainbow out", kRainbowOutSeconds);
   }));
 }

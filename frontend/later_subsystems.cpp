@@ -86,6 +86,12 @@ void SignInAttempt::failed(const std::string& message) const {
   if (!cancelled_ && handlers_.failed) handlers_.failed(message);
 }
 
+std::shared_ptr<SignInAttempt> StartOfflineSignIn(System& sys, SignInHandlers handlers) {
+  auto attempt = std::make_shared<OfflineAttempt>(std::move(handlers));
+  sys.part<OfflineAttempts>().live.push_back(attempt);
+  return attempt;
+}
+
 std::optional<std::string> AccountName(const OnlineAccount* account) {
   if (!account) return std::nullopt;
   if (!account->display_name.empty()) return account->display_name;
@@ -126,9 +132,7 @@ void DefineFrontendLaterSubsystems(System& sys) {
   sys.functions.define_default(fn::CreditMode, [] { return false; });
   sys.functions.define_default(fn::Sync, [] {});
   sys.functions.define_default(fn::StartSignIn, [&sys](SignInTarget, SignInHandlers handlers) {
-    auto attempt = std::make_shared<OfflineAttempt>(std::move(handlers));
-    sys.part<OfflineAttempts>().live.push_back(attempt);
-    return std::shared_ptr<SignInAttempt>(attempt);
+    return StartOfflineSignIn(sys, std::move(handlers));
   });
   // Without a token nothing can be brought.
   sys.functions.define_default(

@@ -60,8 +60,8 @@ struct SignInTarget {
   std::optional<std::string> dir{};
 };
 
-// Called from the online-service ticker: shown once the code is there, approved once the side
-// is signed in, failed with the text to show.
+// Shown once the code is there, approved once the side is signed in, failed with the text to
+// show.
 struct SignInHandlers {
   std::function<void(const SignInLink& link)> shown;
   std::function<void(const OnlineAccount& account)> approved;
@@ -88,6 +88,9 @@ class SignInAttempt {
   bool cancelled_ = false;
 };
 
+// The stock attempt, without the service: it fails as the ticker next comes by (fn::OnlineTick).
+std::shared_ptr<SignInAttempt> StartOfflineSignIn(System& sys, SignInHandlers handlers);
+
 // Where a freshly signed-in account already had a profile on this machine.
 struct PreparedHere {
   std::string id;
@@ -112,7 +115,8 @@ inline constexpr Overridable<void(PlayerNumber, const OnlineAccount&, bool keep,
 // says the sign-in was kept for this session only, and why.
 inline constexpr Overridable<void(PlayerNumber, const OnlineAccount&, PrepareProgress, PrepareDone)>
     KeepProfile{"QLV.KeepProfile"};
-// The online-service ticker's work, every 0.25 s: sign-in attempts hear how they went.
+// The online-service ticker's work, every 0.25 s: the offline stand-in's sign-in attempts hear
+// that they failed (a sign-in with the service hears the client's news as it comes).
 inline constexpr Overridable<void()> OnlineTick{"QLV.OnlineTick"};
 }  // namespace fn
 

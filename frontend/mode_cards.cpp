@@ -8,6 +8,7 @@
 #include "core/colors.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/glass.hpp"
@@ -355,7 +356,7 @@ ChoiceScroller PlayModeCards(System& sys) {
 }
 
 void InstallPlayModeCards(System& sys) {
-  for (const char* screen : {"ScreenSelectPlayMode", "ScreenSelectPlayMode2", "ScreenSelectBattle"})
+  for (const char* screen : {kScreenSelectPlayMode, kScreenSelectPlayMode2, kScreenSelectBattle})
     sys.keep(sys.svc.screens.add_choice_scroller(screen, PlayModeCards(sys)));
 }
 

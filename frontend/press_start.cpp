@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "frontend/system_alive.hpp"
@@ -75,7 +76,7 @@ void BuildBottom(System& sys, scene::Frame& root, PressStartParts& parts) {
 Arrival ArrivalNow(System& sys) {
   if (sys.product.IntroLanded) return Arrival::Landed;
   const Transitions::Left& left = Transitions::Records(sys).left;
-  if (left.name == "ScreenTitleMenu" && left.back) return Arrival::Returning;
+  if (left.name == kScreenTitleMenu && left.back) return Arrival::Returning;
   return Arrival::Fresh;
 }
 
@@ -151,7 +152,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys, bool arcade) {
         shown = online;
         const Color c = online ? Look::Colors.Green : Look::Colors.Dim;
         parts->online_word->settext(
-            sys.svc.theme.get_string("ScreenPressStart", online ? "Online" : "Offline"));
+            sys.svc.theme.get_string(kScreenPressStart, online ? "Online" : "Offline"));
         parts->online_word->diffuse(c);
         parts->online_dot->diffuse(c);
       });
@@ -185,9 +186,9 @@ std::unique_ptr<scene::Frame> Underlay(System& sys, bool arcade) {
 }
 
 void InstallPressStart(System& sys) {
-  sys.keep(sys.svc.screens.add_layer("ScreenPressStart", ScreenLayer::Underlay,
+  sys.keep(sys.svc.screens.add_layer(kScreenPressStart, ScreenLayer::Underlay,
                                      [&sys] { return Underlay(sys, false); }));
-  for (const char* screen : {"ScreenLogo", "ScreenTitleJoin"}) {
+  for (const char* screen : {kScreenLogo, kScreenTitleJoin}) {
     sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Underlay,
                                        [&sys] { return Underlay(sys, true); }));
     // The arcade screens stand on the menus' stage too.
@@ -197,7 +198,7 @@ void InstallPressStart(System& sys) {
   }
   // Start leaves PRESS START going on: the title menu takes over just before the logo's glide
   // ends and shows its own logo in the header at once.
-  sys.keep(sys.svc.screens.add_layer("ScreenPressStart", ScreenLayer::Out, [&sys] {
+  sys.keep(sys.svc.screens.add_layer(kScreenPressStart, ScreenLayer::Out, [&sys] {
     return Transitions::HoldLeaving(sys, "PressStart leaving", Transitions::LogoHandover);
   }));
 }

@@ -9,6 +9,7 @@
 #include "core/menu_timer_poll.hpp"
 #include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
@@ -22,7 +23,7 @@ namespace qlv::SelectColor {
 
 namespace {
 
-constexpr const char* kScreen = "ScreenSelectColor";
+constexpr const char* kScreen = kScreenSelectColor;
 constexpr std::array<const char*, 4> kWords{"I'm gay", "we're gay", "proud", "queer"};
 
 // What one visit of the screen keeps.

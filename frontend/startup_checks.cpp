@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "core/support_checks.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
@@ -20,13 +21,13 @@ Value TextOrNil(const std::optional<std::string>& text) {
 }  // namespace
 
 std::string UnsupportedVersionMessage(const System& sys) {
-  return FormatPrintf(sys.svc.theme.get_string("ScreenInit", "UnsupportedKEVersion"),
+  return FormatPrintf(sys.svc.theme.get_string(kScreenInit, "UnsupportedKEVersion"),
                       {TextOrNil(sys.svc.engine.family_name()),
                        TextOrNil(sys.svc.engine.version_text()), MinimumVersionString()});
 }
 
 std::string UnsupportedGameMessage(const System& sys) {
-  return FormatPrintf(sys.svc.theme.get_string("ScreenInit", "UnsupportedGame"),
+  return FormatPrintf(sys.svc.theme.get_string(kScreenInit, "UnsupportedGame"),
                       {TextOrNil(sys.svc.style.current_game())});
 }
 
@@ -35,7 +36,7 @@ bool VisualStyleCanRender(const System& sys) {
 }
 
 std::string VisualStyleMessage(const System& sys) {
-  return sys.svc.theme.get_string("ScreenThemeOptions", "ZavurRequiresRenderToTexture");
+  return sys.svc.theme.get_string(kScreenThemeOptions, "ZavurRequiresRenderToTexture");
 }
 
 std::optional<std::string> RunStartupChecks(System& sys) {
@@ -45,9 +46,9 @@ std::optional<std::string> RunStartupChecks(System& sys) {
     target = screen;
   };
 
-  if (!KestruneVersionIsSupported(sys)) fail(UnsupportedVersionMessage(sys), "ScreenSystemOptions");
-  if (!CurrentGameIsSupported(sys)) fail(UnsupportedGameMessage(sys), "ScreenSystemOptions");
-  if (!VisualStyleCanRender(sys)) fail(VisualStyleMessage(sys), "ScreenThemeOptions");
+  if (!KestruneVersionIsSupported(sys)) fail(UnsupportedVersionMessage(sys), kScreenSystemOptions);
+  if (!CurrentGameIsSupported(sys)) fail(UnsupportedGameMessage(sys), kScreenSystemOptions);
+  if (!VisualStyleCanRender(sys)) fail(VisualStyleMessage(sys), kScreenThemeOptions);
   return target;
 }
 
@@ -59,7 +60,7 @@ void InstallStartupChecks(System& sys) {
     if (std::optional<std::string> target = RunStartupChecks(sys))
       sys.svc.screens.set_new_screen(*target);
   };
-  sys.keep(sys.svc.screens.add_behaviour("ScreenInit", std::move(checks)));
+  sys.keep(sys.svc.screens.add_behaviour(kScreenInit, std::move(checks)));
 }
 
 }  // namespace qlv

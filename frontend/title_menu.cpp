@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "frontend/mode_cards.hpp"
@@ -24,8 +25,8 @@
 namespace qlv::TitleMenu {
 namespace {
 
-constexpr const char* kScreen = "ScreenTitleMenu";
-constexpr const char* kOtherGamesLoad = "ScreenQuorlavineOtherGamesLoad";
+constexpr const char* kScreen = kScreenTitleMenu;
+constexpr const char* kOtherGamesLoad = kScreenQuorlavineOtherGamesLoad;
 constexpr double kPartsOut = 0.15;
 constexpr double kAskAfter = 0.7;
 constexpr double kReadAfter = 0.25;
@@ -274,7 +275,7 @@ void MenuUnderlay::ComeIn(scene::Frame& root, const Facts& f) {
                  heading_y = f.heading_y](scene::Actor&) {
     if (alive.expired()) return;
     const Transitions::Left& left = Transitions::Records(sys).left;
-    if (left.name == "ScreenPressStart" && !left.back) {
+    if (left.name == kScreenPressStart && !left.back) {
       menu->logo->diffusealpha(1);  // it has just risen here
     } else {
       menu->logo->y(header.y - 20).decelerate(0.4).y(header.y).diffusealpha(1);
@@ -357,7 +358,7 @@ void MenuUnderlay::FollowOnline(scene::Frame& root, const Facts& f) {
     menu->online = online;
     const Color c = online ? Look::Colors.Green : Look::Colors.Dim;
     menu->online_word->settext(
-        sys.svc.theme.get_string("ScreenPressStart", online ? "Online" : "Offline"));
+        sys.svc.theme.get_string(kScreenPressStart, online ? "Online" : "Offline"));
     menu->online_word->diffuse(c);
     menu->online_dot->diffuse(c);
   });

@@ -4,6 +4,7 @@
 
 #include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -19,8 +20,8 @@ double PromptY(const System& sys) {
 
 std::string PromptWords(const System& sys, bool arcade) {
   if (arcade && sys.svc.machine.coin_mode() == CoinMode::Pay && GetCredits(sys).Credits <= 0)
-    return sys.svc.theme.get_string("ScreenLogo", "EnterCreditsToPlay");
-  return sys.svc.theme.get_string("ScreenPressStart", Look::TouchFirst(sys) ? "Tap" : "Press");
+    return sys.svc.theme.get_string(kScreenLogo, "EnterCreditsToPlay");
+  return sys.svc.theme.get_string(kScreenPressStart, Look::TouchFirst(sys) ? "Tap" : "Press");
 }
 
 scene::Frame TitlePrompt(const System& sys, const std::string& words) {
@@ -40,7 +41,7 @@ scene::Frame TitlePrompt(const System& sys, const std::string& words) {
                         .maxwidth = 0.9 * w,
                         .Name = "Prompt"}));
   f.add(Look::GlowText({.font = Look::Fonts.Wide16,
-                        .text = sys.svc.theme.get_string("ScreenPressStart", "Tagline"),
+                        .text = sys.svc.theme.get_string(kScreenPressStart, "Tagline"),
                         .color = Look::Colors.Dim,
                         .glow = Look::Colors.Violet,
                         .glow_alpha = 0.5,

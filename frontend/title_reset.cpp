@@ -3,14 +3,15 @@
 #include <string_view>
 
 #include "core/event_style.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 
 namespace qlv {
 
 void InstallTitleReset(System& sys) {
-  for (const char* screen : {"ScreenTitleMenu", "ScreenTitleJoin"}) {
-    const bool title_menu = std::string_view(screen) == "ScreenTitleMenu";
+  for (const char* screen : {kScreenTitleMenu, kScreenTitleJoin}) {
+    const bool title_menu = std::string_view(screen) == kScreenTitleMenu;
     ScreenBehaviour reset;
     reset.begin = [&sys, title_menu] {
       InitializeTessaline(sys);

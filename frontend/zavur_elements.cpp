@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "core/screen_names.hpp"
 #include "frontend/zavur_timeline.hpp"
 #include "platform/random.hpp"
 #include "scene/frame.hpp"
@@ -91,11 +92,11 @@ ScreenView See(scene::Actor* screen) {
   v.screen = screen;
   if (!screen) return v;
   const std::string& name = screen->name();
-  if (name == "ScreenSelectStyle")
+  if (name == kScreenSelectStyle)
     v.kind = ScreenView::Kind::SelectStyle;
-  else if (name == "ScreenSelectPlayMode")
+  else if (name == kScreenSelectPlayMode)
     v.kind = ScreenView::Kind::SelectPlayMode;
-  else if (name == "ScreenSelectPlayMode2")
+  else if (name == kScreenSelectPlayMode2)
     v.kind = ScreenView::Kind::SelectPlayMode2;
   v.underlay = scene::FindPath(screen, "Underlay");
   v.wheel = scene::FindPath(v.underlay, "ColorWheel");

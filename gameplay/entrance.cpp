@@ -7,6 +7,7 @@
 #include "core/chart_stats.hpp"
 #include "core/play_helpers.hpp"
 #include "core/player_options.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/custom_sounds.hpp"
 
@@ -62,8 +63,8 @@ void PrepareStage(System& sys, int song_in_course) {
 }
 
 bool IsPlayingScreen(const std::string& screen) {
-  return screen == "ScreenGameplay" || screen == "ScreenGameplayTutorial" ||
-         screen == "ScreenGameplayEmbed";
+  return screen == kScreenGameplay || screen == kScreenGameplayTutorial ||
+         screen == kScreenGameplayEmbed;
 }
 
 void CountRestart(RestartCount& restarts, const std::string& song) {
@@ -76,8 +77,8 @@ const RestartCount& Restarts(const System& sys) {
 }
 
 void InstallEntrance(System& sys) {
-  for (const char* screen : {"ScreenGameplay", "ScreenGameplayShared", "ScreenGameplayTutorial",
-                             "ScreenGameplayEmbed", "ScreenGameplayReplay"}) {
+  for (const char* screen : {kScreenGameplay, kScreenGameplayShared, kScreenGameplayTutorial,
+                             kScreenGameplayEmbed, "ScreenGameplayReplay"}) {
     ScreenBehaviour entrance;
     entrance.begin = [&sys, screen = std::string(screen)] {
       EntranceState& state = State(sys);

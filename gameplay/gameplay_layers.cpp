@@ -4,6 +4,7 @@
 
 #include "core/game_mode.hpp"
 #include "core/later_subsystems.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/aids/aids_frame.hpp"
@@ -60,8 +61,7 @@ std::string RoutineSpeedCommand(char speed_type, double speed, const std::string
 
 void ApplyStartOfStageRules(System& sys, GameplayFlags& flags) {
   if (EnginePrefBool(sys, "MenuTimer"))
-    sys.global().MenuTimer["ScreenSelectMusic"] =
-        ThemePrefNumber(sys, "ScreenSelectMusicMenuTimer");
+    sys.global().MenuTimer[kScreenSelectMusic] = ThemePrefNumber(sys, "ScreenSelectMusicMenuTimer");
   // No play-together session here: the shared stage's rate never applies.
   ApplyGameModePreferences(sys);
   const PlayMode mode = sys.svc.style.play_mode();
@@ -177,11 +177,11 @@ std::unique_ptr<scene::Frame> ReplayOverlay(System& sys) {
 
 void InstallGameplayLayers(System& sys) {
   ScreenManager& screens = sys.svc.screens;
-  sys.keep(screens.add_layer("ScreenGameplay", ScreenLayer::Underlay,
+  sys.keep(screens.add_layer(kScreenGameplay, ScreenLayer::Underlay,
                              [&sys] { return GameplayUnderlay(sys); }));
-  sys.keep(screens.add_layer("ScreenGameplay", ScreenLayer::Overlay,
+  sys.keep(screens.add_layer(kScreenGameplay, ScreenLayer::Overlay,
                              [&sys] { return GameplayOverlay(sys); }));
-  sys.keep(screens.add_layer("ScreenGameplayEmbed", ScreenLayer::Overlay,
+  sys.keep(screens.add_layer(kScreenGameplayEmbed, ScreenLayer::Overlay,
                              [&sys] { return EmbedOverlay(sys); }));
   sys.keep(screens.add_layer("ScreenGameplayReplay", ScreenLayer::Overlay,
                              [&sys] { return ReplayOverlay(sys); }));
@@ -204,8 +204,8 @@ void InstallGameplayLayers(System& sys) {
   InstallEntrance(sys);
   // As the screen goes off at the end of its song: the white counts, and the next gameplay
   // screen is a fresh entrance. A restart backs out instead and keeps the flag.
-  for (const char* screen : {"ScreenGameplay", "ScreenGameplayShared", "ScreenGameplayTutorial",
-                             "ScreenGameplayEmbed"}) {
+  for (const char* screen :
+       {kScreenGameplay, kScreenGameplayShared, kScreenGameplayTutorial, kScreenGameplayEmbed}) {
     ScreenBehaviour end;
     end.end = [&sys](bool went_back) {
       if (went_back) return;

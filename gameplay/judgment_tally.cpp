@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/colors.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/timing.hpp"
 #include "gameplay/chart_words.hpp"
@@ -144,7 +145,7 @@ void JudgmentTally::AddColumn(scene::Frame& root, const Facts& f) {
   const ThemeResources& theme = f.sys.svc.theme;
   root.add(scene::Text::make("Common Normal")
                .name("DifficultyLabel")
-               .settext(Look::Capitals(theme.get_string("ScreenGameplay", "Difficulty")))
+               .settext(Look::Capitals(theme.get_string(kScreenGameplay, "Difficulty")))
                .xy(middle, 14)
                .zoom(0.36)
                .maxwidth((kColumn - 8) / 0.36)
@@ -162,7 +163,7 @@ void JudgmentTally::AddColumn(scene::Frame& root, const Facts& f) {
                .diffuse(WithAlpha(Look::Colors.Text, 0.12)));
   root.add(scene::Text::make("Common Normal")
                .name("JudgeLabel")
-               .settext(Look::Capitals(theme.get_string("ScreenGameplay", "Judge")))
+               .settext(Look::Capitals(theme.get_string(kScreenGameplay, "Judge")))
                .halign(0)
                .xy(f.in.rows_left, 14)
                .zoom(0.36)

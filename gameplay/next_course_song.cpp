@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "gameplay/speed_mods.hpp"
 #include "platform/gameplay.hpp"
@@ -95,7 +96,7 @@ std::unique_ptr<scene::Frame> NextCourseSongLayer(System& sys) {
 }
 
 void InstallNextCourseSong(System& sys) {
-  sys.keep(sys.svc.screens.add_layer("ScreenGameplay", ScreenLayer::NextCourseSong,
+  sys.keep(sys.svc.screens.add_layer(kScreenGameplay, ScreenLayer::NextCourseSong,
                                      [&sys] { return NextCourseSongLayer(sys); }));
 }
 

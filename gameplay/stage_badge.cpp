@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/later_subsystems.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "gameplay/hud.hpp"
 #include "gameplay/hud_backdrop.hpp"
@@ -76,9 +77,8 @@ std::string BadgeStyleLine(const System& sys, const BadgeFacts& b) {
   if (b.style.empty()) return {};
   std::string key = b.style;
   key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-  return Look::Capitals(theme.has_string("ScreenSelectMusic", key)
-                            ? theme.get_string("ScreenSelectMusic", key)
-                            : key);
+  return Look::Capitals(
+      theme.has_string(kScreenSelectMusic, key) ? theme.get_string(kScreenSelectMusic, key) : key);
 }
 
 // What the badge's parts are built from, read once.

@@ -5,6 +5,7 @@
 #include "core/colors.hpp"
 #include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
@@ -17,9 +18,9 @@
 namespace qlv::Look {
 namespace {
 
-constexpr const char* kTestPatterns = "ScreenCRTTestPatterns";
-constexpr const char* kCasualSelection = "ScreenSelectMusicCasual";
-constexpr const char* kSongSelection = "ScreenSelectMusic";
+constexpr const char* kTestPatterns = kScreenCRTTestPatterns;
+constexpr const char* kCasualSelection = kScreenSelectMusicCasual;
+constexpr const char* kSongSelection = kScreenSelectMusic;
 constexpr const char* kForcedStyle = "Rarovovaz";
 constexpr const char* kColorStyle = "ZUDI10";
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/overridable.hpp"
+#include "core/screen_names.hpp"
 #include "look/money_words.hpp"
 #include "platform/types.hpp"
 
@@ -109,7 +110,7 @@ inline constexpr Overridable<void(bool on)> SetSongsOn{"QLV.OtherGames.SetSongsO
 }  // namespace fn::OtherGames
 
 // The screen that adds songs to a device without any.
-inline constexpr const char* kAddSongsScreen = "ScreenQuorlavineAddSongs";
+inline constexpr const char* kAddSongsScreen = kScreenQuorlavineAddSongs;
 
 // The messages of the money matches.
 inline constexpr const char* kMoneyMatchChanged = "QLVMoneyMatchChanged";

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 
 namespace qlv::PlayLink {
 namespace {
 
 // The card's screen and the two that hold the card up around a profile save and load.
-constexpr std::string_view kCardScreens = "ScreenQuorlavinePlayLink";
+constexpr std::string_view kCardScreens = kScreenQuorlavinePlayLink;
 
 // The answer given while no screen is on top.
 struct LastAnswer {
@@ -25,7 +26,7 @@ bool StockCardUp(const System& sys) {
 bool StockCardGone(const System& sys) {
   const std::string& top = sys.svc.screens.top_screen_name();
   if (top.empty() || StockCardUp(sys)) return false;
-  return !top.starts_with("ScreenGameplay");
+  return !top.starts_with(kScreenGameplay);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/look.hpp"
 #include "look/show/show.hpp"
@@ -120,7 +121,7 @@ void DefineSharedStage(System& sys) {
 }
 
 void InstallSharedBackground(System& sys) {
-  sys.keep(sys.svc.screens.add_layer("ScreenInit", ScreenLayer::Background,
+  sys.keep(sys.svc.screens.add_layer(kScreenInit, ScreenLayer::Background,
                                      [&sys] { return SharedBackground(sys); }));
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
@@ -38,7 +39,7 @@ const char* Side(PlayerNumber pn) {
 }
 
 bool OnResults(const std::string& screen) {
-  return screen == "ScreenEvaluationStage" || screen == "ScreenEvaluationNonstop" ||
+  return screen == kScreenEvaluationStage || screen == kScreenEvaluationNonstop ||
          screen == "ScreenEvaluationEmbed";
 }
 

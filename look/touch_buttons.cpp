@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/glass.hpp"
 #include "look/later_subsystems.hpp"
@@ -247,7 +248,7 @@ bool GameplayBackUp(const System& sys) {
   if (!shown || !(*shown)()) return false;
   const std::string& top = sys.svc.screens.top_screen_name();
   const std::string cls = top.empty() ? std::string() : sys.svc.screens.screen_class(top);
-  return cls == "gameplay" || cls == "ScreenGameplay";
+  return cls == "gameplay" || cls == kScreenGameplay;
 }
 
 struct Buttons {

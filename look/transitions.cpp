@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
@@ -132,7 +133,7 @@ void OptionRowOff(const System& sys, scene::Actor& row) {
 }
 
 bool ToSong(const std::optional<std::string>& name) {
-  return name && name->starts_with("ScreenGameplay");
+  return name && name->starts_with(kScreenGameplay);
 }
 
 void DialogIn(const System& sys, scene::Actor& screen) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game_mode.hpp"
+#include "core/screen_names.hpp"
 #include "frontend/mode_cards.hpp"
 #include "frontend/system_alive.hpp"
 #include "look/look.hpp"
@@ -23,9 +24,9 @@
 namespace qlv::ModeScreens {
 namespace {
 
-constexpr const char* kPlayModes = "ScreenSelectPlayMode2";
-constexpr const char* kBattle = "ScreenSelectBattle";
-constexpr const char* kGameModes[] = {"ScreenSelectPlayMode", "ScreenSelectPlayModeZavur"};
+constexpr const char* kPlayModes = kScreenSelectPlayMode2;
+constexpr const char* kBattle = kScreenSelectBattle;
+constexpr const char* kGameModes[] = {kScreenSelectPlayMode, kScreenSelectPlayModeZavur};
 
 std::vector<std::string> Split(const std::string& list) {
   std::vector<std::string> names;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/later_subsystems.hpp"
+#include "core/screen_names.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "look/look.hpp"
 #include "modes/play_modes.hpp"
@@ -100,7 +101,7 @@ std::unique_ptr<scene::Frame> Notice(const ModesContext& cx) {
     notes[static_cast<std::size_t>(pn)] =
         &root->add(scene::Text::make("Common Bold")
                        .name("Note" + std::string(ShortName(pn)))
-                       .settext(cx.theme.get_string("ScreenGameplay", "JoiningNextSong"))
+                       .settext(cx.theme.get_string(kScreenGameplay, "JoiningNextSong"))
                        .xy(W * (pn == PlayerNumber::P1 ? 0.25 : 0.75), H * 0.3)
                        .zoom(0.7)
                        .maxwidth(W * 0.45 / 0.7)

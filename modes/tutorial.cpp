@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/later_subsystems.hpp"
+#include "core/screen_names.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/tutorial_overlay.hpp"
 #include "platform/environment.hpp"
@@ -260,7 +261,7 @@ std::string Prepare(const ModesContext& cx) {
   const Song* song = TrainingSong(cx);
   if (!song) {
     cx.log.warn(std::string("The training song ") + kSongPath + " cannot be played here");
-    return "ScreenSelectPlayMode2";
+    return kScreenSelectPlayMode2;
   }
   const Steps* chart = BeginnerChart(*song);
   cx.selection.set_current_song(song);
@@ -273,7 +274,7 @@ std::string Prepare(const ModesContext& cx) {
     cx.machine.set_temporary_event_mode(true);
     cx.env.set_env("QLVTutorialEvent", "1");
   }
-  return "ScreenGameplayTutorial";
+  return kScreenGameplayTutorial;
 }
 
 std::string LessonOptions(const std::string& noteskin, double mini_percent) {

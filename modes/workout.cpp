@@ -9,6 +9,7 @@
 
 #include "core/later_subsystems.hpp"
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/workout_layers.hpp"
 #include "platform/environment.hpp"
@@ -258,11 +259,11 @@ std::string Leave(const ModesContext& cx) {
     if (cx.stages.current_stage_index() > SaturatingInt(std::strtod(begun->c_str(), nullptr)))
       return cx.branch.ask("TitleMenu");
   }
-  return "ScreenSelectPlayMode2";
+  return kScreenSelectPlayMode2;
 }
 
 std::string AfterResults(const ModesContext& cx) {
-  if (cx.style.play_mode() == PlayMode::Endless) return "ScreenWorkoutOptions";
+  if (cx.style.play_mode() == PlayMode::Endless) return kScreenWorkoutOptions;
   return SelectMusicOrCourse(cx.system);
 }
 

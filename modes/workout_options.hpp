@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "look/rows_model.hpp"
 #include "modes/context.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv::WorkoutOptions {
 
-inline constexpr const char* kScreen = "ScreenWorkoutOptions";
+inline constexpr const char* kScreen = kScreenWorkoutOptions;
 
 // The step through a list of names: from the name's place (the first when it is not there) by
 // -1 or +1, wrapping around.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "core/typed_reads.hpp"
 #include "online/accounts.hpp"
 #include "online/ticker.hpp"
@@ -70,14 +71,14 @@ std::string TitleChoices(const OnlineContext& cx, const std::string& names) {
     if (comma == std::string::npos) comma = names.size();
     const std::string name = names.substr(at, comma - at);
     at = comma + 1;
-    const std::string command = config.text("ScreenTitleMenu", "Choice" + Trimmed(name));
+    const std::string command = config.text(kScreenTitleMenu, "Choice" + Trimmed(name));
     const auto has = [&command](std::string_view what) {
       return command.find(what) != std::string::npos;
     };
     const bool drop =
-        (together_off && has("ScreenMultiplayer")) ||
-        (money_off && has("ScreenQuorlavineMoneyMatches")) ||
-        (browser && has("ScreenQuorlavineLibrary")) || (no_exit && has("ScreenExit")) ||
+        (together_off && has(kScreenMultiplayer)) ||
+        (money_off && has(kScreenQuorlavineMoneyMatches)) ||
+        (browser && has(kScreenQuorlavineLibrary)) || (no_exit && has(kScreenExit)) ||
         (arcade && !has("QLV.AddSongs.FromPlay") && OpensOperatorScreen(client, command));
     if (drop) continue;
     if (!out.empty()) out += ',';
@@ -97,7 +98,7 @@ void InstallAccountFlow(const OnlineContext& cx) {
                    client.RefreshProfiles();
                    if (!client.IsCreditMode())
                      for (const AccountState& p : client.GetProfiles())
-                       if (p.SignedIn()) return std::string("ScreenSelectProfile");
+                       if (p.SignedIn()) return std::string(kScreenSelectProfile);
                    return inner();
                  });
   // In credit mode each credit's players are asked once, before their first song selection.
@@ -105,12 +106,12 @@ void InstallAccountFlow(const OnlineContext& cx) {
     OnlineClient& client = Quorlavine(cx.system);
     // Only where the screen configuration has the credit's sign-in screen.
     const bool credit_screen =
-        !ScreenConfigOf(cx.system).value("ScreenQuorlavineCredit", "Class").is_nil();
+        !ScreenConfigOf(cx.system).value(kScreenQuorlavineCredit, "Class").is_nil();
     if (credit_screen && client.IsCreditMode() && !CreditAsked(cx) && client.IsOnline() &&
         client.IsFeatureOn("score_submit"))
       for (PlayerNumber pn : kPlayers)
         if (cx.players.is_human_player(pn) && !client.IsSignedIn(pn))
-          return std::string("ScreenQuorlavineCredit");
+          return std::string(kScreenQuorlavineCredit);
     return inner();
   });
 }

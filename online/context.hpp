@@ -13,6 +13,7 @@ class HttpClient;
 class Machine;
 class MessageBus;
 class Multiplayer;
+class OnlineClient;
 class Players;
 class Profiles;
 class ScreenManager;
@@ -38,6 +39,7 @@ struct OnlineContext : SystemSide {
   HttpClient* http;
   WebSocketClient* websockets;
   Multiplayer* multiplayer;
+  OnlineClient* quorlavine;  // the platform's client; Quorlavine(system) is the one in force
 
   static OnlineContext For(System& sys);
 };

@@ -5,12 +5,13 @@
 // The screen moves on once every panel has decided, or after 90 s, to the song selection the
 // game would have gone to, and marks the credit as asked.
 
+#include "core/screen_names.hpp"
 #include "online/context.hpp"
 
 namespace qlv::online {
 
-inline constexpr const char* kCreditScreen = "ScreenQuorlavineCredit";
-inline constexpr const char* kCreditSection = "ScreenQuorlavineCredit";
+inline constexpr const char* kCreditScreen = kScreenQuorlavineCredit;
+inline constexpr const char* kCreditSection = kScreenQuorlavineCredit;
 inline constexpr double kCreditLimitSeconds = 90;
 inline constexpr double kAfterGuestSeconds = 0.8, kAfterSignInSeconds = 1.2;
 

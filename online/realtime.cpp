@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/screen_names.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/requests.hpp"
 #include "platform/json.hpp"
@@ -145,9 +146,9 @@ std::size_t OpenSockets(const OnlineContext& cx) {
 }
 
 std::string PresenceStatus(const std::string& screen) {
-  if (screen.starts_with("ScreenGameplay")) return "playing";
+  if (screen.starts_with(kScreenGameplay)) return "playing";
   if (screen.starts_with("ScreenEvaluation")) return "viewing_results";
-  if (screen.starts_with("ScreenSelectMusic") || screen.starts_with("ScreenSelectCourse"))
+  if (screen.starts_with(kScreenSelectMusic) || screen.starts_with(kScreenSelectCourse))
     return "selecting_music";
   return "in_menus";
 }

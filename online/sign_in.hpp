@@ -1,7 +1,7 @@
 #pragma once
-// Device sign-in attempts (`QLV.StartSignIn`, `QLV.Tick`): one attempt per request, for a side
-// or to link a local profile, advanced by the service ticker every 0.25 s from the client's
-// state until it is approved, fails or is cancelled.
+// Device sign-in attempts (`QLV.StartSignIn`): one attempt per request, for a side or to link a
+// local profile, each moved on by the client's news of its sign-in (the account messages'
+// AccountNews) until it is approved, fails or is cancelled.
 
 #include <memory>
 
@@ -18,7 +18,6 @@ inline constexpr int kMostRestarts = 3;
 
 std::shared_ptr<SignInAttempt> StartSignIn(const OnlineContext& cx, SignInTarget target,
                                            SignInHandlers handlers);
-void Tick(const OnlineContext& cx);
 // Attempts under way.
 std::size_t AttemptCount(const OnlineContext& cx);
 

@@ -11,12 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include "core/screen_names.hpp"
 #include "online/context.hpp"
 
 namespace qlv::online {
 
-inline constexpr const char* kSignInScreen = "ScreenQuorlavineSignIn";
-inline constexpr const char* kSignInSection = "ScreenQuorlavineSignIn";
+inline constexpr const char* kSignInScreen = kScreenQuorlavineSignIn;
+inline constexpr const char* kSignInSection = kScreenQuorlavineSignIn;
 
 // `QLV.SignInTarget`: set by the caller each time before it goes to the screen, read once as
 // the screen is built; the screen never clears it.

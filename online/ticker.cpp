@@ -1,5 +1,6 @@
 #include "online/ticker.hpp"
 
+#include "core/screen_names.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "look/chrome.hpp"
 #include "online/accounts.hpp"
@@ -27,8 +28,8 @@ bool& CreditAsked(const OnlineContext& cx) {
 }
 
 bool EndsCredit(const std::string& screen) {
-  return screen == "ScreenTitleJoin" || screen == "ScreenInit" || screen == "ScreenLogo" ||
-         screen == "ScreenGameOver" || screen.starts_with("ScreenAttract");
+  return screen == kScreenTitleJoin || screen == kScreenInit || screen == kScreenLogo ||
+         screen == kScreenGameOver || screen.starts_with("ScreenAttract");
 }
 
 std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
@@ -39,7 +40,7 @@ std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
     since->advance(dt);
     if (!since->reached(kTickSeconds)) return;
     since->reset();
-    // The sign-in attempts hear how they went, then the money matches due are read.
+    // The offline stand-in's sign-ins hear how they went, then the money matches due are read.
     cx.functions.call(fn::OnlineTick);
     cx.functions.call(fn::MoneyMatch::Poll);
   });

@@ -1,9 +1,10 @@
 #pragma once
 // The service ticker `_modules/Quorlavine Service`: one object of the always-present system
-// layer. Every 0.25 s the sign-in attempts hear how they went; on the client's account, profile
-// and configuration messages the records are rebuilt and QuorlavineChanged broadcast; on every
-// screen change each joined player's presence is sent; in credit mode the idle screens end the
-// credit's sign-in question.
+// layer. Every 0.25 s a sign-in without the service (the offline stand-in's) hears that it
+// failed and the money matches due are read (a sign-in with the service hears the client's news
+// as it comes); on the client's account, profile and configuration messages the records are
+// rebuilt and QuorlavineChanged broadcast; on every screen change each joined player's presence
+// is sent; in credit mode the idle screens end the credit's sign-in question.
 
 #include <memory>
 #include <string>

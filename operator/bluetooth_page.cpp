@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
 #include "platform/bluetooth.hpp"
@@ -17,7 +18,7 @@ using namespace DevicePage::Shorthands;
 
 namespace {
 
-constexpr const char* kScreen = "ScreenQuorlavineBluetooth";
+constexpr const char* kScreen = kScreenQuorlavineBluetooth;
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 constexpr const char* kDot = " \xC2\xB7 ";
 constexpr int kScanSeconds = 30;

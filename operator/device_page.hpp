@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "look/look.hpp"
 #include "look/rows_list.hpp"
 #include "operator/context.hpp"
@@ -57,7 +58,7 @@ void Focus(const std::shared_ptr<scene::Frame*>& list, const std::optional<std::
 void GoTo(const OperatorContext& cx, const std::string& screen);
 
 // Where every page leads back to.
-inline constexpr const char* kMenu = "ScreenOptionsService";
+inline constexpr const char* kMenu = kScreenOptionsService;
 // The main view's way back: to the operator menu.
 Look::ListRow BackToMenu(const OperatorContext& cx);
 

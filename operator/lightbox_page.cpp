@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
@@ -20,7 +21,7 @@ using namespace DevicePage::Shorthands;
 
 namespace {
 
-constexpr const char* kScreen = "ScreenQuorlavineLightbox";
+constexpr const char* kScreen = kScreenQuorlavineLightbox;
 
 struct Page {
   explicit Page(const OperatorContext& c) : cx(c) {}

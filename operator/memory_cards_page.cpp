@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/screen_names.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
@@ -22,8 +23,8 @@ using namespace DevicePage::Shorthands;
 
 namespace {
 
-constexpr const char* kScreen = "ScreenQuorlavineMemoryCards";
-constexpr const char* kSongs = "ScreenUSBProfileOptions";
+constexpr const char* kScreen = kScreenQuorlavineMemoryCards;
+constexpr const char* kSongs = kScreenUSBProfileOptions;
 constexpr const char* kDot = " \xC2\xB7 ";
 constexpr const char* kIndent = "      ";
 

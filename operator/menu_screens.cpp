@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/support_checks.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
@@ -24,11 +25,11 @@
 namespace qlv::OperatorMenu {
 namespace {
 
-constexpr const char* kChild = "ScreenOptionsServiceChild";
-constexpr const char* kSub = "ScreenOptionsServiceSub";
+constexpr const char* kChild = kScreenOptionsServiceChild;
+constexpr const char* kSub = kScreenOptionsServiceSub;
 constexpr std::size_t kSummaryRows = 6;
 // The settings pages that draw their own screen over the rows: the overlay stays away.
-constexpr std::array<const char*, 3> kOwnScreens{"ScreenMapControllers", "ScreenTestInput",
+constexpr std::array<const char*, 3> kOwnScreens{kScreenMapControllers, kScreenTestInput,
                                                  "ScreenBookkeeping"};
 
 Color Alpha(Color c, double a) {
@@ -337,11 +338,11 @@ ExitCheck CheckOnExit(const OperatorContext& cx) {
   }
   if (!CurrentGameIsSupported(cx.system)) {
     check.messages.push_back(UnsupportedGameMessage(cx.system));
-    check.screen = "ScreenSystemOptions";
+    check.screen = kScreenSystemOptions;
   }
   if (!KestruneVersionIsSupported(cx.system)) {
     check.messages.push_back(UnsupportedVersionMessage(cx.system));
-    check.screen = "ScreenSystemOptions";
+    check.screen = kScreenSystemOptions;
   }
   return check;
 }
@@ -410,7 +411,7 @@ void InstallOperatorMenu(const OperatorContext& cx) {
   cx.keep(screens.add_layer(kChild, ScreenLayer::Overlay, [&cx] { return SettingsOverlay(cx); }));
   cx.keep(screens.add_layer(kChild, ScreenLayer::Underlay,
                             [&cx] { return Glass(cx, ServicePlace(cx)); }));
-  cx.keep(screens.add_layer("ScreenOptionsManageProfiles", ScreenLayer::Underlay,
+  cx.keep(screens.add_layer(kScreenOptionsManageProfiles, ScreenLayer::Underlay,
                             [&cx] { return ProfileGlass(cx); }));
   if (OptionRowService* rows = cx.option_rows)
     cx.keep(rows->set_row_graphics([&cx](const std::string& name) { return Graphic(cx, name); }));

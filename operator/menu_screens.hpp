@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 #include "scene/frame.hpp"
 
@@ -23,7 +24,7 @@ class ThemeResources;
 
 namespace qlv::OperatorMenu {
 
-inline constexpr const char* kMenu = "ScreenOptionsService";
+inline constexpr const char* kMenu = kScreenOptionsService;
 
 // The title of a settings page's row from its line: an engine configuration row's name, a
 // row-making call's only quoted argument when "OptionTitles" has it, else the row's own name;

@@ -7,6 +7,7 @@
 
 #include "core/game_mode.hpp"
 #include "core/later_subsystems.hpp"
+#include "core/screen_names.hpp"
 #include "core/support_checks.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
@@ -197,7 +198,7 @@ OptionRowDefinition Theme(const OperatorContext& cx) {
         return;
       case ThemeSwitch::AskFirst:
         cx.tl().extra["NextTheme"] = Value(name);
-        cx.screens.go_to("ScreenPromptToResetPreferencesToStock");
+        cx.screens.go_to(kScreenPromptToResetPreferencesToStock);
         return;
     }
   };

@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv::ProfileActions {
 
-inline constexpr const char* kScreen = "ScreenMiniMenuContext";
+inline constexpr const char* kScreen = kScreenMiniMenuContext;
 inline constexpr const char* kRowFrame = "OptionRowMiniMenuContext Frame";
 // Rows beyond these scroll inside the same space.
 inline constexpr std::size_t kMostRows = 10;

@@ -5,11 +5,12 @@
 // page. The theme is the one the theme row left in `TL.NextTheme`.
 
 #include <cstddef>
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 
 namespace qlv::ThemePrompt {
 
-inline constexpr const char* kScreen = "ScreenPromptToResetPreferencesToStock";
+inline constexpr const char* kScreen = kScreenPromptToResetPreferencesToStock;
 
 enum Choice : std::size_t { Yes = 0, No = 1, Cancel = 2 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "look/look.hpp"
 #include "operator/device_page.hpp"
 #include "platform/screens.hpp"
@@ -15,7 +16,7 @@ using namespace DevicePage::Shorthands;
 
 namespace {
 
-constexpr const char* kScreen = "ScreenQuorlavineWifi";
+constexpr const char* kScreen = kScreenQuorlavineWifi;
 constexpr const char* kLooking = "Looking for networks";
 
 enum class View { Main, Network, Address };

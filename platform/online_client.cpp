@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/card_readers.hpp"
+#include "platform/engine_names.hpp"
 #include "platform/messages.hpp"
 
 namespace qlv {
@@ -24,6 +25,17 @@ constexpr std::array<std::pair<CardStep, std::string_view>, 12> kStepNames{{
     {CardStep::Made, "made"},
 }};
 
+constexpr EngineNames<SignInState, 8> kSignInStates{{{
+    {SignInState::Starting, "starting"},
+    {SignInState::Waiting, "waiting"},
+    {SignInState::Checking, "checking"},
+    {SignInState::SignedIn, "signed_in"},
+    {SignInState::Denied, "denied"},
+    {SignInState::Expired, "expired"},
+    {SignInState::Failed, "failed"},
+    {SignInState::SignedOut, "signed_out"},
+}}};
+
 // What names a card to its owner: the last four characters of its code, never the whole code.
 std::string HintOf(const std::string& code) {
   return code.size() <= 4 ? std::string() : code.substr(code.size() - 4);
@@ -35,6 +47,10 @@ std::string_view CardStepName(CardStep step) {
   for (const auto& [s, name] : kStepNames)
     if (s == step) return name;
   return "none";
+}
+
+std::string_view SignInStateName(SignInState state) {
+  return kSignInStates.name(state);
 }
 
 std::optional<CardStep> ParseCardStep(std::string_view name) {

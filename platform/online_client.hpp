@@ -55,11 +55,24 @@ struct CardReaderState {
   std::optional<CardKeep> Keep;
 };
 
+// Where a sign-in stands: asking the service for a code, showing the code, checking a kept
+// sign-in, signed in, or why not; Checking and SignedIn count as signed in.
+enum class SignInState {
+  Starting,
+  Waiting,
+  Checking,
+  SignedIn,
+  Denied,
+  Expired,
+  Failed,
+  SignedOut
+};
+// "starting", "waiting", "checking", "signed_in", "denied", "expired", "failed", "signed_out"
+std::string_view SignInStateName(SignInState state);
+
 // One sign-in as the client holds it: a side's, or a local profile's link.
 struct AccountState {
-  // "starting", "waiting", "checking", "signed_in", "denied", "expired", "failed",
-  // "signed_out"; "signed_in" and "checking" count as signed in
-  std::string State = "signed_out";
+  SignInState State = SignInState::SignedOut;
   bool HasProfile = false;  // the side's own profile signs it in
   std::string DisplayName;  // may be empty
   std::string Username;
@@ -75,7 +88,15 @@ struct AccountState {
   // A local profile's entry (GetProfiles): its ID (folder "/Save/LocalProfiles/<Id>/") and name.
   std::string Id;
   std::string Name;
-  bool SignedIn() const { return State == "signed_in" || State == "checking"; }
+  bool SignedIn() const { return State == SignInState::SignedIn || State == SignInState::Checking; }
+};
+
+// What the client's account messages carry beside their parameters, as it changes: the side
+// (none for a local profile's link, kQuorlavineProfilesChanged) and its sign-in as it now is.
+// A card reader's news comes without it.
+struct AccountNews {
+  std::optional<PlayerNumber> player;
+  const AccountState& account;
 };
 
 struct BoardPlayer {
@@ -108,7 +129,8 @@ struct MachineState {
   bool Paired = false;  // an arcade claimed this machine
 };
 
-// The client's messages: account changes with {Player}, boards with {Player}.
+// The client's messages: account changes with {Player} (and the AccountNews of a sign-in's
+// change), boards with {Player}.
 inline constexpr const char* kQuorlavineAccountChanged = "QuorlavineAccountChanged";
 inline constexpr const char* kQuorlavineProfilesChanged = "QuorlavineProfilesChanged";
 inline constexpr const char* kQuorlavineConfigChanged = "QuorlavineConfigChanged";

@@ -2,13 +2,14 @@
 
 #include <array>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "platform/value.hpp"
 
 namespace qlv::ProfileSignIn {
 namespace {
 
-constexpr const char* kSection = "ScreenSelectProfile";
+constexpr const char* kSection = kScreenSelectProfile;
 
 bool Among(std::string_view b, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names)

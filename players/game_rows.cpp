@@ -8,6 +8,7 @@
 #include "core/later_subsystems.hpp"
 #include "core/player_options.hpp"
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "players/game_rows.hpp"
@@ -88,9 +89,9 @@ std::vector<Value> NextScreenValues(System& sys, const NextScreenRow& row) {
 std::string ScreenFor(System& sys, const std::string& value) {
   if (value == "Gameplay") return sys.branch.ask("GameplayScreen");
   if (value == "Select Music") return SelectMusicOrCourse(sys);
-  if (value == "Options1") return "ScreenPlayerOptions";
-  if (value == "Options2") return "ScreenPlayerOptions2";
-  return "ScreenPlayerOptions3";
+  if (value == "Options1") return kScreenPlayerOptions;
+  if (value == "Options2") return kScreenPlayerOptions2;
+  return kScreenPlayerOptions3;
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ std::string TrailChoiceText(const System& sys, const Trail& trail) {
 
 bool SelectMusicOffered(System& sys) {
   const GlobalRecord& global = sys.global();
-  const auto timer = global.MenuTimer.find("ScreenSelectMusic");
+  const auto timer = global.MenuTimer.find(kScreenSelectMusic);
   if (timer != global.MenuTimer.end() && !(timer->second > 1)) return false;
   if (global.MusicWheelLocked) return false;
   if (sys.functions.call(fn::Together::Following)) return false;

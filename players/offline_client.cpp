@@ -21,7 +21,7 @@ AccountState OfflineClient::GetAccount(PlayerNumber pn) const {
   AccountState account;
   account.Card = cards_.card(pn);
   if (failed_[static_cast<int>(pn)]) {
-    account.State = "failed";
+    account.State = SignInState::Failed;
     account.Error = kOfflineSignIn;
   }
   return account;

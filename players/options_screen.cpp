@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/leaving_for_song.hpp"
 #include "frontend/system_alive.hpp"
@@ -26,7 +27,7 @@ namespace qlv::PlayerOptionsScreen {
 
 namespace {
 
-constexpr const char* kScreen = "ScreenPlayerOptions";
+constexpr const char* kScreen = kScreenPlayerOptions;
 constexpr const char* kCommon = "ScreenPlayerOptions common";
 constexpr double kToSongSeconds = 0.55;
 // The song's card: lifted away by the entrance, dropped back into the middle on the way out.
@@ -36,8 +37,8 @@ constexpr double kCardDropAfter = 0.15, kCardDropSeconds = 0.35;
 constexpr double kWordsEvery = 0.25;
 constexpr const char* kLinkBack = "LinkBack";
 // The pages that are the platform's options screens in these layers.
-constexpr std::array<const char*, 4> kPages{"ScreenPlayerOptions", "ScreenPlayerOptions2",
-                                            "ScreenPlayerOptions3", "ScreenAttackMenu"};
+constexpr std::array<const char*, 4> kPages{kScreenPlayerOptions, kScreenPlayerOptions2,
+                                            kScreenPlayerOptions3, kScreenAttackMenu};
 
 OptionListScreen* TopList(const System& sys) {
   return sys.svc.screens.top<OptionListScreen>();
@@ -257,7 +258,7 @@ void InstallPlayerOptionsScreen(System& sys) {
       screens.add_layer(kScreen, ScreenLayer::Decorations, [&sys] { return Decorations(sys); }));
   sys.keep(screens.add_layer(kScreen, ScreenLayer::In, [&sys] { return In(sys); }));
   sys.keep(screens.add_layer(kScreen, ScreenLayer::Out, [&sys] { return Out(sys); }));
-  sys.keep(screens.add_layer("ScreenAttackMenu", ScreenLayer::Underlay,
+  sys.keep(screens.add_layer(kScreenAttackMenu, ScreenLayer::Underlay,
                              [&sys] { return AttackMenuUnderlay(sys); }));
   // Every page's rows are placed as it begins.
   for (const char* page : kPages) {

@@ -5,6 +5,7 @@
 
 #include "core/later_subsystems.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/look.hpp"
 #include "platform/profiles.hpp"
@@ -17,7 +18,7 @@ namespace qlv::SelectProfile {
 
 namespace {
 
-constexpr const char* kSection = "ScreenSelectProfile";
+constexpr const char* kSection = kScreenSelectProfile;
 constexpr const char* kJudgments = "Graphics/_judgments/";
 
 const Value* Find(const ProfileSettings& settings, std::string_view key) {

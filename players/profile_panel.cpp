@@ -5,6 +5,7 @@
 
 #include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glass.hpp"
@@ -17,7 +18,7 @@ namespace qlv::SelectProfile {
 
 namespace {
 
-constexpr const char* kSection = "ScreenSelectProfile";
+constexpr const char* kSection = kScreenSelectProfile;
 constexpr double kHalfW = kPanelWidth / 2, kHalfH = kPanelHeight / 2;
 // The list column on the left, the data strip on the right.
 constexpr double kListX = -kHalfW + 62;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
@@ -30,7 +31,7 @@ std::unique_ptr<scene::Frame> LoadOverlay(System& sys) {
   frame->add(Look::Panel(sys, {.w = 380, .h = 64, .color = Look::Colors.Cyan, .fill = 0.8}));
   frame->add(
       Look::GlowText({.font = Look::Fonts.Wide16,
-                      .text = sys.svc.theme.get_string("ScreenProfileLoad", "Loading Profiles..."),
+                      .text = sys.svc.theme.get_string(kScreenProfileLoad, "Loading Profiles..."),
                       .color = Look::Colors.Text,
                       .glow = Look::Colors.Cyan,
                       .Name = "Loading"}));
@@ -72,11 +73,11 @@ void PutProfilesIntoEffect(System& sys) {
 
 void InstallProfileScreens(System& sys) {
   ScreenManager& screens = sys.svc.screens;
-  sys.keep(screens.add_layer("ScreenProfileLoad", ScreenLayer::Overlay,
+  sys.keep(screens.add_layer(kScreenProfileLoad, ScreenLayer::Overlay,
                              [&sys] { return LoadOverlay(sys); }));
-  sys.keep(screens.add_layer("ScreenProfileSave", ScreenLayer::Decorations,
+  sys.keep(screens.add_layer(kScreenProfileSave, ScreenLayer::Decorations,
                              [&sys] { return ContinueNextUpdate(sys); }));
-  sys.keep(screens.add_layer("ScreenProfileSaveSummary", ScreenLayer::Decorations,
+  sys.keep(screens.add_layer(kScreenProfileSaveSummary, ScreenLayer::Decorations,
                              [&sys] { return SummaryDecorations(sys); }));
 }
 

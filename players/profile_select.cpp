@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
@@ -16,7 +17,7 @@ namespace qlv::SelectProfile {
 
 namespace {
 
-constexpr const char* kScreen = "ScreenSelectProfile";
+constexpr const char* kScreen = kScreenSelectProfile;
 
 struct OpenProfileSelection {
   std::weak_ptr<Screen> screen;
@@ -266,7 +267,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
   s.underlay = root.get();
   s.start_sound = &root->add(scene::Sound::make().load_theme("Common", "start").action(true));
   s.back_sound =
-      &root->add(scene::Sound::make().load_theme("ScreenSelectMusic", "select down").action(true));
+      &root->add(scene::Sound::make().load_theme(kScreenSelectMusic, "select down").action(true));
   s.change_sound =
       &root->add(scene::Sound::make().load_theme("ScreenSelectMaster", "change").action(true));
   s.invalid_sound = &root->add(scene::Sound::make().load_theme("Common", "invalid").action(true));

@@ -6,6 +6,7 @@
 
 #include "core/notefield.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
@@ -137,7 +138,7 @@ std::optional<std::size_t> LineIndex(const std::string& line_names, const std::s
 }
 
 std::optional<std::size_t> PageRowIndex(const System& sys, const std::string& name) {
-  const Value names = sys.svc.theme.metric("ScreenPlayerOptions", "LineNames");
+  const Value names = sys.svc.theme.metric(kScreenPlayerOptions, "LineNames");
   return names.is_text() ? LineIndex(names.as_text(), name) : std::nullopt;
 }
 

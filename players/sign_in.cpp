@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/utilities.hpp"
@@ -21,7 +22,7 @@
 namespace qlv::ProfileSignIn {
 namespace {
 
-constexpr const char* kSection = "ScreenSelectProfile";
+constexpr const char* kSection = kScreenSelectProfile;
 constexpr double kHalfW = kPanelWidth / 2, kHalfH = kPanelHeight / 2;
 constexpr double kQrTop = -kHalfH + 36;
 // The foot of the status line while held, in the panel's middle.
@@ -686,19 +687,20 @@ void SignInPanels::card_changed(PlayerNumber pn) {
 void InstallSignIn(System& sys) {
   sys.functions.define_default(
       Load, [&sys] { return std::shared_ptr<Module>(std::make_shared<SignInPanels>(sys)); });
-  // The offline stand-in's ticker, while sides may sign in. Once the online account is loaded,
-  // its own ticker comes by on every screen, and this one stays still.
+  // The offline stand-in's ticker, while sides may sign in. Once the online account is loaded
+  // (its sign-ins hear the service's news), its own ticker comes by on every screen for the
+  // stand-in, and this one stays still.
   auto since = std::make_shared<scene::Stopwatch>();
   ScreenBehaviour ticker;
   ticker.begin = [since] { since->reset(); };
   ticker.update = [&sys, since](double dt) {
-    if (sys.functions.overridden(fn::OnlineTick.name)) return;
+    if (sys.functions.overridden(fn::StartSignIn.name)) return;
     since->advance(dt);
     if (!since->reached(kOnlineTickSeconds)) return;
     since->reset();
     sys.functions.call(fn::OnlineTick);
   };
-  sys.keep(sys.svc.screens.add_behaviour("ScreenSelectProfile", std::move(ticker)));
+  sys.keep(sys.svc.screens.add_behaviour(kScreenSelectProfile, std::move(ticker)));
 }
 
 }  // namespace qlv::ProfileSignIn

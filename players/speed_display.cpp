@@ -7,6 +7,7 @@
 
 #include "core/display_bpm.hpp"
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "frontend/system_alive.hpp"
@@ -21,7 +22,7 @@ namespace qlv::SpeedDisplay {
 
 namespace {
 
-constexpr const char* kAttackMenu = "ScreenAttackMenu";
+constexpr const char* kAttackMenu = kScreenAttackMenu;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -301,7 +302,7 @@ void AddSpeedDisplay(System& sys, scene::Frame& overlay) {
     std::string text = StringifyDisplayBPMs(sys);
     if (humans.size() == 2) {
       text = texts[0] == texts[1] ? texts[0].as_text()
-                                  : sys.svc.theme.get_string("ScreenPlayerOptions", "SplitBPMs");
+                                  : sys.svc.theme.get_string(kScreenPlayerOptions, "SplitBPMs");
       sys.svc.messages.broadcast("RefreshBPMRange", Value::list(texts));
     }
     if (scene::Text* title = RowTitle(sys, "MusicRate"))

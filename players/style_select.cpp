@@ -6,6 +6,7 @@
 
 #include "core/menu_timer_poll.hpp"
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "frontend/system_alive.hpp"
@@ -22,7 +23,7 @@ namespace qlv::StyleSelect {
 
 namespace {
 
-constexpr const char* kScreen = "ScreenSelectStyle";
+constexpr const char* kScreen = kScreenSelectStyle;
 constexpr double kLeavingSeconds = 0.45;
 constexpr double kTimerPoll = 0.25;
 // A card's look with and without the focus: its size and its panel's glow.

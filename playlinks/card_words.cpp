@@ -7,6 +7,7 @@
 #include <map>
 #include <regex>
 
+#include "core/screen_names.hpp"
 #include "online/accounts.hpp"
 #include "platform/clock.hpp"
 #include "platform/files.hpp"
@@ -408,7 +409,7 @@ bool CardGone(const PlayLinksContext& cx) {
   if (module.play || module.signing_in) return false;
   const std::string& top = cx.screens.top_screen_name();
   if (top.empty()) return false;
-  return !top.starts_with("ScreenGameplay");
+  return !top.starts_with(kScreenGameplay);
 }
 
 }  // namespace qlv::playlinks

@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "core/screen_names.hpp"
 #include "core/theme_prefs.hpp"
 #include "platform/embed_host.hpp"
 #include "platform/game_options.hpp"
@@ -304,7 +305,7 @@ void ApplyEmbedOptions(const PlayLinksContext& cx, PlayerNumber pn, const Value&
 
 void InstallEmbed(const PlayLinksContext& cx) {
   cx.branch.wrap("GameplayScreen", "EmbedGameplayScreen", [&cx](const Branch::Step& inner) {
-    return EmbedPlaying(cx) ? std::string("ScreenGameplayEmbed") : inner();
+    return EmbedPlaying(cx) ? std::string(kScreenGameplayEmbed) : inner();
   });
   if (!cx.embed) return;
   cx.keep(cx.embed->set_hooks(

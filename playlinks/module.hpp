@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "playlinks/card_content.hpp"
 
 namespace qlv {
@@ -16,10 +17,10 @@ struct Steps;
 
 namespace qlv::playlinks {
 
-inline constexpr const char* kCardScreen = "ScreenQuorlavinePlayLink";
-inline constexpr const char* kSaveScreen = "ScreenQuorlavinePlayLinkSave";
-inline constexpr const char* kLoadScreen = "ScreenQuorlavinePlayLinkLoad";
-inline constexpr const char* kOptionsScreen = "ScreenPlayerOptions";
+inline constexpr const char* kCardScreen = kScreenQuorlavinePlayLink;
+inline constexpr const char* kSaveScreen = kScreenQuorlavinePlayLinkSave;
+inline constexpr const char* kLoadScreen = kScreenQuorlavinePlayLinkLoad;
+inline constexpr const char* kOptionsScreen = kScreenPlayerOptions;
 inline constexpr const char* kSection = "QLVPlayLink";
 
 // One press of Play or Options on a ready card.

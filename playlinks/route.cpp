@@ -5,6 +5,7 @@
 #include "core/chart_stats.hpp"
 #include "core/game_mode.hpp"
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "online/sign_in_screen.hpp"
 #include "platform/environment.hpp"
 #include "platform/game_options.hpp"
@@ -36,26 +37,26 @@ PlayLinkModule& Module(const PlayLinksContext& cx) {
 
 const std::map<std::string, std::string, std::less<>>& BusyScreens() {
   static const std::map<std::string, std::string, std::less<>> screens{
-      {"ScreenQuorlavineMoneyMatches", "a money match"},
-      {"ScreenEvaluationStage", "a song's results"},
-      {"ScreenEvaluationNonstop", "a course's results"},
-      {"ScreenEvaluationSummary", "a game's results"},
-      {"ScreenNameEntryTraditional", "a game's results"},
-      {"ScreenGameOver", "a game's end"},
-      {"ScreenPlayAgain", "a game's end"},
-      {"ScreenQuorlavineSignIn", "a sign-in"},
-      {"ScreenQuorlavineCredit", "a sign-in"},
+      {kScreenQuorlavineMoneyMatches, "a money match"},
+      {kScreenEvaluationStage, "a song's results"},
+      {kScreenEvaluationNonstop, "a course's results"},
+      {kScreenEvaluationSummary, "a game's results"},
+      {kScreenNameEntryTraditional, "a game's results"},
+      {kScreenGameOver, "a game's end"},
+      {kScreenPlayAgain, "a game's end"},
+      {kScreenQuorlavineSignIn, "a sign-in"},
+      {kScreenQuorlavineCredit, "a sign-in"},
       {"ScreenQuorlavineArrowCloud", "a sign-in"},
       {"ScreenQuorlavineGrooveStats", "a sign-in"},
       {"ScreenQuorlavineDeleteAccount", "an account being deleted"},
       {"ScreenQuorlavineArcadePair", "an arcade being paired"},
       {"ScreenQuorlavineSongDownload", "a download"},
-      {"ScreenQuorlavineReloadAll", "songs being read"},
+      {kScreenQuorlavineReloadAll, "songs being read"},
       {"ScreenQuorlavineReloadNew", "songs being read"},
-      {"ScreenQuorlavineOtherGamesLoad", "songs being read"},
-      {"ScreenProfileLoad", "a profile being loaded"},
-      {"ScreenProfileSave", "a profile being saved"},
-      {"ScreenProfileSaveSummary", "a profile being saved"},
+      {kScreenQuorlavineOtherGamesLoad, "songs being read"},
+      {kScreenProfileLoad, "a profile being loaded"},
+      {kScreenProfileSave, "a profile being saved"},
+      {kScreenProfileSaveSummary, "a profile being saved"},
   };
   return screens;
 }
@@ -145,7 +146,7 @@ std::string SignIn(const PlayLinksContext& cx) {
   target.add = true;
   target.back = kCardScreen;
   online::SignInTargetOf(cx) = target;
-  return "ScreenQuorlavineSignIn";
+  return kScreenQuorlavineSignIn;
 }
 
 // The text of a row item (one per player, or one for all) when it differs.
@@ -222,7 +223,7 @@ std::string Start(const PlayLinksContext& cx, const PlayLinkState& st, const Son
   module.pending.reset();
   module.loading.reset();
   if (Continues(cx, st)) {
-    if (st.Under == "ScreenSelectMusic") return PlayHere(cx, start);
+    if (st.Under == kScreenSelectMusic) return PlayHere(cx, start);
     module.pending = MakePending("here", std::move(start));
     return kSaveScreen;
   }

@@ -7,6 +7,7 @@
 
 #include "core/colors.hpp"
 #include "core/later_subsystems.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/typed_reads.hpp"
@@ -20,7 +21,7 @@
 namespace qlv::Results {
 namespace {
 
-constexpr const char* kScreen = "ScreenGameOver";
+constexpr const char* kScreen = kScreenGameOver;
 constexpr double kColumnWidth = 160;
 constexpr double kQrSize = 92;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/colors.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
@@ -63,7 +64,7 @@ NameSound NameEntryPlayer::press(std::string_view button) {
 
 namespace {
 
-constexpr const char* kScreen = "ScreenNameEntryTraditional";
+constexpr const char* kScreen = kScreenNameEntryTraditional;
 constexpr double kStageSeconds = 4;
 constexpr double kPanelOffset = 160;
 constexpr double kItemSpacing = 40;

@@ -174,7 +174,7 @@ std::vector<OnlinePage> OnlinePages(const std::vector<std::string>& lines, doubl
 }
 
 std::string SignInLine(const AccountState& account, bool client, bool online) {
-  if (account.State == "signed_in")
+  if (account.State == SignInState::SignedIn)
     return "Signed in as " + (account.DisplayName.empty() ? account.Username : account.DisplayName);
   if (client && online)
     return "Not signed in: link this profile on the Account screen to save your scores";

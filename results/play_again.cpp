@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/colors.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "results/results_screen.hpp"
@@ -13,7 +14,7 @@
 namespace qlv::Results {
 namespace {
 
-constexpr const char* kScreen = "ScreenPlayAgain";
+constexpr const char* kScreen = kScreenPlayAgain;
 constexpr std::array<const char*, 2> kChoices = {"Yes", "No"};
 
 // What the prompt holds while it stands: the focus, its input callback and the answers.
@@ -61,7 +62,7 @@ struct Prompt {
       if (std::string(kChoices[static_cast<std::size_t>(focus)]) == "Yes")
         TakeContinue(sys);
       else
-        sys.global().ScreenAfter.PlayAgain = "ScreenEvaluationSummary";
+        sys.global().ScreenAfter.PlayAgain = kScreenEvaluationSummary;
       // The callback goes first, so that a second press cannot count a second continue.
       leave(false);
     } else if (b == "Back") {
@@ -81,7 +82,7 @@ struct Prompt {
 
 std::unique_ptr<scene::Frame> PlayAgainLayer(System& sys) {
   auto prompt = std::make_shared<Prompt>(sys);
-  sys.global().ScreenAfter.PlayAgain = "ScreenEvaluationSummary";
+  sys.global().ScreenAfter.PlayAgain = kScreenEvaluationSummary;
   const double cx = sys.svc.display.width() / 2, cy = sys.svc.display.height() / 2;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make());
   root->add(scene::Quad::make()
@@ -171,7 +172,7 @@ void TakeContinue(System& sys) {
   global.Stages.Remaining = songs;
   global.ContinuesRemaining -= 1;
   global.ScreenAfter.PlayAgain =
-      global.GameMode == "Casual" ? "ScreenSelectMusicCasual" : "ScreenSelectMusic";
+      global.GameMode == "Casual" ? kScreenSelectMusicCasual : kScreenSelectMusic;
 }
 
 void InstallPlayAgain(System& sys) {

@@ -5,6 +5,7 @@
 
 #include "core/ex_score.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
@@ -37,8 +38,8 @@
 namespace qlv::Results {
 namespace {
 
-constexpr const char* kStageScreen = "ScreenEvaluationStage";
-constexpr const char* kCourseScreen = "ScreenEvaluationNonstop";
+constexpr const char* kStageScreen = kScreenEvaluationStage;
+constexpr const char* kCourseScreen = kScreenEvaluationNonstop;
 
 struct PieceRegistry {
   std::map<Piece, PieceFactory> pieces;
@@ -254,9 +255,9 @@ std::unique_ptr<scene::Frame> KeyboardExits(System& sys) {
         sys.svc.screens.go_to(sys.branch.ask("GameplayScreen"));
         return true;
       }
-      if (key->key == "Key_p" && !sys.svc.screens.screen_class("ScreenPractice").empty()) {
+      if (key->key == "Key_p" && !sys.svc.screens.screen_class(kScreenPractice).empty()) {
         SM(sys, Value("Entering Practice Mode"));
-        sys.svc.screens.go_to("ScreenPractice");
+        sys.svc.screens.go_to(kScreenPractice);
         return true;
       }
       return false;
@@ -344,7 +345,7 @@ void InstallResultsScreen(System& sys) {
   // the joined pads); it does not fade as it leaves.
   Look::DefineGraphic(
       sys, "ScreenEvaluationStage Header", [](System& s) -> std::unique_ptr<scene::Actor> {
-        std::unique_ptr<scene::Actor> header = Look::LoadGraphic(s, "ScreenSelectMusic", "Header");
+        std::unique_ptr<scene::Actor> header = Look::LoadGraphic(s, kScreenSelectMusic, "Header");
         if (header) header->on("Off", [](scene::Actor&) {});
         return header;
       });
@@ -355,8 +356,8 @@ void InstallResultsScreen(System& sys) {
   ScreenManager& screens = sys.svc.screens;
   sys.keep(screens.add_layer(kStageScreen, ScreenLayer::Overlay, [&sys] { return Overlay(sys); }));
   sys.keep(screens.add_layer(kStageScreen, ScreenLayer::In, [&sys] { return Entrance(sys); }));
-  for (const char* screen : {kStageScreen, kCourseScreen, "ScreenEvaluationSummary"}) {
-    const bool summary = std::string_view(screen) == "ScreenEvaluationSummary";
+  for (const char* screen : {kStageScreen, kCourseScreen, kScreenEvaluationSummary}) {
+    const bool summary = std::string_view(screen) == kScreenEvaluationSummary;
     sys.keep(screens.add_layer(screen, ScreenLayer::Decorations,
                                [&sys, summary] { return Decorations(sys, summary); }));
   }

@@ -6,6 +6,7 @@
 
 #include "core/colors.hpp"
 #include "core/display_bpm.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
@@ -145,9 +146,9 @@ class PlayerBlock {
         .zoom(fa_plus ? 0.75 : 1)
         .y(fa_plus ? 8 : 0);
 
-    const std::string type = r->steps ? sys_.svc.theme.get_string(
-                                            "ScreenSelectMusic", ChartTypeKey(r->steps->steps_type))
-                                      : std::string();
+    const std::string type =
+        r->steps ? sys_.svc.theme.get_string(kScreenSelectMusic, ChartTypeKey(r->steps->steps_type))
+                 : std::string();
     const std::string difficulty =
         r->difficulty ? sys_.svc.theme.get_string("Difficulty", DifficultyKey(*r->difficulty))
                       : std::string();
@@ -365,7 +366,7 @@ std::unique_ptr<scene::Frame> SetSummary(System& sys) {
     char buf[96];
     std::snprintf(buf, sizeof buf, " %d/%d", state->page, state->pages);
     static_cast<scene::Text&>(a).settext(
-        sys.svc.theme.get_string("ScreenEvaluationSummary", "Page") + buf);
+        sys.svc.theme.get_string(kScreenEvaluationSummary, "Page") + buf);
   });
 
   scene::Frame& stock = root->add(scene::Frame::make().name("LetterGradesAF").visible(false));
@@ -421,8 +422,8 @@ std::unique_ptr<scene::Actor> SummaryHeader(System& sys) {
                 .zoom(zoom)
                 .diffuse(Look::Colors.Text)
                 .diffusealpha(0)
-                .settext(theme.has_string("ScreenSelectPlayMode", mode)
-                             ? theme.get_string("ScreenSelectPlayMode", mode)
+                .settext(theme.has_string(kScreenSelectPlayMode, mode)
+                             ? theme.get_string(kScreenSelectPlayMode, mode)
                              : mode)
                 .on("On", [](scene::Actor& a) { a.sleep(0.1).decelerate(0.33).diffusealpha(1); }));
   return root;
@@ -431,7 +432,7 @@ std::unique_ptr<scene::Actor> SummaryHeader(System& sys) {
 void InstallSetSummary(System& sys) {
   Look::DefineGraphic(sys, "ScreenEvaluationSummary Header",
                       [](System& s) { return SummaryHeader(s); });
-  for (const char* screen : {"ScreenEvaluationSummary", "ScreenEvaluationSummarySet"})
+  for (const char* screen : {kScreenEvaluationSummary, "ScreenEvaluationSummarySet"})
     sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Overlay,
                                        [&sys] { return SetSummary(sys); }));
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "look/glow_text.hpp"
@@ -19,8 +20,8 @@ constexpr double kAboveCentre = 62, kZoom = 0.8, kFirstRowTop = 38;
 std::string Heading(const System& sys, bool final) {
   const char* key = final ? "SessionResults" : "WaitingForResults";
   const ThemeResources& theme = sys.svc.theme;
-  return Look::Capitals(theme.has_string("ScreenMultiplayer", key)
-                            ? theme.get_string("ScreenMultiplayer", key)
+  return Look::Capitals(theme.has_string(kScreenMultiplayer, key)
+                            ? theme.get_string(kScreenMultiplayer, key)
                             : std::string(key));
 }
 

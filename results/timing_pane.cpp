@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/colors.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/timing.hpp"
@@ -123,12 +124,12 @@ std::unique_ptr<scene::Frame> TimingPane(System& sys, const PaneArgs& args) {
   }
 
   const std::string section = sys.svc.screens.top_screen_name().empty()
-                                  ? std::string("ScreenEvaluationStage")
+                                  ? std::string(kScreenEvaluationStage)
                                   : sys.svc.screens.top_screen_name();
   const auto text = [&](const char* key) {
     const ThemeResources& theme = sys.svc.theme;
     return theme.has_string(section, key) ? theme.get_string(section, key)
-                                          : theme.get_string("ScreenEvaluationStage", key);
+                                          : theme.get_string(kScreenEvaluationStage, key);
   };
   const bool rarovovaz = ThemePrefText(sys, "VisualStyle") == "Rarovovaz";
   // The pane's left edge 150 left of the side's centre and its baseline 1.95 pane heights (351)

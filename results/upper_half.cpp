@@ -10,6 +10,7 @@
 #include "core/credit_cycle.hpp"
 #include "core/ex_score.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/typed_reads.hpp"
@@ -313,7 +314,7 @@ void UpperHalf::AddDifficulty(scene::Frame& side, const Facts& f) {
                .zoom(kTextZoom)
                .halign(f.inward)
                .diffuse(Look::Colors.Text)
-               .settext(sys.svc.theme.get_string("ScreenSelectMusic", Capitalised(style_name)) +
+               .settext(sys.svc.theme.get_string(kScreenSelectMusic, Capitalised(style_name)) +
                         " / " + (steps ? sys.svc.theme.get_string("Difficulty", difficulty) : "")));
   scene::Quad& square = side.add(
       scene::Quad::make().name("DifficultySquare").size(30, 30).xy(f.s * 134.5, f.cy - 71));
@@ -333,7 +334,7 @@ void UpperHalf::AddRecords(scene::Frame& side, const Facts& f) {
   if (records.machine || records.personal) sys.player(pn).HighScores.EnteringName = true;
   const std::string& top = sys.svc.screens.top_screen_name();
   const std::string section =
-      top.rfind("ScreenEvaluation", 0) == 0 ? top : std::string("ScreenEvaluationStage");
+      top.rfind("ScreenEvaluation", 0) == 0 ? top : std::string(kScreenEvaluationStage);
   auto line = [&](bool earned, int index, const char* key) {
     if (!earned || index + 1 <= 0) return std::string();
     return FormatPrintf(sys.svc.theme.get_string(section, key), {Value(index + 1)});

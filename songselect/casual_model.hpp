@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "look/list_wheel.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
@@ -22,8 +23,8 @@ class System;
 
 namespace qlv::casual {
 
-inline constexpr const char* kScreen = "ScreenSelectMusicCasual";
-inline constexpr const char* kSection = "ScreenSelectMusicCasual";
+inline constexpr const char* kScreen = kScreenSelectMusicCasual;
+inline constexpr const char* kSection = kScreenSelectMusicCasual;
 inline constexpr int kGroupItems = 15, kSongItems = 12, kRowCount = 3, kChoiceItems = 3;
 
 enum class Focus { Groups, Songs, Options };

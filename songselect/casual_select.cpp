@@ -1,5 +1,6 @@
 #include "songselect/casual_select.hpp"
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/screen_form.hpp"
 #include "songselect/casual_input.hpp"
@@ -40,7 +41,7 @@ class CasualSelection {
             const ButtonEvent* press = FirstPress(event);
             if (done || !press || press->GameButton != "Start") return false;
             done = true;
-            sys.svc.screens.go_to("ScreenGameOver");
+            sys.svc.screens.go_to(kScreenGameOver);
             return true;
           });
       return;

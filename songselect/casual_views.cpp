@@ -6,6 +6,7 @@
 #include "core/display_bpm.hpp"
 #include "core/game_mode.hpp"
 #include "core/menu_timer_poll.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "scene/all.hpp"
@@ -116,7 +117,7 @@ void CasualOverlay::Build() {
         s.global().GameMode = "ITG";
         SetGameModePreferences(s);
         s.svc.theme.reload_metrics();
-        GoTo(r, "ScreenReloadSSM");
+        GoTo(r, kScreenReloadSSM);
       }
     } else if (name == "CancelSingleSong" && r.WheelWithFocus == Focus::Options) {
       CancelSongChoice(r);

@@ -9,6 +9,7 @@
 #include "core/credit_cycle.hpp"
 #include "core/nps_histogram.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/typed_reads.hpp"
@@ -83,8 +84,7 @@ struct Graph {
 
   std::string peak_label() const {
     const std::string section = sys->branch.ask("GameplayScreen");
-    return sys->svc.theme.get_string(section.empty() ? "ScreenGameplay" : section, "PeakNPS") +
-           ": ";
+    return sys->svc.theme.get_string(section.empty() ? kScreenGameplay : section, "PeakNPS") + ": ";
   }
   std::string none() const { return sys->svc.theme.get_string("TLPlayerOptions", "None"); }
 
@@ -274,8 +274,8 @@ struct Artist {
   }
 
   void update_trail(int entry) {
-    label->settext(FormatPrintf(sys->svc.theme.get_string("ScreenSelectCourse", "SongNumber"),
-                                {Value(entry)}));
+    label->settext(
+        FormatPrintf(sys->svc.theme.get_string(kScreenSelectCourse, "SongNumber"), {Value(entry)}));
     const auto at = static_cast<std::size_t>(std::max(entry, 1) - 1);
     credit->settext(at < credits->credits().size() ? credits->credits()[at] : "");
   }

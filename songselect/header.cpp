@@ -6,6 +6,7 @@
 
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
@@ -60,7 +61,7 @@ std::string SSM_Header_StageText(System& sys) {
   auto numbered = [&](int n) { return stage + " " + std::to_string(n); };
   if (ThemePrefNumber(sys, "NumberOfContinuesAllowed") > 0) return numbered(played + 1);
   const std::string& top = sys.svc.screens.top_screen_name();
-  if (top == "ScreenEvaluationStage" || top == "ScreenEvaluationEmbed") {
+  if (top == kScreenEvaluationStage || top == "ScreenEvaluationEmbed") {
     const Song* song = sys.svc.selection.current_song();
     double rate = sys.global().ActiveModifiers.MusicRate();
     if (!(rate > 0) || !std::isfinite(rate)) rate = 1;
@@ -71,8 +72,8 @@ std::string SSM_Header_StageText(System& sys) {
       return sys.svc.theme.get_string("Stage", "Final");
     return numbered(played + cost);
   }
-  if (top == "ScreenEvaluationNonstop")
-    return sys.svc.theme.get_string("ScreenSelectPlayMode", "Marathon");
+  if (top == kScreenEvaluationNonstop)
+    return sys.svc.theme.get_string(kScreenSelectPlayMode, "Marathon");
   return numbered(played + 1);
 }
 

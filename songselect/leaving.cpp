@@ -1,6 +1,7 @@
 #include "songselect/leaving.hpp"
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/leaving_for_song.hpp"
 #include "look/glow_text.hpp"
@@ -9,7 +10,7 @@
 namespace qlv::SongSelectLeaving {
 namespace {
 
-constexpr const char* kOptionsScreen = "ScreenPlayerOptions";
+constexpr const char* kOptionsScreen = kScreenPlayerOptions;
 
 }  // namespace
 
@@ -38,7 +39,7 @@ std::string OptionsLineText(System& sys, bool entering) {
   const char* key = entering                ? "Entering Options..."
                     : Look::TouchFirst(sys) ? "Tap for Options"
                                             : "Press Start for Options";
-  return sys.svc.theme.get_string("ScreenSelectMusic", key);
+  return sys.svc.theme.get_string(kScreenSelectMusic, key);
 }
 
 void AddOptionsLine(System& sys, scene::Frame& layer) {
@@ -65,7 +66,7 @@ void AddOptionsLine(System& sys, scene::Frame& layer) {
 
 void Install(System& sys) {
   // The course and casual selections fall back on it.
-  sys.keep(sys.svc.screens.add_layer("ScreenSelectMusic", ScreenLayer::Out,
+  sys.keep(sys.svc.screens.add_layer(kScreenSelectMusic, ScreenLayer::Out,
                                      [&sys] { return Layer(sys); }));
 }
 

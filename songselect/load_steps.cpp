@@ -1,5 +1,6 @@
 #include "songselect/load_steps.hpp"
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/chrome.hpp"
 #include "scene/frame.hpp"
@@ -27,7 +28,7 @@ void InstallSongSelectScreens(System& sys) {
     *gone = true;
     sys.svc.screens.go_next();
   };
-  sys.keep(sys.svc.screens.add_behaviour("ScreenReloadSSM", std::move(reload)));
+  sys.keep(sys.svc.screens.add_behaviour(kScreenReloadSSM, std::move(reload)));
 }
 
 }  // namespace

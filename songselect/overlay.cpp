@@ -4,6 +4,7 @@
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/player_options.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/utilities.hpp"
 #include "look/glow_text.hpp"
@@ -31,7 +32,7 @@
 namespace qlv {
 namespace {
 
-constexpr const char* kScreens[] = {"ScreenSelectMusic", "ScreenSelectCourse"};
+constexpr const char* kScreens[] = {kScreenSelectMusic, kScreenSelectCourse};
 
 bool Ask(const System& sys, Overridable<bool()> f) {
   const std::function<bool()>* fn = sys.functions.find(f);
@@ -155,7 +156,7 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
     if (sys.functions.find(fn::LateJoin::JoinWaiting))
       sys.functions.call(fn::LateJoin::JoinWaiting);
   });
-  overlay->on("Reload", [&sys](scene::Actor&) { sys.svc.screens.go_to("ScreenReloadSSM"); });
+  overlay->on("Reload", [&sys](scene::Actor&) { sys.svc.screens.go_to(kScreenReloadSSM); });
   overlay->on("PlayerProfileSet", [&sys](scene::Actor&, const Value& params) {
     const std::optional<PlayerNumber> pn = MessagePlayer(params);
     if (!pn) return;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
@@ -124,7 +125,7 @@ void Draw(Bar& b) {
   if (!open) return;
   const double room = b.open.w - b.open.h - 18;
   if (b.st.typed.empty()) {
-    b.typed->settext(b.sys.svc.theme.get_string("ScreenSelectMusic", "SearchPlaceholder"))
+    b.typed->settext(b.sys.svc.theme.get_string(kScreenSelectMusic, "SearchPlaceholder"))
         .diffuse(Colors.Dim);
   } else {
     FitEnd(*b.typed, b.st.typed, room, kTypedZoom);
@@ -161,7 +162,7 @@ void Draw(Bar& b) {
   }
   b.hint->visible(b.st.shown == 0);
   b.hint->settext(b.sys.svc.theme.get_string(
-      "ScreenSelectMusic", b.st.typed.empty() ? "SearchHint" : "SearchNoResults"));
+      kScreenSelectMusic, b.st.typed.empty() ? "SearchHint" : "SearchNoResults"));
   b.hint->y(b.list_top + list_h / 2);
 }
 
@@ -442,7 +443,7 @@ void Build(Bar& b, scene::Frame& root) {
     b.closed_frame->add(
         scene::Text::make(Look::Fonts.Body16)
             .name("Placeholder")
-            .settext(b.sys.svc.theme.get_string("ScreenSelectMusic", "SearchPlaceholder"))
+            .settext(b.sys.svc.theme.get_string(kScreenSelectMusic, "SearchPlaceholder"))
             .halign(0)
             .zoom(0.7)
             .maxwidth((b.closed.w - b.closed.h - 12) / 0.7)

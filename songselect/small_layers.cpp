@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "frontend/system_alive.hpp"
@@ -33,7 +34,7 @@ constexpr const char* kDifficulties[] = {"Beginner", "Easy", "Medium", "Hard", "
 
 bool OnSongSelection(const System& sys) {
   const std::string& top = sys.svc.screens.top_screen_name();
-  return top == "ScreenSelectMusic" || top == "ScreenSelectCourse";
+  return top == kScreenSelectMusic || top == kScreenSelectCourse;
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ std::unique_ptr<scene::Frame> PreserveMenuTimer(System& sys) {
     }
     GlobalRecord& global = sys.global();
     if (timer_on && sys.svc.menu_timer) {
-      static const std::string kKey = "ScreenSelectMusic";
+      static const std::string kKey = kScreenSelectMusic;
       global.MenuTimer[kKey] = sys.svc.menu_timer->seconds_left();
     }
     global.MusicWheelLocked = sys.svc.wheel && sys.svc.wheel->is_locked();
@@ -124,7 +125,7 @@ std::unique_ptr<scene::Frame> RemotePreview(System& sys) {
       fetching->erase(dir);
       if (!ok || alive.expired()) return;
       const Song* now = sys.svc.selection.current_song();
-      if (!sys.svc.screens.top_screen_name().starts_with("ScreenSelectMusic") || !now ||
+      if (!sys.svc.screens.top_screen_name().starts_with(kScreenSelectMusic) || !now ||
           now->dir != dir)
         return;
       play_sample_music(sys);

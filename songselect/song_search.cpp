@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 
 namespace qlv {
@@ -577,7 +578,7 @@ void JumpToSong(System& sys, const Song& song) {
     if (sort == WheelSort::Preferred || sort == WheelSort::Popularity || sort == WheelSort::Recent)
       wheel->change_sort(WheelSort::Group);
   }
-  sys.svc.screens.go_to("ScreenReloadSSM");
+  sys.svc.screens.go_to(kScreenReloadSSM);
 }
 
 }  // namespace qlv

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/look.hpp"
 #include "platform/play_style.hpp"
@@ -104,7 +105,7 @@ bool Input(Results& r, const InputEvent& event) {
 
 TextEntryRequest SongSearchSettings(System& sys) {
   TextEntryRequest request;
-  request.question = sys.svc.theme.get_string("ScreenSelectMusic", "SongSearchInstructions");
+  request.question = sys.svc.theme.get_string(kScreenSelectMusic, "SongSearchInstructions");
   request.initial = "";
   request.max_length = kSongSearchMaxInput;
   request.done = [&sys](std::optional<std::string> answer) {
@@ -223,7 +224,7 @@ std::unique_ptr<scene::Frame> SongSearchResults(System& sys) {
   });
   root->on("TakeSearchInput", [r](scene::Actor& self) {
     ScreenManager& screens = r->sys.svc.screens;
-    const bool on_top = screens.top_screen_name() == "ScreenSelectMusic" &&
+    const bool on_top = screens.top_screen_name() == kScreenSelectMusic &&
                         !(r->sys.svc.dialogs && r->sys.svc.dialogs->is_open());
     if (!on_top) {
       self.sleep(0.01).queuecommand("TakeSearchInput");

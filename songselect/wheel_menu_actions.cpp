@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/screen_flow.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
@@ -78,7 +79,7 @@ void ChangeStyle(System& sys, scene::Actor& menu, const std::string& entry) {
   const std::string style =
       NewStyleName(entry, sys.svc.style.current_game().value_or(""), Humans(sys));
   sys.svc.style.set_style(style);
-  sys.svc.screens.go_to("ScreenReloadSSM");
+  sys.svc.screens.go_to(kScreenReloadSSM);
 }
 
 void ChangePlayMode(System& sys, scene::Actor& menu, const std::string& entry) {
@@ -87,7 +88,7 @@ void ChangePlayMode(System& sys, scene::Actor& menu, const std::string& entry) {
   sys.svc.selection.clear_current_course();
   sys.svc.style.change_play_mode(entry == "Nonstop" ? PlayMode::Nonstop : PlayMode::Regular);
   KeepMenuTimer(sys, menu);
-  sys.svc.screens.go_to("ScreenReloadSSM");
+  sys.svc.screens.go_to(kScreenReloadSSM);
 }
 
 void SwitchProfile(System& sys, scene::Actor& menu) {
@@ -183,13 +184,13 @@ void ChooseMenuItem(System& sys, scene::Actor& menu, const SortMenuFocus& focus,
     menu.queuecommand("DirectInputToSyncCheck");
   } else if (name == "QuorlavineLibrary") {
     GiveBackNow(menu);
-    sys.product.LibraryBack = "ScreenSelectMusic";
-    screens.go_to("ScreenQuorlavineLibrary");
+    sys.product.LibraryBack = kScreenSelectMusic;
+    screens.go_to(kScreenQuorlavineLibrary);
   } else if (name == "QuorlavineRankings") {
     GiveBackNow(menu);
     sys.product.RankingsBack = SelectMusicOrCourse(sys);
     sys.product.RankingsPack = RankingsPack(sys);
-    screens.go_to("ScreenQuorlavineRankings");
+    screens.go_to(kScreenQuorlavineRankings);
   } else if (name == "QuorlavineMoneyMatches") {
     GiveBackNow(menu);
     if (sys.functions.find(fn::MoneyMatch::Open))
@@ -210,7 +211,7 @@ void ChooseMenuItem(System& sys, scene::Actor& menu, const SortMenuFocus& focus,
       wheel->halt();
     }
   } else if (name == "PracticeMode") {
-    screens.go_to("ScreenPractice");
+    screens.go_to(kScreenPractice);
   } else if (name == "Preferred") {
     Preferred(sys, menu, player);
   } else if (name == "SetSummary") {

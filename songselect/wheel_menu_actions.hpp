@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/overridable.hpp"
+#include "core/screen_names.hpp"
 #include "platform/types.hpp"
 #include "songselect/wheel_menu.hpp"
 
@@ -17,7 +18,7 @@ class Actor;
 }
 
 // The screen's own song loading: "ScreenReloadSongsSSM" reads the songs again.
-inline constexpr const char* kReloadSongsScreen = "ScreenReloadSongsSSM";
+inline constexpr const char* kReloadSongsScreen = kScreenReloadSongsSSM;
 
 // Chooses the button for the player; `menu` is the overlay's "SortMenu".
 void ChooseMenuItem(System& sys, scene::Actor& menu, const SortMenuFocus& focus,

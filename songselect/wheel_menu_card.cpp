@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glass.hpp"
@@ -382,7 +383,7 @@ void Build(Menu& m, scene::Frame& root) {
       &m.card->add(scene::Quad::make().name("ScrollBar").diffuse(Colors.Cyan).visible(false));
   auto& hint = m.card->add(scene::Text::make(Look::Fonts.Body12)
                                .name("Hint")
-                               .settext(m.sys.svc.theme.get_string("ScreenSelectMusic", "Cancel"))
+                               .settext(m.sys.svc.theme.get_string(kScreenSelectMusic, "Cancel"))
                                .diffuse(Colors.Dim)
                                .zoom(0.8));
   m.hint = &hint;
@@ -491,7 +492,7 @@ bool MoveCursor(const MenuCardLayout& L, SortMenuState& state, int by, bool rows
 }
 
 std::string MenuWords(const System& sys, const std::string& name) {
-  for (const char* section : {"ScreenSelectMusic", "ScreenSelectPlayMode"})
+  for (const char* section : {kScreenSelectMusic, kScreenSelectPlayMode})
     if (sys.svc.theme.has_string(section, name)) return sys.svc.theme.get_string(section, name);
   return name.starts_with("Category") ? name.substr(8) : name;
 }
@@ -593,7 +594,7 @@ std::unique_ptr<scene::Frame> WheelMenu(System& sys) {
   root->on("DirectInputToEngineForSelectProfile", [&sys, give_back](scene::Actor&) {
     give_back();
     // Profile selection is laid over song selection, which waits beneath it as it was.
-    sys.svc.screens.add_screen_on_top("ScreenSelectProfile");
+    sys.svc.screens.add_screen_on_top(kScreenSelectProfile);
   });
   // Taps and drags while the menu shows.
   root->on("TouchBegan", [m](scene::Actor&, const Value& p) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/screen_names.hpp"
 #include "look/show/show.hpp"
 
 namespace qlv {
@@ -66,13 +67,13 @@ class SongIntro {
 
 // The screens a song begins on with the build and ends on with the bow; the other gameplay
 // screens (the sync machine, practice, the attract's demonstration, the routine's) only fade.
-inline constexpr std::array<const char*, 3> kBowingScreens{
-    "ScreenGameplay", "ScreenGameplayTutorial", "ScreenGameplayEmbed"};
+inline constexpr std::array<const char*, 3> kBowingScreens{kScreenGameplay, kScreenGameplayTutorial,
+                                                           kScreenGameplayEmbed};
 // Whether the screen of that object is one of them.
 bool TakesABow(const scene::Actor* screen);
 // The screens whose show follows the song's heard cues: those and the routine's.
 inline constexpr std::array<const char*, 4> kCueFollowingScreens{
-    "ScreenGameplay", "ScreenGameplayTutorial", "ScreenGameplayEmbed", "ScreenGameplayShared"};
+    kScreenGameplay, kScreenGameplayTutorial, kScreenGameplayEmbed, kScreenGameplayShared};
 
 // Hides the gameplay screen's notes and HUD, remembering each piece's visibility: every child
 // of its "Underlay" but the 3D "Stage", and its "PlayerP1", "PlayerP2" and "Overlay", each where

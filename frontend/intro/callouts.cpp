@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/intro/elements.hpp"
 #include "frontend/intro/timeline.hpp"
@@ -32,7 +33,7 @@ struct CalloutPlan {
 // The line of a callout: the string when the language files have it, else nothing under the
 // headline.
 std::string Line(const Maker& mk, const std::string& key) {
-  return mk.sys.svc.theme.has_string("ScreenInit", key) ? mk.Words(key) : std::string();
+  return mk.sys.svc.theme.has_string(kScreenInit, key) ? mk.Words(key) : std::string();
 }
 
 Value TextParam(const std::string& text) {
@@ -95,12 +96,12 @@ void Callout(Maker& mk, CalloutPlan plan) {
           shown = true;
           if (plan.choose) {
             const Keys keys = plan.choose();
-            parts.title->playcommand(
-                "SetText", TextParam(sys->svc.theme.get_string("ScreenInit", keys.title)));
-            const bool has_line = sys->svc.theme.has_string("ScreenInit", keys.line);
+            parts.title->playcommand("SetText",
+                                     TextParam(sys->svc.theme.get_string(kScreenInit, keys.title)));
+            const bool has_line = sys->svc.theme.has_string(kScreenInit, keys.line);
             parts.line->playcommand(
                 "SetText",
-                TextParam(has_line ? sys->svc.theme.get_string("ScreenInit", keys.line) : ""));
+                TextParam(has_line ? sys->svc.theme.get_string(kScreenInit, keys.line) : ""));
           }
         }
         const double exit = Clamp((beat - (plan.to - 0.5)) / 0.5);

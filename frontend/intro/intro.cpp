@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/intro/elements.hpp"
 #include "frontend/intro/timeline.hpp"
@@ -173,7 +174,7 @@ void Run::hush(System& sys) {
 // ---- The frame
 
 std::string Maker::Words(std::string_view key) const {
-  return sys.svc.theme.get_string("ScreenInit", std::string(key));
+  return sys.svc.theme.get_string(kScreenInit, std::string(key));
 }
 
 std::string Maker::Ui(std::string_view name) const {
@@ -291,7 +292,7 @@ void Band(Maker& mk, double y, double height, double from, double to) {
 // ---- The first screen
 
 void InstallIntro(System& sys) {
-  sys.keep(sys.svc.screens.add_layer("ScreenInit", ScreenLayer::Underlay, [&sys] {
+  sys.keep(sys.svc.screens.add_layer(kScreenInit, ScreenLayer::Underlay, [&sys] {
     RunningIntro& current = sys.part<RunningIntro>();
     current.run = std::make_shared<Run>();
     current.skips = {};
@@ -300,7 +301,7 @@ void InstallIntro(System& sys) {
   // The screen's leaving lasts until the song may stop: at once after a landed ending, after
   // the frame's fade otherwise.
   for (ScreenLayer kind : {ScreenLayer::Out, ScreenLayer::Cancel})
-    sys.keep(sys.svc.screens.add_layer("ScreenInit", kind, [&sys] {
+    sys.keep(sys.svc.screens.add_layer(kScreenInit, kind, [&sys] {
       auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("Intro leaving"));
       out->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
         if (alive.expired()) return;
@@ -313,7 +314,7 @@ void InstallIntro(System& sys) {
   play.begin = [&sys] {
     RunningIntro& current = sys.part<RunningIntro>();
     // A failed start-up check has already switched away.
-    if (!current.run || sys.svc.screens.top_screen_name() != "ScreenInit") return;
+    if (!current.run || sys.svc.screens.top_screen_name() != kScreenInit) return;
     if (sys.svc.music) sys.svc.music->play(SongPath(sys));
     Show::UseMusic(sys, SongPath(sys));
     std::weak_ptr<Run> weak = current.run;
@@ -328,7 +329,7 @@ void InstallIntro(System& sys) {
     if (current.run) current.run->hush(sys);
     current.skips = {};
   };
-  sys.keep(sys.svc.screens.add_behaviour("ScreenInit", std::move(play)));
+  sys.keep(sys.svc.screens.add_behaviour(kScreenInit, std::move(play)));
 }
 
 }  // namespace qlv::Intro

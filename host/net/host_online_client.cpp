@@ -28,7 +28,7 @@ namespace {
 using nlohmann::json;
 
 bool Waiting(const AccountState& s) {
-  return s.State == "starting" || s.State == "waiting";
+  return s.State == SignInState::Starting || s.State == SignInState::Waiting;
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void HostOnlineClient::StartSignIn(PlayerNumber pn, bool keep) {
 
 void HostOnlineClient::CancelSignIn(PlayerNumber pn) {
   Link& link = *sides_[static_cast<std::size_t>(pn)];
-  if (Waiting(link.state)) end(link, "signed_out");
+  if (Waiting(link.state)) end(link, SignInState::SignedOut);
 }
 
 void HostOnlineClient::SignOut(PlayerNumber pn) {
@@ -166,7 +166,7 @@ void HostOnlineClient::SignOut(PlayerNumber pn) {
   if (link.token)
     call(nullptr, "POST", "auth/sign-out", std::nullopt, link.token, [](const ApiAnswer&) {});
   link.token.reset();
-  end(link, "signed_out");
+  end(link, SignInState::SignedOut);
 }
 
 // A feature is on for anyone here when a joined side's account has it, or when the service's
@@ -201,19 +201,21 @@ void HostOnlineClient::begin(Link& link, bool keep) {
   if (link.transfer) link.transfer->cancel();
   link.state = AccountState{};
   link.state.Id = link.id;
-  link.state.State = "starting";
+  link.state.State = SignInState::Starting;
   link.keep = keep;
   link.polling = false;
   changed(link);
   call(&link, "POST", "auth/device", json{{"keep", keep}}, std::nullopt,
        [this, &link](const ApiAnswer& a) {
-         if (!a.ok) return end(link, "failed", a.error ? a.error->message : std::string());
+         if (!a.ok)
+           return end(link, SignInState::Failed, a.error ? a.error->message : std::string());
          const std::string code = JsonText(a.data, "user_code"),
                            url = JsonText(a.data, "verification_url");
          link.device_code = JsonText(a.data, "device_code");
          if (code.empty() || link.device_code.empty())
-           return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
-         link.state.State = "waiting";
+           return end(link, SignInState::Failed,
+                      "Quorlavine sent an answer the game did not understand.");
+         link.state.State = SignInState::Waiting;
          link.state.Code = code;
          link.state.Url = url;
          link.state.QR = qr_ && !url.empty() ? qr_(url) : std::vector<std::string>{};
@@ -236,7 +238,7 @@ void HostOnlineClient::advance(double dt) {
       was = joined;
     }
   auto step = [&](Link& link) {
-    if (link.state.State != "waiting") return;
+    if (link.state.State != SignInState::Waiting) return;
     link.waiting_time.advance(dt);
     link.state.SecondsLeft =
         std::max(0.0, link.expires_in - scene::SecondsOf(link.waiting_time.now() - link.code_came));
@@ -261,24 +263,25 @@ void HostOnlineClient::poll(Link& link) {
              return;
            }
            if (a.status == 0) return;  // not reached this time: asked again
-           return end(link, "failed", a.error ? a.error->message : std::string());
+           return end(link, SignInState::Failed, a.error ? a.error->message : std::string());
          }
          const std::string status = JsonText(a.data, "status");
          if (status == "approved") return approved(link, a.data);
-         if (status == "denied" || status == "expired") return end(link, status);
+         if (status == "denied") return end(link, SignInState::Denied);
+         if (status == "expired") return end(link, SignInState::Expired);
        });
 }
 
 void HostOnlineClient::approved(Link& link, const json& data) {
   const std::string token = JsonText(data, "token");
   if (!IsPlainToken(token))
-    return end(link, "failed", "Quorlavine sent an answer the game did not understand.");
+    return end(link, SignInState::Failed, "Quorlavine sent an answer the game did not understand.");
   ++link.generation;
   link.token = token;
   link.device_code.clear();
   AccountState s;
   s.Id = link.id;
-  s.State = "signed_in";
+  s.State = SignInState::SignedIn;
   const json player = data.is_object() && data.contains("player") ? data["player"] : json();
   s.Username = JsonText(player, "username");
   s.DisplayName = JsonText(player, "display_name");
@@ -298,7 +301,7 @@ void HostOnlineClient::fetch_account(Link& link) {
       if (a.error && a.error->code == kSessionInvalid) {
         link.token.reset();
         if (!link.pn) write_kept();
-        end(link, "signed_out");
+        end(link, SignInState::SignedOut);
       }
       return;
     }
@@ -309,17 +312,17 @@ void HostOnlineClient::fetch_account(Link& link) {
     if (a.data.is_object() && a.data.contains("features") && a.data["features"].is_object())
       for (const auto& [key, on] : a.data["features"].items())
         if (on.is_boolean() && on.get<bool>()) link.state.Features[key] = true;
-    link.state.State = "signed_in";
+    link.state.State = SignInState::SignedIn;
     changed(link);
   });
 }
 
-void HostOnlineClient::end(Link& link, const std::string& state, const std::string& error) {
+void HostOnlineClient::end(Link& link, SignInState state, const std::string& error) {
   ++link.generation;
   if (link.transfer) link.transfer->cancel();
   link.polling = link.confirming = false;
   link.device_code.clear();
-  link.state.State = link.token ? "signed_in" : state;
+  link.state.State = link.token ? SignInState::SignedIn : state;
   if (!link.token) {
     link.state.Username.clear();
     link.state.DisplayName.clear();
@@ -335,11 +338,12 @@ void HostOnlineClient::end(Link& link, const std::string& state, const std::stri
 
 void HostOnlineClient::changed(Link& link) {
   Value params = Value::table(true);
+  const AccountNews news{link.pn, link.state};
   if (link.pn) {
     params.as_table().set("Player", std::string(EngineName(*link.pn)));
-    deps_.messages.broadcast(kQuorlavineAccountChanged, params);
+    deps_.messages.broadcast(kQuorlavineAccountChanged, params, Payload::Of(news));
   } else {
-    deps_.messages.broadcast(kQuorlavineProfilesChanged, params);
+    deps_.messages.broadcast(kQuorlavineProfilesChanged, params, Payload::Of(news));
   }
 }
 
@@ -377,7 +381,7 @@ std::optional<std::string> HostOnlineClient::GetProfileSessionToken(const std::s
 void HostOnlineClient::RefreshProfiles() {
   if (!kept_read_) read_kept();
   for (auto& [id, link] : profiles_)
-    if (link->token && link->state.State == "checking") fetch_account(*link);
+    if (link->token && link->state.State == SignInState::Checking) fetch_account(*link);
 }
 
 void HostOnlineClient::StartProfileLink(const std::string& id) {
@@ -392,7 +396,7 @@ void HostOnlineClient::StartProfileLink(const std::string& id) {
 }
 
 void HostOnlineClient::CancelProfileLink(const std::string& id) {
-  if (Link* link = link_of(id); link && Waiting(link->state)) end(*link, "signed_out");
+  if (Link* link = link_of(id); link && Waiting(link->state)) end(*link, SignInState::SignedOut);
 }
 
 void HostOnlineClient::SignOutProfile(const std::string& id) {
@@ -402,7 +406,7 @@ void HostOnlineClient::SignOutProfile(const std::string& id) {
     call(nullptr, "POST", "auth/sign-out", std::nullopt, link->token, [](const ApiAnswer&) {});
   link->token.reset();
   write_kept();
-  end(*link, "signed_out");
+  end(*link, SignInState::SignedOut);
 }
 
 // The side's sign-in moves to the local profile, which from now on signs in by itself; the
@@ -439,7 +443,7 @@ std::optional<std::string> HostOnlineClient::KeepSignIn(PlayerNumber pn,
   link->state.HasProfile = true;
   if (!write_kept()) link->state.Error = kKeptForTheSession;
   side.token.reset();
-  end(side, "signed_out");
+  end(side, SignInState::SignedOut);
   changed(*link);
   return id;
 }
@@ -483,7 +487,7 @@ void HostOnlineClient::read_kept() {
     link->token = std::move(k.token);
     link->keep = true;
     link->state.Id = k.id;
-    link->state.State = "checking";
+    link->state.State = SignInState::Checking;
     link->state.Username = std::move(k.username);
     link->state.DisplayName = std::move(k.display_name);
     profiles_[k.id] = std::move(link);

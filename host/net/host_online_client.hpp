@@ -138,7 +138,7 @@ class HostOnlineClient : public OnlineClient {
   void poll(Link& link);
   void approved(Link& link, const nlohmann::json& data);
   void fetch_account(Link& link);
-  void end(Link& link, const std::string& state, const std::string& error = {});
+  void end(Link& link, SignInState state, const std::string& error = {});
   void changed(Link& link);
   void call(Link* link, const std::string& method, const std::string& path,
             std::optional<nlohmann::json> body, const std::optional<std::string>& token,

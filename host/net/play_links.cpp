@@ -86,7 +86,7 @@ std::optional<std::string> HostPlayLinks::busy() const {
   int joined = 0;
   for (PlayerNumber pn : kPlayers) {
     if (p_.game.is_side_joined(pn)) ++joined;
-    if (p_.online.GetAccount(pn).State == "waiting") return "a sign-in code";
+    if (p_.online.GetAccount(pn).State == SignInState::Waiting) return "a sign-in code";
   }
   if (joined > 1) return "two players";
   if (const auto check = busy_checks_.last()) return (*check)();
@@ -175,7 +175,7 @@ void HostPlayLinks::advance(double dt) {
   }
   if (st_.State == "signing_in" && link_) {
     const AccountState account = p_.online.GetAccount(PlayerNumber::P1);
-    if (account.State == "waiting" && !account.Code.empty()) {
+    if (account.State == SignInState::Waiting && !account.Code.empty()) {
       if (!code_wait_.waiting())
         code_wait_ = signing_in_time_.after(kPassSeconds, [this] {
           link_->pass.clear();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 #include "platform/background_fit.hpp"
 
@@ -17,7 +18,7 @@ class Text;
 
 namespace qlv::BackgroundFit {
 
-inline constexpr const char* kScreen = "ScreenSetBGFit";
+inline constexpr const char* kScreen = kScreenSetBGFit;
 inline constexpr const char* kPref = "BackgroundFitMode";
 
 // Where the choices and their pieces stand on a screen of w x h.

@@ -6,11 +6,12 @@
 
 #include <string>
 #include <string_view>
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 
 namespace qlv::EditMenu {
 
-inline constexpr const char* kScreen = "ScreenEditMenu";
+inline constexpr const char* kScreen = kScreenEditMenu;
 
 // The style a steps type is played in: its words after the first two, lower-cased
 // ("StepsType_Dance_Single" gives "single").

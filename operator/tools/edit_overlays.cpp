@@ -7,6 +7,7 @@
 #include "core/notefield.hpp"
 #include "core/nps_histogram.hpp"
 #include "core/play_helpers.hpp"
+#include "core/screen_names.hpp"
 #include "gameplay/aids/aids_frame.hpp"
 #include "gameplay/aids/player_flashes.hpp"
 #include "look/glow_text.hpp"
@@ -135,12 +136,12 @@ std::unique_ptr<scene::Frame> EditorUnderlay(const OperatorContext& cx) {
     const Point at = EditorSectionAt(s.offset, s.offset == 0, portrait, back_bottom, back_right);
     scene::Frame& section = ShowsWhileEditing(root->add(scene::Frame::make().name(name)));
     section.xy(at.x, at.y);
-    section.add(EditorHeading(String(cx, "ScreenEdit", name + "Label"), false));
-    section.add(Body(String(cx, "ScreenEdit", name + "Text"), Look::Colors.Text));
+    section.add(EditorHeading(String(cx, kScreenEdit, name + "Label"), false));
+    section.add(Body(String(cx, kScreenEdit, name + "Text"), Look::Colors.Text));
   }
   scene::Frame& info = ShowsWhileEditing(root->add(scene::Frame::make().name("Info")));
   info.xy(cx.display.width(), Look::TouchCornerBottom(cx.system));
-  info.add(EditorHeading(String(cx, "ScreenEdit", "Info"), true));
+  info.add(EditorHeading(String(cx, kScreenEdit, "Info"), true));
   return root;
 }
 
@@ -150,8 +151,8 @@ std::unique_ptr<scene::Frame> PracticeUnderlay(const OperatorContext& cx) {
     const std::string name(s.name);
     scene::Frame& section = ShowsWhileEditing(root->add(scene::Frame::make().name(name)));
     section.xy(0, s.offset);
-    section.add(PracticeHeading(String(cx, "ScreenPractice", name + "Label"), false));
-    section.add(Body(String(cx, "ScreenPractice", name + "Text"), kWhite));
+    section.add(PracticeHeading(String(cx, kScreenPractice, name + "Label"), false));
+    section.add(Body(String(cx, kScreenPractice, name + "Text"), kWhite));
   }
   return root;
 }
@@ -182,7 +183,7 @@ std::unique_ptr<scene::Frame> PracticeOverlay(const OperatorContext& cx) {
   scene::Frame& label = ShowsWhileEditing(root->add(scene::Frame::make().name("PracticeLabel")));
   // Level with the first help section's heading, at the screen's top.
   label.x(w);
-  label.add(PracticeHeading(String(cx, "ScreenPractice", "PracticeMode"), true));
+  label.add(PracticeHeading(String(cx, kScreenPractice, "PracticeMode"), true));
   bool first = true;
   for (PlayerNumber pn : kPlayers) {
     if (!cx.players.is_player_enabled(pn)) continue;
@@ -261,10 +262,10 @@ Graph GraphFor(double w, double h, double field_w, std::string_view style) {
 void InstallEditOverlays(const OperatorContext& cx) {
   ScreenManager& screens = cx.screens;
   cx.keep(
-      screens.add_layer("ScreenEdit", ScreenLayer::Underlay, [&cx] { return EditorUnderlay(cx); }));
-  cx.keep(screens.add_layer("ScreenPractice", ScreenLayer::Underlay,
+      screens.add_layer(kScreenEdit, ScreenLayer::Underlay, [&cx] { return EditorUnderlay(cx); }));
+  cx.keep(screens.add_layer(kScreenPractice, ScreenLayer::Underlay,
                             [&cx] { return PracticeUnderlay(cx); }));
-  cx.keep(screens.add_layer("ScreenPractice", ScreenLayer::Overlay,
+  cx.keep(screens.add_layer(kScreenPractice, ScreenLayer::Overlay,
                             [&cx] { return PracticeOverlay(cx); }));
 }
 

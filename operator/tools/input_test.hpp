@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 #include "platform/input.hpp"
 
 namespace qlv::InputTest {
 
-inline constexpr const char* kScreen = "ScreenTestInput";
+inline constexpr const char* kScreen = kScreenTestInput;
 
 // Whether a game shows test pads ("dance", "pump", "techno").
 bool ShowsPads(std::string_view game);

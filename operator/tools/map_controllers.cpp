@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/notefield.hpp"
+#include "core/screen_names.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -132,7 +133,7 @@ scene::Frame HeaderBar(const OperatorContext& cx) {
   for (PlayerNumber pn : kPlayers) {
     const bool p1 = pn == PlayerNumber::P1;
     const std::string text =
-        cx.theme.get_string("ScreenTestInput", "Player") + " " + (p1 ? "1" : "2");
+        cx.theme.get_string(kScreenTestInput, "Player") + " " + (p1 ? "1" : "2");
     bar.add(Look::GlowText({.font = Look::Fonts.Display32,
                             .text = Look::Capitals(text),
                             .color = Look::Colors.Text,

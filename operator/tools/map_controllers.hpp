@@ -7,11 +7,12 @@
 
 #include <optional>
 #include <string>
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 
 namespace qlv::MapControllers {
 
-inline constexpr const char* kScreen = "ScreenMapControllers";
+inline constexpr const char* kScreen = kScreenMapControllers;
 inline constexpr double kHeaderHeight = 50;
 inline constexpr double kFootHeight = 30;
 inline constexpr double kClearWidth = 96;

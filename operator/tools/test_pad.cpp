@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/screen_names.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
@@ -138,7 +139,7 @@ std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const Args& args) 
       scene::Frame::make().name("TestPad" + std::string(ShortName(pn))));
 
   if (args.ShowPlayerLabel) {
-    const std::string text = cx.theme.get_string("ScreenTestInput", "Player") + " " +
+    const std::string text = cx.theme.get_string(kScreenTestInput, "Player") + " " +
                              (pn == PlayerNumber::P1 ? "1" : "2");
     scene::Frame& label = pad->add(Look::GlowText({.font = Look::Fonts.Display32,
                                                    .text = Look::Capitals(text),
@@ -150,7 +151,7 @@ std::unique_ptr<scene::Frame> Make(const OperatorContext& cx, const Args& args) 
     label.visible(false);
     label.on("On", [&cx](scene::Actor& self) {
       const ScreenManager& screens = cx.screens;
-      self.visible(screens.screen_class(screens.top_screen_name()) == "ScreenTestInput");
+      self.visible(screens.screen_class(screens.top_screen_name()) == kScreenTestInput);
     });
   }
 

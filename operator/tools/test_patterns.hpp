@@ -6,11 +6,12 @@
 
 #include <array>
 #include <string_view>
+#include "core/screen_names.hpp"
 #include "operator/context.hpp"
 
 namespace qlv::TestPatterns {
 
-inline constexpr const char* kScreen = "ScreenCRTTestPatterns";
+inline constexpr const char* kScreen = kScreenCRTTestPatterns;
 
 struct Pattern {
   std::string_view name;     // its language string in the screen's section

@@ -59,7 +59,8 @@ TEST_F(LoadStepsTest, TheSystemRunsItsStepsAroundTheStateTable) {
   EXPECT_FALSE(had_table_in_definitions);
   sys.reload();
   EXPECT_EQ(tables_runs, 2);
-  EXPECT_EQ(sys.load_steps.names(LoadPhase::Preferences), (std::vector<std::string>{"ThemePrefs"}));
+  EXPECT_EQ(sys.load_steps.names(LoadPhase::Preferences),
+            (std::vector<std::string>{"ScreenNames", "ThemePrefs"}));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ struct OnlineClient : ::testing::Test {
     client->StartSignIn(P1, keep);
     if (!pump([&] { return !client->GetAccount(P1).Code.empty(); })) return false;
     if (!service.approve(client->GetAccount(P1).Code, "anna")) return false;
-    return pump([&] { return client->GetAccount(P1).State != "waiting"; });
+    return pump([&] { return client->GetAccount(P1).State != SignInState::Waiting; });
   }
   bool logged(const std::string& words) const {
     for (const auto& line : host.log.lines())
@@ -107,9 +107,9 @@ TEST_F(OnlineClient, ATokenThatIsNotPlainIsRefused) {
     std::string body = answer;
     body.replace(body.find("%s"), 2, c.token);
     service.set_fault("auth/device/token", {.raw_body = body});
-    ASSERT_TRUE(pump([&] { return client->GetAccount(P1).State != "waiting"; }));
+    ASSERT_TRUE(pump([&] { return client->GetAccount(P1).State != SignInState::Waiting; }));
     service.clear_faults();
-    EXPECT_EQ(client->GetAccount(P1).State, c.taken ? "signed_in" : "failed");
+    EXPECT_EQ(client->GetAccount(P1).State, c.taken ? SignInState::SignedIn : SignInState::Failed);
     EXPECT_EQ(client->GetSessionToken(P1).has_value(), c.taken);
   }
 }
@@ -302,7 +302,7 @@ TEST_F(OnlineClient, TheServiceIsSpokenToOverTlsOnceItsCertificateIsTrusted) {
   ASSERT_TRUE(pump([&] { return !client->GetAccount(P1).Code.empty(); }));
   EXPECT_EQ(client->GetAccount(P1).Url.rfind("https://127.0.0.1:", 0), 0u);
   ASSERT_TRUE(service.approve(client->GetAccount(P1).Code, "anna"));
-  ASSERT_TRUE(pump([&] { return client->GetAccount(P1).State == "signed_in"; }));
+  ASSERT_TRUE(pump([&] { return client->GetAccount(P1).State == SignInState::SignedIn; }));
 
   // The realtime socket over TLS opens and carries what the service sends.
   std::vector<SocketItem> items;

@@ -199,7 +199,7 @@ TEST_F(CreditScreenTest, AfterNinetySecondsTheUndecidedPlayAsGuestsAndALateJoine
   moves_on_after(online::kCreditLimitSeconds, opened);
   EXPECT_TRUE(online::CreditAsked(sys.context<online::OnlineContext>()));
   // The attempt is cancelled: the code approved now signs nobody in.
-  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, SignInState::SignedOut);
   service.approve(shown, "anna");
   pump([] { return false; }, 1.5);
   EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 0u);

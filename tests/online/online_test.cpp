@@ -87,7 +87,7 @@ TEST_F(Online, ACodeIsApprovedDeniedOrLetExpire) {
     auto attempt = start(P1, false, out);
     ASSERT_TRUE(pump([&] { return out.link.has_value(); }));
     EXPECT_EQ(out.link->verify_url, service.url() + "/link?code=" + out.link->code);
-    EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "waiting");
+    EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, SignInState::Waiting);
     ASSERT_TRUE(c.phone(service, out.link->code));
     ASSERT_TRUE(pump([&] { return out.calls > 1; }));
     EXPECT_EQ(out.calls, 2);  // shown once, then the outcome
@@ -103,10 +103,53 @@ TEST_F(Online, ACodeIsApprovedDeniedOrLetExpire) {
     } else {
       EXPECT_FALSE(AccountsOf(sys.context<qlv::online::OnlineContext>()).players.contains("P1"));
     }
-    // The attempt leaves the list on the next tick.
-    sys.functions.call(fn::OnlineTick);
+    // The attempt left the list as it ended.
     EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 0u);
   }
+}
+
+// The code and the approval reach the attempt as the client hears them, on the frame the
+// answer comes: no ticker asks the client how the sign-in stands.
+TEST_F(Online, ASignInHearsTheClientsNewsWithoutATicker) {
+  // What the ticker calls does nothing here.
+  sys.functions.define(fn::OnlineTick, [] {});
+  Outcome out;
+  auto attempt = start(P1, false, out);
+  ASSERT_TRUE(pump([&] { return out.link.has_value(); }));
+  EXPECT_EQ(out.link->code, Quorlavine(sys).GetAccount(P1).Code);
+  ASSERT_TRUE(service.approve(out.link->code, "anna"));
+  ASSERT_TRUE(pump([&] { return out.approved.has_value(); }));
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, SignInState::SignedIn);
+  EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 0u);
+  EXPECT_EQ(out.calls, 2);
+}
+
+// Asked for a sign-in of a side signed in already, the client first signs the side out and
+// says so: that is the asking, not the new sign-in ending, and the attempt asks only once.
+TEST_F(Online, WhatTheClientSaysWhileItIsAskedIsNoNewsOfTheAttempt) {
+  struct Asked : OfflineClient {
+    Asked(System& sys, MessageBus& messages) : OfflineClient(sys), messages(messages) {}
+    void StartSignIn(PlayerNumber pn, bool) override {
+      ++asked;
+      for (SignInState state : {SignInState::SignedOut, SignInState::Starting}) {
+        AccountState account;
+        account.State = state;
+        const AccountNews news{pn, account};
+        messages.broadcast(kQuorlavineAccountChanged, Value::table(true), Payload::Of(news));
+      }
+    }
+    MessageBus& messages;
+    int asked = 0;
+  };
+  auto client = std::make_shared<Asked>(sys, host.messages);
+  InstallOnlineClient(sys, client);
+  Outcome out;
+  auto attempt = start(P1, false, out);
+  EXPECT_EQ(client->asked, 1);
+  EXPECT_EQ(out.calls, 0);
+  EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 1u);
+  attempt->Cancel();
+  InstallOnlineClient(sys, nullptr);
 }
 
 TEST_F(Online, TheCodesSecondsLeftAreTheFramesSinceItCameInWholeTicks) {
@@ -130,7 +173,7 @@ TEST_F(Online, ASecondStartGivesANewCodeAndCancelStopsTheAttempt) {
   ASSERT_TRUE(pump([&] { return first.link.has_value(); }));
   a->Cancel();
   a->Cancel();
-  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, SignInState::SignedOut);
   auto b = start(P1, true, second);
   ASSERT_TRUE(pump([&] { return second.link.has_value(); }));
   EXPECT_NE(first.link->code, second.link->code);

@@ -34,14 +34,10 @@ struct OnlineTest : ServiceHolder, ScreenTest {
     ASSERT_TRUE(pump([&] { return Quorlavine(sys).IsOnline(); }));
     ASSERT_TRUE(pump([&] { return Quorlavine(sys).GetConfig().is_table(); }));
   }
-  // Frames (with the ticker's work) until the condition holds or `seconds` of real time pass.
+  // Frames until the condition holds or `seconds` of real time pass. Nothing is asked of the
+  // client between them: a sign-in hears the client's news as it comes.
   bool pump(const std::function<bool()>& done, double seconds = 8) {
-    return PumpUntil(
-        [&] {
-          run_frames(1);
-          sys.functions.call(fn::OnlineTick);
-        },
-        done, seconds);
+    return PumpUntil([&] { run_frames(1); }, done, seconds);
   }
 };
 

@@ -90,7 +90,8 @@ TEST_F(SignInScreenTest, ADeclinedCodeWaitsForStartAndStartAsksForANewOne) {
   press("Back");
   run_for(0.6);
   EXPECT_EQ(top_screen(), "ScreenTitleMenu");
-  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");  // the attempt was cancelled
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State,
+            SignInState::SignedOut);  // the attempt was cancelled
 }
 
 TEST_F(SignInScreenTest, ALongFailureIsCutAndFitsThePanelUnderTheCode) {
@@ -127,7 +128,7 @@ TEST_F(SignInScreenTest, AnAddTargetKeepsTheSignInWithANewProfileAndFindsItTheNe
   ASSERT_FALSE(id.empty());
   EXPECT_EQ(service.sessions_of("anna"),
             std::vector<std::string>{Quorlavine(sys).GetProfileSessionToken(id).value_or("-")});
-  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, SignInState::SignedOut);
   EXPECT_EQ(host.files.read("/Save/Quorlavine/RemoteProfiles/anna/kept.txt"), id + "\n");
   EXPECT_EQ(host.files.read("/Save/Quorlavine/RemoteProfiles/anna/kept-version.txt"), "0\n");
   ASSERT_TRUE(host.files.read(host::kKeptSignInsFile));
@@ -140,7 +141,7 @@ TEST_F(SignInScreenTest, AnAddTargetKeepsTheSignInWithANewProfileAndFindsItTheNe
 
   // The same account again: its profile here signs in by itself, the new sign-in is let go.
   EXPECT_EQ(add_as_anna(), "Your profile Anna is already on this device, linked.");
-  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, SignInState::SignedOut);
   int annas = 0;
   for (const AccountState& p : Quorlavine(sys).GetProfiles()) annas += p.Name == "Anna";
   EXPECT_EQ(annas, 1);
@@ -188,7 +189,7 @@ TEST_F(SignInScreenTest, AnAddTargetWhoseKeepFailsLetsTheSignInGoAsItLeaves) {
   press("Back");
   run_for(0.6);
   EXPECT_EQ(top_screen(), "ScreenTitleMenu");
-  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, "signed_out");
+  EXPECT_EQ(Quorlavine(sys).GetAccount(P1).State, SignInState::SignedOut);
   EXPECT_FALSE(host.game.is_side_joined(P1));
   EXPECT_FALSE(host.files.exists("/Save/Quorlavine/bo"));
   EXPECT_TRUE(Quorlavine(sys).GetProfiles().empty());

@@ -31,7 +31,7 @@ TEST_F(OnlineClientTest, OfflineNobodyIsSignedInAndNoBoardLoads) {
   OnlineClient& client = Quorlavine(sys);
   for (PlayerNumber pn : kPlayers) {
     const AccountState account = client.GetAccount(pn);
-    EXPECT_EQ(account.State, "signed_out");
+    EXPECT_EQ(account.State, SignInState::SignedOut);
     EXPECT_FALSE(account.SignedIn());
     EXPECT_FALSE(account.HasProfile);
     EXPECT_FALSE(account.Card);
@@ -81,7 +81,7 @@ TEST_F(OnlineClientTest, AnInstalledClientStandsInForTheOfflineOne) {
     using OfflineClient::OfflineClient;
     AccountState GetAccount(PlayerNumber) const override {
       AccountState a;
-      a.State = "checking";
+      a.State = SignInState::Checking;
       return a;
     }
   };

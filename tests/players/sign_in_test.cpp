@@ -253,7 +253,7 @@ TEST_F(SignInTest, AStaleAttemptsAnswersChangeNothing) {
 }
 
 TEST_F(SignInTest, ASideItsOwnProfileSignsInIsHeld) {
-  client->accounts[0].State = "signed_in";
+  client->accounts[0].State = SignInState::SignedIn;
   client->accounts[0].HasProfile = true;
   client->accounts[0].DisplayName = "Ana";
   open();
@@ -271,17 +271,21 @@ TEST_F(SignInTest, ASideItsOwnProfileSignsInIsHeld) {
 TEST_F(SignInTest, ASignInOfTheOtherKindIsSignedOutFirst) {
   struct Case {
     bool credit_mode, credit_sign_in;
-    const char* state;
+    SignInState state;
     bool signs_out;
   };
   const Case cases[] = {
-      {false, true, "signed_in", true},    // for this game only where a kept one is wanted
-      {false, false, "signed_in", false},  // already the kept kind
-      {true, false, "checking", true},     // a kept one where this game only is wanted
-      {true, true, "signed_in", false},   {false, true, "signed_out", false},
+      // for this game only where a kept one is wanted
+      {false, true, SignInState::SignedIn, true},
+      {false, false, SignInState::SignedIn, false},  // already the kept kind
+      // a kept one where this game only is wanted
+      {true, false, SignInState::Checking, true},
+      {true, true, SignInState::SignedIn, false},
+      {false, true, SignInState::SignedOut, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.credit_mode << c.credit_sign_in << c.state);
+    SCOPED_TRACE(testing::Message()
+                 << c.credit_mode << c.credit_sign_in << SignInStateName(c.state));
     sys.functions.define(fn::CreditMode, [&c] { return c.credit_mode; });
     client->accounts[0].State = c.state;
     client->accounts[0].Credit = c.credit_sign_in;

@@ -91,24 +91,26 @@ TEST_F(PassFlow, ThePassJoinsItsPlayerThenBeginsItsSignInSixFramesApart) {
   service.add_pass("pass-4", "anna");
   host.playlinks.open("http://127.0.0.1/s/night-drive?pass=pass-4");
   ASSERT_TRUE(pump([&] { return host.game.is_human_player(PlayerNumber::P1); }));
-  EXPECT_EQ(
-      run_until(
-          "the sign-in to begin",
-          [&] { return Quorlavine(sys).GetAccount(PlayerNumber::P1).State != "signed_out"; }, 100),
-      6);
+  EXPECT_EQ(run_until(
+                "the sign-in to begin",
+                [&] {
+                  return Quorlavine(sys).GetAccount(PlayerNumber::P1).State !=
+                         SignInState::SignedOut;
+                },
+                100),
+            6);
 }
 
 TEST_F(PassFlow, APassThatSignsNobodyInIsRefusedTenSecondsAfterTheCodeCame) {
   host.playlinks.open("http://127.0.0.1/s/night-drive?pass=no-such-pass");
   ASSERT_TRUE(pump([&] {
     const AccountState a = Quorlavine(sys).GetAccount(PlayerNumber::P1);
-    return a.State == "waiting" && !a.Code.empty();
+    return a.State == SignInState::Waiting && !a.Code.empty();
   }));
   // The frame the code came on counts: the refusal is on the 600th frame from it.
   int frames = 1;
   while (state() == "signing_in" && frames < 2000) {
     run_frames(1);
-    sys.functions.call(fn::OnlineTick);
     ++frames;
   }
   EXPECT_EQ(state(), "refused:sign_in_needed");

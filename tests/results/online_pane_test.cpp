@@ -61,7 +61,7 @@ TEST(OnlinePane, TheSizeRewrapsAtTheWiderWidthItAllows) {
 
 TEST(OnlinePane, TheSignInLine) {
   AccountState signed_in;
-  signed_in.State = "signed_in";
+  signed_in.State = SignInState::SignedIn;
   signed_in.Username = "dancer";
   EXPECT_EQ(SignInLine(signed_in, true, true), "Signed in as dancer");
   signed_in.DisplayName = "Dancer D";
@@ -142,7 +142,7 @@ Value LongAnswer() {
 }
 
 TEST_F(OnlinePaneWithClient, ALongAnswerTurnsItsPagesEveryFiveSecondsAndWrapsAround) {
-  client.account[0].State = "signed_in";
+  client.account[0].State = SignInState::SignedIn;
   client.account[0].Username = "dancer";
   client.last[0] = LongAnswer();
   Open();
