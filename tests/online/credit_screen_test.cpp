@@ -116,10 +116,13 @@ TEST_F(CreditScreenTest, TheSongSelectionStepSendsACreditHereOnlyWhileItsPlayers
 
 TEST_F(CreditScreenTest, ASignInApprovedOnThePhoneDecidesThePanelAndTheScreenMovesOn) {
   join(P1);
+  // The code comes half a second late, so the panel is seen asking for it on any machine.
+  service.set_fault("auth/device", {.delay_seconds = 0.5});
   open();
   EXPECT_FALSE(has("Credit/P2"));
   EXPECT_EQ(status(P1), "Getting a code…");
   ASSERT_TRUE(pump([&] { return shows_code(P1); }));
+  service.clear_faults();
   EXPECT_EQ(status(P1), "Scan to sign in for this game");
   EXPECT_TRUE(drawn(P1, "Square/QR"));
   // The code on screen reads back as the approval page, once the screen has come in.
