@@ -247,7 +247,15 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
       prims.push_back(std::move(out));
     }
   }
-  for (const auto& node : doc.value("nodes", nlohmann::json::array())) {
+  // Nodes name one another, the scene its roots and the animations what they move, by index:
+  // an index out of the list's range is dropped as it is read.
+  const nlohmann::json nodes = doc.value("nodes", nlohmann::json::array());
+  const int node_count = nodes.is_array() ? static_cast<int>(nodes.size()) : 0;
+  const auto node_at = [node_count](const nlohmann::json& index) {
+    return index.is_number_integer() && index.get<std::int64_t>() >= 0 &&
+           index.get<std::int64_t>() < node_count;
+  };
+  for (const auto& node : nodes) {
     GltfNode& n = model.nodes.emplace_back();
     if (!node.is_object()) continue;
     n.name = node.value("name", "");
@@ -266,7 +274,7 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
     n.mesh = node.value("mesh", -1);
     if (n.mesh >= static_cast<int>(model.meshes.size())) n.mesh = -1;
     for (const auto& child : node.value("children", nlohmann::json::array()))
-      if (child.is_number_integer()) n.children.push_back(child.get<int>());
+      if (node_at(child)) n.children.push_back(child.get<int>());
   }
   const int scene_index = doc.value("scene", 0);
   const auto& scenes = doc.value("scenes", nlohmann::json::array());
@@ -274,7 +282,7 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
       scenes[static_cast<std::size_t>(scene_index)].is_object())
     for (const auto& n :
          scenes[static_cast<std::size_t>(scene_index)].value("nodes", nlohmann::json::array()))
-      if (n.is_number_integer()) model.roots.push_back(n.get<int>());
+      if (node_at(n)) model.roots.push_back(n.get<int>());
 
   for (const auto& anim : doc.value("animations", nlohmann::json::array())) {
     if (!anim.is_object()) continue;
@@ -287,7 +295,10 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
       const std::string path = target.value("path", "");
       if (si < 0 || si >= static_cast<int>(samplers.size())) continue;
       GltfChannel c;
-      c.node = target.value("node", -1);
+      const nlohmann::json moved =
+          target.is_object() ? target.value("node", nlohmann::json()) : nlohmann::json();
+      if (!node_at(moved)) continue;
+      c.node = moved.get<int>();
       if (path == "translation")
         c.path = GltfChannel::Path::Translation;
       else if (path == "rotation")

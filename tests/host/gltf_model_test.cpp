@@ -145,6 +145,21 @@ TEST_F(GltfModelTest, ABufferOutsideTheModelsFolderIsNotReadAndABrokenFileIsNoMo
   EXPECT_FALSE(ReadGltfModel(write(doc)));
 }
 
+TEST_F(GltfModelTest, NodesNamedOutOfTheListAreDroppedAsTheModelIsRead) {
+  nlohmann::json doc = doc_;
+  doc["scenes"][0]["nodes"] = {0, 2, -1};
+  doc["nodes"][0]["children"] = {1, 7, -3};
+  doc["animations"][0]["channels"].push_back(
+      {{"sampler", 0}, {"target", {{"node", 5}, {"path", "rotation"}}}});
+  const std::optional<GltfModel> model = ReadGltfModel(write(doc));
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->roots, std::vector<int>{0});
+  EXPECT_EQ(model->nodes[0].children, std::vector<int>{1});
+  const auto& turn = model->animations.at("Turn");
+  ASSERT_EQ(turn.channels.size(), 1u);
+  EXPECT_EQ(turn.channels[0].node, 0);
+}
+
 TEST(MannequinModelTest, ItHoldsEveryLoopOfTheTableAtItsLengthAndStands183Tall) {
   const std::string folder = host::DefaultDataDir() + "/Graphics/_Quorlavine/models/";
   const std::optional<GltfModel> model = ReadGltfModel(folder + "Dancer.gltf");
