@@ -185,10 +185,16 @@ struct StageRenderer::Impl {
   };
   // The glow's programs, compiled from the shaders last given, and its pictures: the world's
   // and one for each pass to draw into. They go with their context.
+  // A pass's program and where its uniforms are (looked up once, as it is linked): its texture,
+  // its texel (the bright pass's `u_SourceTexel`, the blurs' `u_Texel`) and its threshold.
+  struct GlowPass {
+    GLuint program = 0;
+    GLint texture = -1, texel = -1, threshold = -1;
+  };
   struct Glow {
     scene::Stage::BloomShaders from;
     bool compiled = false;  // from `from`, whether or not it worked
-    std::array<GLuint, 3> programs{};
+    std::array<GlowPass, 3> passes{};
     GLuint world = 0;
     int world_width = 0, world_height = 0;
     std::array<GLuint, 3> pictures{}, targets{};
@@ -340,6 +346,12 @@ struct StageRenderer::Impl {
   void draw(const scene::DrawItem& item, const Pictures& pictures, const Files& files);
   void tint(const Color& by);
   void glow(Context& c, const scene::Stage& stage, int width, int height);
+  static void forget_glow_programs(Glow& g) {
+    for (GlowPass& pass : g.passes) {
+      if (pass.program) glDeleteProgram(pass.program);
+      pass = {};
+    }
+  }
   void draw_model(const scene::Model& m, const scene::ActorState& d, const Color& tint,
                   const Files& files);
 };
@@ -520,25 +532,24 @@ void StageRenderer::Impl::glow(Context& c, const scene::Stage& stage, int width,
   Glow& g = c.glow;
   const scene::Stage::BloomShaders& shaders = stage.bloom_shaders();
   if (!g.compiled || g.from != shaders) {
-    for (GLuint& p : g.programs) {
-      if (p) glDeleteProgram(p);
-      p = 0;
-    }
+    forget_glow_programs(g);
     g.from = shaders;
     g.compiled = true;
     std::string error;
     const std::array<const std::string*, 3> sources{&shaders.bright, &shaders.across,
                                                     &shaders.down};
-    for (std::size_t i = 0; i < sources.size() && error.empty(); ++i)
-      g.programs[i] = LinkGlowProgram(*sources[i], error);
+    for (std::size_t i = 0; i < sources.size() && error.empty(); ++i) {
+      GlowPass& pass = g.passes[i];
+      pass.program = LinkGlowProgram(*sources[i], error);
+      if (!pass.program) break;
+      pass.texture = glGetUniformLocation(pass.program, "u_Texture");
+      pass.texel = glGetUniformLocation(pass.program, i == 0 ? "u_SourceTexel" : "u_Texel");
+      pass.threshold = glGetUniformLocation(pass.program, "u_Threshold");
+    }
     glow_refusal = error;
-    if (!error.empty())
-      for (GLuint& p : g.programs) {
-        if (p) glDeleteProgram(p);
-        p = 0;
-      }
+    if (!error.empty()) forget_glow_programs(g);
   }
-  if (!g.programs[0]) return;
+  if (!g.passes[0].program) return;
   const int gw = stage.glow_width() > 0 ? stage.glow_width() : std::max(1, width / 4);
   const int gh = stage.glow_height() > 0 ? stage.glow_height() : std::max(1, height / 4);
   if (!g.world) {
@@ -569,18 +580,16 @@ void StageRenderer::Impl::glow(Context& c, const scene::Stage& stage, int width,
   glViewport(0, 0, gw, gh);
   const std::array<GLuint, 3> reads{g.world, g.pictures[0], g.pictures[1]};
   for (std::size_t i = 0; i < 3; ++i) {
-    const GLuint program = g.programs[i];
+    const GlowPass& pass = g.passes[i];
     glBindFramebuffer(GL_FRAMEBUFFER, g.targets[i]);
-    glUseProgram(program);
+    glUseProgram(pass.program);
     glBindTexture(GL_TEXTURE_2D, reads[i]);
-    glUniform1i(glGetUniformLocation(program, "u_Texture"), 0);
+    glUniform1i(pass.texture, 0);
     if (i == 0) {
-      glUniform2f(glGetUniformLocation(program, "u_SourceTexel"), 1.f / static_cast<float>(width),
-                  1.f / static_cast<float>(height));
-      glUniform1f(glGetUniformLocation(program, "u_Threshold"), kGlowThreshold);
+      glUniform2f(pass.texel, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+      glUniform1f(pass.threshold, kGlowThreshold);
     } else {
-      glUniform2f(glGetUniformLocation(program, "u_Texel"), 2.f / static_cast<float>(gw),
-                  2.f / static_cast<float>(gh));
+      glUniform2f(pass.texel, 2.f / static_cast<float>(gw), 2.f / static_cast<float>(gh));
     }
     WholeQuad();
   }
