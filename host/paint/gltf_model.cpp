@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 
 namespace qlv::host::paint {
@@ -43,6 +44,42 @@ std::string DecodeBase64(std::string_view s) {
     }
   }
   return out;
+}
+
+// A file that cannot be read as a model: a field that should be a whole number and is not.
+struct NotWhole : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A whole-number field (an index, a count or an offset), or `fallback` where it is missing. A
+// fraction, a number past what the file could mean, or another type makes the file unreadable.
+std::int64_t Whole(const nlohmann::json& object, const char* key, std::int64_t fallback) {
+  const nlohmann::json v = object.value(key, nlohmann::json(fallback));
+  constexpr double kLimit = 9.0e15;  // below 2^53: every whole double up to it is exact
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kLimit))
+      return static_cast<std::int64_t>(v.get<std::uint64_t>());
+  } else if (v.is_number_integer()) {
+    const std::int64_t i = v.get<std::int64_t>();
+    if (i >= -static_cast<std::int64_t>(kLimit) && i <= static_cast<std::int64_t>(kLimit)) return i;
+  } else if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && d == std::floor(d) && std::abs(d) <= kLimit)
+      return static_cast<std::int64_t>(d);
+  }
+  throw NotWhole(std::string("\"") + key + "\" is not a whole number");
+}
+
+// A whole-number field that counts or measures, never below 0.
+std::size_t Size(const nlohmann::json& object, const char* key) {
+  const std::int64_t v = Whole(object, key, 0);
+  if (v < 0) throw NotWhole(std::string("\"") + key + "\" is below 0");
+  return static_cast<std::size_t>(v);
+}
+
+// Whether `index` names one of `count` entries.
+bool Names(std::int64_t index, std::size_t count) {
+  return index >= 0 && static_cast<std::uint64_t>(index) < count;
 }
 
 Matrix FromTrs(const GltfTrs& p) {
@@ -153,25 +190,27 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
   const auto& accessors = doc.value("accessors", nlohmann::json::array());
   const auto& views = doc.value("bufferViews", nlohmann::json::array());
   // An accessor's elements as numbers, `width` per element (normalised integers in 0..1).
-  const auto read = [&](int index, int width) {
+  const auto read = [&](std::int64_t index, int width) {
     std::vector<double> out;
-    if (index < 0 || index >= static_cast<int>(accessors.size())) return out;
+    if (!Names(index, accessors.size())) return out;
     const auto& a = accessors[static_cast<std::size_t>(index)];
-    const int view_index = a.value("bufferView", -1);
-    if (view_index < 0 || view_index >= static_cast<int>(views.size())) return out;
+    const std::int64_t view_index = Whole(a, "bufferView", -1);
+    if (!Names(view_index, views.size())) return out;
     const auto& view = views[static_cast<std::size_t>(view_index)];
-    const int buffer = view.value("buffer", 0);
-    if (buffer < 0 || buffer >= static_cast<int>(buffers.size())) return out;
+    const std::int64_t buffer = Whole(view, "buffer", 0);
+    if (!Names(buffer, buffers.size())) return out;
     const std::string& data = buffers[static_cast<std::size_t>(buffer)];
-    const int type = a.value("componentType", 5126);
+    const std::int64_t type = Whole(a, "componentType", 5126);
     const std::size_t size = type == 5126 || type == 5125 ? 4 : type == 5123 ? 2 : 1;
-    const std::size_t count = a.value("count", 0u);
-    const std::size_t stride = view.value("byteStride", 0u)
-                                   ? view.value("byteStride", 0u)
-                                   : size * static_cast<std::size_t>(width);
-    const std::size_t start = view.value("byteOffset", 0u) + a.value("byteOffset", 0u);
+    const std::size_t count = Size(a, "count");
+    const std::size_t stride = Size(view, "byteStride") ? Size(view, "byteStride")
+                                                        : size * static_cast<std::size_t>(width);
+    const std::size_t start = Size(view, "byteOffset") + Size(a, "byteOffset");
+    // An accessor can hold no more elements than its buffer has bytes, nor start or step past
+    // its end: so the sums below cannot run over.
+    if (count > data.size() || start > data.size() || stride > data.size()) return out;
     const bool normalised = a.value("normalized", false);
-    out.reserve(count * static_cast<std::size_t>(width));
+    out.reserve(std::min(count * static_cast<std::size_t>(width), data.size() / size));
     for (std::size_t i = 0; i < count; ++i)
       for (int k = 0; k < width; ++k) {
         const std::size_t at = start + i * stride + static_cast<std::size_t>(k) * size;
@@ -204,16 +243,16 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
     std::vector<GltfPrimitive>& prims = model.meshes.emplace_back();
     if (!mesh.is_object()) continue;
     for (const auto& prim : mesh.value("primitives", nlohmann::json::array())) {
-      if (!prim.is_object() || prim.value("mode", 4) != 4) continue;
+      if (!prim.is_object() || Whole(prim, "mode", 4) != 4) continue;
       const auto& attrs = prim.value("attributes", nlohmann::json::object());
-      const std::vector<double> pos = read(attrs.value("POSITION", -1), 3);
+      const std::vector<double> pos = read(Whole(attrs, "POSITION", -1), 3);
       if (pos.empty()) continue;
-      const std::vector<double> nor = read(attrs.value("NORMAL", -1), 3);
-      const std::vector<double> col = read(attrs.value("COLOR_0", -1), 4);
+      const std::vector<double> nor = read(Whole(attrs, "NORMAL", -1), 3);
+      const std::vector<double> col = read(Whole(attrs, "COLOR_0", -1), 4);
       GltfPrimitive out;
       Color base{1, 1, 1, 1};
-      const int mat = prim.value("material", -1);
-      if (mat >= 0 && mat < static_cast<int>(materials.size())) {
+      const std::int64_t mat = Whole(prim, "material", -1);
+      if (Names(mat, materials.size())) {
         const auto& m = materials[static_cast<std::size_t>(mat)];
         const auto f = m.value("pbrMetallicRoughness", nlohmann::json::object())
                            .value("baseColorFactor", std::vector<double>{1, 1, 1, 1});
@@ -223,15 +262,17 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
       }
       const std::size_t vertex_count = pos.size() / 3;
       out.lit = nor.size() == pos.size();
-      std::vector<double> idx = read(prim.value("indices", -1), 1);
+      std::vector<double> idx = read(Whole(prim, "indices", -1), 1);
       if (idx.empty())
         for (std::size_t i = 0; i < vertex_count; ++i) idx.push_back(static_cast<double>(i));
       for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         std::array<std::size_t, 3> v{};
         bool ok = true;
         for (std::size_t k = 0; k < 3; ++k) {
-          v[k] = static_cast<std::size_t>(idx[t + k]);
-          ok = ok && v[k] < vertex_count;
+          // Indices stored as floats may be anything: only one naming a vertex is cast.
+          const double i = idx[t + k];
+          ok = ok && i >= 0 && i < static_cast<double>(vertex_count);
+          v[k] = ok ? static_cast<std::size_t>(i) : 0;
         }
         if (!ok) continue;
         for (std::size_t i : v) {
@@ -271,14 +312,14 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
     if (t.size() == 3) n.rest.t = {t[0], t[1], t[2]};
     if (r.size() == 4) n.rest.r = {r[0], r[1], r[2], r[3]};
     if (s.size() == 3) n.rest.s = {s[0], s[1], s[2]};
-    n.mesh = node.value("mesh", -1);
-    if (n.mesh >= static_cast<int>(model.meshes.size())) n.mesh = -1;
+    const std::int64_t mesh = Whole(node, "mesh", -1);
+    n.mesh = Names(mesh, model.meshes.size()) ? static_cast<int>(mesh) : -1;
     for (const auto& child : node.value("children", nlohmann::json::array()))
       if (node_at(child)) n.children.push_back(child.get<int>());
   }
-  const int scene_index = doc.value("scene", 0);
+  const std::int64_t scene_index = Whole(doc, "scene", 0);
   const auto& scenes = doc.value("scenes", nlohmann::json::array());
-  if (scene_index >= 0 && scene_index < static_cast<int>(scenes.size()) &&
+  if (Names(scene_index, scenes.size()) &&
       scenes[static_cast<std::size_t>(scene_index)].is_object())
     for (const auto& n :
          scenes[static_cast<std::size_t>(scene_index)].value("nodes", nlohmann::json::array()))
@@ -290,10 +331,10 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
     const auto& samplers = anim.value("samplers", nlohmann::json::array());
     for (const auto& ch : anim.value("channels", nlohmann::json::array())) {
       if (!ch.is_object()) continue;
-      const int si = ch.value("sampler", -1);
+      const std::int64_t si = Whole(ch, "sampler", -1);
       const auto& target = ch.value("target", nlohmann::json::object());
       const std::string path = target.value("path", "");
-      if (si < 0 || si >= static_cast<int>(samplers.size())) continue;
+      if (!Names(si, samplers.size())) continue;
       GltfChannel c;
       const nlohmann::json moved =
           target.is_object() ? target.value("node", nlohmann::json()) : nlohmann::json();
@@ -310,8 +351,8 @@ std::optional<GltfModel> ReadModel(const std::string& real_path) {
       const auto& sampler = samplers[static_cast<std::size_t>(si)];
       const int width = c.path == GltfChannel::Path::Rotation ? 4 : 3;
       c.step = sampler.value("interpolation", "LINEAR") == "STEP";
-      c.times = read(sampler.value("input", -1), 1);
-      c.values = read(sampler.value("output", -1), width);
+      c.times = read(Whole(sampler, "input", -1), 1);
+      c.values = read(Whole(sampler, "output", -1), width);
       if (c.times.empty() || c.values.size() != c.times.size() * static_cast<std::size_t>(width))
         continue;
       a.duration = std::max(a.duration, c.times.back());
@@ -330,6 +371,8 @@ std::optional<GltfModel> ReadGltfModel(const std::string& real_path) {
   try {
     return ReadModel(real_path);
   } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  } catch (const NotWhole&) {
     return std::nullopt;
   }
 }

@@ -143,6 +143,53 @@ TEST_F(GltfModelTest, ABufferOutsideTheModelsFolderIsNotReadAndABrokenFileIsNoMo
   nlohmann::json doc = doc_;
   doc["nodes"][1]["translation"] = "here";
   EXPECT_FALSE(ReadGltfModel(write(doc)));
+  // Whole numbers that are not whole, below 0 where they count, or past any file's reach.
+  struct Field {
+    nlohmann::json::json_pointer at;
+    nlohmann::json value;
+  };
+  for (const Field& f : {
+           Field{"/meshes/0/primitives/0/material"_json_pointer, -1.2771e29},
+           Field{"/meshes/0/primitives/0/mode"_json_pointer, 4.5},
+           Field{"/nodes/1/mesh"_json_pointer, 1e300},
+           Field{"/scene"_json_pointer, -7e18},
+           Field{"/accessors/4/count"_json_pointer, -3},
+           Field{"/bufferViews/4/byteOffset"_json_pointer, 18446744073709551615u},
+           Field{"/animations/0/channels/0/sampler"_json_pointer, 0.5},
+       }) {
+    nlohmann::json bad = doc_;
+    bad[f.at] = f.value;
+    EXPECT_FALSE(ReadGltfModel(write(bad))) << f.at.to_string();
+  }
+}
+
+TEST_F(GltfModelTest, IndicesAndCountsPastTheBufferDropOnlyWhatTheyName) {
+  // Indices kept as floats: the triangle naming no vertex is dropped, the one naming them kept.
+  const std::vector<float> indices{0, 1, 2, -1.2771e29f, 1, 2, 0, 1, 3e9f};
+  std::ofstream(dir_ / "inside" / "Indices.bin", std::ios::binary)
+      .write(reinterpret_cast<const char*>(indices.data()),
+             static_cast<std::streamsize>(indices.size() * sizeof(float)));
+  nlohmann::json doc = doc_;
+  doc["buffers"].push_back({{"byteLength", 36}, {"uri", "Indices.bin"}});
+  doc["bufferViews"].push_back({{"buffer", 1}, {"byteLength", 36}});
+  doc["accessors"].push_back({{"bufferView", 6}, {"componentType", 5126}, {"count", 9}});
+  doc["meshes"][0]["primitives"][0]["indices"] = 6;
+  std::optional<GltfModel> model = ReadGltfModel(write(doc));
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->meshes[0][0].vertices.size(), 3u);
+  // A count, an offset or a stride past the buffer reads as nothing, not as memory beyond it.
+  for (const char* field : {"count", "byteOffset"}) {
+    doc = doc_;
+    doc["accessors"][4][field] = std::uint64_t{1} << 52;
+    model = ReadGltfModel(write(doc));
+    ASSERT_TRUE(model) << field;
+    EXPECT_TRUE(model->meshes[0].empty()) << field;
+  }
+  doc = doc_;
+  doc["bufferViews"][4]["byteStride"] = std::uint64_t{1} << 40;
+  model = ReadGltfModel(write(doc));
+  ASSERT_TRUE(model);
+  EXPECT_TRUE(model->meshes[0].empty());
 }
 
 TEST_F(GltfModelTest, NodesNamedOutOfTheListAreDroppedAsTheModelIsRead) {
