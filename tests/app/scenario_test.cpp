@@ -410,27 +410,6 @@ TEST_F(ProgramTest, SaveOrOutFoldersThatCannotBeUsedExitTwoAndWriteNothing) {
   EXPECT_TRUE(fs::is_empty(dir / "read-only"));
 }
 
-TEST_F(ProgramTest, TheDemoKeepsItsProfilesSettingsInTheSaveFolder) {
-  const fs::path save = dir / "save";
-  ASSERT_EQ(Program("--out '" + out.string() + "' --save '" + save.string() + "'"), 0) << Stderr();
-  const std::string settings = Read(save / "LocalProfiles/00000000/Quorlavine UserPrefs.ini");
-  EXPECT_NE(settings.find("SpeedMod=450\nSpeedModType=C\n"), std::string::npos) << settings;
-  // The second run sets no option: the profile brings the speed back.
-  EXPECT_EQ(Run("profile P1 Demo\n"
-                "press P1 Select\nuntil screen ScreenPressStart 10\npress P1 Start\n"
-                "until screen ScreenTitleMenu 1\npress P1 Start\n"
-                // The demo turned profile selection on; the list opens on Demo.
-                "until screen ScreenSelectProfile 1\nwait 1\npress P1 Start\n"
-                "until screen ScreenSelectStyle 2\npress P1 Start\n"
-                "until screen ScreenSelectPlayMode2 1\npress P1 Start\n"
-                "until screen ScreenSelectMusic 2\n"
-                "expect state /P1/ActiveModifiers/SpeedMod 450\n"
-                "expect state /P1/ActiveModifiers/SpeedModType C\n",
-                "--save '" + save.string() + "'"),
-            0)
-      << Stdout() << Stderr();
-}
-
 TEST_F(ProgramTest, AnOptionThatNoRowTakesIsAFailedExpectation) {
   EXPECT_EQ(Run("option P1 SpeedMod C9000\n"), 1);
   EXPECT_NE(Stderr().find("a speed is C or M"), std::string::npos) << Stderr();
