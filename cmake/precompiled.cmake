@@ -12,7 +12,7 @@ option(QLV_PCH "Precompile the headers every file reads" ON)
 # that a plain build never shows) would stop the build. Those few are left out with GCC; clang's
 # build keeps its own bounds warnings and the sanitizers check every access as the tests run.
 if(QLV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  add_compile_options(-Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
 endif()
 
 set(qlv_pch_base

@@ -8,12 +8,11 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/services_with.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
 
 // Notes per measure from runs of {count, measures}.
 std::vector<int> Runs(std::initializer_list<std::pair<int, int>> runs) {

@@ -9,12 +9,10 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "scene/scene.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
-constexpr auto P2 = PlayerNumber::P2;
 
 struct Point {
   double x, y;
@@ -28,7 +26,7 @@ void ExpectPoints(std::span<const Vertex> got, const std::vector<Point>& want) {
   }
 }
 
-void ExpectColor(const Color& got, const Color& want) {
+void ExpectColorNear(const Color& got, const Color& want) {
   EXPECT_NEAR(got.r, want.r, 1e-12);
   EXPECT_NEAR(got.g, want.g, 1e-12);
   EXPECT_NEAR(got.b, want.b, 1e-12);
@@ -99,21 +97,21 @@ TEST(DensityVertices, HeightsRoundToWholeNumbersHalvesUpwards) {
 TEST(DensityVertices, GradientFromBlueToPurple) {
   const std::vector<Vertex> vs = Build({4, 2, 0}, 4, 6);
   ASSERT_EQ(vs.size(), 6u);
-  for (std::size_t i = 0; i < vs.size(); i += 2) ExpectColor(vs[i].color, kDensityBlue);
-  ExpectColor(vs[1].color, kDensityPurple);
-  ExpectColor(vs[3].color, {0.255, 0.339, 0.692, 1});  // half way
-  ExpectColor(vs[5].color, kDensityBlue);
+  for (std::size_t i = 0; i < vs.size(); i += 2) ExpectColorNear(vs[i].color, kDensityBlue);
+  ExpectColorNear(vs[1].color, kDensityPurple);
+  ExpectColorNear(vs[3].color, {0.255, 0.339, 0.692, 1});  // half way
+  ExpectColorNear(vs[5].color, kDensityBlue);
 }
 
 TEST(DensityVertices, Desaturation) {
-  ExpectColor(Desaturate(kDensityBlue, 0.5), {0.241425, 0.580425, 0.617925, 1});
-  ExpectColor(Desaturate(kDensityPurple, 0), kDensityPurple);
-  ExpectColor(Desaturate(Color{1, 0, 0, 0.25}, 1), {0.3, 0.3, 0.3, 0.25});
+  ExpectColorNear(Desaturate(kDensityBlue, 0.5), {0.241425, 0.580425, 0.617925, 1});
+  ExpectColorNear(Desaturate(kDensityPurple, 0), kDensityPurple);
+  ExpectColorNear(Desaturate(Color{1, 0, 0, 0.25}, 1), {0.3, 0.3, 0.3, 0.25});
 
   const std::vector<Vertex> vs = Build({4, 0}, 4, 4, 0.5);
   ASSERT_EQ(vs.size(), 4u);
-  ExpectColor(vs[0].color, Desaturate(kDensityBlue, 0.5));
-  ExpectColor(vs[1].color, Desaturate(kDensityPurple, 0.5));
+  ExpectColorNear(vs[0].color, Desaturate(kDensityBlue, 0.5));
+  ExpectColorNear(vs[1].color, Desaturate(kDensityPurple, 0.5));
 }
 
 TEST(DensityVertices, NothingWithoutTimeToSpreadOver) {
@@ -143,7 +141,7 @@ TEST(InterpolateVert, BlendsPositionAndColour) {
   EXPECT_EQ(mid.x, 15);
   EXPECT_EQ(mid.y, -25);
   EXPECT_EQ(mid.z, 0);
-  ExpectColor(mid.color, {0.25, 0.125, 0.0625, 0.25});
+  ExpectColorNear(mid.color, {0.25, 0.125, 0.0625, 0.25});
   // Two vertices at one x: the first one's values.
   const Vertex same = interpolate_vert(a, Vertex{10, -90, 0, {}, 0, 0}, 10);
   EXPECT_EQ(same.y, -20);
@@ -300,7 +298,7 @@ TEST_F(GraphTest, ChartTimingAndStatistics) {
   Choose(P1, AddSong("Early", {{8, 4}}, 3, -1));
   const std::vector<Vertex> vs = gen_vertices(sys, P1, 60, 40, std::nullopt, 0.5);
   ExpectPoints(vs, {{0, 0}, {0, -40}, {30, 0}, {30, -20}, {60, 0}, {60, 0}});
-  ExpectColor(vs[0].color, Desaturate(kDensityBlue, 0.5));
+  ExpectColorNear(vs[0].color, Desaturate(kDensityBlue, 0.5));
   EXPECT_EQ(sys.player(P1).Streams.PeakNPS, 4);
   EXPECT_EQ(Peak(P1), "4");
 }
@@ -397,7 +395,7 @@ TEST_F(GraphSceneTest, PositionLineFollowsTheMusic) {
   EXPECT_EQ(line->mode(), scene::MeshMode::LineStrip);
   EXPECT_EQ(line->line_width(), 2);
   ExpectPoints(line->vertices(), {{0, 0}, {0, -40}});
-  ExpectColor(line->vertices()[1].color, {1, 1, 1, 1});
+  ExpectColorNear(line->vertices()[1].color, {1, 1, 1, 1});
 
   const std::pair<double, double> cases[] = {{-1, 0}, {1, 50}, {3, 100}};
   for (const auto& [seconds, x] : cases) {

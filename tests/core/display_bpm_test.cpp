@@ -7,12 +7,10 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
-constexpr auto P2 = PlayerNumber::P2;
 
 Steps Chart(double low, double high, std::optional<double> timing_low = std::nullopt,
             std::optional<double> timing_high = std::nullopt) {

@@ -9,11 +9,10 @@
 #include "core/colors.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
 
 // The worked play: W0 90, W1 8, W2 2, Held 9, LetGo 1, HitMine 1, W010 60.
 ExCounts WorkedCounts() {

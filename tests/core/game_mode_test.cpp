@@ -4,12 +4,10 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct GameMode : ::testing::Test {
   void SetUp() override { sys.load(); }

@@ -6,11 +6,10 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
 
 struct Options {
   const char* error_bar = "None";

@@ -13,6 +13,7 @@
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
 #include "scene/frame.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/services_with.hpp"
 #include "tests/temp_folder.hpp"
@@ -22,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using host::LogLevel;
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // A real folder for the test's files, removed at the end.
 struct TempDir {

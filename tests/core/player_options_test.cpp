@@ -4,11 +4,11 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr std::array<bool, 5> kAll{true, true, true, true, true};
 constexpr std::array<bool, 5> kNoDecentsNorWayOffs{true, true, true, false, false};
 

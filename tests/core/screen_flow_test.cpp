@@ -7,13 +7,12 @@
 #include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
 
 using host::LogLevel;
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // A host and a loaded system; the package service on when asked.
 struct Rig {

@@ -34,9 +34,6 @@ struct FakeScores : HighScores {
   void set_last_used_name(PlayerNumber, const std::string&) override {}
 };
 
-double Alpha(const scene::Actor& a) {
-  return a.state().corner(scene::Corner::TopLeft).a;
-}
 // The opacity once the queued tweens are done.
 double FinalAlpha(const scene::Actor& a) {
   return a.final_state().corner(scene::Corner::TopLeft).a;

@@ -9,6 +9,8 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "scene/actor.hpp"
+#include "scene/frame.hpp"
+#include "scene/text.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
@@ -22,5 +24,16 @@ struct FrontendFixture : tests::ScreenTest {
                         },
                     .fixed_fonts = true}) {}
 };
+
+// An actor's opacity as drawn now.
+inline double Alpha(const scene::Actor& a) {
+  return a.state().corner(scene::Corner::TopLeft).a;
+}
+
+// The words of a glowing text (a frame holding its "Text").
+inline const std::string& TextOf(const scene::Actor& glow_text) {
+  return static_cast<const scene::Text*>(static_cast<const scene::Frame&>(glow_text).child("Text"))
+      ->text();
+}
 
 }  // namespace qlv

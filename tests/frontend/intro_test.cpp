@@ -41,15 +41,6 @@ std::vector<const scene::Actor*> All(const scene::Frame& root, std::string_view 
   return out;
 }
 
-double Alpha(const scene::Actor& a) {
-  return a.state().corner(scene::Corner::TopLeft).a;
-}
-
-const std::string& TextOf(const scene::Actor& glow_text) {
-  return static_cast<const scene::Text*>(static_cast<const scene::Frame&>(glow_text).child("Text"))
-      ->text();
-}
-
 struct IntroFrameTest : FrontendFixture {
   std::shared_ptr<Intro::Run> run = std::make_shared<Intro::Run>();
   std::unique_ptr<scene::Frame> root;

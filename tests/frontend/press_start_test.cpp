@@ -15,15 +15,6 @@
 namespace qlv {
 namespace {
 
-double Alpha(const scene::Actor& a) {
-  return a.state().corner(scene::Corner::TopLeft).a;
-}
-
-const std::string& TextOf(const scene::Actor& glow_text) {
-  return static_cast<const scene::Text*>(static_cast<const scene::Frame&>(glow_text).child("Text"))
-      ->text();
-}
-
 struct PressStartTest : FrontendFixture {
   std::unique_ptr<scene::Frame> root;
   void Build(bool arcade) {

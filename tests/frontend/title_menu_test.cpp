@@ -16,10 +16,6 @@
 namespace qlv {
 namespace {
 
-double Alpha(const scene::Actor& a) {
-  return a.state().corner(scene::Corner::TopLeft).a;
-}
-
 TEST(TitleLayout, ListMeasures) {
   struct Case {
     std::string choices;

@@ -14,11 +14,10 @@
 #include "gameplay/aids/player_flashes.hpp"
 #include "gameplay/aids/subtractive_scoring.hpp"
 #include "gameplay/aids/target_score.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 ErrorBarFacts ItgFacts() {
   ErrorBarFacts f;

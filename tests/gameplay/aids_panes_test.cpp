@@ -19,11 +19,10 @@
 #include "scene/text.hpp"
 #include "tests/gameplay/gameplay_fixture.hpp"
 #include "tests/judgment_messages.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 PaneFacts Facts(double W, double H, const char* style, bool centred, int humans) {
   PaneFacts f;

@@ -24,12 +24,11 @@
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
 #include "tests/judgment_messages.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 // The program's system with the demo's "Night Drive" (Medium) chosen for the joined players in
 // a screen of the given size, on song selection; `Play` goes on to the gameplay screen. The

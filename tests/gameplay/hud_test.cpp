@@ -4,11 +4,10 @@
 
 #include <vector>
 
+#include "tests/player_numbers.hpp"
+
 namespace qlv::Hud {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
-constexpr auto P2 = PlayerNumber::P2;
 
 // One player in portrait: W 640, a 256-unit field in the middle.
 HudView PortraitOne() {

@@ -13,11 +13,10 @@
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
 #include "tests/judgment_messages.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 TEST(PlateGeometry, WidthsAvatarsAndSegments) {
   struct Case {

@@ -10,12 +10,10 @@
 #include "core/system.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
-constexpr auto P2 = PlayerNumber::P2;
 
 TEST(CpuOptions, TheComputerTakesTheHumansSpeedAndTheOtherFlatLook) {
   struct Case {

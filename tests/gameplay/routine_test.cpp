@@ -16,13 +16,11 @@
 #include "host/screens/routine_play.hpp"
 #include "host/songs/high_scores.hpp"
 #include "look/look.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // Both sides joined (the first joined is the master player), the style, and the demo's "Paper
 // Lanterns" routine chart chosen on song selection.

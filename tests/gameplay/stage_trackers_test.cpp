@@ -10,13 +10,11 @@
 #include "platform/json.hpp"
 #include "scene/scene.hpp"
 #include "tests/judgment_messages.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr auto P1 = PlayerNumber::P1;
-constexpr auto P2 = PlayerNumber::P2;
 
 JudgmentEvent Tap(TapResult r, double offset = 0, int columns = 1) {
   JudgmentEvent e;

@@ -13,13 +13,11 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct ChoiceScreenTest : ::testing::Test {
   Host host;

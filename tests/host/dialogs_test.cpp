@@ -14,12 +14,12 @@
 #include "look/option_style.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 // A stand-in screen without an automatic advance.
 constexpr const char* kScreen = "ScreenOptionsService";
 

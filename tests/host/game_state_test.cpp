@@ -8,12 +8,10 @@
 #include <utility>
 
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(GameState, JoiningInPayModeTakesACreditAndFailsWithoutOne) {
   struct Case {

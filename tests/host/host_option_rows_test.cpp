@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // A row over three choices that records what the screen asks of it.
 struct Recorder {

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // Scores kept by song folder and side; the machine's under no side.
 struct KeptScores : HighScores {

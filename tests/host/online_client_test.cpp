@@ -15,6 +15,7 @@
 #include "host/files/atomic_file.hpp"
 #include "host/host.hpp"
 #include "tests/network_wait.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/support/local_service.hpp"
 
@@ -23,8 +24,6 @@ namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct OnlineClient : ::testing::Test {
   Host host;

@@ -8,12 +8,10 @@
 #include "host/host.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // An options screen of two rows, "Speed" (one of three, saved on change) and "Extras" (any of
 // two), that keeps what each save stores.

@@ -5,12 +5,10 @@
 #include <string>
 
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct ProfileSelectScreenTest : ::testing::Test {
   Host host;

@@ -12,14 +12,12 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(HostProfiles, LocalProfilesLiveInFoldersUnderTheSaveFolder) {
   Host host;

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct ScreenBehaviours : ::testing::Test {
   // A behaviour that writes down what it is given, under a tag.

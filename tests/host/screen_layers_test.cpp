@@ -9,11 +9,10 @@
 #include "host/screens/screen.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct ScreenLayers : ::testing::Test {
   // A layer that writes down the lifecycle commands and messages it gets, under its name.

@@ -12,13 +12,11 @@
 #include "host/screens/notefield_preview.hpp"
 #include "scene/quad.hpp"
 #include "scene/scene.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct SongSelectTest : ::testing::Test {
   Host host;

@@ -8,11 +8,10 @@
 
 #include "host/host.hpp"
 #include "tests/host/demo_play.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 struct Outcome {
   const char* name;

@@ -13,13 +13,12 @@
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Look {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 // A stand-in screen without an automatic advance, which the tests give a list.
 constexpr const char* kScreen = "ScreenOptionsService";
 

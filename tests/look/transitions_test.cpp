@@ -13,12 +13,11 @@
 #include "look/transitions_layers.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct TransitionsTest : tests::ScreenTest {
   TransitionsTest() : ScreenTest({.load_steps = [](System& sys) { RegisterLookLoadSteps(sys); }}) {}

@@ -9,13 +9,11 @@
 #include "frontend/mode_cards.hpp"
 #include "host/screens/screen.hpp"
 #include "platform/choice_screen.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct ModeCards : tests::ScreenTest {
   explicit ModeCards(std::vector<std::pair<std::string, Value>> prefs = {})

@@ -22,12 +22,11 @@
 #include "platform/gameplay.hpp"
 #include "players/later_subsystems.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 // Player 1 in single with "Night Drive" (Medium) as the current song.
 struct ModeOnGameplay : tests::ScreenTest {

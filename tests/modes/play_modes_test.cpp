@@ -8,12 +8,10 @@
 #include "host/host.hpp"
 #include "rankings/itl.hpp"
 #include "tests/modes/one_player_game.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct PlayModeRules : tests::OnePlayerGame {
   // Past the course counts' second.

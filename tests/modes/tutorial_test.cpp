@@ -10,13 +10,11 @@
 #include "gameplay/play_mode_seams.hpp"
 #include "host/host.hpp"
 #include "tests/modes/one_player_game.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/services_with.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(TutorialScript, HoldsEveryKindOfEventInItsCount) {
   std::map<std::string, int> counts;

@@ -9,11 +9,10 @@
 #include "host/host.hpp"
 #include "modes/workout.hpp"
 #include "tests/modes/one_player_game.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 struct WorkoutOptionsRows : tests::OnePlayerGame {
   std::shared_ptr<WorkoutOptions::Choice> choice;

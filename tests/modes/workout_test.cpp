@@ -8,12 +8,10 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "tests/modes/one_player_game.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(WorkoutTexts, WeightsAndClocks) {
   EXPECT_EQ(Workout::WeightText(100), "100 lb  \xC2\xB7  45.5 kg");

@@ -19,13 +19,12 @@
 #include "players/offline_client.hpp"
 #include "scene/text.hpp"
 #include "tests/online/service_fixture.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/qr_decode.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 constexpr const char* kSongSelection = "ScreenSelectMusic";
 
 struct CreditScreenTest : tests::OnlineTest {

@@ -19,6 +19,7 @@
 #include "platform/multiplayer.hpp"
 #include "players/offline_client.hpp"
 #include "tests/online/service_fixture.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/support/local_service.hpp"
 
 namespace qlv {
@@ -26,9 +27,6 @@ namespace {
 
 using nlohmann::json;
 using online::AccountsOf;
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct Online : tests::OnlineTest {
   struct Outcome {

@@ -20,13 +20,12 @@
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "tests/online/service_fixture.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/qr_decode.hpp"
 #include "tests/support/local_service.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct SignInScreenTest : tests::OnlineTest {
   void open(online::SignInScreenTarget target) {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "tests/operator/device_page_test.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 const std::string kLooking = "looking\xE2\x80\xA6";
 
 BluetoothDevice Device(std::string address, std::string kind, std::string family, int signal,

@@ -7,12 +7,11 @@
 #include "operator/tools/test_patterns.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 TEST(TestPatterns, StepRoundBothWays) {
   EXPECT_EQ(TestPatterns::Before(1), 4);

@@ -97,14 +97,13 @@ TEST(EditMenuLayout, TheCursorsRowIsWhereTheArrowsStand) {
 #include "host/songs/song_format.hpp"
 #include "operator/tools/edit_menu.hpp"
 #include "scene/sprite.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 constexpr const char* kSong = "Quorlavine Demo/Night Drive";
 
 struct Stored {

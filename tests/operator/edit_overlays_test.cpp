@@ -10,13 +10,11 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(EditOverlayPlaces, TheGraphStandsBesideTheNoteField) {
   struct Case {

@@ -7,13 +7,11 @@
 
 #include "operator/tools/test_pad.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 ButtonEvent Event(std::optional<PlayerNumber> pn, std::string button, PressType type,
                   int controller = 0) {

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "look/rows_list.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct LightboxPageTest : tests::ScreenTest {
   explicit LightboxPageTest(std::string platform = "Linux")

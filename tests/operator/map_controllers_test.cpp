@@ -58,13 +58,13 @@ TEST(MapControllersFootBar, ClearButtonSpansItsStretchOfTheBar) {
     EXPECT_EQ(MapControllers::OnClearButton(c.x, c.y, 854, 480), c.want) << c.x << "," << c.y;
 }
 
-struct Device {
+struct TouchSetup {
   bool engine_taps = false;  // the engine's mapping screen takes taps
   bool active = false;       // the touch service says touch is in use
 };
 
 struct MappingScreen : tests::ScreenHarness {
-  explicit MappingScreen(Device d, tests::ScreenShape shape = tests::kLandscape)
+  explicit MappingScreen(TouchSetup d, tests::ScreenShape shape = tests::kLandscape)
       : ScreenHarness(
             {.screen = "ScreenMapControllers", .shape = shape, .before_load = [d](host::Host& h) {
                h.engine.set_can("MapControllersTouch", d.engine_taps);
@@ -98,7 +98,7 @@ struct MappingScreen : tests::ScreenHarness {
 TEST(MapControllersScreen, FocusAndNotices) {
   struct Case {
     const char* name;
-    Device device;
+    TouchSetup device;
     std::vector<std::string> steps;  // after the warning's key
     bool highlights, bar, clear;
     std::string hint;
@@ -187,7 +187,7 @@ TEST(MapControllersScreen, WarningOpensAndTheSanityMessageComesWithItsText) {
 
 TEST(MapControllersScreen, ListFollowsTheMeasuresOfEachShape) {
   struct Case {
-    Device device;
+    TouchSetup device;
     tests::ScreenShape shape;
     double top, row;
   };

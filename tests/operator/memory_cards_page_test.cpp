@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "look/rows_list.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -16,8 +17,6 @@ namespace qlv {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 const std::string kDot = " \xC2\xB7 ";
 
 struct MemoryCardsPageTest : tests::ScreenTest {

@@ -12,12 +12,12 @@
 #include "look/option_style.hpp"
 #include "platform/option_rows.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr const char* kMenu = "ScreenOptionsService";
 
 struct MenuTest : tests::ScreenTest {

@@ -9,13 +9,11 @@
 #include "platform/dialogs.hpp"
 #include "platform/option_rows.hpp"
 #include "scene/quad.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 double Alpha(const scene::Actor& a) {
   return a.state().corners[0].a;

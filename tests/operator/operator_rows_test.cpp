@@ -8,13 +8,12 @@
 
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct OperatorRowsTest : tests::ScreenTest {
   // The row's choice marked as it loads, from 0.

@@ -11,12 +11,12 @@
 #include "platform/option_rows.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr const char* kManager = "ScreenOptionsManageProfiles";
 using Action = host::ManageProfilesScreen::Action;
 

@@ -7,12 +7,11 @@
 
 #include "core/system.hpp"
 #include "scene/frame.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 TEST(ThemePrompt, TheFocusWrapsAtBothEnds) {
   using namespace ThemePrompt;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "tests/operator/device_page_test.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 // The page with a world of three networks; `world` changes it before the page opens.
 struct WifiPageTest : tests::DevicePageTest {

@@ -9,12 +9,11 @@
 #include "players/later_subsystems.hpp"
 #include "players/load_steps.hpp"
 #include "scene/all.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 // The player options' pages as the screen configuration lays them out.
 struct OptionsPagesTest : tests::ScreenTest {

@@ -10,12 +10,10 @@
 #include "host/host.hpp"
 #include "players/load_steps.hpp"
 #include "players/player_option_rows.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct PlayersTest : tests::ScreenTest {
   PlayersTest() : ScreenTest({.load_steps = [](System& sys) { RegisterPlayersLoadSteps(sys); }}) {}

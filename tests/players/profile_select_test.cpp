@@ -19,13 +19,11 @@
 #include "players/profile_select_input.hpp"
 #include "players/profile_select_sign_in.hpp"
 #include "scene/all.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::SelectProfile {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct FakeControllers : Controllers {
   std::vector<Controller> list;

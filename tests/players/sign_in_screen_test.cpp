@@ -17,12 +17,11 @@
 #include "players/profile_select.hpp"
 #include "players/sign_in.hpp"
 #include "scene/all.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 // In landscape, and in portrait for true.
 struct SignInScreenTest : ::testing::WithParamInterface<bool>, tests::ScreenTest {

@@ -16,13 +16,12 @@
 #include "scene/frame.hpp"
 #include "scene/proxy.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 using Strings = std::vector<std::string>;
 
 TEST(SpeedDisplayVariants, ListsStepsAndTexts) {

@@ -10,13 +10,11 @@
 #include "host/screens/style_select_screen.hpp"
 #include "platform/json.hpp"
 #include "players/load_steps.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::StyleSelect {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 using Strings = std::vector<std::string>;
 using Flags = std::vector<bool>;

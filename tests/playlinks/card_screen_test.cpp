@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/screen_names.hpp"
 #include "host/net/play_links.hpp"
 #include "host/screens/screen.hpp"
 #include "tests/online/service_fixture.hpp"
@@ -12,8 +13,6 @@
 
 namespace qlv {
 namespace {
-
-constexpr const char* kCard = "ScreenQuorlavinePlayLink";
 
 struct CardOverMenu : tests::OnlineTest {
   void SetUp() override {
@@ -25,8 +24,10 @@ struct CardOverMenu : tests::OnlineTest {
   // Opens the link and waits for its card to be ready.
   void open_link() {
     host.playlinks.open("http://127.0.0.1/s/night-drive");
-    ASSERT_TRUE(
-        pump([&] { return top_screen() == kCard && host.playlinks.GetState().State == "ready"; }));
+    ASSERT_TRUE(pump([&] {
+      return top_screen() == kScreenQuorlavinePlayLink &&
+             host.playlinks.GetState().State == "ready";
+    }));
     run_for(0.5);
   }
 };
@@ -46,12 +47,12 @@ TEST_F(CardOverMenu, CancelGivesBackTheSameSongSelectionOnTheSameSong) {
   EXPECT_TRUE(host.playlinks.GetState().Stacked);
   // The menu stays in sight beneath the card's dim.
   EXPECT_TRUE(has("ScreenSelectMusic"));
-  EXPECT_TRUE(has(std::string(kCard) + "/PlayLinkScreen/Dim"));
+  EXPECT_TRUE(has(std::string(kScreenQuorlavinePlayLink) + "/PlayLinkScreen/Dim"));
   host.input.press(PlayerNumber::P1, "Back");
   run_until_screen("ScreenSelectMusic", 60);
   EXPECT_EQ(host.screens.top(), selection);
   EXPECT_EQ(host.game.current_song(), song);
-  EXPECT_EQ(host.screens.history().back(), kCard);
+  EXPECT_EQ(host.screens.history().back(), kScreenQuorlavinePlayLink);
   EXPECT_EQ(host.playlinks.GetState().State, "idle");
 }
 

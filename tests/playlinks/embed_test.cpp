@@ -7,16 +7,11 @@
 
 #include "core/theme_prefs.hpp"
 #include "platform/json.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/playlinks/play_link_fixture.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-
-Value J(const char* text) {
-  return ValueFromJson(nlohmann::json::parse(text));
-}
 
 struct Embed : tests::PlayLinkGame {
   ActiveModifiers& mods() { return sys.player(P1).ActiveModifiers; }
@@ -49,7 +44,7 @@ TEST(SpeedTokens, AreReadBackLeniently) {
 }
 
 TEST_F(Embed, ThePagesRows) {
-  const Value rows = J(R"([
+  const Value rows = tests::JsonValue(R"([
     {"id": "SpeedModType", "choices": [{"value": "X"}, {"value": "C"}, {"value": "M"}]},
     {"id": "SpeedMod", "title": "Speed", "help": "How fast [m]"},
     {"id": "Stepchart"}, {"id": "MusicRate"}, {"id": "NoteSkinVariant"}, {"id": "HideLightType"},
@@ -78,8 +73,9 @@ TEST_F(Embed, ThePagesRows) {
                 .get("default")
                 .to_plain_text(),
             "1.5x");
-  const Value alone = playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(),
-                                                 J(R"([{"id": "SpeedMod", "help": "x [m]"}])"), P1);
+  const Value alone =
+      playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(),
+                                 tests::JsonValue(R"([{"id": "SpeedMod", "help": "x [m]"}])"), P1);
   EXPECT_FALSE(alone.at(1).get("kind").is_text());
   EXPECT_EQ(alone.at(1).get("help").to_plain_text(), "x");
   // The target's values become places.
@@ -91,9 +87,9 @@ TEST_F(Embed, ThePagesRows) {
     targets += "\"}";
   }
   targets += "]}]";
-  const Value target =
-      playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(), J(targets.c_str()), P1)
-          .at(1);
+  const Value target = playlinks::EmbedOptionRows(sys.context<playlinks::PlayLinksContext>(),
+                                                  tests::JsonValue(targets.c_str()), P1)
+                           .at(1);
   EXPECT_EQ(target.get("default").to_plain_text(), "11");
   EXPECT_EQ(target.get("choices").at(18).get("value").to_plain_text(), "18");
 }
@@ -104,7 +100,7 @@ TEST_F(Embed, ThePagesChoicesGoOverThePlayersOwn) {
   mods().HideCombo = false;
   playlinks::ApplyEmbedOptions(
       sys.context<playlinks::PlayLinksContext>(), P1,
-      J(R"({"SpeedMod": " c 600 ", "Hide": ["HideCombo"], "TiltMultiplier": "1.5",
+      tests::JsonValue(R"({"SpeedMod": " c 600 ", "Hide": ["HideCombo"], "TiltMultiplier": "1.5",
                     "NoSuchRow": 3, "NoteSkin": "no such skin"})"),
       "play");
   EXPECT_EQ(mods().SpeedModType, "C");
@@ -114,8 +110,9 @@ TEST_F(Embed, ThePagesChoicesGoOverThePlayersOwn) {
   EXPECT_DOUBLE_EQ(mods().TiltMultiplier, 1.5);
   EXPECT_FALSE(mods().NoteSkinChosen.value_or(false));
   // A text that is no number, and a speed that is no token, change nothing of theirs.
-  playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1,
-                               J(R"({"TiltMultiplier": "steep", "SpeedMod": "fast"})"), "play");
+  playlinks::ApplyEmbedOptions(
+      sys.context<playlinks::PlayLinksContext>(), P1,
+      tests::JsonValue(R"({"TiltMultiplier": "steep", "SpeedMod": "fast"})"), "play");
   EXPECT_DOUBLE_EQ(mods().TiltMultiplier, 1.5);
 }
 
@@ -153,8 +150,8 @@ TEST_F(Embed, APagesValueItsRowDoesNotOfferIsIgnored) {
     mods().TargetScore = 11;
     mods().SubtractiveScoring = false;
     host.log.clear();
-    playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1, J(c.options),
-                                 "play");
+    playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1,
+                                 tests::JsonValue(c.options), "play");
     EXPECT_EQ(c.held(), c.want);
     if (*c.warning)
       EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, c.warning));
@@ -177,12 +174,14 @@ TEST_F(Embed, AReplayKeepsAndGivesBackItsPlayersLook) {
   EXPECT_EQ(mods().ErrorBar, "Colorful");
   // Another system's options, a wrong type and an unknown key are not taken.
   mods() = ActiveModifiers{};
-  playlinks::ApplyEmbedOptions(sys.context<playlinks::PlayLinksContext>(), P1,
-                               J(R"({"theme": "Other", "hud": {"ComboFont": "Wendy"}})"), "replay");
+  playlinks::ApplyEmbedOptions(
+      sys.context<playlinks::PlayLinksContext>(), P1,
+      tests::JsonValue(R"({"theme": "Other", "hud": {"ComboFont": "Wendy"}})"), "replay");
   EXPECT_NE(mods().ComboFont, "Wendy");
   playlinks::ApplyEmbedOptions(
       sys.context<playlinks::PlayLinksContext>(), P1,
-      J(R"({"theme": "Quorlavine", "hud": {"ComboFont": 3, "Nope": true}, "character": ""})"),
+      tests::JsonValue(
+          R"({"theme": "Quorlavine", "hud": {"ComboFont": 3, "Nope": true}, "character": ""})"),
       "replay");
   EXPECT_NE(mods().ComboFont, "3");
   EXPECT_EQ(GetThemePref(sys, "StageCharacter").to_plain_text(), "");

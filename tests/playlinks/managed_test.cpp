@@ -4,16 +4,11 @@
 
 #include "platform/json.hpp"
 #include "players/profile_settings.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/playlinks/play_link_fixture.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-
-Value J(const char* text) {
-  return ValueFromJson(nlohmann::json::parse(text));
-}
 
 struct Managed : tests::PlayLinkGame {
   Managed() : PlayLinkGame({.joined = {P1}}) {}
@@ -28,7 +23,8 @@ struct Managed : tests::PlayLinkGame {
     dir = profile->dir;
   }
   void act(const char* action, const char* rows = "{}") {
-    playlinks::ApplyManagedOptions(sys.context<playlinks::PlayLinksContext>(), P1, J(rows), action);
+    playlinks::ApplyManagedOptions(sys.context<playlinks::PlayLinksContext>(), P1,
+                                   tests::JsonValue(rows), action);
   }
   ActiveModifiers& mods() { return sys.player(P1).ActiveModifiers; }
   std::string dir;
@@ -71,11 +67,11 @@ TEST_F(Managed, ForcedForAStageAndTheirOwnBackAfterIt) {
 TEST_F(Managed, TheHostForcesRowsForOneGameplayStage) {
   mods().SpeedModType = "X";
   mods().SpeedMod = 2;
-  host.embed.force_next_stage(P1, J(R"({"SpeedMod": "C600"})"));
+  host.embed.force_next_stage(P1, tests::JsonValue(R"({"SpeedMod": "C600"})"));
   host.screens.set_new_screen("ScreenGameplay");
   EXPECT_EQ(mods().SpeedModType, "C");
   EXPECT_DOUBLE_EQ(mods().SpeedMod, 600);
-  host.embed.force_next_stage(P1, J(R"({"SpeedMod": "C450"})"));
+  host.embed.force_next_stage(P1, tests::JsonValue(R"({"SpeedMod": "C450"})"));
   host.embed.stage_begins();  // the stage again, forced anew
   EXPECT_DOUBLE_EQ(mods().SpeedMod, 450);
   host.embed.stage_ends();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/screen_names.hpp"
 #include "host/net/play_links.hpp"
 #include "players/offline_client.hpp"
 #include "tests/online/service_fixture.hpp"
@@ -13,8 +14,6 @@
 
 namespace qlv {
 namespace {
-
-constexpr const char* kCard = "ScreenQuorlavinePlayLink";
 
 struct PassFlow : tests::OnlineTest {
   void SetUp() override {
@@ -37,7 +36,8 @@ struct PassFlow : tests::OnlineTest {
     ASSERT_TRUE(pump(
         [&] {
           note_top();
-          return state() != "signing_in" && state() != "asking" && top_screen() == kCard;
+          return state() != "signing_in" && state() != "asking" &&
+                 top_screen() == kScreenQuorlavinePlayLink;
         },
         15));
   }
@@ -52,12 +52,12 @@ struct PassFlow : tests::OnlineTest {
 TEST_F(PassFlow, APassSignsNobodyInYetKeepsTheSignInAndTheCardIsReadyForThatProfile) {
   service.add_pass("pass-1", "anna");
   host.playlinks.open("http://127.0.0.1/s/night-drive?pass=pass-1");
-  ASSERT_TRUE(pump([&] { return top_screen() == kCard; }));
+  ASSERT_TRUE(pump([&] { return top_screen() == kScreenQuorlavinePlayLink; }));
   ASSERT_TRUE(pump([&] { return state() != "asking"; }));
   EXPECT_EQ(state(), "signing_in");
   sign_in_with_pass();
   EXPECT_EQ(state(), "ready");
-  EXPECT_EQ(seen, std::vector<std::string>{kCard});
+  EXPECT_EQ(seen, std::vector<std::string>{kScreenQuorlavinePlayLink});
   EXPECT_EQ(kept_username(), "anna");
   const PlayLinkState st = host.playlinks.GetState();
   ASSERT_TRUE(st.Who);
@@ -82,7 +82,9 @@ TEST_F(PassFlow, WithAPlayerInTheProfilesAreSavedAndTheGameEndsBeforeThePassSign
   sign_in_with_pass();
   EXPECT_EQ(state(), "ready");
   // The card laid over the title menu saves the player's profile, ends the game and comes back.
-  EXPECT_EQ(seen, (std::vector<std::string>{kCard, "ScreenQuorlavinePlayLinkSave", kCard}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{kScreenQuorlavinePlayLink, "ScreenQuorlavinePlayLinkSave",
+                                      kScreenQuorlavinePlayLink}));
   EXPECT_EQ(kept_username(), "anna");
   EXPECT_FALSE(host.game.is_side_joined(PlayerNumber::P1));
 }
@@ -130,7 +132,7 @@ TEST_F(PassLaunch, ALinkThatStartsTheGameSignsInWithItsPass) {
   ASSERT_TRUE(pump([&] { return state() == "signing_in"; }));
   sign_in_with_pass();
   EXPECT_EQ(state(), "ready");
-  EXPECT_EQ(seen, std::vector<std::string>{kCard});
+  EXPECT_EQ(seen, std::vector<std::string>{kScreenQuorlavinePlayLink});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/json.hpp"
 #include "platform/value.hpp"
 #include "playlinks/module.hpp"
 #include "tests/screen_harness.hpp"
@@ -20,5 +21,10 @@ struct PlayLinkGame : ScreenTest {
   }
   playlinks::PlayLinkModule& module() { return sys.part<playlinks::PlayLinkModule>(); }
 };
+
+// A value written as JSON, as a link's page or the service gives it.
+inline Value JsonValue(const char* text) {
+  return ValueFromJson(nlohmann::json::parse(text));
+}
 
 }  // namespace qlv::tests

@@ -7,12 +7,11 @@
 #include "players/later_subsystems.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/playlinks/play_link_fixture.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct Route : tests::PlayLinkGame {
   // A song of the library and its first chart.

@@ -7,12 +7,11 @@
 #include "core/colors.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct FaPlusCountsTest : tests::ScreenTest {
   void Stage(int w1, int w0, int w4, int w5) {

@@ -10,13 +10,11 @@
 #include "scene/mesh.hpp"
 #include "scene/qr_code.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(GameOverTime, HoursMinutesAndSeconds) {
   struct Case {

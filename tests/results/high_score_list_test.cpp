@@ -8,13 +8,11 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "scene/all.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(HighScoreListWindow, TheStagesPlaceStandsInTheLastRowOnceBeyondTheWindow) {
   struct Case {

@@ -10,6 +10,7 @@
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
@@ -17,9 +18,6 @@ namespace {
 using Results::ScatterBatches;
 using Results::ScatterInput;
 using Results::WindowColors;
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 const std::array<std::string, 6> kItg{"#21CCE8", "#e29c18", "#66c955",
                                       "#b45cff", "#c9855e", "#ff3030"};

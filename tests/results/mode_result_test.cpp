@@ -9,12 +9,11 @@
 #include "look/look.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1, P2 = PlayerNumber::P2;
 
 TEST(ModeResultText, ABattleNamesTheWinnerOrADrawAndTheTugInWholePercent) {
   struct Case {

@@ -8,13 +8,11 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "scene/all.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(NameEntryPlace, ATallScreenCentresTheWholeAndOnePlayersPanelSpansIt) {
   EXPECT_EQ(PlaceNameEntry(854, 480, 1), (NameEntryPlace{60, 250, 1, false}));

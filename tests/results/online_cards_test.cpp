@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/results/last_song_client.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
 
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 using Press = CardViewer::Press;
 
 TEST(OnlineCards, OneSetAtATimeAndTheNextOpensAsItCloses) {

@@ -4,17 +4,11 @@
 
 #include <vector>
 
+#include "tests/player_numbers.hpp"
+#include "tests/value_tables.hpp"
+
 namespace qlv::Results {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
-
-Value Table(std::initializer_list<std::pair<const char*, Value>> fields) {
-  Value t = Value::table();
-  for (const auto& [key, v] : fields) t.as_table().set(key, v);
-  return t;
-}
 
 TEST(ResultsSound, WorldRecordThenPersonalBestThenPassOrFail) {
   struct Case {
@@ -59,19 +53,21 @@ TEST(ResultsSound, WorldRecordThenPersonalBestThenPassOrFail) {
 }
 
 TEST(ResultsSound, TheClientsRecordOfTheLastSong) {
-  const Value board = Value::list({Table({{"isSelf", Value(false)}, {"rank", Value(1.0)}}),
-                                   Table({{"isSelf", Value(true)}, {"rank", Value("1")}})});
-  const Value outside = Table(
+  const Value board =
+      Value::list({tests::TableOf({{"isSelf", Value(false)}, {"rank", Value(1.0)}}),
+                   tests::TableOf({{"isSelf", Value(true)}, {"rank", Value("1")}})});
+  const Value outside = tests::TableOf(
       {{"GrooveStats", Value("done")},
-       {"GrooveStatsReply", Table({{"gsLeaderboard", board}, {"result", Value("score-added")}})}});
+       {"GrooveStatsReply",
+        tests::TableOf({{"gsLeaderboard", board}, {"result", Value("score-added")}})}});
   SoundFacts f = SoundFactsOf(P1, outside, false, 3);
   EXPECT_TRUE(f.first_on_chart);
   EXPECT_TRUE(f.improved);
   EXPECT_FALSE(f.waiting);
   EXPECT_FALSE(f.personal_first);
-  const Value own =
-      Table({{"Quorlavine", Value("sending")},
-             {"Result", Table({{"itg_rank", Value(2.0)}, {"improved_ex", Value(true)}})}});
+  const Value own = tests::TableOf(
+      {{"Quorlavine", Value("sending")},
+       {"Result", tests::TableOf({{"itg_rank", Value(2.0)}, {"improved_ex", Value(true)}})}});
   f = SoundFactsOf(P2, own, false, 0);
   EXPECT_TRUE(f.waiting);
   EXPECT_FALSE(f.first_on_chart);

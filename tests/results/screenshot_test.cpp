@@ -10,6 +10,7 @@
 #include "scene/frame.hpp"
 #include "scene/sprite.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -19,9 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using Results::ScreenshotFolder;
 using Results::ScreenshotTitlePart;
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(ScreenshotNames, TitlePartKeepsOnlyLettersAndDigits) {
   struct Case {

@@ -10,14 +10,12 @@
 #include "scene/frame.hpp"
 #include "scene/proxy.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
 
 using namespace Results;
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 TEST(SummaryPages, FourStagesAPage) {
   struct Case {

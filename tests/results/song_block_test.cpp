@@ -8,14 +8,13 @@
 #include "look/load_steps.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
 
 using Results::FeaturesLengthText;
 using Results::FeaturesTempoText;
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 TEST(SongFeaturesTexts, TempoAtMusicRates) {
   struct Case {

@@ -4,13 +4,11 @@
 
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv::Results {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct TestInputPane : tests::ScreenTest {
   void Open(bool dedicated, const char* game, std::initializer_list<PlayerNumber> players,

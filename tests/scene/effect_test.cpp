@@ -6,6 +6,7 @@
 #include "host/message_bus.hpp"
 #include "scene/quad.hpp"
 #include "scene/scene.hpp"
+#include "tests/scene/scene_time.hpp"
 
 namespace qlv::scene {
 namespace {
@@ -72,15 +73,8 @@ TEST(Effect, VibrateStaysWithinItsMagnitudeAndRepeats) {
   EXPECT_GT(moved, 0);
 }
 
-class Beat : public BeatSource {
- public:
-  double now = 0, without_offset = 0;
-  double beat() const override { return now; }
-  double beat_no_offset() const override { return without_offset; }
-};
-
 TEST(Effect, OnTheBeatWithAnOffset) {
-  Beat beat;
+  TestBeat beat;
   host::HostMessageBus bus;
   Scene scene(bus, &beat);
   Quad& q = scene.attach(Quad::make());

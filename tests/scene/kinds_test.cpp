@@ -14,6 +14,7 @@
 #include "scene/scene.hpp"
 #include "scene/sound.hpp"
 #include "scene/sprite.hpp"
+#include "tests/scene/scene_time.hpp"
 
 namespace qlv::scene {
 namespace {
@@ -49,14 +50,8 @@ TEST(Mesh, AListHandedOverIsTakenWithoutACopy) {
   EXPECT_EQ(m.vertices()[3999].y, 4);
 }
 
-class Beat : public BeatSource {
- public:
-  double now = 0;
-  double beat() const override { return now; }
-};
-
 TEST(Model, LoopsBlendAndLockToBeats) {
-  Beat beat;
+  TestBeat beat;
   host::HostMessageBus bus;
   Scene scene(bus, &beat);
   Model& m = scene.attach(Model::make("/Characters/Mika/Mika.gltf").playanimation("Idle"));

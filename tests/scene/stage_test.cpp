@@ -13,22 +13,17 @@
 #include "scene/draw_walk.hpp"
 #include "scene/quad.hpp"
 #include "scene/scene.hpp"
+#include "tests/scene/scene_time.hpp"
 
 namespace qlv::scene {
 namespace {
-
-class Beat : public BeatSource {
- public:
-  double now = 0;
-  double beat() const override { return now; }
-};
 
 StageShot At(double z, double sway = 0) {
   return {{0, -500, z}, {0, -300, 0}, 50, sway};
 }
 
 TEST(Stage, TheCameraTakesAShotEverySoManyBeatsAndGlidesIntoTheNext) {
-  Beat beat;
+  TestBeat beat;
   host::HostMessageBus bus;
   Scene scene(bus, &beat);
   Stage& stage = scene.attach(Stage::make());
@@ -71,7 +66,7 @@ TEST(Stage, TheCameraTakesAShotEverySoManyBeatsAndGlidesIntoTheNext) {
 }
 
 TEST(Stage, SwayDriftsTheEyeAboutTheShot) {
-  Beat beat;
+  TestBeat beat;
   host::HostMessageBus bus;
   Scene scene(bus, &beat);
   Stage& stage = scene.attach(Stage::make());

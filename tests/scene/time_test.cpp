@@ -15,12 +15,10 @@
 #include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/time.hpp"
+#include "tests/scene/scene_time.hpp"
 
 namespace qlv::scene {
 namespace {
-
-constexpr double kTick = host::TickClock::kTickSeconds;
-constexpr std::int64_t kHour = 60 * 60 * host::TickClock::kTicksPerSecond;
 
 void Ticks(Actor& a, std::int64_t n) {
   for (std::int64_t i = 0; i < n; ++i) a.update(kTick);

@@ -12,12 +12,10 @@
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/timers.hpp"
+#include "tests/scene/scene_time.hpp"
 
 namespace qlv::scene {
 namespace {
-
-constexpr double kTick = host::TickClock::kTickSeconds;
-constexpr std::int64_t kHour = 60 * 60 * host::TickClock::kTicksPerSecond;
 
 // The ticks (counted from 1) on which a timer ran.
 struct Runs {

@@ -8,14 +8,12 @@
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
 #include "songselect/casual_setup.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct CasualTest : tests::ScreenTest {
   void SetUp() override {

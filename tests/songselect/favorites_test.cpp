@@ -5,13 +5,11 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/services_with.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 // The host's files, but no write succeeds: a save folder that is read-only.
 class ReadOnlyFiles : public FileSystem {

@@ -14,13 +14,12 @@
 #include "songselect/load_steps.hpp"
 #include "songselect/overlay_shared.hpp"
 #include "songselect/preview.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct HeaderTest : tests::OnePlayerSongSelectTest {
   const Song& Current(double last_second) {

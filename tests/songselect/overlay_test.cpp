@@ -15,14 +15,12 @@
 #include "scene/text.hpp"
 #include "songselect/description.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct OverlayTest : tests::OnePlayerSongSelectTest {
   void Open(const char* song = "Quorlavine Demo/Night Drive") {

@@ -10,13 +10,12 @@
 #include "look/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 TEST(SearchBarTyping, TheByteLimitRefusesAWholeEditAndBackspaceTakesAWholeCharacter) {
   struct Case {

@@ -18,13 +18,11 @@
 #include "scene/text.hpp"
 #include "songselect/song_search_entry.hpp"
 #include "songselect/sync_check.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct SmallLayersTest : tests::OnePlayerSongSelectTest {
   void Open() {

@@ -16,14 +16,12 @@
 #include "songselect/load_steps.hpp"
 #include "songselect/wheel_menu_actions.hpp"
 #include "songselect/wheel_menu_card.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/songselect/song_select_screen_test.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 struct WheelMenuTest : tests::OnePlayerSongSelectTest {
   void Open(const char* screen = "ScreenSelectMusic") {

@@ -11,13 +11,11 @@
 #include "scene/text.hpp"
 #include "songselect/favorites.hpp"
 #include "songselect/load_steps.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
-constexpr PlayerNumber P2 = PlayerNumber::P2;
 
 WheelHighScore Score(std::string grade, double percent, int w1, std::string award, int whites) {
   WheelHighScore s;

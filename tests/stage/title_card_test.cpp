@@ -12,12 +12,11 @@
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
 #include "stage/load_steps.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/stage/stage_fixture.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct TitleCardTest : testing_stage::StageOnTheTheme {
   Song song;
