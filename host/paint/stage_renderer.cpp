@@ -222,9 +222,16 @@ struct StageRenderer::Impl {
   // Why the glow's shaders last given do not run (empty: they do, or none were given).
   std::string glow_refusal;
 
-  ~Impl() {
+  ~Impl() { let_go(); }
+
+  bool let_go() {
+    const bool any = !contexts.empty();
     for (Context& c : contexts)
       if (c.context) OSMesaDestroyContext(c.context);
+    contexts.clear();
+    current = nullptr;
+    tried = false;
+    return any;
   }
 
   bool ready() {
@@ -608,6 +615,14 @@ void StageRenderer::Impl::glow(Context& c, const scene::Stage& stage, int width,
 
 const std::string& StageRenderer::glow_refusal() const {
   return impl_->glow_refusal;
+}
+
+bool StageRenderer::let_go() {
+  return impl_->let_go();
+}
+
+bool StageRenderer::holds_context() const {
+  return !impl_->contexts.empty();
 }
 
 StageRenderer::StageRenderer() : impl_(std::make_unique<Impl>()) {}

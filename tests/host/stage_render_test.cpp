@@ -75,6 +75,19 @@ TEST_F(StageRenderTest, TheWorldIsSeenInPerspectiveWithDepth) {
   EXPECT_NEAR(far_width, 8, 2);
 }
 
+TEST_F(StageRenderTest, APictureWithoutTheStageLetsGoOfItsContextAndTheNextStageMakesItAgain) {
+  Stage stage = Looking();
+  stage.add(Quad::make().size(200, 200).diffuse(kRed));
+  EXPECT_TRUE(Near(paint(stage).at(160, 90), 255, 0, 0));
+  EXPECT_TRUE(painter.kept().stage_context);
+  Quad flat = Quad::make().size(320, 180).align(0, 0).diffuse(kGreen);
+  EXPECT_TRUE(Near(paint(flat).at(160, 90), 0, 255, 0));
+  EXPECT_FALSE(painter.kept().stage_context);
+  // The stage again, as it was.
+  EXPECT_TRUE(Near(paint(stage).at(160, 90), 255, 0, 0));
+  EXPECT_TRUE(painter.kept().stage_context);
+}
+
 TEST_F(StageRenderTest, ItsTintFollowsThePlayAndItsCameraTheShots) {
   Stage stage = Looking();
   stage.add(Quad::make().size(4000, 4000).diffuse(Color{1, 1, 1, 1}));
