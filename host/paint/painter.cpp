@@ -923,6 +923,9 @@ void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Col
   cairo_surface_t* target = cairo_get_target(cr);
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
   stage_drawn = true;
+  // A stage's first render makes its context and compiles its shaders, Mesa's busiest moment
+  // for memory: the flat pictures kept go first, to be decoded again as they are drawn.
+  if (!stages.holds_context()) pictures.let_go_all();
   if (!render_stage(stage, w, h, stage_pixels)) {
     if (!stage_unavailable_logged) log.warn("the 3D stage cannot be drawn: no offscreen OpenGL");
     stage_unavailable_logged = true;

@@ -201,6 +201,12 @@ bool PictureCache::trim() {
   return any;
 }
 
+void PictureCache::let_go_all() {
+  make_room(kPictureBytes + 1);
+  tinted_.clear();
+  tinted_bytes_ = 0;
+}
+
 bool PictureCache::make_room(std::size_t more) {
   bool any = false;
   while (picture_bytes_ + more > kPictureBytes) {

@@ -76,6 +76,9 @@ class PictureCache {
   TintedPart tinted(cairo_surface_t* picture, double r, double g, double b);
   // Drops the tinted copies of a picture that is going away (a render target's texture).
   void forget_tinted(cairo_surface_t* picture);
+  // Lets go of every decoded picture and tinted copy (those in use live on in their users'
+  // references), before something that needs much memory for a while.
+  void let_go_all();
   // Lets go of the decoded pictures used longest ago until the rest are within their bound;
   // whether any went, now or as pictures were loaded since the last trim.
   bool trim();

@@ -176,7 +176,8 @@ void WholeQuad() {
 }  // namespace
 
 struct StageRenderer::Impl {
-  // The contexts kept (one at a time), each with its size, its pixels and its textures.
+  // The contexts kept (one at a time), each with its size and its textures; it draws into the
+  // pixels of the picture asked for.
   // File pictures uploaded, by path (id 0: no picture), and when each was last used.
   struct Texture {
     GLuint id = 0;
@@ -203,7 +204,6 @@ struct StageRenderer::Impl {
   struct Context {
     int width = 0, height = 0;
     OSMesaContext context = nullptr;
-    std::vector<std::uint32_t> buffer;
     std::map<std::string, Texture, std::less<>> kept;
     std::size_t kept_bytes = 0;
     Glow glow;
@@ -239,7 +239,7 @@ struct StageRenderer::Impl {
       tried = true;
       contexts.reserve(kMaxContexts);
       if (OSMesaContext first = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr))
-        contexts.push_back({0, 0, first, {}, {}, 0, {}});
+        contexts.push_back({0, 0, first, {}, 0, {}});
     }
     return !contexts.empty();
   }
@@ -262,12 +262,11 @@ struct StageRenderer::Impl {
       }
       OSMesaContext made = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
       if (!made) return nullptr;
-      contexts.push_back({0, 0, made, {}, {}, 0, {}});
+      contexts.push_back({0, 0, made, {}, 0, {}});
       c = &contexts.back();
     }
     c->width = width;
     c->height = height;
-    c->buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     return c;
   }
 
@@ -644,7 +643,11 @@ bool StageRenderer::render(const scene::Stage& stage, int screen_width, int scre
   if (!context) return false;
   im.current = context;
   ++im.renders;
-  if (!OSMesaMakeCurrent(context->context, context->buffer.data(), GL_UNSIGNED_BYTE, width, height))
+  // Mesa draws straight into the picture's pixels.
+  out.width = width;
+  out.height = height;
+  out.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  if (!OSMesaMakeCurrent(context->context, out.argb.data(), GL_UNSIGNED_BYTE, width, height))
     return false;
   OSMesaPixelStore(OSMESA_Y_UP, 0);
   glViewport(0, 0, width, height);
@@ -727,11 +730,7 @@ bool StageRenderer::render(const scene::Stage& stage, int screen_width, int scre
   if (stage.bloom()) im.glow(*context, stage, width, height);
   glFinish();
   im.forget_textures();
-  const std::vector<std::uint32_t>& buffer = context->buffer;
-  out.width = width;
-  out.height = height;
-  out.argb.resize(buffer.size());
-  for (std::size_t i = 0; i < buffer.size(); ++i) out.argb[i] = buffer[i] | 0xFF000000u;
+  for (std::uint32_t& pixel : out.argb) pixel |= 0xFF000000u;
   return true;
 }
 
