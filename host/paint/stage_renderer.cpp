@@ -4,10 +4,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/osmesa.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <numbers>
 
@@ -76,6 +79,27 @@ void PremultipliedColor(const Color& c) {
 
 Color Times(const Color& a, const Color& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Mesa's shader compiler is a library of some hundred megabytes of code, and loading it runs
+// constructors spread all over it: tens of megabytes of its code stay mapped in, the kernel
+// having read them in around each one, though the compiler needs a fraction of them. Its code
+// pages (clean, read from the file) are let go before a context is made: what a compile needs
+// comes back as it runs. The file's pages stay in the system's cache; only this process's
+// mapping of them goes.
+void LetGoOfCompilerCode() {
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return;
+  char line[512];
+  while (std::fgets(line, sizeof line, maps)) {
+    unsigned long begin = 0, end = 0;
+    char perms[8] = {};
+    if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3) continue;
+    // Only code: never a page written since it was read (data, relocations).
+    if (std::strcmp(perms, "r-xp") != 0 || !std::strstr(line, "/libLLVM")) continue;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  }
+  std::fclose(maps);
 }
 
 // ---- The glow ---------------------------------------------------------------------------
@@ -237,6 +261,7 @@ struct StageRenderer::Impl {
   bool ready() {
     if (!tried) {
       tried = true;
+      LetGoOfCompilerCode();
       contexts.reserve(kMaxContexts);
       if (OSMesaContext first = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr))
         contexts.push_back({0, 0, first, {}, 0, {}});
