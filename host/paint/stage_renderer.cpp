@@ -91,7 +91,10 @@ void LetGoOfCompilerCode() {
   std::FILE* maps = std::fopen("/proc/self/maps", "r");
   if (!maps) return;
   char line[512];
-  while (std::fgets(line, sizeof line, maps)) {
+  // A line longer than the buffer comes in pieces: only a line's first piece is read.
+  for (bool starts = true; std::fgets(line, sizeof line, maps);
+       starts = std::strchr(line, '\n') != nullptr) {
+    if (!starts) continue;
     unsigned long begin = 0, end = 0;
     char perms[8] = {};
     if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3) continue;
