@@ -19,8 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "bench/own_flag_main.hpp"
 #include "host/files/file_system.hpp"
 #include "host/log.hpp"
 #include "host/songs/generated_library.hpp"
@@ -166,17 +166,7 @@ BENCHMARK(BM_LibraryFromCache)->Unit(benchmark::kMillisecond)->UseManualTime();
 }  // namespace qlv::host
 
 int main(int argc, char** argv) {
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--songs=", 8) == 0)
-      qlv::host::g_songs = std::strtoul(argv[i] + 8, nullptr, 10);
-    else
-      args.push_back(argv[i]);
-  }
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return qlv::bench::RunWithOwnFlag(argc, argv, "--songs=", [](const char* value) {
+    qlv::host::g_songs = std::strtoul(value, nullptr, 10);
+  });
 }

@@ -165,6 +165,7 @@ struct Painter::Impl {
   PictureCache pictures;
   StageRenderer stages;
   StageImage stage_pixels;
+  bool stage_drawn = false;  // in the picture being painted
   bool stage_unavailable_logged = false;
   std::string stage_glow_refusal_logged;
   std::set<std::string, std::less<>> missing_logged, fonts_logged;
@@ -262,7 +263,8 @@ PaintedImage Painter::paint(const Roots& roots, double width_units, double heigh
 }
 
 Painter::Kept Painter::kept() const {
-  return {impl_->pictures.picture_bytes(), impl_->pictures.tinted_bytes()};
+  return {impl_->pictures.picture_bytes(), impl_->pictures.tinted_bytes(),
+          impl_->pictures.most_picture_bytes(), impl_->stages.holds_context()};
 }
 
 bool Painter::paint_png(const Roots& roots, double width_units, double height_units,
@@ -308,9 +310,14 @@ Surface Painter::Impl::paint_surface(const Roots& roots, double wu, double hu, i
   }
   cairo_destroy(cr);
   forget_targets();
+  // A picture without the 3D stage lets go of what its renderer holds (the context, its pixels
+  // and textures: tens of megabytes in Mesa), to be made again for the next stage.
+  bool let_go = !stage_drawn && stages.let_go();
+  stage_drawn = false;
   // What a picture let go of goes back to the system: the heap would otherwise keep the room
   // of every large picture once decoded.
-  if (pictures.trim()) malloc_trim(0);
+  let_go = pictures.trim() || let_go;
+  if (let_go) malloc_trim(0);
   runtime = nullptr;
   return surface;
 }
@@ -915,6 +922,10 @@ void Painter::Impl::draw_missing(cairo_t* cr, const std::string& path, const sce
 void Painter::Impl::draw_stage(cairo_t* cr, const scene::Stage& stage, const Color& tint) {
   cairo_surface_t* target = cairo_get_target(cr);
   const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+  stage_drawn = true;
+  // A stage's first render makes its context and compiles its shaders, Mesa's busiest moment
+  // for memory: the flat pictures kept go first, to be decoded again as they are drawn.
+  if (!stages.holds_context()) pictures.let_go_all();
   if (!render_stage(stage, w, h, stage_pixels)) {
     if (!stage_unavailable_logged) log.warn("the 3D stage cannot be drawn: no offscreen OpenGL");
     stage_unavailable_logged = true;

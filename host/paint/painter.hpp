@@ -96,9 +96,12 @@ class Painter {
   bool render_stage(const scene::Stage& stage, int width, int height, paint::StageImage& out);
 
   // What the painter keeps from one picture to the next, in bytes: decoded picture files and
-  // tinted copies of their parts, each within its bound.
+  // tinted copies of their parts, each within its bound; the most decoded picture files held at
+  // once while the last picture was painted (within the bound, or the one picture larger than
+  // it); and whether the 3D stage's OpenGL context is held (only after a picture with a stage).
   struct Kept {
-    std::size_t pictures = 0, tinted = 0;
+    std::size_t pictures = 0, tinted = 0, pictures_while_painting = 0;
+    bool stage_context = false;
   };
   Kept kept() const;
 

@@ -159,14 +159,21 @@ cairo_surface_t* PictureCache::load(const std::string& real_path) {
   const std::optional<std::string> bytes = ReadRegularFile(real_path);
   Surface picture;
   std::string problem;
-  if (bytes)
+  if (bytes) {
+    // Room is made before the pixels are: a screen of many large pictures holds no more of them
+    // at once than the bound (or the one picture larger than it).
+    if (const std::optional<TextureSize> declared = PictureSize(*bytes))
+      make_room(static_cast<std::size_t>(declared->image_width) *
+                static_cast<std::size_t>(declared->image_height) * 4);
     picture = DecodePicture(std::vector<unsigned char>(bytes->begin(), bytes->end()), &problem);
+  }
   if (!problem.empty()) refusals_.emplace(real_path, std::move(problem));
   const std::size_t size =
       picture ? static_cast<std::size_t>(cairo_image_surface_get_stride(picture.get())) *
                     static_cast<std::size_t>(cairo_image_surface_get_height(picture.get()))
               : 0;
   picture_bytes_ += size;
+  most_picture_bytes_ = std::max(most_picture_bytes_, picture_bytes_);
   return pictures_.emplace(real_path, Decoded{std::move(picture), size, ++clock_})
       .first->second.surface.get();
 }
@@ -187,8 +194,22 @@ std::string PictureCache::refusal(const std::string& real_path) const {
 }
 
 bool PictureCache::trim() {
+  const bool any = make_room(0) || let_go_;
+  let_go_ = false;
+  most_before_trim_ = most_picture_bytes_;
+  most_picture_bytes_ = picture_bytes_;
+  return any;
+}
+
+void PictureCache::let_go_all() {
+  make_room(kPictureBytes + 1);
+  tinted_.clear();
+  tinted_bytes_ = 0;
+}
+
+bool PictureCache::make_room(std::size_t more) {
   bool any = false;
-  while (picture_bytes_ > kPictureBytes) {
+  while (picture_bytes_ + more > kPictureBytes) {
     auto oldest = pictures_.end();
     for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
       if (it->second.bytes > 0 &&
@@ -200,6 +221,7 @@ bool PictureCache::trim() {
     pictures_.erase(oldest);
     any = true;
   }
+  let_go_ = let_go_ || any;
   return any;
 }
 

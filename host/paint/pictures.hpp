@@ -59,7 +59,9 @@ class PictureCache {
   static constexpr std::size_t kTintedBytes = std::size_t{8} << 20;
 
   // The decoded picture of a real path (null when it cannot be read, remembered as such). It
-  // stays until the next `trim`.
+  // stays until the next `trim`, or until another `load` needs its room: the pictures used
+  // longest ago go before one is decoded that would take the rest past the bound, so the
+  // pointer is the caller's until it loads another.
   cairo_surface_t* load(const std::string& real_path);
   // The decoded picture of a real path for one use: the kept one when there is one, else decoded
   // afresh and not kept (a picture that goes up to the 3D stage's renderer, which keeps its own
@@ -74,11 +76,16 @@ class PictureCache {
   TintedPart tinted(cairo_surface_t* picture, double r, double g, double b);
   // Drops the tinted copies of a picture that is going away (a render target's texture).
   void forget_tinted(cairo_surface_t* picture);
+  // Lets go of every decoded picture and tinted copy (those in use live on in their users'
+  // references), before something that needs much memory for a while.
+  void let_go_all();
   // Lets go of the decoded pictures used longest ago until the rest are within their bound;
-  // whether any went.
+  // whether any went, now or as pictures were loaded since the last trim.
   bool trim();
 
   std::size_t picture_bytes() const { return picture_bytes_; }
+  // The most bytes of decoded pictures held at once between the last trim and the one before.
+  std::size_t most_picture_bytes() const { return most_before_trim_; }
   std::size_t tinted_bytes() const { return tinted_bytes_; }
 
  private:
@@ -94,10 +101,16 @@ class PictureCache {
   };
   // The picture, its part and the three levels of the tint.
   using CopyKey = std::pair<cairo_surface_t*, std::array<int, 7>>;
+  // Lets go of the decoded pictures used longest ago until `more` bytes fit within the bound
+  // with the rest; whether any went.
+  bool make_room(std::size_t more);
+
   std::map<std::string, Decoded> pictures_;
   std::map<std::string, std::string> refusals_;
   std::map<CopyKey, Copy> tinted_;
   std::size_t picture_bytes_ = 0, tinted_bytes_ = 0;
+  std::size_t most_picture_bytes_ = 0, most_before_trim_ = 0;  // since the last trim; before it
+  bool let_go_ = false;  // a picture went as another was loaded
   std::uint64_t clock_ = 0;
 };
 

@@ -4,10 +4,13 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/osmesa.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <numbers>
 
@@ -76,6 +79,30 @@ void PremultipliedColor(const Color& c) {
 
 Color Times(const Color& a, const Color& b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Mesa's shader compiler is a library of some hundred megabytes of code, and loading it runs
+// constructors spread all over it: tens of megabytes of its code stay mapped in, the kernel
+// having read them in around each one, though the compiler needs a fraction of them. Its code
+// pages (clean, read from the file) are let go before a context is made: what a compile needs
+// comes back as it runs. The file's pages stay in the system's cache; only this process's
+// mapping of them goes.
+void LetGoOfCompilerCode() {
+  std::FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return;
+  char line[512];
+  // A line longer than the buffer comes in pieces: only a line's first piece is read.
+  for (bool starts = true; std::fgets(line, sizeof line, maps);
+       starts = std::strchr(line, '\n') != nullptr) {
+    if (!starts) continue;
+    unsigned long begin = 0, end = 0;
+    char perms[8] = {};
+    if (std::sscanf(line, "%lx-%lx %7s", &begin, &end, perms) != 3) continue;
+    // Only code: never a page written since it was read (data, relocations).
+    if (std::strcmp(perms, "r-xp") != 0 || !std::strstr(line, "/libLLVM")) continue;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+  }
+  std::fclose(maps);
 }
 
 // ---- The glow ---------------------------------------------------------------------------
@@ -176,7 +203,8 @@ void WholeQuad() {
 }  // namespace
 
 struct StageRenderer::Impl {
-  // The contexts kept (one at a time), each with its size, its pixels and its textures.
+  // The contexts kept (one at a time), each with its size and its textures; it draws into the
+  // pixels of the picture asked for.
   // File pictures uploaded, by path (id 0: no picture), and when each was last used.
   struct Texture {
     GLuint id = 0;
@@ -203,7 +231,6 @@ struct StageRenderer::Impl {
   struct Context {
     int width = 0, height = 0;
     OSMesaContext context = nullptr;
-    std::vector<std::uint32_t> buffer;
     std::map<std::string, Texture, std::less<>> kept;
     std::size_t kept_bytes = 0;
     Glow glow;
@@ -222,17 +249,25 @@ struct StageRenderer::Impl {
   // Why the glow's shaders last given do not run (empty: they do, or none were given).
   std::string glow_refusal;
 
-  ~Impl() {
+  ~Impl() { let_go(); }
+
+  bool let_go() {
+    const bool any = !contexts.empty();
     for (Context& c : contexts)
       if (c.context) OSMesaDestroyContext(c.context);
+    contexts.clear();
+    current = nullptr;
+    tried = false;
+    return any;
   }
 
   bool ready() {
     if (!tried) {
       tried = true;
+      LetGoOfCompilerCode();
       contexts.reserve(kMaxContexts);
       if (OSMesaContext first = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr))
-        contexts.push_back({0, 0, first, {}, {}, 0, {}});
+        contexts.push_back({0, 0, first, {}, 0, {}});
     }
     return !contexts.empty();
   }
@@ -255,12 +290,11 @@ struct StageRenderer::Impl {
       }
       OSMesaContext made = OSMesaCreateContextExt(OSMESA_BGRA, 24, 0, 0, nullptr);
       if (!made) return nullptr;
-      contexts.push_back({0, 0, made, {}, {}, 0, {}});
+      contexts.push_back({0, 0, made, {}, 0, {}});
       c = &contexts.back();
     }
     c->width = width;
     c->height = height;
-    c->buffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     return c;
   }
 
@@ -610,6 +644,14 @@ const std::string& StageRenderer::glow_refusal() const {
   return impl_->glow_refusal;
 }
 
+bool StageRenderer::let_go() {
+  return impl_->let_go();
+}
+
+bool StageRenderer::holds_context() const {
+  return !impl_->contexts.empty();
+}
+
 StageRenderer::StageRenderer() : impl_(std::make_unique<Impl>()) {}
 StageRenderer::~StageRenderer() = default;
 
@@ -629,7 +671,11 @@ bool StageRenderer::render(const scene::Stage& stage, int screen_width, int scre
   if (!context) return false;
   im.current = context;
   ++im.renders;
-  if (!OSMesaMakeCurrent(context->context, context->buffer.data(), GL_UNSIGNED_BYTE, width, height))
+  // Mesa draws straight into the picture's pixels.
+  out.width = width;
+  out.height = height;
+  out.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  if (!OSMesaMakeCurrent(context->context, out.argb.data(), GL_UNSIGNED_BYTE, width, height))
     return false;
   OSMesaPixelStore(OSMESA_Y_UP, 0);
   glViewport(0, 0, width, height);
@@ -712,11 +758,7 @@ bool StageRenderer::render(const scene::Stage& stage, int screen_width, int scre
   if (stage.bloom()) im.glow(*context, stage, width, height);
   glFinish();
   im.forget_textures();
-  const std::vector<std::uint32_t>& buffer = context->buffer;
-  out.width = width;
-  out.height = height;
-  out.argb.resize(buffer.size());
-  for (std::size_t i = 0; i < buffer.size(); ++i) out.argb[i] = buffer[i] | 0xFF000000u;
+  for (std::uint32_t& pixel : out.argb) pixel |= 0xFF000000u;
   return true;
 }
 

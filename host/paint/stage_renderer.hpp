@@ -67,6 +67,12 @@ class StageRenderer {
   // What the compiler said of the glow's shaders last given, when they do not run (empty
   // when they do, or when none were given).
   const std::string& glow_refusal() const;
+  // Lets go of the OpenGL context with all it holds (its pixels, its textures, the glow's
+  // programs and pictures): the next render makes them again. The models read are kept.
+  // Whether there was a context to let go of.
+  bool let_go();
+  // Whether it holds an OpenGL context (from a render since the last `let_go`).
+  bool holds_context() const;
 
  private:
   struct Impl;

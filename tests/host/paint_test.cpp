@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -585,6 +587,32 @@ TEST_F(PaintTest, TintedSheetsAndDecodedPicturesStayWithinTheirBounds) {
     EXPECT_LE(painter.kept().tinted, paint::PictureCache::kTintedBytes);
     EXPECT_LE(painter.kept().pictures, paint::PictureCache::kPictureBytes);
   }
+}
+
+TEST_F(PaintTest, AScreenOfManyLargePicturesHoldsNoMoreOfThemAtOnceThanTheBound) {
+  // Five pictures of 4 MB each, side by side on one screen: 20 MB of pixels, decoded in turn.
+  constexpr int kSide = 1024;
+  const std::size_t one = std::size_t{kSide} * kSide * 4;
+  Painter maker(host.fonts, host.textures, host.log);
+  Frame screen = Frame::make();
+  const std::array<Color, 5> colours{kRed, kGreen, kBlue, kWhite, Color{1, 1, 0, 1}};
+  for (std::size_t k = 0; k < colours.size(); ++k) {
+    Quad q = Quad::make().size(kSide, kSide).align(0, 0).diffuse(colours[k]);
+    const std::string name = "/big" + std::to_string(k) + ".png";
+    ASSERT_TRUE(maker.paint_png({&q}, kSide, kSide, kSide, kSide, host.save_dir() + name));
+    screen.add(scene::Sprite::make("/Save" + name).xy(20 + 40.0 * k, 50).zoomto(30, 30));
+  }
+  const PaintedImage image = paint(screen);
+  for (std::size_t k = 0; k < colours.size(); ++k) {
+    const Color& c = colours[k];
+    EXPECT_TRUE(Near(image.at(20 + 40 * static_cast<int>(k), 50), static_cast<int>(255 * c.r),
+                     static_cast<int>(255 * c.g), static_cast<int>(255 * c.b), 3))
+        << k;
+  }
+  EXPECT_GT(painter.kept().pictures_while_painting, 0u);
+  EXPECT_LE(painter.kept().pictures_while_painting,
+            std::max(paint::PictureCache::kPictureBytes, one));
+  EXPECT_LE(painter.kept().pictures, paint::PictureCache::kPictureBytes);
 }
 
 }  // namespace

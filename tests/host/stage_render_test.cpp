@@ -75,6 +75,36 @@ TEST_F(StageRenderTest, TheWorldIsSeenInPerspectiveWithDepth) {
   EXPECT_NEAR(far_width, 8, 2);
 }
 
+TEST_F(StageRenderTest, APictureWithoutTheStageLetsGoOfItsContextAndTheNextStageMakesItAgain) {
+  Stage stage = Looking();
+  stage.add(Quad::make().size(200, 200).diffuse(kRed));
+  EXPECT_TRUE(Near(paint(stage).at(160, 90), 255, 0, 0));
+  EXPECT_TRUE(painter.kept().stage_context);
+  Quad flat = Quad::make().size(320, 180).align(0, 0).diffuse(kGreen);
+  EXPECT_TRUE(Near(paint(flat).at(160, 90), 0, 255, 0));
+  EXPECT_FALSE(painter.kept().stage_context);
+  // The stage again, as it was.
+  EXPECT_TRUE(Near(paint(stage).at(160, 90), 255, 0, 0));
+  EXPECT_TRUE(painter.kept().stage_context);
+}
+
+TEST_F(StageRenderTest, AStagesFirstRenderFindsNoFlatPictureKeptBeforeIt) {
+  // A picture file drawn on the flat screen before the stage in the same picture.
+  Quad made = Quad::make().size(64, 64).align(0, 0).diffuse(kGreen);
+  Painter maker(host.fonts, host.textures, host.log);
+  ASSERT_TRUE(maker.paint_png({&made}, 64, 64, 64, 64, host.save_dir() + "/flat.png"));
+  scene::Frame screen = scene::Frame::make();
+  screen.add(scene::Sprite::make("/Save/flat.png").xy(40, 40).zoomto(40, 40));
+  Stage& stage = screen.add(Looking());
+  stage.add(Quad::make().size(200, 200).diffuse(kRed));
+  EXPECT_TRUE(Near(paint(screen).at(160, 90), 255, 0, 0));
+  // The stage's context was made in that picture: the flat picture went before it.
+  EXPECT_EQ(painter.kept().pictures, 0u);
+  // With the context held, the flat picture stays from one picture to the next.
+  paint(screen);
+  EXPECT_GT(painter.kept().pictures, 0u);
+}
+
 TEST_F(StageRenderTest, ItsTintFollowsThePlayAndItsCameraTheShots) {
   Stage stage = Looking();
   stage.add(Quad::make().size(4000, 4000).diffuse(Color{1, 1, 1, 1}));
