@@ -566,7 +566,7 @@ std::unique_ptr<scene::Frame> StepStatistics::Make(System& sys, PlayerNumber pn)
   AddTapCounts(data, p);
   AddHoldsMinesRolls(data, p);
   AddTime(data, p);
-  root->add(PaneDensityGraph(sys, pn, *place));
+  root->add(PaneDensityGraph::Make(sys, pn, *place));
   return root;
 }
 
