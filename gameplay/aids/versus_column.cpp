@@ -67,7 +67,7 @@ std::unique_ptr<scene::Frame> VersusColumn::Make(System& sys) {
     if (!shows_counts(pn)) continue;
     const bool p1 = pn == PlayerNumber::P1;
     if (humans > 1) {
-      std::unique_ptr<scene::Frame> counts = TapNoteJudgments(sys, pn, false, p1);
+      std::unique_ptr<scene::Frame> counts = TapNoteJudgments::Make(sys, pn, false, p1);
       const int width = CountWidth(static_cast<int>(ExChartTotals(sys, pn).taps_and_holds));
       counts->name("TapNoteJudgments" + std::string(ShortName(pn)))
           .xy(p1 ? -64 : 66, 100)
