@@ -300,7 +300,13 @@ class Layer final : public Look::Widget {
 
  private:
   void Build() override;
+  // The engine's stock status and adjustment texts, placed by the screen configuration.
+  void AddStatusTexts();
+  // The column: its solid, its glass, the two buttons, the number and the count.
+  void AddColumn();
   void AddButton(ButtonParts& b, const char* name, int direction, const std::string& word);
+  // The engine's words, the finger's and every frame's.
+  void Listen();
 
   std::optional<SyncReport> report;
   bool shown = false, paused = false;
@@ -521,7 +527,14 @@ void Layer::AddButton(ButtonParts& b, const char* name, int direction, const std
 }
 
 void Layer::Build() {
-  System& sys = this->sys();
+  AddStatusTexts();
+  AddColumn();
+  cards = std::make_unique<SyncCards>(sys(), root());
+  Listen();
+}
+
+void Layer::AddStatusTexts() {
+  const System& sys = this->sys();
   const ScreenConfig config = ScreenConfigOf(sys);
   status = add(scene::Text::make("ScreenSyncOverlay status").name("Status"));
   adjustments =
@@ -533,6 +546,10 @@ void Layer::Build() {
           config.number("ScreenSyncOverlay", key + "Y", is_status ? 150 : 320));
     t->zoom(config.number("ScreenSyncOverlay", key + "Zoom", 0.6));
   }
+}
+
+void Layer::AddColumn() {
+  System& sys = this->sys();
   column = add(scene::Frame::make().name("SyncColumn").visible(false));
   solid = add(column, scene::Quad::make().name("Solid").diffuse(Look::Colors.Night));
   panel =
@@ -560,8 +577,9 @@ void Layer::Build() {
           scene::Quad::make().name("Track").halign(0).diffuse(Look::Colors.Dim).diffusealpha(0.3));
   bar = add(count, scene::Quad::make().name("Bar").halign(0).diffuse(Look::Colors.Cyan));
   flash = add(count, scene::Quad::make().name("Flash").diffusealpha(0));
-  cards = std::make_unique<SyncCards>(sys, root());
+}
 
+void Layer::Listen() {
   scene::Frame& root = this->root();
   on(root, SyncCommands::SetSync, [this](scene::Actor&, const Value& p) { set_sync(p); });
   on(root, kAutosyncCorrection,
