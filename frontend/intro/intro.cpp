@@ -10,7 +10,6 @@
 #include "core/system.hpp"
 #include "frontend/intro/elements.hpp"
 #include "frontend/intro/timeline.hpp"
-#include "frontend/system_alive.hpp"
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
@@ -301,6 +300,24 @@ void Band(Maker& mk, double y, double height, double from, double to) {
 
 // ---- The first screen
 
+namespace {
+
+// The screen's leaving layer: it lasts until the song may stop.
+class Leaving final : public Look::Widget {
+ public:
+  explicit Leaving(System& sys) : Widget(sys) {}
+
+ private:
+  void Build() override {
+    on(root(), "On", [this] {
+      const std::shared_ptr<Run>& run = sys().part<RunningIntro>().run;
+      root().sleep(run && run->landed() ? kLandedStop : kSkipFade);
+    });
+  }
+};
+
+}  // namespace
+
 void InstallIntro(System& sys) {
   sys.keep(sys.svc.screens.add_layer(kScreenInit, ScreenLayer::Underlay, [&sys] {
     RunningIntro& current = sys.part<RunningIntro>();
@@ -312,13 +329,7 @@ void InstallIntro(System& sys) {
   // the frame's fade otherwise.
   for (ScreenLayer kind : {ScreenLayer::Out, ScreenLayer::Cancel})
     sys.keep(sys.svc.screens.add_layer(kScreenInit, kind, [&sys] {
-      auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("Intro leaving"));
-      out->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
-        if (alive.expired()) return;
-        const std::shared_ptr<Run>& run = sys.part<RunningIntro>().run;
-        a.sleep(run && run->landed() ? kLandedStop : kSkipFade);
-      });
-      return out;
+      return Look::Widget::Mount<Leaving>(sys, "Intro leaving").first;
     }));
   ScreenBehaviour play;
   play.begin = [&sys] {
