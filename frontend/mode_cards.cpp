@@ -18,6 +18,7 @@
 #include "look/show/show.hpp"
 #include "look/titles.hpp"
 #include "look/transitions.hpp"
+#include "look/widget.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 
@@ -86,28 +87,6 @@ constexpr double kTitleInset = 24, kLineInset = 28, kTwoLineTitle = 0.9;
 constexpr double kGlintWidth = 0.35, kGlintInset = 16, kGlintTravel = 0.32, kGlintAlpha = 0.35;
 constexpr Color kUnfocusedTint{0.72, 0.72, 0.8, 1};
 
-// Everything a card keeps while its screen lives.
-struct CardState {
-  System* sys = nullptr;
-  ModeCardArgs args;
-  ModeLayout layout{};
-  bool focused = false;
-  double level = 0;
-  bool two_lines = false;
-  double down = 0;
-  scene::Frame* card = nullptr;
-  scene::Frame* deal = nullptr;
-  scene::Frame* icon = nullptr;
-  scene::Actor* core = nullptr;
-  scene::Actor* glow = nullptr;
-  scene::Frame* title = nullptr;
-  scene::Text* line = nullptr;
-  scene::Actor* glint = nullptr;
-
-  double title_y() const { return layout.title_y + down + (two_lines ? 1 : 0); }
-  double icon_y() const { return -kIconAbove * layout.h + down; }
-};
-
 Color LineColor(const ModeCardInfo& info) {
   if (info.unavailable) return Colors.Pink;
   return info.needs ? Colors.Gold : Colors.Dim;
@@ -120,77 +99,167 @@ void SetTitleLayers(scene::Frame& title, const std::string& text, double spacing
   }
 }
 
-// A title of several words that would be squeezed below nine tenths goes onto two lines.
-void SplitLongTitle(CardState& s) {
-  const auto* text = s.title->child_as<scene::Text>("Text");
-  const std::string& words = s.args.info.title;
-  const std::size_t blank = words.find(' ');
-  if (!text || blank == std::string::npos) return;
-  if (text->width() * kTwoLineTitle <= s.layout.w - kTitleInset) return;
-  SetTitleLayers(*s.title, words.substr(0, blank) + "\n" + words.substr(blank + 1), -8);
-  s.two_lines = true;
-  s.title->y(s.title_y());
-  s.line->y(s.layout.tagline_y + 10);
-}
-
-void DealIn(CardState& s, scene::Actor& item) {
-  const double x = item.state().x;
-  const double away = std::min(3.0, std::abs(x) / s.layout.spacing);
-  s.deal->stoptweening().x(-x).zoom(0.86).diffusealpha(0);
-  s.deal->sleep(0.04 + 0.07 * away).decelerate(0.42).x(0).zoom(1).diffusealpha(1);
-}
-
-void GoOn(CardState& s) {
-  if (!s.focused) {
-    s.deal->accelerate(0.2).zoom(0.94).diffusealpha(0);
-    return;
+// A card: a widget that keeps its parts and what it shows while its screen lives.
+class ModeCard final : public Look::Widget {
+ public:
+  ModeCard(System& sys, ModeCardArgs args)
+      : Widget(sys), args_(std::move(args)), layout_(Layout(sys)) {
+    down_ = args_.info.tagline.empty() ? layout_.plain : 0;
   }
-  if (s.args.chosen) s.args.chosen();
-  s.deal->linear(0.06).zoom(1.06).glow(Color{1, 1, 1, 0.6});
-  s.deal->decelerate(0.28).zoom(1.12).glow(Color{1, 1, 1, 0}).diffusealpha(0);
-}
 
-void GoBack(CardState& s, const scene::Actor& item) {
-  s.deal->accelerate(0.28).x(-0.8 * item.state().x).zoom(0.88).diffusealpha(0);
-}
+ private:
+  void Build() override {
+    AddParts();
+    scene::Frame& root = this->root();
+    on(root, "GainFocus", [this] { Focus(true); });
+    on(root, "LoseFocus", [this] { Focus(false); });
+    on(root, "On", [this] {
+      SplitLongTitle();
+      // One frame on, once the scroller has placed the card.
+      this->root().queuecommand("DealIn");
+    });
+    on(root, "DealIn", [this] { DealIn(); });
+    on(root, "Off", [this] { GoOn(); });
+    on(root, "Cancel", [this] { GoBack(); });
+    on(root, kModeRefused, [this] { ShakeHead(); });
+    on(root, kMoneyMatchChanged, [this] { Refresh(); });
+    every_frame(root, [this](scene::Actor&, double dt) { Beat(dt); });
+  }
 
-void ShakeHead(CardState& s) {
-  if (!s.focused) return;
-  s.card->finishtweening();
-  s.card->linear(0.04).addx(-10).linear(0.08).addx(20).linear(0.08).addx(-20).linear(0.04).addx(10);
-}
+  void AddParts() {
+    System& sys = this->sys();
+    const ModeLayout& l = layout_;
+    const ModeCardInfo& info = args_.info;
+    card_ = add(scene::Frame::make().name("Card").diffuse(kUnfocusedTint));
+    deal_ = add(card_, scene::Frame::make().name("Deal"));
+    const Part<scene::Frame> panel =
+        add(deal_, Look::Panel(sys, {.w = l.w,
+                                     .h = l.h,
+                                     .color = info.unavailable ? Colors.Dim : info.color,
+                                     .glow = true,
+                                     .fill = kPanelFill,
+                                     .Name = "Panel"}));
+    if (scene::Actor* glow = panel->child("Glow")) glow_ = Part<scene::Actor>(*glow);
+    icon_ = add(deal_, scene::Frame::make().name("Icon").y(icon_y()).diffusealpha(
+                           info.unavailable ? kFaintIcon : 1));
+    icon_
+        ->add(scene::Sprite::make(info.icon)
+                  .name("Tint")
+                  .blend(scene::BlendMode::Add)
+                  .diffuse(info.color))
+        .zoomto(l.icon, l.icon);
+    core_ = add(
+        icon_,
+        scene::Sprite::make(info.icon).name("Core").blend(scene::BlendMode::Add).diffusealpha(0.3));
+    core_->zoomto(l.icon, l.icon);
+    title_ = add(deal_, Look::GlowText({.font = Look::Fonts.Display32,
+                                        .text = info.title,
+                                        .glow = info.color,
+                                        .maxwidth = l.w - kTitleInset,
+                                        .Name = "Title"})
+                            .y(title_y()));
+    line_ = add(deal_, scene::Text::make(Look::Fonts.Body12)
+                           .name("Line")
+                           .settext(info.tagline)
+                           .diffuse(LineColor(info))
+                           .y(l.tagline_y));
+    if (info.unavailable)
+      line_->wrapwidthpixels(l.w - kLineInset).vertspacing(-2);
+    else
+      line_->maxwidth(l.w - kLineInset);
+    glint_ = add(deal_, scene::Sprite::make(Look::Texture(sys, "flare.png"))
+                            .name("Glint")
+                            .blend(scene::BlendMode::Add)
+                            .diffusealpha(0));
+    glint_->zoomto(kGlintWidth * l.w, l.h - kGlintInset);
+  }
 
-void Refresh(CardState& s) {
-  if (!s.args.again) return;
-  ModeCardInfo info = s.args.again();
-  if (info.tagline == s.line->text()) return;
-  s.args.info.tagline = info.tagline;
-  s.args.info.needs = info.needs;
-  s.line->settext(info.tagline).diffuse(LineColor(info));
-  s.down = info.tagline.empty() ? s.layout.plain : 0;
-  s.icon->y(s.icon_y());
-  s.title->y(s.title_y());
-}
+  double title_y() const { return layout_.title_y + down_ + (two_lines_ ? 1 : 0); }
+  double icon_y() const { return -kIconAbove * layout_.h + down_; }
 
-void Focus(CardState& s, bool focused) {
-  s.focused = focused;
-  s.card->stoptweening().decelerate(0.15).diffuse(focused ? Color{1, 1, 1, 1} : kUnfocusedTint);
-  if (!focused) return;
-  const double w = s.layout.w;
-  s.glint->stoptweening().x(-kGlintTravel * w).diffusealpha(0);
-  s.glint->linear(0.08).diffusealpha(kGlintAlpha).linear(0.3).x(kGlintTravel * w);
-  s.glint->linear(0.1).diffusealpha(0);
-}
+  // A title of several words that would be squeezed below nine tenths goes onto two lines.
+  void SplitLongTitle() {
+    const auto* text = title_->child_as<scene::Text>("Text");
+    const std::string& words = args_.info.title;
+    const std::size_t blank = words.find(' ');
+    if (!text || blank == std::string::npos) return;
+    if (text->width() * kTwoLineTitle <= layout_.w - kTitleInset) return;
+    SetTitleLayers(*title_, words.substr(0, blank) + "\n" + words.substr(blank + 1), -8);
+    two_lines_ = true;
+    title_->y(title_y());
+    line_->y(layout_.tagline_y + 10);
+  }
 
-// The music's share, every frame: the focus level eases, the focused card beats with the kicks.
-void Beat(CardState& s, double dt) {
-  const double target = s.focused ? 1 : 0;
-  s.level += (target - s.level) * std::min(1.0, 10 * dt);
-  const double kick = s.focused ? Show::state(*s.sys).kick : 0;
-  s.icon->zoom(1 + 0.05 * kick);
-  s.core->diffusealpha(0.25 + 0.35 * s.level + 0.3 * kick);
-  if (s.glow) s.glow->diffusealpha(0.18 + 0.6 * s.level + 0.25 * kick);
-}
+  void DealIn() {
+    const double x = root().state().x;
+    const double away = std::min(3.0, std::abs(x) / layout_.spacing);
+    deal_->stoptweening().x(-x).zoom(0.86).diffusealpha(0);
+    deal_->sleep(0.04 + 0.07 * away).decelerate(0.42).x(0).zoom(1).diffusealpha(1);
+  }
+
+  void GoOn() {
+    if (!focused_) {
+      deal_->accelerate(0.2).zoom(0.94).diffusealpha(0);
+      return;
+    }
+    if (args_.chosen) args_.chosen();
+    deal_->linear(0.06).zoom(1.06).glow(Color{1, 1, 1, 0.6});
+    deal_->decelerate(0.28).zoom(1.12).glow(Color{1, 1, 1, 0}).diffusealpha(0);
+  }
+
+  void GoBack() { deal_->accelerate(0.28).x(-0.8 * root().state().x).zoom(0.88).diffusealpha(0); }
+
+  void ShakeHead() {
+    if (!focused_) return;
+    card_->finishtweening();
+    card_->linear(0.04).addx(-10).linear(0.08).addx(20).linear(0.08).addx(-20).linear(0.04).addx(
+        10);
+  }
+
+  void Refresh() {
+    if (!args_.again) return;
+    ModeCardInfo info = args_.again();
+    if (info.tagline == line_->text()) return;
+    args_.info.tagline = info.tagline;
+    args_.info.needs = info.needs;
+    line_->settext(info.tagline).diffuse(LineColor(info));
+    down_ = info.tagline.empty() ? layout_.plain : 0;
+    icon_->y(icon_y());
+    title_->y(title_y());
+  }
+
+  void Focus(bool focused) {
+    focused_ = focused;
+    card_->stoptweening().decelerate(0.15).diffuse(focused ? Color{1, 1, 1, 1} : kUnfocusedTint);
+    if (!focused) return;
+    const double w = layout_.w;
+    glint_->stoptweening().x(-kGlintTravel * w).diffusealpha(0);
+    glint_->linear(0.08).diffusealpha(kGlintAlpha).linear(0.3).x(kGlintTravel * w);
+    glint_->linear(0.1).diffusealpha(0);
+  }
+
+  // The music's share, every frame: the focus level eases, the focused card beats with the
+  // kicks.
+  void Beat(double dt) {
+    const double target = focused_ ? 1 : 0;
+    level_ += (target - level_) * std::min(1.0, 10 * dt);
+    const double kick = focused_ ? Show::state(sys()).kick : 0;
+    icon_->zoom(1 + 0.05 * kick);
+    core_->diffusealpha(0.25 + 0.35 * level_ + 0.3 * kick);
+    if (glow_) glow_->diffusealpha(0.18 + 0.6 * level_ + 0.25 * kick);
+  }
+
+  ModeCardArgs args_;
+  ModeLayout layout_;
+  bool focused_ = false;
+  double level_ = 0;
+  bool two_lines_ = false;
+  double down_ = 0;
+  Part<scene::Frame> card_, deal_, icon_, title_;
+  Part<scene::Sprite> core_, glint_;
+  Part<scene::Actor> glow_;
+  Part<scene::Text> line_;
+};
 
 }  // namespace
 
@@ -259,82 +328,11 @@ void SetupScroller(const System& sys, scene::Frame& scroller) {
       .vanishpoint(sys.svc.display.width() / 2, Layout(sys).y);
 }
 
-scene::Frame Card(System& sys, ModeCardArgs args) {
-  auto s = std::make_shared<CardState>();
-  s->sys = &sys;
-  s->args = std::move(args);
-  s->layout = Layout(sys);
-  const ModeLayout& l = s->layout;
-  const ModeCardInfo& info = s->args.info;
-  s->down = info.tagline.empty() ? l.plain : 0;
-
-  scene::Frame root = scene::Frame::make();
-  s->card = &root.add(scene::Frame::make().name("Card").diffuse(kUnfocusedTint));
-  s->deal = &s->card->add(scene::Frame::make().name("Deal"));
-  scene::Frame& deal = *s->deal;
-
-  scene::Frame& panel =
-      deal.add(Look::Panel(sys, {.w = l.w,
-                                 .h = l.h,
-                                 .color = info.unavailable ? Colors.Dim : info.color,
-                                 .glow = true,
-                                 .fill = kPanelFill,
-                                 .Name = "Panel"}));
-  s->glow = panel.child("Glow");
-
-  s->icon = &deal.add(scene::Frame::make()
-                          .name("Icon")
-                          .y(s->icon_y())
-                          .diffusealpha(info.unavailable ? kFaintIcon : 1));
-  scene::Sprite& tint = s->icon->add(
-      scene::Sprite::make(info.icon).name("Tint").blend(scene::BlendMode::Add).diffuse(info.color));
-  tint.zoomto(l.icon, l.icon);
-  scene::Sprite& core = s->icon->add(
-      scene::Sprite::make(info.icon).name("Core").blend(scene::BlendMode::Add).diffusealpha(0.3));
-  core.zoomto(l.icon, l.icon);
-  s->core = &core;
-
-  s->title = &deal.add(Look::GlowText({.font = Look::Fonts.Display32,
-                                       .text = info.title,
-                                       .glow = info.color,
-                                       .maxwidth = l.w - kTitleInset,
-                                       .Name = "Title"})
-                           .y(s->title_y()));
-
-  s->line = &deal.add(scene::Text::make(Look::Fonts.Body12)
-                          .name("Line")
-                          .settext(info.tagline)
-                          .diffuse(LineColor(info))
-                          .y(l.tagline_y));
-  if (info.unavailable)
-    s->line->wrapwidthpixels(l.w - kLineInset).vertspacing(-2);
-  else
-    s->line->maxwidth(l.w - kLineInset);
-
-  scene::Sprite& glint = deal.add(scene::Sprite::make(Look::Texture(sys, "flare.png"))
-                                      .name("Glint")
-                                      .blend(scene::BlendMode::Add)
-                                      .diffusealpha(0));
-  glint.zoomto(kGlintWidth * l.w, l.h - kGlintInset);
-  s->glint = &glint;
-
-  root.on("GainFocus", [s](scene::Actor&) { Focus(*s, true); });
-  root.on("LoseFocus", [s](scene::Actor&) { Focus(*s, false); });
-  root.on("On", [s](scene::Actor& a) {
-    SplitLongTitle(*s);
-    // One frame on, once the scroller has placed the card.
-    a.queuecommand("DealIn");
-  });
-  root.on("DealIn", [s](scene::Actor& a) { DealIn(*s, a); });
-  root.on("Off", [s](scene::Actor&) { GoOn(*s); });
-  root.on("Cancel", [s](scene::Actor& a) { GoBack(*s, a); });
-  root.on(kModeRefused, [s](scene::Actor&) { ShakeHead(*s); });
-  root.on(kMoneyMatchChanged, [s](scene::Actor&) { Refresh(*s); });
-  root.set_update_function([s](scene::Actor&, double dt) { Beat(*s, dt); });
-  return root;
+std::unique_ptr<scene::Frame> Card(System& sys, ModeCardArgs args) {
+  return Look::Widget::Mount<ModeCard>(sys, "", std::move(args)).first;
 }
 
-scene::Frame PlayModeScroll(System& sys, const std::string& choice) {
+std::unique_ptr<scene::Frame> PlayModeScroll(System& sys, const std::string& choice) {
   return Card(sys, {.info = PlayModeInfo(sys, choice), .chosen = {}, .again = {}});
 }
 
@@ -348,9 +346,7 @@ void FanScroller(System& sys, ChoiceScroller& scroller) {
 
 ChoiceScroller PlayModeCards(System& sys) {
   ChoiceScroller cards;
-  cards.item = [&sys](const std::string& choice) {
-    return std::make_unique<scene::Frame>(PlayModeScroll(sys, choice));
-  };
+  cards.item = [&sys](const std::string& choice) { return PlayModeScroll(sys, choice); };
   FanScroller(sys, cards);
   return cards;
 }

@@ -76,10 +76,10 @@ void SetupScroller(const System& sys, scene::Frame& scroller);
 
 // One card's tree: a frame holding "Card" (the focus tint), which holds "Deal" (the coming and
 // going) with "Panel", "Icon" (its "Tint" and "Core"), "Title", "Line" and "Glint".
-scene::Frame Card(System& sys, ModeCardArgs args);
+std::unique_ptr<scene::Frame> Card(System& sys, ModeCardArgs args);
 
 // The play-mode screens' scroll graphic for a choice.
-scene::Frame PlayModeScroll(System& sys, const std::string& choice);
+std::unique_ptr<scene::Frame> PlayModeScroll(System& sys, const std::string& choice);
 // The play-mode screens' per-choice label, where the configuration asks for one.
 scene::Text PlayModeIcon(System& sys, const std::string& screen, const std::string& choice,
                          int index);

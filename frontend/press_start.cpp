@@ -6,13 +6,13 @@
 #include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
-#include "frontend/system_alive.hpp"
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/show/show.hpp"
 #include "look/transitions.hpp"
 #include "look/transitions_layers.hpp"
+#include "look/widget.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -32,43 +32,142 @@ Value TextParam(const std::string& text) {
   return v;
 }
 
-// The parts the per-frame work and the endings reach.
-struct PressStartParts {
-  scene::Frame* logo = nullptr;
-  scene::Frame* inner = nullptr;
-  scene::Sprite* flash = nullptr;
-  scene::Frame* words = nullptr;
-  scene::Frame* prompt = nullptr;
-  scene::Actor* prompt_glow = nullptr;
-  scene::Frame* bottom = nullptr;
-  scene::Text* online_word = nullptr;
-  scene::Sprite* online_dot = nullptr;
+// The picture: a widget that keeps the parts the per-frame work and the endings reach.
+class Picture final : public Look::Widget {
+ public:
+  Picture(System& sys, bool arcade)
+      : Widget(sys),
+        arcade_(arcade),
+        arrival_(ArrivalNow(sys)),
+        place_(Transitions::TitleLogo(sys)) {}
+
+ private:
+  void Build() override;
+  void AddLogo();
+  void AddWords();
+  void AddBottom();
+  // One per-frame step moves the show on once and hands its state to every part.
+  void Beat();
+  void Leave(bool to_header);
+
+  bool arcade_;
+  Arrival arrival_;
+  Transitions::LogoPlace place_;
+  Part<scene::Frame> logo_, inner_, words_, prompt_, bottom_;
+  Part<scene::Sprite> flash_, online_dot_;
+  Part<scene::Actor> prompt_glow_;
+  Part<scene::Text> online_word_;
+  std::optional<bool> online_shown_;
 };
 
-void BuildBottom(System& sys, scene::Frame& root, PressStartParts& parts) {
+void Picture::Build() {
+  AddLogo();
+  AddWords();
+  if (!arcade_) AddBottom();
+  every_frame(root(), [this](scene::Actor&, double) { Beat(); });
+  // Start at home: the logo glides up into the title menu's header. Any other ending: it
+  // swells away.
+  on(root(), "Off", [this] { Leave(!arcade_); });
+  on(root(), "Cancel", [this] { Leave(false); });
+}
+
+// The logo: plain, and an additive copy for the flashes.
+void Picture::AddLogo() {
+  const std::string art = Look::Art(sys(), "Logo.png");
+  logo_ = add(scene::Frame::make().name("Logo").xy(place_.x, place_.y).zoom(0.9).diffusealpha(0));
+  inner_ = add(logo_, scene::Frame::make().name("Inner"));
+  inner_->add(scene::Sprite::make(art).name("Plain"))
+      .zoomto(place_.width, place_.width * LOGO_ASPECT);
+  flash_ = add(inner_,
+               scene::Sprite::make(art).name("Flash").blend(scene::BlendMode::Add).diffusealpha(0));
+  flash_->zoomto(place_.width, place_.width * LOGO_ASPECT);
+  if (arrival_ == Arrival::Fresh)
+    logo_->decelerate(kLogoIn).diffusealpha(1).zoom(1);
+  else
+    logo_->diffusealpha(1).zoom(1);
+}
+
+// The words and the tagline, where the intro left them; they follow the coins and the coin
+// mode.
+void Picture::AddWords() {
+  words_ = add(TitlePrompt(sys(), PromptWords(sys(), arcade_)));
+  words_->diffusealpha(arrival_ == Arrival::Landed ? 1 : 0);
+  if (arrival_ != Arrival::Landed)
+    words_->sleep(arrival_ == Arrival::Returning ? 0.05 : 0.35).linear(kWordsFade).diffusealpha(1);
+  prompt_ = Part<scene::Frame>(*static_cast<scene::Frame*>(words_->child("Prompt")));
+  prompt_glow_ = Part<scene::Actor>(*prompt_->child("Glow"));
+  const auto choose_words = [this] {
+    prompt_->playcommand("SetText", TextParam(PromptWords(sys(), arcade_)));
+  };
+  on(*words_, "CoinsChanged", choose_words);
+  on(*words_, "CoinModeChanged", choose_words);
+}
+
+// At home: the band at the foot with the online state and the version.
+void Picture::AddBottom() {
+  System& sys = this->sys();
   const double w = sys.svc.display.width(), h = sys.svc.display.height();
   const double line_y = h - 22;
-  scene::Frame& bottom = root.add(scene::Frame::make().name("Bottom").diffusealpha(0));
-  bottom.add(scene::Quad::make()
-                 .name("Band")
-                 .size(w, 64)
-                 .xy(w / 2, h - 32)
-                 .diffuse(Color{0, 0, 0, 0.55})
-                 .fadetop(1));
-  scene::Sprite& dot =
-      bottom.add(scene::Sprite::make(Look::Texture(sys, "led.png")).name("Dot").xy(22, line_y));
-  dot.zoomto(12, 12);
-  parts.online_dot = &dot;
-  parts.online_word = &bottom.add(
-      scene::Text::make(Look::Fonts.Wide16).name("Online").halign(0).zoom(0.8).xy(34, line_y));
-  scene::Text& version = bottom.add(scene::Text::make(Look::Fonts.Body12)
-                                        .name("Version")
-                                        .settext(VersionLine(sys))
-                                        .halign(1)
-                                        .diffuse(Look::Colors.Dim)
-                                        .xy(w - 18, line_y));
+  bottom_ = add(scene::Frame::make().name("Bottom").diffusealpha(0));
+  bottom_->add(scene::Quad::make()
+                   .name("Band")
+                   .size(w, 64)
+                   .xy(w / 2, h - 32)
+                   .diffuse(Color{0, 0, 0, 0.55})
+                   .fadetop(1));
+  online_dot_ =
+      add(bottom_, scene::Sprite::make(Look::Texture(sys, "led.png")).name("Dot").xy(22, line_y));
+  online_dot_->zoomto(12, 12);
+  online_word_ =
+      add(bottom_,
+          scene::Text::make(Look::Fonts.Wide16).name("Online").halign(0).zoom(0.8).xy(34, line_y));
+  scene::Text& version = bottom_->add(scene::Text::make(Look::Fonts.Body12)
+                                          .name("Version")
+                                          .settext(VersionLine(sys))
+                                          .halign(1)
+                                          .diffuse(Look::Colors.Dim)
+                                          .xy(w - 18, line_y));
   version.maxwidth(0.45 * w);
-  parts.bottom = &bottom;
+  bottom_->sleep(arrival_ == Arrival::Returning ? 0.1 : 0.5).linear(kWordsFade).diffusealpha(1);
+}
+
+void Picture::Beat() {
+  System& sys = this->sys();
+  const Show::State& show = Show::Update(sys);
+  inner_->zoom(1 + 0.012 * show.kick + 0.02 * show.hit);
+  flash_->diffusealpha(0.3 * show.kick + 0.5 * show.hit);
+  Color glow = show.primary;
+  glow.a = 0.45 + 0.55 * show.kick;
+  prompt_glow_->diffuse(glow);
+  if (!online_word_) return;
+  const bool online = sys.functions.call(fn::Online);
+  if (online_shown_ == online) return;
+  online_shown_ = online;
+  const Color c = online ? Look::Colors.Green : Look::Colors.Dim;
+  online_word_->settext(sys.svc.theme.get_string(kScreenPressStart, online ? "Online" : "Offline"));
+  online_word_->diffuse(c);
+  online_dot_->diffuse(c);
+}
+
+// Either way the words and the bottom line fade out, and the intro's picture is over.
+void Picture::Leave(bool to_header) {
+  System& sys = this->sys();
+  sys.product.IntroLanded = false;
+  logo_->stoptweening();
+  if (to_header) {
+    const Transitions::LogoPlace title = Transitions::TitleLogo(sys);
+    const Transitions::LogoPlace header = Transitions::HeaderLogo(sys);
+    logo_->decelerate(Transitions::LogoSeconds)
+        .xy(header.x, header.y)
+        .zoom(title.width > 0 ? header.width / title.width : 1);
+  } else {
+    logo_->accelerate(kLogoAway).zoom(1.08).diffusealpha(0);
+  }
+  for (const Part<scene::Frame>& part : {words_, bottom_}) {
+    if (!part) continue;
+    part->stoptweening();
+    part->linear(kPartsOut).diffusealpha(0);
+  }
 }
 
 }  // namespace
@@ -90,99 +189,7 @@ std::string VersionLine(const System& sys) {
 }
 
 std::unique_ptr<scene::Frame> Underlay(System& sys, bool arcade) {
-  const Arrival arrival = ArrivalNow(sys);
-  const Transitions::LogoPlace place = Transitions::TitleLogo(sys);
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PressStart"));
-  auto parts = std::make_shared<PressStartParts>();
-
-  // The logo: plain, and an additive copy for the flashes.
-  const std::string art = Look::Art(sys, "Logo.png");
-  scene::Frame& logo =
-      root->add(scene::Frame::make().name("Logo").xy(place.x, place.y).zoom(0.9).diffusealpha(0));
-  scene::Frame& inner = logo.add(scene::Frame::make().name("Inner"));
-  inner.add(scene::Sprite::make(art).name("Plain")).zoomto(place.width, place.width * LOGO_ASPECT);
-  scene::Sprite& flash = inner.add(
-      scene::Sprite::make(art).name("Flash").blend(scene::BlendMode::Add).diffusealpha(0));
-  flash.zoomto(place.width, place.width * LOGO_ASPECT);
-  parts->logo = &logo;
-  parts->inner = &inner;
-  parts->flash = &flash;
-  if (arrival == Arrival::Fresh)
-    logo.decelerate(kLogoIn).diffusealpha(1).zoom(1);
-  else
-    logo.diffusealpha(1).zoom(1);
-
-  // The words and the tagline, where the intro left them.
-  scene::Frame& words = root->add(TitlePrompt(sys, PromptWords(sys, arcade)));
-  words.diffusealpha(arrival == Arrival::Landed ? 1 : 0);
-  if (arrival != Arrival::Landed)
-    words.sleep(arrival == Arrival::Returning ? 0.05 : 0.35).linear(kWordsFade).diffusealpha(1);
-  parts->words = &words;
-  parts->prompt = static_cast<scene::Frame*>(words.child("Prompt"));
-  parts->prompt_glow = parts->prompt->child("Glow");
-  // The words follow the coins and the coin mode.
-  const std::weak_ptr<const bool> alive = AliveToken(sys);
-  const auto choose_words = [&sys, arcade, parts, alive](scene::Actor&) {
-    if (alive.expired()) return;
-    parts->prompt->playcommand("SetText", TextParam(PromptWords(sys, arcade)));
-  };
-  words.on("CoinsChanged", choose_words);
-  words.on("CoinModeChanged", choose_words);
-
-  if (!arcade) {
-    BuildBottom(sys, *root, *parts);
-    parts->bottom->sleep(arrival == Arrival::Returning ? 0.1 : 0.5)
-        .linear(kWordsFade)
-        .diffusealpha(1);
-  }
-
-  // One per-frame function moves the show on once and hands its state to every part.
-  root->set_update_function(
-      [&sys, parts, alive, shown = std::optional<bool>()](scene::Actor&, double) mutable {
-        if (alive.expired()) return;
-        const Show::State& show = Show::Update(sys);
-        parts->inner->zoom(1 + 0.012 * show.kick + 0.02 * show.hit);
-        parts->flash->diffusealpha(0.3 * show.kick + 0.5 * show.hit);
-        Color glow = show.primary;
-        glow.a = 0.45 + 0.55 * show.kick;
-        parts->prompt_glow->diffuse(glow);
-        if (!parts->online_word) return;
-        const bool online = sys.functions.call(fn::Online);
-        if (shown == online) return;
-        shown = online;
-        const Color c = online ? Look::Colors.Green : Look::Colors.Dim;
-        parts->online_word->settext(
-            sys.svc.theme.get_string(kScreenPressStart, online ? "Online" : "Offline"));
-        parts->online_word->diffuse(c);
-        parts->online_dot->diffuse(c);
-      });
-
-  // Start at home: the logo glides up into the title menu's header. Any other ending: it
-  // swells away. Either way the words and the bottom line fade out, and the intro's picture
-  // is over.
-  const auto leave = [&sys, parts, alive](bool to_header) {
-    if (alive.expired()) return;
-    sys.product.IntroLanded = false;
-    scene::Frame& logo = *parts->logo;
-    logo.stoptweening();
-    if (to_header) {
-      const Transitions::LogoPlace title = Transitions::TitleLogo(sys);
-      const Transitions::LogoPlace header = Transitions::HeaderLogo(sys);
-      logo.decelerate(Transitions::LogoSeconds)
-          .xy(header.x, header.y)
-          .zoom(title.width > 0 ? header.width / title.width : 1);
-    } else {
-      logo.accelerate(kLogoAway).zoom(1.08).diffusealpha(0);
-    }
-    for (scene::Frame* part : {parts->words, parts->bottom}) {
-      if (!part) continue;
-      part->stoptweening();
-      part->linear(kPartsOut).diffusealpha(0);
-    }
-  };
-  root->on("Off", [leave, arcade](scene::Actor&) { leave(!arcade); });
-  root->on("Cancel", [leave](scene::Actor&) { leave(false); });
-  return root;
+  return Look::Widget::Mount<Picture>(sys, "PressStart", arcade).first;
 }
 
 void InstallPressStart(System& sys) {

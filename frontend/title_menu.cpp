@@ -89,7 +89,7 @@ std::unique_ptr<scene::Frame> Card(System& sys, const std::string& name) {
   Modes::ModeCardArgs args{.info = Modes::Info(sys, name)};
   if (name == "9") args.again = [&sys] { return Modes::Info(sys, "9"); };
   if (name == "1") args.chosen = [&sys] { sys.svc.messages.broadcast("TitleMenuToGameplay"); };
-  return std::make_unique<scene::Frame>(Modes::Card(sys, std::move(args)));
+  return Modes::Card(sys, std::move(args));
 }
 
 // Where PLAY and EDIT lead while the device has no songs; nothing for the configured target.

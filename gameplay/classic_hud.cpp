@@ -248,13 +248,13 @@ std::unique_ptr<scene::Frame> ClassicHud::VerticalLifeMeter(System& sys, PlayerN
   return root;
 }
 
-std::unique_ptr<scene::Frame> ClassicHud::Score(System& sys, PlayerNumber pn) {
+std::optional<ClassicHud::Spot> ClassicHud::ScoreSpot(System& sys, PlayerNumber pn) {
   const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
   int humans = 0;
   HumanPlayers(sys, humans);
   const double W = sys.svc.display.width(), H = sys.svc.display.height();
   const bool ultrawide = W / H > 21.0 / 9;
-  if (mods.HideScore || (humans > 1 && mods.NPSGraphAtTop && !ultrawide)) return nullptr;
+  if (mods.HideScore || (humans > 1 && mods.NPSGraphAtTop && !ultrawide)) return std::nullopt;
   const double S = std::clamp(W, 640.0, 854.0);
   const auto usual_x = [&](PlayerNumber p) {
     return p == PlayerNumber::P1 ? W / 2 - S / 4.3 : W / 2 + S / 2.75;
@@ -282,6 +282,12 @@ std::unique_ptr<scene::Frame> ClassicHud::Score(System& sys, PlayerNumber pn) {
       x = usual_x(other);
     }
   }
+  return Spot{x, y};
+}
+
+std::unique_ptr<scene::Frame> ClassicHud::Score(System& sys, PlayerNumber pn) {
+  const std::optional<Spot> spot = ScoreSpot(sys, pn);
+  if (!spot) return nullptr;
   auto root = std::make_unique<scene::Frame>(
       scene::Frame::make().name("Score" + std::string(ShortName(pn))));
   scene::Text* text = &root->add(scene::Text::make(Look::Fonts.Count)
@@ -289,9 +295,9 @@ std::unique_ptr<scene::Frame> ClassicHud::Score(System& sys, PlayerNumber pn) {
                                      .halign(1)
                                      .valign(1)
                                      .zoom(0.9)
-                                     .xy(x, y)
+                                     .xy(spot->x, spot->y)
                                      .settext("0.00"));
-  if (mods.ShowExScore) {
+  if (sys.player(pn).ActiveModifiers.ShowExScore) {
     const auto& colours = sys.tl().JudgmentColors;
     if (auto it = colours.find("ITG"); it != colours.end())
       text->diffuse(ColorFromHex(it->second[0]));

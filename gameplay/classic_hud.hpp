@@ -75,6 +75,14 @@ class ClassicHud {
   static std::unique_ptr<scene::Frame> Barely(System& sys);
   // Registers every piece as a layer of its name.
   static void Install(System& sys);
+
+ private:
+  struct Spot {
+    double x = 0, y = 0;
+  };
+  // Where the player's score stands, by the shape, the players and the graphs beside it;
+  // nothing where it is hidden.
+  static std::optional<Spot> ScoreSpot(System& sys, PlayerNumber pn);
 };
 
 }  // namespace qlv

@@ -10,6 +10,7 @@
 #include "core/typed_reads.hpp"
 #include "gameplay/hud.hpp"
 #include "look/look.hpp"
+#include "look/widget.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
 
@@ -143,77 +144,111 @@ CursedStep CursedComboStep(const Value& params) {
   return CursedStep::None;
 }
 
-std::unique_ptr<scene::Frame> PlayerCombo(System& sys, PlayerNumber pn) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Player Combo"));
-  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-  const std::optional<std::string> font = ChosenComboFont(sys, pn);
-  if (o.HideCombo || !font) return root;  // an invisible counter that answers nothing
-  const Hud::Spot spot =
-      Hud::ComboSpot(sys.svc.options.player_options(pn, ModsLevel::Current).amount("Reverse") != 0);
-  root->xy(spot.x, spot.y).zoom(spot.zoom).draworder(101).visible(false);
-  const std::string font_path = ComboFontPath(sys, *font);
-  const Style* style = sys.svc.style.current_style();
-  const bool routine = style && style->type == StyleType::TwoPlayersSharedSides;
-  std::optional<Color> routine_white;
-  if (routine) routine_white = pn == PlayerNumber::P1 ? Look::Rgb(0xADD8E6) : Look::Rgb(0xFFC0CB);
-  if (!o.HideComboExplosions) {
-    const auto* current_color = sys.functions.find(fn::GetCurrentColor);
-    const Color current = current_color ? (*current_color)() : Look::Colors.Blue;
-    root->add(HundredBurst(sys, current));
-    root->add(ThousandBurst(sys, current));
+namespace {
+
+// The counter: a widget that keeps its number and what the font and the style decided.
+class Counter final : public Look::Widget {
+ public:
+  Counter(System& sys, PlayerNumber pn, std::string font)
+      : Widget(sys),
+        pn_(pn),
+        font_(std::move(font)),
+        cursed_(font_ == "Darid (Cursed)"),
+        show_at_(MetricNumber(sys, "Combo", "ShowComboAt", 4)) {
+    const Style* style = sys.svc.style.current_style();
+    routine_ = style && style->type == StyleType::TwoPlayersSharedSides;
+    if (routine_)
+      routine_white_ = pn == PlayerNumber::P1 ? Look::Rgb(0xADD8E6) : Look::Rgb(0xFFC0CB);
+    const Value field_width = GetNotefieldWidth(sys);
+    room_ = field_width.is_number() ? field_width.as_number() : 0;
   }
-  scene::Text& number = root->add(scene::Text::make(font_path).name("Number").zoom(0.75));
-  number.shadowlength(1);
-  if (routine) number.addx(pn == PlayerNumber::P1 ? -120 : 120).addy(-20);
-  scene::Text* shown = &number;
-  const double show_at = MetricNumber(sys, "Combo", "ShowComboAt", 4);
-  const std::string font_name = *font;
-  const bool cursed = font_name == "Darid (Cursed)";
-  const Value field_width = GetNotefieldWidth(sys);
-  const double room = field_width.is_number() ? field_width.as_number() : 0;
-  root->on("Combo", [&sys, pn, shown, show_at, font_name, cursed, room, routine_white](
-                        scene::Actor& self, const Value& params) {
+
+ private:
+  void Build() override {
+    System& sys = this->sys();
+    const Hud::Spot spot = Hud::ComboSpot(
+        sys.svc.options.player_options(pn_, ModsLevel::Current).amount("Reverse") != 0);
+    root().xy(spot.x, spot.y).zoom(spot.zoom).draworder(101).visible(false);
+    if (!sys.player(pn_).ActiveModifiers.HideComboExplosions) {
+      const auto* current_color = sys.functions.find(fn::GetCurrentColor);
+      const Color current = current_color ? (*current_color)() : Look::Colors.Blue;
+      root().add(HundredBurst(sys, current));
+      root().add(ThousandBurst(sys, current));
+    }
+    number_ = add(scene::Text::make(ComboFontPath(sys, font_)).name("Number").zoom(0.75));
+    number_->shadowlength(1);
+    if (routine_) number_->addx(pn_ == PlayerNumber::P1 ? -120 : 120).addy(-20);
+    on(root(), "Combo", [this](scene::Actor&, const Value& params) { Combo(params); });
+  }
+
+  void Combo(const Value& params) {
     const std::optional<int> misses = CountOf(params, "Misses");
     const int count = misses ? *misses : CountOf(params, "Combo").value_or(0);
-    self.visible(count >= show_at && (misses || CountOf(params, "Combo")));
-    shown->settext(ComboText(params, font_name).value_or(""));
-    if (cursed) {
-      switch (CursedComboStep(params)) {
-        case CursedStep::Rainbow:
-          shown->rainbow();
-          break;
-        case CursedStep::Plain:
-          shown->stopeffect().zoom(0.75).halign(0.5).x(0).diffuse(Color{1, 1, 1, 1});
-          break;
-        case CursedStep::Growing: {
-          shown->stopeffect().diffuse(Look::Rgb(0xed1c24));
-          shown->zoom(shown->state().zoom_x * 1.001);
-          const bool two = sys.svc.players.is_side_joined(PlayerNumber::P1) &&
-                           sys.svc.players.is_side_joined(PlayerNumber::P2);
-          if (two && room > 0 && shown->width() * shown->state().zoom_x > room) {
-            if (pn == PlayerNumber::P1)
-              shown->halign(1).x(shown->width());
-            else
-              shown->halign(0).x(-shown->width());
-          }
-          break;
-        }
-        case CursedStep::None:
-          break;
-      }
+    root().visible(count >= show_at_ && (misses || CountOf(params, "Combo")));
+    number_->settext(ComboText(params, font_).value_or(""));
+    if (cursed_) {
+      Cursed(params);
       return;
     }
-    const ComboLook look = ComboColors(params, routine_white);
+    const ComboLook look = ComboColors(params, routine_white_);
     if (look.shift) {
-      shown->diffuseshift()
+      number_->diffuseshift()
           .effectperiod(kShiftPeriod)
           .effectcolor1(look.color1)
           .effectcolor2(look.color2);
     } else {
-      shown->stopeffect().diffuse(look.color1);
+      number_->stopeffect().diffuse(look.color1);
     }
-  });
-  return root;
+  }
+
+  // The cursed font's colours, and its growing misses kept within the field beside another
+  // player.
+  void Cursed(const Value& params) {
+    scene::Text& shown = *number_;
+    switch (CursedComboStep(params)) {
+      case CursedStep::Rainbow:
+        shown.rainbow();
+        break;
+      case CursedStep::Plain:
+        shown.stopeffect().zoom(0.75).halign(0.5).x(0).diffuse(Color{1, 1, 1, 1});
+        break;
+      case CursedStep::Growing: {
+        shown.stopeffect().diffuse(Look::Rgb(0xed1c24));
+        shown.zoom(shown.state().zoom_x * 1.001);
+        const System& sys = this->sys();
+        const bool two = sys.svc.players.is_side_joined(PlayerNumber::P1) &&
+                         sys.svc.players.is_side_joined(PlayerNumber::P2);
+        if (two && room_ > 0 && shown.width() * shown.state().zoom_x > room_) {
+          if (pn_ == PlayerNumber::P1)
+            shown.halign(1).x(shown.width());
+          else
+            shown.halign(0).x(-shown.width());
+        }
+        break;
+      }
+      case CursedStep::None:
+        break;
+    }
+  }
+
+  PlayerNumber pn_;
+  std::string font_;
+  bool cursed_;
+  double show_at_;
+  bool routine_ = false;
+  std::optional<Color> routine_white_;
+  double room_ = 0;
+  Part<scene::Text> number_;
+};
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> PlayerCombo(System& sys, PlayerNumber pn) {
+  const std::optional<std::string> font = ChosenComboFont(sys, pn);
+  if (sys.player(pn).ActiveModifiers.HideCombo ||
+      !font)  // an invisible counter that answers nothing
+    return std::make_unique<scene::Frame>(scene::Frame::make().name("Player Combo"));
+  return Look::Widget::Mount<Counter>(sys, "Player Combo", pn, *font).first;
 }
 
 }  // namespace qlv

@@ -8,6 +8,7 @@
 #include "core/timing.hpp"
 #include "gameplay/hud.hpp"
 #include "look/look.hpp"
+#include "look/widget.hpp"
 #include "platform/gameplay.hpp"
 #include "scene/sprite.hpp"
 
@@ -148,70 +149,96 @@ std::optional<RoutineJudgmentLook> RoutineJudgment(const System& sys, PlayerNumb
   return RoutineJudgmentLook{60, Look::Rgb(0xed1c24)};
 }
 
-std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Player Judgment"));
-  const std::string sheet = ChosenJudgmentSheet(sys, pn);
-  const Hud::Spot spot = Hud::JudgmentSpot(
-      sys.svc.options.player_options(pn, ModsLevel::Current).amount("Reverse") != 0);
-  root->xy(spot.x, spot.y).zoom(spot.zoom);
-  if (sheet == "None") {
-    // Draws nothing; only asks for the explosions.
-    root->on("Judgment", [&sys, pn](scene::Actor&) {
-      const JudgmentEvent* event = EngineJudgment(sys);
-      if (!event || event->player != pn || event->hold) return;
-      if (WhiteFantastic(sys, *event, pn)) WhiteExplosions(sys, pn, *event);
-    });
-    root->on("EarlyHit", [&sys, pn](scene::Actor&, const Value& params) {
-      if (PlayerField(params) == pn) EarlyExplosion(sys, pn, ReadEarlyHit(params));
-    });
-    return root;
+namespace {
+
+// The judgment graphic: a widget that keeps its sprite and its sheet's frames. With the sheet
+// "None" it draws nothing and only asks for the explosions.
+class JudgmentGraphic final : public Look::Widget {
+ public:
+  JudgmentGraphic(System& sys, PlayerNumber pn)
+      : Widget(sys), pn_(pn), sheet_(ChosenJudgmentSheet(sys, pn)) {}
+
+ private:
+  void Build() override {
+    System& sys = this->sys();
+    const Hud::Spot spot = Hud::JudgmentSpot(
+        sys.svc.options.player_options(pn_, ModsLevel::Current).amount("Reverse") != 0);
+    root().xy(spot.x, spot.y).zoom(spot.zoom);
+    if (sheet_ != "None") AddSprite();
+    on(root(), "Judgment", [this] { Judged(); });
+    on(root(), "EarlyHit", [this](scene::Actor&, const Value& params) { Early(params); });
   }
-  const int frames = scene::ParseSheetHint(sheet).frames();
-  const bool white_row = frames == 7 || frames == 14;
-  scene::Sprite& sprite =
-      root->add(scene::Sprite::make(sys.svc.theme.folder_path() + "/Graphics/_judgments/" + sheet)
-                    .name("JudgmentWithOffsets")
-                    .visible(false));
-  sprite.animate(false);
-  sprite.reservetweens(3);  // each judgment's grow, wait and shrink
-  if (const std::optional<RoutineJudgmentLook> routine = RoutineJudgment(sys, pn))
-    sprite.addy(routine->lower).diffuse(routine->tint);
-  scene::Sprite* shown = &sprite;
-  auto show = [&sys, pn, shown, frames](TapResult result, std::optional<double> offset, bool early,
-                                        bool white, bool tilt_miss) {
-    const std::optional<int> frame = JudgmentFrame(frames, result, early, white);
-    if (!frame) return;
-    shown->finishtweening().stopeffect().visible(true);
-    shown->setstate(*frame);
-    const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-    if (o.JudgmentTilt)
-      shown->rotationz(tilt_miss && result == TapResult::Miss
-                           ? 0
-                           : JudgmentTilt(offset.value_or(0), o.TiltMultiplier));
-    shown->zoom(0.8).decelerate(0.1).zoom(0.75).sleep(0.6).accelerate(0.2).zoom(0);
-  };
-  root->on("Judgment", [&sys, pn, show, white_row](scene::Actor&) {
+
+  void AddSprite() {
+    System& sys = this->sys();
+    frames_ = scene::ParseSheetHint(sheet_).frames();
+    white_row_ = frames_ == 7 || frames_ == 14;
+    sprite_ =
+        add(scene::Sprite::make(sys.svc.theme.folder_path() + "/Graphics/_judgments/" + sheet_)
+                .name("JudgmentWithOffsets")
+                .visible(false));
+    sprite_->animate(false);
+    sprite_->reservetweens(3);  // each judgment's grow, wait and shrink
+    if (const std::optional<RoutineJudgmentLook> routine = RoutineJudgment(sys, pn_))
+      sprite_->addy(routine->lower).diffuse(routine->tint);
+  }
+
+  void Judged() {
+    System& sys = this->sys();
     const JudgmentEvent* event = EngineJudgment(sys);
     if (!event) return;
     const JudgmentEvent& e = *event;
-    if (e.player != pn || e.tap == TapResult::None || e.hold) return;
+    if (!sprite_) {
+      if (e.player != pn_ || e.hold) return;
+      if (WhiteFantastic(sys, e, pn_)) WhiteExplosions(sys, pn_, e);
+      return;
+    }
+    if (e.player != pn_ || e.tap == TapResult::None || e.hold) return;
     if (e.early_result != TapResult::None && (e.tap == TapResult::W4 || e.tap == TapResult::W5))
       return;  // the early hit stood for this note
-    const bool white = white_row && WhiteFantastic(sys, e, pn);
-    if (white) WhiteExplosions(sys, pn, e);
-    show(e.tap, e.offset, e.early, white, true);
-  });
-  root->on("EarlyHit", [&sys, pn, show, white_row](scene::Actor&, const Value& params) {
-    if (PlayerField(params) != pn) return;
+    const bool white = white_row_ && WhiteFantastic(sys, e, pn_);
+    if (white) WhiteExplosions(sys, pn_, e);
+    Show(e.tap, e.offset, e.early, white, true);
+  }
+
+  void Early(const Value& params) {
+    System& sys = this->sys();
+    if (PlayerField(params) != pn_) return;
     const EarlyHit hit = ReadEarlyHit(params);
-    EarlyExplosion(sys, pn, hit);
-    if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffJudgments) return;
+    EarlyExplosion(sys, pn_, hit);
+    if (!sprite_ || sys.player(pn_).ActiveModifiers.HideEarlyDecentWayOffJudgments) return;
     // The white row's rule holds here too (an early hit is never a W1, so it keeps its row).
-    const bool white = white_row && hit.result == TapResult::W1 &&
-                       sys.player(pn).ActiveModifiers.ShowFaPlusWindow && !IsAutoplay(sys, pn);
-    show(hit.result, hit.offset, true, white, false);
-  });
-  return root;
+    const bool white = white_row_ && hit.result == TapResult::W1 &&
+                       sys.player(pn_).ActiveModifiers.ShowFaPlusWindow && !IsAutoplay(sys, pn_);
+    Show(hit.result, hit.offset, true, white, false);
+  }
+
+  void Show(TapResult result, std::optional<double> offset, bool early, bool white,
+            bool tilt_miss) {
+    const std::optional<int> frame = JudgmentFrame(frames_, result, early, white);
+    if (!frame) return;
+    scene::Sprite& shown = *sprite_;
+    shown.finishtweening().stopeffect().visible(true);
+    shown.setstate(*frame);
+    const ActiveModifiers& o = sys().player(pn_).ActiveModifiers;
+    if (o.JudgmentTilt)
+      shown.rotationz(tilt_miss && result == TapResult::Miss
+                          ? 0
+                          : JudgmentTilt(offset.value_or(0), o.TiltMultiplier));
+    shown.zoom(0.8).decelerate(0.1).zoom(0.75).sleep(0.6).accelerate(0.2).zoom(0);
+  }
+
+  PlayerNumber pn_;
+  std::string sheet_;
+  int frames_ = 0;
+  bool white_row_ = false;
+  Part<scene::Sprite> sprite_;
+};
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> PlayerJudgment(System& sys, PlayerNumber pn) {
+  return Look::Widget::Mount<JudgmentGraphic>(sys, "Player Judgment", pn).first;
 }
 
 }  // namespace qlv

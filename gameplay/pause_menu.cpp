@@ -10,6 +10,7 @@
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "look/widget.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/touch_controls.hpp"
 #include "scene/all.hpp"
@@ -85,55 +86,167 @@ MenuAct ReadMenuInput(bool shown, bool counting, bool on_switch, scene::TimeUnit
 
 namespace {
 
-struct Box {
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool contains(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-};
-
+// One row as it lives on the screen: its box (the bar's, a press's touch area) and, on a
+// switch, each segment's box (its touch area: the drawn segment padded by 3 across and 7 up and
+// down).
 struct RowParts {
   PauseRow def;
-  double y = 0;  // the row's middle, from the panel's middle
-  scene::Quad* bar = nullptr;
-  scene::Quad* edge = nullptr;
-  scene::Text* label = nullptr;
-  std::vector<scene::Quad*> segments{};
-  std::vector<scene::Text*> segment_texts{};
+  Look::Box box{};
+  std::vector<Look::Box> segment_boxes{};
+  Look::Part<scene::Quad> bar{}, edge{};
+  Look::Part<scene::Text> label{};
+  std::vector<Look::Part<scene::Quad>> segments{};
+  std::vector<Look::Part<scene::Text>> segment_texts{};
 };
 
-// The menu as it lives on the screen.
-struct Menu {
-  explicit Menu(System& sys) : sys(sys) {}
-
-  // ---- Sizes
+// The measures the menu is laid out by.
+struct MenuSizes {
   double W = 854, H = 480, row_h = 48, panel_w = 520, panel_h = 0, seg_w = 116;
   double bar_w() const { return panel_w - 36; }
-  double row_top(int i) const {  // i from 1
-    return -panel_h / 2 + 86 + (i - 1) * (row_h + 8);
+};
+
+// The menu: a widget that lays its rows' boxes once, in the panel's own units, draws on them and
+// reads them for the touches.
+class Menu final : public Look::Widget {
+ public:
+  Menu(System& sys, const PauseFacts& facts, const MenuSizes& sizes, std::string title)
+      : Widget(sys), workout_(facts.workout), z_(sizes), title_(std::move(title)) {
+    for (PauseRow& row : PauseRows(facts)) rows_.push_back({.def = std::move(row)});
+    z_.panel_h = 86 + static_cast<double>(rows_.size()) * (z_.row_h + 8) + 18;
+    Lay();
   }
-  Box row_box(const RowParts& r) const {
-    return {-bar_w() / 2, r.y - row_h / 2, bar_w() / 2, r.y + row_h / 2};
+
+ private:
+  void Build() override {
+    scene::Frame& root = this->root();
+    AddParts();
+    root.visible(false);
+    on(root, "On", [this] { Begin(); });
+    // However the screen goes, the menu is leaving: nothing more is taken and the count stops.
+    for (const char* leaving : {"Off", "Cancel"})
+      on(root, leaving, [this] {
+        leaving_ = true;
+        input_handle_.reset();
+      });
+    on(root, GameplayMessages::Paused, [this](scene::Actor&, const Value& params) {
+      if (leaving_) return;
+      if (!params.get("Paused").truthy()) {
+        hide();
+      } else if (!counting_) {
+        open();
+      }
+    });
+    on(root, "TouchDragBegin", [this](scene::Actor&, const Value& p) {
+      const Value x = p.get("StartX"), y = p.get("StartY");
+      if (x.is_number() && y.is_number()) touch_down(x.as_number(), y.as_number());
+    });
+    on(root, "TouchTap", [this](scene::Actor&, const Value& p) {
+      const Value x = p.get("X"), y = p.get("Y");
+      if (x.is_number() && y.is_number()) tap(x.as_number(), y.as_number());
+    });
+    every_frame(root, [this](scene::Actor&, double dt) { tick_count(dt); });
   }
-  double segment_x(std::size_t i, std::size_t n) const {
-    return bar_w() / 2 - 8 - (static_cast<double>(n - i) - 0.5) * seg_w;
+
+  // ---- Layout: the rows' and segments' boxes, in the panel's own units
+  void Lay() {
+    const double bw = z_.bar_w();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      RowParts& r = rows_[i];
+      const double top = -z_.panel_h / 2 + 86 + static_cast<double>(i) * (z_.row_h + 8);
+      r.box = Look::Box::FromTop(0, top, bw, z_.row_h);
+      const std::size_t n = r.def.choices.size();
+      r.segment_boxes.clear();
+      for (std::size_t s = 0; s < n; ++s) {
+        const double x = bw / 2 - 8 - (static_cast<double>(n - s) - 0.5) * z_.seg_w;
+        r.segment_boxes.push_back({x, r.box.cy, z_.seg_w, z_.row_h});
+      }
+    }
   }
-  // A segment's touch area: its drawn size padded by 3 across and 7 up and down.
-  Box segment_box(const RowParts& r, std::size_t i) const {
-    const double x = segment_x(i, r.def.choices.size());
-    return {x - seg_w / 2, r.y - row_h / 2, x + seg_w / 2, r.y + row_h / 2};
+
+  // ---- The parts, placed on the boxes
+  void AddParts() {
+    dim_ = add(scene::Quad::make()
+                   .name("Dim")
+                   .size(z_.W, z_.H)
+                   .xy(z_.W / 2, z_.H / 2)
+                   .diffuse(Look::Colors.Night)
+                   .diffusealpha(0));
+    panel_ = add(scene::Frame::make().name("Panel").xy(z_.W / 2, z_.H / 2).diffusealpha(0));
+    AddHeading();
+    for (std::size_t i = 0; i < rows_.size(); ++i) AddRow(i);
+    count_ = add(scene::Frame::make().name("Count").xy(z_.W / 2, z_.H / 2).visible(false));
+    count_text_ = add(count_, Look::GlowText({.font = Look::Fonts.Display32,
+                                              .text = "3",
+                                              .glow = Look::Colors.Cyan,
+                                              .Name = "Digit"}));
+  }
+
+  // The glass, "PAUSED" and the song's title.
+  void AddHeading() {
+    panel_->add(Look::Panel(sys(), {.w = z_.panel_w,
+                                    .h = z_.panel_h,
+                                    .color = Look::Colors.Magenta,
+                                    .glow = true,
+                                    .fill = 0.92,
+                                    .Name = "Glass"}));
+    const double top = -z_.panel_h / 2;
+    panel_
+        ->add(Look::GlowText({.font = Look::Fonts.Display32,
+                              .text = "PAUSED",
+                              .glow = Look::Colors.Magenta,
+                              .Name = "Heading"}))
+        .y(top + 34);
+    panel_->add(scene::Text::make(Look::Fonts.Body22)
+                    .name("Title")
+                    .settext(title_)
+                    .y(top + 64)
+                    .zoom(0.7)
+                    .maxwidth((z_.panel_w - 40) / 0.7)
+                    .diffuse(Look::Colors.Dim));
+  }
+
+  void AddRow(std::size_t i) {
+    RowParts& r = rows_[i];
+    const double bw = r.box.w;
+    const Part<scene::Frame> row =
+        add(panel_, scene::Frame::make().name("Row" + std::to_string(i + 1)).y(r.box.cy));
+    r.bar = add(row, scene::Quad::make().name("Bar").size(bw, r.box.h).diffuse(Look::Colors.Text));
+    r.edge = add(row, scene::Quad::make()
+                          .name("Edge")
+                          .size(3, r.box.h)
+                          .x(-bw / 2 + 1.5)
+                          .diffuse(Look::Colors.Cyan));
+    r.label = add(row, scene::Text::make(Look::Fonts.Body22).name("Label"));
+    r.label->settext(r.def.label);
+    if (r.def.is_switch()) r.label->halign(0).x(-bw / 2 + 18);
+    for (std::size_t s = 0; s < r.segment_boxes.size(); ++s) {
+      const Look::Box& b = r.segment_boxes[s];
+      r.segments.push_back(add(row, scene::Quad::make()
+                                        .name("Segment" + std::to_string(s + 1))
+                                        .size(b.w - 6, b.h - 14)
+                                        .x(b.cx)));
+      r.segment_texts.push_back(add(row, scene::Text::make(Look::Fonts.Body22)
+                                             .name("Choice" + std::to_string(s + 1))
+                                             .settext(r.def.choices[s])
+                                             .x(b.cx)
+                                             .zoom(0.75)
+                                             .maxwidth((b.w - 12) / 0.75)));
+    }
   }
 
   // ---- Values in the engine
   std::string current(const RowParts& r) const {
     if (r.def.id == "autosync")
-      return AutosyncName(sys.svc.options.song_options(ModsLevel::Song).autosync);
+      return AutosyncName(sys().svc.options.song_options(ModsLevel::Song).autosync);
     if (r.def.id == "pad") return PadValue() > 0 ? "On" : "Off";
     return {};
   }
   double PadValue() const {
-    const Value v = sys.svc.prefs.get("TouchPadOverlay");
+    const Value v = sys().svc.prefs.get("TouchPadOverlay");
     return v.is_number() ? v.as_number() : 1;
   }
   void set_choice(const RowParts& r, const std::string& choice) {
+    System& sys = this->sys();
     if (r.def.id == "autosync") {
       const std::optional<AutosyncType> type = AutosyncOf(choice);
       if (!type) return;
@@ -152,76 +265,88 @@ struct Menu {
     redraw();
   }
   void step(int by) {
-    const RowParts& r = rows[static_cast<std::size_t>(cursor - 1)];
+    const RowParts& r = rows_[static_cast<std::size_t>(cursor_ - 1)];
     if (!r.def.is_switch()) return;
     set_choice(r, ChoiceAfter(r.def.choices, current(r), by));
   }
 
   // ---- The menu's life
-  PlayingScreen* screen() const { return sys.svc.screens.top<PlayingScreen>(); }
-  bool takes() const { return shown && !counting && !leaving; }
+  PlayingScreen* screen() const { return sys().svc.screens.top<PlayingScreen>(); }
+  bool takes() const { return shown_ && !counting_ && !leaving_; }
 
+  // As the screen starts: the menu takes the input while the screen can pause.
+  void Begin() {
+    PlayingScreen* screen = this->screen();
+    if (!screen || !screen->offers("SetTouchBackPauses") || !screen->offers("CanPause") ||
+        !screen->CanPause())
+      return;
+    screen->SetTouchBackPauses(true);
+    input_handle_ = sys().svc.screens.add_input_callback(
+        [this](const InputEvent& event) { return system_alive() && input(event); });
+  }
   void open() {
-    shown = true;
-    cursor = 1;
-    opened_at = sys.svc.clock.seconds();
-    root->visible(true);
-    dim->stoptweening().linear(0.15).diffusealpha(0.72);
-    panel->stoptweening().zoom(0.94).diffusealpha(0).decelerate(0.18).zoom(1).diffusealpha(1);
+    shown_ = true;
+    cursor_ = 1;
+    opened_at_ = sys().svc.clock.seconds();
+    root().visible(true);
+    dim_->stoptweening().linear(0.15).diffusealpha(0.72);
+    panel_->stoptweening().zoom(0.94).diffusealpha(0).decelerate(0.18).zoom(1).diffusealpha(1);
     redraw();
   }
   void close() {
-    shown = false;
-    dim->stoptweening().linear(0.12).diffusealpha(counting ? 0.35 : 0);
-    panel->stoptweening().linear(0.12).diffusealpha(0).zoom(0.96);
+    shown_ = false;
+    dim_->stoptweening().linear(0.12).diffusealpha(counting_ ? 0.35 : 0);
+    panel_->stoptweening().linear(0.12).diffusealpha(0).zoom(0.96);
   }
   // The engine says the song goes on (or the screen goes): everything goes at once.
   void hide() {
-    shown = counting = false;
-    for (scene::Actor* a : std::array<scene::Actor*, 3>{dim, panel, count}) a->finishtweening();
-    dim->diffusealpha(0);
-    count->visible(false);
-    root->visible(false);
+    shown_ = counting_ = false;
+    dim_->finishtweening();
+    panel_->finishtweening();
+    count_->finishtweening();
+    dim_->diffusealpha(0);
+    count_->visible(false);
+    root().visible(false);
   }
   void resume() {
-    if (counting || leaving) return;
-    counting = true;
+    if (counting_ || leaving_) return;
+    counting_ = true;
     close();
-    counted.reset();
-    digit = 0;
+    counted_.reset();
+    digit_ = 0;
     tick_count(0);
   }
   void tick_count(double dt) {
-    if (!counting || leaving) return;
-    counted.advance(dt);
-    const int now = CountDigitAt(counted.units());
-    if (now == digit) return;
-    digit = now;
+    if (!counting_ || leaving_) return;
+    counted_.advance(dt);
+    const int now = CountDigitAt(counted_.units());
+    if (now == digit_) return;
+    digit_ = now;
     if (now == 0) {
-      count->visible(false);
-      dim->stoptweening().diffusealpha(0);
+      count_->visible(false);
+      dim_->stoptweening().diffusealpha(0);
       PlayingScreen* s = screen();
       if (s && s->IsPaused()) s->PauseGame(false);
       return;
     }
-    count_text->playcommand("SetText", Look::SetTextParams(std::to_string(now)));
-    count->visible(true).stoptweening().zoom(3.4).decelerate(kCountDigitSeconds).zoom(2.6);
+    count_text_->playcommand("SetText", Look::SetTextParams(std::to_string(now)));
+    count_->visible(true).stoptweening().zoom(3.4).decelerate(kCountDigitSeconds).zoom(2.6);
   }
   void press() {
     if (!takes()) return;
-    const RowParts& r = rows[static_cast<std::size_t>(cursor - 1)];
+    const RowParts& r = rows_[static_cast<std::size_t>(cursor_ - 1)];
     if (r.def.id == "resume") {
       resume();
     } else if (r.def.is_switch()) {
       step(+1);
     } else if (r.def.id == "restart") {
       leave();
-      RestartStage(sys);
+      RestartStage(sys());
     } else if (r.def.id == "exit") {
       leave();
       PlayingScreen* s = screen();
       if (!s) return;
-      if (workout) {
+      if (workout_) {
         s->PauseGame(false);
         s->GiveUp();
       } else {
@@ -231,27 +356,27 @@ struct Menu {
   }
   void leave() {
     close();
-    leaving = true;
+    leaving_ = true;
   }
 
   // ---- Input
   bool input(const InputEvent& event) {
     const auto* b = std::get_if<ButtonEvent>(&event);
-    if (!b || leaving) return false;
-    const bool on_switch = rows[static_cast<std::size_t>(cursor - 1)].def.is_switch();
-    const scene::TimeUnits since = scene::UnitsIn(sys.svc.clock.seconds() - opened_at);
-    const int n = static_cast<int>(rows.size());
-    switch (ReadMenuInput(shown, counting, on_switch, since, *b)) {
+    if (!b || leaving_) return false;
+    const bool on_switch = rows_[static_cast<std::size_t>(cursor_ - 1)].def.is_switch();
+    const scene::TimeUnits since = scene::UnitsIn(sys().svc.clock.seconds() - opened_at_);
+    const int n = static_cast<int>(rows_.size());
+    switch (ReadMenuInput(shown_, counting_, on_switch, since, *b)) {
       case MenuAct::NotTaken:
         return false;
       case MenuAct::Taken:
         return true;
       case MenuAct::Up:
-        cursor = CursorAfter(cursor, -1, n);
+        cursor_ = CursorAfter(cursor_, -1, n);
         redraw();
         return true;
       case MenuAct::Down:
-        cursor = CursorAfter(cursor, +1, n);
+        cursor_ = CursorAfter(cursor_, +1, n);
         redraw();
         return true;
       case MenuAct::StepLeft:
@@ -269,27 +394,26 @@ struct Menu {
     }
     return true;
   }
-  // Where a finger is, in the panel's own units; the row and the segment under it (0: none).
+  // Where a finger is: the row and the segment under it (0: none), read off the laid boxes.
   struct Under {
     int row = 0;
     int segment = 0;  // from 1
   };
   Under under(double x, double y) const {
-    const double px = x - W / 2, py = y - H / 2;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const RowParts& r = rows[i];
+    const double px = x - z_.W / 2, py = y - z_.H / 2;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const RowParts& r = rows_[i];
       if (r.def.is_switch()) {
-        for (std::size_t s = 0; s < r.def.choices.size(); ++s)
-          if (segment_box(r, s).contains(px, py))
-            return {static_cast<int>(i + 1), static_cast<int>(s + 1)};
-      } else if (row_box(r).contains(px, py)) {
+        if (const std::optional<std::size_t> s = Look::BoxAt(r.segment_boxes, px, py))
+          return {static_cast<int>(i + 1), static_cast<int>(*s + 1)};
+      } else if (r.box.contains(px, py)) {
         return {static_cast<int>(i + 1), 0};
       }
     }
     return {};
   }
   void used() {
-    if (TouchControls* touch = sys.svc.touch; touch && touch->offers("SetGestureHandled"))
+    if (TouchControls* touch = sys().svc.touch; touch && touch->offers("SetGestureHandled"))
       touch->SetGestureHandled();
   }
   void touch_down(double x, double y) {
@@ -297,7 +421,7 @@ struct Menu {
     used();
     const Under u = under(x, y);
     if (u.row == 0) return;
-    cursor = u.row;
+    cursor_ = u.row;
     redraw();
   }
   void tap(double x, double y) {
@@ -305,7 +429,7 @@ struct Menu {
     touch_down(x, y);
     const Under u = under(x, y);
     if (u.row == 0) return;
-    const RowParts& r = rows[static_cast<std::size_t>(u.row - 1)];
+    const RowParts& r = rows_[static_cast<std::size_t>(u.row - 1)];
     if (!r.def.is_switch())
       press();
     else if (u.segment > 0)
@@ -314,9 +438,9 @@ struct Menu {
 
   // ---- Drawing
   void redraw() {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      RowParts& r = rows[i];
-      const bool here = static_cast<int>(i + 1) == cursor;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      RowParts& r = rows_[i];
+      const bool here = static_cast<int>(i + 1) == cursor_;
       r.bar->diffusealpha(here ? 0.22 : 0.06);
       r.edge->visible(here);
       r.label->diffuse(r.def.id == "exit" ? Look::Colors.Pink
@@ -334,144 +458,42 @@ struct Menu {
     }
   }
 
-  System& sys;
-  bool workout = false;
-  std::vector<RowParts> rows;
-  int cursor = 1;
-  bool shown = false, counting = false, leaving = false;
-  double opened_at = 0;
-  scene::Stopwatch counted;
-  int digit = 0;
-  scene::Frame* root = nullptr;
-  scene::Quad* dim = nullptr;
-  scene::Frame* panel = nullptr;
-  scene::Frame* count = nullptr;
-  scene::Frame* count_text = nullptr;
-  Subscription input_handle;
+  bool workout_;
+  MenuSizes z_;
+  std::string title_;
+  std::vector<RowParts> rows_;
+  int cursor_ = 1;
+  bool shown_ = false, counting_ = false, leaving_ = false;
+  double opened_at_ = 0;
+  scene::Stopwatch counted_;
+  int digit_ = 0;
+  Part<scene::Quad> dim_;
+  Part<scene::Frame> panel_, count_, count_text_;
+  Subscription input_handle_;
 };
-
-void Build(Menu& m, scene::Frame& root, const std::string& title) {
-  m.root = &root;
-  m.dim = &root.add(scene::Quad::make()
-                        .name("Dim")
-                        .size(m.W, m.H)
-                        .xy(m.W / 2, m.H / 2)
-                        .diffuse(Look::Colors.Night)
-                        .diffusealpha(0));
-  m.panel = &root.add(scene::Frame::make().name("Panel").xy(m.W / 2, m.H / 2).diffusealpha(0));
-  m.panel->add(Look::Panel(m.sys, {.w = m.panel_w,
-                                   .h = m.panel_h,
-                                   .color = Look::Colors.Magenta,
-                                   .glow = true,
-                                   .fill = 0.92,
-                                   .Name = "Glass"}));
-  const double top = -m.panel_h / 2;
-  m.panel
-      ->add(Look::GlowText({.font = Look::Fonts.Display32,
-                            .text = "PAUSED",
-                            .glow = Look::Colors.Magenta,
-                            .Name = "Heading"}))
-      .y(top + 34);
-  m.panel->add(scene::Text::make(Look::Fonts.Body22)
-                   .name("Title")
-                   .settext(title)
-                   .y(top + 64)
-                   .zoom(0.7)
-                   .maxwidth((m.panel_w - 40) / 0.7)
-                   .diffuse(Look::Colors.Dim));
-  const double bw = m.bar_w();
-  for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    RowParts& r = m.rows[i];
-    r.y = m.row_top(static_cast<int>(i + 1)) + m.row_h / 2;
-    scene::Frame& row =
-        m.panel->add(scene::Frame::make().name("Row" + std::to_string(i + 1)).y(r.y));
-    r.bar = &row.add(scene::Quad::make().name("Bar").size(bw, m.row_h).diffuse(Look::Colors.Text));
-    r.edge = &row.add(scene::Quad::make()
-                          .name("Edge")
-                          .size(3, m.row_h)
-                          .x(-bw / 2 + 1.5)
-                          .diffuse(Look::Colors.Cyan));
-    scene::Text& label = row.add(scene::Text::make(Look::Fonts.Body22).name("Label"));
-    label.settext(r.def.label);
-    if (r.def.is_switch()) label.halign(0).x(-bw / 2 + 18);
-    r.label = &label;
-    const std::size_t n = r.def.choices.size();
-    for (std::size_t s = 0; s < n; ++s) {
-      const double x = m.segment_x(s, n);
-      r.segments.push_back(&row.add(scene::Quad::make()
-                                        .name("Segment" + std::to_string(s + 1))
-                                        .size(m.seg_w - 6, m.row_h - 14)
-                                        .x(x)));
-      scene::Text& text = row.add(scene::Text::make(Look::Fonts.Body22)
-                                      .name("Choice" + std::to_string(s + 1))
-                                      .settext(r.def.choices[s])
-                                      .x(x)
-                                      .zoom(0.75)
-                                      .maxwidth((m.seg_w - 12) / 0.75));
-      r.segment_texts.push_back(&text);
-    }
-  }
-  m.count = &root.add(scene::Frame::make().name("Count").xy(m.W / 2, m.H / 2).visible(false));
-  m.count_text = &m.count->add(Look::GlowText(
-      {.font = Look::Fonts.Display32, .text = "3", .glow = Look::Colors.Cyan, .Name = "Digit"}));
-}
 
 }  // namespace
 
 std::unique_ptr<scene::Frame> PauseMenu::Make(System& sys) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PauseMenu"));
   const Hud::HudView view = Hud::ViewOf(sys);
-  if (!Hud::Pauses(view)) return root;
-  auto m = std::make_shared<Menu>(sys);
+  if (!Hud::Pauses(view))
+    return std::make_unique<scene::Frame>(scene::Frame::make().name("PauseMenu"));
   PauseFacts facts;
   facts.course = sys.svc.style.is_course_mode();
-  facts.workout = m->workout = sys.functions.call(fn::Workout::On);
+  facts.workout = sys.functions.call(fn::Workout::On);
   facts.event_mode = sys.svc.machine.is_event_mode();
   facts.pad_preference = sys.svc.prefs.exists("TouchPadOverlay");
-  for (PauseRow& row : PauseRows(facts)) m->rows.push_back({.def = std::move(row)});
-  m->W = view.W;
-  m->H = view.H;
-  m->row_h = std::max(48.0, 1.15 * view.fingertip);
-  m->panel_w = std::min(520.0, view.W - 40);
-  m->panel_h = 86 + static_cast<double>(m->rows.size()) * (m->row_h + 8) + 18;
-  m->seg_w = std::min(
-      116.0, (m->panel_w - 200) / static_cast<double>(AutosyncChoices(facts.course).size()));
+  MenuSizes sizes;
+  sizes.W = view.W;
+  sizes.H = view.H;
+  sizes.row_h = std::max(48.0, 1.15 * view.fingertip);
+  sizes.panel_w = std::min(520.0, view.W - 40);
+  sizes.seg_w = std::min(
+      116.0, (sizes.panel_w - 200) / static_cast<double>(AutosyncChoices(facts.course).size()));
   const Song* song = sys.svc.selection.current_song();
-  Build(*m, *root, song ? song->display_full_title() : std::string());
-  root->visible(false);
-  root->on("On", [m](scene::Actor&) {
-    PlayingScreen* screen = m->screen();
-    if (!screen || !screen->offers("SetTouchBackPauses") || !screen->offers("CanPause") ||
-        !screen->CanPause())
-      return;
-    screen->SetTouchBackPauses(true);
-    m->input_handle = m->sys.svc.screens.add_input_callback(
-        [m](const InputEvent& event) { return m->input(event); });
-  });
-  // However the screen goes, the menu is leaving: nothing more is taken and the count stops.
-  for (const char* leaving : {"Off", "Cancel"})
-    root->on(leaving, [m](scene::Actor&) {
-      m->leaving = true;
-      m->input_handle.reset();
-    });
-  root->on(GameplayMessages::Paused, [m](scene::Actor&, const Value& params) {
-    if (m->leaving) return;
-    if (!params.get("Paused").truthy()) {
-      m->hide();
-    } else if (!m->counting) {
-      m->open();
-    }
-  });
-  root->on("TouchDragBegin", [m](scene::Actor&, const Value& p) {
-    const Value x = p.get("StartX"), y = p.get("StartY");
-    if (x.is_number() && y.is_number()) m->touch_down(x.as_number(), y.as_number());
-  });
-  root->on("TouchTap", [m](scene::Actor&, const Value& p) {
-    const Value x = p.get("X"), y = p.get("Y");
-    if (x.is_number() && y.is_number()) m->tap(x.as_number(), y.as_number());
-  });
-  root->set_update_function([m](scene::Actor&, double dt) { m->tick_count(dt); });
-  return root;
+  return Look::Widget::Mount<Menu>(sys, "PauseMenu", facts, sizes,
+                                   song ? song->display_full_title() : std::string())
+      .first;
 }
 
 }  // namespace qlv

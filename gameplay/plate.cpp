@@ -13,6 +13,7 @@
 #include "gameplay/hud.hpp"
 #include "gameplay/tutorial_pointer.hpp"
 #include "look/look.hpp"
+#include "look/widget.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 #include "platform/stages.hpp"
@@ -372,86 +373,119 @@ void Plate::FollowScores(scene::Frame& root, const Facts& f, const ScoreRow& row
   });
 }
 
-void Plate::AddLife(scene::Frame& root, const Facts& f) {
-  System& sys = f.sys;
-  const PlayerNumber pn = f.pn;
-  const PlateGeometry& g = f.g;
-  const double dir = f.dir;
-  const Color player = f.player, far = f.far;
-  const bool tutorial = f.tutorial, workout = f.workout, survival = f.survival;
-  scene::Frame& life =
-      root.add(scene::Frame::make().name("Life").xy(dir * g.content_start, 0.62 * g.h));
-  scene::Mesh& segments = life.add(scene::Mesh::make(scene::MeshMode::Quads).name("Segments"));
-  scene::Frame& pointer = life.add(TutorialPointer(sys, g.gauge_w + 20, g.gauge_h + 16));
-  pointer.xy(dir * g.gauge_w / 2, g.gauge_h / 2);
-  struct Gauge {
-    scene::Mesh* mesh;
-    PlateGeometry g;
-    double dir;
-    double value = 0.5;
-    double painted = -1;
-    std::optional<double> tutorial_level{};
-  };
-  auto gauge = std::make_shared<Gauge>(Gauge{&segments, g, dir});
-  auto paint = [&sys, gauge, player, far, workout](double t) {
-    const PlateGeometry& pg = gauge->g;
+namespace {
+
+// What the life gauge is drawn with.
+struct GaugeLook {
+  PlateGeometry g;
+  double dir = 1;
+  Color player, far;
+  bool tutorial = false, workout = false, survival = false;
+};
+
+// The life gauge ("Life"): a widget that keeps its segments and the value they were painted
+// at, painted again only while the value moves, is low or full (their pulse) and on the beat.
+class LifeGauge final : public Look::Widget {
+ public:
+  LifeGauge(System& sys, PlayerNumber pn, GaugeLook look) : Widget(sys), pn_(pn), look_(look) {}
+
+ private:
+  void Build() override {
+    const PlateGeometry& g = look_.g;
+    segments_ = add(scene::Mesh::make(scene::MeshMode::Quads).name("Segments"));
+    pointer_ = add(TutorialPointer(sys(), g.gauge_w + 20, g.gauge_h + 16));
+    pointer_->xy(look_.dir * g.gauge_w / 2, g.gauge_h / 2);
+    Paint(0);
+    scene::Frame& life = root();
+    on(life, "On", [this] {
+      if (std::optional<double> m = Meter()) value_ = *m;
+      Paint(0);
+    });
+    on(life, GameplayMessages::LifeChanged, [this](scene::Actor&, const Value& params) {
+      if (look_.workout || PlayerField(params) != pn_) return;
+      const Value v = params.get("Life");
+      if (v.is_number()) value_ = v.as_number();
+    });
+    if (look_.tutorial) {
+      on(life, "QLVTutorialLife", [this](scene::Actor&, const Value& params) {
+        const Value level = params.get("level");
+        if (level.is_number()) {
+          tutorial_level_ = std::clamp(level.as_number(), 0.0, 1.0);
+          return;
+        }
+        tutorial_level_.reset();
+        if (std::optional<double> m = Meter()) value_ = *m;
+      });
+    }
+    on(life, "QLVTutorialPoint", [this](scene::Actor&, const Value& params) {
+      const Value what = params.get("what");
+      if (!what.is_text() || what.as_text() != "life") return;
+      const Value length = params.get("length");
+      PointOut(*pointer_, length.is_number() ? length.as_number() : 0.0);
+    });
+    every_frame(life, [this](scene::Actor&, double) { Follow(); });
+  }
+
+  std::optional<double> Meter() const {
+    const System& sys = this->sys();
+    return sys.svc.gameplay ? sys.svc.gameplay->life(pn_) : std::nullopt;
+  }
+
+  // Every frame: the value from its source, painted again when it shows.
+  void Follow() {
+    System& sys = this->sys();
+    if (look_.survival) {
+      if (std::optional<double> m = Meter()) value_ = *m;
+    } else if (look_.workout) {
+      value_ = sys.functions.call(fn::Workout::Progress, pn_).value_or(0.0);
+    }
+    if (tutorial_level_) value_ = *tutorial_level_;
+    const double v = value_;
+    if ((v > 0 && v < 0.25) || v >= 1 || v != painted_) Paint(sys.svc.clock.seconds());
+  }
+
+  void Paint(double t) {
+    const PlateGeometry& pg = look_.g;
     const double step = pg.gauge_w / pg.segments;
-    std::span<scene::Vertex> v = gauge->mesh->vertices(static_cast<std::size_t>(pg.segments) * 4);
-    const double beat = sys.svc.position.song_beat();
+    std::span<scene::Vertex> v = segments_->vertices(static_cast<std::size_t>(pg.segments) * 4);
+    const double beat = sys().svc.position.song_beat();
     const double fraction = beat - std::floor(beat);
     for (int i = 1; i <= pg.segments; ++i) {
       const SegmentPaint p =
-          PaintSegment(i, pg.segments, gauge->value, t, fraction, player, far, workout);
+          PaintSegment(i, pg.segments, value_, t, fraction, look_.player, look_.far, look_.workout);
       const double x0 = (i - 1) * step, x1 = x0 + 0.72 * step, lean = 0.45 * pg.gauge_h;
       scene::Vertex* q = &v[static_cast<std::size_t>(i - 1) * 4];
-      q[0] = {gauge->dir * (x0 + lean), 0, 0, p.color};
-      q[1] = {gauge->dir * (x1 + lean), 0, 0, p.color};
-      q[2] = {gauge->dir * x1, pg.gauge_h, 0, p.color};
-      q[3] = {gauge->dir * x0, pg.gauge_h, 0, p.color};
+      q[0] = {look_.dir * (x0 + lean), 0, 0, p.color};
+      q[1] = {look_.dir * (x1 + lean), 0, 0, p.color};
+      q[2] = {look_.dir * x1, pg.gauge_h, 0, p.color};
+      q[3] = {look_.dir * x0, pg.gauge_h, 0, p.color};
     }
-    gauge->painted = gauge->value;
-  };
-  auto meter = [&sys, pn]() -> std::optional<double> {
-    return sys.svc.gameplay ? sys.svc.gameplay->life(pn) : std::nullopt;
-  };
-  paint(0);
-  life.on("On", [gauge, meter, paint](scene::Actor&) {
-    if (std::optional<double> m = meter()) gauge->value = *m;
-    paint(0);
-  });
-  life.on(GameplayMessages::LifeChanged, [pn, gauge, workout](scene::Actor&, const Value& params) {
-    if (workout || PlayerField(params) != pn) return;
-    const Value v = params.get("Life");
-    if (v.is_number()) gauge->value = v.as_number();
-  });
-  if (tutorial) {
-    life.on("QLVTutorialLife", [gauge, meter](scene::Actor&, const Value& params) {
-      const Value level = params.get("level");
-      if (level.is_number()) {
-        gauge->tutorial_level = std::clamp(level.as_number(), 0.0, 1.0);
-        return;
-      }
-      gauge->tutorial_level.reset();
-      if (std::optional<double> m = meter()) gauge->value = *m;
-    });
+    painted_ = value_;
   }
-  life.on("QLVTutorialPoint", [&pointer](scene::Actor&, const Value& params) {
-    const Value what = params.get("what");
-    if (!what.is_text() || what.as_text() != "life") return;
-    const Value length = params.get("length");
-    PointOut(pointer, length.is_number() ? length.as_number() : 0.0);
-  });
-  life.set_update_function(
-      [&sys, pn, gauge, paint, meter, survival, workout](scene::Actor&, double) {
-        if (survival) {
-          if (std::optional<double> m = meter()) gauge->value = *m;
-        } else if (workout) {
-          gauge->value = sys.functions.call(fn::Workout::Progress, pn).value_or(0.0);
-        }
-        if (gauge->tutorial_level) gauge->value = *gauge->tutorial_level;
-        const double v = gauge->value;
-        if ((v > 0 && v < 0.25) || v >= 1 || v != gauge->painted) paint(sys.svc.clock.seconds());
-      });
+
+  PlayerNumber pn_;
+  GaugeLook look_;
+  double value_ = 0.5;
+  double painted_ = -1;
+  std::optional<double> tutorial_level_;
+  Part<scene::Mesh> segments_;
+  Part<scene::Frame> pointer_;
+};
+
+}  // namespace
+
+void Plate::AddLife(scene::Frame& root, const Facts& f) {
+  const GaugeLook look{.g = f.g,
+                       .dir = f.dir,
+                       .player = f.player,
+                       .far = f.far,
+                       .tutorial = f.tutorial,
+                       .workout = f.workout,
+                       .survival = f.survival};
+  std::unique_ptr<scene::Frame> life =
+      Look::Widget::Mount<LifeGauge>(f.sys, "Life", f.pn, look).first;
+  life->xy(f.dir * f.g.content_start, 0.62 * f.g.h);
+  root.add(std::move(life));
 }
 
 }  // namespace qlv

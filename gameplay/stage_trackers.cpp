@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "core/ex_score.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "core/timing.hpp"
 #include "core/typed_reads.hpp"
+#include "look/widget.hpp"
 
 namespace qlv {
 namespace {
@@ -246,7 +246,6 @@ struct HeardJudgment {
   const JudgmentEvent& event;
   bool w0 = false, w010 = false;  // a W1 inside the W0, the W010 window
 };
-using JudgmentListeners = std::vector<std::function<void(const HeardJudgment&)>>;
 
 int ColumnsPerPlayer(const System& sys) {
   const Style* style = sys.svc.style.current_style();
@@ -271,136 +270,146 @@ std::size_t ChartNoteCount(const System& sys, PlayerNumber pn) {
   return steps ? steps->notes.size() : 0;
 }
 
-void AddTimeTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
-  auto start = std::make_shared<double>(0);
-  root.add(scene::Frame::make()
-               .name("TrackTimeSpentInGameplay")
-               .on("On", [&sys, start](scene::Actor&) { *start = sys.svc.clock.seconds(); })
-               .on("Off", [&sys, pn, start](scene::Actor&) {
-                 CurrentStageRecord(sys, pn).duration = Finite(sys.svc.clock.seconds() - *start);
-               }));
-}
+// A player's trackers: a widget that keeps what each tracker counts as its own, each tracker a
+// frame of its own with its ending; the judgment is heard once for all of them.
+class Trackers final : public Look::Widget {
+ public:
+  Trackers(System& sys, PlayerNumber pn, TrackerSet set)
+      : Widget(sys),
+        pn_(pn),
+        live_(set != TrackerSet::Replay),
+        casual_(sys.global().GameMode == "Casual"),
+        ex_message_(pn) {}
 
-void AddOffsetTracker(System& sys, PlayerNumber pn, scene::Frame& root, JudgmentListeners& hear) {
-  struct State {
-    std::vector<SequentialOffset> offsets;
-    bool require_step_on_hold_heads = true;
-  };
-  auto state = std::make_shared<State>();
-  state->offsets.reserve(ChartNoteCount(sys, pn));
-  state->require_step_on_hold_heads = MetricBool(sys, "Player", "RequireStepOnHoldHeads", true);
-  hear.push_back([&sys, pn, state](const HeardJudgment& j) {
-    if (auto entry =
-            OffsetEntryOf(j.event, CourseSecond(sys, pn), state->require_step_on_hold_heads))
-      state->offsets.push_back(*entry);
-  });
-  root.add(scene::Frame::make()
-               .name("JudgmentOffsetTracking")
-               .on("ReplayReset", [state](scene::Actor&) { state->offsets.clear(); })
-               .on("Off", [&sys, pn, state](scene::Actor&) {
-                 CurrentStageRecord(sys, pn).sequential_offsets = state->offsets;
-               }));
-}
+ private:
+  void Build() override {
+    if (live_) AddTimeTracker();
+    if (!casual_) AddOffsetTracker();
+    if (!casual_) AddExTracker();
+    if (live_) AddFailTimeTracker();
+    if (!casual_) AddColumnTracker();
+    if (casual_) return;
+    // Each of the engine's judgments of the player has its windows told once, for every
+    // tracker that hears it.
+    on(root(), "Judgment", [this] {
+      System& sys = this->sys();
+      const JudgmentEvent* event = EngineJudgment(sys);
+      if (!event || !ForPlayer(*event, pn_)) return;
+      const HeardJudgment heard{*event, IsW0Judgment(sys, *event, pn_),
+                                IsW010Judgment(sys, *event, pn_)};
+      HearOffset(heard);
+      HearEx(heard);
+      HearColumns(heard);
+    });
+  }
 
-void AddExTracker(System& sys, PlayerNumber pn, scene::Frame& root, JudgmentListeners& hear) {
-  struct State {
-    PlayerStageRecord* record;
-    ExMessage message;
-  };
-  auto state = std::make_shared<State>(State{&CurrentStageRecord(sys, pn), ExMessage(pn)});
-  auto fresh = [state] { state->record->ex_counts = ExCounts{}; };
-  hear.push_back([&sys, pn, state](const HeardJudgment& j) {
-    if (IsAutoplay(sys, pn)) return;
-    if (!state->record->ex_counts) state->record->ex_counts = ExCounts{};
-    ExCounts& counts = *state->record->ex_counts;
+  // The time spent in gameplay, from the screen's start to its end.
+  void AddTimeTracker() {
+    const Part<scene::Frame> f = add(scene::Frame::make().name("TrackTimeSpentInGameplay"));
+    on(*f, "On", [this] { start_ = sys().svc.clock.seconds(); });
+    on(*f, "Off", [this] {
+      CurrentStageRecord(sys(), pn_).duration = Finite(sys().svc.clock.seconds() - start_);
+    });
+  }
+
+  // The offsets of the judgments in their order.
+  void AddOffsetTracker() {
+    offsets_.reserve(ChartNoteCount(sys(), pn_));
+    require_step_on_hold_heads_ = MetricBool(sys(), "Player", "RequireStepOnHoldHeads", true);
+    const Part<scene::Frame> f = add(scene::Frame::make().name("JudgmentOffsetTracking"));
+    on(*f, "ReplayReset", [this] { offsets_.clear(); });
+    on(*f, "Off", [this] { CurrentStageRecord(sys(), pn_).sequential_offsets = offsets_; });
+  }
+  void HearOffset(const HeardJudgment& j) {
+    if (auto entry = OffsetEntryOf(j.event, CourseSecond(sys(), pn_), require_step_on_hold_heads_))
+      offsets_.push_back(*entry);
+  }
+
+  // The EX counts, told to every listener as they change.
+  void AddExTracker() {
+    record_ = &CurrentStageRecord(sys(), pn_);
+    const Part<scene::Frame> f = add(scene::Frame::make().name("TrackExScoreJudgments"));
+    on(*f, "On", [this] { record_->ex_counts = ExCounts{}; });
+    on(*f, "ReplayReset", [this] {
+      record_->ex_counts = ExCounts{};
+      ex_message_.send(sys(), pn_, *record_->ex_counts);
+    });
+  }
+  void HearEx(const HeardJudgment& j) {
+    System& sys = this->sys();
+    if (IsAutoplay(sys, pn_)) return;
+    if (!record_->ex_counts) record_->ex_counts = ExCounts{};
+    ExCounts& counts = *record_->ex_counts;
     const bool itg = sys.global().GameMode == "ITG";
-    if (AddToExCounts(counts, j.event, itg, j.w0, j.w010)) state->message.send(sys, pn, counts);
-  });
-  root.add(scene::Frame::make()
-               .name("TrackExScoreJudgments")
-               .on("On", [fresh](scene::Actor&) { fresh(); })
-               .on("ReplayReset", [&sys, pn, state, fresh](scene::Actor&) {
-                 fresh();
-                 state->message.send(sys, pn, *state->record->ex_counts);
-               }));
-}
+    if (AddToExCounts(counts, j.event, itg, j.w0, j.w010)) ex_message_.send(sys, pn_, counts);
+  }
 
-void AddFailTimeTracker(System& sys, PlayerNumber pn, scene::Frame& root) {
-  root.add(scene::Frame::make()
-               .name("TrackFailTime")
-               .on("HealthStateChanged", [&sys, pn](scene::Actor&, const Value& params) {
-                 if (PlayerField(params, "PlayerNumber") != pn) return;
-                 if (TextField(params, "HealthState") != "HealthState_Dead") return;
-                 FailTimeInputs in;
-                 in.rate = sys.global().ActiveModifiers.MusicRate();
-                 in.visible_seconds = sys.svc.position.music_seconds();
-                 in.visible_beat = sys.svc.position.song_beat();
-                 const Song* song = sys.svc.selection.current_song();
-                 in.song_last_second = song ? song->last_second : 0;
-                 in.course = sys.svc.style.is_course_mode();
-                 if (const Trail* trail = sys.svc.selection.current_trail(pn); trail && in.course)
-                   for (const TrailEntry& entry : trail->entries)
-                     in.trail_last_seconds.push_back(entry.song ? entry.song->last_second : 0);
-                 in.course_index = sys.svc.selection.course_entry_index();
-                 const Streams& streams = sys.player(pn).Streams;
-                 in.notes_per_measure = streams.NotesPerMeasure;
-                 in.measures = streams.Measures;
-                 const FailTime t = FailTimeOf(in);
-                 PlayerStageRecord& record = CurrentStageRecord(sys, pn);
-                 record.TotalSeconds = t.TotalSeconds;
-                 record.DeathSecond = t.DeathSecond;
-                 record.GraphPercentage = t.GraphPercentage;
-                 if (t.DeathMeasures) record.DeathMeasures = *t.DeathMeasures;
-               }));
-}
+  // Where and when the player failed.
+  void AddFailTimeTracker() {
+    const Part<scene::Frame> f = add(scene::Frame::make().name("TrackFailTime"));
+    on(*f, "HealthStateChanged", [this](scene::Actor&, const Value& params) {
+      if (PlayerField(params, "PlayerNumber") != pn_) return;
+      if (TextField(params, "HealthState") != "HealthState_Dead") return;
+      Failed();
+    });
+  }
+  void Failed() {
+    System& sys = this->sys();
+    FailTimeInputs in;
+    in.rate = sys.global().ActiveModifiers.MusicRate();
+    in.visible_seconds = sys.svc.position.music_seconds();
+    in.visible_beat = sys.svc.position.song_beat();
+    const Song* song = sys.svc.selection.current_song();
+    in.song_last_second = song ? song->last_second : 0;
+    in.course = sys.svc.style.is_course_mode();
+    if (const Trail* trail = sys.svc.selection.current_trail(pn_); trail && in.course)
+      for (const TrailEntry& entry : trail->entries)
+        in.trail_last_seconds.push_back(entry.song ? entry.song->last_second : 0);
+    in.course_index = sys.svc.selection.course_entry_index();
+    const Streams& streams = sys.player(pn_).Streams;
+    in.notes_per_measure = streams.NotesPerMeasure;
+    in.measures = streams.Measures;
+    const FailTime t = FailTimeOf(in);
+    PlayerStageRecord& record = CurrentStageRecord(sys, pn_);
+    record.TotalSeconds = t.TotalSeconds;
+    record.DeathSecond = t.DeathSecond;
+    record.GraphPercentage = t.GraphPercentage;
+    if (t.DeathMeasures) record.DeathMeasures = *t.DeathMeasures;
+  }
 
-void AddColumnTracker(System& sys, PlayerNumber pn, scene::Frame& root, JudgmentListeners& hear) {
-  struct State {
-    std::vector<ColumnCount> columns;
-  };
-  auto state = std::make_shared<State>();
-  auto fresh = [&sys, state] {
-    state->columns.assign(static_cast<std::size_t>(ColumnsPerPlayer(sys)), ColumnCount{});
-  };
-  fresh();
-  hear.push_back([&sys, pn, state](const HeardJudgment& j) {
-    if (sys.svc.gameplay && sys.svc.gameplay->health(pn) == HealthState::Dead) return;
-    const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-    AddToColumns(state->columns, j.event, j.w0, o.ShowFaPlusWindow && o.ShowFaPlusPane);
-  });
-  root.add(scene::Frame::make()
-               .name("PerColumnJudgmentTracking")
-               .on("ReplayReset", [fresh](scene::Actor&) { fresh(); })
-               .on("Off", [&sys, pn, state](scene::Actor&) {
-                 CurrentStageRecord(sys, pn).column_judgments =
-                     ColumnJudgmentsValue(state->columns);
-               }));
-}
+  // The judgments of each column, while the player lives.
+  void AddColumnTracker() {
+    FreshColumns();
+    const Part<scene::Frame> f = add(scene::Frame::make().name("PerColumnJudgmentTracking"));
+    on(*f, "ReplayReset", [this] { FreshColumns(); });
+    on(*f, "Off", [this] {
+      CurrentStageRecord(sys(), pn_).column_judgments = ColumnJudgmentsValue(columns_);
+    });
+  }
+  void FreshColumns() {
+    columns_.assign(static_cast<std::size_t>(ColumnsPerPlayer(sys())), ColumnCount{});
+  }
+  void HearColumns(const HeardJudgment& j) {
+    const System& sys = this->sys();
+    if (sys.svc.gameplay && sys.svc.gameplay->health(pn_) == HealthState::Dead) return;
+    const ActiveModifiers& o = sys.player(pn_).ActiveModifiers;
+    AddToColumns(columns_, j.event, j.w0, o.ShowFaPlusWindow && o.ShowFaPlusPane);
+  }
+
+  PlayerNumber pn_;
+  bool live_, casual_;
+  double start_ = 0;
+  std::vector<SequentialOffset> offsets_;
+  bool require_step_on_hold_heads_ = true;
+  PlayerStageRecord* record_ = nullptr;  // the stage's record, which the state table keeps
+  ExMessage ex_message_;
+  std::vector<ColumnCount> columns_;
+};
 
 }  // namespace
 
 std::unique_ptr<scene::Frame> StageTrackers(System& sys, PlayerNumber pn, TrackerSet set) {
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("Trackers" + std::string(ShortName(pn))));
-  const bool casual = sys.global().GameMode == "Casual";
-  const bool live = set != TrackerSet::Replay;
-  auto hear = std::make_shared<JudgmentListeners>();
-  if (live) AddTimeTracker(sys, pn, *root);
-  if (!casual) AddOffsetTracker(sys, pn, *root, *hear);
-  if (!casual) AddExTracker(sys, pn, *root, *hear);
-  if (live) AddFailTimeTracker(sys, pn, *root);
-  if (!casual) AddColumnTracker(sys, pn, *root, *hear);
-  if (hear->empty()) return root;
-  // Each of the engine's judgments of the player has its windows told once, for every tracker
-  // that hears it.
-  root->on("Judgment", [&sys, pn, hear](scene::Actor&) {
-    const JudgmentEvent* event = EngineJudgment(sys);
-    if (!event || !ForPlayer(*event, pn)) return;
-    const HeardJudgment heard{*event, IsW0Judgment(sys, *event, pn),
-                              IsW010Judgment(sys, *event, pn)};
-    for (const auto& listener : *hear) listener(heard);
-  });
-  return root;
+  return Look::Widget::Mount<Trackers>(sys, "Trackers" + std::string(ShortName(pn)), pn, set).first;
 }
 
 std::unique_ptr<scene::Frame> FailOnHoldStart(System& sys) {

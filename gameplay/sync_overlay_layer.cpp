@@ -9,6 +9,7 @@
 #include "gameplay/sync_cards.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
+#include "look/widget.hpp"
 #include "platform/gameplay.hpp"
 #include "scene/all.hpp"
 
@@ -278,45 +279,59 @@ std::string TouchWord(const System& sys, const char* key, const char* fallback) 
 struct ButtonParts {
   int direction = 1;
   SyncPart part;
-  scene::Frame* root = nullptr;
-  scene::Quad* glow = nullptr;
-  scene::Quad* frame = nullptr;
-  scene::Quad* fill = nullptr;
-  scene::Frame* mark = nullptr;
-  std::array<scene::Quad*, 2> bars{};
-  scene::Text* word = nullptr;
-  scene::Text* keys = nullptr;
+  Look::Part<scene::Frame> root{};
+  Look::Part<scene::Quad> glow{}, frame{}, fill{};
+  Look::Part<scene::Frame> mark{};
+  std::array<Look::Part<scene::Quad>, 2> bars{};
+  Look::Part<scene::Text> word{}, keys{};
 };
 
-// The layer as it lives.
-struct Layer {
-  explicit Layer(System& sys) : sys(sys) {}
+// The layer as it lives: a widget that keeps the column's parts, the report and the finger.
+class Layer final : public Look::Widget {
+ public:
+  explicit Layer(System& sys)
+      : Widget(sys),
+        earlier_word(TouchWord(sys, "SyncEarlier", "Earlier")),
+        later_word(TouchWord(sys, "SyncLater", "Later")),
+        auto_word(TouchWord(sys, "SyncAuto", "AutoSync")) {
+    const double pixels = sys.svc.display.pixel_height();
+    line = std::max(1.5, pixels > 0 ? 1.25 * sys.svc.display.height() / pixels : 1.5);
+  }
 
-  System& sys;
+ private:
+  void Build() override;
+  // The engine's stock status and adjustment texts, placed by the screen configuration.
+  void AddStatusTexts();
+  // The column: its solid, its glass, the two buttons, the number and the count.
+  void AddColumn();
+  void AddButton(ButtonParts& b, const char* name, int direction, const std::string& word);
+  // The engine's words, the finger's and every frame's.
+  void Listen();
+
   std::optional<SyncReport> report;
   bool shown = false, paused = false;
   int finger = 0;
   SyncForm form;
   SyncPlacement placement;
   double line = 1.5;
-  scene::Frame* column = nullptr;
-  scene::Quad* solid = nullptr;
-  scene::Frame* panel = nullptr;
+  Part<scene::Frame> column;
+  Part<scene::Quad> solid;
+  Part<scene::Frame> panel;
   ButtonParts earlier, later;
-  scene::Frame* number = nullptr;
-  scene::Text* digits = nullptr;
-  scene::Text* unit = nullptr;
-  scene::Frame* count = nullptr;
-  scene::Text* caption = nullptr;
-  scene::Quad* track = nullptr;
-  scene::Quad* bar = nullptr;
-  scene::Quad* flash = nullptr;
-  scene::Text* status = nullptr;
-  scene::Text* adjustments = nullptr;
+  Part<scene::Frame> number;
+  Part<scene::Text> digits;
+  Part<scene::Text> unit;
+  Part<scene::Frame> count;
+  Part<scene::Text> caption;
+  Part<scene::Quad> track;
+  Part<scene::Quad> bar;
+  Part<scene::Quad> flash;
+  Part<scene::Text> status;
+  Part<scene::Text> adjustments;
   std::unique_ptr<SyncCards> cards;
   std::string earlier_word, later_word, auto_word;
 
-  SyncOverlay* engine() const { return sys.svc.sync; }
+  SyncOverlay* engine() const { return sys().svc.sync; }
   bool by_hand() const { return report && report->ByHand; }
 
   void hold(int direction) {
@@ -326,12 +341,12 @@ struct Layer {
 
   // ---- Placing
   void place() {
-    form = SyncFormOf(Look::TouchFirst(sys), report ? *report : SyncReport{});
-    const SyncRoom room = SyncRoomOf(sys);
+    form = SyncFormOf(Look::TouchFirst(sys()), report ? *report : SyncReport{});
+    const SyncRoom room = SyncRoomOf(sys());
     placement = PlaceSyncColumn(room, form);
     const SyncPlacement& p = placement;
     column->xy(p.x, p.y);
-    sys.part<SyncColumnState>().column = Hud::Square{p.x, p.y, p.w, p.h};
+    sys().part<SyncColumnState>().column = Hud::Square{p.x, p.y, p.w, p.h};
     solid->visible(p.solid).size(p.w - 8, p.h - 8);
     Value size = Value::table(true);
     size.as_table().set("w", p.w);
@@ -401,7 +416,7 @@ struct Layer {
       const bool live = by_hand();
       b->frame->diffuse(Look::Colors.Cyan).diffusealpha(live ? (held ? 1 : 0.75) : 0.3);
       b->fill->diffuse(held ? Look::Colors.Cyan : Look::Colors.Panel).diffusealpha(held ? 1 : 0.9);
-      for (scene::Quad* q : b->bars)
+      for (const Part<scene::Quad>& q : b->bars)
         q->diffuse(held ? Look::Colors.Night : Look::Colors.Text).diffusealpha(live ? 1 : 0.4);
       if (form.touch)
         b->word->diffuse(held ? Look::Colors.Night : Look::Colors.Cyan);
@@ -443,7 +458,7 @@ struct Layer {
 
   // ---- Every frame
   void tick() {
-    const PlayingScreen* screen = sys.svc.screens.top<PlayingScreen>();
+    const PlayingScreen* screen = sys().svc.screens.top<PlayingScreen>();
     paused = screen && screen->IsPaused();
     const bool wanted = SyncWanted(report) && !paused;
     if (wanted && !shown) {
@@ -457,7 +472,7 @@ struct Layer {
         hold(0);
       }
       column->stoptweening().visible(false);
-      sys.part<SyncColumnState>().column.reset();
+      sys().part<SyncColumnState>().column.reset();
       place_cards();
     }
     if (cards) cards->set_paused(paused);
@@ -493,105 +508,113 @@ struct Layer {
     if (shown && under(x, y)) used();
   }
   void used() {
-    if (TouchControls* touch = sys.svc.touch; touch && touch->offers("SetGestureHandled"))
+    if (TouchControls* touch = sys().svc.touch; touch && touch->offers("SetGestureHandled"))
       touch->SetGestureHandled();
   }
 };
 
-void BuildButton(Layer& l, scene::Frame& column, ButtonParts& b, const char* name, int direction,
-                 const std::string& word) {
+void Layer::AddButton(ButtonParts& b, const char* name, int direction, const std::string& word) {
   b.direction = direction;
-  b.root = &column.add(scene::Frame::make().name(name));
-  b.glow =
-      &b.root->add(scene::Quad::make().name("Glow").diffuse(Look::Colors.Cyan).diffusealpha(0));
-  b.frame = &b.root->add(scene::Quad::make().name("Frame"));
-  b.fill = &b.root->add(scene::Quad::make().name("Fill"));
-  b.mark = &b.root->add(scene::Frame::make().name("Mark"));
-  b.bars[0] = &b.mark->add(scene::Quad::make().size(18, 3.5));
-  b.bars[1] = &b.mark->add(scene::Quad::make().size(3.5, 18).visible(direction > 0));
-  b.word = &b.root->add(scene::Text::make(Look::Fonts.Wide16).name("Word").settext(word));
-  b.keys = &b.root->add(scene::Text::make(Look::Fonts.Body16).name("Keys"));
-  (void)l;
+  b.root = add(column, scene::Frame::make().name(name));
+  b.glow = add(b.root, scene::Quad::make().name("Glow").diffuse(Look::Colors.Cyan).diffusealpha(0));
+  b.frame = add(b.root, scene::Quad::make().name("Frame"));
+  b.fill = add(b.root, scene::Quad::make().name("Fill"));
+  b.mark = add(b.root, scene::Frame::make().name("Mark"));
+  b.bars[0] = add(b.mark, scene::Quad::make().size(18, 3.5));
+  b.bars[1] = add(b.mark, scene::Quad::make().size(3.5, 18).visible(direction > 0));
+  b.word = add(b.root, scene::Text::make(Look::Fonts.Wide16).name("Word").settext(word));
+  b.keys = add(b.root, scene::Text::make(Look::Fonts.Body16).name("Keys"));
 }
 
-void Build(Layer& l, scene::Frame& root) {
-  const ScreenConfig config = ScreenConfigOf(l.sys);
-  l.status = &root.add(scene::Text::make("ScreenSyncOverlay status").name("Status"));
-  l.adjustments = &root.add(
-      scene::Text::make("ScreenSyncOverlay adjustments").name("Adjustments").visible(false));
-  for (scene::Text* t : {l.status, l.adjustments}) {
-    const std::string key = t == l.status ? "Status" : "Adjustments";
-    t->xy(config.number("ScreenSyncOverlay", key + "X", l.sys.svc.display.width() / 2),
-          config.number("ScreenSyncOverlay", key + "Y", t == l.status ? 150 : 320));
+void Layer::Build() {
+  AddStatusTexts();
+  AddColumn();
+  cards = std::make_unique<SyncCards>(sys(), root());
+  Listen();
+}
+
+void Layer::AddStatusTexts() {
+  const System& sys = this->sys();
+  const ScreenConfig config = ScreenConfigOf(sys);
+  status = add(scene::Text::make("ScreenSyncOverlay status").name("Status"));
+  adjustments =
+      add(scene::Text::make("ScreenSyncOverlay adjustments").name("Adjustments").visible(false));
+  for (const Part<scene::Text>& t : {status, adjustments}) {
+    const bool is_status = t.get() == status.get();
+    const std::string key = is_status ? "Status" : "Adjustments";
+    t->xy(config.number("ScreenSyncOverlay", key + "X", sys.svc.display.width() / 2),
+          config.number("ScreenSyncOverlay", key + "Y", is_status ? 150 : 320));
     t->zoom(config.number("ScreenSyncOverlay", key + "Zoom", 0.6));
   }
-  l.column = &root.add(scene::Frame::make().name("SyncColumn").visible(false));
-  l.solid = &l.column->add(scene::Quad::make().name("Solid").diffuse(Look::Colors.Night));
-  l.panel = &l.column->add(Look::Panel(
-      l.sys, {.w = 100, .h = 100, .color = Look::Colors.Cyan, .fill = 0.8, .Name = "Glass"}));
-  BuildButton(l, *l.column, l.earlier, "Earlier", 1, l.earlier_word);
-  l.number = &l.column->add(scene::Frame::make().name("Number"));
-  l.digits = &l.number->add(scene::Text::make(Look::Fonts.Numbers).name("Digits").zoom(0.42));
-  l.unit = &l.number->add(scene::Text::make(Look::Fonts.Wide16)
-                              .name("Unit")
-                              .settext("MS")
-                              .zoom(0.7)
-                              .y(5)
-                              .diffuse(Look::Colors.Dim));
-  BuildButton(l, *l.column, l.later, "Later", -1, l.later_word);
-  l.count = &l.column->add(scene::Frame::make().name("Count"));
-  l.caption = &l.count->add(scene::Text::make(Look::Fonts.Wide16)
-                                .name("Caption")
-                                .settext(l.auto_word)
-                                .zoom(0.6)
-                                .diffuse(Look::Colors.Dim));
-  l.track = &l.count->add(
-      scene::Quad::make().name("Track").halign(0).diffuse(Look::Colors.Dim).diffusealpha(0.3));
-  l.bar = &l.count->add(scene::Quad::make().name("Bar").halign(0).diffuse(Look::Colors.Cyan));
-  l.flash = &l.count->add(scene::Quad::make().name("Flash").diffusealpha(0));
+}
+
+void Layer::AddColumn() {
+  System& sys = this->sys();
+  column = add(scene::Frame::make().name("SyncColumn").visible(false));
+  solid = add(column, scene::Quad::make().name("Solid").diffuse(Look::Colors.Night));
+  panel =
+      add(column,
+          Look::Panel(
+              sys, {.w = 100, .h = 100, .color = Look::Colors.Cyan, .fill = 0.8, .Name = "Glass"}));
+  AddButton(earlier, "Earlier", 1, earlier_word);
+  number = add(column, scene::Frame::make().name("Number"));
+  digits = add(number, scene::Text::make(Look::Fonts.Numbers).name("Digits").zoom(0.42));
+  unit = add(number, scene::Text::make(Look::Fonts.Wide16)
+                         .name("Unit")
+                         .settext("MS")
+                         .zoom(0.7)
+                         .y(5)
+                         .diffuse(Look::Colors.Dim));
+  AddButton(later, "Later", -1, later_word);
+  count = add(column, scene::Frame::make().name("Count"));
+  caption = add(count, scene::Text::make(Look::Fonts.Wide16)
+                           .name("Caption")
+                           .settext(auto_word)
+                           .zoom(0.6)
+                           .diffuse(Look::Colors.Dim));
+  track =
+      add(count,
+          scene::Quad::make().name("Track").halign(0).diffuse(Look::Colors.Dim).diffusealpha(0.3));
+  bar = add(count, scene::Quad::make().name("Bar").halign(0).diffuse(Look::Colors.Cyan));
+  flash = add(count, scene::Quad::make().name("Flash").diffusealpha(0));
+}
+
+void Layer::Listen() {
+  scene::Frame& root = this->root();
+  on(root, SyncCommands::SetSync, [this](scene::Actor&, const Value& p) { set_sync(p); });
+  on(root, kAutosyncCorrection,
+     [this](scene::Actor&, const Value& p) { correction(p.get("Applied").truthy()); });
+  on(root, GameplayMessages::CurrentSongChanged, [this] {
+    if (shown) place();
+  });
+  on(root, SyncCommands::SetStatus, [this](scene::Actor&, const Value& p) {
+    if (!report) status->settext(std::string(TextField(p, "text")));
+  });
+  on(root, SyncCommands::SetAdjustments, [this](scene::Actor&, const Value& p) {
+    const bool show = !report && p.get("Show").truthy();
+    adjustments->settext(show ? std::string(TextField(p, "text")) : std::string()).visible(show);
+  });
+  on(root, SyncCommands::ShowHelp, [this] {
+    place_cards();
+    cards->show_help();
+  });
+  on(root, SyncCommands::HideHelp, [this] { cards->hide_help(); });
+  on(root, "TouchDragBegin", [this](scene::Actor&, const Value& p) {
+    const Value x = p.get("StartX"), y = p.get("StartY");
+    if (x.is_number() && y.is_number()) finger_down(x.as_number(), y.as_number());
+  });
+  on(root, "TouchDragEnd", [this] { finger_up(); });
+  on(root, "TouchTap", [this](scene::Actor&, const Value& p) {
+    const Value x = p.get("X"), y = p.get("Y");
+    if (x.is_number() && y.is_number()) tap(x.as_number(), y.as_number());
+  });
+  every_frame(root, [this](scene::Actor&, double) { tick(); });
 }
 
 }  // namespace
 
 std::unique_ptr<scene::Frame> SyncOverlayLayer::Make(System& sys) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SyncOverlay"));
-  auto l = std::make_shared<Layer>(sys);
-  l->earlier_word = TouchWord(sys, "SyncEarlier", "Earlier");
-  l->later_word = TouchWord(sys, "SyncLater", "Later");
-  l->auto_word = TouchWord(sys, "SyncAuto", "AutoSync");
-  const double pixels = sys.svc.display.pixel_height();
-  l->line = std::max(1.5, pixels > 0 ? 1.25 * sys.svc.display.height() / pixels : 1.5);
-  Build(*l, *root);
-  l->cards = std::make_unique<SyncCards>(sys, *root);
-  root->on(SyncCommands::SetSync, [l](scene::Actor&, const Value& p) { l->set_sync(p); });
-  root->on(kAutosyncCorrection,
-           [l](scene::Actor&, const Value& p) { l->correction(p.get("Applied").truthy()); });
-  root->on(GameplayMessages::CurrentSongChanged, [l](scene::Actor&) {
-    if (l->shown) l->place();
-  });
-  root->on(SyncCommands::SetStatus, [l](scene::Actor&, const Value& p) {
-    if (!l->report) l->status->settext(std::string(TextField(p, "text")));
-  });
-  root->on(SyncCommands::SetAdjustments, [l](scene::Actor&, const Value& p) {
-    const bool show = !l->report && p.get("Show").truthy();
-    l->adjustments->settext(show ? std::string(TextField(p, "text")) : std::string()).visible(show);
-  });
-  root->on(SyncCommands::ShowHelp, [l](scene::Actor&) {
-    l->place_cards();
-    l->cards->show_help();
-  });
-  root->on(SyncCommands::HideHelp, [l](scene::Actor&) { l->cards->hide_help(); });
-  root->on("TouchDragBegin", [l](scene::Actor&, const Value& p) {
-    const Value x = p.get("StartX"), y = p.get("StartY");
-    if (x.is_number() && y.is_number()) l->finger_down(x.as_number(), y.as_number());
-  });
-  root->on("TouchDragEnd", [l](scene::Actor&) { l->finger_up(); });
-  root->on("TouchTap", [l](scene::Actor&, const Value& p) {
-    const Value x = p.get("X"), y = p.get("Y");
-    if (x.is_number() && y.is_number()) l->tap(x.as_number(), y.as_number());
-  });
-  root->set_update_function([l](scene::Actor&, double) { l->tick(); });
-  return root;
+  return Look::Widget::Mount<Layer>(sys, "SyncOverlay").first;
 }
 
 void SyncOverlayLayer::Install(System& sys) {

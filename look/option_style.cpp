@@ -9,6 +9,7 @@
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "look/widget.hpp"
 #include "platform/dialogs.hpp"
 #include "platform/option_rows.hpp"
 #include "scene/quad.hpp"
@@ -184,83 +185,113 @@ Rect InfoRect(const System& sys, const Rect& r) {
   return {r.right + 18, r.top, w - 20, std::max(r.bottom, r.top + 240)};
 }
 
-scene::Frame InfoPanel(System& sys, const InfoParams& p) {
-  scene::Frame root = scene::Frame::make().name("InfoPanel").visible(false);
-  Look::PanelParams params;
-  params.color = p.color_set ? p.color : Look::Colors.Violet;
-  params.glow = true;
-  params.fill = 0.86;
-  params.Name = "Panel";
-  root.add(Look::Panel(sys, params));
-  Look::GlowTextParams heading;
-  heading.font = Look::Fonts.Display22;
-  heading.color = Look::Colors.Text;
-  heading.glow = Look::Colors.Cyan;
-  heading.align = 0;
-  heading.Name = "Heading";
-  scene::Frame& head = root.add(Look::GlowText(heading));
-  head.on("Fit", [](scene::Actor& a, const Value& f) {
-    a.xy(Number(f, "left", 0), Number(f, "top", 0) + 11);
-    for (std::size_t i = 0; i < a.child_count(); ++i)
-      if (auto* t = dynamic_cast<scene::Text*>(a.child_at(i)))
-        t->maxwidth(Number(f, "w", 0) / std::max(1e-9, t->state().zoom_x));
-  });
-  head.on("Update", [](scene::Actor& a, const Value& u) {
-    a.playcommand("SetText", Look::SetTextParams(InfoHeading(Look::ParamText(u, "Title"))));
-  });
-  scene::Text& explanation = root.add(scene::Text::make("Common Normal")
-                                          .name("Explanation")
-                                          .align(0, 0)
-                                          .zoom(0.85)
-                                          .diffuse(Alpha(Look::Colors.Text, 0.92)));
-  explanation.on("Fit", [](scene::Actor& a, const Value& f) {
-    auto& t = static_cast<scene::Text&>(a);
-    t.xy(Number(f, "left", 0), Number(f, "top", 0) + 30).wrapwidthpixels(Number(f, "w", 0) / 0.85);
-  });
-  explanation.on("Explain", [&sys](scene::Actor& a, const Value& u) {
-    const std::string name = Look::ParamText(u, "Name");
-    const bool has = !name.empty() && sys.svc.theme.has_string("OptionExplanations", name);
-    static_cast<scene::Text&>(a).settext(has ? sys.svc.theme.get_string("OptionExplanations", name)
-                                             : "");
-  });
-  // The latest row with the cursor, until the panel is laid out.
-  auto pending = std::make_shared<std::optional<Value>>();
-  auto laid_out = std::make_shared<bool>(false);
-  scene::Text* text = &explanation;
-  auto show = [text](scene::Actor& panel, const Value& row) {
-    text->playcommand("Explain", row);
-    Value update = Value::table(true);
-    update.as_table().set("Name", row.get("Name"));
-    update.as_table().set("Title", row.get("Title"));
-    update.as_table().set("below", text->state().y + text->height() * 0.85);
-    panel.playcommand("Update", update);
-  };
-  root.on("On", [](scene::Actor& a) { a.queuecommand("Layout"); });
-  root.on("Layout", [&sys, rows = p.rows, pending, laid_out, show](scene::Actor& a) {
-    const std::optional<Rect> r = rows ? ListRect(sys, rows()) : std::nullopt;
+namespace {
+
+// The information panel: its glass, its heading and the row's explanation, laid out on the
+// frame after its screen starts.
+class Info final : public Look::Widget {
+ public:
+  Info(System& sys, InfoParams p) : Look::Widget(sys), p_(std::move(p)) {}
+
+ private:
+  void Build() override {
+    scene::Frame& root = this->root();
+    root.visible(false);
+    Look::PanelParams params;
+    params.color = p_.color_set ? p_.color : Look::Colors.Violet;
+    params.glow = true;
+    params.fill = 0.86;
+    params.Name = "Panel";
+    root.add(Look::Panel(sys(), params));
+    AddHeading();
+    AddExplanation();
+    on(root, "On", [this] { this->root().queuecommand("Layout"); });
+    on(root, "Layout", [this] { Layout(); });
+    // The row's title and name ride on the message: {Title, Name}.
+    on(root, "OptionRowChanged", [this](scene::Actor&, const Value& row) {
+      if (!laid_out_) {
+        pending_ = row;
+        return;
+      }
+      Show(row);
+    });
+  }
+
+  void AddHeading() {
+    Look::GlowTextParams heading;
+    heading.font = Look::Fonts.Display22;
+    heading.color = Look::Colors.Text;
+    heading.glow = Look::Colors.Cyan;
+    heading.align = 0;
+    heading.Name = "Heading";
+    const Part<scene::Frame> head = add(Look::GlowText(heading));
+    on(*head, "Fit", [](scene::Actor& a, const Value& f) {
+      a.xy(Number(f, "left", 0), Number(f, "top", 0) + 11);
+      for (std::size_t i = 0; i < a.child_count(); ++i)
+        if (auto* t = dynamic_cast<scene::Text*>(a.child_at(i)))
+          t->maxwidth(Number(f, "w", 0) / std::max(1e-9, t->state().zoom_x));
+    });
+    on(*head, "Update", [head](scene::Actor&, const Value& u) {
+      head->playcommand("SetText", Look::SetTextParams(InfoHeading(Look::ParamText(u, "Title"))));
+    });
+  }
+
+  void AddExplanation() {
+    explanation_ = add(scene::Text::make("Common Normal")
+                           .name("Explanation")
+                           .align(0, 0)
+                           .zoom(0.85)
+                           .diffuse(Alpha(Look::Colors.Text, 0.92)));
+    on(*explanation_, "Fit", [this](scene::Actor&, const Value& f) {
+      explanation_->xy(Number(f, "left", 0), Number(f, "top", 0) + 30)
+          .wrapwidthpixels(Number(f, "w", 0) / 0.85);
+    });
+    on(*explanation_, "Explain", [this](scene::Actor&, const Value& u) {
+      const ThemeResources& theme = sys().svc.theme;
+      const std::string name = Look::ParamText(u, "Name");
+      const bool has = !name.empty() && theme.has_string("OptionExplanations", name);
+      explanation_->settext(has ? theme.get_string("OptionExplanations", name) : "");
+    });
+  }
+
+  // Placed beside (or under) the rows once they are laid out; the latest row shown then.
+  void Layout() {
+    const std::optional<Rect> r = p_.rows ? ListRect(sys(), p_.rows()) : std::nullopt;
     if (!r) return;
-    const Rect at = InfoRect(sys, *r);
+    const Rect at = InfoRect(sys(), *r);
     const double w = at.right - at.left, h = at.bottom - at.top;
-    a.xy((at.left + at.right) / 2, (at.top + at.bottom) / 2).visible(true);
-    a.playcommand("Resize", Size(w, h));
+    scene::Frame& root = this->root();
+    root.xy((at.left + at.right) / 2, (at.top + at.bottom) / 2).visible(true);
+    root.playcommand("Resize", Size(w, h));
     Value fit = Value::table(true);
     fit.as_table().set("left", -w / 2 + 14);
     fit.as_table().set("top", -h / 2 + 14);
     fit.as_table().set("w", w - 28);
     fit.as_table().set("h", h - 28);
-    a.playcommand("Fit", fit);
-    *laid_out = true;
-    if (*pending) show(a, **pending);
-  });
-  // The row's title and name ride on the message: {Title, Name}.
-  root.on("OptionRowChanged", [pending, laid_out, show](scene::Actor& a, const Value& row) {
-    if (!*laid_out) {
-      *pending = row;
-      return;
-    }
-    show(a, row);
-  });
-  return root;
+    root.playcommand("Fit", fit);
+    laid_out_ = true;
+    if (pending_) Show(*pending_);
+  }
+
+  void Show(const Value& row) {
+    explanation_->playcommand("Explain", row);
+    Value update = Value::table(true);
+    update.as_table().set("Name", row.get("Name"));
+    update.as_table().set("Title", row.get("Title"));
+    update.as_table().set("below", explanation_->state().y + explanation_->height() * 0.85);
+    root().playcommand("Update", update);
+  }
+
+  InfoParams p_;
+  Part<scene::Text> explanation_;
+  std::optional<Value> pending_;  // the latest row with the cursor, until the panel is laid out
+  bool laid_out_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> InfoPanel(System& sys, const InfoParams& p) {
+  return Look::Widget::Mount<Info>(sys, "InfoPanel", p).first;
 }
 
 Color TintFor(const System& sys, std::optional<PlayerNumber> player) {

@@ -6,6 +6,7 @@
 // and the question dialog's cursor.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,8 +57,9 @@ struct InfoParams {
   bool color_set = false;
 };
 // The panel about the row with the cursor ("InfoPanel"): its heading and explanation follow
-// "OptionRowChanged" {Title}.
-scene::Frame InfoPanel(System& sys, const InfoParams& p);
+// "OptionRowChanged" {Title}. A widget (look/widget.hpp) that keeps the latest row until it is
+// laid out.
+std::unique_ptr<scene::Frame> InfoPanel(System& sys, const InfoParams& p);
 // The heading of a row's title: line breaks as blanks, leading blanks removed, in capitals.
 std::string InfoHeading(const std::string& title);
 // Where the information panel stands beside (or, upright, under) the rows.

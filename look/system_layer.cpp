@@ -14,6 +14,7 @@
 #include "look/look.hpp"
 #include "look/play_link.hpp"
 #include "look/touch_buttons.hpp"
+#include "look/widget.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -53,31 +54,42 @@ std::string StockCreditMessage(const System& sys, PlayerNumber pn) {
 
 // ---- The message strip
 
-class Strip {
+// The strip: a widget of its own, named "SystemMessage", that takes the messages, holds the
+// latest while a play link's card is up and shows it once the card closes onto a menu.
+class Strip final : public Widget {
  public:
-  Strip(System& sys, scene::Frame& parent) : sys_(sys) {
+  explicit Strip(System& sys) : Widget(sys) {}
+
+ private:
+  void Build() override {
+    System& sys = this->sys();
     const double w = sys.svc.display.width(), h = sys.svc.display.height();
     const double m = TouchFirst(sys) ? 56 * std::min(w, h) / 480 + 10 : 10;
     scale_ = TL_WideScale(sys, 0.8, 1);
-    frame_ = &parent.add(scene::Frame::make().name("SystemMessage"));
-    backing_ = &frame_->add(
-        scene::Quad::make().name("Backing").align(0, 0).size(w, 30).diffuse(Color{0, 0, 0, 0}));
-    text_ = &frame_->add(scene::Text::make("Common Normal")
-                             .name("Text")
-                             .align(0, 0)
-                             .xy(m, 10)
-                             .zoom(scale_)
-                             .maxwidth(std::max(1.0, (w - m - 10) / scale_))
-                             .diffusealpha(0));
-    frame_->on("StripHide", [this](scene::Actor&) { hide(std::nullopt); });
+    backing_ =
+        add(scene::Quad::make().name("Backing").align(0, 0).size(w, 30).diffuse(Color{0, 0, 0, 0}));
+    text_ = add(scene::Text::make("Common Normal")
+                    .name("Text")
+                    .align(0, 0)
+                    .xy(m, 10)
+                    .zoom(scale_)
+                    .maxwidth(std::max(1.0, (w - m - 10) / scale_))
+                    .diffusealpha(0));
+    scene::Frame& frame = root();
+    on(frame, "StripHide", [this] { hide(std::nullopt); });
+    on(frame, "SystemMessage",
+       [this](scene::Actor&, const Value& p) { arrive(StripMessage::From(p)); });
+    on(frame, "HideSystemMessage", [this] { finish(); });
+    on(frame, "PlayLinkCard", [this] { apply_hold(); });
+    every_frame(frame, [this](scene::Actor&, double) { apply_hold(); });
   }
 
   void arrive(StripMessage m) {
-    if (PlayLink::CardUp(sys_)) {
+    if (PlayLink::CardUp(sys())) {
       kept_ = std::move(m);
       return;
     }
-    const double now = sys_.svc.clock.seconds();
+    const double now = sys().svc.clock.seconds();
     showing_until_ = ShowingUntil(m, now);
     showing_ = m;
     if (m.stack) {
@@ -89,7 +101,7 @@ class Strip {
       }
       text_->settext(text);
       show();
-      frame_->sleep(m.duration.value_or(kDefaultShow + 0.25)).queuecommand("StripHide");
+      root().sleep(m.duration.value_or(kDefaultShow + 0.25)).queuecommand("StripHide");
       return;
     }
     text_->settext(m.text);
@@ -99,8 +111,8 @@ class Strip {
 
   // Every frame, and at once when a card comes or goes.
   void apply_hold() {
-    const double now = sys_.svc.clock.seconds();
-    if (PlayLink::CardUp(sys_)) {
+    const double now = sys().svc.clock.seconds();
+    if (PlayLink::CardUp(sys())) {
       if (showing_ && now < showing_until_) {
         if (!kept_) kept_ = showing_;
         finish();
@@ -108,7 +120,7 @@ class Strip {
       showing_.reset();
       return;
     }
-    if (kept_ && PlayLink::CardGone(sys_)) {
+    if (kept_ && PlayLink::CardGone(sys())) {
       StripMessage m = std::move(*kept_);
       kept_.reset();
       arrive(std::move(m));
@@ -117,18 +129,14 @@ class Strip {
 
   // The pending fades complete at once: the strip disappears.
   void finish() {
-    frame_->finishtweening();
+    root().finishtweening();
     backing_->finishtweening().diffusealpha(0);
     text_->finishtweening().diffusealpha(0);
     displaying_ = false;
   }
 
-  scene::Frame& frame() { return *frame_; }
-  bool holding() const { return kept_.has_value(); }
-
- private:
   void show() {
-    frame_->stoptweening();
+    root().stoptweening();
     backing_->finishtweening();
     text_->finishtweening();
     backing_->diffusealpha(0.85).setheight((text_->height() + 16) * scale_);
@@ -142,10 +150,8 @@ class Strip {
     displaying_ = false;
   }
 
-  System& sys_;
-  scene::Frame* frame_ = nullptr;
-  scene::Quad* backing_ = nullptr;
-  scene::Text* text_ = nullptr;
+  Part<scene::Quad> backing_;
+  Part<scene::Text> text_;
   double scale_ = 1;
   std::optional<StripMessage> kept_, showing_;
   double showing_until_ = 0;
@@ -197,47 +203,148 @@ void UpdateAvatar(System& sys, scene::Sprite& sprite, PlayerNumber pn) {
   }
 }
 
-// The modules: loaded once, each file's objects in one frame per screen.
-void LoadModules(System& sys, scene::Frame& layer) {
-  std::map<std::string, scene::Frame*> frames;
-  const std::string folder = sys.svc.theme.folder_path() + "/Modules/";
-  for (const auto& [file, loader] : sys.part<ModuleRegistry>().files) {
-    const std::string path = folder + file;
+// The layer: a widget that keeps the avatars, the corner credits and the credit line, and
+// follows the screens, the coins and the players through their handlers.
+class Layer final : public Widget {
+ public:
+  explicit Layer(System& sys) : Widget(sys) {}
+
+ private:
+  void Build() override {
+    for (PlayerNumber pn : kPlayers) AddAvatar(pn);
+    if (std::unique_ptr<scene::Actor> aux = LoadGraphic(sys(), "", "ScreenSystemLayer aux"))
+      root().add(std::move(aux));
+    else
+      add(scene::Frame::make().name("Aux"));
+    for (PlayerNumber pn : kPlayers) AddCorner(pn);
+    AddCreditLine();
+    AddModules();
+    add(root_part(), Mount<Strip>(sys(), "SystemMessage").first);
+    for (const char* name : {"_modules/Quorlavine Service", "_modules/QLV Touch Buttons",
+                             "_modules/Quorlavine Downloads", "_modules/QLV MoneyMatch Notice"})
+      if (std::unique_ptr<scene::Actor> piece = LoadGraphic(sys(), "", name))
+        root().add(std::move(piece));
+  }
+
+  // A side's avatar, made again as the screen changes and as a player of its side joins,
+  // leaves or takes a profile.
+  void AddAvatar(PlayerNumber pn) {
+    const Part<scene::Sprite> avatar =
+        add(scene::Sprite::make().name(std::string("Avatar") + Side(pn)).visible(false));
+    on(*avatar, "AvatarUpdate", [this, avatar, pn] { UpdateAvatar(sys(), *avatar, pn); });
+    on(*avatar, "ScreenChanged", [avatar] { avatar->queuecommand("AvatarUpdate"); });
+    for (const char* message : {"PlayerJoined", "PlayerUnjoined", "PlayerProfileSet"})
+      on(*avatar, message, [avatar, pn](scene::Actor&, const Value& p) {
+        const Value player = p.get("Player");
+        if (player.is_nil() || player.to_plain_text() == Side(pn) ||
+            player.to_plain_text() == std::string("PlayerNumber_") + Side(pn))
+          avatar->queuecommand("AvatarUpdate");
+      });
+  }
+
+  // A side's corner credit text, at the configured place.
+  void AddCorner(PlayerNumber pn) {
+    System& sys = this->sys();
+    const double w = sys.svc.display.width(), h = sys.svc.display.height();
+    const std::string name = std::string("Credits") + Side(pn);
+    const bool p1 = pn == PlayerNumber::P1;
+    const Value x = sys.svc.theme.metric(kLayer, name + "X");
+    const Value y = sys.svc.theme.metric(kLayer, name + "Y");
+    const Part<scene::Text> text = add(scene::Text::make("Common Normal")
+                                           .name(name)
+                                           .halign(p1 ? 0 : 1)
+                                           .zoom(0.5)
+                                           .xy(x.is_number() ? x.as_number() : (p1 ? 16 : w - 16),
+                                               y.is_number() ? y.as_number() : h - 16)
+                                           .diffuse(Color{1, 1, 1, 1})
+                                           .visible(false));
+    const auto take = [this, text, pn] { text->settext(CornerCredit(this->sys(), pn)); };
+    const auto check = [this, text, pn] { CheckCorner(this->sys(), *text, pn); };
+    const auto both = [take, check] {
+      take();
+      check();
+    };
+    on(*text, "Init", both);
+    for (const char* message : {"ScreenChanged", "CoinsChanged", "CoinModeChanged", "PlayerJoined",
+                                "PlayerUnjoined", "PlayerProfileSet"})
+      on(*text, message, both);
+    on(*text, kMoneyMatchChanged, take);
+    on(*text, "VisualStyleSelected", check);
+    on(*text, "CornerCheck", check);
+    on(*text, "PlayLinkCard", [text] {
+      text->sleep(0.05).queuecommand("CornerCheck").sleep(0.4).queuecommand("CornerCheck");
+    });
+  }
+
+  void AddCreditLine() {
+    const double w = sys().svc.display.width(), h = sys().svc.display.height();
+    const Part<scene::Text> line = add(scene::Text::make("Common Footer")
+                                           .name("CreditLine")
+                                           .zoom(0.5)
+                                           .xy(w / 2, h - 16)
+                                           .diffuse(Color{1, 1, 1, 1}));
+    const auto refresh = [this, line] {
+      const System& sys = this->sys();
+      if (!sys.svc.screens.top_screen_name().empty()) line->visible(CreditsShown(sys));
+      line->settext(CreditLine(sys)).diffuse(Color{1, 1, 1, 1});
+    };
+    on(*line, "Init", refresh);
+    for (const char* message :
+         {"ScreenChanged", "CoinModeChanged", "CoinsChanged", "VisualStyleSelected"})
+      on(*line, message, refresh);
+  }
+
+  // The modules: loaded once, each file's objects in one frame per screen.
+  void AddModules() {
+    System& sys = this->sys();
+    std::map<std::string, Part<scene::Frame>> frames;
+    const std::string folder = sys.svc.theme.folder_path() + "/Modules/";
+    for (const auto& [file, loader] : sys.part<ModuleRegistry>().files) {
+      std::optional<ModuleObjects> objects = RunModule(folder + file, loader);
+      if (!objects) continue;
+      for (auto& [screen, list] : *objects) {
+        Part<scene::Frame>& frame = frames[screen];
+        if (!frame) frame = AddModuleFrame(screen);
+        for (std::unique_ptr<scene::Actor>& object : list)
+          if (object) frame->add(std::move(object));
+      }
+    }
+  }
+
+  // A module's objects, or nothing when it fails to load or to run (the error logged).
+  std::optional<ModuleObjects> RunModule(const std::string& path, const ModuleLoader& loader) {
+    System& sys = this->sys();
     sys.svc.log.info("Loading module: " + path);
     ModuleRun run;
     try {
       run = loader(sys);
     } catch (const std::exception& e) {
       sys.svc.log.error("Error loading module: " + path + " with error:\n    " + e.what());
-      continue;
+      return std::nullopt;
     }
     ModuleObjects objects;
     try {
       if (run) objects = run(sys);
     } catch (const std::exception& e) {
       sys.svc.log.error("Error executing module: " + path + " with error:\n    " + e.what());
-      continue;
+      return std::nullopt;
     }
-    for (auto& [screen, list] : objects) {
-      scene::Frame*& frame = frames[screen];
-      if (!frame) {
-        frame = &layer.add(scene::Frame::make().name("Module " + screen).visible(false));
-        const std::string name = screen;
-        frame->on("ScreenChanged", [&sys, name](scene::Actor& a) {
-          const bool here = sys.svc.screens.top_screen_name() == name;
-          a.visible(here);
-          if (here) a.queuecommand("Module");
-        });
-      }
-      for (auto& object : list)
-        if (object) frame->add(std::move(object));
-    }
+    return objects;
   }
-}
 
-void AddLoaded(System& sys, scene::Frame& layer, const char* name) {
-  if (std::unique_ptr<scene::Actor> piece = LoadGraphic(sys, "", name)) layer.add(std::move(piece));
-}
+  // The hidden frame of a screen's module objects, shown (and played "Module") while that
+  // screen is on top.
+  Part<scene::Frame> AddModuleFrame(const std::string& screen) {
+    const Part<scene::Frame> frame =
+        add(scene::Frame::make().name("Module " + screen).visible(false));
+    on(*frame, "ScreenChanged", [this, frame, screen] {
+      const bool here = sys().svc.screens.top_screen_name() == screen;
+      frame->visible(here);
+      if (here) frame->queuecommand("Module");
+    });
+    return frame;
+  }
+};
 
 }  // namespace
 
@@ -317,97 +424,7 @@ std::string CornerCredit(const System& sys, PlayerNumber pn) {
 }
 
 std::unique_ptr<scene::Frame> SystemLayer(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("SystemLayer"));
-
-  for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
-    scene::Sprite& avatar =
-        layer->add(scene::Sprite::make().name(std::string("Avatar") + Side(pn)).visible(false));
-    avatar.on("AvatarUpdate", [&sys, pn](scene::Actor& a) {
-      UpdateAvatar(sys, static_cast<scene::Sprite&>(a), pn);
-    });
-    auto queue = [pn](scene::Actor& a, const Value& p) {
-      const Value player = p.get("Player");
-      if (player.is_nil() || player.to_plain_text() == Side(pn) ||
-          player.to_plain_text() == std::string("PlayerNumber_") + Side(pn))
-        a.queuecommand("AvatarUpdate");
-    };
-    avatar.on("ScreenChanged", [](scene::Actor& a) { a.queuecommand("AvatarUpdate"); });
-    for (const char* message : {"PlayerJoined", "PlayerUnjoined", "PlayerProfileSet"})
-      avatar.on(message, queue);
-  }
-
-  if (std::unique_ptr<scene::Actor> aux = LoadGraphic(sys, "", "ScreenSystemLayer aux"))
-    layer->add(std::move(aux));
-  else
-    layer->add(scene::Frame::make().name("Aux"));
-
-  for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
-    const std::string name = std::string("Credits") + Side(pn);
-    const bool p1 = pn == PlayerNumber::P1;
-    const Value x = sys.svc.theme.metric(kLayer, name + "X");
-    const Value y = sys.svc.theme.metric(kLayer, name + "Y");
-    scene::Text& text = layer->add(scene::Text::make("Common Normal")
-                                       .name(name)
-                                       .halign(p1 ? 0 : 1)
-                                       .zoom(0.5)
-                                       .xy(x.is_number() ? x.as_number() : (p1 ? 16 : w - 16),
-                                           y.is_number() ? y.as_number() : h - 16)
-                                       .diffuse(Color{1, 1, 1, 1})
-                                       .visible(false));
-    auto take = [&sys, pn](scene::Actor& a) {
-      static_cast<scene::Text&>(a).settext(CornerCredit(sys, pn));
-    };
-    auto check = [&sys, pn](scene::Actor& a) {
-      CheckCorner(sys, static_cast<scene::Text&>(a), pn);
-    };
-    text.on("Init", [take, check](scene::Actor& a) {
-      take(a);
-      check(a);
-    });
-    for (const char* message : {"ScreenChanged", "CoinsChanged", "CoinModeChanged", "PlayerJoined",
-                                "PlayerUnjoined", "PlayerProfileSet"})
-      text.on(message, [take, check](scene::Actor& a) {
-        take(a);
-        check(a);
-      });
-    text.on(kMoneyMatchChanged, take);
-    text.on("VisualStyleSelected", check);
-    text.on("CornerCheck", check);
-    text.on("PlayLinkCard", [](scene::Actor& a) {
-      a.sleep(0.05).queuecommand("CornerCheck").sleep(0.4).queuecommand("CornerCheck");
-    });
-  }
-
-  scene::Text& line = layer->add(scene::Text::make("Common Footer")
-                                     .name("CreditLine")
-                                     .zoom(0.5)
-                                     .xy(w / 2, h - 16)
-                                     .diffuse(Color{1, 1, 1, 1}));
-  auto refresh = [&sys](scene::Actor& a) {
-    if (!sys.svc.screens.top_screen_name().empty()) a.visible(CreditsShown(sys));
-    static_cast<scene::Text&>(a).settext(CreditLine(sys)).diffuse(Color{1, 1, 1, 1});
-  };
-  line.on("Init", refresh);
-  for (const char* message :
-       {"ScreenChanged", "CoinModeChanged", "CoinsChanged", "VisualStyleSelected"})
-    line.on(message, refresh);
-
-  LoadModules(sys, *layer);
-
-  auto strip = std::make_shared<Strip>(sys, *layer);
-  scene::Frame& strip_frame = strip->frame();
-  strip_frame.on("SystemMessage",
-                 [strip](scene::Actor&, const Value& p) { strip->arrive(StripMessage::From(p)); });
-  strip_frame.on("HideSystemMessage", [strip](scene::Actor&) { strip->finish(); });
-  strip_frame.on("PlayLinkCard", [strip](scene::Actor&) { strip->apply_hold(); });
-  strip_frame.set_update_function([strip](scene::Actor&, double) { strip->apply_hold(); });
-
-  AddLoaded(sys, *layer, "_modules/Quorlavine Service");
-  AddLoaded(sys, *layer, "_modules/QLV Touch Buttons");
-  AddLoaded(sys, *layer, "_modules/Quorlavine Downloads");
-  AddLoaded(sys, *layer, "_modules/QLV MoneyMatch Notice");
-  return layer;
+  return Widget::Mount<Layer>(sys, "SystemLayer").first;
 }
 
 void InstallSystemLayer(System& sys) {

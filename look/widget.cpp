@@ -29,13 +29,13 @@ void Widget::attach(scene::Frame& root) {
   alive_ = AliveToken(sys_);
 }
 
-void Widget::on(scene::Actor& part, const char* command, std::function<void()> fn) {
+void Widget::on(scene::Actor& part, scene::CommandName command, std::function<void()> fn) {
   part.on(command, [alive = alive_, fn = std::move(fn)](scene::Actor&) {
     if (!alive.expired()) fn();
   });
 }
 
-void Widget::on(scene::Actor& part, const char* command,
+void Widget::on(scene::Actor& part, scene::CommandName command,
                 std::function<void(scene::Actor&, const Value&)> fn) {
   part.on(command, [alive = alive_, fn = std::move(fn)](scene::Actor& a, const Value& params) {
     if (!alive.expired()) fn(a, params);

@@ -138,8 +138,8 @@ class Widget {
   Part<scene::Frame> root_part() const { return Part<scene::Frame>(*root_); }
 
   // A handler on one of the widget's parts, run only while the system lives.
-  void on(scene::Actor& part, const char* command, std::function<void()> fn);
-  void on(scene::Actor& part, const char* command,
+  void on(scene::Actor& part, scene::CommandName command, std::function<void()> fn);
+  void on(scene::Actor& part, scene::CommandName command,
           std::function<void(scene::Actor&, const Value&)> fn);
   // A function run every frame with the part and the frame's seconds, while the system lives.
   void every_frame(scene::Actor& part, std::function<void(scene::Actor&, double)> fn);

@@ -10,10 +10,10 @@
 #include "core/system.hpp"
 #include "frontend/intro/elements.hpp"
 #include "frontend/intro/timeline.hpp"
-#include "frontend/system_alive.hpp"
 #include "frontend/title_picture.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
+#include "look/widget.hpp"
 #include "platform/machine.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
@@ -181,44 +181,53 @@ std::string Maker::Ui(std::string_view name) const {
   return Look::Texture(sys, name);
 }
 
+namespace {
+
+// The intro's frame: a widget that builds every element over its run and hands the run the
+// frame's ending and every frame.
+class Picture final : public Look::Widget {
+ public:
+  Picture(System& sys, std::shared_ptr<Run> run) : Widget(sys), run_(std::move(run)) {}
+
+ private:
+  void Build() override {
+    System& sys = this->sys();
+    const Measures m = Measure(sys);
+    Maker mk{sys, m, *run_, root()};
+    AddDarkness(mk);
+    AddSky(mk);
+    AddLines(mk);
+    AddBeams(mk);
+    AddFlyingArrows(mk);
+    AddGreeting(mk);
+    AddWords(mk);
+    AddPadArrows(mk);
+    AddReady(mk);
+    AddLogo(mk);
+    AddCallouts(mk);
+    AddBreak(mk);
+    AddModes(mk);
+    AddSteps(mk);
+    AddInputs(mk);
+    AddHome(mk);
+    AddFlash(mk);
+    AddVignette(mk);
+    on(root(), "Off", [this] { run_->hand_over(this->sys(), root()); });
+    on(root(), "Cancel", [this] { run_->hand_over(this->sys(), root()); });
+    on(root(), "Hush", [this] { run_->hush(this->sys()); });
+    // One update drives every element; nothing of the picture counts time of its own.
+    every_frame(root(), [this](scene::Actor&, double) {
+      if (!run_->quiet()) run_->frame(this->sys());
+    });
+  }
+
+  std::shared_ptr<Run> run_;
+};
+
+}  // namespace
+
 std::unique_ptr<scene::Frame> BuildIntro(System& sys, const std::shared_ptr<Run>& run) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Intro"));
-  const Measures m = Measure(sys);
-  Maker mk{sys, m, *run, *root};
-  AddDarkness(mk);
-  AddSky(mk);
-  AddLines(mk);
-  AddBeams(mk);
-  AddFlyingArrows(mk);
-  AddGreeting(mk);
-  AddWords(mk);
-  AddPadArrows(mk);
-  AddReady(mk);
-  AddLogo(mk);
-  AddCallouts(mk);
-  AddBreak(mk);
-  AddModes(mk);
-  AddSteps(mk);
-  AddInputs(mk);
-  AddHome(mk);
-  AddFlash(mk);
-  AddVignette(mk);
-  scene::Frame* frame = root.get();
-  Run* r = run.get();
-  const std::weak_ptr<const bool> alive = AliveToken(sys);
-  const auto hand_over = [&sys, r, frame, alive](scene::Actor&) {
-    if (!alive.expired()) r->hand_over(sys, *frame);
-  };
-  root->on("Off", hand_over);
-  root->on("Cancel", hand_over);
-  root->on("Hush", [&sys, r, alive](scene::Actor&) {
-    if (!alive.expired()) r->hush(sys);
-  });
-  // One update drives every element; nothing of the picture counts time of its own.
-  root->set_update_function([&sys, run, alive](scene::Actor&, double) {
-    if (!alive.expired() && !run->quiet()) run->frame(sys);
-  });
-  return root;
+  return Look::Widget::Mount<Picture>(sys, "Intro", run).first;
 }
 
 // ---- The shared kinds
@@ -291,6 +300,24 @@ void Band(Maker& mk, double y, double height, double from, double to) {
 
 // ---- The first screen
 
+namespace {
+
+// The screen's leaving layer: it lasts until the song may stop.
+class Leaving final : public Look::Widget {
+ public:
+  explicit Leaving(System& sys) : Widget(sys) {}
+
+ private:
+  void Build() override {
+    on(root(), "On", [this] {
+      const std::shared_ptr<Run>& run = sys().part<RunningIntro>().run;
+      root().sleep(run && run->landed() ? kLandedStop : kSkipFade);
+    });
+  }
+};
+
+}  // namespace
+
 void InstallIntro(System& sys) {
   sys.keep(sys.svc.screens.add_layer(kScreenInit, ScreenLayer::Underlay, [&sys] {
     RunningIntro& current = sys.part<RunningIntro>();
@@ -302,13 +329,7 @@ void InstallIntro(System& sys) {
   // the frame's fade otherwise.
   for (ScreenLayer kind : {ScreenLayer::Out, ScreenLayer::Cancel})
     sys.keep(sys.svc.screens.add_layer(kScreenInit, kind, [&sys] {
-      auto out = std::make_unique<scene::Frame>(scene::Frame::make().name("Intro leaving"));
-      out->on("On", [&sys, alive = AliveToken(sys)](scene::Actor& a) {
-        if (alive.expired()) return;
-        const std::shared_ptr<Run>& run = sys.part<RunningIntro>().run;
-        a.sleep(run && run->landed() ? kLandedStop : kSkipFade);
-      });
-      return out;
+      return Look::Widget::Mount<Leaving>(sys, "Intro leaving").first;
     }));
   ScreenBehaviour play;
   play.begin = [&sys] {

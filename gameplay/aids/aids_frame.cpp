@@ -61,31 +61,32 @@ FieldOffset FieldOffsetOf(const ActiveModifiers& o, PlayerNumber pn) {
   return {o.NoteFieldOffsetX * (pn == PlayerNumber::P1 ? -1 : 1), o.NoteFieldOffsetY};
 }
 
-ColumnLights MakeColumnLights(System& sys, PlayerNumber pn, const std::string& name,
-                              const std::string& prefix) {
+void ColumnLights::Build() {
   constexpr double kTop = 80;
+  const System& sys = this->sys();
   const AidColumns cols = AidColumnsOf(sys);
   const double H = sys.svc.display.height();
   const double reverse_y = 2 * kTop + MetricNumber(sys, "Player", "ReceptorArrowsYReverse", 145) +
                            cols.column_width() / 2;
-  ColumnLights out;
-  out.frame = std::make_unique<scene::Frame>(
-      scene::Frame::make()
-          .name(name)
-          .xy(GetNotefieldX(sys, pn).value_or(0), kTop)
-          .zoomx(Hud::MiniFactor(sys.player(pn).ActiveModifiers.Mini)));
+  root()
+      .xy(GetNotefieldX(sys, pn_).value_or(0), kTop)
+      .zoomx(Hud::MiniFactor(sys.player(pn_).ActiveModifiers.Mini));
   for (int i = 1; i <= cols.count; ++i) {
-    scene::Quad& q = out.frame->add(scene::Quad::make()
-                                        .name(prefix + std::to_string(i))
+    const Part<scene::Quad> q = add(scene::Quad::make()
+                                        .name(prefix_ + std::to_string(i))
                                         .size(cols.column_width(), H - kTop)
                                         .valign(0)
                                         .x(cols.x(i))
                                         .fadebottom(0.333)
                                         .diffuse(Color{1, 1, 1, 0}));
-    if (IsReversedColumn(sys, pn, i)) q.rotationz(180).y(reverse_y);
-    out.quads.push_back(&q);
+    if (IsReversedColumn(sys, pn_, i)) q->rotationz(180).y(reverse_y);
+    lights_.push_back(q);
   }
-  return out;
+}
+
+scene::Quad* ColumnLights::light(int column) const {
+  if (column < 1 || static_cast<std::size_t>(column) > lights_.size()) return nullptr;
+  return lights_[static_cast<std::size_t>(column) - 1].get();
 }
 
 std::unique_ptr<scene::Frame> NoteFieldAids::Make(System& sys, PlayerNumber pn) {

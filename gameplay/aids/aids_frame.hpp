@@ -9,9 +9,11 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state_table.hpp"
+#include "look/widget.hpp"
 #include "platform/game_options.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
@@ -57,16 +59,26 @@ struct FieldOffset {
 };
 FieldOffset FieldOffsetOf(const ActiveModifiers& options, PlayerNumber pn);
 
-// The frame of one quad per column that column cues and miss flashes light: at the player's
-// field x, 80 down, scaled across by the mini zoom factor; each quad a column wide, reaching to
-// the screen's foot and fading over its lower third, transparent; a reversed column turned
-// over to reach up from the reversed receptors. Quads are named `prefix` and the column.
-struct ColumnLights {
-  std::unique_ptr<scene::Frame> frame;
-  std::vector<scene::Quad*> quads;
+// The widget (look/widget.hpp) of one quad per column that column cues and miss flashes light:
+// at the player's field x, 80 down, scaled across by the mini zoom factor; each quad a column
+// wide, reaching to the screen's foot and fading over its lower third, transparent; a reversed
+// column turned over to reach up from the reversed receptors. Quads are named `prefix` and the
+// column.
+class ColumnLights : public Look::Widget {
+ protected:
+  ColumnLights(System& sys, PlayerNumber pn, std::string prefix)
+      : Widget(sys), pn_(pn), prefix_(std::move(prefix)) {}
+  // Places the root and makes the lights; a kind's own Build calls it first.
+  void Build() override;
+  // The light of drawn column `column` (from 1), or null outside the field.
+  scene::Quad* light(int column) const;
+
+  PlayerNumber pn_;
+  std::vector<Part<scene::Quad>> lights_;
+
+ private:
+  std::string prefix_;
 };
-ColumnLights MakeColumnLights(System& sys, PlayerNumber pn, const std::string& name,
-                              const std::string& prefix);
 
 class NoteFieldAids {
  public:

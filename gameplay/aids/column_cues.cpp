@@ -65,82 +65,81 @@ std::optional<int> BreakCountdown::step() {
 }
 
 std::unique_ptr<scene::Frame> ColumnCues::Make(System& sys, PlayerNumber pn) {
-  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-  if (sys.global().GameMode == "Casual" || !o.ColumnCues) return nullptr;
+  if (sys.global().GameMode == "Casual" || !sys.player(pn).ActiveModifiers.ColumnCues)
+    return nullptr;
   std::optional<std::vector<int>> mapping = GetColumnMapping(sys, pn);
   if (!mapping) return nullptr;
-  const AidColumns cols = AidColumnsOf(sys);
-  const double mini = Hud::MiniFactor(o.Mini);
-  ColumnLights lights = MakeColumnLights(sys, pn, "ColumnCues", "Cue");
-  std::unique_ptr<scene::Frame> root = std::move(lights.frame);
-  struct Live {
-    std::vector<scene::Quad*> quads;
-    scene::Text* countdown = nullptr;
-    std::vector<int> mapping;
-    CueClock clock;
-    BreakCountdown count;
-    std::vector<CueFlash> flashes;
-  };
-  auto live = std::make_shared<Live>();
-  live->mapping = std::move(*mapping);
-  live->flashes.reserve(16);
-  live->quads = std::move(lights.quads);
-  live->countdown = &root->add(scene::Text::make(CounterFont(sys, o.ComboFont))
-                                   .name("Countdown")
-                                   .zoom(0.5)
-                                   .zoomx(0.5 / mini)
-                                   .y(IsReversedColumn(sys, pn, cols.count) ? 260 : 80)
-                                   .diffuse(Color{1, 1, 1, 0}));
+  return Mount<ColumnCues>(sys, "ColumnCues", pn, std::move(*mapping)).first;
+}
 
-  auto load = [&sys, pn, live](scene::Actor&) {
-    const GraphChart chart = CurrentGraphChart(sys, pn);
-    if (chart.steps) ParseColumnCues(sys, *chart.steps, pn);
-    live->clock.restart();
-  };
-  root->on("On", load).on(GameplayMessages::CurrentSongChanged, load);
-  root->on("PracticePlaying", [live](scene::Actor&) { live->clock.restart(); });
-  root->on(GameplayMessages::ReplaySeek, [&sys, pn, live](scene::Actor&, const Value& params) {
+ColumnCues::ColumnCues(System& sys, PlayerNumber pn, std::vector<int> mapping)
+    : ColumnLights(sys, pn, "Cue"), mapping_(std::move(mapping)), cols_(AidColumnsOf(sys)) {
+  flashes_.reserve(16);
+}
+
+void ColumnCues::Build() {
+  ColumnLights::Build();
+  const System& sys = this->sys();
+  const ActiveModifiers& o = sys.player(pn_).ActiveModifiers;
+  const double mini = Hud::MiniFactor(o.Mini);
+  countdown_ = add(scene::Text::make(CounterFont(sys, o.ComboFont))
+                       .name("Countdown")
+                       .zoom(0.5)
+                       .zoomx(0.5 / mini)
+                       .y(IsReversedColumn(sys, pn_, cols_.count) ? 260 : 80)
+                       .diffuse(Color{1, 1, 1, 0}));
+  on(root(), "On", [this] { Load(); });
+  on(root(), GameplayMessages::CurrentSongChanged, [this] { Load(); });
+  on(root(), "PracticePlaying", [this] { clock_.restart(); });
+  on(root(), GameplayMessages::ReplaySeek, [this](scene::Actor&, const Value& params) {
     const Value s = params.get("Seconds");
-    if (s.is_number()) live->clock.seek(sys.player(pn).Streams.ColumnCues, s.as_number());
+    if (s.is_number()) clock_.seek(this->sys().player(pn_).Streams.ColumnCues, s.as_number());
   });
-  // One step of the countdown; the first also waits out the fade-in before the next.
-  auto count = [live](scene::Actor& a, double wait) {
-    const std::optional<int> shown = live->count.step();
-    if (!shown) {
-      a.diffusealpha(0);
-      return;
+  on(*countdown_, "Count", [this] { Count(0.1); });
+  every_frame(root(), [this](scene::Actor&, double) { Step(); });
+}
+
+void ColumnCues::Load() {
+  System& sys = this->sys();
+  const GraphChart chart = CurrentGraphChart(sys, pn_);
+  if (chart.steps) ParseColumnCues(sys, *chart.steps, pn_);
+  clock_.restart();
+}
+
+void ColumnCues::Step() {
+  const System& sys = this->sys();
+  if (const PlayingScreen* screen = sys.svc.screens.top<PlayingScreen>();
+      screen && screen->IsPaused())
+    return;
+  clock_.step(sys.player(pn_).Streams.ColumnCues, mapping_, sys.svc.position.music_seconds(),
+              sys.global().ActiveModifiers.MusicRate(), flashes_);
+  for (const CueFlash& f : flashes_) {
+    scene::Quad* q = light(f.column);
+    if (!q) continue;
+    q->stoptweening()
+        .decelerate(kFade)
+        .diffuse(f.mine ? kMineColor : kCueColor)
+        .sleep(f.seconds - 2 * kFade)
+        .accelerate(kFade)
+        .diffusealpha(0);
+    if (f.seconds >= kCountdownFrom) {
+      count_.remaining = f.seconds;
+      countdown_->stoptweening().x(cols_.x(f.column)).linear(kFade).diffuse(Color{1, 1, 1, 1});
+      Count(0.1);
     }
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", *shown);
-    static_cast<scene::Text&>(a).settext(digits);
-    a.sleep(wait).queuecommand("Count");
-  };
-  live->countdown->on("Count", [count](scene::Actor& a) { count(a, 0.1); });
-  root->set_update_function([&sys, pn, live, cols, count](scene::Actor&, double) {
-    if (const PlayingScreen* screen = sys.svc.screens.top<PlayingScreen>();
-        screen && screen->IsPaused())
-      return;
-    live->clock.step(sys.player(pn).Streams.ColumnCues, live->mapping,
-                     sys.svc.position.music_seconds(), sys.global().ActiveModifiers.MusicRate(),
-                     live->flashes);
-    for (const CueFlash& f : live->flashes) {
-      if (f.column < 1 || static_cast<std::size_t>(f.column) > live->quads.size()) continue;
-      scene::Quad& q = *live->quads[static_cast<std::size_t>(f.column) - 1];
-      q.stoptweening()
-          .decelerate(kFade)
-          .diffuse(f.mine ? kMineColor : kCueColor)
-          .sleep(f.seconds - 2 * kFade)
-          .accelerate(kFade)
-          .diffusealpha(0);
-      if (f.seconds >= kCountdownFrom) {
-        live->count.remaining = f.seconds;
-        scene::Text& text = *live->countdown;
-        text.stoptweening().x(cols.x(f.column)).linear(kFade).diffuse(Color{1, 1, 1, 1});
-        count(text, 0.1);
-      }
-    }
-  });
-  return root;
+  }
+}
+
+void ColumnCues::Count(double wait) {
+  const std::optional<int> shown = count_.step();
+  if (!shown) {
+    countdown_->diffusealpha(0);
+    return;
+  }
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%d", *shown);
+  countdown_->settext(digits);
+  countdown_->sleep(wait).queuecommand("Count");
 }
 
 }  // namespace qlv

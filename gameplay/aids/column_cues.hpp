@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/state_table.hpp"
+#include "gameplay/aids/aids_frame.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 
@@ -55,11 +57,30 @@ struct BreakCountdown {
   std::optional<int> step();
 };
 
-class ColumnCues {
+// The player's column cues ("ColumnCues"): the column lights with the countdown over them,
+// moved on by the cue clock every frame the screen is not paused.
+class ColumnCues final : public ColumnLights {
  public:
   // Nothing in the "Casual" game mode, with the player's ColumnCues off, or when the player's
   // turns leave no column mapping.
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+  ColumnCues(System& sys, PlayerNumber pn, std::vector<int> mapping);
+
+ private:
+  void Build() override;
+  // The chart's cues read again and the clock from the first.
+  void Load();
+  // One frame: the cues that started lit, a long gap's countdown begun.
+  void Step();
+  // One step of the countdown, then the next after `wait`.
+  void Count(double wait);
+
+  std::vector<int> mapping_;
+  AidColumns cols_;
+  CueClock clock_;
+  BreakCountdown count_;
+  std::vector<CueFlash> flashes_;
+  Part<scene::Text> countdown_;
 };
 
 }  // namespace qlv

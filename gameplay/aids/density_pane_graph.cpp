@@ -80,142 +80,143 @@ void LifeLine::trim(double offset) {
   if (drop > 0) points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
-std::unique_ptr<scene::Frame> PaneDensityGraph(System& sys, PlayerNumber pn,
-                                               const PanePlace& place) {
-  const bool double_style = place.kind == PanePlace::Kind::Double;
-  const double width = place.width * (double_style ? 0.95 : 1);
-  const double opacity = FilterOpacity(sys.player(pn).ActiveModifiers.BackgroundFilter, 0.25, 1.0);
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("DensityGraph"));
-  if (double_style)
-    root->xy(260, 40);
-  else
-    root->xy(-place.width / 2, 55);
+std::unique_ptr<scene::Frame> PaneDensityGraph::Make(System& sys, PlayerNumber pn,
+                                                     const PanePlace& place) {
+  return Look::Widget::Mount<PaneDensityGraph>(sys, "DensityGraph", pn, place).first;
+}
 
-  // The peak above the graph.
+PaneDensityGraph::PaneDensityGraph(System& sys, PlayerNumber pn, const PanePlace& place)
+    : Widget(sys),
+      pn_(pn),
+      double_style_(place.kind == PanePlace::Kind::Double),
+      place_width_(place.width),
+      width_(place.width * (double_style_ ? 0.95 : 1)),
+      opacity_(FilterOpacity(sys.player(pn).ActiveModifiers.BackgroundFilter, 0.25, 1.0)) {}
+
+void PaneDensityGraph::Build() {
+  System& sys = this->sys();
+  scene::Frame& root = this->root();
+  if (double_style_)
+    root.xy(260, 40);
+  else
+    root.xy(-place_width_ / 2, 55);
+  AddPeak();
+  Color bg = kGraphBackground;
+  bg.a = opacity_;
+  add(scene::Quad::make()
+          .name("Background")
+          .size(width_, kPaneGraphHeight)
+          .align(0, 0)
+          .diffuse(bg));
+  scroller_ = add(scene::Frame::make().name("Scroller"));
+  graph_ = add(scroller_, Scrolling_NPS_Histogram(sys, pn_, width_, kPaneGraphHeight)
+                              .name("Density")
+                              .xy(1, kPaneGraphHeight));
+  graph_->diffusealpha(opacity_);
+  line_ =
+      add(scroller_,
+          scene::Mesh::make(scene::MeshMode::LineStrip).name("LifeLine_AMV").linewidth(kLineWidth));
+  on(root, "On", [this] {
+    SongStart();
+    Cycle();
+  });
+  on(root, "Cycle", [this] { Cycle(); });
+  on(root, GameplayMessages::CurrentSongChanged, [this] { SongStart(); });
+  on(root, "PeakNPSUpdated", [this] { Peaks(); });
+}
+
+// The peak above the graph.
+void PaneDensityGraph::AddPeak() {
+  const System& sys = this->sys();
   const AidsShape shape = AidsShapeOf(sys);
   int humans = 0;
   for (PlayerNumber p : kPlayers) humans += sys.svc.players.is_human_player(p) ? 1 : 0;
-  const bool p1 = pn == PlayerNumber::P1;
+  const bool p1 = pn_ == PlayerNumber::P1;
   double peak_x = p1 ? shape.W / 2 - TL_WideScale(sys, 6, 59) : TL_WideScale(sys, 6, 130);
   double peak_align = p1 ? 1 : 0;
-  if (FieldCentred(sys, pn)) peak_x = p1 ? shape.W / 2 - 134 : 69;
+  if (FieldCentred(sys, pn_)) peak_x = p1 ? shape.W / 2 - 134 : 69;
   if (shape.ultrawide() && humans == 2) {
     peak_x = p1 ? 52 : 180;
     peak_align = p1 ? 0 : 1;
   }
-  if (double_style) {
+  if (double_style_) {
     peak_x = shape.W / 2 - 134;
     peak_align = 0;
   }
-  scene::Text& peak = root->add(scene::Text::make("Common Normal")
-                                    .name("PeakNPS")
-                                    .zoom(0.9)
-                                    .halign(peak_align)
-                                    .valign(1)
-                                    .xy(peak_x, -2));
-  Color bg = kGraphBackground;
-  bg.a = opacity;
-  root->add(
-      scene::Quad::make().name("Background").size(width, kPaneGraphHeight).align(0, 0).diffuse(bg));
-  scene::Frame& scroller = root->add(scene::Frame::make().name("Scroller"));
-  ScrollingNpsHistogram& graph =
-      scroller.add(Scrolling_NPS_Histogram(sys, pn, width, kPaneGraphHeight)
-                       .name("Density")
-                       .xy(1, kPaneGraphHeight));
-  graph.diffusealpha(opacity);
-  scene::Mesh& line = scroller.add(
-      scene::Mesh::make(scene::MeshMode::LineStrip).name("LifeLine_AMV").linewidth(kLineWidth));
+  peak_ = add(scene::Text::make("Common Normal")
+                  .name("PeakNPS")
+                  .zoom(0.9)
+                  .halign(peak_align)
+                  .valign(1)
+                  .xy(peak_x, -2));
+}
 
-  struct Live {
-    double width = 0, scaled = 0, first = 0, last = 0, rate = 0.25, offset = 0;
-    bool started = false;
-    LifeLine life;
-    scene::Frame* scroller = nullptr;
-    ScrollingNpsHistogram* graph = nullptr;
-    scene::Mesh* line = nullptr;
-    scene::Text* peak = nullptr;
-  };
-  auto live = std::make_shared<Live>();
-  live->width = width;
-  live->scroller = &scroller;
-  live->graph = &graph;
-  live->line = &line;
-  live->peak = &peak;
+void PaneDensityGraph::SongStart() {
+  System& sys = this->sys();
+  const GraphChart chart = CurrentGraphChart(sys, pn_);
+  if (!chart.song) return;
+  const GraphSpan span = SongGraphSpan(sys, *chart.song, chart.steps);
+  first_ = span.first;
+  last_ = span.last;
+  const double length = span.last - span.first;
+  scaled_ = length > kPaneGraphWindow ? width_ * length / kPaneGraphWindow : width_;
+  graph_->LoadCurrentSong(scaled_);
+  std::optional<double> bpm;
+  if (chart.steps && chart.steps->timing_bpm_low &&
+      chart.steps->timing_bpm_low == chart.steps->timing_bpm_high)
+    bpm = chart.steps->timing_bpm_low;
+  rate_ = LifeSampleRate(bpm);
+  scroller_->x(0);
+  offset_ = 0;
+  life_.clear();
+  line_->vertices(0);
+  // The line's room for the whole song, made before it starts.
+  const std::size_t room = LifeLineRoom(length, rate_);
+  life_.reserve(room);
+  line_->reserve_vertices(room);
+  started_ = true;
+}
 
-  auto song_start = [&sys, pn, live](scene::Actor&) {
-    const GraphChart chart = CurrentGraphChart(sys, pn);
-    if (!chart.song) return;
-    const GraphSpan span = SongGraphSpan(sys, *chart.song, chart.steps);
-    live->first = span.first;
-    live->last = span.last;
-    const double length = span.last - span.first;
-    live->scaled =
-        length > kPaneGraphWindow ? live->width * length / kPaneGraphWindow : live->width;
-    live->graph->LoadCurrentSong(live->scaled);
-    std::optional<double> bpm;
-    if (chart.steps && chart.steps->timing_bpm_low &&
-        chart.steps->timing_bpm_low == chart.steps->timing_bpm_high)
-      bpm = chart.steps->timing_bpm_low;
-    live->rate = LifeSampleRate(bpm);
-    live->scroller->x(0);
-    live->offset = 0;
-    live->life.clear();
-    live->line->vertices(0);
-    // The line's room for the whole song, made before it starts.
-    const std::size_t room = LifeLineRoom(length, live->rate);
-    live->life.reserve(room);
-    live->line->reserve_vertices(room);
-    live->started = true;
-  };
-  auto cycle = [&sys, pn, live](scene::Actor& self) {
-    if (live->started) {
-      const double t = sys.svc.position.music_seconds();
-      if (const std::optional<double> off =
-              PaneScrollOffset(t, live->first, live->last, live->scaled, live->width)) {
-        live->offset = *off;
-        live->scroller->x(-*off);
-        live->graph->SetScrollOffset(*off);
-      }
-      live->graph->playcommand("Update");
-      const std::optional<double> life =
-          sys.svc.gameplay ? sys.svc.gameplay->life(pn) : std::nullopt;
-      if (t > 0 && t <= live->last && life && live->last > live->first) {
-        live->life.add((t - live->first) / (live->last - live->first) * live->scaled,
-                       (1 - *life) * kPaneGraphHeight);
-        live->life.trim(live->offset);
-        const std::vector<scene::Vertex>& pts = live->life.points();
-        std::span<scene::Vertex> v = live->line->vertices(pts.size());
-        std::copy(pts.begin(), pts.end(), v.begin());
-      }
+void PaneDensityGraph::Cycle() {
+  const System& sys = this->sys();
+  if (started_) {
+    const double t = sys.svc.position.music_seconds();
+    if (const std::optional<double> off = PaneScrollOffset(t, first_, last_, scaled_, width_)) {
+      offset_ = *off;
+      scroller_->x(-*off);
+      graph_->SetScrollOffset(*off);
     }
-    self.sleep(live->rate).queuecommand("Cycle");
-  };
-  auto peaks = [&sys, pn, live](scene::Actor&) {
-    const std::optional<double> mine = StoredPeakNps(sys, pn);
-    live->peak->settext(
-        mine ? PanePeakText(sys.svc.theme.get_string(sys.branch.ask("GameplayScreen"), "PeakNPS"),
-                            *mine, sys.global().ActiveModifiers.MusicRate())
-             : std::string());
-    // Two players on step statistics: the lower peak's graph shrinks to the higher's scale.
-    const PlayerNumber other = OtherPlayer(pn);
-    const bool both = sys.svc.players.is_human_player(pn) &&
-                      sys.svc.players.is_human_player(other) &&
-                      sys.player(pn).ActiveModifiers.DataVisualizations == "Step Statistics" &&
-                      sys.player(other).ActiveModifiers.DataVisualizations == "Step Statistics";
-    if (!both) return;
-    live->graph->zoomy(1);
-    const std::optional<double> theirs = StoredPeakNps(sys, other);
-    if (mine && theirs && *mine<*theirs&& * theirs> 0) live->graph->zoomy(*mine / *theirs);
-  };
-  root->on("On",
-           [song_start, cycle](scene::Actor& a) {
-             song_start(a);
-             cycle(a);
-           })
-      .on("Cycle", cycle)
-      .on(GameplayMessages::CurrentSongChanged, song_start)
-      .on("PeakNPSUpdated", peaks);
-  return root;
+    graph_->playcommand("Update");
+    const std::optional<double> life =
+        sys.svc.gameplay ? sys.svc.gameplay->life(pn_) : std::nullopt;
+    if (t > 0 && t <= last_ && life && last_ > first_) {
+      life_.add((t - first_) / (last_ - first_) * scaled_, (1 - *life) * kPaneGraphHeight);
+      life_.trim(offset_);
+      const std::vector<scene::Vertex>& pts = life_.points();
+      std::span<scene::Vertex> v = line_->vertices(pts.size());
+      std::copy(pts.begin(), pts.end(), v.begin());
+    }
+  }
+  root().sleep(rate_).queuecommand("Cycle");
+}
+
+void PaneDensityGraph::Peaks() {
+  System& sys = this->sys();
+  const std::optional<double> mine = StoredPeakNps(sys, pn_);
+  peak_->settext(
+      mine ? PanePeakText(sys.svc.theme.get_string(sys.branch.ask("GameplayScreen"), "PeakNPS"),
+                          *mine, sys.global().ActiveModifiers.MusicRate())
+           : std::string());
+  // Two players on step statistics: the lower peak's graph shrinks to the higher's scale.
+  const PlayerNumber other = OtherPlayer(pn_);
+  const bool both = sys.svc.players.is_human_player(pn_) &&
+                    sys.svc.players.is_human_player(other) &&
+                    sys.player(pn_).ActiveModifiers.DataVisualizations == "Step Statistics" &&
+                    sys.player(other).ActiveModifiers.DataVisualizations == "Step Statistics";
+  if (!both) return;
+  graph_->zoomy(1);
+  const std::optional<double> theirs = StoredPeakNps(sys, other);
+  if (mine && theirs && *mine<*theirs&& * theirs> 0) graph_->zoomy(*mine / *theirs);
 }
 
 }  // namespace qlv

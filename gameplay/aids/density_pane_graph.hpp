@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "look/widget.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 
 class System;
+class ScrollingNpsHistogram;
 struct PanePlace;
 
 inline constexpr double kPaneGraphHeight = 105;
@@ -49,8 +52,34 @@ class LifeLine {
   std::vector<scene::Vertex> points_;
 };
 
-// The graph's frame, its top-left corner 55 below the pane's origin at the pane's left edge.
-std::unique_ptr<scene::Frame> PaneDensityGraph(System& sys, PlayerNumber pn,
-                                               const PanePlace& place);
+// The graph, named "DensityGraph", its top-left corner 55 below the pane's origin at the pane's
+// left edge: a widget (look/widget.hpp) that keeps its parts and the song's span, and samples
+// the player's life every period from "On" and each change of song.
+class PaneDensityGraph final : public Look::Widget {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn, const PanePlace& place);
+  PaneDensityGraph(System& sys, PlayerNumber pn, const PanePlace& place);
+
+ private:
+  void Build() override;
+  void AddPeak();
+  // The song's span, the graph's scaled width and the life line's room, as a song starts.
+  void SongStart();
+  // One sample: the scroll, the graph's update and the life line; then the next, a period on.
+  void Cycle();
+  // The peak's words, and the shared scale of two players on step statistics.
+  void Peaks();
+
+  PlayerNumber pn_;
+  bool double_style_ = false;
+  double place_width_ = 0, width_ = 0, opacity_ = 1;
+  double scaled_ = 0, first_ = 0, last_ = 0, rate_ = 0.25, offset_ = 0;
+  bool started_ = false;
+  LifeLine life_;
+  Part<scene::Text> peak_;
+  Part<scene::Frame> scroller_;
+  Part<ScrollingNpsHistogram> graph_;
+  Part<scene::Mesh> line_;
+};
 
 }  // namespace qlv

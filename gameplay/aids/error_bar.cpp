@@ -49,20 +49,6 @@ JudgmentEvent ReadEarlyHit(const Value& params) {
   return e;
 }
 
-// The player's engine judgments and early hits, drawn by `draw` (told whether it was an early
-// hit).
-template <typename Draw>
-void FollowHits(System& sys, PlayerNumber pn, scene::Frame& root, Draw draw) {
-  root.on(GameplayMessages::Judgment, [&sys, pn, draw](scene::Actor&) {
-    const JudgmentEvent* event = EngineJudgment(sys);
-    if (event && event->player == pn) draw(*event, false);
-  });
-  root.on(GameplayMessages::EarlyHit, [pn, draw](scene::Actor&, const Value& p) {
-    const JudgmentEvent event = ReadEarlyHit(p);
-    if (event.player == pn) draw(event, true);
-  });
-}
-
 }  // namespace
 
 bool TrimmedResult(TapResult r, const std::string& trim, const std::string& mode) {
@@ -114,164 +100,173 @@ bool ErrorBarDraws(const JudgmentEvent& e, bool early_hit, bool trims, const Err
   return true;
 }
 
-namespace {
-
-std::unique_ptr<scene::Frame> MakeText(System& sys, PlayerNumber pn, const ErrorBarPlacement& at,
-                                       const ErrorBarFacts& facts) {
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("ErrorBarText").xy(GetNotefieldX(sys, pn).value_or(0), at.y));
-  scene::Text& text = root->add(scene::Text::make(CounterFont(sys, "Darid"))
-                                    .name("Text")
-                                    .zoom(0.25)
-                                    .shadowlength(1)
-                                    .diffusealpha(0)
-                                    .reservetweens(1));
-  struct Live {
-    double threshold = 0;
-    ErrorBarFacts facts;
-  };
-  auto live = std::make_shared<Live>();
-  live->threshold = TextThreshold(facts);
-  live->facts = facts;
-  scene::Text* shown = &text;
-  auto draw = [live, shown](const JudgmentEvent& e, bool early_hit) {
-    if (GradeOf(e.tap) == 0 || !ErrorBarDraws(e, early_hit, false, live->facts)) return;
-    shown->finishtweening();
-    if (e.offset && std::fabs(*e.offset) > live->threshold) {
-      shown->settext(e.early ? "EARLY" : "LATE");
-      shown->x(e.early ? -40 : 40).diffuse(Color{1, 1, 1, 1}).sleep(kTickTime).diffusealpha(0);
+std::optional<std::size_t> BarSegment(const ErrorBarFacts& f, int window) {
+  std::size_t k = 0;
+  for (int i = 1; i <= 5; ++i) {
+    const std::size_t idx = static_cast<std::size_t>(i - 1);
+    if (!f.windows[idx] || TrimmedResult(kTapGrades[idx], f.trim, f.game_mode)) continue;
+    if (i == 1 && f.fa_plus) {
+      if (window == 0) return k;
+      if (window == 1) return k + 1;
+      k += 2;
     } else {
-      shown->diffusealpha(0);
+      if (window == i) return k;
+      ++k;
     }
-  };
-  FollowHits(sys, pn, *root, draw);
-  return root;
+  }
+  return std::nullopt;
 }
 
-std::unique_ptr<scene::Frame> MakeBar(System& sys, PlayerNumber pn, const ErrorBarPlacement& at,
-                                      const ErrorBarFacts& facts, bool one_colour) {
-  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-  const std::vector<BarWindow> windows = BarWindows(facts);
-  const double scale = BarScale(windows);
-  const double height = one_colour ? std::min(kBarHeight, std::max(2.0, at.maxHeight)) : kBarHeight;
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make()
-          .name(one_colour ? "ErrorBarMonochrome" : "ErrorBarColorful")
-          .xy(GetNotefieldX(sys, pn).value_or(0), at.y));
-  scene::Frame& bar = root->add(scene::Frame::make().name("Bar").zoom(0));
-  bar.add(scene::Quad::make()
-              .name("Background")
-              .size(kBarWidth + 4, height + 4)
-              .diffuse(Color{0, 0, 0, 1}));
-  struct Live {
-    std::vector<scene::Quad*> early, late;
-    std::vector<scene::Quad*> ticks;
-    std::size_t next_tick = 0;
-    double scale = 0;
-    bool fa_plus = false;
-    bool multi = false;
-    ErrorBarFacts facts;
-    scene::Frame* bar = nullptr;
-  };
-  auto live = std::make_shared<Live>();
-  live->scale = scale;
-  live->fa_plus = facts.fa_plus;
-  live->multi = o.ErrorBarMultiTick;
-  live->facts = facts;
-  live->bar = &bar;
-  double inner = 0;
-  for (std::size_t k = 0; k < windows.size(); ++k) {
-    const double outer = windows[k].size * scale;
-    Color c = one_colour ? Color{1, 1, 1, 1} : windows[k].color;
-    c.a = 0.3;
-    const std::size_t n = facts.fa_plus ? k : k + 1;
-    const double w = std::max(0.0, outer - inner);
-    live->early.push_back(&bar.add(scene::Quad::make()
-                                       .name("EarlyW" + std::to_string(n))
-                                       .size(w, height)
-                                       .x(-(inner + outer) / 2)
-                                       .diffuse(c)));
-    live->late.push_back(&bar.add(scene::Quad::make()
-                                      .name("LateW" + std::to_string(n))
-                                      .size(w, height)
-                                      .x((inner + outer) / 2)
-                                      .diffuse(c)));
-    inner = outer;
+ErrorBar::ErrorBar(System& sys, PlayerNumber pn, const ErrorBarPlacement& place,
+                   ErrorBarFacts facts)
+    : Widget(sys), pn_(pn), place_(place), facts_(std::move(facts)) {}
+
+void ErrorBar::Build() {
+  root().xy(GetNotefieldX(sys(), pn_).value_or(0), place_.y);
+  on(root(), GameplayMessages::Judgment, [this] {
+    const JudgmentEvent* event = EngineJudgment(sys());
+    if (event && event->player == pn_) Draw(*event, false);
+  });
+  on(root(), GameplayMessages::EarlyHit, [this](scene::Actor&, const Value& p) {
+    const JudgmentEvent event = ReadEarlyHit(p);
+    if (event.player == pn_) Draw(event, true);
+  });
+}
+
+namespace {
+
+// "Text": EARLY or LATE beside the field for a hit outside the top window.
+class TextErrorBar final : public ErrorBar {
+ public:
+  TextErrorBar(System& sys, PlayerNumber pn, const ErrorBarPlacement& place, ErrorBarFacts facts)
+      : ErrorBar(sys, pn, place, std::move(facts)), threshold_(TextThreshold(facts_)) {}
+
+ private:
+  void Build() override {
+    ErrorBar::Build();
+    text_ = add(scene::Text::make(CounterFont(sys(), "Darid"))
+                    .name("Text")
+                    .zoom(0.25)
+                    .shadowlength(1)
+                    .diffusealpha(0)
+                    .reservetweens(1));
   }
-  const int tick_count = o.ErrorBarMultiTick ? 10 : 1;
-  // Room for what a hit queues on each: a tick's wait and fade, a window's flash, the bar's wait.
-  for (int i = 0; i < tick_count; ++i)
-    live->ticks.push_back(&bar.add(scene::Quad::make()
-                                       .name("Tick" + std::to_string(i + 1))
-                                       .size(2, height + 4)
-                                       .diffuse(Color{kTickColor.r, 0, 0, 0})
-                                       .reservetweens(2)));
-  for (const auto* windows : {&live->early, &live->late})
-    for (scene::Quad* q : *windows) q->reservetweens(1);
-  bar.reservetweens(1);
-  auto draw = [&sys, pn, live](const JudgmentEvent& e, bool early_hit) {
+  void Draw(const JudgmentEvent& e, bool early_hit) override {
+    if (GradeOf(e.tap) == 0 || !ErrorBarDraws(e, early_hit, false, facts_)) return;
+    text_->finishtweening();
+    if (e.offset && std::fabs(*e.offset) > threshold_) {
+      text_->settext(e.early ? "EARLY" : "LATE");
+      text_->x(e.early ? -40 : 40).diffuse(Color{1, 1, 1, 1}).sleep(kTickTime).diffusealpha(0);
+    } else {
+      text_->diffusealpha(0);
+    }
+  }
+
+  double threshold_;
+  Part<scene::Text> text_;
+};
+
+// "Colorful" and "Monochrome": the windows' segments either side of the middle, flashed as a
+// hit lands in them, and the ticks (ten in turn with ErrorBarMultiTick, else one) at the hits'
+// offsets; the bar shows for a while after each hit.
+class WindowsErrorBar final : public ErrorBar {
+ public:
+  WindowsErrorBar(System& sys, PlayerNumber pn, const ErrorBarPlacement& place, ErrorBarFacts facts,
+                  bool one_colour)
+      : ErrorBar(sys, pn, place, std::move(facts)),
+        one_colour_(one_colour),
+        multi_(sys.player(pn).ActiveModifiers.ErrorBarMultiTick),
+        windows_(BarWindows(facts_)),
+        scale_(BarScale(windows_)),
+        height_(one_colour ? std::min(kBarHeight, std::max(2.0, place.maxHeight)) : kBarHeight) {}
+
+ private:
+  void Build() override {
+    ErrorBar::Build();
+    bar_ = add(scene::Frame::make().name("Bar").zoom(0));
+    bar_->add(scene::Quad::make()
+                  .name("Background")
+                  .size(kBarWidth + 4, height_ + 4)
+                  .diffuse(Color{0, 0, 0, 1}));
+    AddSegments();
+    // Room for what a hit queues on each: a tick's wait and fade, a window's flash, the bar's
+    // wait.
+    const int tick_count = multi_ ? 10 : 1;
+    for (int i = 0; i < tick_count; ++i)
+      ticks_.push_back(add(bar_, scene::Quad::make()
+                                     .name("Tick" + std::to_string(i + 1))
+                                     .size(2, height_ + 4)
+                                     .diffuse(Color{kTickColor.r, 0, 0, 0})
+                                     .reservetweens(2)));
+    for (const auto* segments : {&early_, &late_})
+      for (const Part<scene::Quad>& q : *segments) q->reservetweens(1);
+    bar_->reservetweens(1);
+  }
+
+  // Each window's early and late segment, from the most exact in the middle outwards.
+  void AddSegments() {
+    double inner = 0;
+    for (std::size_t k = 0; k < windows_.size(); ++k) {
+      const double outer = windows_[k].size * scale_;
+      Color c = one_colour_ ? Color{1, 1, 1, 1} : windows_[k].color;
+      c.a = 0.3;
+      const std::size_t n = facts_.fa_plus ? k : k + 1;
+      const double w = std::max(0.0, outer - inner);
+      early_.push_back(add(bar_, scene::Quad::make()
+                                     .name("EarlyW" + std::to_string(n))
+                                     .size(w, height_)
+                                     .x(-(inner + outer) / 2)
+                                     .diffuse(c)));
+      late_.push_back(add(bar_, scene::Quad::make()
+                                    .name("LateW" + std::to_string(n))
+                                    .size(w, height_)
+                                    .x((inner + outer) / 2)
+                                    .diffuse(c)));
+      inner = outer;
+    }
+  }
+
+  void Draw(const JudgmentEvent& e, bool early_hit) override {
     const int grade = GradeOf(e.tap);
-    if (grade == 0 || !ErrorBarDraws(e, early_hit, true, live->facts)) return;
-    // The segment of the window hit: its index among the windows drawn.
-    int window = grade;  // 1..5 among all windows
+    if (grade == 0 || !ErrorBarDraws(e, early_hit, true, facts_)) return;
+    // The window hit: 1..5 among all windows, the split Fantastic's inner half 0.
+    int window = grade;
     bool top = grade == 1;
-    if (live->fa_plus && grade == 1) {
-      const bool w0 = IsW0Judgment(sys, e, pn);
+    if (facts_.fa_plus && grade == 1) {
+      const bool w0 = IsW0Judgment(sys(), e, pn_);
       window = w0 ? 0 : 1;
       top = w0;
     }
-    // Windows are drawn only while on and untrimmed; find the segment by counting those.
-    std::size_t segment = 0;
-    bool found = false;
-    {
-      std::size_t k = 0;
-      for (int i = 1; i <= 5 && !found; ++i) {
-        const std::size_t idx = static_cast<std::size_t>(i - 1);
-        if (!live->facts.windows[idx] ||
-            TrimmedResult(kTapGrades[idx], live->facts.trim, live->facts.game_mode))
-          continue;
-        if (i == 1 && live->fa_plus) {
-          if (window == 0) {
-            segment = k;
-            found = true;
-          } else if (window == 1) {
-            segment = k + 1;
-            found = true;
-          }
-          k += 2;
-        } else {
-          if (window == i) {
-            segment = k;
-            found = true;
-          }
-          ++k;
-        }
-      }
-    }
-    scene::Quad& tick = *live->ticks[live->next_tick];
-    live->next_tick = (live->next_tick + 1) % live->ticks.size();
+    scene::Quad& tick = *ticks_[next_tick_];
+    next_tick_ = (next_tick_ + 1) % ticks_.size();
     tick.finishtweening();
-    live->bar->finishtweening();
-    live->bar->zoom(1);
-    auto flash = [](scene::Quad* q) {
-      q->finishtweening();
-      q->diffusealpha(1).linear(kTickTime).diffusealpha(0.3);
+    bar_->finishtweening();
+    bar_->zoom(1);
+    const auto flash = [](scene::Quad& q) {
+      q.finishtweening();
+      q.diffusealpha(1).linear(kTickTime).diffusealpha(0.3);
     };
-    if (found && segment < live->early.size()) {
+    if (const std::optional<std::size_t> segment = BarSegment(facts_, window);
+        segment && *segment < early_.size()) {
       const bool early = e.offset && *e.offset < 0;
-      if (top || early) flash(live->early[segment]);
-      if (top || !early) flash(live->late[segment]);
+      if (top || early) flash(*early_[*segment]);
+      if (top || !early) flash(*late_[*segment]);
     }
-    tick.x(e.offset.value_or(0) * live->scale).diffusealpha(1);
-    if (live->multi)
+    tick.x(e.offset.value_or(0) * scale_).diffusealpha(1);
+    if (multi_)
       tick.sleep(0.03).linear(0.47).diffusealpha(0);
     else
       tick.sleep(kTickTime).diffusealpha(0);
-    live->bar->sleep(kTickTime).zoom(0);
-  };
-  FollowHits(sys, pn, *root, draw);
-  return root;
-}
+    bar_->sleep(kTickTime).zoom(0);
+  }
+
+  bool one_colour_, multi_;
+  std::vector<BarWindow> windows_;
+  double scale_, height_;
+  Part<scene::Frame> bar_;
+  std::vector<Part<scene::Quad>> early_, late_, ticks_;
+  std::size_t next_tick_ = 0;
+};
 
 }  // namespace
 
@@ -279,10 +274,15 @@ std::unique_ptr<scene::Frame> ErrorBar::Make(System& sys, PlayerNumber pn,
                                              const ErrorBarPlacement& place) {
   const std::string& style = sys.player(pn).ActiveModifiers.ErrorBar;
   if (sys.global().GameMode == "Casual" || style == "None") return nullptr;
-  const ErrorBarFacts facts = FactsOf(sys, pn);
-  if (style == "Colorful") return MakeBar(sys, pn, place, facts, false);
-  if (style == "Monochrome") return MakeBar(sys, pn, place, facts, true);
-  if (style == "Text") return MakeText(sys, pn, place, facts);
+  ErrorBarFacts facts = FactsOf(sys, pn);
+  if (style == "Colorful" || style == "Monochrome") {
+    const bool one_colour = style == "Monochrome";
+    return Mount<WindowsErrorBar>(sys, one_colour ? "ErrorBarMonochrome" : "ErrorBarColorful", pn,
+                                  place, std::move(facts), one_colour)
+        .first;
+  }
+  if (style == "Text")
+    return Mount<TextErrorBar>(sys, "ErrorBarText", pn, place, std::move(facts)).first;
   return nullptr;
 }
 

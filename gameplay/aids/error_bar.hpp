@@ -5,10 +5,12 @@
 // limit; "Text" shows EARLY or LATE for a hit outside the top window.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/hud_layout.hpp"
+#include "look/widget.hpp"
 #include "platform/color.hpp"
 #include "platform/judgment.hpp"
 #include "platform/types.hpp"
@@ -48,11 +50,28 @@ double TextThreshold(const ErrorBarFacts& f);
 // not the final judgment of a note already drawn as an early Decent or Way Off.
 bool ErrorBarDraws(const JudgmentEvent& e, bool early_hit, bool trims, const ErrorBarFacts& f);
 
-class ErrorBar {
+// The segment of `window` (0 the split Fantastic's inner half, else 1 to 5) among the windows
+// drawn, counted over those that are on and untrimmed; nothing when it is not drawn.
+std::optional<std::size_t> BarSegment(const ErrorBarFacts& f, int window);
+
+// The player's bar: a widget (look/widget.hpp) that follows the player's engine judgments and
+// early hits; each style draws them its own way.
+class ErrorBar : public Look::Widget {
  public:
   // Nothing in the "Casual" game mode or with ErrorBar "None".
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn,
                                             const ErrorBarPlacement& place);
+
+ protected:
+  ErrorBar(System& sys, PlayerNumber pn, const ErrorBarPlacement& place, ErrorBarFacts facts);
+  // The root on the player's field at the place's height, and the hits followed.
+  void Build() override;
+  // A hit of the player's (an early hit when told so).
+  virtual void Draw(const JudgmentEvent& e, bool early_hit) = 0;
+
+  PlayerNumber pn_;
+  ErrorBarPlacement place_;
+  ErrorBarFacts facts_;
 };
 
 }  // namespace qlv

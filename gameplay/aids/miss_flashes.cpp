@@ -72,41 +72,33 @@ std::unique_ptr<scene::Frame> MissFlashes::Make(System& sys, PlayerNumber pn) {
   std::optional<std::vector<int>> mapping =
       FlashColumnMapping(preferred.on("Flip"), preferred.on("Invert"), cols.count);
   if (!mapping) return nullptr;
-  ColumnLights lights = MakeColumnLights(sys, pn, "MissFlashes", "Flash");
-  std::unique_ptr<scene::Frame> root = std::move(lights.frame);
-  struct Live {
-    std::vector<scene::Quad*> quads;
-    std::vector<int> mapping;
-  };
-  auto live = std::make_shared<Live>();
-  live->mapping = std::move(*mapping);
-  live->quads = std::move(lights.quads);
-  for (scene::Quad* q : live->quads) q->reservetweens(1);  // one fade a flash
-  auto flash_column = [&sys, pn, live](TapResult tap, std::optional<HoldResult> hold, int column) {
-    const std::optional<ColumnFlash> f = FlashFor(tap, hold, sys.player(pn).ActiveModifiers);
-    if (!f || column < 1 || static_cast<std::size_t>(column) > live->mapping.size()) return;
-    const int drawn = live->mapping[static_cast<std::size_t>(column) - 1];
-    if (drawn < 1 || static_cast<std::size_t>(drawn) > live->quads.size()) return;
-    live->quads[static_cast<std::size_t>(drawn) - 1]
-        ->stoptweening()
-        .diffuse(f->color)
-        .accelerate(f->fade)
-        .diffusealpha(0);
-  };
-  root->on(GameplayMessages::Judgment, [&sys, pn, flash_column](scene::Actor&) {
-    const JudgmentEvent* event = EngineJudgment(sys);
-    if (!event || event->player != pn) return;
+  return Mount<MissFlashes>(sys, "MissFlashes", pn, std::move(*mapping)).first;
+}
+
+void MissFlashes::Build() {
+  ColumnLights::Build();
+  for (const Part<scene::Quad>& q : lights_) q->reservetweens(1);  // one fade a flash
+  on(root(), GameplayMessages::Judgment, [this] {
+    const JudgmentEvent* event = EngineJudgment(sys());
+    if (!event || event->player != pn_) return;
     for (std::size_t i = 0; i < event->note_count; ++i)
-      flash_column(event->tap, event->hold, event->notes[i].column);
+      Flash(event->tap, event->hold, event->notes[i].column);
   });
-  root->on(GameplayMessages::EarlyHit, [&sys, pn, flash_column](scene::Actor&, const Value& p) {
-    if (sys.player(pn).ActiveModifiers.HideEarlyDecentWayOffFlash) return;
-    if (PlayerField(p) != pn) return;
+  on(root(), GameplayMessages::EarlyHit, [this](scene::Actor&, const Value& p) {
+    if (sys().player(pn_).ActiveModifiers.HideEarlyDecentWayOffFlash) return;
+    if (PlayerField(p) != pn_) return;
     const TapResult tap = ParseTapResult(TextField(p, "TapNoteScore"));
     const Value column = p.get("Column");
-    if (column.is_number()) flash_column(tap, std::nullopt, SaturatingInt(column.as_number() + 1));
+    if (column.is_number()) Flash(tap, std::nullopt, SaturatingInt(column.as_number() + 1));
   });
-  return root;
+}
+
+void MissFlashes::Flash(TapResult tap, std::optional<HoldResult> hold, int column) {
+  const std::optional<ColumnFlash> f = FlashFor(tap, hold, sys().player(pn_).ActiveModifiers);
+  if (!f || column < 1 || static_cast<std::size_t>(column) > mapping_.size()) return;
+  scene::Quad* q = light(mapping_[static_cast<std::size_t>(column) - 1]);
+  if (!q) return;
+  q->stoptweening().diffuse(f->color).accelerate(f->fade).diffusealpha(0);
 }
 
 }  // namespace qlv

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/state_table.hpp"
+#include "gameplay/aids/aids_frame.hpp"
 #include "platform/color.hpp"
 #include "platform/judgment.hpp"
 #include "platform/types.hpp"
@@ -29,9 +31,19 @@ struct ColumnFlash {
 std::optional<ColumnFlash> FlashFor(TapResult tap, std::optional<HoldResult> hold,
                                     const ActiveModifiers& options);
 
-class MissFlashes {
+// The player's miss flashes ("MissFlashes"): the column lights flashed for each judgment (and
+// early hit) the player's options flash, through the drawn columns' mapping.
+class MissFlashes final : public ColumnLights {
  public:
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+  MissFlashes(System& sys, PlayerNumber pn, std::vector<int> mapping)
+      : ColumnLights(sys, pn, "Flash"), mapping_(std::move(mapping)) {}
+
+ private:
+  void Build() override;
+  void Flash(TapResult tap, std::optional<HoldResult> hold, int column);
+
+  std::vector<int> mapping_;
 };
 
 }  // namespace qlv

@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/aids/aids_shape.hpp"
+#include "look/widget.hpp"
 #include "platform/stages.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -46,99 +47,128 @@ std::optional<int> FullComboGrade(const std::array<bool, 4>& full, int w) {
   return std::nullopt;
 }
 
+namespace {
+
+// The modifier list: a widget that keeps its text, shown for five seconds as the screen starts
+// and again as the player's options change.
+class ModifierText final : public Look::Widget {
+ public:
+  ModifierText(System& sys, PlayerNumber pn) : Widget(sys), pn_(pn) {}
+
+ private:
+  void Build() override {
+    System& sys = this->sys();
+    double x = GetNotefieldX(sys, pn_).value_or(0);
+    const Style* style = sys.svc.style.current_style();
+    if (style && style->type == StyleType::TwoPlayersSharedSides)
+      x /= pn_ == PlayerNumber::P1 ? 0.825 : 1.25;
+    root().xy(x, 1.3 * sys.svc.display.height() / 4);
+    text_ = add(scene::Text::make("Common Normal")
+                    .name("Text")
+                    .settext(GetPlayerOptionsString(sys, pn_))
+                    .zoom(0.8)
+                    .wrapwidthpixels(125 / 0.8)
+                    .shadowlength(1)
+                    .y(15));
+    on(root(), "On", [this] { Show(); });
+    on(root(), "PlayerOptionsChanged", [this](scene::Actor&, const Value& p) {
+      if (PlayerField(p) != pn_) return;
+      text_->settext(GetPlayerOptionsString(this->sys(), pn_, ModsLevel::Song));
+      Show();
+    });
+  }
+
+  void Show() { root().stoptweening().diffusealpha(1).sleep(5).decelerate(0.5).diffusealpha(0); }
+
+  PlayerNumber pn_;
+  Part<scene::Text> text_;
+};
+
+// The danger flash: a widget that keeps its quad and whether the player was in danger.
+class DangerFlash final : public Look::Widget {
+ public:
+  DangerFlash(System& sys, PlayerNumber pn) : Widget(sys), pn_(pn) {}
+
+ private:
+  void Build() override {
+    System& sys = this->sys();
+    const double W = sys.svc.display.width(), H = sys.svc.display.height();
+    const Style* style = sys.svc.style.current_style();
+    int sides = 0;
+    for (PlayerNumber p : kPlayers) sides += sys.svc.players.is_player_enabled(p) ? 1 : 0;
+    const bool whole = (style && (style->type == StyleType::OnePlayerTwoSides ||
+                                  style->type == StyleType::TwoPlayersSharedSides)) ||
+                       (IsCenter1Player(sys) && sides == 1);
+    // Room for the longest flash (out of danger: up, then down), which first comes mid-song.
+    flash_ = add(scene::Quad::make().name("Flash").diffuse(Color{1, 0, 0, 0}).reservetweens(2));
+    if (whole) {
+      flash_->size(W, H).xy(W / 2, H / 2);
+    } else if (pn_ == PlayerNumber::P1) {
+      flash_->size(W / 2, H).xy(W / 4, H / 2).faderight(0.1);
+    } else {
+      flash_->size(W / 2, H).xy(W * 3 / 4, H / 2).fadeleft(0.1);
+    }
+    if (sys.player(pn_).ActiveModifiers.HideLifebar) {
+      flash_->visible(false);
+      return;
+    }
+    on(root(), GameplayMessages::HealthStateChanged,
+       [this](scene::Actor&, const Value& p) { Changed(p); });
+  }
+
+  void Changed(const Value& p) {
+    if (PlayerField(p, "PlayerNumber") != pn_) return;
+    const std::string_view name = TextField(p, "HealthState");
+    const HealthState state = name == "HealthState_Danger" ? HealthState::Danger
+                              : name == "HealthState_Dead" ? HealthState::Dead
+                              : name == "HealthState_Hot"  ? HealthState::Hot
+                                                           : HealthState::Alive;
+    const std::optional<DangerLook> look =
+        DangerLookFor(state, sys().player(pn_).ActiveModifiers.HideDanger, in_danger_);
+    if (!look) return;
+    scene::Quad& flash = *flash_;
+    switch (*look) {
+      case DangerLook::Danger:
+        flash.stopeffect().stoptweening().linear(0.3).diffusealpha(0.7);
+        flash.diffuseshift()
+            .effectcolor1(Color{1, 0, 0.24, 0.1})
+            .effectcolor2(Color{1, 0, 0, 0.35});
+        break;
+      case DangerLook::Dead:
+      case DangerLook::OutOfDanger: {
+        const Color c = *look == DangerLook::Dead ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1};
+        flash.stopeffect()
+            .stoptweening()
+            .diffuse(c)
+            .linear(0.3)
+            .diffusealpha(0.8)
+            .linear(0.3)
+            .diffusealpha(0);
+        break;
+      }
+      case DangerLook::Hide:
+        flash.stopeffect().stoptweening().linear(0.3).diffusealpha(0);
+        break;
+    }
+  }
+
+  PlayerNumber pn_;
+  bool in_danger_ = false;
+  Part<scene::Quad> flash_;
+};
+
+}  // namespace
+
 std::unique_ptr<scene::Frame> PlayerFlashes::ModifierList(System& sys, PlayerNumber pn) {
   if (sys.global().GameMode == "Casual") return nullptr;
-  double x = GetNotefieldX(sys, pn).value_or(0);
-  const Style* style = sys.svc.style.current_style();
-  if (style && style->type == StyleType::TwoPlayersSharedSides)
-    x /= pn == PlayerNumber::P1 ? 0.825 : 1.25;
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("DisplayMods").xy(x, 1.3 * sys.svc.display.height() / 4));
-  root->add(scene::Text::make("Common Normal")
-                .name("Text")
-                .settext(GetPlayerOptionsString(sys, pn))
-                .zoom(0.8)
-                .wrapwidthpixels(125 / 0.8)
-                .shadowlength(1)
-                .y(15));
-  auto show = [](scene::Actor& a) {
-    a.stoptweening().diffusealpha(1).sleep(5).decelerate(0.5).diffusealpha(0);
-  };
-  root->on("On", show);
-  root->on("PlayerOptionsChanged", [&sys, pn, show](scene::Actor& a, const Value& p) {
-    if (PlayerField(p) != pn) return;
-    if (auto* text = static_cast<scene::Frame&>(a).child_as<scene::Text>("Text"))
-      text->settext(GetPlayerOptionsString(sys, pn, ModsLevel::Song));
-    show(a);
-  });
-  return root;
+  return Look::Widget::Mount<ModifierText>(sys, "DisplayMods", pn).first;
 }
 
 std::unique_ptr<scene::Frame> PlayerFlashes::Danger(System& sys, PlayerNumber pn) {
   if (sys.global().GameMode == "Casual") return nullptr;
   if (sys.svc.options.player_options(pn, ModsLevel::Preferred).fail_type == FailType::Off)
     return nullptr;
-  const double W = sys.svc.display.width(), H = sys.svc.display.height();
-  const Style* style = sys.svc.style.current_style();
-  int sides = 0;
-  for (PlayerNumber p : kPlayers) sides += sys.svc.players.is_player_enabled(p) ? 1 : 0;
-  const bool whole = (style && (style->type == StyleType::OnePlayerTwoSides ||
-                                style->type == StyleType::TwoPlayersSharedSides)) ||
-                     (IsCenter1Player(sys) && sides == 1);
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("Danger" + std::string(ShortName(pn))));
-  // Room for the longest flash (out of danger: up, then down), which first comes mid-song.
-  scene::Quad& q =
-      root->add(scene::Quad::make().name("Flash").diffuse(Color{1, 0, 0, 0}).reservetweens(2));
-  if (whole) {
-    q.size(W, H).xy(W / 2, H / 2);
-  } else if (pn == PlayerNumber::P1) {
-    q.size(W / 2, H).xy(W / 4, H / 2).faderight(0.1);
-  } else {
-    q.size(W / 2, H).xy(W * 3 / 4, H / 2).fadeleft(0.1);
-  }
-  if (sys.player(pn).ActiveModifiers.HideLifebar) {
-    q.visible(false);
-    return root;
-  }
-  auto in_danger = std::make_shared<bool>(false);
-  scene::Quad* flash = &q;
-  root->on(GameplayMessages::HealthStateChanged,
-           [&sys, pn, in_danger, flash](scene::Actor&, const Value& p) {
-             if (PlayerField(p, "PlayerNumber") != pn) return;
-             const std::string_view name = TextField(p, "HealthState");
-             const HealthState state = name == "HealthState_Danger" ? HealthState::Danger
-                                       : name == "HealthState_Dead" ? HealthState::Dead
-                                       : name == "HealthState_Hot"  ? HealthState::Hot
-                                                                    : HealthState::Alive;
-             const std::optional<DangerLook> look =
-                 DangerLookFor(state, sys.player(pn).ActiveModifiers.HideDanger, *in_danger);
-             if (!look) return;
-             switch (*look) {
-               case DangerLook::Danger:
-                 flash->stopeffect().stoptweening().linear(0.3).diffusealpha(0.7);
-                 flash->diffuseshift()
-                     .effectcolor1(Color{1, 0, 0.24, 0.1})
-                     .effectcolor2(Color{1, 0, 0, 0.35});
-                 break;
-               case DangerLook::Dead:
-               case DangerLook::OutOfDanger: {
-                 const Color c = *look == DangerLook::Dead ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1};
-                 flash->stopeffect()
-                     .stoptweening()
-                     .diffuse(c)
-                     .linear(0.3)
-                     .diffusealpha(0.8)
-                     .linear(0.3)
-                     .diffusealpha(0);
-                 break;
-               }
-               case DangerLook::Hide:
-                 flash->stopeffect().stoptweening().linear(0.3).diffusealpha(0);
-                 break;
-             }
-           });
-  return root;
+  return Look::Widget::Mount<DangerFlash>(sys, "Danger" + std::string(ShortName(pn)), pn).first;
 }
 
 std::unique_ptr<scene::Frame> PlayerFlashes::BackgroundFilter(System& sys, PlayerNumber pn) {

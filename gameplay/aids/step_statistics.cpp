@@ -237,71 +237,70 @@ double RemainingSeconds(double total, double offset, double position, double rat
 
 // ---- The tap judgment counts ---------------------------------------------------------------
 
-std::unique_ptr<scene::Frame> TapNoteJudgments(System& sys, PlayerNumber pn, bool labels,
-                                               bool left) {
-  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TapNoteJudgments"));
-  struct Live {
-    std::vector<TapRow> rows;
-    std::vector<scene::Text*> texts;
-    std::vector<int> counts;
-    int width = 4;
-    bool split = false;
-  };
-  auto live = std::make_shared<Live>();
-  live->rows = TapRowsOf(sys, pn);
-  live->split = !live->rows.empty() && live->rows.front().w0;
+std::unique_ptr<scene::Frame> TapNoteJudgments::Make(System& sys, PlayerNumber pn, bool labels,
+                                                     bool left) {
+  return Look::Widget::Mount<TapNoteJudgments>(sys, "TapNoteJudgments", pn, labels, left).first;
+}
+
+TapNoteJudgments::TapNoteJudgments(System& sys, PlayerNumber pn, bool labels, bool left)
+    : Widget(sys), pn_(pn), labels_(labels), left_(left), rows_(TapRowsOf(sys, pn)) {
+  split_ = !rows_.empty() && rows_.front().w0;
   const RadarValues totals = ExChartTotals(sys, pn);  // the course's trail in a course
-  live->width = CountWidth(static_cast<int>(totals.taps_and_holds));
-  const double spacing = live->split ? 29 : 35;
+  width_ = CountWidth(static_cast<int>(totals.taps_and_holds));
+}
+
+void TapNoteJudgments::Build() {
+  const double spacing = split_ ? 29 : 35;
   const Color grey = AtValue(Color{1, 1, 1, 1}, 0.25);
-  auto redraw = [live](std::size_t i) {
-    scene::Text& t = *live->texts[i];
-    const PaddedCount p = PadCount(live->counts[i], live->width);
-    t.settext(p.text);
-    t.clear_attributes();
-    if (live->rows[i].window_on && p.dim > 0)
-      t.add_attribute({0, p.dim, AtValue(live->rows[i].color, 0.35)});
-  };
-  for (std::size_t i = 0; i < live->rows.size(); ++i) {
-    const TapRow& row = live->rows[i];
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const TapRow& row = rows_[i];
     const double y = -280 + spacing * static_cast<double>(i);
-    scene::Text& count = root->add(scene::Text::make(Look::Fonts.Count)
-                                       .name("Count" + std::to_string(i + 1))
-                                       .halign(left ? 0 : 1)
-                                       .xy(0, y)
-                                       .zoom(0.66)
-                                       .diffuse(row.window_on ? row.color : grey));
-    live->texts.push_back(&count);
-    live->counts.push_back(0);
-    if (labels && row.window_on) {
-      const double at = 80 + 16 * (live->width - 4);
-      root->add(scene::Text::make("Common Normal")
-                    .name("Label" + std::to_string(i + 1))
-                    .settext(Look::Capitals(row.label))
-                    .halign(left ? 0 : 1)
-                    .xy(left ? at : -at, y)
-                    .zoom(0.833)
-                    .maxwidth(72 / 0.833)
-                    .diffuse(row.color));
+    texts_.push_back(add(scene::Text::make(Look::Fonts.Count)
+                             .name("Count" + std::to_string(i + 1))
+                             .halign(left_ ? 0 : 1)
+                             .xy(0, y)
+                             .zoom(0.66)
+                             .diffuse(row.window_on ? row.color : grey)));
+    counts_.push_back(0);
+    if (labels_ && row.window_on) {
+      const double at = 80 + 16 * (width_ - 4);
+      add(scene::Text::make("Common Normal")
+              .name("Label" + std::to_string(i + 1))
+              .settext(Look::Capitals(row.label))
+              .halign(left_ ? 0 : 1)
+              .xy(left_ ? at : -at, y)
+              .zoom(0.833)
+              .maxwidth(72 / 0.833)
+              .diffuse(row.color));
     }
   }
-  for (std::size_t i = 0; i < live->texts.size(); ++i) redraw(i);
-  root->on(GameplayMessages::Judgment, [&sys, pn, live, redraw](scene::Actor&) {
-    const JudgmentEvent* event = EngineJudgment(sys);
-    if (!event || event->player != pn || IsAutoplay(sys, pn)) return;
-    const bool w0 = live->split && IsW0Judgment(sys, *event, pn);
-    const std::optional<std::size_t> row = TapRowOf(live->rows, *event, w0);
-    if (!row) return;
-    ++live->counts[*row];
-    redraw(*row);
-  });
-  root->on(GameplayMessages::ReplayReset, [live, redraw](scene::Actor&) {
-    for (std::size_t i = 0; i < live->counts.size(); ++i) {
-      live->counts[i] = 0;
-      redraw(i);
+  for (std::size_t i = 0; i < texts_.size(); ++i) Redraw(i);
+  on(root(), GameplayMessages::Judgment, [this] { Judged(); });
+  on(root(), GameplayMessages::ReplayReset, [this] {
+    for (std::size_t i = 0; i < counts_.size(); ++i) {
+      counts_[i] = 0;
+      Redraw(i);
     }
   });
-  return root;
+}
+
+void TapNoteJudgments::Judged() {
+  const System& sys = this->sys();
+  const JudgmentEvent* event = EngineJudgment(sys);
+  if (!event || event->player != pn_ || IsAutoplay(sys, pn_)) return;
+  const bool w0 = split_ && IsW0Judgment(sys, *event, pn_);
+  const std::optional<std::size_t> row = TapRowOf(rows_, *event, w0);
+  if (!row) return;
+  ++counts_[*row];
+  Redraw(*row);
+}
+
+void TapNoteJudgments::Redraw(std::size_t i) {
+  scene::Text& t = *texts_[i];
+  const PaddedCount p = PadCount(counts_[i], width_);
+  t.settext(p.text);
+  t.clear_attributes();
+  if (rows_[i].window_on && p.dim > 0) t.add_attribute({0, p.dim, AtValue(rows_[i].color, 0.35)});
 }
 
 // ---- The pane ------------------------------------------------------------------------------
@@ -320,7 +319,171 @@ void AddSongBanner(System& sys, scene::Frame& to, double x, double y, double zoo
 
 namespace {
 
-struct Pane {
+// The holds, mines and rolls done out of the chart's ("HoldsMinesRolls"): a widget that keeps
+// the counts and their texts, and follows the player's judgments.
+class HoldsMinesRolls final : public Look::Widget {
+ public:
+  HoldsMinesRolls(System& sys, PlayerNumber pn, double value_x)
+      : Widget(sys), pn_(pn), value_x_(value_x) {
+    const RadarValues totals = ExChartTotals(sys, pn);  // the course's trail in a course
+    possible_ = {static_cast<int>(totals.holds), static_cast<int>(totals.mines),
+                 static_cast<int>(totals.rolls)};
+    // A course whose songs are chosen during play has a trail entry without a chart.
+    bool course_unknown = false;
+    if (sys.svc.style.is_course_mode())
+      if (const Trail* trail = sys.svc.selection.current_trail(pn))
+        for (const TrailEntry& e : trail->entries) course_unknown |= e.steps == nullptr;
+    if (course_unknown) possible_ = {-1, -1, -1};
+    width_ = HoldsWidth(possible_[0], possible_[1], possible_[2]);
+  }
+
+ private:
+  void Build() override {
+    const char* keys[] = {"Holds", "Mines", "Rolls"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double row_y = 28.0 * static_cast<double>(i);
+      values_[i] = add(scene::Text::make(Look::Fonts.Count)
+                           .name(keys[i])
+                           .halign(1)
+                           .xy(value_x_, row_y)
+                           .zoom(0.53));
+      labels_[i] = add(scene::Text::make("Common Normal")
+                           .name(std::string(keys[i]) + "Label")
+                           .settext(sys().svc.theme.get_string("ScreenEvaluation", keys[i]))
+                           .halign(1)
+                           .y(row_y)
+                           .zoom(0.833));
+      Redraw(i);
+    }
+    on(root(), GameplayMessages::Judgment, [this] { Judged(); });
+    on(root(), GameplayMessages::ReplayReset, [this] {
+      done_ = {};
+      for (std::size_t i = 0; i < 3; ++i) Redraw(i);
+    });
+  }
+
+  void Judged() {
+    const JudgmentEvent* event = EngineJudgment(sys());
+    if (!event || event->player != pn_) return;
+    const JudgmentEvent& e = *event;
+    std::optional<std::size_t> which;
+    if (e.tap == TapResult::AvoidMine && !e.hold) which = 1;
+    if (e.hold && *e.hold == HoldResult::Held && e.note_count > 0) {
+      // A roll's result is told by its note's subtype.
+      which = e.notes[0].roll ? 2 : 0;
+    }
+    if (!which) return;
+    ++done_[*which];
+    Redraw(*which);
+  }
+
+  void Redraw(std::size_t i) {
+    scene::Text& t = *values_[i];
+    const DoneText d = DoneOutOf(done_[i], possible_[i], width_);
+    t.settext(d.text);
+    t.clear_attributes();
+    if (d.dim_done > 0) t.add_attribute({0, d.dim_done, kDoneGrey});
+    t.add_attribute({d.slash, d.dim_from_slash, kDoneGrey});
+    labels_[i]->x(value_x_ - t.zoomed_width() - 10);
+  }
+
+  PlayerNumber pn_;
+  double value_x_;
+  std::array<int, 3> possible_{}, done_{};
+  int width_ = 3;
+  std::array<Part<scene::Text>, 3> values_, labels_;
+};
+
+// The time left and the song's (or the course's) total ("Time"): a widget that counts the time
+// left down every frame until the player's health is dead.
+class PaneTime final : public Look::Widget {
+ public:
+  PaneTime(System& sys, PlayerNumber pn, bool left) : Widget(sys), pn_(pn), left_(left) {
+    const double rate = sys.global().ActiveModifiers.MusicRate();
+    course_ = sys.svc.style.is_course_mode();
+    if (course_) {
+      if (const Trail* trail = sys.svc.selection.current_trail(pn)) {
+        for (const TrailEntry& e : trail->entries) {
+          running_.push_back(total_);
+          total_ += e.song ? std::max(0.0, e.song->music_length) : 0.0;
+        }
+      }
+    } else if (const Song* song = sys.svc.selection.current_song()) {
+      total_ = std::max(0.0, song->last_second);
+    }
+    const double r = rate > 0 && std::isfinite(rate) ? rate : 1;
+    total_ /= r;
+    for (double& v : running_) v /= r;
+    format_ = TimeFormatFor(total_);
+  }
+
+ private:
+  void Build() override {
+    System& sys = this->sys();
+    char text[32];
+    FormatTime(total_, format_, text);
+    const Part<scene::Text> total = add(scene::Text::make("Common Normal")
+                                            .name("Total")
+                                            .settext(text)
+                                            .halign(left_ ? 0 : 1)
+                                            .valign(1)
+                                            .y(20));
+    remaining_ = add(scene::Text::make("Common Normal")
+                         .name("Remaining")
+                         .settext(text)
+                         .halign(left_ ? 0 : 1)
+                         .valign(1));
+    const std::string section = sys.branch.ask("GameplayScreen");
+    // A label's trailing blank parts it from a number it follows on the left; after a number,
+    // the label stands one blank further off so that the two never touch.
+    constexpr double kLabelZoom = 0.833;
+    const double blank = scene::Text::make("Common Normal").settext(" ").width() * kLabelZoom;
+    const double at = 32 + (total->width() - 28) + (left_ ? blank : 0);
+    for (auto [key, row] :
+         {std::pair{"Remaining", 0.0}, std::pair{course_ ? "Course" : "Song", 20.0}})
+      add(scene::Text::make("Common Normal")
+              .name(std::string(key) + "Label")
+              .settext(sys.svc.theme.get_string(section, key) + " ")
+              .halign(left_ ? 0 : 1)
+              .valign(1)
+              .xy(left_ ? at : -at, row)
+              .zoom(kLabelZoom));
+    on(*remaining_, GameplayMessages::CurrentSongChanged, [this] {
+      const auto i =
+          static_cast<std::size_t>(std::max(0, this->sys().svc.selection.course_entry_index()));
+      offset_ = i < running_.size() ? running_[i] : 0;
+    });
+    on(*remaining_, GameplayMessages::HealthStateChanged,
+       [this](scene::Actor&, const Value& params) {
+         if (PlayerField(params, "PlayerNumber") != pn_) return;
+         if (TextField(params, "HealthState") != "HealthState_Dead") return;
+         dead_ = true;
+         remaining_->diffuse(kDeadRed);
+       });
+    every_frame(*remaining_, [this](scene::Actor&, double) {
+      if (dead_) return;
+      const System& sys = this->sys();
+      char buffer[32];
+      FormatTime(RemainingSeconds(total_, offset_, sys.svc.position.music_seconds(),
+                                  sys.global().ActiveModifiers.MusicRate()),
+                 format_, buffer);
+      remaining_->settext(buffer);
+    });
+  }
+
+  PlayerNumber pn_;
+  bool left_;
+  bool course_ = false;
+  std::vector<double> running_;  // the course's lengths before each song
+  double total_ = 0, offset_ = 0;
+  TimeFormat format_ = TimeFormat::MSS;
+  bool dead_ = false;
+  Part<scene::Text> remaining_;
+};
+
+}  // namespace
+
+struct StepStatistics::Facts {
   System& sys;
   PlayerNumber pn;
   PanePlace place;
@@ -331,7 +494,7 @@ struct Pane {
   double side() const { return place.kind == PanePlace::Kind::UltrawideTwo ? -1 : 1; }
 };
 
-void AddDarkBackground(scene::Frame& root, const Pane& p) {
+void StepStatistics::AddDarkBackground(scene::Frame& root, const Facts& p) {
   const double alpha =
       FilterOpacity(p.sys.player(p.pn).ActiveModifiers.BackgroundFilter, 0.25, 0.9);
   Color c = Look::Colors.Night;
@@ -351,7 +514,7 @@ void AddDarkBackground(scene::Frame& root, const Pane& p) {
   }
 }
 
-void AddBanner(scene::Frame& data, const Pane& p) {
+void StepStatistics::AddBanner(scene::Frame& data, const Facts& p) {
   double x = p.p1 ? 70 : -70;
   if (p.centred) x = p.p1 ? 72 : -72;
   x *= p.side();
@@ -359,7 +522,7 @@ void AddBanner(scene::Frame& data, const Pane& p) {
   AddSongBanner(p.sys, data, x, -200, 0.4);
 }
 
-void AddTapCounts(scene::Frame& data, const Pane& p) {
+void StepStatistics::AddTapCounts(scene::Frame& data, const Facts& p) {
   const bool double_style = p.place.kind == PanePlace::Kind::Double;
   bool left = p.p1;
   double x = p.centred ? 156 : TL_WideScale(p.sys, 152, 204);
@@ -374,31 +537,12 @@ void AddTapCounts(scene::Frame& data, const Pane& p) {
     y = 40 + 280 * 0.8;
     left = true;
   }
-  std::unique_ptr<scene::Frame> counts = TapNoteJudgments(p.sys, p.pn, true, left);
+  std::unique_ptr<scene::Frame> counts = TapNoteJudgments::Make(p.sys, p.pn, true, left);
   counts->xy(x, y).zoom(0.8);
   data.add(std::move(counts));
 }
 
-void AddHoldsMinesRolls(scene::Frame& data, const Pane& p) {
-  System& sys = p.sys;
-  const RadarValues totals = ExChartTotals(sys, p.pn);  // the course's trail in a course
-  // A course whose songs are chosen during play has a trail entry without a chart.
-  bool course_unknown = false;
-  if (sys.svc.style.is_course_mode())
-    if (const Trail* trail = sys.svc.selection.current_trail(p.pn))
-      for (const TrailEntry& e : trail->entries) course_unknown |= e.steps == nullptr;
-  struct Live {
-    std::array<int, 3> possible{};
-    std::array<int, 3> done{};
-    std::array<scene::Text*, 3> values{};
-    std::array<scene::Text*, 3> labels{};
-    int width = 3;
-  };
-  auto live = std::make_shared<Live>();
-  live->possible = {static_cast<int>(totals.holds), static_cast<int>(totals.mines),
-                    static_cast<int>(totals.rolls)};
-  if (course_unknown) live->possible = {-1, -1, -1};
-  live->width = HoldsWidth(live->possible[0], live->possible[1], live->possible[2]);
+void StepStatistics::AddHoldsMinesRolls(scene::Frame& data, const Facts& p) {
   double x = p.p1 ? 155 : (p.centred ? -88 : -85);
   double value_x = p.p1 ? 0 : 100;
   double y = -140;
@@ -408,74 +552,14 @@ void AddHoldsMinesRolls(scene::Frame& data, const Pane& p) {
     value_x = 0;
     y = -10;
   }
-  scene::Frame& group = data.add(scene::Frame::make()
-                                     .name("HoldsMinesRolls")
-                                     .xy(x, y)
-                                     .zoom(p.place.kind == PanePlace::Kind::Double ? 0.8 : 1));
-  const char* keys[] = {"Holds", "Mines", "Rolls"};
-  auto redraw = [live, value_x](std::size_t i) {
-    scene::Text& t = *live->values[i];
-    const DoneText d = DoneOutOf(live->done[i], live->possible[i], live->width);
-    t.settext(d.text);
-    t.clear_attributes();
-    if (d.dim_done > 0) t.add_attribute({0, d.dim_done, kDoneGrey});
-    t.add_attribute({d.slash, d.dim_from_slash, kDoneGrey});
-    live->labels[i]->x(value_x - t.zoomed_width() - 10);
-  };
-  for (std::size_t i = 0; i < 3; ++i) {
-    const double row_y = 28.0 * static_cast<double>(i);
-    live->values[i] = &group.add(
-        scene::Text::make(Look::Fonts.Count).name(keys[i]).halign(1).xy(value_x, row_y).zoom(0.53));
-    live->labels[i] = &group.add(scene::Text::make("Common Normal")
-                                     .name(std::string(keys[i]) + "Label")
-                                     .settext(sys.svc.theme.get_string("ScreenEvaluation", keys[i]))
-                                     .halign(1)
-                                     .y(row_y)
-                                     .zoom(0.833));
-    redraw(i);
-  }
-  group.on(GameplayMessages::Judgment, [&sys, pn = p.pn, live, redraw](scene::Actor&) {
-    const JudgmentEvent* event = EngineJudgment(sys);
-    if (!event || event->player != pn) return;
-    const JudgmentEvent& e = *event;
-    std::optional<std::size_t> which;
-    if (e.tap == TapResult::AvoidMine && !e.hold) which = 1;
-    if (e.hold && *e.hold == HoldResult::Held && e.note_count > 0) {
-      // A roll's result is told by its note's subtype.
-      which = e.notes[0].roll ? 2 : 0;
-    }
-    if (!which) return;
-    ++live->done[*which];
-    redraw(*which);
-  });
-  group.on(GameplayMessages::ReplayReset, [live, redraw](scene::Actor&) {
-    live->done = {};
-    for (std::size_t i = 0; i < 3; ++i) redraw(i);
-  });
+  std::unique_ptr<scene::Frame> group =
+      Look::Widget::Mount<HoldsMinesRolls>(p.sys, "HoldsMinesRolls", p.pn, value_x).first;
+  group->xy(x, y).zoom(p.place.kind == PanePlace::Kind::Double ? 0.8 : 1);
+  data.add(std::move(group));
 }
 
-void AddTime(scene::Frame& data, const Pane& p) {
-  System& sys = p.sys;
-  const double rate = sys.global().ActiveModifiers.MusicRate();
-  const bool course = sys.svc.style.is_course_mode();
-  std::vector<double> running;  // the course's lengths before each song
-  double total = 0;
-  if (course) {
-    if (const Trail* trail = sys.svc.selection.current_trail(p.pn)) {
-      for (const TrailEntry& e : trail->entries) {
-        running.push_back(total);
-        total += e.song ? std::max(0.0, e.song->music_length) : 0.0;
-      }
-    }
-  } else if (const Song* song = sys.svc.selection.current_song()) {
-    total = std::max(0.0, song->last_second);
-  }
-  const double r = rate > 0 && std::isfinite(rate) ? rate : 1;
-  total /= r;
-  for (double& v : running) v /= r;
-  const TimeFormat format = TimeFormatFor(total);
-
-  double x = p.centred ? 154 : TL_WideScale(sys, 150, 202);
+void StepStatistics::AddTime(scene::Frame& data, const Facts& p) {
+  double x = p.centred ? 154 : TL_WideScale(p.sys, 150, 202);
   x = p.p1 ? -x : x;
   bool left = p.p1;
   if (p.place.kind == PanePlace::Kind::UltrawideTwo) {
@@ -488,74 +572,22 @@ void AddTime(scene::Frame& data, const Pane& p) {
     y = 75;
     left = true;
   }
-  scene::Frame& group = data.add(scene::Frame::make().name("Time").xy(x, y));
-  char text[32];
-  FormatTime(total, format, text);
-  scene::Text& total_text = group.add(scene::Text::make("Common Normal")
-                                          .name("Total")
-                                          .settext(text)
-                                          .halign(left ? 0 : 1)
-                                          .valign(1)
-                                          .y(20));
-  scene::Text& remaining = group.add(scene::Text::make("Common Normal")
-                                         .name("Remaining")
-                                         .settext(text)
-                                         .halign(left ? 0 : 1)
-                                         .valign(1));
-  const std::string section = sys.branch.ask("GameplayScreen");
-  // A label's trailing blank parts it from a number it follows on the left; after a number, the
-  // label stands one blank further off so that the two never touch.
-  constexpr double kLabelZoom = 0.833;
-  const double blank = scene::Text::make("Common Normal").settext(" ").width() * kLabelZoom;
-  const double at = 32 + (total_text.width() - 28) + (left ? blank : 0);
-  for (auto [key, row] : {std::pair{"Remaining", 0.0}, std::pair{course ? "Course" : "Song", 20.0}})
-    group.add(scene::Text::make("Common Normal")
-                  .name(std::string(key) + "Label")
-                  .settext(sys.svc.theme.get_string(section, key) + " ")
-                  .halign(left ? 0 : 1)
-                  .valign(1)
-                  .xy(left ? at : -at, row)
-                  .zoom(kLabelZoom));
-  struct Live {
-    double total = 0, offset = 0;
-    std::vector<double> running;
-    bool alive = true;
-    TimeFormat format = TimeFormat::MSS;
-  };
-  auto live = std::make_shared<Live>(Live{total, 0, std::move(running), true, format});
-  remaining.on(GameplayMessages::CurrentSongChanged, [&sys, live](scene::Actor&) {
-    const auto i = static_cast<std::size_t>(std::max(0, sys.svc.selection.course_entry_index()));
-    live->offset = i < live->running.size() ? live->running[i] : 0;
-  });
-  remaining.on(GameplayMessages::HealthStateChanged,
-               [pn = p.pn, live](scene::Actor& a, const Value& params) {
-                 if (PlayerField(params, "PlayerNumber") != pn) return;
-                 if (TextField(params, "HealthState") != "HealthState_Dead") return;
-                 live->alive = false;
-                 a.diffuse(kDeadRed);
-               });
-  remaining.set_update_function([&sys, live](scene::Actor& a, double) {
-    if (!live->alive) return;
-    char buffer[32];
-    FormatTime(RemainingSeconds(live->total, live->offset, sys.svc.position.music_seconds(),
-                                sys.global().ActiveModifiers.MusicRate()),
-               live->format, buffer);
-    static_cast<scene::Text&>(a).settext(buffer);
-  });
+  std::unique_ptr<scene::Frame> group =
+      Look::Widget::Mount<PaneTime>(p.sys, "Time", p.pn, left).first;
+  group->xy(x, y);
+  data.add(std::move(group));
 }
-
-}  // namespace
 
 std::unique_ptr<scene::Frame> StepStatistics::Make(System& sys, PlayerNumber pn) {
   const std::optional<PanePlace> place = PlacePane(PaneFactsOf(sys, pn), pn);
   if (!place) return nullptr;
   const Value width = GetNotefieldWidth(sys);
-  const Pane p{sys,
-               pn,
-               *place,
-               pn == PlayerNumber::P1,
-               FieldCentred(sys, pn),
-               width.is_number() ? width.as_number() : 256};
+  const Facts p{sys,
+                pn,
+                *place,
+                pn == PlayerNumber::P1,
+                FieldCentred(sys, pn),
+                width.is_number() ? width.as_number() : 256};
   auto root = std::make_unique<scene::Frame>(scene::Frame::make()
                                                  .name("StepStatsPane" + std::string(ShortName(pn)))
                                                  .xy(place->cx, place->y));
@@ -566,7 +598,7 @@ std::unique_ptr<scene::Frame> StepStatistics::Make(System& sys, PlayerNumber pn)
   AddTapCounts(data, p);
   AddHoldsMinesRolls(data, p);
   AddTime(data, p);
-  root->add(PaneDensityGraph(sys, pn, *place));
+  root->add(PaneDensityGraph::Make(sys, pn, *place));
   return root;
 }
 

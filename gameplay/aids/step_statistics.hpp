@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "look/widget.hpp"
 #include "platform/color.hpp"
 #include "platform/judgment.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 
@@ -102,9 +104,26 @@ double RemainingSeconds(double total, double course_offset, double position, dou
 
 // The tap judgment counts ("TapNoteJudgments"): one count per row in the count font, labelled
 // when asked; they follow the player's engine judgments (none on autoplay) and go back to 0 on
-// a replay reset. `left` aligns the counts' left edges at the group's x.
-std::unique_ptr<scene::Frame> TapNoteJudgments(System& sys, PlayerNumber pn, bool labels,
-                                               bool left);
+// a replay reset. `left` aligns the counts' left edges at the group's x. A widget
+// (look/widget.hpp) that keeps its rows, their counts and texts.
+class TapNoteJudgments final : public Look::Widget {
+ public:
+  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn, bool labels, bool left);
+  TapNoteJudgments(System& sys, PlayerNumber pn, bool labels, bool left);
+
+ private:
+  void Build() override;
+  void Judged();
+  void Redraw(std::size_t i);
+
+  PlayerNumber pn_;
+  bool labels_, left_;
+  std::vector<TapRow> rows_;
+  bool split_ = false;
+  int width_ = 4;
+  std::vector<int> counts_;
+  std::vector<Part<scene::Text>> texts_;
+};
 
 // The song's banner, sized 418 x 164 at the zoom, loaded again at each song of a course.
 void AddSongBanner(System& sys, scene::Frame& to, double x, double y, double zoom);
@@ -113,6 +132,15 @@ class StepStatistics {
  public:
   // "StepStatsPane<P1|P2>", or nothing where the pane is refused.
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+
+ private:
+  // What the pane's parts share, read once.
+  struct Facts;
+  static void AddDarkBackground(scene::Frame& root, const Facts& p);
+  static void AddBanner(scene::Frame& data, const Facts& p);
+  static void AddTapCounts(scene::Frame& data, const Facts& p);
+  static void AddHoldsMinesRolls(scene::Frame& data, const Facts& p);
+  static void AddTime(scene::Frame& data, const Facts& p);
 };
 
 }  // namespace qlv

@@ -96,95 +96,103 @@ SubtractiveCount::Shown SubtractiveCount::rebuild(const PlayerStageStats& s, int
 
 std::unique_ptr<scene::Frame> SubtractiveScoring::Make(System& sys, PlayerNumber pn,
                                                        const HudPlacement& at) {
-  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-  if (!o.SubtractiveScoring || sys.global().GameMode == "Casual") return nullptr;
+  if (!sys.player(pn).ActiveModifiers.SubtractiveScoring || sys.global().GameMode == "Casual")
+    return nullptr;
+  return Look::Widget::Mount<SubtractiveScoring>(sys, "SubtractiveScoring", pn, at).first;
+}
+
+SubtractiveScoring::SubtractiveScoring(System& sys, PlayerNumber pn, const HudPlacement& at)
+    : Widget(sys), pn_(pn), at_(at), count_(WeighW1AsW2(sys)) {
+  pending_.reserve(16);
+}
+
+void SubtractiveScoring::Build() {
+  System& sys = this->sys();
+  const ActiveModifiers& o = sys.player(pn_).ActiveModifiers;
   const AidColumns cols = AidColumnsOf(sys);
   const Value fw = GetNotefieldWidth(sys);
   const double column = (fw.is_number() ? fw.as_number() : cols.width) / cols.count;
-  auto root =
-      std::make_unique<scene::Frame>(scene::Frame::make()
-                                         .name("SubtractiveScoring")
-                                         .xy(GetNotefieldX(sys, pn).value_or(0) + column, at.y));
-  scene::Text& text = root->add(scene::Text::make(CounterFont(sys, o.ComboFont))
-                                    .name("Text")
-                                    .zoom(0.35)
-                                    .shadowlength(1)
-                                    .diffuse(kPink));
+  scene::Frame& root = this->root();
+  root.xy(GetNotefieldX(sys, pn_).value_or(0) + column, at_.y);
+  text_ = add(scene::Text::make(CounterFont(sys, o.ComboFont))
+                  .name("Text")
+                  .zoom(0.35)
+                  .shadowlength(1)
+                  .diffuse(kPink));
   if (!o.MeasureCounterLeft) {
-    text.settext("100.00%");
-    const double w = text.zoomed_width();
-    text.halign(0).x(-0.15 * w).settext("");
+    text_->settext("100.00%");
+    const double w = text_->zoomed_width();
+    text_->halign(0).x(-0.15 * w).settext("");
   }
-  struct Pending {
-    TapResult tap;
-    std::optional<HoldResult> hold;
-  };
-  struct Live {
-    SubtractiveCount count;
-    std::vector<Pending> pending;
-    scene::Text* text = nullptr;
-  };
-  auto live = std::make_shared<Live>();
-  live->count = SubtractiveCount(WeighW1AsW2(sys));
-  live->pending.reserve(16);
-  live->text = &text;
-  auto percent = [&sys, pn, live] {
-    const PlayerStageStats& s = sys.svc.stages.current_stage_stats(pn);
-    ShowPercent(*live->text,
-                100 - PercentKept(s.possible_dance_points, s.current_possible_dance_points,
-                                  s.actual_dance_points));
-  };
-  root->on(GameplayMessages::Judgment, [&sys, pn, live](scene::Actor&) {
-    if (sys.player(pn).ActiveModifiers.ShowExScore) return;
-    const JudgmentEvent* event = EngineJudgment(sys);
-    if (!event || event->player != pn) return;
-    live->pending.push_back({event->tap, event->hold});
+  on(root, GameplayMessages::Judgment, [this] { Judged(); });
+  every_frame(root, [this](scene::Actor&, double) { Weigh(); });
+  on(root, "ExCountsChanged", [this](scene::Actor&, const Value& p) { ExChanged(p); });
+  on(root, GameplayMessages::ReplayReset, [this] {
+    pending_.clear();
+    text_->settext("");
+    count_.reset();
   });
-  root->set_update_function([&sys, pn, live, percent](scene::Actor&, double) {
-    if (live->pending.empty()) return;
-    const Gameplay* gameplay = sys.svc.gameplay;
-    if (!gameplay || !gameplay->life(pn)) {
-      live->pending.clear();
-      return;
-    }
-    const bool failing = gameplay->health(pn) == HealthState::Dead;
-    for (const Pending& j : live->pending) {
-      const SubtractiveCount::Shown shown = live->count.judge(j.tap, j.hold, failing);
-      if (shown.count) ShowCount(*live->text, *shown.count);
-      if (shown.percent) percent();
-    }
-    live->pending.clear();
-  });
-  root->on("ExCountsChanged", [&sys, pn, live](scene::Actor&, const Value& p) {
-    if (!sys.player(pn).ActiveModifiers.ShowExScore || PlayerField(p) != pn) return;
-    const ExCounts* counts = CurrentExCounts(sys, pn);
-    const Value actual = p.get("ActualPoints"), possible = p.get("ActualPossible");
-    if (!counts || !actual.is_number() || !possible.is_number()) return;
-    const ExCounts perfect = PerfectExCounts(*counts);
-    const double s = ExPercentLost(CalculateExScore(sys, pn, &perfect).points, actual.as_number(),
-                                   possible.as_number());
-    if (s >= 0.0001) ShowPercent(*live->text, s);
-  });
-  root->on(GameplayMessages::ReplayReset, [live](scene::Actor&) {
-    live->pending.clear();
-    live->text->settext("");
-    live->count.reset();
-  });
-  root->on(GameplayMessages::ReplaySeek, [&sys, pn, live, percent](scene::Actor&) {
-    live->pending.clear();
-    if (sys.player(pn).ActiveModifiers.ShowExScore) return;
-    const PlayerStageStats& s = sys.svc.stages.current_stage_stats(pn);
-    // The let-go holds as the EX tracker counted them.
-    const ExCounts* counts = CurrentExCounts(sys, pn);
-    const SubtractiveCount::Shown shown = live->count.rebuild(s, counts ? counts->LetGo : 0);
-    if (shown.percent)
-      percent();
-    else if (shown.count)
-      ShowCount(*live->text, *shown.count);
-    else
-      live->text->settext("");
-  });
-  return root;
+  on(root, GameplayMessages::ReplaySeek, [this] { Seek(); });
+}
+
+void SubtractiveScoring::Judged() {
+  const System& sys = this->sys();
+  if (sys.player(pn_).ActiveModifiers.ShowExScore) return;
+  const JudgmentEvent* event = EngineJudgment(sys);
+  if (!event || event->player != pn_) return;
+  pending_.push_back({event->tap, event->hold});
+}
+
+void SubtractiveScoring::Weigh() {
+  if (pending_.empty()) return;
+  const Gameplay* gameplay = sys().svc.gameplay;
+  if (!gameplay || !gameplay->life(pn_)) {
+    pending_.clear();
+    return;
+  }
+  const bool failing = gameplay->health(pn_) == HealthState::Dead;
+  for (const Pending& j : pending_) {
+    const SubtractiveCount::Shown shown = count_.judge(j.tap, j.hold, failing);
+    if (shown.count) ShowCount(*text_, *shown.count);
+    if (shown.percent) ShowPercentLost();
+  }
+  pending_.clear();
+}
+
+// By EX: the EX percent lost, as the EX tracker counts.
+void SubtractiveScoring::ExChanged(const Value& p) {
+  System& sys = this->sys();
+  if (!sys.player(pn_).ActiveModifiers.ShowExScore || PlayerField(p) != pn_) return;
+  const ExCounts* counts = CurrentExCounts(sys, pn_);
+  const Value actual = p.get("ActualPoints"), possible = p.get("ActualPossible");
+  if (!counts || !actual.is_number() || !possible.is_number()) return;
+  const ExCounts perfect = PerfectExCounts(*counts);
+  const double s = ExPercentLost(CalculateExScore(sys, pn_, &perfect).points, actual.as_number(),
+                                 possible.as_number());
+  if (s >= 0.0001) ShowPercent(*text_, s);
+}
+
+// A replay's seek: the count rebuilt from the stage's counts.
+void SubtractiveScoring::Seek() {
+  const System& sys = this->sys();
+  pending_.clear();
+  if (sys.player(pn_).ActiveModifiers.ShowExScore) return;
+  const PlayerStageStats& s = sys.svc.stages.current_stage_stats(pn_);
+  // The let-go holds as the EX tracker counted them.
+  const ExCounts* counts = CurrentExCounts(sys, pn_);
+  const SubtractiveCount::Shown shown = count_.rebuild(s, counts ? counts->LetGo : 0);
+  if (shown.percent)
+    ShowPercentLost();
+  else if (shown.count)
+    ShowCount(*text_, *shown.count);
+  else
+    text_->settext("");
+}
+
+void SubtractiveScoring::ShowPercentLost() {
+  const PlayerStageStats& s = sys().svc.stages.current_stage_stats(pn_);
+  ShowPercent(*text_, 100 - PercentKept(s.possible_dance_points, s.current_possible_dance_points,
+                                        s.actual_dance_points));
 }
 
 }  // namespace qlv

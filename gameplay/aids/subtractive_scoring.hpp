@@ -7,13 +7,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/hud_layout.hpp"
 #include "core/state_table.hpp"
+#include "look/widget.hpp"
 #include "platform/judgment.hpp"
 #include "platform/stages.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 
@@ -57,10 +60,33 @@ class SubtractiveCount {
   int count_ = 0;
 };
 
-class SubtractiveScoring {
+// The player's count beside the notes: a widget (look/widget.hpp) that keeps its text, the
+// count and the judgments of the frame, weighed a frame later (as the life meter has them).
+class SubtractiveScoring final : public Look::Widget {
  public:
   // Nothing with SubtractiveScoring off or in the "Casual" game mode.
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn, const HudPlacement& at);
+  SubtractiveScoring(System& sys, PlayerNumber pn, const HudPlacement& at);
+
+ private:
+  struct Pending {
+    TapResult tap;
+    std::optional<HoldResult> hold;
+  };
+
+  void Build() override;
+  void Judged();
+  // The frame's judgments weighed, once the life meter has them.
+  void Weigh();
+  void ExChanged(const Value& params);
+  void Seek();
+  void ShowPercentLost();
+
+  PlayerNumber pn_;
+  HudPlacement at_;
+  SubtractiveCount count_;
+  std::vector<Pending> pending_;
+  Part<scene::Text> text_;
 };
 
 }  // namespace qlv

@@ -229,92 +229,6 @@ PacePlace PlacePacemaker(PlayerNumber pn, double x1, double x2, bool two, bool t
 
 namespace {
 
-struct Graph {
-  scene::Quad *you = nullptr, *best = nullptr, *target = nullptr;
-  std::array<scene::Text*, 7> labels{};
-  scene::Frame* burst = nullptr;
-};
-
-Graph AddGraph(System& sys, scene::Frame& root, const TargetGraphPlace& g, double target,
-               double best, bool with_labels, const GradeTiers& tiers, bool bursts) {
-  Graph out;
-  scene::Frame& graph = root.add(scene::Frame::make().name("Graph").xy(g.x, g.bottom));
-  const double H = g.height;
-  graph.add(
-      scene::Quad::make().name("Back").size(g.width, H).align(0, 1).diffuse(Color{0, 0, 0, 1}));
-  for (int i = 1; i <= 16; ++i) {
-    const double lo = ShareHeight(tiers[static_cast<std::size_t>(i)], H);
-    const double hi = ShareHeight(tiers[static_cast<std::size_t>(i - 1)], H);
-    graph.add(
-        scene::Quad::make()
-            .size(g.width, std::max(0.0, hi - lo))
-            .align(0, 1)
-            .y(-lo)
-            .diffuse(i % 2 == 1 ? Color{1, 1, 1, 0x10 / 255.0} : Color{0, 0, 0, 0x07 / 255.0}));
-  }
-  for (std::size_t k = 0; k < 7; ++k) {
-    const double y = -ShareHeight(tiers[static_cast<std::size_t>(kLabelledTiers[k] - 1)], H);
-    graph.add(scene::Quad::make()
-                  .size(g.width, 0.9)
-                  .align(0, 0.5)
-                  .y(y)
-                  .diffuse(Color{1, 1, 1, 0x4F / 255.0}));
-    if (!with_labels) continue;
-    out.labels[k] = &graph.add(scene::Text::make("Common Normal")
-                                   .name(std::string("Label") + kTierLabels[k])
-                                   .settext(kTierLabels[k])
-                                   .align(0, 1)
-                                   .xy(1, y - 1)
-                                   .zoom(k < 3 ? 0.75 * 0.5 : 0.5)
-                                   .reservetweens(1));  // it grows as its tier is reached
-  }
-  const double b = g.bar;
-  auto bar = [&graph, b](const char* name, double x, const Color& c) {
-    return &graph.add(scene::Quad::make().name(name).size(b, 1).align(0, 1).x(x).diffuse(c));
-  };
-  // The outline of a bar's final height (or of the whole graph), `w` wide.
-  auto outline = [&graph, &g, H](double x, double w, double share) {
-    const double h = ShareHeight(share, H) + 3, t = g.outline;
-    scene::Frame& f = graph.add(scene::Frame::make().name("Outline").xy(x, -(h - 3) / 2));
-    f.add(scene::Quad::make().size(w, t).y(-h / 2 + t / 2));
-    f.add(scene::Quad::make().size(w, t).y(h / 2 - t / 2));
-    f.add(scene::Quad::make().size(t, h).x(-w / 2 + t / 2));
-    f.add(scene::Quad::make().size(t, h).x(w / 2 - t / 2));
-  };
-  out.you = bar("You", g.offset + g.spacing, kYou);
-  if (g.small) {
-    const double tx = g.offset + 2 * g.spacing + b;
-    out.target = bar("Target", tx, kTarget);
-    outline(tx + b / 2, b + 2 * g.outline, target);
-    return out;
-  }
-  const double bx = g.offset + 2 * g.spacing + b, tx = g.offset + 3 * g.spacing + 2 * b;
-  out.best = bar("Personal", bx, kBest);
-  out.target = bar("Target", tx, kTarget);
-  outline(bx + b / 2, b + 4, best);
-  outline(tx + b / 2, b + 4, target);
-  outline(g.width / 2, g.width + 4, 1.0);  // around the whole graph, H + 4 tall
-  const char* keys[] = {"You", "Personal", "Target"};
-  const double xs[] = {g.offset + g.spacing + b / 2, bx + b / 2, tx + b / 2};
-  for (int i = 0; i < 3; ++i)
-    graph.add(scene::Text::make("Common Normal")
-                  .name(std::string(keys[i]) + "Label")
-                  .settext(sys.svc.theme.get_string("TargetScoreGraph", keys[i]))
-                  .xy(xs[i], 20)
-                  .zoom(0.5)
-                  .shadowlength(1));
-  if (bursts) {
-    // Each part moves in one segment a burst (Burst).
-    out.burst = &graph.add(scene::Frame::make().name("Burst").visible(false).reservetweens(1));
-    const Color tint = sys.functions.call(fn::GetCurrentColor);
-    for (const char* art : {"Combo 100milestone splode.png", "Combo 100milestone splode.png",
-                            "Combo 100milestone minisplode.png"})
-      out.burst->add(
-          scene::Sprite::make(VisualStyleArt(sys, art)).diffuse(tint).zoom(0).reservetweens(1));
-  }
-  return out;
-}
-
 // Where the graph may stand as the screen has it: the stretches no notes, panes or versus
 // column cover, and the tallies and the song card in them.
 void TargetRoom(const System& sys, TargetPlaceFacts& f) {
@@ -326,12 +240,228 @@ void TargetRoom(const System& sys, TargetPlaceFacts& f) {
     f.keep_clear.push_back({c->cx - c->w / 2, c->top, c->cx + c->w / 2, c->top + c->h});
 }
 
-void Burst(scene::Frame& burst, double y) {
-  burst.stoptweening().y(y).visible(true).sleep(0.8).visible(false);
-  auto& a = *burst.child_at(0);
-  auto& b = *burst.child_at(1);
-  auto& c = *burst.child_at(2);
-  a.stoptweening()
+bool BothPlayers(const System& sys) {
+  return sys.svc.players.is_player_enabled(PlayerNumber::P1) &&
+         sys.svc.players.is_player_enabled(PlayerNumber::P2);
+}
+
+}  // namespace
+
+std::unique_ptr<scene::Frame> TargetScore::Make(System& sys, PlayerNumber pn) {
+  if (sys.global().GameMode == "Casual") return nullptr;
+  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+  const bool event_mode = EnginePrefBool(sys, "EventMode");
+  const Wants wants{.pace = o.Pacemaker,
+                    .graph = o.DataVisualizations == "Target Score Graph",
+                    .fail = event_mode && o.ActionOnMissedTarget == "Fail",
+                    .restart = event_mode && o.ActionOnMissedTarget == "Restart"};
+  if (!wants.any()) return nullptr;
+  return Look::Widget::Mount<TargetScore>(sys, "TargetScore" + std::string(ShortName(pn)), pn,
+                                          wants)
+      .first;
+}
+
+TargetScore::TargetScore(System& sys, PlayerNumber pn, Wants wants)
+    : Widget(sys), pn_(pn), wants_(wants), tiers_(GradeTiersOf(sys)) {
+  double machine = 0;
+  const Song* song = sys.svc.selection.current_song();
+  const Steps* steps = sys.svc.selection.current_steps(pn);
+  if (sys.svc.high_scores && song && steps && !sys.svc.style.is_course_mode()) {
+    const auto m = sys.svc.high_scores->machine_scores(*song, *steps);
+    if (!m.empty()) machine = m.front().percent_dp;
+    const auto p = sys.svc.high_scores->profile_scores(pn, *song, *steps);
+    if (!p.empty()) best_ = p.front().percent_dp;
+  }
+  target_ = TargetShare(sys.player(pn).ActiveModifiers.TargetScore, tiers_, machine, best_);
+  missed_.as_table().set("Player", std::string(EngineName(pn)));
+}
+
+void TargetScore::Build() {
+  System& sys = this->sys();
+  const ActiveModifiers& o = sys.player(pn_).ActiveModifiers;
+  if (wants_.graph) {
+    const AidsShape shape = AidsShapeOf(sys);
+    const bool two = BothPlayers(sys);
+    TargetPlaceFacts f;
+    f.W = shape.W;
+    f.H = shape.H;
+    f.wide = shape.wide();
+    f.two_players = two;
+    f.centred = FieldCentred(sys, pn_);
+    f.field_x = GetNotefieldX(sys, pn_).value_or(shape.W / 2);
+    const Value fw = GetNotefieldWidth(sys);
+    f.field_width = fw.is_number() ? fw.as_number() : 256;
+    TargetRoom(sys, f);
+    place_ = PlaceTargetGraph(f, pn_);
+    const bool both_graphs =
+        sys.player(OtherPlayer(pn_)).ActiveModifiers.DataVisualizations == "Target Score Graph" &&
+        two;
+    const bool crowded = both_graphs && !shape.wide();
+    grow_labels_ = !crowded;
+    AddGraph(!(crowded && pn_ == PlayerNumber::P2), !o.HideComboExplosions);
+  }
+  if (wants_.pace || wants_.fail || wants_.restart) AddPacemaker();
+  on(root(), GameplayMessages::Judgment, [this] { Judged(); });
+  on(root(), "On", [this] {
+    const PlayerStageStats& s = this->sys().svc.stages.current_stage_stats(pn_);
+    last_tier_ = TierOf(s.percent_dp, s.failed, tiers_);
+  });
+  if (wants_.fail || wants_.restart)
+    on(root(), "TargetGradeMissed", [this](scene::Actor&, const Value& params) { Missed(params); });
+}
+
+void TargetScore::AddGraph(bool with_labels, bool bursts) {
+  const TargetGraphPlace& g = place_;
+  const Part<scene::Frame> graph = add(scene::Frame::make().name("Graph").xy(g.x, g.bottom));
+  graph->add(scene::Quad::make()
+                 .name("Back")
+                 .size(g.width, g.height)
+                 .align(0, 1)
+                 .diffuse(Color{0, 0, 0, 1}));
+  AddBands(graph, with_labels);
+  const double b = g.bar;
+  const auto bar = [&](const char* name, double x, const Color& c) {
+    return add(graph, scene::Quad::make().name(name).size(b, 1).align(0, 1).x(x).diffuse(c));
+  };
+  you_ = bar("You", g.offset + g.spacing, kYou);
+  if (g.small) {
+    const double tx = g.offset + 2 * g.spacing + b;
+    target_bar_ = bar("Target", tx, kTarget);
+    AddOutline(graph, tx + b / 2, b + 2 * g.outline, target_);
+    return;
+  }
+  const double bx = g.offset + 2 * g.spacing + b, tx = g.offset + 3 * g.spacing + 2 * b;
+  personal_ = bar("Personal", bx, kBest);
+  target_bar_ = bar("Target", tx, kTarget);
+  AddOutline(graph, bx + b / 2, b + 4, best_);
+  AddOutline(graph, tx + b / 2, b + 4, target_);
+  AddOutline(graph, g.width / 2, g.width + 4, 1.0);  // around the whole graph, H + 4 tall
+  AddBarLabels(graph, {g.offset + g.spacing + b / 2, bx + b / 2, tx + b / 2});
+  if (bursts) AddBurst(graph);
+}
+
+// The tiers' bands, alternately lighter and darker, and the labelled tiers' lines.
+void TargetScore::AddBands(Part<scene::Frame> graph, bool with_labels) {
+  const double H = place_.height, width = place_.width;
+  for (int i = 1; i <= 16; ++i) {
+    const double lo = ShareHeight(tiers_[static_cast<std::size_t>(i)], H);
+    const double hi = ShareHeight(tiers_[static_cast<std::size_t>(i - 1)], H);
+    graph->add(
+        scene::Quad::make()
+            .size(width, std::max(0.0, hi - lo))
+            .align(0, 1)
+            .y(-lo)
+            .diffuse(i % 2 == 1 ? Color{1, 1, 1, 0x10 / 255.0} : Color{0, 0, 0, 0x07 / 255.0}));
+  }
+  for (std::size_t k = 0; k < 7; ++k) {
+    const double y = -ShareHeight(tiers_[static_cast<std::size_t>(kLabelledTiers[k] - 1)], H);
+    graph->add(scene::Quad::make()
+                   .size(width, 0.9)
+                   .align(0, 0.5)
+                   .y(y)
+                   .diffuse(Color{1, 1, 1, 0x4F / 255.0}));
+    if (!with_labels) continue;
+    labels_[k] = add(graph, scene::Text::make("Common Normal")
+                                .name(std::string("Label") + kTierLabels[k])
+                                .settext(kTierLabels[k])
+                                .align(0, 1)
+                                .xy(1, y - 1)
+                                .zoom(k < 3 ? 0.75 * 0.5 : 0.5)
+                                .reservetweens(1));  // it grows as its tier is reached
+  }
+}
+
+// The outline of a bar's final height (or of the whole graph), `w` wide.
+void TargetScore::AddOutline(Part<scene::Frame> graph, double x, double w, double share) {
+  const double h = ShareHeight(share, place_.height) + 3, t = place_.outline;
+  scene::Frame& f = graph->add(scene::Frame::make().name("Outline").xy(x, -(h - 3) / 2));
+  f.add(scene::Quad::make().size(w, t).y(-h / 2 + t / 2));
+  f.add(scene::Quad::make().size(w, t).y(h / 2 - t / 2));
+  f.add(scene::Quad::make().size(t, h).x(-w / 2 + t / 2));
+  f.add(scene::Quad::make().size(t, h).x(w / 2 - t / 2));
+}
+
+// The names under the three bars.
+void TargetScore::AddBarLabels(Part<scene::Frame> graph, const double (&xs)[3]) {
+  const char* keys[] = {"You", "Personal", "Target"};
+  for (int i = 0; i < 3; ++i)
+    graph->add(scene::Text::make("Common Normal")
+                   .name(std::string(keys[i]) + "Label")
+                   .settext(sys().svc.theme.get_string("TargetScoreGraph", keys[i]))
+                   .xy(xs[i], 20)
+                   .zoom(0.5)
+                   .shadowlength(1));
+}
+
+// Each part moves in one segment a burst (Burst).
+void TargetScore::AddBurst(Part<scene::Frame> graph) {
+  System& sys = this->sys();
+  burst_ = add(graph, scene::Frame::make().name("Burst").visible(false).reservetweens(1));
+  const Color tint = sys.functions.call(fn::GetCurrentColor);
+  const char* arts[] = {"Combo 100milestone splode.png", "Combo 100milestone splode.png",
+                        "Combo 100milestone minisplode.png"};
+  for (std::size_t i = 0; i < sparks_.size(); ++i)
+    sparks_[i] = add(
+        burst_,
+        scene::Sprite::make(VisualStyleArt(sys, arts[i])).diffuse(tint).zoom(0).reservetweens(1));
+}
+
+void TargetScore::AddPacemaker() {
+  System& sys = this->sys();
+  const AidsShape shape = AidsShapeOf(sys);
+  const bool two = BothPlayers(sys);
+  const double x1 = GetNotefieldX(sys, PlayerNumber::P1).value_or(shape.W / 4);
+  const double x2 = GetNotefieldX(sys, PlayerNumber::P2).value_or(shape.W * 3 / 4);
+  const PacePlace at = PlacePacemaker(
+      pn_, x1, x2, two, sys.player(pn_).ActiveModifiers.NPSGraphAtTop, FieldCentred(sys, pn_));
+  pace_ = add(scene::Text::make("Common Bold")
+                  .name("Pacemaker" + std::string(ShortName(pn_)))
+                  .settext("+0.00")
+                  .zoom(0.4)
+                  .xy(at.x, at.y)
+                  .visible(wants_.pace));
+}
+
+void TargetScore::Judged() {
+  const PlayerStageStats& s = sys().svc.stages.current_stage_stats(pn_);
+  if (you_) {
+    const int tier = TierOf(s.percent_dp, s.failed, tiers_);
+    if (tier != last_tier_) {
+      last_tier_ = tier;
+      if (tier != 0) Reached(tier);
+    }
+    const double progress = !(s.possible_dance_points > 0) ? 0
+                            : s.current_possible_dance_points == s.possible_dance_points
+                                ? 1
+                                : s.current_possible_dance_points / s.possible_dance_points;
+    const double H = place_.height;
+    you_->setheight(ShareHeight(s.percent_dp, H));
+    if (personal_) personal_->setheight(ShareHeight(best_ * progress, H));
+    if (target_bar_) target_bar_->setheight(ShareHeight(target_ * progress, H));
+  }
+  if (pace_) {
+    const Pace pace = PaceOf(s.actual_dance_points, s.current_possible_dance_points,
+                             s.possible_dance_points, target_);
+    pace_->settext(pace.text);
+    if (pace.missed) {
+      pace_->diffusealpha(0.65);
+      sys().svc.messages.broadcast(kTargetGradeMissed, missed_);
+    }
+  }
+}
+
+// A new tier reached: the burst at its line, its label grown.
+void TargetScore::Reached(int tier) {
+  if (burst_) Burst(-ShareHeight(tiers_[static_cast<std::size_t>(tier - 1)], place_.height));
+  for (std::size_t k = 0; k < 7 && grow_labels_; ++k)
+    if (kLabelledTiers[k] == tier && labels_[k])
+      labels_[k]->decelerate(0.5).zoom(k < 3 ? 0.75 * 0.75 : 0.75);
+}
+
+void TargetScore::Burst(double y) {
+  burst_->stoptweening().y(y).visible(true).sleep(0.8).visible(false);
+  sparks_[0]
+      ->stoptweening()
       .rotationz(10)
       .zoom(0)
       .diffusealpha(0.9)
@@ -339,7 +469,8 @@ void Burst(scene::Frame& burst, double y) {
       .rotationz(0)
       .zoom(0.5)
       .diffusealpha(0);
-  b.stoptweening()
+  sparks_[1]
+      ->stoptweening()
       .rotationy(180)
       .rotationz(-10)
       .zoom(0.2)
@@ -348,7 +479,8 @@ void Burst(scene::Frame& burst, double y) {
       .rotationz(0)
       .zoom(0.7)
       .diffusealpha(0);
-  c.stoptweening()
+  sparks_[2]
+      ->stoptweening()
       .rotationz(10)
       .zoom(0)
       .diffusealpha(1)
@@ -358,143 +490,27 @@ void Burst(scene::Frame& burst, double y) {
       .diffusealpha(0);
 }
 
-}  // namespace
-
-std::unique_ptr<scene::Frame> TargetScore::Make(System& sys, PlayerNumber pn) {
-  if (sys.global().GameMode == "Casual") return nullptr;
-  const ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-  const bool event_mode = EnginePrefBool(sys, "EventMode");
-  const bool want_pace = o.Pacemaker;
-  const bool want_graph = o.DataVisualizations == "Target Score Graph";
-  const bool want_fail = event_mode && o.ActionOnMissedTarget == "Fail";
-  const bool want_restart = event_mode && o.ActionOnMissedTarget == "Restart";
-  if (!want_pace && !want_graph && !want_fail && !want_restart) return nullptr;
-
-  const GradeTiers tiers = GradeTiersOf(sys);
-  double machine = 0, personal = 0;
-  const Song* song = sys.svc.selection.current_song();
-  const Steps* steps = sys.svc.selection.current_steps(pn);
-  if (sys.svc.high_scores && song && steps && !sys.svc.style.is_course_mode()) {
-    const auto m = sys.svc.high_scores->machine_scores(*song, *steps);
-    if (!m.empty()) machine = m.front().percent_dp;
-    const auto p = sys.svc.high_scores->profile_scores(pn, *song, *steps);
-    if (!p.empty()) personal = p.front().percent_dp;
+// The target out of reach: in event mode the player fails (and the screen gives up once every
+// human player has), or the stage restarts.
+void TargetScore::Missed(const Value& params) {
+  if (PlayerField(params) != pn_) return;
+  System& sys = this->sys();
+  if (wants_.fail) {
+    Gameplay* gameplay = sys.svc.gameplay;
+    if (!gameplay) return;
+    gameplay->fail_player(pn_);
+    bool others_failed = true;
+    for (PlayerNumber other : kPlayers)
+      if (other != pn_ && sys.svc.players.is_human_player(other) &&
+          !sys.svc.stages.current_stage_stats(other).failed)
+        others_failed = false;
+    if (!others_failed || !sys.svc.screens.next_screen_name().empty()) return;
+    if (PlayingScreen* screen = sys.svc.screens.top<PlayingScreen>()) screen->GiveUp();
+    return;
   }
-  const double target = TargetShare(o.TargetScore, tiers, machine, personal);
-
-  const AidsShape shape = AidsShapeOf(sys);
-  const bool two = sys.svc.players.is_player_enabled(PlayerNumber::P1) &&
-                   sys.svc.players.is_player_enabled(PlayerNumber::P2);
-  const bool centred = FieldCentred(sys, pn);
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("TargetScore" + std::string(ShortName(pn))));
-  struct Live {
-    Graph graph;
-    TargetGraphPlace place;
-    scene::Text* pace = nullptr;
-    int last_tier = -1;
-    double target = 0, best = 0;
-    bool show_pace = false, grow_labels = true;
-    Value missed = Value::table();  // TargetGradeMissed's parameters, made once
-  };
-  auto live = std::make_shared<Live>();
-  live->target = target;
-  live->best = personal;
-  live->show_pace = want_pace;
-  live->missed.as_table().set("Player", std::string(EngineName(pn)));
-  if (want_graph) {
-    TargetPlaceFacts f;
-    f.W = shape.W;
-    f.H = shape.H;
-    f.wide = shape.wide();
-    f.two_players = two;
-    f.centred = centred;
-    f.field_x = GetNotefieldX(sys, pn).value_or(shape.W / 2);
-    const Value fw = GetNotefieldWidth(sys);
-    f.field_width = fw.is_number() ? fw.as_number() : 256;
-    TargetRoom(sys, f);
-    live->place = PlaceTargetGraph(f, pn);
-    const bool both_graphs =
-        sys.player(OtherPlayer(pn)).ActiveModifiers.DataVisualizations == "Target Score Graph" &&
-        two;
-    const bool crowded = both_graphs && !shape.wide();
-    live->grow_labels = !crowded;
-    live->graph = AddGraph(sys, *root, live->place, target, personal,
-                           !(crowded && pn == PlayerNumber::P2), tiers, !o.HideComboExplosions);
-  }
-  if (want_pace || want_fail || want_restart) {
-    const double x1 = GetNotefieldX(sys, PlayerNumber::P1).value_or(shape.W / 4);
-    const double x2 = GetNotefieldX(sys, PlayerNumber::P2).value_or(shape.W * 3 / 4);
-    const PacePlace at = PlacePacemaker(pn, x1, x2, two, o.NPSGraphAtTop, centred);
-    live->pace = &root->add(scene::Text::make("Common Bold")
-                                .name("Pacemaker" + std::string(ShortName(pn)))
-                                .settext("+0.00")
-                                .zoom(0.4)
-                                .xy(at.x, at.y)
-                                .visible(want_pace));
-  }
-  auto update = [&sys, pn, live, tiers](scene::Actor&) {
-    const PlayerStageStats& s = sys.svc.stages.current_stage_stats(pn);
-    if (live->graph.you) {
-      const int tier = TierOf(s.percent_dp, s.failed, tiers);
-      if (tier != live->last_tier) {
-        live->last_tier = tier;
-        if (tier != 0) {
-          if (live->graph.burst)
-            Burst(*live->graph.burst,
-                  -ShareHeight(tiers[static_cast<std::size_t>(tier - 1)], live->place.height));
-          for (std::size_t k = 0; k < 7 && live->grow_labels; ++k)
-            if (kLabelledTiers[k] == tier && live->graph.labels[k])
-              live->graph.labels[k]->decelerate(0.5).zoom(k < 3 ? 0.75 * 0.75 : 0.75);
-        }
-      }
-      const double progress = !(s.possible_dance_points > 0) ? 0
-                              : s.current_possible_dance_points == s.possible_dance_points
-                                  ? 1
-                                  : s.current_possible_dance_points / s.possible_dance_points;
-      const double H = live->place.height;
-      live->graph.you->setheight(ShareHeight(s.percent_dp, H));
-      if (live->graph.best) live->graph.best->setheight(ShareHeight(live->best * progress, H));
-      if (live->graph.target)
-        live->graph.target->setheight(ShareHeight(live->target * progress, H));
-    }
-    if (live->pace) {
-      const Pace pace = PaceOf(s.actual_dance_points, s.current_possible_dance_points,
-                               s.possible_dance_points, live->target);
-      live->pace->settext(pace.text);
-      if (pace.missed) {
-        live->pace->diffusealpha(0.65);
-        sys.svc.messages.broadcast(kTargetGradeMissed, live->missed);
-      }
-    }
-  };
-  root->on(GameplayMessages::Judgment, update);
-  root->on("On", [live, &sys, pn, tiers](scene::Actor&) {
-    const PlayerStageStats& s = sys.svc.stages.current_stage_stats(pn);
-    live->last_tier = TierOf(s.percent_dp, s.failed, tiers);
-  });
-  if (want_fail || want_restart) {
-    root->on("TargetGradeMissed", [&sys, pn, want_fail](scene::Actor&, const Value& params) {
-      if (PlayerField(params) != pn) return;
-      if (want_fail) {
-        Gameplay* gameplay = sys.svc.gameplay;
-        if (!gameplay) return;
-        gameplay->fail_player(pn);
-        bool others_failed = true;
-        for (PlayerNumber other : kPlayers)
-          if (other != pn && sys.svc.players.is_human_player(other) &&
-              !sys.svc.stages.current_stage_stats(other).failed)
-            others_failed = false;
-        if (!others_failed || !sys.svc.screens.next_screen_name().empty()) return;
-        if (PlayingScreen* screen = sys.svc.screens.top<PlayingScreen>()) screen->GiveUp();
-        return;
-      }
-      // A restart never cuts a money match short.
-      if (sys.functions.call(fn::MoneyMatch::Live)) return;
-      RestartStage(sys);
-    });
-  }
-  return root;
+  // A restart never cuts a money match short.
+  if (sys.functions.call(fn::MoneyMatch::Live)) return;
+  RestartStage(sys);
 }
 
 }  // namespace qlv

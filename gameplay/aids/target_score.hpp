@@ -11,8 +11,13 @@
 #include <vector>
 
 #include "gameplay/hud.hpp"
+#include "look/widget.hpp"
 #include "platform/types.hpp"
+#include "platform/value.hpp"
 #include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/sprite.hpp"
+#include "scene/text.hpp"
 
 namespace qlv {
 
@@ -76,10 +81,49 @@ struct PacePlace {
 PacePlace PlacePacemaker(PlayerNumber pn, double x1, double x2, bool two_players, bool graph_at_top,
                          bool centred);
 
-class TargetScore {
+struct PlayerStageStats;
+
+// The player's race against the target: a widget (look/widget.hpp) that keeps the graph's bars,
+// its tier labels and burst, the pacemaker, the tier last reached, and follows each judgment.
+class TargetScore final : public Look::Widget {
  public:
+  // What the player's options ask of the race.
+  struct Wants {
+    bool pace = false, graph = false, fail = false, restart = false;
+    bool any() const { return pace || graph || fail || restart; }
+  };
   // "TargetScore<P1|P2>", or nothing when neither graph, pacemaker nor action is wanted.
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+  TargetScore(System& sys, PlayerNumber pn, Wants wants);
+
+ private:
+  void Build() override;
+  // The graph: its back, the tiers' bands and lines (and labels), the bars and their outlines.
+  void AddGraph(bool with_labels, bool bursts);
+  void AddBands(Part<scene::Frame> graph, bool with_labels);
+  void AddOutline(Part<scene::Frame> graph, double x, double w, double share);
+  void AddBarLabels(Part<scene::Frame> graph, const double (&xs)[3]);
+  void AddBurst(Part<scene::Frame> graph);
+  void AddPacemaker();
+  // Every judgment: the bars' heights, a tier reached, the pacemaker and a missed target.
+  void Judged();
+  void Reached(int tier);
+  void Burst(double y);
+  void Missed(const Value& params);
+
+  PlayerNumber pn_;
+  Wants wants_;
+  GradeTiers tiers_{};
+  double target_ = 0, best_ = 0;
+  TargetGraphPlace place_;
+  bool grow_labels_ = true;
+  int last_tier_ = -1;
+  Value missed_ = Value::table();  // TargetGradeMissed's parameters, made once
+  Part<scene::Quad> you_, personal_, target_bar_;
+  std::array<Part<scene::Text>, 7> labels_;
+  Part<scene::Frame> burst_;
+  std::array<Part<scene::Sprite>, 3> sparks_;
+  Part<scene::Text> pace_;
 };
 
 }  // namespace qlv

@@ -53,65 +53,66 @@ std::unique_ptr<scene::Frame> UpperNpsGraph::Make(System& sys, PlayerNumber pn) 
   const double width = UpperGraphWidth(fw.is_number() ? fw.as_number() : 256,
                                        style ? style->type : StyleType::OnePlayerOneSide,
                                        style ? style->name : std::string());
-  const double mid = sys.svc.display.width() / 2;
-  const bool p1 = pn == PlayerNumber::P1;
-  double x = p1 ? mid - width - TL_WideScale(sys, 45, 95) : mid + TL_WideScale(sys, 45, 95);
-  if (FieldCentred(sys, pn)) x = mid - width / 2;
-  x += o.NoteFieldOffsetX * (p1 ? -1 : 1);
+  return Mount<UpperNpsGraph>(sys, "UpperNPSGraph" + std::string(ShortName(pn)), pn, width).first;
+}
 
-  auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make()
-          .name("UpperNPSGraph" + std::string(ShortName(pn)))
-          .xy(x, UpperGraphBaseline(Hud::PlateHeight(Hud::ViewOf(sys)))));
-  root->add(
-      scene::Quad::make().name("Background").size(width, kHeight).align(0, 1).diffuse(kBackground));
-  struct Live {
-    double first = 0, last = 0, width = 0;
-    scene::Actor* graph = nullptr;
-    scene::Quad* progress = nullptr;
-  };
-  auto live = std::make_shared<Live>();
-  live->width = width;
-  // The shared scale once both players' graphs are built.
-  auto rescale = [&sys, pn, live](scene::Actor&, const Value&) {
-    if (!live->graph) return;
-    live->graph->zoomy(1);
-    const PlayerNumber other = OtherPlayer(pn);
-    if (!sys.svc.players.is_human_player(pn) || !sys.svc.players.is_human_player(other)) return;
-    if (!sys.player(other).ActiveModifiers.NPSGraphAtTop) return;
-    live->graph->zoomy(SharedScale(StoredPeakNps(sys, pn), StoredPeakNps(sys, other)));
-  };
-  live->graph =
-      &root->add(NPS_Histogram(sys, pn, width, kHeight, std::nullopt, rescale).name("Density"));
-  live->progress = &root->add(scene::Quad::make()
-                                  .name("ProgressQuad")
-                                  .size(0, kHeight)
-                                  .align(0, 1)
-                                  .diffuse(Color{0, 0, 0, 0.85}));
-  auto song_start = [&sys, pn, live](scene::Actor&) {
-    const GraphChart chart = CurrentGraphChart(sys, pn);
-    if (chart.song) {
-      const GraphSpan span = SongGraphSpan(sys, *chart.song, chart.steps);
-      live->first = span.first;
-      live->last = span.last;
-    }
-    live->progress->setwidth(0);
-    live->graph->playcommand("Redraw");
-  };
-  auto progress = [&sys, live](scene::Actor& self) {
-    live->progress->setwidth(
-        PlayedWidth(sys.svc.position.music_seconds(), live->first, live->last, live->width));
-    self.sleep(0.25).queuecommand("Progress");
-  };
-  root->on("On",
-           [song_start, progress](scene::Actor& a) {
-             song_start(a);
-             progress(a);
-           })
-      .on("Progress", progress)
-      .on(GameplayMessages::CurrentSongChanged, song_start)
-      .on("PeakNPSUpdated", [rescale](scene::Actor& a) { rescale(a, Value()); });
-  return root;
+void UpperNpsGraph::Build() {
+  System& sys = this->sys();
+  const ActiveModifiers& o = sys.player(pn_).ActiveModifiers;
+  const double mid = sys.svc.display.width() / 2;
+  const bool p1 = pn_ == PlayerNumber::P1;
+  double x = p1 ? mid - width_ - TL_WideScale(sys, 45, 95) : mid + TL_WideScale(sys, 45, 95);
+  if (FieldCentred(sys, pn_)) x = mid - width_ / 2;
+  x += o.NoteFieldOffsetX * (p1 ? -1 : 1);
+  root().xy(x, UpperGraphBaseline(Hud::PlateHeight(Hud::ViewOf(sys))));
+  add(scene::Quad::make()
+          .name("Background")
+          .size(width_, kHeight)
+          .align(0, 1)
+          .diffuse(kBackground));
+  graph_ = add(
+      NPS_Histogram(sys, pn_, width_, kHeight, std::nullopt, [this](scene::Actor&, const Value&) {
+        Rescale();
+      }).name("Density"));
+  progress_ = add(scene::Quad::make()
+                      .name("ProgressQuad")
+                      .size(0, kHeight)
+                      .align(0, 1)
+                      .diffuse(Color{0, 0, 0, 0.85}));
+  on(root(), "On", [this] {
+    SongStart();
+    Progress();
+  });
+  on(root(), "Progress", [this] { Progress(); });
+  on(root(), GameplayMessages::CurrentSongChanged, [this] { SongStart(); });
+  on(root(), "PeakNPSUpdated", [this] { Rescale(); });
+}
+
+void UpperNpsGraph::SongStart() {
+  System& sys = this->sys();
+  const GraphChart chart = CurrentGraphChart(sys, pn_);
+  if (chart.song) {
+    const GraphSpan span = SongGraphSpan(sys, *chart.song, chart.steps);
+    first_ = span.first;
+    last_ = span.last;
+  }
+  progress_->setwidth(0);
+  graph_->playcommand("Redraw");
+}
+
+void UpperNpsGraph::Progress() {
+  progress_->setwidth(PlayedWidth(sys().svc.position.music_seconds(), first_, last_, width_));
+  root().sleep(0.25).queuecommand("Progress");
+}
+
+void UpperNpsGraph::Rescale() {
+  if (!graph_) return;
+  const System& sys = this->sys();
+  graph_->zoomy(1);
+  const PlayerNumber other = OtherPlayer(pn_);
+  if (!sys.svc.players.is_human_player(pn_) || !sys.svc.players.is_human_player(other)) return;
+  if (!sys.player(other).ActiveModifiers.NPSGraphAtTop) return;
+  graph_->zoomy(SharedScale(StoredPeakNps(sys, pn_), StoredPeakNps(sys, other)));
 }
 
 }  // namespace qlv

@@ -5,8 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "look/widget.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
+#include "scene/mesh.hpp"
+#include "scene/quad.hpp"
 
 namespace qlv {
 
@@ -25,10 +28,26 @@ double SharedScale(std::optional<double> mine, std::optional<double> theirs);
 // players' plates (`plate` tall) with a unit between.
 double UpperGraphBaseline(double plate);
 
-class UpperNpsGraph {
+// The graph over the player's lane: a widget (look/widget.hpp) that keeps the graph, the played
+// part's shade and the song's span, the shade moved on every quarter second.
+class UpperNpsGraph final : public Look::Widget {
  public:
   // "UpperNPSGraph<P1|P2>"; nothing with NPSGraphAtTop off or in the "Casual" game mode.
   static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+  UpperNpsGraph(System& sys, PlayerNumber pn, double width) : Widget(sys), pn_(pn), width_(width) {}
+
+ private:
+  void Build() override;
+  void SongStart();
+  void Progress();
+  // The shared scale once both players' graphs are built.
+  void Rescale();
+
+  PlayerNumber pn_;
+  double width_;
+  double first_ = 0, last_ = 0;
+  Part<scene::Mesh> graph_;
+  Part<scene::Quad> progress_;
 };
 
 }  // namespace qlv

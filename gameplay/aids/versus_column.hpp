@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/types.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {
@@ -26,6 +27,17 @@ class VersusColumn {
   // "VersusStepStatistics" centred on the screen, or nothing; records the band it takes in
   // `VersusStats` of the HUD.
   static std::unique_ptr<scene::Frame> Make(System& sys);
+
+ private:
+  // What the column's parts share, read once.
+  struct Facts;
+  // The backdrop, from player 1's filter at its left edge to player 2's at its right.
+  static void AddBackdrop(scene::Frame& root, const Facts& f);
+  // A player's tap counts, when both players are human.
+  static void AddCounts(scene::Frame& root, const Facts& f, PlayerNumber pn);
+  // A player's score over the column, by EX or the percent, with the graph at the top or in
+  // tournament mode.
+  static void AddScore(scene::Frame& root, const Facts& f, PlayerNumber pn);
 };
 
 }  // namespace qlv

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/later_subsystems.hpp"
 #include "intro_fixture.hpp"
 #include "look/glass.hpp"
@@ -224,13 +226,15 @@ TEST_F(ModeCardsTest, ACardsPieces) {
         Case{"A match needs you", std::nullopt, true, 0, Colors.Green, Colors.Gold, 1},
         Case{"Not here.", "Not here.", false, 0, Colors.Dim, Colors.Pink, 0.35}}) {
     SCOPED_TRACE(c.tagline);
-    scene::Frame card = Modes::Card(sys, {.info = {.name = "X",
-                                                   .icon = "i.png",
-                                                   .color = Colors.Green,
-                                                   .title = "EDIT",
-                                                   .tagline = c.tagline,
-                                                   .needs = c.needs,
-                                                   .unavailable = c.unavailable}});
+    const std::unique_ptr<scene::Frame> made =
+        Modes::Card(sys, {.info = {.name = "X",
+                                   .icon = "i.png",
+                                   .color = Colors.Green,
+                                   .title = "EDIT",
+                                   .tagline = c.tagline,
+                                   .needs = c.needs,
+                                   .unavailable = c.unavailable}});
+    scene::Frame& card = *made;
     scene::Frame& panel = Part(card, "Panel");
     EXPECT_EQ(panel.child("Fill")->state().width, 190 - 8);
     EXPECT_EQ(panel.child("Fill")->state().height, 246 - 8);
@@ -279,11 +283,12 @@ TEST_F(ModeCardsTest, LongTitlesOfSeveralWordsTakeTwoLines) {
                         Case{"SUPERCALIFRAGILISTIC", "SUPERCALIFRAGILISTIC", 56, 90},
                         Case{"EIGHTEEN CHARACTER", "EIGHTEEN CHARACTER", 56, 90},
                         Case{"NINETEEN CHARACTERS", "NINETEEN\nCHARACTERS", 57, 100}}) {
-    scene::Frame card = Modes::Card(sys, {.info = {.name = "5",
-                                                   .icon = "i.png",
-                                                   .color = Colors.Magenta,
-                                                   .title = c.title,
-                                                   .tagline = "line"}});
+    const std::unique_ptr<scene::Frame> made = Modes::Card(sys, {.info = {.name = "5",
+                                                                          .icon = "i.png",
+                                                                          .color = Colors.Magenta,
+                                                                          .title = c.title,
+                                                                          .tagline = "line"}});
+    scene::Frame& card = *made;
     card.playcommand("On");
     scene::Frame& title = Part(card, "Title");
     for (const char* layer : {"Text", "Glow"}) {
@@ -297,7 +302,8 @@ TEST_F(ModeCardsTest, LongTitlesOfSeveralWordsTakeTwoLines) {
 }
 
 TEST_F(ModeCardsTest, FocusTintsAndRunsTheGlint) {
-  scene::Frame card = Modes::Card(sys, {.info = Modes::Info(sys, "3")});
+  const std::unique_ptr<scene::Frame> made = Modes::Card(sys, {.info = Modes::Info(sys, "3")});
+  scene::Frame& card = *made;
   scene::Frame& tint = *card.child_as<scene::Frame>("Card");
   scene::Actor& glint = Piece(card, "Glint");
   EXPECT_EQ(Tint(tint), (Color{0.72, 0.72, 0.8, 1}));
@@ -319,7 +325,8 @@ TEST_F(ModeCardsTest, FocusTintsAndRunsTheGlint) {
 }
 
 TEST_F(ModeCardsTest, TheFocusedCardBeatsWithTheMusic) {
-  scene::Frame card = Modes::Card(sys, {.info = Modes::Info(sys, "1")});
+  const std::unique_ptr<scene::Frame> made = Modes::Card(sys, {.info = Modes::Info(sys, "1")});
+  scene::Frame& card = *made;
   scene::Frame& icon = Part(card, "Icon");
   const scene::Actor& core = *icon.child("Core");
   const scene::Actor& glow = *Part(card, "Panel").child("Glow");
@@ -344,7 +351,8 @@ TEST_F(ModeCardsTest, CardsDealInFromTheMiddleOutward) {
   };
   for (const Case& c : {Case{0, 0.04}, Case{1, 0.11}, Case{2, 0.04 + 0.07 * 367.74 / 227},
                         Case{-3, 0.04 + 0.07 * 508.48 / 227}}) {
-    scene::Frame card = Modes::Card(sys, {.info = Modes::Info(sys, "1")});
+    const std::unique_ptr<scene::Frame> made = Modes::Card(sys, {.info = Modes::Info(sys, "1")});
+    scene::Frame& card = *made;
     Modes::Place(sys, card, c.offset);
     const double x = card.state().x;
     card.playcommand("On");
@@ -369,8 +377,9 @@ TEST_F(ModeCardsTest, CardsDealInFromTheMiddleOutward) {
 TEST_F(ModeCardsTest, GoingOnTheChosenCardLiftsAwayTheOthersFall) {
   int chosen = 0;
   for (bool focused : {true, false}) {
-    scene::Frame card =
+    const std::unique_ptr<scene::Frame> made =
         Modes::Card(sys, {.info = Modes::Info(sys, "1"), .chosen = [&chosen] { ++chosen; }});
+    scene::Frame& card = *made;
     card.playcommand(focused ? "GainFocus" : "LoseFocus");
     card.playcommand("Off");
     EXPECT_EQ(chosen, 1);
@@ -394,7 +403,8 @@ TEST_F(ModeCardsTest, GoingOnTheChosenCardLiftsAwayTheOthersFall) {
 }
 
 TEST_F(ModeCardsTest, GoingBackTheCardsGatherIntoTheMiddle) {
-  scene::Frame card = Modes::Card(sys, {.info = Modes::Info(sys, "1")});
+  const std::unique_ptr<scene::Frame> made = Modes::Card(sys, {.info = Modes::Info(sys, "1")});
+  scene::Frame& card = *made;
   Modes::Place(sys, card, -1);
   card.playcommand("Cancel");
   scene::Frame& deal = Part(card, "Deal");

@@ -104,6 +104,36 @@ TEST(ErrorBar, WhichHitsDraw) {
   EXPECT_TRUE(TrimmedResult(TapResult::W5, "Great", "FA+"));
 }
 
+TEST(ErrorBar, TheSegmentOfTheWindowHit) {
+  struct Case {
+    const char* what;
+    bool fa_plus;
+    std::string trim;
+    std::array<bool, 5> windows;
+    int window;
+    std::optional<std::size_t> segment;
+  };
+  const std::array<bool, 5> all{true, true, true, true, true};
+  const std::vector<Case> cases{
+      {"a Fantastic", false, "Off", all, 1, 0},
+      {"a Way Off", false, "Off", all, 5, 4},
+      {"the split Fantastic's inner half", true, "Off", all, 0, 0},
+      {"the split Fantastic's outer half", true, "Off", all, 1, 1},
+      {"an Excellent after the split", true, "Off", all, 2, 2},
+      {"a Great after a window turned off", false, "Off", {true, false, true, true, true}, 3, 1},
+      {"a trimmed Decent", false, "Great", all, 4, std::nullopt},
+      {"a window turned off", false, "Off", {true, false, true, true, true}, 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ErrorBarFacts f = ItgFacts();
+    f.fa_plus = c.fa_plus;
+    f.trim = c.trim;
+    f.windows = c.windows;
+    EXPECT_EQ(BarSegment(f, c.window), c.segment);
+  }
+}
+
 std::vector<SegmentRecord> Chart() {
   // A 4-measure intro break, a 16-measure stream, a 4-measure break and a 32-measure stream.
   return {{0, 4, true}, {4, 20, false}, {20, 24, true}, {24, 56, false}};
