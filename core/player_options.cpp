@@ -1,5 +1,8 @@
 #include "core/player_options.hpp"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "core/game_mode.hpp"
 #include "core/system.hpp"
 
@@ -37,6 +40,15 @@ void SetTimingWindows(System& sys, PlayerNumber pn, const std::array<bool, 5>& w
   PlayerOptions o = sys.svc.options.player_options(pn, ModsLevel::Preferred);
   o.timing_windows = EngineTimingWindows(sys, pn);
   sys.svc.options.set_player_options(pn, ModsLevel::Preferred, o);
+}
+
+double OptionNumber(std::string_view text, std::string_view unit) {
+  const std::string s(text);
+  char* end = nullptr;
+  const double n = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || !std::isfinite(n)) return 0;
+  const std::string_view rest(end);
+  return rest.empty() || rest == unit ? n : 0;
 }
 
 void LoadStoredOptions(System& sys, PlayerNumber pn, const std::string& text) {

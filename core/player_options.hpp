@@ -8,13 +8,17 @@
 //
 // The engine's option levels stay a copy beside the record, because the engine plays by them
 // and a chart's own scripts may change them during play; the engine owns them. The kept options
-// are what song selection puts back over them (`RestoreStoredOptions`), and the timing windows
-// are the one option both hold at once: the record holds the player's choice, the engine the
-// windows judged by (every window in "ITG"), and `SetTimingWindows` sets the two together.
+// are what song selection puts back over them (`RestoreStoredOptions`). A few of the theme's
+// options are the player's choice of one the engine plays by: the speed, the Mini, the visual
+// delay, the noteskin and the timing windows. The record holds the choice as its row shows it
+// and the settings file keeps it; the row's save (`ApplyMods` for every row) tells the engine,
+// which may play otherwise for a while (a speed changed during play, a routine's shared speed,
+// every window in "ITG"). The windows are set on both together by `SetTimingWindows`.
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.hpp"
 
@@ -27,6 +31,12 @@ class System;
 std::array<bool, 5> EngineTimingWindows(const System& sys, PlayerNumber pn);
 // Turns the player's windows on and off: the record's and the engine's together.
 void SetTimingWindows(System& sys, PlayerNumber pn, const std::array<bool, 5>& windows);
+
+// The number of an option the theme's record holds as its row's text with a unit (the Mini's
+// "35%", the visual delay's "-20ms"): 35, -20. A text that is not a number followed by nothing
+// but the unit (or nothing at all) reads as 0. The one reading of such a text, for the rows'
+// saves and for what lays itself out by the option.
+double OptionNumber(std::string_view text, std::string_view unit);
 
 // The settings file's options text read in: the engine's preferred options from it, with the
 // machine's fail type and the player's windows, kept as they then stand.

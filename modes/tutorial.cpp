@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/later_subsystems.hpp"
+#include "core/player_options.hpp"
 #include "core/screen_names.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/tutorial_overlay.hpp"
@@ -297,7 +298,7 @@ void SetUpGameplay(const ModesContext& cx) {
   for (PlayerNumber pn : kPlayers) {
     if (!cx.players.is_human_player(pn)) continue;
     // The Mini as the player's option row holds it ("35%"), by which the HUD is laid out.
-    const double mini = std::strtod(cx.player(pn).ActiveModifiers.Mini.c_str(), nullptr);
+    const double mini = OptionNumber(cx.player(pn).ActiveModifiers.Mini, "%");
     options.set_player_options_text(
         pn, ModsLevel::Stage,
         LessonOptions(options.player_options(pn, ModsLevel::Preferred).noteskin, mini));

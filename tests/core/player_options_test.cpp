@@ -15,6 +15,20 @@ constexpr PlayerNumber P1 = PlayerNumber::P1;
 constexpr std::array<bool, 5> kAll{true, true, true, true, true};
 constexpr std::array<bool, 5> kNoDecentsNorWayOffs{true, true, true, false, false};
 
+TEST(OptionNumber, ANumberFollowedByItsUnitOrNothing) {
+  struct Case {
+    const char* text;
+    const char* unit;
+    double number;
+  };
+  const Case cases[] = {
+      {"35%", "%", 35},     {"-100%", "%", -100}, {"12.5%", "%", 12.5}, {"150", "%", 150},
+      {"-20ms", "ms", -20}, {"0ms", "ms", 0},     {"35%", "ms", 0},     {"35 %", "%", 0},
+      {"lots", "%", 0},     {"", "%", 0},         {"inf%", "%", 0},     {"%", "%", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OptionNumber(c.text, c.unit), c.number) << c.text;
+}
+
 struct PlayerOptionsOwner : ::testing::Test {
   void SetUp() override {
     sys.load();
