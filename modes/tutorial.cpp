@@ -1,7 +1,6 @@
 #include "modes/tutorial.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -278,18 +277,15 @@ std::string Prepare(const ModesContext& cx) {
   return kScreenGameplayTutorial;
 }
 
-std::string LessonOptions(const std::string& noteskin, double mini_percent) {
-  std::string text = "clearall";
-  if (!noteskin.empty()) text += ", " + noteskin;
-  text += ", C150, Overhead, FailOff";
-  const long mini = std::lround(mini_percent);
-  if (mini != 0) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%ld%% Mini", mini);
-    text += ", ";
-    text += entry;
-  }
-  return text;
+PlayerOptions LessonOptions(const std::string& noteskin, double mini_percent) {
+  PlayerOptions o;
+  o.noteskin = noteskin;
+  o.speed_type = 'C';
+  o.speed = 150;
+  o.set("Overhead", 1);
+  o.fail_type = FailType::Off;
+  o.set("Mini", static_cast<double>(std::lround(mini_percent)) / 100);
+  return o;
 }
 
 void SetUpGameplay(const ModesContext& cx) {
@@ -299,7 +295,7 @@ void SetUpGameplay(const ModesContext& cx) {
     if (!cx.players.is_human_player(pn)) continue;
     // The Mini as the player's option row holds it ("35%"), by which the HUD is laid out.
     const double mini = OptionNumber(cx.player(pn).ActiveModifiers.Mini, "%");
-    options.set_player_options_text(
+    options.set_player_options(
         pn, ModsLevel::Stage,
         LessonOptions(options.player_options(pn, ModsLevel::Preferred).noteskin, mini));
   }
