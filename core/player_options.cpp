@@ -1,21 +1,31 @@
 #include "core/player_options.hpp"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "core/game_mode.hpp"
-#include "core/play_helpers.hpp"
 #include "core/system.hpp"
 
 namespace qlv {
 namespace {
 
-// The engine's preferred options from a text, with the machine's fail type and the windows the
-// player is judged by.
-void ApplyText(System& sys, PlayerNumber pn, const std::string& text) {
-  GameOptions& options = sys.svc.options;
-  options.set_player_options_text(pn, ModsLevel::Preferred, text);
-  PlayerOptions o = options.player_options(pn, ModsLevel::Preferred);
+// The engine's options as song selection puts the kept ones back over them: the kept speed,
+// modifiers and noteskin (a kept noteskin of none, the game's usual one, leaves the engine's),
+// everything else as it stands.
+PlayerOptions PutBack(const PlayerOptions& kept, PlayerOptions now) {
+  now.speed_type = kept.speed_type;
+  now.speed = kept.speed;
+  now.mods = kept.mods;
+  if (!kept.noteskin.empty()) now.noteskin = kept.noteskin;
+  return now;
+}
+
+// The engine's preferred options with the machine's fail type and the windows the player is
+// judged by.
+void SetPreferred(System& sys, PlayerNumber pn, PlayerOptions o) {
   o.timing_windows = EngineTimingWindows(sys, pn);
   o.fail_type = GetDefaultFailType(sys);
-  options.set_player_options(pn, ModsLevel::Preferred, o);
+  sys.svc.options.set_player_options(pn, ModsLevel::Preferred, o);
 }
 
 }  // namespace
@@ -32,21 +42,40 @@ void SetTimingWindows(System& sys, PlayerNumber pn, const std::array<bool, 5>& w
   sys.svc.options.set_player_options(pn, ModsLevel::Preferred, o);
 }
 
+double OptionNumber(std::string_view text, std::string_view unit) {
+  const std::string s(text);
+  char* end = nullptr;
+  const double n = std::strtod(s.c_str(), &end);
+  if (end == s.c_str() || !std::isfinite(n)) return 0;
+  const std::string_view rest(end);
+  return rest.empty() || rest == unit ? n : 0;
+}
+
 void LoadStoredOptions(System& sys, PlayerNumber pn, const std::string& text) {
-  ApplyText(sys, pn, text);
-  sys.player(pn).PlayerOptionsString =
-      sys.svc.options.player_options_text(pn, ModsLevel::Preferred);
+  // The file's text is the one options text the system reads: the engine reads it.
+  GameOptions& options = sys.svc.options;
+  options.set_player_options_text(pn, ModsLevel::Preferred, text);
+  SetPreferred(sys, pn, options.player_options(pn, ModsLevel::Preferred));
+  KeepStoredOptions(sys, pn);
+}
+
+std::optional<std::string> StoredOptionsText(const System& sys,
+                                             const std::optional<PlayerOptions>& kept) {
+  if (!kept) return std::nullopt;
+  return sys.svc.options.options_text(*kept);
 }
 
 void RestoreStoredOptions(System& sys, PlayerNumber pn) {
-  const std::optional<std::string>& stored = sys.player(pn).PlayerOptionsString;
-  if (!stored || *stored == sys.svc.options.player_options_text(pn, ModsLevel::Preferred)) return;
-  ApplyText(sys, pn, *stored);
+  const std::optional<PlayerOptions>& kept = sys.player(pn).KeptOptions;
+  if (!kept) return;
+  const PlayerOptions& now = sys.svc.options.player_options(pn, ModsLevel::Preferred);
+  const PlayerOptions back = PutBack(*kept, now);
+  if (back == now && kept->fail_type == now.fail_type) return;
+  SetPreferred(sys, pn, back);
 }
 
 void KeepStoredOptions(System& sys, PlayerNumber pn) {
-  sys.player(pn).PlayerOptionsString =
-      sys.svc.options.player_options_text(pn, ModsLevel::Preferred);
+  sys.player(pn).KeptOptions = sys.svc.options.player_options(pn, ModsLevel::Preferred);
 }
 
 }  // namespace qlv

@@ -1,12 +1,24 @@
 #pragma once
-// A player's options have one owner. They are kept in three places: the text stored in the
-// profile's settings file (the state table's `PlayerOptionsString` holds it between screens),
-// the engine's option levels, and the state table's `ActiveModifiers` (the theme's own options,
-// the timing windows among them). The settings file, song selection, the option rows, the game
-// mode and the stage's start ask and tell these functions, which keep the three in step.
+// A player's options have one owner: these functions. Between screens they are held typed in
+// the player's record (core/state_table.hpp): the theme's own options (`ActiveModifiers`) and
+// the engine's options kept as the last stage began (`KeptOptions`, the engine's own
+// `PlayerOptions`). Nothing the system passes itself goes through text: the engine's options
+// string is read and written only at the profile's settings file (`LoadStoredOptions`,
+// `StoredOptionsText`).
+//
+// The engine's option levels stay a copy beside the record, because the engine plays by them
+// and a chart's own scripts may change them during play; the engine owns them. The kept options
+// are what song selection puts back over them (`RestoreStoredOptions`). A few of the theme's
+// options are the player's choice of one the engine plays by: the speed, the Mini, the visual
+// delay, the noteskin and the timing windows. The record holds the choice as its row shows it
+// and the settings file keeps it; the row's save (`ApplyMods` for every row) tells the engine,
+// which may play otherwise for a while (a speed changed during play, a routine's shared speed,
+// every window in "ITG"). The windows are set on both together by `SetTimingWindows`.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/types.hpp"
 
@@ -17,19 +29,28 @@ class System;
 // The windows the engine judges the player by: every window in "ITG", the player's own
 // (`ActiveModifiers.TimingWindows`) in the other modes.
 std::array<bool, 5> EngineTimingWindows(const System& sys, PlayerNumber pn);
-// Turns the player's windows on and off: the state table's and the engine's together.
+// Turns the player's windows on and off: the record's and the engine's together.
 void SetTimingWindows(System& sys, PlayerNumber pn, const std::array<bool, 5>& windows);
 
-// A stored options text read in (the profile's settings file): the engine's preferred options
-// from it, with the machine's fail type and the player's windows, and the state table's copy
-// the engine's text of them.
+// The number of an option the theme's record holds as its row's text with a unit (the Mini's
+// "35%", the visual delay's "-20ms"): 35, -20. A text that is not a number followed by nothing
+// but the unit (or nothing at all) reads as 0. The one reading of such a text, for the rows'
+// saves and for what lays itself out by the option.
+double OptionNumber(std::string_view text, std::string_view unit);
+
+// The settings file's options text read in: the engine's preferred options from it, with the
+// machine's fail type and the player's windows, kept as they then stand.
 void LoadStoredOptions(System& sys, PlayerNumber pn, const std::string& text);
-// Song selection: the engine's preferred options back to the state table's copy where they
-// drifted from it (the copy itself stays as it is).
+// The settings file's options text of the kept options; nothing while none are kept.
+std::optional<std::string> StoredOptionsText(const System& sys,
+                                             const std::optional<PlayerOptions>& kept);
+// Song selection: the kept options back on the engine's preferred level where they drifted
+// from them (a chart's scripts changed them during play): the speed, the modifiers and the
+// noteskin as kept, the machine's fail type and the player's windows. The visual delay and the
+// hide-notes threshold stay as the rows and the game mode set them.
 void RestoreStoredOptions(System& sys, PlayerNumber pn);
-// The stage's start: the state table's copy becomes the engine's options string of the player
-// at the preferred level as it is now, which song selection applies back and the settings file
-// keeps.
+// The stage's start (and a play link's options taken): the engine's preferred options as they
+// stand now are kept.
 void KeepStoredOptions(System& sys, PlayerNumber pn);
 
 }  // namespace qlv

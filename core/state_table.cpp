@@ -12,10 +12,10 @@ const std::array<const char*, 7> kMenuTimerScreens{
 
 void PlayerRecord::initialize() {
   ActiveModifiers = {};
+  KeptOptions.reset();
   Streams = {};
   HighScores = {};
   Stages = {};
-  PlayerOptionsString.reset();
   EvalPanePrimary = 1;
   EvalPaneSecondary = 5;
   Favorites.clear();
@@ -164,6 +164,63 @@ void FromJson(const Json& j, SequentialOffset& out, const std::string& path) {
   else
     FromJson(j[1], out.offset, path + "[1]");
   FromJson(j[2], out.no_step, path + "[2]");
+}
+
+Json ToJson(const PlayerOptions& o) {
+  Json mods = Json::array();
+  for (const auto& [name, amount] : o.mods) mods.push_back(Json::array({name, amount}));
+  return {{"speed_type", std::string(1, o.speed_type)},
+          {"speed", o.speed},
+          {"mods", mods},
+          {"fail_type", std::string(EngineName(o.fail_type))},
+          {"min_tns_to_hide_notes", o.min_tns_to_hide_notes},
+          {"timing_windows", ToJson(o.timing_windows)},
+          {"noteskin", o.noteskin},
+          {"visual_delay", o.visual_delay}};
+}
+
+void FromJson(const Json& j, PlayerOptions& out, const std::string& path) {
+  if (!j.is_object()) throw JsonReadError(path + ": expected an object");
+  auto member = [&](const char* key) -> const Json* {
+    const auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+  };
+  if (const Json* kind = member("speed_type")) {
+    std::string text;
+    FromJson(*kind, text, path + ".speed_type");
+    if (text != "X" && text != "C" && text != "M")
+      throw JsonReadError(path + ".speed_type: expected \"X\", \"C\" or \"M\"");
+    out.speed_type = text[0];
+  }
+  if (const Json* speed = member("speed")) FromJson(*speed, out.speed, path + ".speed");
+  if (const Json* mods = member("mods")) {
+    if (!mods->is_array()) throw JsonReadError(path + ".mods: expected a list");
+    out.mods.clear();
+    for (std::size_t i = 0; i < mods->size(); ++i) {
+      const Json& entry = (*mods)[i];
+      const std::string at = path + ".mods[" + std::to_string(i) + "]";
+      if (!entry.is_array() || entry.size() != 2)
+        throw JsonReadError(at + ": expected [name, amount]");
+      std::pair<std::string, double> mod;
+      FromJson(entry[0], mod.first, at + "[0]");
+      FromJson(entry[1], mod.second, at + "[1]");
+      out.mods.push_back(std::move(mod));
+    }
+  }
+  if (const Json* fail = member("fail_type")) {
+    std::string name;
+    FromJson(*fail, name, path + ".fail_type");
+    const std::optional<FailType> type = ParseFailType(name);
+    if (!type) throw JsonReadError(path + ".fail_type: not a fail type: " + name);
+    out.fail_type = *type;
+  }
+  if (const Json* tns = member("min_tns_to_hide_notes"))
+    FromJson(*tns, out.min_tns_to_hide_notes, path + ".min_tns_to_hide_notes");
+  if (const Json* windows = member("timing_windows"))
+    FromJson(*windows, out.timing_windows, path + ".timing_windows");
+  if (const Json* skin = member("noteskin")) FromJson(*skin, out.noteskin, path + ".noteskin");
+  if (const Json* delay = member("visual_delay"))
+    FromJson(*delay, out.visual_delay, path + ".visual_delay");
 }
 
 Json ToJson(const TL& tl) {

@@ -232,12 +232,20 @@ struct PlayerStages {
   static constexpr auto fields() { return std::tuple{field("Stats", &PlayerStages::Stats)}; }
 };
 
+// The engine's options in the dump: an object of their fields, the modifiers as a list of
+// [name, amount] in the engine's order, the fail type by its engine name.
+Json ToJson(const PlayerOptions& o);
+void FromJson(const Json& j, PlayerOptions& out, const std::string& path);
+
 struct PlayerRecord {
+  // The player's options are these two, typed, and their one owner is core/player_options.hpp:
+  // the theme's own options, and the engine's options as they were kept when the last stage
+  // began (or the profile's settings were read), which song selection puts back on the engine.
   qlv::ActiveModifiers ActiveModifiers;
+  std::optional<PlayerOptions> KeptOptions;
   qlv::Streams Streams;
   HighScoreEntry HighScores;
   PlayerStages Stages;
-  std::optional<std::string> PlayerOptionsString;
   int EvalPanePrimary = 1;
   int EvalPaneSecondary = 5;
   std::vector<std::string> Favorites;
@@ -253,7 +261,7 @@ struct PlayerRecord {
                       field("Streams", &R::Streams),
                       field("HighScores", &R::HighScores),
                       field("Stages", &R::Stages),
-                      field("PlayerOptionsString", &R::PlayerOptionsString),
+                      field("KeptOptions", &R::KeptOptions),
                       field("EvalPanePrimary", &R::EvalPanePrimary),
                       field("EvalPaneSecondary", &R::EvalPaneSecondary),
                       field("Favorites", &R::Favorites)};

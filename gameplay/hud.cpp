@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/notefield.hpp"
+#include "core/player_options.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
@@ -192,11 +193,7 @@ Spot ComboSpot(bool reverse) {
 }
 
 double MiniFactor(const std::string& mini) {
-  const char* text = mini.c_str();
-  char* end = nullptr;
-  const double percent = std::strtod(text, &end);
-  const bool read = end != text && std::isfinite(percent) && (*end == '%' || *end == '\0');
-  return 1 - (read ? percent : 0) / 200;
+  return 1 - OptionNumber(mini, "%") / 200;
 }
 
 // ---- On the system -------------------------------------------------------------------------

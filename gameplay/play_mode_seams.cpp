@@ -1,28 +1,30 @@
 #include "gameplay/play_mode_seams.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 
 namespace qlv {
 
-std::string CpuOptionsText(char speed_type, double speed, const std::string& human_noteskin,
-                           bool human_reverse, const std::vector<std::string>& noteskins) {
-  char text[48];
-  if (speed_type == 'C' || speed_type == 'M')
-    std::snprintf(text, sizeof text, "%c%d", speed_type == 'C' ? 'c' : 'm', SaturatingInt(speed));
-  else
-    std::snprintf(text, sizeof text, "%.2fx", speed > 0 ? speed : 1.0);
-  std::string out = std::string(text) + ", Overhead";
+PlayerOptions CpuOptions(char speed_type, double speed, const std::string& human_noteskin,
+                         bool human_reverse, const std::vector<std::string>& noteskins) {
+  PlayerOptions o;
+  const bool constant = speed_type == 'C' || speed_type == 'M';
+  const double kept =
+      constant ? SaturatingInt(speed) : std::round((speed > 0 ? speed : 1) * 100) / 100;
+  if (kept > 0) {
+    o.speed_type = constant ? speed_type : 'X';
+    o.speed = kept;
+  }
+  o.set("Overhead", 1);
   const std::string noteskin =
       human_noteskin == "quorlavine-flat" ? "quorlavine-note" : "quorlavine-flat";
   if (std::find(noteskins.begin(), noteskins.end(), noteskin) != noteskins.end())
-    out += ", " + noteskin;
-  if (human_reverse) out += ", Reverse";
-  return out;
+    o.noteskin = noteskin;
+  if (human_reverse) o.set("Reverse", 1);
+  return o;
 }
 
 // Without the play modes there is no Battle, Marathon, Workout or Tutorial to set up.

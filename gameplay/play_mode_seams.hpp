@@ -57,10 +57,12 @@ inline constexpr Overridable<void()> SetUpGameplay{"QLV.Tutorial.SetUpGameplay"}
 inline constexpr ModeLayer Overlay{"QLV.Tutorial.Overlay"};
 }  // namespace fn::Tutorial
 
-// The computer's options text for a human's speed, noteskin and reverse, with the noteskins
-// installed for the game: "c%d", "m%d" or "%.2fx", "Overhead", the noteskin, "Reverse".
-std::string CpuOptionsText(char speed_type, double speed, const std::string& human_noteskin,
-                           bool human_reverse, const std::vector<std::string>& noteskins);
+// The computer's options for a human's speed, noteskin and reverse, with the noteskins installed
+// for the game: the human's speed (a C- or M-mod in whole beats a minute, an X-mod to the
+// hundredth; an X-mod of 1 for a speed that is none), Overhead, the other of the two flat
+// noteskins where it is installed, Reverse; everything else the engine's own defaults.
+PlayerOptions CpuOptions(char speed_type, double speed, const std::string& human_noteskin,
+                         bool human_reverse, const std::vector<std::string>& noteskins);
 
 // Defines the stock set-ups.
 void DefinePlayModeSeams(System& sys);

@@ -382,8 +382,12 @@ std::vector<std::string> HostGameState::player_options_words(PlayerNumber pn,
 }
 
 std::string HostGameState::player_options_text(PlayerNumber pn, ModsLevel level) const {
+  return options_text(player_options(pn, level));
+}
+
+std::string HostGameState::options_text(const PlayerOptions& o) const {
   std::string text;
-  for (const std::string& word : player_options_words(pn, level)) {
+  for (const std::string& word : OptionsWords(o)) {
     if (!text.empty()) text += ", ";
     text += word;
   }

@@ -199,6 +199,7 @@ class HostGameState : public Players,
   std::vector<std::string> player_options_words(PlayerNumber pn, ModsLevel level) const override;
   static std::vector<std::string> OptionsWords(const PlayerOptions& o);
   std::string player_options_text(PlayerNumber pn, ModsLevel level) const override;
+  std::string options_text(const PlayerOptions& o) const override;
   void set_player_options_text(PlayerNumber pn, ModsLevel level, const std::string& text) override;
   // The machine's defaults are the engine preference "DefaultModifiers" read as options words.
   void reset_player_options(PlayerNumber pn) override;

@@ -159,10 +159,9 @@ void SetUpCpu(const ModesContext& cx) {
   if (cx.noteskins)
     if (const std::optional<std::string> game = cx.style.current_game())
       installed = cx.noteskins->names(*game);
-  options.set_player_options_text(
+  options.set_player_options(
       *cpu, ModsLevel::Preferred,
-      "clearall, " + CpuOptionsText(own.speed_type, own.speed, own.noteskin,
-                                    own.amount("Reverse") != 0, installed));
+      CpuOptions(own.speed_type, own.speed, own.noteskin, own.amount("Reverse") != 0, installed));
 }
 
 void ClearForBattle(const ModesContext& cx) {

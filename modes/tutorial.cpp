@@ -1,11 +1,11 @@
 #include "modes/tutorial.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 #include "core/later_subsystems.hpp"
+#include "core/player_options.hpp"
 #include "core/screen_names.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/tutorial_overlay.hpp"
@@ -277,18 +277,15 @@ std::string Prepare(const ModesContext& cx) {
   return kScreenGameplayTutorial;
 }
 
-std::string LessonOptions(const std::string& noteskin, double mini_percent) {
-  std::string text = "clearall";
-  if (!noteskin.empty()) text += ", " + noteskin;
-  text += ", C150, Overhead, FailOff";
-  const long mini = std::lround(mini_percent);
-  if (mini != 0) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%ld%% Mini", mini);
-    text += ", ";
-    text += entry;
-  }
-  return text;
+PlayerOptions LessonOptions(const std::string& noteskin, double mini_percent) {
+  PlayerOptions o;
+  o.noteskin = noteskin;
+  o.speed_type = 'C';
+  o.speed = 150;
+  o.set("Overhead", 1);
+  o.fail_type = FailType::Off;
+  o.set("Mini", static_cast<double>(std::lround(mini_percent)) / 100);
+  return o;
 }
 
 void SetUpGameplay(const ModesContext& cx) {
@@ -297,8 +294,8 @@ void SetUpGameplay(const ModesContext& cx) {
   for (PlayerNumber pn : kPlayers) {
     if (!cx.players.is_human_player(pn)) continue;
     // The Mini as the player's option row holds it ("35%"), by which the HUD is laid out.
-    const double mini = std::strtod(cx.player(pn).ActiveModifiers.Mini.c_str(), nullptr);
-    options.set_player_options_text(
+    const double mini = OptionNumber(cx.player(pn).ActiveModifiers.Mini, "%");
+    options.set_player_options(
         pn, ModsLevel::Stage,
         LessonOptions(options.player_options(pn, ModsLevel::Preferred).noteskin, mini));
   }

@@ -50,8 +50,10 @@ void SetUpGameplay(const ModesContext& cx);
 // As the play-mode cards load: the stages kept are given back and the temporary event mode
 // ends. Safe on every load.
 void Return(const ModesContext& cx);
-// The stage-level options text of the lesson for a noteskin and a Mini in percent.
-std::string LessonOptions(const std::string& noteskin, double mini_percent);
+// The stage-level options of the lesson for a noteskin and a Mini in percent: the noteskin, a
+// C-mod of 150, Overhead, no failing and the Mini to the whole percent; everything else the
+// engine's own defaults.
+PlayerOptions LessonOptions(const std::string& noteskin, double mini_percent);
 
 // The timeline, built once.
 const std::vector<TutorialEvent>& Script();

@@ -35,6 +35,8 @@ class GameOptions {
   // The options as one comma-separated text of those words, and set from such a text (words
   // the engine does not know are left out; the rest of the options stay).
   virtual std::string player_options_text(PlayerNumber pn, ModsLevel level) const = 0;
+  // Any set of options as the engine writes that text (what a saved file keeps of them).
+  virtual std::string options_text(const PlayerOptions& o) const = 0;
   virtual void set_player_options_text(PlayerNumber pn, ModsLevel level,
                                        const std::string& text) = 0;
   // Carries out a game command for one player: parts joined by ";", each "mod," and options

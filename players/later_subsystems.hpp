@@ -22,7 +22,7 @@ struct ActiveModifiers;
 struct ManagedSnapshot {
   std::string profile_dir;
   std::shared_ptr<const ActiveModifiers> mods;
-  std::optional<std::string> options;
+  std::optional<PlayerOptions> options;  // the engine's options kept (`KeptOptions`)
 };
 
 namespace fn {

@@ -297,8 +297,8 @@ bool SaveProfileCustom(System& sys, const ProfileInfo& profile, const std::strin
     const auto snapshot = sys.functions.call(fn::ManagedOptionsFor, *pn);
     const ActiveModifiers& mods =
         snapshot && snapshot->mods ? *snapshot->mods : player.ActiveModifiers;
-    const std::optional<std::string>& options =
-        snapshot ? snapshot->options : player.PlayerOptionsString;
+    const std::optional<std::string> options =
+        StoredOptionsText(sys, snapshot ? snapshot->options : player.KeptOptions);
     std::map<std::string, Value> settings;
     for (const auto& [key, kind] : PermittedSettings()) {
       const Value value = GetMod(mods, key);

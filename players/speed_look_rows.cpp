@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/play_helpers.hpp"
+#include "core/player_options.hpp"
 #include "core/state_table.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
@@ -18,11 +19,6 @@ namespace qlv {
 namespace {
 
 constexpr const char* kPlaceholder = "       ";
-
-// The number at the front of a text with a unit ("35%", "-25ms").
-double LeadingNumber(const std::string& text) {
-  return std::strtod(text.c_str(), nullptr);
-}
 
 void SendProxy(System& sys, PlayerNumber pn, const char* name, const std::string& value) {
   Value params = PlayerParams(pn);
@@ -106,16 +102,20 @@ RowDescription OffsetRow(System& sys, const char* name, int from, int to) {
 }
 
 // A row of texts with a unit whose number, scaled, sets an engine option.
-RowDescription UnitRow(System& sys, const char* name, int from, int to, const char* format,
+RowDescription UnitRow(System& sys, const char* name, int from, int to, const char* unit,
                        double scale, void (*apply)(PlayerOptions&, double)) {
   RowDescription d;
-  d.Choices = [from, to, format] { return NumberTexts(from, to, format); };
-  d.row.SaveSelections = [&sys, name, scale, apply](const OptionRowDefinition& row,
-                                                    const Selections& list, PlayerNumber pn) {
+  d.Choices = [from, to, unit] {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i) out.push_back(std::to_string(i) + unit);
+    return out;
+  };
+  d.row.SaveSelections = [&sys, name, unit, scale, apply](const OptionRowDefinition& row,
+                                                          const Selections& list, PlayerNumber pn) {
     const auto i = MarkedEntry(row, list);
     if (!i) return;
     SetMod(sys.player(pn).ActiveModifiers, name, Value(row.Choices[*i]));
-    const double amount = LeadingNumber(row.Choices[*i]) / scale;
+    const double amount = OptionNumber(row.Choices[*i], unit) / scale;
     ChangePlayerOptions(sys, pn, [&](PlayerOptions& o) { apply(o, amount); });
   };
   return d;
@@ -213,10 +213,10 @@ void AddSpeedAndLookRows(System& sys, Overrides& o) {
     d.Values = [] { return TextValues({"Behind", "InFront"}); };
     o.rows["JudgmentLayer"] = std::move(d);
   }
-  o.rows["Mini"] = UnitRow(sys, "Mini", -100, 150, "%g%%", 100,
+  o.rows["Mini"] = UnitRow(sys, "Mini", -100, 150, "%", 100,
                            [](PlayerOptions& p, double v) { p.set("Mini", v); });
   {
-    RowDescription d = UnitRow(sys, "VisualDelay", -100, 100, "%gms", 1000,
+    RowDescription d = UnitRow(sys, "VisualDelay", -100, 100, "ms", 1000,
                                [](PlayerOptions& p, double v) { p.visual_delay = v; });
     d.row.LayoutType = RowLayout::ShowOneInRow;
     d.row.ExportOnChange = true;

@@ -117,7 +117,7 @@ void ApplyManagedOptions(const PlayLinksContext& cx, PlayerNumber pn, const Valu
     managed.captures[pn] =
         ManagedCapture{.profile = ProfileIdentity(cx, pn),
                        .mods = std::make_shared<const ActiveModifiers>(player.ActiveModifiers),
-                       .options = player.PlayerOptionsString,
+                       .options = player.KeptOptions,
                        .primary = player.EvalPanePrimary,
                        .secondary = player.EvalPaneSecondary};
   } else if (action == "apply") {
@@ -130,7 +130,7 @@ void ApplyManagedOptions(const PlayLinksContext& cx, PlayerNumber pn, const Valu
   } else if (action == "restore") {
     if (const ManagedCapture* capture = ManagedOptionsFor(cx, pn)) {
       player.ActiveModifiers = *capture->mods;
-      player.PlayerOptionsString = capture->options;
+      player.KeptOptions = capture->options;
       player.EvalPanePrimary = capture->primary;
       player.EvalPaneSecondary = capture->secondary;
     }

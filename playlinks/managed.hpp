@@ -19,7 +19,7 @@ namespace qlv::playlinks {
 struct ManagedCapture {
   std::string profile;  // the profile identity when it was taken
   std::shared_ptr<const ActiveModifiers> mods;
-  std::optional<std::string> options;
+  std::optional<PlayerOptions> options;  // the engine's options kept (`KeptOptions`)
   int primary = 1, secondary = 5;
 };
 

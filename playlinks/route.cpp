@@ -4,6 +4,7 @@
 
 #include "core/chart_stats.hpp"
 #include "core/game_mode.hpp"
+#include "core/player_options.hpp"
 #include "core/screen_flow.hpp"
 #include "core/screen_names.hpp"
 #include "online/sign_in_screen.hpp"
@@ -363,8 +364,7 @@ bool BackOutOfOptions(const PlayLinksContext& cx) {
 
 void TakeOptions(const PlayLinksContext& cx) {
   if (!Ready(cx)) return;
-  for (PlayerNumber pn : HumanPlayers(cx))
-    cx.player(pn).PlayerOptionsString = cx.options.player_options_text(pn, ModsLevel::Preferred);
+  for (PlayerNumber pn : HumanPlayers(cx)) KeepStoredOptions(cx.system, pn);
 }
 
 void OptionsOpened(const PlayLinksContext& cx) {

@@ -156,7 +156,14 @@ TEST_F(StateTableTest, TheDumpReadsBackIntoTheSameTable) {
   stage.sequential_offsets = {{3, -0.01, false}, {4, std::nullopt, false}};
   stage.column_judgments = Value::list({1, "two"});
   stage.extra.as_table().set("note", 0.9876);
-  p1.PlayerOptionsString = "1.5x, Mini";
+  p1.KeptOptions = PlayerOptions{};
+  p1.KeptOptions->speed_type = 'C';
+  p1.KeptOptions->speed = 450;
+  p1.KeptOptions->set("Mini", 0.5);
+  p1.KeptOptions->set("Mirror", 1);
+  p1.KeptOptions->fail_type = FailType::EndOfSong;
+  p1.KeptOptions->timing_windows = {true, true, true, false, false};
+  p1.KeptOptions->noteskin = "cel";
   p1.Favorites = {"Pack/Song"};
   GlobalRecord& g = sys.global();
   g.Stages.Stats[2] = {"Pack/Other", 1.25};
@@ -172,6 +179,7 @@ TEST_F(StateTableTest, TheDumpReadsBackIntoTheSameTable) {
   EXPECT_EQ(ToJson(other.tl()), dumped);
   EXPECT_EQ(other.player(PlayerNumber::P1).Stages.Stats.at(1).extra.get("note"), Value(0.9876));
   EXPECT_EQ(other.global().ActiveColorIndex(), 9);
+  EXPECT_EQ(other.player(PlayerNumber::P1).KeptOptions, p1.KeptOptions);
 }
 
 TEST_F(StateTableTest, ATextThatDoesNotFitIsAnErrorNamingTheField) {

@@ -104,7 +104,7 @@ TEST_F(EntranceOnScreen, AMeasureCounterPreparesTheStreams) {
   sys.player(PlayerNumber::P1).ActiveModifiers.MeasureCounter = "16th";
   PrepareStage(sys, 0);
   const PlayerRecord& p1 = sys.player(PlayerNumber::P1);
-  EXPECT_TRUE(p1.PlayerOptionsString);
+  EXPECT_TRUE(p1.KeptOptions);
   EXPECT_FALSE(p1.Streams.NotesPerMeasure.empty());
 }
 

@@ -2,18 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/load_steps.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
 #include "gameplay/gameplay_layers.hpp"
+#include "host/game_state.hpp"
 #include "host/host.hpp"
 #include "tests/player_numbers.hpp"
 
 namespace qlv {
 namespace {
+
+// The words of a text written "a, b, c".
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find(", ", start), text.size());
+    words.emplace_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return words;
+}
 
 TEST(CpuOptions, TheComputerTakesTheHumansSpeedAndTheOtherFlatLook) {
   struct Case {
@@ -22,18 +36,22 @@ TEST(CpuOptions, TheComputerTakesTheHumansSpeedAndTheOtherFlatLook) {
     const char* noteskin;
     bool reverse;
     std::vector<std::string> installed;
-    const char* expected;
+    const char* expected;  // the engine's words for them
   };
   const std::vector<std::string> both{"quorlavine", "quorlavine-note", "quorlavine-flat"};
   const std::vector<Case> cases{
-      {'C', 450, "quorlavine", false, both, "c450, Overhead, quorlavine-flat"},
-      {'M', 600.6, "quorlavine-flat", true, both, "m600, Overhead, quorlavine-note, Reverse"},
-      {'X', 1.5, "", false, {"default"}, "1.50x, Overhead"},  // no flat noteskin installed
-      {'X', 0, "quorlavine", false, {}, "1.00x, Overhead"},
+      {'C', 450, "quorlavine", false, both, "C450, Overhead, quorlavine-flat"},
+      {'M', 600.6, "quorlavine-flat", true, both, "M600, Overhead, Reverse, quorlavine-note"},
+      {'X', 1.5, "", false, {"default"}, "1.5x, Overhead"},  // no flat noteskin installed
+      {'X', 1.004, "", false, {}, "Overhead"},               // to the hundredth: 1
+      {'X', 0, "quorlavine", false, {}, "Overhead"},
+      {'C', 0.4, "quorlavine", false, {}, "Overhead"},  // no speed of its kind
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(CpuOptionsText(c.kind, c.speed, c.noteskin, c.reverse, c.installed), c.expected)
-        << c.expected;
+  for (const Case& c : cases) {
+    const PlayerOptions o = CpuOptions(c.kind, c.speed, c.noteskin, c.reverse, c.installed);
+    EXPECT_EQ(host::HostGameState::OptionsWords(o), Words(c.expected)) << c.expected;
+    EXPECT_EQ(o.fail_type, FailType::Immediate) << c.expected;
+  }
 }
 
 struct PlayModeSetUp : ::testing::Test {

@@ -4,6 +4,9 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/later_subsystems.hpp"
 #include "core/system.hpp"
@@ -65,17 +68,26 @@ TEST(TutorialOptions, KeepTheNoteskinAndTheMiniRounded) {
   struct Case {
     const char* noteskin;
     double mini;
-    const char* expected;
+    std::vector<std::pair<std::string, double>> mods;
   };
   const Case cases[] = {
-      {"quorlavine", 35, "clearall, quorlavine, C150, Overhead, FailOff, 35% Mini"},
-      {"quorlavine", 0, "clearall, quorlavine, C150, Overhead, FailOff"},
-      {"quorlavine-flat", -20, "clearall, quorlavine-flat, C150, Overhead, FailOff, -20% Mini"},
-      {"quorlavine", 12.5, "clearall, quorlavine, C150, Overhead, FailOff, 13% Mini"},
-      {"quorlavine", 0.4, "clearall, quorlavine, C150, Overhead, FailOff"},
+      {"quorlavine", 35, {{"Overhead", 1}, {"Mini", 0.35}}},
+      {"quorlavine", 0, {{"Overhead", 1}}},
+      {"quorlavine-flat", -20, {{"Overhead", 1}, {"Mini", -0.2}}},
+      {"quorlavine", 12.5, {{"Overhead", 1}, {"Mini", 0.13}}},
+      {"quorlavine", 0.4, {{"Overhead", 1}}},
+      {"", 35, {{"Overhead", 1}, {"Mini", 0.35}}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(Tutorial::LessonOptions(c.noteskin, c.mini), c.expected) << c.expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mini);
+    PlayerOptions expected;  // the engine's own defaults, but for the lesson's
+    expected.speed_type = 'C';
+    expected.speed = 150;
+    expected.mods = c.mods;
+    expected.fail_type = FailType::Off;
+    expected.noteskin = c.noteskin;
+    EXPECT_EQ(Tutorial::LessonOptions(c.noteskin, c.mini), expected);
+  }
 }
 
 using TutorialMode = tests::OnePlayerGame;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/later_subsystems.hpp"
+#include "core/player_options.hpp"
 #include "players/later_subsystems.hpp"
 #include "players_fixture.hpp"
 
@@ -142,7 +143,9 @@ TEST_F(ProfileHooks, TheOptionsStringLoadsWithTheMachinesFailTypeAndEveryWindow)
   load_ana("PlayerOptionsString=1.5x, FailAtEnd, 50% Mini\nTimingWindows=false\n");
   EXPECT_EQ(engine().fail_type, FailType::Off);
   EXPECT_EQ(engine().timing_windows, (std::array<bool, 5>{true, true, true, true, true}));
-  EXPECT_EQ(sys.player(P1).PlayerOptionsString, "1.5x, 50% Mini, FailOff");
+  ASSERT_TRUE(sys.player(P1).KeptOptions);
+  EXPECT_EQ(sys.player(P1).KeptOptions, engine());
+  EXPECT_EQ(StoredOptionsText(sys, sys.player(P1).KeptOptions), "1.5x, 50% Mini, FailOff");
 }
 
 TEST_F(ProfileHooks, ALoadKeepsTheStagesPlayed) {
@@ -158,7 +161,10 @@ TEST_F(ProfileHooks, SaveWritesThePermittedSettingsAndReadsBack) {
   mods().SpeedModType = "C";
   mods().SpeedMod = 450;
   mods().NoteSkinVariant = "couples__red";
-  sys.player(P1).PlayerOptionsString = "C450";
+  PlayerOptions kept;
+  kept.speed_type = 'C';
+  kept.speed = 450;
+  sys.player(P1).KeptOptions = kept;
   ASSERT_TRUE(SaveProfileCustom(sys, ana, ana.dir));
   const std::string text = *host.files.read(path);
   EXPECT_NE(text.find("SpeedMod=450\nSpeedModType=C\n"), std::string::npos);
@@ -217,8 +223,10 @@ TEST_F(ProfileHooks, AManagedRoomsOptionsAreNotSaved) {
   load_ana("");
   auto own = std::make_shared<ActiveModifiers>();
   own->ErrorBar = "Colorful";
-  sys.functions.define(fn::ManagedOptionsFor, [own, this](PlayerNumber) {
-    return std::optional<ManagedSnapshot>(ManagedSnapshot{ana.dir, own, "2x"});
+  PlayerOptions own_engine;
+  own_engine.speed = 2;
+  sys.functions.define(fn::ManagedOptionsFor, [own, own_engine, this](PlayerNumber) {
+    return std::optional<ManagedSnapshot>(ManagedSnapshot{ana.dir, own, own_engine});
   });
   mods().ErrorBar = "Text";  // forced by the room
   ASSERT_TRUE(SaveProfileCustom(sys, ana, ana.dir));

@@ -16,13 +16,19 @@ namespace {
 
 using SettingsKill = PlayersTest;
 
+// Kept options whose text is long enough that a kill often lands in the middle of a write.
+PlayerOptions Kept(char fill) {
+  PlayerOptions o;
+  o.noteskin = std::string(400000, fill);
+  return o;
+}
+
 TEST_F(SettingsKill, AKilledSaveLeavesTheOldFileOrTheNew) {
   const ProfileInfo ana = *host.profiles.find_or_create("Ana");
   host.game.set_profile(P1, ana);
   const std::string path = SettingsPath(sys, ana.dir);
-  // Long enough that a kill often lands in the middle of a write.
   auto save_as = [&](char fill) {
-    sys.player(P1).PlayerOptionsString = std::string(400000, fill);
+    sys.player(P1).KeptOptions = Kept(fill);
     ASSERT_TRUE(SaveProfileCustom(sys, ana, ana.dir));
   };
   save_as('b');
@@ -35,7 +41,7 @@ TEST_F(SettingsKill, AKilledSaveLeavesTheOldFileOrTheNew) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int i = 0;; ++i) {
-        sys.player(P1).PlayerOptionsString = std::string(400000, i % 2 ? 'a' : 'b');
+        sys.player(P1).KeptOptions = Kept(i % 2 ? 'a' : 'b');
         SaveProfileCustom(sys, ana, ana.dir);
       }
     }

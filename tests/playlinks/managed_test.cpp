@@ -33,7 +33,10 @@ struct Managed : tests::PlayLinkGame {
 TEST_F(Managed, ForcedForAStageAndTheirOwnBackAfterIt) {
   mods().SpeedModType = "X";
   mods().SpeedMod = 2;
-  sys.player(P1).PlayerOptionsString = "2x, Mirror";
+  PlayerOptions own;
+  own.speed = 2;
+  own.set("Mirror", 1);
+  sys.player(P1).KeptOptions = own;
   sys.player(P1).EvalPanePrimary = 3;
   for (int stage = 1; stage <= 2; ++stage) {
     SCOPED_TRACE(stage);
@@ -54,7 +57,7 @@ TEST_F(Managed, ForcedForAStageAndTheirOwnBackAfterIt) {
     EXPECT_EQ(mods().SpeedModType, "X");
     EXPECT_DOUBLE_EQ(mods().SpeedMod, 2);
     EXPECT_FALSE(mods().HideTargets);
-    EXPECT_EQ(sys.player(P1).PlayerOptionsString, "2x, Mirror");
+    EXPECT_EQ(sys.player(P1).KeptOptions, own);
     EXPECT_EQ(sys.player(P1).EvalPanePrimary, 3);
     EXPECT_EQ(playlinks::ManagedOptionsFor(sys.context<playlinks::PlayLinksContext>(), P1),
               nullptr);

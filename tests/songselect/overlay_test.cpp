@@ -140,10 +140,13 @@ TEST_F(OverlayTest, WithBannersOffTheFallbackShowsForEverySong) {
 }
 
 TEST_F(OverlayTest, StoredOptionsComeBackWithTheDefaultFailType) {
+  PlayerOptions kept;
+  kept.speed = 2;
+  kept.fail_type = FailType::Off;
+  sys.player(P1).KeptOptions = kept;
   host.game.set_player_options_text(P1, ModsLevel::Preferred, "1.5x");
-  sys.player(P1).PlayerOptionsString = "2x, Overhead";
   Open();
-  EXPECT_NE(host.game.player_options_text(P1, ModsLevel::Preferred).find("2x"), std::string::npos);
+  EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).speed, 2);
   EXPECT_EQ(host.game.player_options(P1, ModsLevel::Preferred).fail_type, GetDefaultFailType(sys));
 }
 
