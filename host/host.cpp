@@ -40,7 +40,7 @@ Host::Host(HostOptions options)
       songs(files, log),
       theme(files, log),
       theme_prefs(files, log, messages, theme),
-      wheel(songs, game, files, random),
+      wheel(songs, game, files, random, &log),
       screens({.theme = theme,
                .game = game,
                .songs = songs,

@@ -389,6 +389,9 @@ void HostScreenManager::resume_beneath() {
   top_ = std::move(beneath_.back());
   beneath_.pop_back();
   top_name_ = top_->screen_name();
+  // The laid screen may have played its own music: the screen on top again asks for its own as
+  // it did when it came on.
+  play_screen_music(top_name_);
   top_->resume();
   resume_listeners_.call(top_name_);
   parts_.messages.broadcast("ScreenChanged");

@@ -15,7 +15,8 @@
 // frozen, its time on screen standing still, and is drawn under the laid one while the laid
 // one's "ShowsScreenBeneath" is not false. The laid screen leaves by go_next()/go_back() as any
 // screen does, its Off or Cancel and its transition played, and then goes: the one beneath is on
-// top again, told by the resume listeners and "ScreenChanged". Any switch to a named screen
+// top again, asks for its music as it did when it began, and is told by the resume listeners
+// and "ScreenChanged". Any switch to a named screen
 // ends every screen beneath too, the top one first.
 //
 // set_new_screen() switches at once. Called while a screen is beginning (from a begin listener
@@ -256,9 +257,9 @@ class HostScreenManager : public ScreenManager {
   // Whether a screen began.
   bool switch_to(const std::string& screen);
   void begin_one(const std::string& screen);
-  // As a screen begins, the engine asks the theme for its music: the sound its "MusicName"
-  // names, else "<screen> music"; an answer that is not playing already starts playing, and
-  // without an answer the music goes on as it was.
+  // As a screen begins, and as a screen beneath a laid one is on top again, the engine asks the
+  // theme for its music: the sound its "MusicName" names, else "<screen> music"; an answer that
+  // is not playing already starts playing, and without an answer the music goes on as it was.
   void play_screen_music(const std::string& screen);
   // Whether that screen is no longer on top or is leaving.
   bool moved_on(const HostScreen* screen) const;

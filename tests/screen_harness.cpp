@@ -22,9 +22,9 @@ ScreenHarness::ScreenHarness(ScreenSetup setup) : setup_(std::move(setup)), host
 }
 
 Services ScreenHarness::system_services() {
-  Services services = host.services();
-  if (setup_.services) setup_.services(services);
-  return services;
+  ServiceSwaps swaps;
+  if (setup_.services) setup_.services(swaps);
+  return ServicesWith(host.services(), swaps, setup_.without);
 }
 
 void ScreenHarness::load() {

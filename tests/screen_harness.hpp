@@ -24,6 +24,7 @@
 #include "host/host.hpp"
 #include "scene/actor.hpp"
 #include "scene/runtime.hpp"
+#include "tests/services_with.hpp"
 
 namespace qlv::tests {
 
@@ -74,9 +75,12 @@ struct ScreenSetup {
   // Anything else to do to the host before the system loads (players joined, theme
   // preferences, display classes offered, ...).
   std::function<void(host::Host&)> before_load{};
-  // Changes to the services the system is made with: a test's fakes swapped in (they must
-  // outlive the system: hold them in a base class of the fixture before the harness).
-  std::function<void(Services&)> services{};
+  // The services the system is made with where they are not the host's own: a test's fakes, of
+  // any service, swapped in by member name (they must outlive the system: hold them in a base
+  // class of the fixture before the harness). Called as the harness is made, its host there.
+  std::function<void(ServiceSwaps&)> services{};
+  // The optional services the system goes without, by member name.
+  ServicesLeftOut without{};
   // Texts measure in fixed advances (every character 10 wide, lines 20 tall) instead of the
   // host's fonts, so fitting rules give round numbers.
   bool fixed_fonts = false;

@@ -57,14 +57,45 @@ std::optional<std::string> ReadRegularFile(const fs::path& file, std::size_t lim
   return ReadOpenRegularFile(fd, limit);
 }
 
-std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link) {
+std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link,
+                                             std::size_t limit) {
   if (link) *link = false;
   const int fd = ::openat(dir_fd, name.c_str(), kReadFlags | O_NOFOLLOW);
   if (fd < 0) {
     if (link && errno == ELOOP) *link = true;
     return std::nullopt;
   }
-  return ReadOpenRegularFile(fd, static_cast<std::size_t>(-1));
+  return ReadOpenRegularFile(fd, limit);
+}
+
+namespace {
+
+// A size as a reader says it: whole MiB or KiB where it is, else bytes.
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kKiB = 1024, kMiB = kKiB * kKiB;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+std::optional<std::string> WithinSavedFileLimit(std::optional<std::string> bytes, std::size_t limit,
+                                                std::string* why) {
+  if (!bytes) {
+    if (why) *why = "is not a regular file";
+    return std::nullopt;
+  }
+  if (bytes->size() > limit) {
+    if (why) *why = "is larger than " + SizeText(limit);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> ReadSavedFile(const fs::path& file, std::size_t limit,
+                                         std::string* why) {
+  return WithinSavedFileLimit(ReadRegularFile(file, limit + 1), limit, why);
 }
 
 OpenFd::~OpenFd() {
@@ -235,6 +266,16 @@ std::optional<std::string> HostFileSystem::read(const std::string& path) const {
   auto real = real_path(path);
   if (!real) return std::nullopt;
   return ReadRegularFile(*real);
+}
+
+std::optional<std::string> HostFileSystem::read_saved(const std::string& path, std::size_t limit,
+                                                      std::string* why) const {
+  const std::optional<fs::path> real = real_path(path);
+  if (!real) {
+    if (why) *why = "is outside every folder";
+    return std::nullopt;
+  }
+  return ReadSavedFile(*real, limit, why);
 }
 
 bool HostFileSystem::write(const std::string& path, const std::string& data) {

@@ -31,7 +31,19 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file,
 
 // The same for a file named in an open folder, never through a link: a name that is a link
 // gives nothing, with `link` set, so that the caller can take the checked way.
-std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link);
+std::optional<std::string> ReadRegularFileIn(int dir_fd, const std::string& name, bool* link,
+                                             std::size_t limit = static_cast<std::size_t>(-1));
+
+// A saved file read whole, as every saved file is: a regular file (ReadRegularFile) of at most
+// `limit` bytes, a cap suited to what the file holds. A file that is not a regular file (nor
+// there: its readers look for it first) or is larger gives nothing, and `why` then says so as
+// its reader logs it ("is not a regular file", "is larger than 1 MiB"): the file is refused,
+// and its reader never writes it over.
+std::optional<std::string> ReadSavedFile(const std::filesystem::path& file, std::size_t limit,
+                                         std::string* why = nullptr);
+// The same for what ReadRegularFile or ReadRegularFileIn read with a byte more than `limit`.
+std::optional<std::string> WithinSavedFileLimit(std::optional<std::string> bytes, std::size_t limit,
+                                                std::string* why);
 
 // An entry of a folder: its name, and whether it is a link.
 struct FolderEntry {
@@ -74,6 +86,10 @@ class HostFileSystem : public FileSystem {
   // Sorted by name.
   std::vector<std::string> list(const std::string& dir) const override;
   std::optional<std::string> read(const std::string& path) const override;
+  // A saved file read whole (ReadSavedFile): at most `limit` bytes of a regular file; nothing,
+  // with `why`, when it is refused.
+  std::optional<std::string> read_saved(const std::string& path, std::size_t limit,
+                                        std::string* why = nullptr) const;
   bool write(const std::string& path, const std::string& data) override;
   // The same for data made a stretch at a time (WriteFileAtomicallyInPieces).
   bool write_in_pieces(const std::string& path, const FileFiller& fill);

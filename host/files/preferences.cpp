@@ -145,6 +145,11 @@ bool HostPreferences::reset_to_default(const std::string& name) {
 }
 
 bool HostPreferences::save() {
+  if (unreadable_) {
+    log_.error(std::string("Preferences not saved: ") + kFile +
+               " could not be read, so it is not written over");
+    return false;
+  }
   IniSections sections;
   IniSection& options = sections["Options"];
   for (const auto& [name, pref] : prefs_) options.emplace(name, pref.value);
@@ -157,8 +162,16 @@ bool HostPreferences::save() {
 }
 
 void HostPreferences::load() {
-  auto text = files_.read(kFile);
-  if (!text) return;
+  unreadable_ = false;
+  if (!files_.exists(kFile)) return;
+  std::string why;
+  const std::optional<std::string> text = files_.read_saved(kFile, kFileLimit, &why);
+  if (!text) {
+    unreadable_ = true;
+    log_.error(std::string(kFile) + " " + why +
+               ": the preferences keep their defaults and the file is left as it is");
+    return;
+  }
   std::vector<IniProblem> problems;
   const RawIniSections raw = ParseRawIni(*text, &problems);
   WarnIniProblems(log_, kFile, problems);

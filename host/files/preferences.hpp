@@ -2,6 +2,7 @@
 // The engine preferences of the host: a fixed table of known names with their defaults.
 // Saving writes "/Save/Preferences.ini" (section [Options]) through the file system.
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -15,6 +16,8 @@ class HostLog;
 class HostPreferences : public EnginePreferences {
  public:
   static constexpr const char* kFile = "/Save/Preferences.ini";
+  // The most the file may hold: every preference many times over.
+  static constexpr std::size_t kFileLimit = std::size_t{1} << 20;
 
   HostPreferences(HostFileSystem& files, HostLog& log);
 
@@ -27,9 +30,11 @@ class HostPreferences : public EnginePreferences {
   bool reset_to_default(const std::string& name) override;
   bool save() override;
 
-  // Reads the saved file over the defaults; a missing file is fine, an unreadable one is
-  // reported and ignored.
+  // Reads the saved file over the defaults; a missing file is fine. One that cannot be read (not
+  // a regular file, larger than kFileLimit) is reported and left as it is: saving is refused.
   void load();
+  // Whether the file could not be read, so that saving is refused.
+  bool file_unreadable() const { return unreadable_; }
   Value default_value(const std::string& name) const;
   // Plays a build without this preference.
   void remove_preference(const std::string& name);
@@ -44,6 +49,7 @@ class HostPreferences : public EnginePreferences {
   HostFileSystem& files_;
   HostLog& log_;
   int save_count_ = 0;
+  bool unreadable_ = false;
 };
 
 }  // namespace qlv::host

@@ -1,6 +1,7 @@
 #include "host/files/profiles.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +72,13 @@ std::string IniText(const RawIniSections& ini, const char* section, const char* 
 }
 
 constexpr const char* kStats = "Stats.ini";
+
+// The most a file of a profile folder may hold, by its name.
+std::size_t ProfileFileLimit(std::string_view name) {
+  if (name == "Editable.ini") return HostProfiles::kSettingsFileLimit;
+  if (name == kStats) return HostProfiles::kStatsFileLimit;
+  return HostProfiles::kOtherFileLimit;
+}
 
 // The largest count of songs kept: the count stops there, so it never grows past what it is
 // read back as (whole digits, at most nine of them).
@@ -218,11 +226,19 @@ std::vector<LocalProfileSummary> HostProfiles::read_local_profiles(
     if (files) listed = fd >= 0 ? NamesIn(fd) : files_.list(dir);
     auto read = [&](const std::string& name) -> std::optional<std::string> {
       if (listed && !std::binary_search(listed->begin(), listed->end(), name)) return std::nullopt;
-      bool link = false;
-      std::optional<std::string> text;
       const bool in_folder = fd >= 0 && name.find('/') == std::string::npos;
-      if (in_folder) text = ReadRegularFileIn(fd, name, &link);
-      return !in_folder || link ? files_.read(dir + name) : text;
+      if (!in_folder) return read_profile_file(dir + name, name);
+      bool link = false;
+      const std::size_t limit = ProfileFileLimit(name);
+      std::optional<std::string> bytes = ReadRegularFileIn(fd, name, &link, limit + 1);
+      if (link) return read_profile_file(dir + name, name);
+      // Nothing there is no refusal; something there that is not a regular file is.
+      struct stat st {};
+      if (!bytes && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return bytes;
+      std::string why;
+      std::optional<std::string> text = WithinSavedFileLimit(std::move(bytes), limit, &why);
+      if (!text) report_refused(dir + name, why);
+      return text;
     };
     LocalProfileSummary summary;
     summary.profile = ReadProfileFiles(dir, read);
@@ -250,10 +266,14 @@ std::vector<LocalProfileSummary> HostProfiles::read_local_profiles(
   return sorted;
 }
 
-std::optional<std::vector<std::string>> HostProfiles::stored_order() const {
+std::optional<std::vector<std::string>> HostProfiles::stored_order(std::string* why) const {
   if (!files_.exists(kOrderFile)) return std::vector<std::string>{};
-  const std::optional<std::string> text = files_.read(kOrderFile);
-  return text ? ReadProfileOrder(*text) : std::nullopt;
+  std::string refused;
+  const std::optional<std::string> text =
+      files_.read_saved(kOrderFile, HostProfiles::kOrderFileLimit, &refused);
+  std::optional<std::vector<std::string>> order = text ? ReadProfileOrder(*text) : std::nullopt;
+  if (!order && why) *why = text ? "it does not read as an order" : "it " + refused;
+  return order;
 }
 
 bool HostProfiles::move(const std::string& id, int by) {
@@ -264,11 +284,11 @@ bool HostProfiles::move(const std::string& id, int by) {
   const std::ptrdiff_t from = at - profiles.begin();
   const std::ptrdiff_t to = from + by;
   if (by == 0 || to < 0 || to >= static_cast<std::ptrdiff_t>(profiles.size())) return false;
-  if (!stored_order()) {
+  std::string why;
+  if (!stored_order(&why)) {
     log_.error(std::string("The order of the local profiles in ") + kOrderFile +
-               " could not be read; " + at->display_name +
-               " is not moved and the file is left "
-               "as it is");
+               " could not be read (" + why + "); " + at->display_name +
+               " is not moved and the file is left as it is");
     return false;
   }
   const ProfileInfo moved = *at;
@@ -283,18 +303,33 @@ bool HostProfiles::write_order(const std::vector<std::string>& ids) {
   std::string list;
   for (const std::string& id : ids) list += (list.empty() ? "" : ",") + id;
   std::optional<std::string> text = std::string();
-  if (files_.exists(kOrderFile)) text = files_.read(kOrderFile);
+  std::string why;
+  if (files_.exists(kOrderFile))
+    text = files_.read_saved(kOrderFile, HostProfiles::kOrderFileLimit, &why);
   if (!text) {
     log_.error(std::string("The order of the local profiles in ") + kOrderFile +
-               " could not be read; the file is left as it is");
+               " could not be read (it " + why + "); the file is left as it is");
     return false;
   }
   return files_.write(kOrderFile, SetIniEntry(*text, kOrderSection, kOrderKey, list));
 }
 
+std::optional<std::string> HostProfiles::read_profile_file(const std::string& path,
+                                                           std::string_view name) const {
+  std::string why;
+  std::optional<std::string> text = files_.read_saved(path, ProfileFileLimit(name), &why);
+  if (!text && files_.exists(path)) report_refused(path, why);
+  return text;
+}
+
+void HostProfiles::report_refused(const std::string& path, const std::string& why) const {
+  log_.error(path + " " + why + ": the profile is read without it, and it is left as it is");
+}
+
 std::optional<ProfileInfo> HostProfiles::read_profile(const std::string& dir) const {
   if (!files_.is_dir(dir)) return std::nullopt;
-  return ReadProfileFiles(dir, [&](const std::string& name) { return files_.read(dir + name); });
+  return ReadProfileFiles(
+      dir, [&](const std::string& name) { return read_profile_file(dir + name, name); });
 }
 
 ProfileInfo HostProfiles::machine_profile() const {
@@ -409,13 +444,15 @@ void HostProfiles::count_song_played() {
     std::optional<ProfileInfo> profile = game_.profile(pn);
     if (!profile || !profile->persistent || profile->dir.rfind(kLocalProfiles, 0) != 0) continue;
     const std::string path = profile->dir + kStats;
+    std::string refused;
     const std::optional<std::string> text =
-        files_.exists(path) ? files_.read(path) : std::optional<std::string>(std::string());
+        files_.exists(path) ? files_.read_saved(path, ProfileFileLimit(kStats), &refused)
+                            : std::optional<std::string>(std::string());
     const std::optional<SongPlayedStats> counted = text ? StatsWithSongPlayed(*text) : std::nullopt;
     if (!counted) {
-      log_.error("The stats of " + profile->display_name + " in " + path +
-                 " could not be read; the song played is not counted there and the file is "
-                 "left as it is");
+      log_.error("The stats of " + profile->display_name + " in " + path + " could not be read (" +
+                 (text ? "they do not read as stats" : "it " + refused) +
+                 "); the song played is not counted there and the file is left as it is");
       continue;
     }
     if (!files_.write(path, counted->text)) continue;  // the file system reported it
@@ -428,12 +465,15 @@ std::optional<std::string> HostProfiles::editable_text(const ProfileInfo& profil
                                                        const char* what) const {
   const std::string path = profile.dir + "Editable.ini";
   if (!files_.exists(path)) return std::string();
-  std::optional<std::string> text = files_.read(path);
+  std::string refused;
+  std::optional<std::string> text =
+      files_.read_saved(path, ProfileFileLimit("Editable.ini"), &refused);
   std::vector<IniProblem> problems;
   if (text) ReadIniDocument(*text, &problems);
   if (!text || !problems.empty()) {
-    log_.error("The profile " + profile.display_name + " in " + path + " could not be read; " +
-               what + " not saved there and the file is left as it is");
+    log_.error("The profile " + profile.display_name + " in " + path + " could not be read (" +
+               (text ? "it does not read as settings" : "it " + refused) + "); " + what +
+               " not saved there and the file is left as it is");
     return std::nullopt;
   }
   return text;

@@ -6,6 +6,7 @@
 // operator moved them to (kept in "/Save/LocalProfileOrder.ini").
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,13 @@ std::optional<std::vector<std::string>> ReadProfileOrder(std::string_view text);
 class HostProfiles : public Profiles {
  public:
   static constexpr const char* kMachineProfileDir = "/Save/MachineProfile/";
+  // The most each saved file may hold, read whole: a profile's settings ("Editable.ini") are a
+  // few lines, its stats ("Stats.ini") and the system's own files in its folder more, the
+  // local profiles' order file the ids of many thousands.
+  static constexpr std::size_t kSettingsFileLimit = std::size_t{64} << 10;
+  static constexpr std::size_t kStatsFileLimit = std::size_t{16} << 20;
+  static constexpr std::size_t kOtherFileLimit = std::size_t{1} << 20;
+  static constexpr std::size_t kOrderFileLimit = std::size_t{1} << 20;
 
   HostProfiles(HostFileSystem& files, HostGameState& game, HostLog& log);
 
@@ -115,6 +123,11 @@ class HostProfiles : public Profiles {
 
  private:
   bool run(const ProfileInfo& profile, bool load);
+  // A file of a profile folder read whole as every saved file is, at most the cap of its name;
+  // one that is there but refused is reported and reads as none.
+  std::optional<std::string> read_profile_file(const std::string& path,
+                                               std::string_view name) const;
+  void report_refused(const std::string& path, const std::string& why) const;
   // The local profiles in order; with `files`, each folder listed and those files read too.
   std::vector<LocalProfileSummary> read_local_profiles(const std::vector<std::string>* files) const;
   // Writes the profile's "Editable.ini" (its other lines kept): the last used high-score name,
@@ -128,8 +141,8 @@ class HostProfiles : public Profiles {
   // when it cannot be read back.
   std::optional<std::string> editable_text(const ProfileInfo& profile, const char* what) const;
   // The ids the order file lists, in order (none without the file); nothing when it cannot be
-  // read back.
-  std::optional<std::vector<std::string>> stored_order() const;
+  // read back, and `why` then says why.
+  std::optional<std::vector<std::string>> stored_order(std::string* why = nullptr) const;
   // Keeps that order in the order file, its other lines kept.
   bool write_order(const std::vector<std::string>& ids);
 

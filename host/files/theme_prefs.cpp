@@ -45,7 +45,7 @@ std::string HostThemePrefService::own_section() const {
 
 std::optional<IniSections> HostThemePrefService::read_file() const {
   if (!files_.exists(kFile)) return IniSections{};
-  auto text = files_.read(kFile);
+  const std::optional<std::string> text = files_.read_saved(kFile, kFileLimit);
   if (!text) return std::nullopt;
   return ParseIni(*text);
 }
@@ -57,10 +57,12 @@ void HostThemePrefService::read_from_disk() const {
   leading_lines_.clear();
   stray_lines_.clear();
   if (!files_.exists(kFile)) return;
-  auto text = files_.read(kFile);
+  std::string why;
+  const std::optional<std::string> text = files_.read_saved(kFile, kFileLimit, &why);
   if (!text) {
     unreadable_ = true;
-    log_.error(std::string(kFile) + " cannot be read; theme preferences stay in memory");
+    log_.error(std::string(kFile) + " cannot be read (it " + why +
+               "); it is left as it is and theme preferences stay in memory");
     return;
   }
   std::vector<IniProblem> problems;

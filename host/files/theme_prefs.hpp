@@ -12,6 +12,7 @@
 // (which a reload of the scripts does) reads the file and then puts them back over it, so a
 // value set but not yet saved survives a reload, even one whose save fails.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ class HostThemePrefService : public ThemePrefService {
  public:
   static constexpr const char* kFile = "/Save/ThemePrefs.ini";
   static constexpr const char* kFallbackSection = "_fallback";
+  // The most the file may hold: every theme's preferences many times over.
+  static constexpr std::size_t kFileLimit = std::size_t{1} << 20;
 
   HostThemePrefService(HostFileSystem& files, HostLog& log, HostMessageBus& messages,
                        const ThemeResources& theme);

@@ -471,13 +471,11 @@ void HostOnlineClient::read_kept() {
   const std::optional<std::filesystem::path> path = deps_.files.real_path(kKeptSignInsFile);
   std::error_code ec;
   if (!path || !std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) return;
-  const std::optional<std::string> text = ReadRegularFile(*path, kKeptSignInsLimit + 1);
+  std::string why = "does not read as kept sign-ins";
+  const std::optional<std::string> text = ReadSavedFile(*path, kKeptSignInsLimit, &why);
   std::optional<std::vector<KeptSignIn>> kept;
-  if (text && text->size() <= kKeptSignInsLimit) kept = ReadKeptSignIns(*text);
+  if (text) kept = ReadKeptSignIns(*text);
   if (!kept) {
-    const char* why = !text                              ? "is not a regular file"
-                      : text->size() > kKeptSignInsLimit ? "is too large"
-                                                         : "does not read as kept sign-ins";
     set_aside_kept(*path, why);
     return;
   }
@@ -494,7 +492,7 @@ void HostOnlineClient::read_kept() {
   }
 }
 
-void HostOnlineClient::set_aside_kept(const std::filesystem::path& path, const char* why) {
+void HostOnlineClient::set_aside_kept(const std::filesystem::path& path, const std::string& why) {
   std::filesystem::path aside = path;
   aside += kSetAsideSuffix;
   std::error_code ec;

@@ -145,7 +145,7 @@ class HostOnlineClient : public OnlineClient {
             std::function<void(const ApiAnswer&)> done);
   void read_kept();
   bool copy_profile_files(const std::string& from_dir, const std::string& to_dir) const;
-  void set_aside_kept(const std::filesystem::path& path, const char* why);
+  void set_aside_kept(const std::filesystem::path& path, const std::string& why);
   // False, and said in the log, when the file could not be written.
   bool write_kept();
   Link* link_of(const std::string& id);

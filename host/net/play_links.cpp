@@ -286,7 +286,7 @@ void HostPlayLinks::decide_who() {
       signed_in.push_back({profile.Name.empty() ? profile.DisplayName : profile.Name,
                            profile.Username, profile.Id});
   // One profile plays; of several, the one that played last.
-  const std::string last = signed_in.size() > 1 ? last_player() : std::string();
+  const std::string last = signed_in.size() > 1 ? last_player().value_or("") : std::string();
   for (const PlayLinkProfile& p : signed_in)
     if (signed_in.size() == 1 || (!last.empty() && p.ProfileId == last)) {
       st_.Who = ProfileWho(p);
@@ -511,15 +511,24 @@ void HostPlayLinks::TakeStage() {
   st_.Stacked = false;
 }
 
-std::string HostPlayLinks::last_player() const {
-  const std::optional<std::string> text = p_.files.read(kLastPlayerFile);
-  return text ? text->substr(0, text->find_first_of("\r\n")) : std::string();
+std::optional<std::string> HostPlayLinks::last_player() const {
+  if (!p_.files.exists(kLastPlayerFile)) return std::string();
+  std::string why;
+  const std::optional<std::string> text =
+      p_.files.read_saved(kLastPlayerFile, kLastPlayerLimit, &why);
+  if (!text) {
+    p_.log.error(std::string(kLastPlayerFile) + " " + why +
+                 ": no profile is taken as the last link's player, and it is left as it is");
+    return std::nullopt;
+  }
+  return text->substr(0, text->find_first_of("\r\n"));
 }
 
 void HostPlayLinks::Started() {
   play_.Active = true;
   // A local profile that plays is remembered for the next link.
-  if (st_.Who && !st_.Who->ProfileId.empty() && st_.Who->ProfileId != last_player())
+  const std::optional<std::string> last = last_player();
+  if (st_.Who && !st_.Who->ProfileId.empty() && last && st_.Who->ProfileId != *last)
     p_.files.write(kLastPlayerFile, st_.Who->ProfileId + "\n");
   const std::string url = play_.SongUrl;
   reset_link();

@@ -10,6 +10,7 @@
 // the song larger than the size limit refuses the song; nothing of a song that failed to arrive
 // is kept.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ class HostPlayLinks : public PlayLinkService {
   // The local profile that played the last link's song (its ID on the first line): of several
   // signed-in profiles that could play, that one plays without asking.
   static constexpr const char* kLastPlayerFile = "/Save/Quorlavine/PlayLinkLast.txt";
+  // The most that file may hold: an ID and a line end, with room to spare.
+  static constexpr std::size_t kLastPlayerLimit = 4096;
 
   explicit HostPlayLinks(Parts parts);
   ~HostPlayLinks() override;
@@ -105,7 +108,9 @@ class HostPlayLinks : public PlayLinkService {
   void reset_link();
   std::string server() const;
   HttpHeaders headers() const;
-  std::string last_player() const;
+  // The profile that played the last link's song: empty when none did; nothing, reported, when
+  // the file is there but refused, so that it is not written over.
+  std::optional<std::string> last_player() const;
 
   Parts p_;
   PlayLinkState st_;

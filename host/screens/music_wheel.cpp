@@ -5,6 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "host/log.hpp"
+
 namespace qlv::host {
 namespace {
 
@@ -153,8 +155,8 @@ std::vector<const Song*> HostMusicWheel::profile_order(std::vector<const Song*> 
 }
 
 HostMusicWheel::HostMusicWheel(const SongLibrary& songs, const PlayStyle& style,
-                               const FileSystem& files, Random& random)
-    : songs_(songs), style_(style), files_(files), random_(random) {}
+                               const HostFileSystem& files, Random& random, HostLog* log)
+    : songs_(songs), style_(style), files_(files), random_(random), log_(log) {}
 
 bool HostMusicWheel::has_style_chart(const Song& song) const {
   const std::string type = CurrentStepsType(style_);
@@ -543,8 +545,13 @@ void HostMusicWheel::toggle_sort_menu() {
 }
 
 bool HostMusicWheel::set_preferred_songs_file(const std::string& path) {
-  std::optional<std::string> text = files_.read(path);
-  if (!text) return false;
+  std::string why;
+  const std::optional<std::string> text = files_.read_saved(path, kPreferredSongsLimit, &why);
+  if (!text) {
+    if (log_ && files_.exists(path))
+      log_->error("The preferred songs in " + path + " are not read: the file " + why);
+    return false;
+  }
   preferred_file_.clear();
   for (std::string_view line : NonEmptyLines(*text)) {
     if (line.starts_with("---")) {

@@ -27,12 +27,14 @@
 // random song; Portal jumps to a random song and leaves the wheel free; a sort row changes the
 // sort. Halting stops a spin where it is, unchosen.
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "host/files/file_system.hpp"
 #include "host/listener_list.hpp"
 #include "host/songs/courses.hpp"
 #include "platform/files.hpp"
@@ -43,6 +45,8 @@
 
 namespace qlv::host {
 
+class HostLog;
+
 // A grade's place, best first: "Grade_Tier01" 1 .. "Grade_Tier17" 17, anything else after.
 int GradeRank(const std::string& grade);
 // The top-grades sorts' section of a best grade; "No Grade" for none.
@@ -50,8 +54,12 @@ std::string GradeSectionName(const std::string& grade);
 
 class HostMusicWheel : public MusicWheel {
  public:
-  HostMusicWheel(const SongLibrary& songs, const PlayStyle& style, const FileSystem& files,
-                 Random& random);
+  // A preferred-songs file refused (larger than kPreferredSongsLimit, or not a regular file) is
+  // reported in `log`, when there is one.
+  HostMusicWheel(const SongLibrary& songs, const PlayStyle& style, const HostFileSystem& files,
+                 Random& random, HostLog* log = nullptr);
+  // The most a preferred-songs file may hold: the keys of tens of thousands of songs.
+  static constexpr std::size_t kPreferredSongsLimit = std::size_t{4} << 20;
 
   WheelSort sort() const override { return sort_; }
   bool change_sort(WheelSort sort) override;
@@ -136,8 +144,9 @@ class HostMusicWheel : public MusicWheel {
 
   const SongLibrary& songs_;
   const PlayStyle& style_;
-  const FileSystem& files_;
+  const HostFileSystem& files_;
   Random& random_;
+  HostLog* log_;
   WheelSort sort_ = WheelSort::Group;
   std::vector<Section> sections_;
   std::optional<std::string> open_;

@@ -145,8 +145,9 @@ HostHighScores::Folder& HostHighScores::folder(const std::string& dir) const {
   Folder& f = folders_[dir];
   const std::string path = dir + kFileName;
   if (!files_.exists(path)) return f;
-  const std::optional<std::string> text = files_.read(path);
-  std::string why = "it cannot be read";
+  std::string why;
+  const std::optional<std::string> text = files_.read_saved(path, kFileLimit, &why);
+  if (!text) why = "it " + why;
   std::optional<HighScoreLists> lists = text ? ReadHighScores(*text, why) : std::nullopt;
   if (!lists) {
     f.kept = false;

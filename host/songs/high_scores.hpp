@@ -13,6 +13,7 @@
 // that folder's scores are then kept for this run only.
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -90,6 +91,8 @@ class HostHighScores : public HighScores {
 
   static constexpr int kListSize = kHighScoreListSize;
   static constexpr const char* kFileName = "HighScores.json";
+  // The most a folder's high-score file may hold: a list for each of a large library's charts.
+  static constexpr std::size_t kFileLimit = std::size_t{64} << 20;
 
  private:
   using ChartKey = HighScoreChart;

@@ -140,6 +140,27 @@ TEST(ScreenHarnessSetup, PortraitShapePrefsAndLoadStepsComeBeforeTheLoad) {
   EXPECT_EQ(&scene::Runtime::Current(), &h.host.runtime);
 }
 
+// The system is made with the fakes the setup names, a service every build has as well as an
+// optional one, and without the optional services it leaves out; the rest are the host's.
+TEST(ScreenHarnessSetup, TheSystemIsMadeWithTheSetupsFakesAndWithoutWhatItLeavesOut) {
+  host::Host other;  // its services stand in for a test's fakes
+  ScreenHarness h({.load_steps = [](System&) {},
+                   .services =
+                       [&](ServiceSwaps& s) {
+                         s.stages = &other.game;
+                         s.songs = &other.songs;
+                         s.high_scores = &other.high_scores;
+                       },
+                   .without = {.music = true, .workouts = true}});
+  EXPECT_EQ(&h.sys.svc.stages, &other.game);
+  EXPECT_EQ(&h.sys.svc.songs, &other.songs);
+  EXPECT_EQ(h.sys.svc.high_scores, &other.high_scores);
+  EXPECT_EQ(h.sys.svc.music, nullptr);
+  EXPECT_EQ(h.sys.svc.workouts, nullptr);
+  EXPECT_EQ(&h.sys.svc.players, &h.host.game);
+  EXPECT_EQ(h.sys.svc.profiles, &h.host.profiles);
+}
+
 TEST(ScreenHarnessSetup, TheFirstScreenIsTheProgramsFirst) {
   ScreenHarness h({.first_screen = true});
   h.load();

@@ -50,7 +50,7 @@ struct AttractTest : WithFakeScores, tests::ScreenTest {
                           RegisterLookLoadSteps(sys);
                           RegisterFrontendLoadSteps(sys);
                         },
-                    .services = [this](Services& svc) { svc.high_scores = &scores; }}) {}
+                    .services = [this](tests::ServiceSwaps& svc) { svc.high_scores = &scores; }}) {}
   Song song;
   void SetUp() override {
     ScreenTest::SetUp();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qlv::host {
@@ -135,6 +137,41 @@ TEST_F(FileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(files_.read("/Save/prefs.ini"), "old");
   for (const auto& e : fs::directory_iterator(root_ / "save"))
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A saved file is read whole up to its cap; a larger one, one that is no regular file and a path
+// outside every folder give nothing, saying why.
+TEST_F(FileSystemTest, ASavedFileIsReadUpToItsCapAndRefusedPastIt) {
+  std::ofstream(root_ / "save" / "four.txt") << "four";
+  std::ofstream(root_ / "save" / "five.txt") << "five!";
+  ::mkfifo((root_ / "save" / "pipe.txt").c_str(), 0600);
+  fs::create_directories(root_ / "save" / "folder.txt");
+  struct Case {
+    const char* path;
+    std::optional<std::string> read;
+    const char* why;  // when refused
+  };
+  const Case cases[] = {
+      {"/Save/four.txt", "four", ""},
+      {"/Save/five.txt", std::nullopt, "is larger than 4 bytes"},
+      {"/Save/pipe.txt", std::nullopt, "is not a regular file"},
+      {"/Save/folder.txt", std::nullopt, "is not a regular file"},
+      {"/Save/../outside/secret.txt", std::nullopt, "is outside every folder"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(files_.read_saved(c.path, 4, &why), c.read) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+  // The cap as the reader's report says it.
+  for (const auto& [cap, said] : {std::pair<std::size_t, const char*>{1000, "1000 bytes"},
+                                  {1024, "1 KiB"},
+                                  {std::size_t{1} << 20, "1 MiB"}}) {
+    std::string why;
+    EXPECT_FALSE(WithinSavedFileLimit(std::string(cap + 1, 'x'), cap, &why));
+    EXPECT_EQ(why, std::string("is larger than ") + said);
+    EXPECT_TRUE(WithinSavedFileLimit(std::string(cap, 'x'), cap, &why));
+  }
 }
 
 }  // namespace

@@ -55,16 +55,20 @@ TEST(Host, ServicesWithAFakeKeepEveryOtherMember) {
   const Services s = host.services();
   struct Case {
     tests::ServiceSwaps swaps;
-    std::size_t swapped;  // the member that changes; none: past the last
+    tests::ServicesLeftOut left_out;
+    std::size_t changed;  // the member that changes; none: past the last
   };
   const std::vector<const void*> before = tests::ServiceAddresses(s);
   for (const Case& c :
-       {Case{{}, before.size()}, Case{{.style = &other.game}, 3}, Case{{.songs = &other.songs}, 9},
-        Case{{.screens = &other.screens}, 19}, Case{{.files = &other.files}, 13}}) {
-    const std::vector<const void*> after = tests::ServiceAddresses(tests::ServicesWith(s, c.swaps));
+       {Case{{}, {}, before.size()}, Case{{.style = &other.game}, {}, 3},
+        Case{{.songs = &other.songs}, {}, 9}, Case{{.screens = &other.screens}, {}, 19},
+        Case{{.files = &other.files}, {}, 13}, Case{{}, {.music = true}, 23},
+        Case{{.music = &other.music}, {.music = true}, 23}}) {
+    const std::vector<const void*> after =
+        tests::ServiceAddresses(tests::ServicesWith(s, c.swaps, c.left_out));
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
-      EXPECT_EQ(after[i] == before[i], i != c.swapped) << "member " << i;
+      EXPECT_EQ(after[i] == before[i], i != c.changed) << "member " << i;
   }
 }
 

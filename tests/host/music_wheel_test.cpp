@@ -81,6 +81,22 @@ struct MusicWheelSorts : ::testing::Test {
   using List = std::vector<std::pair<std::string, std::vector<std::string>>>;
 };
 
+// The preferred-songs file is read up to its cap; a larger one is refused and reported, and the
+// list read before stays.
+TEST_F(MusicWheelSorts, APreferredSongsFileLargerThanItsCapIsRefused) {
+  const std::string list = "---Mine\nSorts/Bravo\n";
+  ASSERT_TRUE(host.files.write("/Save/list.txt", list));
+  ASSERT_TRUE(host.wheel.set_preferred_songs_file("/Save/list.txt"));
+  std::string large = "---Large\nSorts/Alpha\n";
+  large += std::string(HostMusicWheel::kPreferredSongsLimit + 1 - large.size(), '\n');
+  ASSERT_TRUE(host.files.write("/Save/large.txt", large));
+  EXPECT_FALSE(host.wheel.set_preferred_songs_file("/Save/large.txt"));
+  EXPECT_TRUE(host.log.contains(LogLevel::Error,
+                                "/Save/large.txt are not read: the file is "
+                                "larger than 4 MiB"));
+  EXPECT_EQ(Sections(WheelSort::Preferred), (List{{"Mine", {"Bravo"}}}));
+}
+
 TEST_F(MusicWheelSorts, GenresAreSectionsByNameWithTheUngenredLast) {
   const List sections = Sections(WheelSort::Genre);
   // Genres compare without regard to case; the first spelling met names the section.

@@ -189,6 +189,42 @@ TEST_F(LaidScreenTest, TheScreenBeneathStandsAsItWasAndIsOnTopAgainWhenTheLaidOn
   EXPECT_EQ(screens_.top_screen_name(), "ScreenTitleMenu");
 }
 
+// The laid screen's music, when it has some, plays while it is on top; once it goes, the screen
+// beneath asks for its own again, which starts anew, and music that never changed goes on.
+TEST_F(LaidScreenTest, TheScreenBeneathAsksForItsMusicAgainWhenTheLaidOneGoes) {
+  struct Case {
+    const char* what;
+    const char* laid_music;  // null: none
+    const char* while_laid;
+    bool anew;  // the music beneath starts again from its beginning
+  };
+  const Case cases[] = {
+      {"the laid screen plays its own", "/Save/laid.ogg", "/Save/laid.ogg", true},
+      {"the laid screen has none", nullptr, "/Save/beneath.ogg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Subscription sounds =
+        host_.theme.set_sound_resolver([&](const std::string& name) -> std::optional<std::string> {
+          if (name == std::string(kBeneath) + " music") return "/Save/beneath.ogg";
+          if (name == std::string(kLaid) + " music" && c.laid_music) return c.laid_music;
+          return std::nullopt;
+        });
+    host_.music.stop();
+    screens_.set_new_screen(kBeneath);
+    EXPECT_EQ(host_.music.path(), "/Save/beneath.ogg");
+    run(1);
+    screens_.add_screen_on_top(kLaid);
+    EXPECT_EQ(host_.music.path(), c.while_laid);
+    run(0.4);
+    screens_.press(PlayerNumber::P1, "Start");
+    frame();
+    ASSERT_EQ(screens_.top_screen_name(), kBeneath);
+    EXPECT_EQ(host_.music.path(), "/Save/beneath.ogg");
+    EXPECT_EQ(host_.music.seconds() < 0.1, c.anew) << host_.music.seconds();
+  }
+}
+
 TEST_F(LaidScreenTest, LeavingForANamedScreenEndsTheScreensBeneathToo) {
   screens_.add_screen_on_top(kLaid);
   std::vector<std::string> ended;

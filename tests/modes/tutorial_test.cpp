@@ -188,29 +188,37 @@ TEST_F(TutorialMode, ASongGoneBeforeThePreparationChangesNothing) {
   EXPECT_FALSE(host.game.is_event_mode());
 }
 
-// Stages that a stage given back does not change.
+// Stages that a stage given back does not change, over the host's own.
 struct StuckStages : Stages {
-  explicit StuckStages(Stages& real) : real(real) {}
   int stages_left(PlayerNumber) const override { return 0; }
   void add_stage_to_player(PlayerNumber) override { ++adds; }
-  int current_stage_index() const override { return real.current_stage_index(); }
+  int current_stage_index() const override { return real->current_stage_index(); }
   const PlayerStageStats& current_stage_stats(PlayerNumber pn) const override {
-    return real.current_stage_stats(pn);
+    return real->current_stage_stats(pn);
   }
   const PlayerStageStats* routine_stage_stats() const override {
-    return real.routine_stage_stats();
+    return real->routine_stage_stats();
   }
-  Stages& real;
+  Stages* real = nullptr;
   int adds = 0;
 };
 
-TEST_F(TutorialMode, TheReturnStopsWhenAStageGivenBackChangesNothing) {
-  StuckStages stuck{host.game};
-  tests::ServiceSwaps swaps;
-  swaps.stages = &stuck;
-  System s(tests::ServicesWith(host.services(), swaps));
+// The fake is made before the harness, so that it outlives the system.
+struct HoldsStuckStages {
+  StuckStages stuck;
+};
+
+struct TutorialOnStuckStages : HoldsStuckStages, tests::OnePlayerGame {
+  TutorialOnStuckStages()
+      : OnePlayerGame({.services = [this](tests::ServiceSwaps& s) {
+          stuck.real = &host.game;
+          s.stages = &stuck;
+        }}) {}
+};
+
+TEST_F(TutorialOnStuckStages, TheReturnStopsWhenAStageGivenBackChangesNothing) {
   host.game.set_env("QLVTutorialStagesP1", "3");
-  Tutorial::Return(s.context<qlv::ModesContext>());
+  Tutorial::Return(sys.context<ModesContext>());
   EXPECT_EQ(stuck.adds, 1);
   EXPECT_FALSE(host.game.env("QLVTutorialStagesP1"));
 }

@@ -105,17 +105,15 @@ TEST_F(WorkoutMode, WritesAreRoundedIntoTheirRanges) {
 TEST_F(WorkoutMode, IsRefusedWithItsReason) {
   struct Case {
     const char* name;
-    bool service;
     CoinMode coins;
     bool event;
     const char* reason;
   };
   const Case cases[] = {
-      {"home", true, CoinMode::Home, false, nullptr},
-      {"free play", true, CoinMode::Free, false, nullptr},
-      {"pay", true, CoinMode::Pay, false, "NeedsFreePlay"},
-      {"pay in event mode", true, CoinMode::Pay, true, nullptr},
-      {"an older game", false, CoinMode::Home, false, "NeedsNewerGame"},
+      {"home", CoinMode::Home, false, nullptr},
+      {"free play", CoinMode::Free, false, nullptr},
+      {"pay", CoinMode::Pay, false, "NeedsFreePlay"},
+      {"pay in event mode", CoinMode::Pay, true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -123,20 +121,30 @@ TEST_F(WorkoutMode, IsRefusedWithItsReason) {
                                            : c.coins == CoinMode::Free ? "CoinMode_Free"
                                                                        : "CoinMode_Home"));
     host.prefs.set("EventMode", c.event);
-    Services services = host.services();
-    if (!c.service) services.workouts = nullptr;
-    System s(services);
-    const auto why = Workout::Unavailable(s.context<qlv::ModesContext>());
+    const auto why = Workout::Unavailable(sys.context<ModesContext>());
     if (!c.reason) {
       EXPECT_FALSE(why);
-      EXPECT_EQ(Workout::Choice(s.context<qlv::ModesContext>()),
+      EXPECT_EQ(Workout::Choice(sys.context<ModesContext>()),
                 "name,Workout; playmode,Regular; setenv,QLVMode,Workout; screen,ScreenProfileLoad");
       continue;
     }
     ASSERT_TRUE(why);
     EXPECT_EQ(*why, host.theme.get_string("QLVWorkout", c.reason));
-    EXPECT_EQ(Workout::Choice(s.context<qlv::ModesContext>()), "name,Workout");
+    EXPECT_EQ(Workout::Choice(sys.context<ModesContext>()), "name,Workout");
   }
+}
+
+// An older game, which keeps no workout goals.
+struct WorkoutModeWithoutGoals : tests::OnePlayerGame {
+  WorkoutModeWithoutGoals() : OnePlayerGame({.without = {.workouts = true}}) {}
+};
+
+TEST_F(WorkoutModeWithoutGoals, IsRefusedAsNeedingANewerGame) {
+  host.prefs.set("CoinMode", std::string("CoinMode_Home"));
+  const auto why = Workout::Unavailable(sys.context<ModesContext>());
+  ASSERT_TRUE(why);
+  EXPECT_EQ(*why, host.theme.get_string("QLVWorkout", "NeedsNewerGame"));
+  EXPECT_EQ(Workout::Choice(sys.context<ModesContext>()), "name,Workout");
 }
 
 TEST_F(WorkoutMode, CaloriesCountTowardTheGoal) {

@@ -27,7 +27,7 @@ struct OnlineTest : ServiceHolder, ScreenTest {
   explicit OnlineTest(ScreenShape shape = kLandscape)
       : ScreenTest({.shape = shape,
                     .prefs = {{"QuorlavineServer", Value(service.url())}},
-                    .services = [this](Services& s) { s.quorlavine = &host.quorlavine; }}) {}
+                    .services = [this](ServiceSwaps& s) { s.quorlavine = &host.quorlavine; }}) {}
   void SetUp() override {
     ScreenTest::SetUp();
     host.quorlavine.start();

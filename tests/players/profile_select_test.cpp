@@ -88,7 +88,7 @@ struct SelectProfileTest : ProfileFakes, tests::ScreenTest {
                           RegisterPlayersLoadSteps(sys);
                         },
                     .services =
-                        [this](Services& s) {
+                        [this](tests::ServiceSwaps& s) {
                           s.controllers = &controllers;
                           s.memory_cards = &cards;
                         }}) {}

@@ -222,6 +222,20 @@ TEST_F(LinkService, OfSeveralSignedInProfilesTheOneThatPlayedLastPlays) {
   ASSERT_TRUE(st().Who);
   EXPECT_EQ(st().Who->Kind, "profile");
   EXPECT_EQ(st().Who->ProfileId, ids[1]);
+  host.playlinks.Started();
+  host.playlinks.Finished();
+
+  // A file larger than an ID and its line end can be names nobody, is reported, and is left as
+  // it is by the next play.
+  const std::string large =
+      ids[0] + "\n" + std::string(host::HostPlayLinks::kLastPlayerLimit - ids[0].size(), ' ');
+  ASSERT_TRUE(host.files.write(host::HostPlayLinks::kLastPlayerFile, large));
+  EXPECT_EQ(follow("here"), "who");
+  EXPECT_TRUE(host.log.contains(host::LogLevel::Error, "PlayLinkLast.txt is larger than 4 KiB"));
+  host.playlinks.ChooseProfile(ids[1]);
+  host.playlinks.Started();
+  host.playlinks.Finished();
+  EXPECT_EQ(host.files.read(host::HostPlayLinks::kLastPlayerFile), large);
 }
 
 }  // namespace

@@ -98,8 +98,7 @@ TEST_F(GameOver, OnePlayerFillsOnlyTheirColumnAndTheCardCarriesTheFeedbackCode) 
 }
 
 struct GameOverWithoutCodes : GameOver {
-  GameOverWithoutCodes()
-      : GameOver(tests::ScreenSetup{.services = [](Services& s) { s.qr_codes = nullptr; }}) {}
+  GameOverWithoutCodes() : GameOver(tests::ScreenSetup{.without = {.qr_codes = true}}) {}
 };
 
 TEST_F(GameOverWithoutCodes, TheCardShowsAnEmptyWhiteSquareWithItsTexts) {

@@ -66,7 +66,7 @@ struct WithCards {
 
 struct OnlineCardsOnScreen : WithCards, tests::ScreenTest {
   OnlineCardsOnScreen()
-      : ScreenTest({.services = [this](Services& svc) { svc.quorlavine = &client; }}) {}
+      : ScreenTest({.services = [this](tests::ServiceSwaps& svc) { svc.quorlavine = &client; }}) {}
   void Ready(PlayerNumber pn, std::vector<Value> images) {
     Value record = Value::table();
     record.as_table().set("ArrowCloudImagesState", Value("ready"));

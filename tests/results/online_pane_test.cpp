@@ -104,7 +104,7 @@ struct WithClient {
 
 struct OnlinePaneWithClient : WithClient, tests::ScreenTest {
   OnlinePaneWithClient()
-      : ScreenTest({.services = [this](Services& svc) { svc.quorlavine = &client; },
+      : ScreenTest({.services = [this](tests::ServiceSwaps& svc) { svc.quorlavine = &client; },
                     .fixed_fonts = true}) {}
   void Open() {
     host.game.join_player(PlayerNumber::P1);

@@ -62,7 +62,8 @@ struct WithSession {
 
 struct StandingsOnScreen : WithSession, tests::ScreenTest {
   StandingsOnScreen()
-      : ScreenTest({.services = [this](Services& svc) { svc.multiplayer = &session; }}) {}
+      : ScreenTest({.services = [this](tests::ServiceSwaps& svc) { svc.multiplayer = &session; }}) {
+  }
   void Open() {
     sys.functions.define(fn::Together::InMultiplayerSession, [] { return true; });
     host.game.join_player(PlayerNumber::P1);

@@ -439,40 +439,56 @@ TEST_F(WheelMenuTest, ChangingThePlayModeForgetsTheSongAndTheCourse) {
 }
 
 // The whole program's system: profile selection and what it asks of later folders.
-struct SwitchProfileTest : tests::ScreenTest {};
+struct SwitchProfileTest : tests::ScreenTest {
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ASSERT_TRUE(host.files.write("/Save/LocalProfiles/00000004/Editable.ini",
+                                 "[Editable]\nDisplayName=Ana\n"));
+    host.theme_prefs.set("AllowScreenSelectProfile", true);
+  }
+  // Song selection on the song after the demo's.
+  void OpenSongSelection() {
+    join_on_demo_song({P1});
+    run_until_screen("ScreenSelectMusic", 60);
+    run_for(0.5);
+    host.input.press(P1, "MenuRight");
+    run_for(0.5);
+  }
+  // Song selection's menu asks to switch profiles.
+  void SwitchProfile() {
+    scene::Actor& overlay = *host.screens.top()->layer(ScreenLayer::Overlay);
+    overlay.queuecommand("DirectInputToSortMenu");
+    run_frames(2);
+    ChooseMenuItem(sys, tests::FindIn(overlay, "SortMenu"),
+                   FocusOf({"NextPlease", "SwitchProfile"}), P1);
+    run_frames(2);
+  }
+  // Player 1 chooses Ana on profile selection, and song selection is on top again.
+  void ChooseAna() {
+    run_for(0.6);
+    host.input.press(P1, "MenuDown");  // from [Guest] to Ana
+    run_frames(2);
+    host.input.press(P1, "Start");
+    run_until_screen("ScreenSelectMusic", 120);
+  }
+};
 
 // Switching profiles lays profile selection over song selection; once the players have chosen,
 // song selection is on top again as it stood, its song, style and play mode kept, with the new
 // profile in force, and none of the screens after profile selection comes.
 TEST_F(SwitchProfileTest, ProfileSelectionIsLaidOverSongSelectionAndGivesItBack) {
-  ASSERT_TRUE(host.files.write("/Save/LocalProfiles/00000004/Editable.ini",
-                               "[Editable]\nDisplayName=Ana\n"));
-  host.theme_prefs.set("AllowScreenSelectProfile", true);
-  join_on_demo_song({P1});
-  run_until_screen("ScreenSelectMusic", 60);
-  run_for(0.5);
-  host.input.press(P1, "MenuRight");
-  run_for(0.5);
+  OpenSongSelection();
   const host::HostScreen* selection = host.screens.top();
   const Song* song = host.game.current_song();
   ASSERT_NE(song, nullptr);
-  scene::Actor& overlay = *selection->layer(ScreenLayer::Overlay);
-  overlay.queuecommand("DirectInputToSortMenu");
-  run_frames(2);
-  ChooseMenuItem(sys, tests::FindIn(overlay, "SortMenu"), FocusOf({"NextPlease", "SwitchProfile"}),
-                 P1);
-  run_frames(2);
+  SwitchProfile();
   ASSERT_EQ(top_screen(), "ScreenSelectProfile");
   EXPECT_TRUE(host.screens.top_is_laid());
   // Song selection stays in sight beneath the dimmed profile selection.
   EXPECT_TRUE(has("ScreenSelectMusic"));
   EXPECT_TRUE(has("ScreenSelectProfile/ScreenSelectProfile underlay/Dim"));
   tests::MessageSpy messages = spy();
-  run_for(0.6);
-  host.input.press(P1, "MenuDown");  // from [Guest] to Ana
-  run_frames(2);
-  host.input.press(P1, "Start");
-  run_until_screen("ScreenSelectMusic", 120);
+  ChooseAna();
   EXPECT_EQ(host.screens.top(), selection);
   EXPECT_EQ(host.game.current_song(), song);
   EXPECT_EQ(host.game.current_style()->name, "single");
@@ -483,6 +499,25 @@ TEST_F(SwitchProfileTest, ProfileSelectionIsLaidOverSongSelectionAndGivesItBack)
   EXPECT_EQ(profile->display_name, "Ana");
   EXPECT_EQ(messages.last("PlayerProfileSet").get("Player").to_plain_text(), "PlayerNumber_P1");
   EXPECT_FALSE(sys.global().FastProfileSwitchInProgress);
+}
+
+// Profile selection plays its own music over song selection; song selection's plays again once
+// it is on top again.
+TEST_F(SwitchProfileTest, SongSelectionsMusicPlaysAgainOnceTheProfileIsChosen) {
+  const Subscription sounds =
+      host.theme.set_sound_resolver([](const std::string& name) -> std::optional<std::string> {
+        if (name == "ScreenSelectMusic music") return "/Save/selection.ogg";
+        if (name == "ScreenSelectProfile music") return "/Save/profiles.ogg";
+        return std::nullopt;
+      });
+  OpenSongSelection();
+  EXPECT_EQ(host.music.path(), "/Save/selection.ogg");
+  SwitchProfile();
+  ASSERT_EQ(top_screen(), "ScreenSelectProfile");
+  EXPECT_EQ(host.music.path(), "/Save/profiles.ogg");
+  ChooseAna();
+  EXPECT_FALSE(host.screens.top_is_laid());
+  EXPECT_EQ(host.music.path(), "/Save/selection.ogg");
 }
 
 TEST(WheelMenuStyles, TheNewStyleInEachGame) {
