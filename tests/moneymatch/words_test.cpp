@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "host/host.hpp"
 #include "platform/theme.hpp"
 
 namespace qlv::moneymatch {
@@ -113,6 +114,44 @@ TEST(MoneyMatchWords, ScoresAndTheNamesOfTheTerms) {
       {ModeName(s, ""), "online"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.word, c.want);
+}
+
+// The conversions of a format, in order ("%s left for %s" gives "ss").
+std::string Conversions(std::string_view format) {
+  std::string out;
+  for (std::size_t at = format.find('%'); at != std::string_view::npos;
+       at = format.find('%', at + 2)) {
+    if (at + 1 >= format.size()) break;
+    if (format[at + 1] != '%') out += format[at + 1];
+  }
+  return out;
+}
+
+// Every string the words read is in the program's language file and takes the words'
+// arguments: a clock, a name or an amount as a text, a count or a song's number as a number.
+TEST(MoneyMatchWords, TheLanguageFileHoldsEveryWordWithItsArguments) {
+  const host::Host host;
+  const struct {
+    const char* key;
+    const char* takes;
+  } cases[] = {
+      {"Hours", "d"},         {"ScoringEx", ""},
+      {"ScoringItg", ""},     {"ShortEx", ""},
+      {"ShortItg", ""},       {"OneSong", ""},
+      {"SomeSongs", "d"},     {"ModeLocal", ""},
+      {"ModeOnline", ""},     {"Each", "s"},
+      {"Terms", "sss"},       {"TermsMode", "ss"},
+      {"AnswerLeft", "s"},    {"SentLeft", "ss"},
+      {"ApproveNote", "s"},   {"OtherApproveNote", "ss"},
+      {"TokenGoneNote", "s"}, {"StartLeftOne", "s"},
+      {"StartLeft", "s"},     {"LiveLeft", "s"},
+      {"DecideLeft", "s"},    {"MissedLeftOne", "ss"},
+      {"MissedLeft", "ssd"},  {"RejoinLeft", "sss"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(host.theme.has_string(kStrings, c.key)) << c.key;
+    EXPECT_EQ(Conversions(host.theme.get_string(kStrings, c.key)), c.takes) << c.key;
+  }
 }
 
 }  // namespace
