@@ -6,9 +6,17 @@
 // Units: amounts are whole minor units of their currency; scores whole hundredths of a percent
 // (9512 is 95.12 %); seconds real numbers.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "moneymatch/context.hpp"
+#include "moneymatch/model.hpp"
+#include "moneymatch/views.hpp"
+#include "platform/color.hpp"
 
 namespace qlv {
 
@@ -24,31 +32,95 @@ inline constexpr const char* kStrings = "QLVMoneyMatch";
 // from an hour, "%d:%02d:%02d"; from ten hours the string `Hours` with the whole hours. None, a
 // negative or an unreadable value reads "0:00".
 std::string Clock(const ThemeResources& theme, std::optional<double> seconds);
+// The clock until an ISO time on the service's clock, or none while those seconds can't be
+// worked out (no readable time, or no service clock yet).
+std::optional<std::string> Countdown(const MoneyMatchContext& cx, std::string_view iso);
 
-// How a currency writes its amounts: `scale` is the minor unit's exponent (2 when not given),
-// `decimals` the digits shown (the scale when not given, at most 8).
-struct MoneyFormat {
-  std::string code;
-  std::string symbol;  // empty: the amount is followed by a space and the code
-  std::optional<double> scale;
-  std::optional<double> decimals;
-};
-
-// An amount in minor units as the currency writes it: "$1,250.00", or "1,250.00 CHF" without a
-// symbol; the whole part grouped in threes. None reads as 0.
-std::string Money(std::optional<double> minor, const MoneyFormat& currency);
+// An amount in minor units as the currency writes it: the minor unit's exponent `scale` (2 when
+// not given), `decimals` digits (the scale when not given, at most 8), the whole part grouped in
+// threes: "$1,250.00", or "1,250.00 CHF" without a symbol.
+std::string Money(std::int64_t minor, const MoneyMatchCurrency& currency);
+// What each player puts up: `Each` with the stake as money.
+std::string Stake(const ThemeResources& theme, const MoneyMatchView& match);
+// What the winner gets: the payout, else the stake, as money.
+std::string Payout(const MoneyMatchView& match);
 
 // A score in hundredths of a percent with two decimals and no percent sign ("95.12"); none or
 // an unreadable value reads "0.00".
 std::string Score(std::optional<double> hundredths);
 
-// The scoring's name and its short name: "ex", else ITG's.
-std::string ScoringName(const ThemeResources& theme, std::string_view scoring);
-std::string ShortScoring(const ThemeResources& theme, std::string_view scoring);
+// The scoring's name and its short name.
+std::string ScoringName(const ThemeResources& theme, MatchScoring scoring);
+std::string ShortScoring(const ThemeResources& theme, MatchScoring scoring);
 // The number of songs in words: `OneSong` for 1 or none, else `SomeSongs` with the count.
 std::string SongsText(const ThemeResources& theme, std::optional<double> songs);
-// The mode's name: side by side for "local", else online.
-std::string ModeName(const ThemeResources& theme, std::string_view mode);
+// The mode's name.
+std::string ModeName(const ThemeResources& theme, MatchMode mode);
+
+// A match's terms before there is a match (the new-match page), or a match's own.
+struct MatchTerms {
+  std::int64_t stake_minor = 0;
+  MoneyMatchCurrency currency;
+  int songs = 1;
+  MatchScoring scoring = MatchScoring::Itg;
+  std::optional<MatchMode> mode;
+};
+MatchTerms TermsOf(const MoneyMatchView& match);
+// `Terms` (the stake as money, the songs, the scoring's name); with a mode, that in `TermsMode`
+// with the mode's name.
+std::string Terms(const ThemeResources& theme, const MatchTerms& terms);
+
+// A side in its place on screen, in its place's colour.
+struct PlacedSide {
+  SideView side;
+  Color color;
+};
+// The two sides, left then right: a side whose player here is joined as player 1 goes left, as
+// player 2 right; then the sides with a player here fill the places left, then the others; the
+// left in player 1's colour, the right in player 2's, whoever stands there.
+std::array<PlacedSide, 2> Placed(const MoneyMatchContext& cx, const MoneyMatchView& match);
+// The other side of a player in the match (letter case aside): the opponent of the challenger,
+// else the challenger.
+const MoneyMatchSide& OtherOf(const MoneyMatchView& match, std::string_view username);
+
+// The seconds until an online live match's first song must have started, or none (no
+// `start_by` once it has, or no service clock yet).
+std::optional<double> StartLeft(const MoneyMatchContext& cx, const MoneyMatchView& match);
+// The match has one song.
+bool OneSong(const MoneyMatchView* match);
+// The wait on a played-out match's decision, `left` a clock: side by side, a player without a
+// play of a song the other has plays it before then; else the decision on the scores so far.
+std::string DecideLine(const MoneyMatchContext& cx, const MoneyMatchView& match,
+                       std::string_view left);
+// The one clock line a match shows (what runs out, and what happens then), or none.
+std::optional<std::string> ClockLine(const MoneyMatchContext& cx, const MoneyMatchView* match);
+// A player's time to be back in the online match's room, or none when nobody is counting.
+std::optional<std::string> RejoinLine(const MoneyMatchContext& cx, const MoneyMatchView& match,
+                                      std::string_view username);
+// A hint line in the form for one or two players: with a name and more than one player here,
+// the string `key` with that player's name in capitals first; else `key` followed by "One"
+// where the language files hold it; else `key`.
+std::string Hint(const MoneyMatchContext& cx, const std::string& key,
+                 std::optional<std::string_view> username = std::nullopt);
+
+// A match's scores as its card shows them, the players where Placed puts them.
+struct ScoreTotals {
+  double total = 0;  // the deciding total
+  double other = 0;  // the other scoring's, the tie-break
+};
+struct ScoreRow {
+  int number = 0;
+  std::string title;                  // empty when the service gave none
+  std::optional<double> left, right;  // none: no play of it
+};
+struct MoneyMatchScoreTable {
+  MatchScoring scoring = MatchScoring::Itg;
+  ScoreTotals left, right;
+  bool tie = true;              // the deciding totals are equal (before any play too)
+  std::vector<ScoreRow> songs;  // each played song someone has a score of, by number
+  std::array<PlacedSide, 2> placed;
+};
+MoneyMatchScoreTable ScoreTable(const MoneyMatchContext& cx, const MoneyMatchView& match);
 
 }  // namespace moneymatch
 }  // namespace qlv
