@@ -82,7 +82,7 @@ std::optional<double> ParseHttpDate(std::string_view t) {
     int day = 0;
     while (i < t.size() && t[i] >= '0' && t[i] <= '9' && i - start < 3)
       day = day * 10 + (t[i++] - '0');
-    if (i >= t.size() || t[i] != ' ' || i + 21 > t.size()) continue;
+    if (i + 18 > t.size() || t[i] != ' ') continue;
     const std::string_view month = t.substr(i + 1, 3);
     auto m = std::find(kMonths.begin(), kMonths.end(), month);
     int y, h, mi, s;

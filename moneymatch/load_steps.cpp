@@ -1,6 +1,7 @@
 #include "moneymatch/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
@@ -31,6 +32,9 @@ void RegisterMoneyMatchLoadSteps(System& sys) {
   // The token file is read as the model loads, before anything else of it runs.
   sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchTokens", Step<moneymatch::LoadTokens>);
   sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchModel", Step<DefineModel>);
+  // The options and their waits belong to the script: a re-run starts without them.
+  sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchOptions",
+                     Step<moneymatch::ForgetOptions>);
   sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchReading",
                      Step<moneymatch::InstallReading>, Repeat::Once);
 }
