@@ -16,6 +16,8 @@
 #include "online/accounts.hpp"
 #include "online/later_subsystems.hpp"
 #include "platform/files.hpp"
+#include "platform/http.hpp"
+#include "players/offline_client.hpp"
 #include "tests/moneymatch/fixture.hpp"
 
 namespace qlv {
@@ -257,6 +259,51 @@ TEST_F(MoneyMatchModel, AnUnwritableTokenFileIsLoggedWithoutTheToken) {
   ASSERT_TRUE(moneymatch::TokenOf(c, "m-4"));  // still in force for this run
   for (const auto& line : host.log.lines())
     EXPECT_EQ(line.text.find("secret-token"), std::string::npos) << line.text;
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// An HTTP client that holds each transfer's callback for the test to answer.
+struct HeldHttp : HttpClient {
+  std::vector<HttpDone> held;
+  std::shared_ptr<HttpTransfer> send(HttpRequest, HttpDone done) override {
+    held.push_back(std::move(done));
+    return nullptr;
+  }
+};
+struct HttpHolder {
+  HeldHttp http;
+};
+struct MoneyMatchCancelledRead : HttpHolder, tests::ScreenTest {
+  MoneyMatchCancelledRead() : ScreenTest({.services = [this](Services& s) { s.http = &http; }}) {}
+};
+
+// The platform may cancel a transfer, and then no answer comes: the poll read's flag is
+// cleared all the same, so polling goes on.
+TEST_F(MoneyMatchCancelledRead, ThePlatformsCancelOfAPollReadClearsItsFlag) {
+  struct Reached : OfflineClient {
+    using OfflineClient::OfflineClient;
+    bool IsOnline() const override { return true; }
+  };
+  InstallOnlineClient(sys, std::make_shared<Reached>(sys));
+  const auto& cx = sys.context<moneymatch::MoneyMatchContext>();
+  auto record = std::make_shared<online::AccountRecord>();
+  record->token = "t";
+  record->player.username = "anna";
+  record->features["money_matches"] = true;
+  online::AccountsOf(cx).profiles["/Save/LocalProfiles/00000001/"] = record;
+  moneymatch::Poll(cx);
+  ASSERT_TRUE(ReadingOf(cx).busy_polling);
+  ASSERT_EQ(http.held.size(), 1u);
+  http.held[0](HttpOutcome{HttpFailure{http_failure::kCancelled, "Cancelled."}, 0, {}, {}});
+  EXPECT_FALSE(ReadingOf(cx).busy_polling);
+  moneymatch::Poll(cx);
+  EXPECT_TRUE(ReadingOf(cx).busy_polling);
+  EXPECT_EQ(http.held.size(), 2u);
 }
 
 }  // namespace
