@@ -5,6 +5,7 @@
 #include "gameplay/load_steps.hpp"
 #include "look/load_steps.hpp"
 #include "modes/load_steps.hpp"
+#include "moneymatch/load_steps.hpp"
 #include "online/load_steps.hpp"
 #include "operator/load_steps.hpp"
 #include "players/load_steps.hpp"
@@ -26,6 +27,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterStageLoadSteps(sys);
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
+  RegisterMoneyMatchLoadSteps(sys);
   RegisterOperatorLoadSteps(sys);
   RegisterPlayLinksLoadSteps(sys);
 }

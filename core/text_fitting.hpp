@@ -3,7 +3,6 @@
 // that also breaks East Asian text, and cutting to a length with an ellipsis. Texts are UTF-8;
 // a character's class is told by its first byte.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,14 +40,5 @@ void DiffuseEmojis(scene::Text& bmt, std::optional<std::string> text = std::null
 scene::Text& _wrapwidthpixels(scene::Text& bmt, double w);
 // Cuts the object's text to `max_chars` characters (see TruncateText).
 scene::Text& Truncate(scene::Text& bmt, int max_chars);
-
-// The text on the fewest lines that fit `room`, as even as can be (the widest line as short as
-// it can be), its words joined by blanks; lines the text already has stay apart. With `most`
-// (above 0), never more lines than that, however wide. A word wider than `room` widens the room
-// to itself. On two lines, a break after a colon is taken when both parts fit `plain` (0: the
-// room). `measure` gives a line's width.
-std::string EvenLines(const std::string& text, double room,
-                      const std::function<double(const std::string&)>& measure, double plain = 0,
-                      int most = 0);
 
 }  // namespace qlv

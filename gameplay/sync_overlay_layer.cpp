@@ -8,6 +8,7 @@
 #include "core/typed_reads.hpp"
 #include "gameplay/sync_cards.hpp"
 #include "look/glass.hpp"
+#include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/widget.hpp"
 #include "platform/gameplay.hpp"
@@ -256,24 +257,10 @@ double SyncCountShare(const SyncReport& r) {
 
 namespace {
 
-// Upper case, and "•" for "·".
-std::string Caps(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i).starts_with("\xC2\xB7")) {
-      out += "\xE2\x80\xA2";
-      ++i;
-      continue;
-    }
-    const char c = text[i];
-    out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return out;
-}
-
 std::string TouchWord(const System& sys, const char* key, const char* fallback) {
   const ThemeResources& theme = sys.svc.theme;
-  return Caps(theme.has_string("QLVTouch", key) ? theme.get_string("QLVTouch", key) : fallback);
+  return Look::AllCapitals(theme.has_string("QLVTouch", key) ? theme.get_string("QLVTouch", key)
+                                                             : fallback);
 }
 
 struct ButtonParts {

@@ -20,6 +20,15 @@ std::string Capitals(std::string_view text) {
   return out;
 }
 
+std::string AllCapitals(std::string_view text) {
+  static constexpr std::string_view kMiddleDot = "\u00b7", kBullet = "\u2022";
+  std::string out = Capitals(text);
+  for (std::size_t at = out.find(kMiddleDot); at != std::string::npos;
+       at = out.find(kMiddleDot, at + kBullet.size()))
+    out.replace(at, kMiddleDot.size(), kBullet);
+  return out;
+}
+
 Value SetTextParams(std::string text) {
   Value params = Value::table(true);
   params.as_table().set("text", std::move(text));

@@ -13,6 +13,8 @@ namespace qlv::Look {
 
 // The text with the letters a to z upper-cased; every other character as it is.
 std::string Capitals(std::string_view text);
+// The text for the all-capitals fonts, which have no middle dot: Capitals, every "·" a "•".
+std::string AllCapitals(std::string_view text);
 
 // A command's or message's text parameter: the text (a number as its text), or empty when it is
 // missing or of another kind.

@@ -10,15 +10,8 @@
 namespace qlv {
 namespace {
 
-constexpr std::string_view kMiddleDot = "\u00b7", kBullet = "\u2022";
-
 std::string MatchCaps(const std::optional<std::string>& text) {
-  if (!text) return {};
-  std::string out = Look::Capitals(*text);
-  for (std::size_t at = out.find(kMiddleDot); at != std::string::npos;
-       at = out.find(kMiddleDot, at + kBullet.size()))
-    out.replace(at, kMiddleDot.size(), kBullet);
-  return out;
+  return text ? Look::AllCapitals(*text) : std::string();
 }
 
 // A module whose subsystem is not built yet: it shows nothing and needs no calls.

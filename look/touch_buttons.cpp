@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 #include "core/notefield.hpp"
 #include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "look/glass.hpp"
+#include "look/glow_text.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "look/widget.hpp"
@@ -40,9 +40,7 @@ scene::Quad Square(double side, const Color& c) {
 
 std::string Caps(const System& sys, const std::string& text) {
   if (const auto* caps = sys.functions.find(fn::MoneyMatch::Caps)) return (*caps)(text);
-  std::string out = text;
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
+  return Look::AllCapitals(text);
 }
 
 std::string String(const System& sys, const std::string& key) {

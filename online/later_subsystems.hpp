@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/overridable.hpp"
 #include "online/context.hpp"
 #include "platform/value.hpp"
@@ -12,7 +14,8 @@ namespace qlv::fn::MoneyMatch {
 // Reads the matches that are due for a read (the ticker, every 0.25 s).
 inline constexpr Overridable<void()> Poll{"QLV.MoneyMatch.Poll"};
 // A match as the service sees it, heard on the realtime socket of the account `username`.
-inline constexpr Overridable<void(const std::string& username, const Value& match)> Heard{
+// The event's data as it came (untrusted), read once by the model.
+inline constexpr Overridable<void(const std::string& username, const nlohmann::json& match)> Heard{
     "QLV.MoneyMatch.Heard"};
 // The online-service client's answer for a side's song submitted in a match.
 inline constexpr Overridable<void(const std::string& player, const Value& match)> HeardPlay{

@@ -81,8 +81,7 @@ void Heard(const OnlineContext& cx, const std::string& token, const Record& reco
     params.as_table().set("Username", record->player.username);
     cx.messages.broadcast(kLibraryChanged, params);
   } else if (t == "money_matches:match:update") {
-    cx.functions.call(fn::MoneyMatch::Heard, record->player.username,
-                      event->data.is_null() ? Value() : ValueFromJson(event->data));
+    cx.functions.call(fn::MoneyMatch::Heard, record->player.username, event->data);
   }
 }
 

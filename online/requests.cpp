@@ -74,9 +74,13 @@ std::shared_ptr<HttpTransfer> Request(const OnlineContext& cx, RequestArgs args)
   // still holds the token sent.
   const Record signer = args.token ? nullptr : record;
   const std::string sent = token.value_or("");
-  auto done = [&cx, signer, sent, done = std::move(args.done)](const HttpOutcome& o) {
+  auto done = [&cx, signer, sent, done = std::move(args.done),
+               cancelled = std::move(args.cancelled)](const HttpOutcome& o) {
     const ApiAnswer a = ReadEnvelope(o);
-    if (a.cancelled) return;
+    if (a.cancelled) {
+      if (cancelled) cancelled();
+      return;
+    }
     static const HttpHeaders kNone;
     if (a.ok) {
       if (done) done(true, a.data, std::nullopt, a.status, o.headers, a.meta);

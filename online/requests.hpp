@@ -35,6 +35,8 @@ struct RequestArgs {
   std::optional<std::string> etag{};
   double timeout = 30;
   RequestDone done{};
+  // Told, in place of done, when the platform cancels the transfer.
+  std::function<void()> cancelled{};
 };
 
 // The client's service address (asked at every call), else the built-in one; then "/api/v1/"

@@ -19,6 +19,19 @@ class FileSystem {
   // Atomic: a temporary file in the same folder, then a rename. Makes missing folders.
   virtual bool write(const std::string& path, const std::string& data) = 0;
   virtual bool remove(const std::string& path) = 0;
+  // The same as write, for a file that only this user may read or write (a secret): false
+  // where the platform cannot make such a file.
+  virtual bool write_private(const std::string& path, const std::string& data) {
+    (void)path;
+    (void)data;
+    return false;
+  }
+  // Renames a file, replacing whatever has the new name; false where the platform cannot.
+  virtual bool rename(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return false;
+  }
 };
 
 // The non-empty lines of a text, each without its end: CR, LF and CR LF all end a line.

@@ -98,6 +98,9 @@ class Multiplayer {
   virtual std::vector<MultiplayerStanding> GetScoreboard() const { return {}; }
   // Optional: the name this device goes by in sessions, empty when none.
   virtual std::optional<std::string> GetDeviceName() const { return std::nullopt; }
+  // Whether this build offers both JoinUrl and SetManagedPicker: a match's room, and picking
+  // in it.
+  virtual bool OffersManagedRooms() const { return false; }
 };
 
 }  // namespace qlv

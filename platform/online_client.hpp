@@ -221,6 +221,13 @@ class OnlineClient {
   virtual std::optional<bool> IsArcadeMode() const { return std::nullopt; }
   // Optional: the screen changes the machine (an operator's screen).
   virtual std::optional<bool> IsOperatorScreen(const std::string&) const { return std::nullopt; }
+  // Optional: this client's plays can carry a side-by-side money match.
+  virtual bool CarriesMoneyMatches() const { return false; }
+  // Optional: tells the client whether a money match is live here; false where it does not
+  // listen.
+  virtual bool SetMoneyMatchLive(bool) { return false; }
+  // Whether the client listens to SetMoneyMatchLive.
+  virtual bool HearsMoneyMatchLive() const { return false; }
 };
 
 // What a client does with the cards presented at the machine's readers while the service

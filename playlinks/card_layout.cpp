@@ -5,12 +5,12 @@
 #include <map>
 
 #include "core/notefield.hpp"
-#include "core/text_fitting.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/restyle.hpp"
 #include "look/widget.hpp"
+#include "moneymatch/text_fit.hpp"
 #include "platform/display.hpp"
 #include "playlinks/card_words.hpp"
 #include "playlinks/module.hpp"
@@ -37,6 +37,11 @@ double Measure(const std::string& font, const std::string& text, double zoom) {
   scene::Text t = scene::Text::make(font);
   t.settext(text);
   return t.width() * zoom;
+}
+
+// A piece's width in the body font, unzoomed.
+double BodyWidth(std::string_view text) {
+  return Measure(kBody, std::string(text), 1);
 }
 
 scene::Mesh Triangle(double a, int side, bool sideways, Color color) {
@@ -308,9 +313,7 @@ class CardBody final : public Look::Widget {
     if (!content.sentence.empty()) {
       scene::Text& t = block.add(scene::Text::make(kBody).name("Sentence"));
       const double room = m.sentence_w / m.sentence_zoom;
-      t.settext(EvenLines(
-          content.sentence, room, [](const std::string& s) { return Measure(kBody, s, 1); }, room,
-          3));
+      t.settext(moneymatch::EvenLines(content.sentence, room, BodyWidth, room, 3));
       t.maxwidth(room);
       t.zoom(m.sentence_zoom).valign(0).diffuse(content.tone == "bad" ? kBad : Look::Colors.Text);
       stack(t, t.zoomed_height());
@@ -341,8 +344,7 @@ class CardBody final : public Look::Widget {
     if (!content.note.empty()) {
       scene::Text& t = block.add(scene::Text::make(kBody).name("Note"));
       const double room = m.sentence_w / m.note_zoom;
-      t.settext(EvenLines(
-          content.note, room, [](const std::string& s) { return Measure(kBody, s, 1); }, room, 2));
+      t.settext(moneymatch::EvenLines(content.note, room, BodyWidth, room, 2));
       t.maxwidth(room);
       t.zoom(m.note_zoom).valign(0).diffuse(Look::Colors.Dim);
       stack(t, t.zoomed_height());

@@ -294,6 +294,28 @@ bool HostFileSystem::write_in_pieces(const std::string& path, const FileFiller& 
   return false;
 }
 
+bool HostFileSystem::write_private(const std::string& path, const std::string& data) {
+  auto real = real_path(path);
+  std::string error = "outside every folder it may write to";
+  if (real && WritePrivateFileAtomically(*real, data, &error)) {
+    ++write_count_;
+    return true;
+  }
+  if (log_) log_->write_failed("Could not write " + path + ": " + error);
+  return false;
+}
+
+bool HostFileSystem::rename(const std::string& from, const std::string& to) {
+  const auto source = real_path(from);
+  const auto target = real_path(to);
+  if (!source || !target) return false;
+  const auto parts = split(from);
+  if (parts && mounts_.count(*parts)) return false;
+  std::error_code ec;
+  fs::rename(*source, *target, ec);
+  return !ec;
+}
+
 bool HostFileSystem::remove(const std::string& path) {
   auto real = real_path(path);
   if (!real) return false;

@@ -94,6 +94,10 @@ class HostFileSystem : public FileSystem {
   // The same for data made a stretch at a time (WriteFileAtomicallyInPieces).
   bool write_in_pieces(const std::string& path, const FileFiller& fill);
   bool remove(const std::string& path) override;
+  // With mode 0600 from its first byte (WritePrivateFileAtomically).
+  bool write_private(const std::string& path, const std::string& data) override;
+  // Renames the entry itself (a link is renamed, never followed); both paths must be allowed.
+  bool rename(const std::string& from, const std::string& to) override;
   // Removes a folder with everything in it. A link in its place is removed itself, and links
   // inside it are removed without following them, so nothing outside the folder goes. A mount's
   // own folder is not removed.

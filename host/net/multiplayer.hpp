@@ -46,6 +46,7 @@ class HostMultiplayer : public Multiplayer {
   MultiplayerStage GetStage() const override { return stage_; }
   MultiplayerLobby GetLobby() const override { return lobby_; }
   bool SetManagedPicker(bool on) override;
+  bool OffersManagedRooms() const override { return true; }
   std::optional<int> GetLastCloseCode() const override { return last_close_code_; }
   std::optional<std::string> GetLastBye() const override { return last_bye_; }
 

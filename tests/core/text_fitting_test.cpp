@@ -177,31 +177,5 @@ TEST_F(TextObjectTest, SingleByteTextsUseTheObjectsOwnWrapping) {
   EXPECT_DOUBLE_EQ(t.height(), 20);
 }
 
-// Even lines, measured one unit a byte: the fewest lines that fit, the widest as short as it
-// can be, the text's own lines kept apart, at most `most`, and a colon's break on two lines.
-TEST(EvenLinesRule, FewestMostEvenLines) {
-  const auto bytes = [](const std::string& s) { return static_cast<double>(s.size()); };
-  const struct {
-    std::string text;
-    double room, plain;
-    int most;
-    std::string want;
-  } cases[] = {
-      {"fits on one line", 40, 0, 0, "fits on one line"},
-      // Greedy would give "aaaa bbbb cccc" and "dd"; even lines split the words evenly.
-      {"aaaa bbbb cccc dd", 14, 0, 0, "aaaa bbbb\ncccc dd"},
-      {"one two three four five six seven", 12, 0, 0, "one two\nthree\nfour five\nsix seven"},
-      {"one two three four five six seven", 12, 0, 2, "one two three four\nfive six seven"},
-      {"first line\nsecond one here", 10, 0, 0, "first line\nsecond\none here"},
-      // A word wider than the room widens it.
-      {"a verylongwordindeed b", 8, 0, 0, "a\nverylongwordindeed\nb"},
-      {"Song: a title that runs on", 20, 0, 0, "Song:\na title that runs on"},
-      {"Song: a title that runs on", 20, 10, 0, "Song: a title\nthat runs on"},
-      {"  blanks   between  ", 40, 0, 0, "blanks between"},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(EvenLines(c.text, c.room, bytes, c.plain, c.most), c.want) << c.text;
-}
-
 }  // namespace
 }  // namespace qlv

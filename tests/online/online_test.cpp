@@ -28,42 +28,7 @@ namespace {
 using nlohmann::json;
 using online::AccountsOf;
 
-struct Online : tests::OnlineTest {
-  struct Outcome {
-    std::optional<SignInLink> link;
-    std::optional<OnlineAccount> approved;
-    std::optional<std::string> failed;
-    int calls = 0;
-  };
-  std::shared_ptr<SignInAttempt> start(PlayerNumber pn, bool keep, Outcome& out) {
-    SignInHandlers h;
-    h.shown = [&out](const SignInLink& l) {
-      out.link = l;
-      ++out.calls;
-    };
-    h.approved = [&out](const OnlineAccount& a) {
-      out.approved = a;
-      ++out.calls;
-    };
-    h.failed = [&out](const std::string& m) {
-      out.failed = m;
-      ++out.calls;
-    };
-    return sys.functions.call(fn::StartSignIn, SignInTarget{pn, keep}, std::move(h));
-  }
-  // Signs the side in as the account, the phone approving the code.
-  online::Record sign_in(PlayerNumber pn, const std::string& username, bool keep = false) {
-    Outcome out;
-    auto attempt = start(pn, keep, out);
-    EXPECT_TRUE(pump([&] { return out.link.has_value(); }));
-    if (!out.link) return nullptr;
-    EXPECT_TRUE(service.approve(out.link->code, username));
-    EXPECT_TRUE(pump([&] { return out.approved.has_value(); }));
-    const auto& players = AccountsOf(sys.context<qlv::online::OnlineContext>()).players;
-    auto it = players.find(pn == P2 ? "P2" : "P1");
-    return it == players.end() ? nullptr : it->second;
-  }
-};
+using Online = tests::OnlineTest;
 
 TEST_F(Online, ACodeIsApprovedDeniedOrLetExpire) {
   const struct {
@@ -390,8 +355,8 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
 
   // News: the configuration is read again, the library's change is told, a match's update goes
   // to the money matches with the account it came for.
-  std::optional<std::pair<std::string, Value>> match;
-  sys.functions.define(fn::MoneyMatch::Heard, [&match](const std::string& user, const Value& m) {
+  std::optional<std::pair<std::string, json>> match;
+  sys.functions.define(fn::MoneyMatch::Heard, [&match](const std::string& user, const json& m) {
     match.emplace(user, m);
   });
   const int configs = service.requests_to("config");
@@ -405,7 +370,7 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
   ASSERT_TRUE(pump([&] { return service.requests_to("config") > configs; }));
   ASSERT_TRUE(match);
   EXPECT_EQ(match->first, "anna");
-  EXPECT_EQ(match->second.get("id").as_text(), "m1");
+  EXPECT_EQ(match->second["id"], "m1");
 
   // A dropped socket connects again; ready again, the presence goes out afresh.
   service.drop_sockets("anna");

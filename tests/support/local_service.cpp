@@ -10,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <future>
@@ -21,6 +22,7 @@
 
 #include "host/files/atomic_file.hpp"
 #include "platform/json.hpp"
+#include "tests/support/money_match_service.hpp"
 #include "tests/support/service_store.hpp"
 #include "tests/support/test_certificate.hpp"
 
@@ -45,6 +47,21 @@ std::string RandomText(std::mt19937_64& rng, std::size_t n, std::string_view alp
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
   for (std::size_t i = 0; i < n; ++i) out += alphabet[pick(rng)];
   return out;
+}
+
+// The answer's Date header: the service's clock now, in whole seconds, as HTTP writes it.
+std::string HttpDateNow() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[tm.tm_wday],
+                tm.tm_mday, kMonths[tm.tm_mon], tm.tm_year + 1900, tm.tm_hour, tm.tm_min,
+                tm.tm_sec);
+  return text;
 }
 
 std::string QueryValue(const std::string& query, const std::string& key) {
@@ -323,6 +340,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     response->version(request_.version());
     response->keep_alive(request_.keep_alive());
     response->set(http::field::content_type, "application/json");
+    // The service's clock; a fault's headers may put another in its place.
+    response->set(http::field::date, HttpDateNow());
     if (fault)
       for (const auto& [name, value] : fault->headers) response->set(name, value);
     if (fault && fault->raw_body) {
@@ -389,6 +408,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     auto response = std::make_shared<http::response<http::string_body>>(
         static_cast<http::status>(answer.status), request_.version());
     response->set(http::field::content_type, "application/json");
+    response->set(http::field::date, HttpDateNow());
     response->body() = answer.body.dump();
     response->keep_alive(request_.keep_alive());
     response->prepare_payload();
@@ -770,6 +790,7 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
   impl.tls.use_certificate_chain(asio::buffer(made.certificate_pem), unusable);
   impl.tls.use_private_key(asio::buffer(made.key_pem), ssl::context::pem, unusable);
   impl.add_routes(*this);
+  money_ = std::make_unique<MoneyMatchService>(*this);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
 }
@@ -985,6 +1006,10 @@ int LocalService::room_sockets(const std::string& room) const {
     count.set_value(n);
   });
   return result.get();
+}
+
+MoneyMatchService& LocalService::money_matches() {
+  return *money_;
 }
 
 void LocalService::route(const std::string& method, const std::string& path, Handler handler) {

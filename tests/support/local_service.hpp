@@ -24,6 +24,8 @@
 
 namespace qlv::tests {
 
+class MoneyMatchService;
+
 class LocalService {
  public:
   struct Request {
@@ -165,10 +167,14 @@ class LocalService {
   static Answer Fail(int status, const std::string& code, const std::string& message,
                      std::optional<nlohmann::json> details = std::nullopt);
 
+  // The money matches it serves (tests/support/money_match_service.hpp).
+  MoneyMatchService& money_matches();
+
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
+  std::unique_ptr<MoneyMatchService> money_;
 };
 
 }  // namespace qlv::tests

@@ -1,0 +1,19 @@
+#include "moneymatch/context.hpp"
+
+#include "core/system.hpp"
+#include "online/context.hpp"
+
+namespace qlv::moneymatch {
+
+MoneyMatchContext MoneyMatchContext::For(System& sys) {
+  const Services& s = sys.svc;
+  return {SystemSide(sys), s.players,
+          s.machine,       s.style,
+          s.selection,     s.env,
+          s.theme,         s.files,
+          s.clock,         s.messages,
+          s.screens,       s.log,
+          s.multiplayer,   sys.context<online::OnlineContext>()};
+}
+
+}  // namespace qlv::moneymatch

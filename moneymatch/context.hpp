@@ -1,0 +1,51 @@
+#pragma once
+// What the money-match model's pieces use: the platform services they read and tell, the online
+// account's record (whose requests, records and sockets the model goes through), and the
+// system's own side (core/context.hpp). Made once by the folder's load steps
+// (moneymatch/context.cpp).
+
+#include "core/context.hpp"
+
+namespace qlv {
+
+class Clock;
+class FileSystem;
+class GameEnvironment;
+class Log;
+class Machine;
+class MessageBus;
+class Multiplayer;
+class OnlineClient;
+class PlayStyle;
+class Players;
+class ScreenManager;
+class SongSelection;
+class ThemeResources;
+
+namespace online {
+struct OnlineContext;
+}
+
+namespace moneymatch {
+
+struct MoneyMatchContext : SystemSide {
+  Players& players;
+  Machine& machine;
+  PlayStyle& style;
+  SongSelection& selection;
+  GameEnvironment& env;
+  ThemeResources& theme;
+  FileSystem& files;
+  Clock& clock;
+  MessageBus& messages;
+  ScreenManager& screens;
+  Log& log;
+  Multiplayer* multiplayer;
+  // The online account's record: its requests, its records and its sockets.
+  const online::OnlineContext& online;
+
+  static MoneyMatchContext For(System& sys);
+};
+
+}  // namespace moneymatch
+}  // namespace qlv

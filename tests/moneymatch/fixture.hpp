@@ -1,0 +1,58 @@
+#pragma once
+// A money-match test against the running local service: two accounts with the money-match
+// feature who are friends, anna with a balance, both signed in (anna on side 1, bo on side 2)
+// and their lists read once.
+
+#include <string>
+
+#include "core/system.hpp"
+#include "moneymatch/context.hpp"
+#include "moneymatch/model.hpp"
+#include "moneymatch/players_here.hpp"
+#include "moneymatch/reading.hpp"
+#include "online/realtime.hpp"
+#include "tests/online/service_fixture.hpp"
+#include "tests/support/money_match_service.hpp"
+
+namespace qlv::tests {
+
+struct MoneyMatchTest : OnlineTest {
+  MoneyMatchTest() {
+    for (const char* who : {"anna", "bo"}) service.set_feature(who, "money_matches", true);
+    mm().befriend("anna", "bo");
+    mm().set_balance("anna", 1500);
+    mm().set_balance("bo", 5000);
+  }
+  MoneyMatchService& mm() { return service.money_matches(); }
+  const moneymatch::MoneyMatchContext& cx() { return sys.context<moneymatch::MoneyMatchContext>(); }
+  // Joins both sides, signs both in and waits until each one's list was read and their sockets are
+  // ready.
+  void sign_in_both() {
+    join({PlayerNumber::P1, PlayerNumber::P2});
+    ASSERT_TRUE(sign_in(PlayerNumber::P1, "anna"));
+    ASSERT_TRUE(sign_in(PlayerNumber::P2, "bo"));
+    ASSERT_TRUE(pump([&] {
+      const auto& loaded = moneymatch::ReadingOf(cx()).loaded;
+      return loaded.contains("anna") && loaded.contains("bo");
+    }));
+    ASSERT_TRUE(pump([&] {
+      for (const char* who : {"anna", "bo"}) {
+        const moneymatch::PlayerHere* p = moneymatch::Player(cx(), who);
+        if (!p || !online::SocketReady(cx().online, p->account.get())) return false;
+      }
+      return true;
+    }));
+  }
+  const moneymatch::PlayerHere& here(const std::string& username) {
+    const moneymatch::PlayerHere* p = moneymatch::Player(cx(), username);
+    if (!p) StopTest(username + " is not here", CallSite::Here());
+    return *p;
+  }
+  // The state of the player's view of the match, "" for none.
+  std::string state(const std::string& id, const std::string& username) {
+    const moneymatch::MoneyMatchView* v = moneymatch::View(cx(), id, username);
+    return v ? std::string(moneymatch::kMatchStateNames.name(v->state)) : std::string();
+  }
+};
+
+}  // namespace qlv::tests

@@ -1,0 +1,310 @@
+// The money-match model against the running local service: lists read and polled, the socket's
+// news kept, answers older than the news left out, notices, the poll cadence, the poll read's
+// flag cleared however the read ends, and the token file kept across a restart, damaged or
+// unwritable.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <filesystem>
+#include <string>
+
+#include "moneymatch/clock.hpp"
+#include "moneymatch/model.hpp"
+#include "moneymatch/reading.hpp"
+#include "moneymatch/tokens.hpp"
+#include "online/accounts.hpp"
+#include "online/later_subsystems.hpp"
+#include "platform/files.hpp"
+#include "platform/http.hpp"
+#include "players/offline_client.hpp"
+#include "tests/moneymatch/fixture.hpp"
+
+namespace qlv {
+namespace {
+
+using moneymatch::MatchState;
+using moneymatch::ReadingOf;
+using moneymatch::StoreOf;
+using nlohmann::json;
+
+struct MoneyMatchModel : tests::MoneyMatchTest {};
+
+TEST_F(MoneyMatchModel, TheSocketsNewsFollowsAMatchTheServiceMoves) {
+  sign_in_both();
+  EXPECT_EQ(moneymatch::Here(cx()).size(), 2u);
+  EXPECT_EQ(moneymatch::OnSide(cx(), PlayerNumber::P2)->username(), "bo");
+  auto spy = this->spy();
+  const std::string id = mm().challenge("anna", "bo");
+  ASSERT_TRUE(pump([&] { return state(id, "bo") == "challenged"; }));
+  EXPECT_EQ(state(id, "anna"), "challenged");
+  EXPECT_TRUE(spy.heard(moneymatch::kMoneyMatchChanged));
+  // Both players are here: a challenge between them is answered where it was sent, no notice.
+  EXPECT_FALSE(spy.heard(moneymatch::kMoneyMatchNotice));
+  const moneymatch::MoneyMatchView* bo = moneymatch::View(cx(), id, "BO");
+  ASSERT_TRUE(bo);
+  EXPECT_EQ(bo->needs, moneymatch::MatchNeeds::Answer);
+  // The entry is the view that needs something of a player here.
+  const auto entries = moneymatch::Entries(cx());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].match, bo);
+  EXPECT_EQ(entries[0].rank, 1);
+  EXPECT_EQ(moneymatch::NeedsCount(cx()), 1);
+
+  ASSERT_TRUE(mm().cancel(id, "expired"));
+  ASSERT_TRUE(pump([&] { return state(id, "anna") == "cancelling"; }));
+  EXPECT_TRUE(moneymatch::Over(moneymatch::View(cx(), id, "anna")));
+  EXPECT_TRUE(moneymatch::Busy(cx(), "anna"));
+  ASSERT_TRUE(mm().finish(id));
+  ASSERT_TRUE(pump([&] { return state(id, "bo") == "cancelled"; }));
+  EXPECT_FALSE(moneymatch::Busy(cx(), "bo"));
+  EXPECT_EQ(moneymatch::Entries(cx())[0].rank, 7);
+  // The answers' Date headers set the service's clock.
+  ASSERT_TRUE(moneymatch::Now(cx()));
+  EXPECT_NEAR(*moneymatch::Now(cx()), static_cast<double>(std::time(nullptr)), 3);
+}
+
+TEST_F(MoneyMatchModel, AnAnswerOlderThanTheSocketsNewsIsLeftOutWhileTheSocketIsReady) {
+  sign_in_both();
+  const std::string id = mm().challenge("anna", "bo");
+  ASSERT_TRUE(pump([&] { return state(id, "anna") == "challenged"; }));
+  const double told = ReadingOf(cx()).told.at("anna").at(id);
+  auto view = *moneymatch::View(cx(), id, "anna");
+  view.state = MatchState::Live;
+  // Asked before the news: left out, with its log line.
+  moneymatch::Keep(cx(), "anna", view, told - 1);
+  EXPECT_EQ(state(id, "anna"), "challenged");
+  EXPECT_TRUE(host.log.contains("is older than the socket's news of " + id.substr(0, 8)));
+  // Asked after it: kept. Socket news (no asked time) is never left out.
+  moneymatch::Keep(cx(), "anna", view, told + 1);
+  EXPECT_EQ(state(id, "anna"), "live");
+  view.state = MatchState::Open;
+  moneymatch::Keep(cx(), "anna", view);
+  EXPECT_EQ(state(id, "anna"), "open");
+  // Without a ready socket nothing is left out.
+  service.close_sockets("anna", 1000);
+  ASSERT_TRUE(pump([&] { return !online::SocketReady(cx().online, here("anna").account.get()); }));
+  view.state = MatchState::Approving;
+  moneymatch::Keep(cx(), "anna", view, told - 1);
+  EXPECT_EQ(state(id, "anna"), "approving");
+}
+
+TEST_F(MoneyMatchModel, NewsThatNeedsAPlayerHereIsNoticedOnce) {
+  sign_in_both();
+  auto spy = this->spy();
+  const auto kept = [&](const char* needs, std::optional<int> song = std::nullopt) {
+    json data{{"id", "m-n"},
+              {"state", "approving"},
+              {"challenger", {{"username", "anna"}}},
+              {"opponent", {{"username", "carl"}}}};
+    if (needs) data["needs"] = needs;
+    if (song) data["song"] = *song;
+    moneymatch::Keep(cx(), "anna", *moneymatch::ReadView(data));
+  };
+  const auto notices = [&] { return spy.count(moneymatch::kMoneyMatchNotice); };
+  kept("approve");
+  ASSERT_EQ(notices(), 1);
+  EXPECT_EQ(spy.last(moneymatch::kMoneyMatchNotice).get("Kind").as_text(), "Approve");
+  EXPECT_EQ(spy.last(moneymatch::kMoneyMatchNotice).get("Id").as_text(), "m-n");
+  kept("approve");  // the same view again
+  EXPECT_EQ(notices(), 1);
+  kept("play");
+  EXPECT_EQ(notices(), 2);
+  EXPECT_EQ(spy.last(moneymatch::kMoneyMatchNotice).get("Kind").as_text(), "Ready");
+  kept("play", 2);  // a new song of an online match
+  EXPECT_EQ(notices(), 3);
+  kept(nullptr);
+  kept("dance");
+  EXPECT_EQ(notices(), 3);
+}
+
+TEST(MoneyMatchPoll, TheIntervalBySocketAndScreen) {
+  const struct {
+    bool ready, screen, watching, loaded;
+    double seconds;
+  } cases[] = {
+      {true, false, false, true, 120}, {false, false, false, true, 20},
+      {true, true, false, true, 30},   {false, true, false, true, 6},
+      {true, true, true, true, 15},    {false, false, true, true, 3},
+      {true, true, true, false, 0},    {false, false, false, false, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(moneymatch::PollInterval(c.ready, c.screen, c.watching, c.loaded), c.seconds);
+}
+
+// The ticker's polls are stopped so that each poll here is the test's own.
+struct MoneyMatchPolls : tests::MoneyMatchTest {
+  void SetUp() override {
+    MoneyMatchTest::SetUp();
+    sign_in_both();
+    sys.functions.define(fn::MoneyMatch::Poll, [] {});
+  }
+  void poll() { moneymatch::Poll(cx()); }
+  moneymatch::ReadingState& reading() { return ReadingOf(cx()); }
+};
+
+TEST_F(MoneyMatchPolls, OneReadAtATimeAndTheFlagClearedHoweverItEnds) {
+  const struct {
+    const char* name;
+    std::function<void(MoneyMatchPolls&)> before, during;
+    bool loaded;
+  } cases[] = {
+      {"an answer", [](MoneyMatchPolls&) {}, [](MoneyMatchPolls&) {}, true},
+      {"a failure",
+       [](MoneyMatchPolls& t) {
+         t.service.set_fault("money-matches", {.raw_body = "not an envelope", .status = 500});
+       },
+       [](MoneyMatchPolls&) {}, false},
+      {"a sign-out",
+       [](MoneyMatchPolls& t) { t.service.set_fault("money-matches", {.delay_seconds = 2}); },
+       [](MoneyMatchPolls& t) {
+         online::Forget(t.cx().online, online::AccountsOf(t.cx()).players.at("P1"));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reading().loaded.clear();
+    c.before(*this);
+    poll();
+    ASSERT_TRUE(reading().busy_polling);
+    const double first = reading().polled.at("anna");
+    poll();  // only one read started by polling is ever on its way
+    EXPECT_EQ(reading().polled.at("bo") < first, true);
+    c.during(*this);
+    ASSERT_TRUE(pump([&] { return !reading().busy_polling; }));
+    EXPECT_EQ(reading().loaded.contains("anna"), c.loaded);
+    service.clear_faults();
+    if (!moneymatch::Player(cx(), "anna")) {
+      ASSERT_TRUE(sign_in(PlayerNumber::P1, "anna"));
+    }
+  }
+}
+
+TEST_F(MoneyMatchPolls, APlayerIsDueByTheirIntervalAndTheUnreadFirst) {
+  run_for(0.5);
+  const double now = cx().clock.seconds();
+  reading().polled["anna"] = now;
+  reading().polled["bo"] = now - 21;
+  // bo's socket is ready: 120 s; not yet due.
+  poll();
+  EXPECT_FALSE(reading().busy_polling);
+  reading().polled["bo"] = now - 121;
+  poll();
+  EXPECT_TRUE(reading().busy_polling);
+  EXPECT_GE(reading().polled.at("bo"), now);
+  ASSERT_TRUE(pump([&] { return !reading().busy_polling; }));
+  // An unread player is due at once.
+  reading().loaded.erase("anna");
+  poll();
+  EXPECT_TRUE(reading().busy_polling);
+  ASSERT_TRUE(pump([&] { return !reading().busy_polling; }));
+  EXPECT_TRUE(reading().loaded.contains("anna"));
+}
+
+TEST_F(MoneyMatchModel, TheTokenFileIsPrivateKeptAcrossARestartAndNeverLogged) {
+  const moneymatch::MoneyMatchContext& c = cx();
+  moneymatch::KeepToken(c, "m-1", "secret-token-1");
+  const std::filesystem::path file =
+      std::filesystem::path(host.save_dir()) / "Quorlavine/money-matches.json";
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+  // A restart: the store starts empty and the file is read as the model loads; a token held in
+  // memory wins over the file's.
+  StoreOf(c).tokens.clear();
+  StoreOf(c).tokens["m-2"] = "memory";
+  c.files.write_private(moneymatch::kTokenFile, R"({"m-1":"secret-token-1","m-2":"file"})");
+  moneymatch::LoadTokens(c);
+  ASSERT_TRUE(moneymatch::TokenOf(c, "m-1"));
+  EXPECT_EQ(*moneymatch::TokenOf(c, "m-1"), "secret-token-1");
+  EXPECT_EQ(*moneymatch::TokenOf(c, "m-2"), "memory");
+  // Forgetting one not held writes nothing.
+  const int writes = host.files.write_count();
+  moneymatch::ForgetToken(c, "m-9");
+  EXPECT_EQ(host.files.write_count(), writes);
+  moneymatch::ForgetToken(c, "m-1");
+  EXPECT_EQ(*c.files.read(moneymatch::kTokenFile), R"({"m-2":"memory"})");
+  for (const auto& line : host.log.lines()) {
+    EXPECT_EQ(line.text.find("secret-token"), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find("memory"), std::string::npos) << line.text;
+  }
+}
+
+TEST_F(MoneyMatchModel, ADamagedTokenFileIsKeptAsideBeforeANewOneIsWritten) {
+  const moneymatch::MoneyMatchContext& c = cx();
+  for (const char* damaged : {"{\"m-1\":", "[\"m-1\"]", "\"text\""}) {
+    SCOPED_TRACE(damaged);
+    StoreOf(c).tokens.clear();
+    c.files.write(moneymatch::kTokenFile, damaged);
+    moneymatch::LoadTokens(c);
+    EXPECT_TRUE(StoreOf(c).tokens.empty());
+    EXPECT_FALSE(c.files.exists(moneymatch::kTokenFile));
+    EXPECT_EQ(c.files.read(moneymatch::kTokenFileAside), damaged);
+    EXPECT_TRUE(host.log.contains("the token file did not read; kept aside"));
+    moneymatch::KeepToken(c, "m-3", "t3");
+    EXPECT_EQ(c.files.read(moneymatch::kTokenFileAside), damaged);
+    EXPECT_EQ(*c.files.read(moneymatch::kTokenFile), R"({"m-3":"t3"})");
+  }
+}
+
+TEST_F(MoneyMatchModel, AnUnwritableTokenFileIsLoggedWithoutTheToken) {
+  const moneymatch::MoneyMatchContext& c = cx();
+  // A folder where the file would go: no write can replace it.
+  std::filesystem::create_directories(std::filesystem::path(host.save_dir()) /
+                                      "Quorlavine/money-matches.json/inside");
+  host.log.clear();
+  moneymatch::KeepToken(c, "m-4", "secret-token-4");
+  EXPECT_TRUE(host.log.contains("the token file could not be written"));
+  ASSERT_TRUE(moneymatch::TokenOf(c, "m-4"));  // still in force for this run
+  for (const auto& line : host.log.lines())
+    EXPECT_EQ(line.text.find("secret-token"), std::string::npos) << line.text;
+}
+
+}  // namespace
+}  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// An HTTP client that holds each transfer's callback for the test to answer.
+struct HeldHttp : HttpClient {
+  std::vector<HttpDone> held;
+  std::shared_ptr<HttpTransfer> send(HttpRequest, HttpDone done) override {
+    held.push_back(std::move(done));
+    return nullptr;
+  }
+};
+struct HttpHolder {
+  HeldHttp http;
+};
+struct MoneyMatchCancelledRead : HttpHolder, tests::ScreenTest {
+  MoneyMatchCancelledRead() : ScreenTest({.services = [this](Services& s) { s.http = &http; }}) {}
+};
+
+// The platform may cancel a transfer, and then no answer comes: the poll read's flag is
+// cleared all the same, so polling goes on.
+TEST_F(MoneyMatchCancelledRead, ThePlatformsCancelOfAPollReadClearsItsFlag) {
+  struct Reached : OfflineClient {
+    using OfflineClient::OfflineClient;
+    bool IsOnline() const override { return true; }
+  };
+  InstallOnlineClient(sys, std::make_shared<Reached>(sys));
+  const auto& cx = sys.context<moneymatch::MoneyMatchContext>();
+  auto record = std::make_shared<online::AccountRecord>();
+  record->token = "t";
+  record->player.username = "anna";
+  record->features["money_matches"] = true;
+  online::AccountsOf(cx).profiles["/Save/LocalProfiles/00000001/"] = record;
+  moneymatch::Poll(cx);
+  ASSERT_TRUE(ReadingOf(cx).busy_polling);
+  ASSERT_EQ(http.held.size(), 1u);
+  http.held[0](HttpOutcome{HttpFailure{http_failure::kCancelled, "Cancelled."}, 0, {}, {}});
+  EXPECT_FALSE(ReadingOf(cx).busy_polling);
+  moneymatch::Poll(cx);
+  EXPECT_TRUE(ReadingOf(cx).busy_polling);
+  EXPECT_EQ(http.held.size(), 2u);
+}
+
+}  // namespace
+}  // namespace qlv

@@ -1,0 +1,457 @@
+#include "tests/support/money_match_service.hpp"
+
+#include <chrono>
+#include <ctime>
+
+#include "platform/json.hpp"
+#include "tests/support/local_service.hpp"
+
+namespace qlv::tests {
+namespace {
+
+using nlohmann::json;
+using Answer = LocalService::Answer;
+
+// An ISO 8601 time on the service's clock, `ahead` seconds from now.
+std::string Iso(double ahead = 0) {
+  const auto now = std::chrono::system_clock::now() +
+                   std::chrono::milliseconds(static_cast<long long>(ahead * 1000));
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
+std::string Decode(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const std::string hex = text.substr(i + 1, 2);
+      char* end = nullptr;
+      const long c = std::strtol(hex.c_str(), &end, 16);
+      if (end == hex.c_str() + 2) {
+        out += static_cast<char>(c);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+Answer Refuse(const std::string& reason, const std::string& message,
+              json details = json::object()) {
+  details["reason"] = reason;
+  return LocalService::Fail(409, "MATCH_REFUSED", message, details);
+}
+
+}  // namespace
+
+struct MoneyMatchService::Impl {
+  struct Side {
+    std::string username;
+    bool approved = false;
+  };
+  struct Match {
+    std::string id;
+    std::string state = "challenged";
+    std::string mode = "local";
+    Side challenger, opponent;
+    std::string currency;
+    std::int64_t stake = 0;
+    std::string scoring = "itg";
+    int songs = 1;
+    std::string outcome, winner;
+    std::string token;   // side by side only
+    std::string secret;  // in the approval pages' addresses
+    json played = json::array();
+    json totals = json::object();
+    std::string created_at, agreed_at, live_at, ended_at;
+    std::string challenge_expires_at, approval_expires_at, expires_at;
+    std::vector<std::string> bodies;
+  };
+
+  LocalService& service;
+  mutable std::mutex mutex;
+  Currency currency;
+  std::map<std::string, std::int64_t> balances;
+  std::set<std::pair<std::string, std::string>> friends;
+  json clocks = json{{"pick_seconds", 120}, {"ready_seconds", 90}, {"rejoin_seconds", 60}};
+  std::map<std::string, Match> matches;
+  std::vector<std::string> order;
+  int made = 0;
+
+  explicit Impl(LocalService& s) : service(s) {}
+
+  bool busy(const std::string& username) const {
+    for (const auto& [id, m] : matches)
+      if ((m.challenger.username == username || m.opponent.username == username) &&
+          (m.state == "approving" || m.state == "open" || m.state == "live" ||
+           m.state == "settling" || m.state == "cancelling"))
+        return true;
+    return false;
+  }
+
+  json view(const Match& m, const std::string& viewer) const {
+    const bool challenger = m.challenger.username == viewer;
+    if (!challenger && m.opponent.username != viewer) return nullptr;
+    const Side& own = challenger ? m.challenger : m.opponent;
+    json v{
+        {"id", m.id},
+        {"state", m.state},
+        {"mode", m.mode},
+        {"you", challenger ? "challenger" : "opponent"},
+        {"challenger", {{"username", m.challenger.username}, {"approved", m.challenger.approved}}},
+        {"opponent", {{"username", m.opponent.username}, {"approved", m.opponent.approved}}},
+        {"currency",
+         {{"code", currency.code},
+          {"name", currency.name},
+          {"symbol", currency.symbol},
+          {"scale", currency.scale}}},
+        {"stake_minor", std::to_string(m.stake)},
+        {"scoring", m.scoring},
+        {"songs", m.songs},
+        {"played", m.played},
+        {"totals", m.totals},
+        {"created_at", m.created_at},
+        {"agreed_at", m.agreed_at},
+        {"live_at", m.live_at},
+        {"ended_at", m.ended_at},
+        {"challenge_expires_at", m.challenge_expires_at},
+        {"approval_expires_at", m.approval_expires_at},
+        {"expires_at", m.expires_at}};
+    if (m.state == "challenged" && !challenger) v["needs"] = "answer";
+    if (m.state == "approving" && !own.approved) v["needs"] = "approve";
+    if (m.state == "live") v["needs"] = "play";
+    if (m.state == "challenged" || m.state == "approving")
+      v["approve_url"] = service.url() + "/approve/" + m.id + "?code=" + m.secret + "-" + viewer;
+    if (!m.outcome.empty()) v["outcome"] = m.outcome;
+    if (!m.winner.empty()) v["winner"] = m.winner;
+    if (m.mode == "online") v["room"] = {{"url", "/rooms/" + m.id}};
+    return v;
+  }
+
+  // Both players hear the change on their realtime sockets.
+  void tell(const Match& m) {
+    for (const std::string& who : {m.challenger.username, m.opponent.username})
+      service.push(who, "money_matches:match:update", view(m, who));
+  }
+
+  Match& make(const std::string& challenger, const std::string& opponent, const std::string& mode,
+              std::int64_t stake, const std::string& scoring, int songs) {
+    Match m;
+    m.id = "mm-" + std::to_string(++made) + "-" + challenger + "-" + opponent;
+    m.mode = mode == "local" ? "local" : "online";
+    m.challenger.username = challenger;
+    m.opponent.username = opponent;
+    m.currency = currency.code;
+    m.stake = stake;
+    m.scoring = scoring == "ex" ? "ex" : "itg";
+    m.songs = songs;
+    m.secret = "s" + std::to_string(made * 7919);
+    if (m.mode == "local") m.token = "mt-" + std::to_string(made * 104729) + "-side-by-side";
+    m.created_at = Iso();
+    m.challenge_expires_at = Iso(600);
+    order.push_back(m.id);
+    return matches[m.id] = std::move(m);
+  }
+
+  Answer options(const LocalService::Request& r) {
+    json friends = json::array();
+    for (const auto& [a, b] : this->friends) {
+      if (a != *r.username) continue;
+      const bool is_busy = busy(b);
+      json f{{"username", b}, {"online", true}, {"can_challenge", !is_busy}};
+      if (is_busy) f["why_not"] = "busy";
+      friends.push_back(f);
+    }
+    auto balance = balances.find(*r.username);
+    json data{
+        {"currencies",
+         json::array({{{"code", currency.code},
+                       {"name", currency.name},
+                       {"symbol", currency.symbol},
+                       {"scale", currency.scale},
+                       {"min_stake_minor", currency.min_stake_minor},
+                       {"max_stake_minor", currency.max_stake_minor},
+                       {"available_minor", balance == balances.end() ? 0 : balance->second}}})},
+        {"friends", friends},
+        {"modes", json::array({"local", "online"})},
+        {"songs", json::array({1, 3})},
+        {"scorings", json::array({"itg", "ex"})}};
+    for (const auto& [key, value] : clocks.items())
+      if (!value.is_null()) data[key] = value;
+    return LocalService::Ok(data);
+  }
+
+  Answer challenge(const LocalService::Request& r) {
+    const json terms = ParseOutsideJson(r.body);
+    if (!terms.is_object())
+      return LocalService::Fail(400, "BAD_REQUEST", "A challenge needs terms.");
+    const std::string opponent = terms.value("opponent", "");
+    const std::string code = terms.value("currency", "");
+    const json stake_text = terms.value("stake_minor", json());
+    std::int64_t stake = 0;
+    if (stake_text.is_string())
+      stake = std::strtoll(stake_text.get<std::string>().c_str(), nullptr, 10);
+    if (!friends.contains({*r.username, opponent}))
+      return Refuse(opponent.empty() ? "no_player" : "not_friends", "You are not friends.");
+    if (code != currency.code) return Refuse("currency_off", "That currency is off.");
+    auto balance = balances.find(*r.username);
+    const std::int64_t most =
+        std::min(currency.max_stake_minor, balance == balances.end() ? 0 : balance->second);
+    if (stake < currency.min_stake_minor || stake > most)
+      return Refuse("stake_out_of_range", "That stake is out of range.",
+                    {{"min_stake_minor", currency.min_stake_minor}, {"max_stake_minor", most}});
+    if (busy(*r.username)) return Refuse("busy", "You are in a match.", {{"player", *r.username}});
+    if (busy(opponent)) return Refuse("busy", "They are in a match.", {{"player", opponent}});
+    Match& m = make(*r.username, opponent, terms.value("mode", "online"), stake,
+                    terms.value("scoring", "itg"), terms.value("songs", 1));
+    tell(m);
+    json match = view(m, *r.username);
+    if (m.mode == "local") return LocalService::Ok(json{{"match", match}, {"token", m.token}});
+    return LocalService::Ok(match);
+  }
+
+  // "money-matches/<id>" and "money-matches/<id>/<verb>".
+  Answer per_match(const LocalService::Request& r) {
+    std::string rest = r.path.substr(std::string("money-matches/").size());
+    std::string verb;
+    if (auto slash = rest.find('/'); slash != std::string::npos) {
+      verb = rest.substr(slash + 1);
+      rest = rest.substr(0, slash);
+    }
+    auto it = matches.find(Decode(rest));
+    if (it == matches.end() || view(it->second, *r.username).is_null())
+      return LocalService::Fail(404, "NOT_FOUND", "No such match.");
+    Match& m = it->second;
+    if (r.method == "GET" && verb.empty()) return LocalService::Ok(view(m, *r.username));
+    if (r.method != "POST") return LocalService::Fail(404, "NOT_FOUND", "No such endpoint.");
+    m.bodies.push_back(r.body);
+    // A request with nothing to send sends no body at all.
+    std::optional<json> body;
+    if (!r.body.empty()) {
+      body = ParseOutsideJson(r.body);
+      if (!body->is_object() || body->empty())
+        return LocalService::Fail(400, "BAD_REQUEST", "An empty body is not a body.");
+    }
+    const bool is_challenger = m.challenger.username == *r.username;
+    if (verb == "accept") {
+      if (is_challenger || m.state != "challenged")
+        return Refuse("not_challenged", "Nothing to accept.");
+      if (busy(*r.username))
+        return Refuse("busy", "You are in a match.", {{"player", *r.username}});
+      m.state = "approving";
+      m.agreed_at = Iso();
+      m.approval_expires_at = Iso(900);
+    } else if (verb == "decline") {
+      if (body) return LocalService::Fail(400, "BAD_REQUEST", "Decline takes no body.");
+      if (is_challenger || m.state != "challenged") return Refuse("not_challenged", "Too late.");
+      m.state = "declined";
+      m.outcome = "declined";
+      m.ended_at = Iso();
+    } else if (verb == "withdraw") {
+      if (body) return LocalService::Fail(400, "BAD_REQUEST", "Withdraw takes no body.");
+      if (!is_challenger || (m.state != "challenged" && m.state != "approving"))
+        return Refuse("stakes_held", "Too late to withdraw.");
+      m.state = "cancelled";
+      m.outcome = "withdrawn";
+      m.ended_at = Iso();
+    } else if (verb == "forfeit") {
+      if (m.state != "live") return Refuse("not_live", "The match is not live.");
+      m.state = "settling";
+      m.outcome = "forfeit";
+      m.winner = is_challenger ? m.opponent.username : m.challenger.username;
+      m.ended_at = Iso();
+    } else {
+      return LocalService::Fail(404, "NOT_FOUND", "No such endpoint.");
+    }
+    tell(m);
+    return LocalService::Ok(json{{"match", view(m, *r.username)}});
+  }
+};
+
+MoneyMatchService::MoneyMatchService(LocalService& service)
+    : impl_(std::make_shared<Impl>(service)) {
+  Impl* impl = impl_.get();
+  auto session = [impl](auto handler) {
+    return [impl, handler](const LocalService::Request& r) {
+      if (!r.token) return LocalService::Fail(401, "UNAUTHORIZED", "Sign in first.");
+      if (!r.username)
+        return LocalService::Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
+      std::lock_guard lock(impl->mutex);
+      return handler(r);
+    };
+  };
+  service.route("GET", "money-matches", session([impl](const LocalService::Request& r) {
+                  json items = json::array();
+                  for (const std::string& id : impl->order) {
+                    json v = impl->view(impl->matches[id], *r.username);
+                    if (!v.is_null()) items.push_back(std::move(v));
+                  }
+                  return LocalService::Ok(json{{"items", items}});
+                }));
+  service.route("GET", "money-matches/options",
+                session([impl](const LocalService::Request& r) { return impl->options(r); }));
+  service.route("POST", "money-matches",
+                session([impl](const LocalService::Request& r) { return impl->challenge(r); }));
+  auto per_match = session([impl](const LocalService::Request& r) { return impl->per_match(r); });
+  service.route("GET", "money-matches/*", per_match);
+  service.route("POST", "money-matches/*", per_match);
+}
+
+void MoneyMatchService::set_currency(Currency currency) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->currency = std::move(currency);
+}
+
+void MoneyMatchService::set_balance(const std::string& username, std::int64_t minor) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->balances[username] = minor;
+}
+
+void MoneyMatchService::befriend(const std::string& a, const std::string& b) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->friends.insert({a, b});
+  impl_->friends.insert({b, a});
+}
+
+void MoneyMatchService::set_clocks(std::optional<double> pick, std::optional<double> ready,
+                                   std::optional<double> rejoin) {
+  std::lock_guard lock(impl_->mutex);
+  auto put = [](std::optional<double> v) { return v ? json(*v) : json(); };
+  impl_->clocks = json{
+      {"pick_seconds", put(pick)}, {"ready_seconds", put(ready)}, {"rejoin_seconds", put(rejoin)}};
+}
+
+namespace {
+template <typename F>
+bool Change(MoneyMatchService::Impl& impl, const std::string& id, F f) {
+  std::lock_guard lock(impl.mutex);
+  auto it = impl.matches.find(id);
+  if (it == impl.matches.end() || !f(it->second)) return false;
+  impl.tell(it->second);
+  return true;
+}
+}  // namespace
+
+bool MoneyMatchService::approve_stake(const std::string& id, const std::string& username) {
+  return Change(*impl_, id, [&](Impl::Match& m) {
+    if (m.state != "approving") return false;
+    Impl::Side* side = m.challenger.username == username ? &m.challenger
+                       : m.opponent.username == username ? &m.opponent
+                                                         : nullptr;
+    if (!side) return false;
+    side->approved = true;
+    if (m.challenger.approved && m.opponent.approved) m.state = "open";
+    return true;
+  });
+}
+
+bool MoneyMatchService::take_live(const std::string& id) {
+  return Change(*impl_, id, [](Impl::Match& m) {
+    if (m.state != "open") return false;
+    m.state = "live";
+    m.live_at = Iso();
+    m.expires_at = Iso(3600);
+    return true;
+  });
+}
+
+bool MoneyMatchService::play(const std::string& id, const std::string& username, int song,
+                             double score) {
+  return Change(*impl_, id, [&](Impl::Match& m) {
+    if (m.state != "live") return false;
+    json* entry = nullptr;
+    for (json& p : m.played)
+      if (p["number"] == song) entry = &p;
+    if (!entry) {
+      m.played.push_back({{"number", song},
+                          {"title", "Song " + std::to_string(song)},
+                          {"scores", json::object()}});
+      entry = &m.played.back();
+    }
+    (*entry)["scores"][username] = {{"score", score}};
+    json& total = m.totals[username];
+    if (!total.is_object()) total = json::object();
+    total["score"] = total.value("score", 0.0) + score;
+    total["other"] = total.value("other", 0.0) + score / 2;
+    return true;
+  });
+}
+
+bool MoneyMatchService::settle(const std::string& id, const std::string& winner) {
+  return Change(*impl_, id, [&](Impl::Match& m) {
+    if (m.state != "live") return false;
+    m.state = "settling";
+    m.outcome = "won";
+    m.winner = winner;
+    m.ended_at = Iso();
+    return true;
+  });
+}
+
+bool MoneyMatchService::cancel(const std::string& id, const std::string& outcome) {
+  return Change(*impl_, id, [&](Impl::Match& m) {
+    if (m.state == "settled" || m.state == "cancelled" || m.state == "declined") return false;
+    m.state = "cancelling";
+    m.outcome = outcome;
+    m.ended_at = Iso();
+    return true;
+  });
+}
+
+bool MoneyMatchService::finish(const std::string& id) {
+  return Change(*impl_, id, [](Impl::Match& m) {
+    if (m.state == "settling")
+      m.state = "settled";
+    else if (m.state == "cancelling")
+      m.state = "cancelled";
+    else
+      return false;
+    return true;
+  });
+}
+
+std::string MoneyMatchService::challenge(const std::string& challenger, const std::string& opponent,
+                                         const std::string& mode) {
+  std::lock_guard lock(impl_->mutex);
+  Impl::Match& m =
+      impl_->make(challenger, opponent, mode, impl_->currency.min_stake_minor, "itg", 1);
+  impl_->tell(m);
+  return m.id;
+}
+
+nlohmann::json MoneyMatchService::view(const std::string& id, const std::string& username) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->matches.find(id);
+  return it == impl_->matches.end() ? json() : impl_->view(it->second, username);
+}
+
+std::string MoneyMatchService::state_of(const std::string& id) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->matches.find(id);
+  return it == impl_->matches.end() ? std::string() : it->second.state;
+}
+
+std::vector<std::string> MoneyMatchService::ids() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->order;
+}
+
+std::string MoneyMatchService::token_of(const std::string& id) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->matches.find(id);
+  return it == impl_->matches.end() ? std::string() : it->second.token;
+}
+
+std::vector<std::string> MoneyMatchService::bodies_to(const std::string& id) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->matches.find(id);
+  return it == impl_->matches.end() ? std::vector<std::string>{} : it->second.bodies;
+}
+
+}  // namespace qlv::tests
