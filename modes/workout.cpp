@@ -12,6 +12,7 @@
 #include "core/screen_names.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "modes/workout_layers.hpp"
+#include "platform/clock_text.hpp"
 #include "platform/environment.hpp"
 #include "platform/game_options.hpp"
 #include "platform/log.hpp"
@@ -208,13 +209,8 @@ std::string GoalText(const ModesContext& cx, PlayerNumber pn) {
 }
 
 std::string Clock(double seconds) {
-  const long s = std::isfinite(seconds) && seconds > 0 ? static_cast<long>(std::floor(seconds)) : 0;
-  char text[32];
-  if (s >= 3600)
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
-  return text;
+  return ClockDigits(std::isfinite(seconds) && seconds > 0 ? static_cast<long>(std::floor(seconds))
+                                                           : 0);
 }
 
 double SessionCalories(const ModesContext& cx, PlayerNumber pn, bool playing) {

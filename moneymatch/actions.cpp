@@ -9,6 +9,7 @@
 #include "moneymatch/reading.hpp"
 #include "moneymatch/tokens.hpp"
 #include "platform/clock.hpp"
+#include "platform/clock_text.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
 
@@ -86,12 +87,7 @@ std::string MoneyText(std::int64_t minor, const MoneyMatchCurrency* currency) {
 std::string ClockText(const MoneyMatchContext& cx, double seconds) {
   const long s = std::max(0L, static_cast<long>(std::ceil(seconds - 0.05)));
   if (s >= 36000) return Say(cx, "Hours", {Value(static_cast<double>(s / 3600))});
-  char text[32];
-  if (s >= 3600)
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  else
-    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
-  return text;
+  return ClockDigits(s);
 }
 
 void Request(const MoneyMatchContext& cx, const PlayerHere& player, const std::string& path,

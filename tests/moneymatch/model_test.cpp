@@ -308,3 +308,105 @@ TEST_F(MoneyMatchCancelledRead, ThePlatformsCancelOfAPollReadClearsItsFlag) {
 
 }  // namespace
 }  // namespace qlv
+
+namespace qlv {
+namespace {
+
+// The players here, from records put in place of the client's, with a client that says it is
+// online (or not).
+struct MoneyMatchPlayersHere : tests::ScreenTest {
+  struct Reached : OfflineClient {
+    using OfflineClient::OfflineClient;
+    bool online = true;
+    std::vector<bool> told;  // the live switch as set
+    bool IsOnline() const override { return online; }
+    bool HearsMoneyMatchLive() const override { return true; }
+    bool SetMoneyMatchLive(bool live) override {
+      told.push_back(live);
+      return true;
+    }
+  };
+  std::shared_ptr<Reached> client;
+  void SetUp() override {
+    ScreenTest::SetUp();
+    client = std::make_shared<Reached>(sys);
+    InstallOnlineClient(sys, client);
+  }
+  const moneymatch::MoneyMatchContext& cx() { return sys.context<moneymatch::MoneyMatchContext>(); }
+  online::Record record(const std::string& username, bool feature = true) {
+    auto r = std::make_shared<online::AccountRecord>();
+    r->token = "t-" + username;
+    r->player.username = username;
+    r->player.display_name = username == "anna" ? "Anna" : "";
+    if (feature) r->features["money_matches"] = true;
+    return r;
+  }
+  std::string here() {
+    std::string out;
+    for (const moneymatch::PlayerHere& p : moneymatch::Here(cx())) {
+      out += (out.empty() ? "" : " ") + p.username();
+      if (p.pn) out += *p.pn == PlayerNumber::P1 ? "@1" : "@2";
+    }
+    return out;
+  }
+};
+
+TEST_F(MoneyMatchPlayersHere, WhoIsHereAndUnderWhichName) {
+  online::Accounts& accounts = online::AccountsOf(cx());
+  accounts.profiles["/Save/LocalProfiles/00000002/"] = record("Zed");
+  accounts.profiles["/Save/LocalProfiles/00000001/"] = record("carl");
+  // Nobody signed in on a side: the linked profiles, by name in lower case.
+  EXPECT_EQ(here(), "carl Zed");
+  // A side without the feature gives nobody: the profiles still.
+  accounts.players["P1"] = record("dora", false);
+  EXPECT_EQ(here(), "carl Zed");
+  // Signed-in sides win; a side not joined is here without a side; one account is listed once.
+  accounts.players["P1"] = record("anna");
+  accounts.players["P2"] = accounts.players["P1"];
+  EXPECT_EQ(here(), "anna");
+  join({PlayerNumber::P2});
+  accounts.players["P2"] = record("bo");
+  EXPECT_EQ(here(), "bo@2 anna");
+  EXPECT_EQ(moneymatch::OnSide(cx(), PlayerNumber::P2)->username(), "bo");
+  EXPECT_FALSE(moneymatch::OnSide(cx(), PlayerNumber::P1));
+  EXPECT_FALSE(moneymatch::SideBySideHere(cx()));  // one side joined
+  // Names: a player here by their name, whatever the case asked; a deleted account.
+  EXPECT_EQ(moneymatch::Player(cx(), "ANNA")->username(), "anna");
+  EXPECT_EQ(moneymatch::NameOf(cx(), "Anna"), "Anna");
+  EXPECT_EQ(moneymatch::NameOf(cx(), "bo"), "bo");
+  EXPECT_EQ(moneymatch::NameOf(cx(), "stranger"), "stranger");
+  EXPECT_EQ(moneymatch::NameOf(cx(), ""), "Deleted player");
+  EXPECT_TRUE(moneymatch::Available(cx()));
+  // Offline, nobody is here and every name is the service's username.
+  client->online = false;
+  EXPECT_EQ(here(), "");
+  EXPECT_FALSE(moneymatch::Available(cx()));
+  EXPECT_EQ(moneymatch::NameOf(cx(), "anna"), "anna");
+}
+
+// The client's live switch follows whether a match is live here: set at the first poll, then
+// only as it changes, also while the client is offline.
+TEST_F(MoneyMatchPlayersHere, TheLiveSwitchIsSetAsItChanges) {
+  sys.functions.define(fn::MoneyMatch::Poll, [] {});  // the polls here are the test's own
+  online::AccountsOf(cx()).players["P1"] = record("anna");
+  moneymatch::Poll(cx());
+  moneymatch::Poll(cx());
+  EXPECT_EQ(client->told, std::vector<bool>{false});
+  const auto keep = [&](const char* state) {
+    moneymatch::Keep(cx(), "anna",
+                     *moneymatch::ReadView({{"id", "m-l"},
+                                            {"state", state},
+                                            {"challenger", {{"username", "anna"}}},
+                                            {"opponent", {{"username", "bo"}}}}));
+  };
+  keep("live");
+  moneymatch::Poll(cx());
+  EXPECT_EQ(client->told, (std::vector<bool>{false, true}));
+  client->online = false;
+  keep("settled");
+  moneymatch::Poll(cx());
+  EXPECT_EQ(client->told, (std::vector<bool>{false, true, false}));
+}
+
+}  // namespace
+}  // namespace qlv
