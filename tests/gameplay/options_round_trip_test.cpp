@@ -12,12 +12,11 @@
 #include "core/state_table.hpp"
 #include "players/player_option_rows.hpp"
 #include "players/profile_settings.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 struct OptionsRoundTrip : tests::ScreenTest {
   void SetUp() override {

@@ -11,12 +11,11 @@
 #include <string>
 
 #include "host/host.hpp"
+#include "tests/player_numbers.hpp"
 #include "tests/temp_folder.hpp"
 
 namespace qlv::host {
 namespace {
-
-constexpr PlayerNumber P1 = PlayerNumber::P1;
 
 std::string ReadBack(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
