@@ -7,6 +7,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "results/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/sprite.hpp"
 #include "songselect/load_steps.hpp"
@@ -128,6 +129,7 @@ struct ScreenshotTest : ShotsFolder, tests::ScreenTest {
     return files;
   }
   int made = 0;
+  const ResultsContext& cx = sys.context<ResultsContext>();
 };
 
 TEST_F(ScreenshotTest, AwkwardTitlesStayInsideTheScreenshotFolder) {
@@ -140,9 +142,9 @@ TEST_F(ScreenshotTest, AwkwardTitlesStayInsideTheScreenshotFolder) {
                           ""};
   for (const char* title : titles) {
     Current(title);
-    const std::string prefix = Results::ResultsScreenshotPrefix(sys);
+    const std::string prefix = Results::ResultsScreenshotPrefix(cx);
     EXPECT_TRUE(host::IsSafeScreenshotPrefix(prefix)) << prefix;
-    ASSERT_TRUE(Results::SaveScreenshot(sys, P1, prefix)) << title;
+    ASSERT_TRUE(Results::SaveScreenshot(cx, P1, prefix)) << title;
     const fs::path written = *host.files.real_path(host.screenshots.last_path());
     EXPECT_TRUE(host::PathWithin(written, save.path() / "Screenshots" / "Tessaline" / "2020"))
         << written;
@@ -153,19 +155,19 @@ TEST_F(ScreenshotTest, AwkwardTitlesStayInsideTheScreenshotFolder) {
 TEST_F(ScreenshotTest, PrefixOfTodayAndTheSong) {
   Current("Caf\xC3\xA9 del Mar!");
   const std::string month = host.theme.get_string("Months", "Month4");
-  EXPECT_EQ(Results::ResultsScreenshotPrefix(sys),
+  EXPECT_EQ(Results::ResultsScreenshotPrefix(cx),
             "Tessaline/2020/04-" + Results::SafeNamePart(month) + "/Caf___del_M_");
-  EXPECT_EQ(Results::SummaryScreenshotPrefix(sys),
+  EXPECT_EQ(Results::SummaryScreenshotPrefix(cx),
             "Tessaline/2020/04-" + Results::SafeNamePart(month) + "/");
 }
 
 TEST_F(ScreenshotTest, KeptProfilesGetTheirOwnFolderAndNothingIsWrittenOver) {
   Current("Song");
   host.game.set_profile(P1, Kept("/Save/LocalProfiles/00000001/", "Demo"));
-  const std::string prefix = Results::ResultsScreenshotPrefix(sys);
-  ASSERT_TRUE(Results::SaveScreenshot(sys, P1, prefix));
-  ASSERT_TRUE(Results::SaveScreenshot(sys, P1, prefix));  // the same second
-  ASSERT_TRUE(Results::SaveScreenshot(sys, P2, prefix));  // no profile: the machine's
+  const std::string prefix = Results::ResultsScreenshotPrefix(cx);
+  ASSERT_TRUE(Results::SaveScreenshot(cx, P1, prefix));
+  ASSERT_TRUE(Results::SaveScreenshot(cx, P1, prefix));  // the same second
+  ASSERT_TRUE(Results::SaveScreenshot(cx, P2, prefix));  // no profile: the machine's
   const std::vector<std::string> files = Saved();
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0].rfind("LocalProfiles/00000001/Screenshots/Tessaline/2020/04-", 0), 0u)
@@ -179,7 +181,7 @@ TEST_F(ScreenshotTest, KeptProfilesGetTheirOwnFolderAndNothingIsWrittenOver) {
 
 TEST_F(ScreenshotTest, KeeperTakesThePictureAndAnnouncesIt) {
   Current("Song");
-  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(sys);
+  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
   ASSERT_TRUE(keeper);
   const tests::MessageSpy heard(host.messages);
   Value code = Value::table(true);
@@ -196,13 +198,13 @@ TEST_F(ScreenshotTest, KeeperTakesThePictureAndAnnouncesIt) {
 
 TEST_F(ScreenshotTest, CasualTakesNoScreenshots) {
   sys.global().GameMode = "Casual";
-  EXPECT_EQ(Results::ScreenshotHandler(sys), nullptr);
+  EXPECT_EQ(Results::ScreenshotHandler(cx), nullptr);
 }
 
 TEST_F(ScreenshotTest, AnimationFliesToTheCornerOrDropsForTheMachine) {
   Current("Song");
   sys.global().ScreenshotTexture = "ScreenshotTarget";
-  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(sys);
+  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
   auto* picture = dynamic_cast<scene::Sprite*>(keeper->child("ScreenshotPicture"));
   ASSERT_TRUE(picture);
   Value code = Value::table(true);
