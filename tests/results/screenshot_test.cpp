@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/system.hpp"
 #include "host/host.hpp"
@@ -95,12 +96,13 @@ struct ShotsFolder {
 };
 
 struct ScreenshotTest : ShotsFolder, tests::ScreenTest {
-  ScreenshotTest()
+  explicit ScreenshotTest(std::function<void(Services&)> services = {})
       : ScreenTest({.load_steps =
                         [](System& s) {
                           RegisterLookLoadSteps(s);
                           RegisterSongselectLoadSteps(s);
                         },
+                    .services = std::move(services),
                     .host = SaveIn(save.string())}) {}
   void SetUp() override {
     ScreenTest::SetUp();
@@ -127,6 +129,13 @@ struct ScreenshotTest : ShotsFolder, tests::ScreenTest {
         files.push_back(fs::relative(e.path(), save.path()).generic_string());
     std::sort(files.begin(), files.end());
     return files;
+  }
+  // A player enters the code "Screenshot".
+  static void PressScreenshot(scene::Frame& keeper, const char* player = "PlayerNumber_P1") {
+    Value code = Value::table(true);
+    code.as_table().set("Name", std::string("Screenshot"));
+    code.as_table().set("PlayerNumber", std::string(player));
+    keeper.playcommand("CodeMessage", code);
   }
   int made = 0;
   const ResultsContext& cx = sys.context<ResultsContext>();
@@ -184,16 +193,24 @@ TEST_F(ScreenshotTest, KeeperTakesThePictureAndAnnouncesIt) {
   std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
   ASSERT_TRUE(keeper);
   const tests::MessageSpy heard(host.messages);
-  Value code = Value::table(true);
-  code.as_table().set("Name", std::string("Screenshot"));
-  code.as_table().set("PlayerNumber", std::string("PlayerNumber_P1"));
-  keeper->playcommand("CodeMessage", code);
+  PressScreenshot(*keeper);
   EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 1);
   EXPECT_EQ(host.screenshots.saved(), 1);
-  // Without a way to take screenshots nothing is announced.
-  sys.svc.screenshots = nullptr;
-  keeper->playcommand("CodeMessage", code);
-  EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 1);
+}
+
+// A system without a way to take screenshots.
+struct NoScreenshots : ScreenshotTest {
+  NoScreenshots() : ScreenshotTest([](Services& s) { s.screenshots = nullptr; }) {}
+};
+
+TEST_F(NoScreenshots, TheKeeperAnnouncesNothing) {
+  Current("Song");
+  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
+  ASSERT_TRUE(keeper);
+  const tests::MessageSpy heard(host.messages);
+  PressScreenshot(*keeper);
+  EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 0);
+  EXPECT_EQ(host.screenshots.saved(), 0);
 }
 
 TEST_F(ScreenshotTest, CasualTakesNoScreenshots) {
@@ -207,11 +224,8 @@ TEST_F(ScreenshotTest, AnimationFliesToTheCornerOrDropsForTheMachine) {
   std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
   auto* picture = dynamic_cast<scene::Sprite*>(keeper->child("ScreenshotPicture"));
   ASSERT_TRUE(picture);
-  Value code = Value::table(true);
-  code.as_table().set("Name", std::string("Screenshot"));
-  code.as_table().set("PlayerNumber", std::string("PlayerNumber_P2"));
   host.game.set_profile(P2, Kept("/Save/LocalProfiles/00000002/", "Two"));
-  keeper->playcommand("CodeMessage", code);
+  PressScreenshot(*keeper, "PlayerNumber_P2");
   keeper->playcommand("AnimateScreenshot");
   EXPECT_TRUE(picture->state().visible);
   EXPECT_DOUBLE_EQ(picture->state().x, 427);
@@ -223,7 +237,7 @@ TEST_F(ScreenshotTest, AnimationFliesToTheCornerOrDropsForTheMachine) {
 
   // A guest's picture drops straight down, after the machine's message.
   host.game.set_profile(P2, std::nullopt);
-  keeper->playcommand("CodeMessage", code);
+  PressScreenshot(*keeper, "PlayerNumber_P2");
   keeper->playcommand("AnimateScreenshot");
   keeper->update(0.4);
   keeper->update(0.01);
