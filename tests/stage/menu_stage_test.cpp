@@ -54,7 +54,7 @@ struct MenuStageTest : tests::ScreenTest {
     return Stage::MakeMenuStage(cx, params, alive);
   }
   std::shared_ptr<int> alive = std::make_shared<int>(0);
-  const StageContext& cx = cx;
+  const StageContext& cx = sys.context<StageContext>();
 };
 
 TEST_F(MenuStageTest, EveryMenuStandsOnOneStageAsDarkAsItAsks) {

@@ -21,7 +21,7 @@ namespace {
 using namespace Stage;
 
 struct Stage3DTest : tests::ScreenTest {
-  const StageContext& cx = cx;
+  const StageContext& cx = sys.context<StageContext>();
 };
 
 TEST(StageSets, TheEventStagesLayoutIsMeasuredOnTheModelledSet) {

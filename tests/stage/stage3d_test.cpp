@@ -37,7 +37,7 @@ struct Stage3DBuildTest : tests::ScreenTest {
       if (world.child_at(i)->name() == name) ++n;
     return n;
   }
-  const StageContext& cx = cx;
+  const StageContext& cx = sys.context<StageContext>();
 };
 
 TEST_F(Stage3DBuildTest, OnlyAnEngineWithTheStageClassGetsOne) {
