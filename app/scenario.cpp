@@ -29,6 +29,7 @@
 #include "platform/gameplay.hpp"
 #include "platform/json.hpp"
 #include "players/option_by_name.hpp"
+#include "stage/context.hpp"
 #include "stage/stage_sets.hpp"
 #include "tests/support/local_service.hpp"
 
@@ -846,7 +847,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.scripting.fail_next_stage(*ParsePlayer(a[0]));
     } else if (c.name == "stageset") {
       // As a choice of set before a song: the 3D stage is built around it from the next song.
-      Stage::ChooseSet(session.system(), a[0]);
+      Stage::ChooseSet(session.system().context<StageContext>(), a[0]);
     } else if (c.name == "judge") {
       std::string problem;
       if (auto script = JudgeScript(c, scenario.file, problem))

@@ -26,6 +26,7 @@
 #include "scene/runtime.hpp"
 #include "scene/stage.hpp"
 #include "stage/cabinet_show.hpp"
+#include "stage/context.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/load_steps.hpp"
 #include "stage/menu_stage.hpp"
@@ -90,7 +91,7 @@ struct StageRig {
     if (++frames % (72 * 60) == 0) host.music.seek(0);
     host.clock.tick();
     const qlv::Show::State& show = qlv::Show::Update(sys);
-    qlv::Stage::LightPatterns& patterns = qlv::Stage::Patterns(sys);
+    qlv::Stage::LightPatterns& patterns = qlv::Stage::Patterns(sys.context<qlv::StageContext>());
     double sum = 0;
     for (int row = 0; row < 2; ++row)
       for (int k = 1; k <= 6; ++k)
@@ -99,7 +100,7 @@ struct StageRig {
       sum += patterns.Laser(show, -1 + (j - 1) / 7.5, j, 16, laser).angle;
     for (int side : {-1, 1}) sum += patterns.Sweep(show, side, head).pan;
     for (int k = 1; k <= 8; ++k) sum += patterns.Par(show, k, 8) ? 1 : 0;
-    sum += qlv::Stage::Cabinet(sys).Strobe(show);
+    sum += qlv::Stage::Cabinet(sys.context<qlv::StageContext>()).Strobe(show);
     return sum;
   }
 
@@ -147,7 +148,7 @@ void BM_MenuStageFrame(benchmark::State& state) {
   std::unique_ptr<qlv::scene::Frame> stage;
   {
     qlv::scene::Runtime::Scope scope(*rig.host.screens.runtime());
-    stage = qlv::Stage::MakeMenuStage(rig.sys, {}, rig.alive);
+    stage = qlv::Stage::MakeMenuStage(rig.sys.context<qlv::StageContext>(), {}, rig.alive);
   }
   for (int i = 0; i < 600; ++i) {
     rig.host.clock.tick();
@@ -171,7 +172,7 @@ BENCHMARK(BM_MenuStageFrame);
 std::unique_ptr<qlv::scene::Frame> MakeFullStage(StageRig& rig) {
   rig.host.engine.offer_display_class("Stage", true);
   qlv::scene::Runtime::Scope scope(*rig.host.screens.runtime());
-  return qlv::Stage::MakeStage3D(rig.sys, {"Full", std::nullopt});
+  return qlv::Stage::MakeStage3D(rig.sys.context<qlv::StageContext>(), {"Full", std::nullopt});
 }
 
 void BM_Stage3DFrame(benchmark::State& state) {

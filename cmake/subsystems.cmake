@@ -4,4 +4,4 @@ set(QLV_SUBSYSTEMS core look frontend players songselect gameplay results stage 
                    moneymatch rankings library together modes playlinks operator)
 # The folders whose pieces take the folder's context record (core/context.hpp), made by its load
 # steps: outside its load_steps.cpp and context.cpp such a folder never includes core/system.hpp.
-set(QLV_CONTEXT_FOLDERS online moneymatch rankings library together modes playlinks operator)
+set(QLV_CONTEXT_FOLDERS results stage online moneymatch rankings library together modes playlinks operator)

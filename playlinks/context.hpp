@@ -1,6 +1,7 @@
 #pragma once
-// What the play links' pieces use: the platform services they read and tell, and the system's
-// own side (core/context.hpp). Made once by the folder's load steps (playlinks/context.cpp).
+// What the play links' pieces use: the platform services they read and tell, the system's own
+// side (core/context.hpp) and the stage's record, for the stage's pieces they call. Made once by
+// the folder's load steps (playlinks/context.cpp).
 
 #include "core/context.hpp"
 
@@ -24,6 +25,7 @@ class PlayStyle;
 class Players;
 class ScreenManager;
 class SongSelection;
+struct StageContext;
 class ThemeResources;
 class TouchControls;
 
@@ -50,6 +52,8 @@ struct PlayLinksContext : SystemSide {
   PlayLinkService* playlinks;
   EmbedHost* embed;
   MusicWheel* wheel;
+  // The record the stage's pieces take (the dancers' character).
+  const StageContext& stage;
 
   static PlayLinksContext For(System& sys);
 };

@@ -280,7 +280,7 @@ Value GetReplayOptions(const PlayLinksContext& cx, PlayerNumber pn) {
   }
   out.as_table().set("theme", Value("Quorlavine"));
   out.as_table().set("hud", hud);
-  out.as_table().set("character", Value(Stage::ChosenCharacter(cx.system).value_or("")));
+  out.as_table().set("character", Value(Stage::ChosenCharacter(cx.stage).value_or("")));
   return out;
 }
 

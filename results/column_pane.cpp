@@ -4,12 +4,17 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/game_options.hpp"
+#include "platform/noteskins.hpp"
 #include "platform/play_style.hpp"
+#include "platform/screens.hpp"
+#include "platform/stages.hpp"
 #include "players/noteskin_preview.hpp"
+#include "results/context.hpp"
 #include "results/fa_plus_pane.hpp"
 #include "results/panes.hpp"
 #include "results/score_pane.hpp"
@@ -43,47 +48,47 @@ struct Row {
 
 // The shown rows: W1 to Miss of the game mode, or W0 to Miss as the FA+ pane names them while
 // the player shows both the FA+ window and the FA+ pane.
-std::vector<Row> RowsOf(const System& sys, PlayerNumber pn) {
-  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+std::vector<Row> RowsOf(const ResultsContext& cx, PlayerNumber pn) {
+  const ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
   std::vector<Row> rows;
   if (mods.ShowFaPlusWindow && mods.ShowFaPlusPane) {
-    const FaPlusNumbers fa = FaPlusCounts(sys, pn);
+    const FaPlusNumbers fa = FaPlusCounts(cx, pn);
     for (std::size_t i = 0; i < fa.rows.size(); ++i)
       rows.push_back({i, fa.rows[i].section, fa.rows[i].string_key,
                       fa.rows[i].window_on ? fa.rows[i].color : Look::Colors.Dim,
                       fa.rows[i].window_on});
     return rows;
   }
-  const std::string mode = sys.global().GameMode;
+  const std::string mode = cx.global().GameMode;
   const std::string section = mode == "ITG" ? "TapNoteScore" : "TapNoteScore" + mode;
   static constexpr const char* kKeys[] = {"W1", "W2", "W3", "W4", "W5", "Miss"};
   for (std::size_t i = 0; i < 6; ++i)
     rows.push_back(
-        {i + 1, section, kKeys[i], JudgmentColorOf(sys, i), i == 5 || mods.TimingWindows[i]});
+        {i + 1, section, kKeys[i], JudgmentColorOf(cx, i), i == 5 || mods.TimingWindows[i]});
   return rows;
 }
 
-std::unique_ptr<scene::Frame> ColumnPane(System& sys, const PaneArgs& args) {
+std::unique_ptr<scene::Frame> ColumnPane(const ResultsContext& cx, const PaneArgs& args) {
   const PlayerNumber pn = args.player;
-  const Style* style = sys.svc.style.current_style();
-  const std::string game = sys.svc.style.current_game().value_or("dance");
+  const Style* style = cx.style.current_style();
+  const std::string game = cx.style.current_game().value_or("dance");
   const std::vector<std::string> names =
       style ? StyleColumnNames(game, *style) : std::vector<std::string>{};
   const bool double_style = style && style->type == StyleType::OnePlayerTwoSides;
-  const bool routine = RoutineStyle(sys);
-  const double cy = sys.svc.display.height() / 2;
+  const bool routine = RoutineStyle(cx);
+  const double cy = cx.display.height() / 2;
   const double width = double_style ? kDoubleWidth : kBoxWidth;
   const int columns = std::max<int>(1, static_cast<int>(names.size()));
   const double column_width = width / columns;
-  const std::vector<Row> rows = RowsOf(sys, pn);
+  const std::vector<Row> rows = RowsOf(cx, pn);
   const double row_height = kBoxHeight / static_cast<double>(rows.size());
   const double origin_x = routine ? -102 : -104, origin_y = cy - 40;
   const bool shifted = game == "techno" || (game == "dance" && style && style->name == "solo") ||
                        (style && style->name == "routine");
-  const int stage = sys.global().Stages.PlayedThisGame + 1;
-  const auto record = sys.player(pn).Stages.Stats.find(stage);
+  const int stage = cx.global().Stages.PlayedThisGame + 1;
+  const auto record = cx.player(pn).Stages.Stats.find(stage);
   const std::vector<ColumnCounts> counts = ReadColumnCounts(
-      record == sys.player(pn).Stages.Stats.end() ? Value() : record->second.column_judgments,
+      record == cx.player(pn).Stages.Stats.end() ? Value() : record->second.column_judgments,
       static_cast<int>(names.size()));
 
   auto pane = std::make_unique<scene::Frame>();
@@ -95,10 +100,9 @@ std::unique_ptr<scene::Frame> ColumnPane(System& sys, const PaneArgs& args) {
   box.add(scene::Quad::make()
               .size(70, 28)
               .diffuse(Look::Colors.Night)
-              .diffusealpha(ThemePrefText(sys, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
-  AddPaneText(box, Look::Fonts.Count,
-              PercentText(sys.svc.stages.current_stage_stats(pn).percent_dp), 31, 0, 0.45,
-              Look::Colors.Text)
+              .diffusealpha(ThemePrefText(cx.system, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
+  AddPaneText(box, Look::Fonts.Count, PercentText(cx.stages.current_stage_stats(pn).percent_dp), 31,
+              0, 0.45, Look::Colors.Text)
       .name("Percent");
 
   // The labels, level with their rows.
@@ -108,14 +112,14 @@ std::unique_ptr<scene::Frame> ColumnPane(System& sys, const PaneArgs& args) {
     if (!rows[j].shown) continue;
     const double y = origin_y + static_cast<double>(j + 1) * row_height + 4;
     scene::Text& label = AddPaneText(labels, Look::Fonts.Body16,
-                                     Look::Capitals(StringOrKey(sys, rows[j].section, rows[j].key)),
+                                     Look::Capitals(StringOrKey(cx, rows[j].section, rows[j].key)),
                                      -80, y, 0.8, rows[j].color);
     label.maxwidth(65).name(rows[j].key);
     if (j + 1 == rows.size()) {
       const double drawn = std::min(65.0, label.width()) * 0.8;
-      const std::string screen = sys.svc.screens.top_screen_name();
+      const std::string screen = cx.screens.top_screen_name();
       // In the counts' own font and size, so that it reads beside the held misses it names.
-      AddPaneText(labels, "Common Normal", StringOrKey(sys, screen, "Held"), -80 - drawn - 2,
+      AddPaneText(labels, "Common Normal", StringOrKey(cx, screen, "Held"), -80 - drawn - 2,
                   miss_y - 6 - 6, kSmallCountZoom, rows[j].color)
           .name("Held");
     }
@@ -123,9 +127,9 @@ std::unique_ptr<scene::Frame> ColumnPane(System& sys, const PaneArgs& args) {
 
   // The arrows and under each its counts.
   const std::string noteskin = [&] {
-    std::string skin = sys.svc.options.player_options(pn, ModsLevel::Preferred).noteskin;
-    if (skin.empty() && sys.svc.noteskins) {
-      const std::vector<std::string> all = sys.svc.noteskins->names(game);
+    std::string skin = cx.options.player_options(pn, ModsLevel::Preferred).noteskin;
+    if (skin.empty() && cx.noteskins) {
+      const std::vector<std::string> all = cx.noteskins->names(game);
       if (!all.empty()) skin = all.front();
     }
     return Lower(skin);
@@ -133,7 +137,7 @@ std::unique_ptr<scene::Frame> ColumnPane(System& sys, const PaneArgs& args) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     const double x = origin_x + column_width * static_cast<double>(i + 1) + (shifted ? 10 : 0);
     scene::Frame& column = pane->add(scene::Frame::make().name("Column" + std::to_string(i + 1)));
-    std::unique_ptr<scene::Frame> arrow = NoteSkinPreview(sys, {noteskin, names[i]});
+    std::unique_ptr<scene::Frame> arrow = NoteSkinPreview(cx.system, {noteskin, names[i]});
     arrow->xy(x, origin_y).zoom(0.4).on("On", [](scene::Actor& a) { a.visible(true); });
     column.add(std::move(arrow));
     const ColumnCounts& c = counts[i];
@@ -185,8 +189,8 @@ std::vector<ColumnCounts> ReadColumnCounts(const Value& record, int columns) {
   return out;
 }
 
-void DefineColumnPane(System& sys) {
-  DefinePane(sys, 3, [&sys](const PaneArgs& args) { return ColumnPane(sys, args); });
+void DefineColumnPane(const ResultsContext& cx) {
+  DefinePane(cx, 3, [&cx](const PaneArgs& args) { return ColumnPane(cx, args); });
 }
 
 }  // namespace qlv::Results

@@ -12,7 +12,7 @@
 #include "platform/value.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -28,6 +28,6 @@ struct ColumnCounts {
 // whatever the record holds; a column the record lacks (or a count that is not a number) is 0.
 std::vector<ColumnCounts> ReadColumnCounts(const Value& record, int columns);
 
-void DefineColumnPane(System& sys);
+void DefineColumnPane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

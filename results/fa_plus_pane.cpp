@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "core/ex_score.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/stages.hpp"
+#include "results/context.hpp"
 #include "results/panes.hpp"
 #include "results/score_pane.hpp"
 #include "scene/all.hpp"
@@ -31,17 +33,17 @@ std::string Fixed2(double v) {
   return text;
 }
 
-std::unique_ptr<scene::Frame> FaPlusPane(System& sys, const PaneArgs& args) {
-  if (sys.global().GameMode != "ITG" || !sys.player(args.player).ActiveModifiers.ShowFaPlusPane)
+std::unique_ptr<scene::Frame> FaPlusPane(const ResultsContext& cx, const PaneArgs& args) {
+  if (cx.global().GameMode != "ITG" || !cx.player(args.player).ActiveModifiers.ShowFaPlusPane)
     return nullptr;
-  const FaPlusNumbers n = FaPlusCounts(sys, args.player);
-  const double cy = sys.svc.display.height() / 2;
+  const FaPlusNumbers n = FaPlusCounts(cx, args.player);
+  const double cy = cx.display.height() / 2;
   const double outward = args.side == PlayerNumber::P1 ? -1 : 1;
   const double box_left = std::min(outward * kPaneEnd, -outward * kBoxInner);
   const double box_right = box_left + kBoxWidth;
   const double box_y = cy - kBoxAbove;
-  const bool routine = RoutineStyle(sys);
-  const Color ex_color = JudgmentColorOf(sys, 0);
+  const bool routine = RoutineStyle(cx);
+  const Color ex_color = JudgmentColorOf(cx, 0);
   auto pane = std::make_unique<scene::Frame>();
 
   // The score box: the large score over the other one.
@@ -52,7 +54,7 @@ std::unique_ptr<scene::Frame> FaPlusPane(System& sys, const PaneArgs& args) {
               .size(kBoxWidth, kBoxHeight)
               .xy((box_left + box_right) / 2, box_y)
               .diffuse(Look::Colors.Night)
-              .diffusealpha(ThemePrefText(sys, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
+              .diffusealpha(ThemePrefText(cx.system, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
   const double text_right = box_right - 6;
   AddPaneText(box, Look::Fonts.Count, Fixed2(n.ex_large ? n.ex : n.percent), text_right, box_y - 14,
               0.7, n.ex_large ? ex_color : Look::Colors.Text)
@@ -69,7 +71,7 @@ std::unique_ptr<scene::Frame> FaPlusPane(System& sys, const PaneArgs& args) {
     AddPaneText(numbers, Look::Fonts.Count, n.percent_text, text_right, other_y, 0.36, tag)
         .name("Percent");
   } else {
-    const bool itg = sys.player(args.player).ActiveModifiers.ShowExScore;
+    const bool itg = cx.player(args.player).ActiveModifiers.ShowExScore;
     AddPaneText(labels, "Common Bold", itg ? "ITG" : "EX", box_left + 8, other_y, 0.5,
                 itg ? Look::Colors.Text : ex_color, 0)
         .name("OtherScore");
@@ -88,7 +90,7 @@ std::unique_ptr<scene::Frame> FaPlusPane(System& sys, const PaneArgs& args) {
     const double y = cy + kFirstRow + kRowPitch * static_cast<double>(i);
     if (r.window_on)
       AddPaneText(labels, Look::Fonts.Body16,
-                  Look::Capitals(StringOrKey(sys, r.section, r.string_key)),
+                  Look::Capitals(StringOrKey(cx, r.section, r.string_key)),
                   numbers_end - kLabelColumn - fit.shift, y, fit.zoom, r.color)
           .maxwidth(76)
           .name(r.key);
@@ -105,7 +107,7 @@ std::unique_ptr<scene::Frame> FaPlusPane(System& sys, const PaneArgs& args) {
   const double possible_end = box_right - 6, achieved_end = box_right - 49;
   for (std::size_t i = 0; i < n.radar.size(); ++i) {
     const double y = other_y + kLowerGap + kLowerPitch * static_cast<double>(i);
-    AddPaneText(labels, Look::Fonts.Body16, StringOrKey(sys, "ScreenEvaluation", kLower[i]),
+    AddPaneText(labels, Look::Fonts.Body16, StringOrKey(cx, "ScreenEvaluation", kLower[i]),
                 box_right - 84, y, 0.8, Look::Colors.Dim)
         .name(kLower[i]);
     numbers
@@ -124,10 +126,10 @@ std::unique_ptr<scene::Frame> FaPlusPane(System& sys, const PaneArgs& args) {
 
 }  // namespace
 
-FaPlusNumbers FaPlusCounts(const System& sys, PlayerNumber pn) {
+FaPlusNumbers FaPlusCounts(const ResultsContext& cx, PlayerNumber pn) {
   FaPlusNumbers n;
-  const ExJudgmentCounts c = GetExJudgmentCounts(sys, pn);
-  const std::array<bool, 5>& windows = sys.player(pn).ActiveModifiers.TimingWindows;
+  const ExJudgmentCounts c = GetExJudgmentCounts(cx.system, pn);
+  const std::array<bool, 5>& windows = cx.player(pn).ActiveModifiers.TimingWindows;
   struct Row {
     const char* key;
     const char* section;
@@ -154,20 +156,20 @@ FaPlusNumbers FaPlusCounts(const System& sys, PlayerNumber pn) {
     out.string_key = r.string_key;
     out.count = r.count.value_or(0);
     out.window_on = r.window < 0 || windows[static_cast<std::size_t>(r.window)];
-    out.color = out.window_on ? JudgmentColorOf(sys, r.color, r.table) : kOffWindow;
+    out.color = out.window_on ? JudgmentColorOf(cx, r.color, r.table) : kOffWindow;
   }
-  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
+  const PlayerStageStats& stats = cx.stages.current_stage_stats(pn);
   n.percent_text = PercentText(stats.percent_dp);
   n.percent = std::atof(n.percent_text.c_str());
-  n.ex = CalculateExScore(sys, pn).score;
-  n.ex_large = RoutineStyle(sys) || sys.player(pn).ActiveModifiers.ShowExScore;
+  n.ex = CalculateExScore(cx.system, pn).score;
+  n.ex_large = RoutineStyle(cx) || cx.player(pn).ActiveModifiers.ShowExScore;
   n.radar = {
       {{c.Holds, c.totalHolds}, {c.totalMines - c.Mines, c.totalMines}, {c.Rolls, c.totalRolls}}};
   return n;
 }
 
-void DefineFaPlusPane(System& sys) {
-  DefinePane(sys, 2, [&sys](const PaneArgs& args) { return FaPlusPane(sys, args); });
+void DefineFaPlusPane(const ResultsContext& cx) {
+  DefinePane(cx, 2, [&cx](const PaneArgs& args) { return FaPlusPane(cx, args); });
 }
 
 }  // namespace qlv::Results

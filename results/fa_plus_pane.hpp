@@ -12,7 +12,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -34,8 +34,8 @@ struct FaPlusNumbers {
   // Held over possible: holds, mines avoided (of the mines), rolls.
   std::array<std::pair<int, int>, 3> radar{};
 };
-FaPlusNumbers FaPlusCounts(const System& sys, PlayerNumber pn);
+FaPlusNumbers FaPlusCounts(const ResultsContext& cx, PlayerNumber pn);
 
-void DefineFaPlusPane(System& sys);
+void DefineFaPlusPane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/system_layer.hpp"
+#include "platform/display.hpp"
 #include "platform/online_client.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "results/song_lines.hpp"
 #include "scene/all.hpp"
@@ -18,20 +19,21 @@ constexpr const char* kFont = "Common Normal";
 
 // The name the corner shows: a money match's name for the side while one is played here (an
 // empty text counts), else the player's own.
-std::string CornerName(const System& sys, PlayerNumber pn) {
-  if (const auto* name = sys.functions.find(fn::MoneyMatch::FooterName))
+std::string CornerName(const ResultsContext& cx, PlayerNumber pn) {
+  if (const auto* name = cx.functions.find(fn::MoneyMatch::FooterName))
     if (std::optional<std::string> match = (*name)(pn)) return *match;
-  return Look::CornerCredit(sys, pn);
+  return Look::CornerCredit(cx.system, pn);
 }
 
-void Redraw(System& sys, PlayerNumber pn, scene::Frame& piece) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+void Redraw(const ResultsContext& cx, PlayerNumber pn, scene::Frame& piece) {
+  const double w = cx.display.width(), h = cx.display.height();
   auto& name = *piece.child_as<scene::Text>("Name");
   auto& line = *piece.child_as<scene::Text>("Line");
-  name.settext(CornerName(sys, pn));
-  line.maxwidth(0).settext(SongSummary(sys, pn));
-  const FooterPlace place = PlaceFooterLine(
-      w, TL_WideScale(sys, 38, 45), TL_WideScale(sys, 0.8, 0.9), name.width(), line.width());
+  name.settext(CornerName(cx, pn));
+  line.maxwidth(0).settext(SongSummary(cx, pn));
+  const FooterPlace place =
+      PlaceFooterLine(w, TL_WideScale(cx.system, 38, 45), TL_WideScale(cx.system, 0.8, 0.9),
+                      name.width(), line.width());
   const bool p1 = pn == PlayerNumber::P1;
   line.visible(place.shown && !line.text().empty())
       .halign(p1 ? 0 : 1)
@@ -50,12 +52,12 @@ FooterPlace PlaceFooterLine(double screen_width, double name_x, double name_zoom
   return p;
 }
 
-std::unique_ptr<scene::Frame> FooterLine(System& sys, PlayerNumber pn) {
+std::unique_ptr<scene::Frame> FooterLine(const ResultsContext& cx, PlayerNumber pn) {
   auto piece = std::make_unique<scene::Frame>(
       scene::Frame::make().name(std::string("ResultLine") + std::string(EngineName(pn))));
   piece->add(scene::Text::make(kFont).name("Name").visible(false));
   piece->add(scene::Text::make(kFont).name("Line").valign(1).zoom(kFooterZoom).visible(false));
-  auto redraw = [&sys, pn](scene::Actor& a) { Redraw(sys, pn, static_cast<scene::Frame&>(a)); };
+  auto redraw = [&cx, pn](scene::Actor& a) { Redraw(cx, pn, static_cast<scene::Frame&>(a)); };
   piece->on("On", redraw);
   piece->on(kQuorlavineSongSubmitted, [pn, redraw](scene::Actor& a, const Value& p) {
     if (MessageForPlayer(p, pn)) redraw(a);
@@ -64,9 +66,9 @@ std::unique_ptr<scene::Frame> FooterLine(System& sys, PlayerNumber pn) {
   return piece;
 }
 
-void DefineFooterLine(System& sys) {
-  DefinePiece(sys, Piece::ResultLine, [&sys](std::optional<PlayerNumber> pn) {
-    return FooterLine(sys, pn.value_or(PlayerNumber::P1));
+void DefineFooterLine(const ResultsContext& cx) {
+  DefinePiece(cx, Piece::ResultLine, [&cx](std::optional<PlayerNumber> pn) {
+    return FooterLine(cx, pn.value_or(PlayerNumber::P1));
   });
 }
 

@@ -9,7 +9,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 }
@@ -30,8 +30,8 @@ struct FooterPlace {
 FooterPlace PlaceFooterLine(double screen_width, double name_x, double name_zoom, double name_width,
                             double line_width);
 
-std::unique_ptr<scene::Frame> FooterLine(System& sys, PlayerNumber pn);
+std::unique_ptr<scene::Frame> FooterLine(const ResultsContext& cx, PlayerNumber pn);
 
-void DefineFooterLine(System& sys);
+void DefineFooterLine(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -8,12 +8,16 @@
 #include "core/colors.hpp"
 #include "core/later_subsystems.hpp"
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
 #include "players/offline_client.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
 #include "scene/qr_code.hpp"
@@ -43,7 +47,7 @@ scene::Text& Line(scene::Frame& column, double y, const std::string& text, const
   return t;
 }
 
-void AddTitle(scene::Frame& root, double cx, double cy) {
+void AddTitle(scene::Frame& root, double mid_x, double mid_y) {
   struct Word {
     const char* text;
     double dy;
@@ -56,15 +60,15 @@ void AddTitle(scene::Frame& root, double cx, double cy) {
                                                   .color = Look::Colors.Text,
                                                   .glow = w.glow,
                                                   .Name = w.text}));
-    word.xy(cx, cy + w.dy).zoom(1.5).diffusealpha(0);
+    word.xy(mid_x, mid_y + w.dy).zoom(1.5).diffusealpha(0);
     word.on("On", [](scene::Actor& a) { a.decelerate(0.6).zoom(1.9).diffusealpha(1); });
     word.on("Off", [](scene::Actor& a) { a.stoptweening().linear(0.5).diffusealpha(0); });
   }
 }
 
-void AddAvatar(System& sys, scene::Frame& column, PlayerNumber pn) {
+void AddAvatar(const ResultsContext& cx, scene::Frame& column, PlayerNumber pn) {
   constexpr double kSide = 110, kTop = 12;
-  if (const std::optional<std::string> path = GetPlayerAvatarPath(sys, pn)) {
+  if (const std::optional<std::string> path = GetPlayerAvatarPath(cx.system, pn)) {
     column.add(
         scene::Sprite::make(*path).name("Avatar").zoomto(kSide, kSide).xy(0, kTop + kSide / 2));
     return;
@@ -72,7 +76,7 @@ void AddAvatar(System& sys, scene::Frame& column, PlayerNumber pn) {
   scene::Frame& square = column.add(scene::Frame::make().name("Avatar").xy(0, kTop + kSide / 2));
   square.add(scene::Quad::make().size(kSide, kSide).diffuse(Look::Colors.Panel).diffusealpha(0.85));
   scene::Sprite& emblem =
-      square.add(scene::Sprite::make(Look::Art(sys, "Logo.png")).diffusealpha(0.9));
+      square.add(scene::Sprite::make(Look::Art(cx.system, "Logo.png")).diffusealpha(0.9));
   emblem.zoomtoheight(64);
   emblem.y(-8);
   square.add(scene::Text::make("Common Normal")
@@ -80,11 +84,11 @@ void AddAvatar(System& sys, scene::Frame& column, PlayerNumber pn) {
                  .zoom(0.6)
                  .maxwidth((kSide - 8) / 0.6)
                  .diffuse(Look::Colors.Dim)
-                 .settext(sys.svc.theme.get_string("ProfileAvatar", "NoAvatar")));
+                 .settext(cx.theme.get_string("ProfileAvatar", "NoAvatar")));
 }
 
-void AddColumn(System& sys, scene::Frame& root, PlayerNumber pn, bool playing) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+void AddColumn(const ResultsContext& cx, scene::Frame& root, PlayerNumber pn, bool playing) {
+  const double w = cx.display.width(), h = cx.display.height();
   const bool left = pn == PlayerNumber::P1;
   const double x = left ? kColumnWidth / 2 : w - kColumnWidth / 2;
   const Color color = Look::PlayerColor(pn);
@@ -103,10 +107,10 @@ void AddColumn(System& sys, scene::Frame& root, PlayerNumber pn, bool playing) {
                  .diffuse(Look::PlayerColor(pn))
                  .diffusealpha(0.7));
   if (!playing) return;
-  const auto text = [&](const char* key) { return sys.svc.theme.get_string(kScreen, key); };
-  const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+  const auto text = [&](const char* key) { return cx.theme.get_string(kScreen, key); };
+  const std::optional<ProfileInfo> profile = cx.players.profile(pn);
   if (profile && profile->persistent) {
-    AddAvatar(sys, column, pn);
+    AddAvatar(cx, column, pn);
     Line(column, 138, profile->display_name, color).name("Name");
     const std::string calories = profile->ignore_step_count_calories
                                      ? std::string()
@@ -117,7 +121,7 @@ void AddColumn(System& sys, scene::Frame& root, PlayerNumber pn, bool playing) {
         .name("TotalSongs");
   }
   column.add(scene::Quad::make().name("Rule").size(120, 1).xy(0, 288).diffuse(color));
-  const GameTotals totals = TotalsOf(sys.player(pn).Stages.Stats);
+  const GameTotals totals = TotalsOf(cx.player(pn).Stages.Stats);
   Line(column, 326, text("SongsPlayedThisGame") + "\n" + std::to_string(totals.songs), color)
       .name("Songs");
   Line(column, 384, text("NotesHitThisGame") + "\n" + std::to_string(totals.notes_hit), color)
@@ -129,19 +133,19 @@ void AddColumn(System& sys, scene::Frame& root, PlayerNumber pn, bool playing) {
       .name("Time");
 }
 
-void AddFeedbackCard(System& sys, scene::Frame& root, double cx, double h) {
-  const double qx = cx - 110, qy = h - 78;
+void AddFeedbackCard(const ResultsContext& cx, scene::Frame& root, double mid_x, double h) {
+  const double qx = mid_x - 110, qy = h - 78;
   scene::Frame& card = root.add(scene::Frame::make().name("Feedback"));
   FadeWithScreen(card, 0.9);
   // The code is asked for once, as the card is built; a client without codes leaves the white
   // square empty.
-  const std::string address = FeedbackAddress(sys);
-  const std::optional<QrRows> rows = Quorlavine(sys).QRCode(address);
+  const std::string address = FeedbackAddress(cx);
+  const std::optional<QrRows> rows = Quorlavine(cx.system).QRCode(address);
   card.add(scene::MakeQrSquare(rows.value_or(QrRows{}), kQrSize).name("QR").xy(qx, qy));
   const double tx = qx + kQrSize / 2 + 14;
   // Left-aligned beside the square, at most 250 units wide on screen, and in a narrow portrait
   // screen no further than the second player's column.
-  const double widest = std::min(250.0, sys.svc.display.width() - kColumnWidth - 6 - tx);
+  const double widest = std::min(250.0, cx.display.width() - kColumnWidth - 6 - tx);
   const auto line = [&](const char* name, double dy, double zoom, const Color& color,
                         const std::string& text) -> scene::Text& {
     return card.add(scene::Text::make("Common Normal")
@@ -164,12 +168,12 @@ void AddFeedbackCard(System& sys, scene::Frame& root, double cx, double h) {
       .settext("We fix and ship faster than any team on the planet.");
 }
 
-std::unique_ptr<scene::Frame> GameOverLayer(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> GameOverLayer(const ResultsContext& cx) {
+  const double w = cx.display.width(), h = cx.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make());
-  for (PlayerNumber pn : kPlayers) AddColumn(sys, *root, pn, sys.svc.players.is_human_player(pn));
+  for (PlayerNumber pn : kPlayers) AddColumn(cx, *root, pn, cx.players.is_human_player(pn));
   AddTitle(*root, w / 2, h / 2);
-  AddFeedbackCard(sys, *root, w / 2, h);
+  AddFeedbackCard(cx, *root, w / 2, h);
   return root;
 }
 
@@ -203,8 +207,8 @@ std::string TimeSpentText(double seconds, const std::string& hours, const std::s
   return out + std::to_string(m) + minutes + " " + std::to_string(s) + seconds_word;
 }
 
-std::string FeedbackAddress(const System& sys) {
-  std::string site = EnginePrefText(sys, "QuorlavineSite", "http://127.0.0.1:8080");
+std::string FeedbackAddress(const ResultsContext& cx) {
+  std::string site = EnginePrefText(cx.system, "QuorlavineSite", "http://127.0.0.1:8080");
   while (!site.empty() && site.back() == '/') site.pop_back();
   return site + "/feedback";
 }
@@ -214,9 +218,8 @@ std::string WithoutScheme(const std::string& address) {
   return at == std::string::npos ? address : address.substr(at + 3);
 }
 
-void InstallGameOver(System& sys) {
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Overlay,
-                                     [&sys] { return GameOverLayer(sys); }));
+void InstallGameOver(const ResultsContext& cx) {
+  cx.keep(cx.screens.add_layer(kScreen, ScreenLayer::Overlay, [&cx] { return GameOverLayer(cx); }));
 }
 
 }  // namespace qlv::Results

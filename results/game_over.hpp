@@ -10,7 +10,7 @@
 #include "core/state_table.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -32,9 +32,9 @@ std::string TimeSpentText(double seconds, const std::string& hours, const std::s
 
 // The feedback page: the service's site address followed by "/feedback", and the same without
 // its scheme for showing.
-std::string FeedbackAddress(const System& sys);
+std::string FeedbackAddress(const ResultsContext& cx);
 std::string WithoutScheme(const std::string& address);
 
-void InstallGameOver(System& sys);
+void InstallGameOver(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/random.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::Results {
@@ -42,33 +44,33 @@ struct Letter {
   Color color;
 };
 
-std::string Picture(const System& sys, const char* name) {
-  return sys.svc.theme.graphic_path(std::string("_grades/") + name);
+std::string Picture(const ResultsContext& cx, const char* name) {
+  return cx.theme.graphic_path(std::string("_grades/") + name);
 }
 
-double Uniform01(System& sys) {
-  return sys.svc.random.uniform(0, 9999) / 10000.0;
+double Uniform01(const ResultsContext& cx) {
+  return cx.random.uniform(0, 9999) / 10000.0;
 }
 
 // Rests, then turns by a random share of a turn at 360 degrees a second, and again.
-void Spin(System& sys, scene::Actor& star, std::shared_ptr<int> steps) {
+void Spin(const ResultsContext& cx, scene::Actor& star, std::shared_ptr<int> steps) {
   if (*steps >= 36) {
     *steps -= 36;
     star.rotationz(*steps * 10.0);
   }
-  const int r = SpinSteps(sys.svc.random.uniform(3, 51));
+  const int r = SpinSteps(cx.random.uniform(3, 51));
   *steps += r;
-  const double rest = sys.svc.random.uniform(100, 799) / 100.0;
+  const double rest = cx.random.uniform(100, 799) / 100.0;
   star.linear(r / 36.0).rotationz(*steps * 10.0).sleep(rest).queuecommand("Spin");
 }
 
-std::unique_ptr<scene::Frame> Star(System& sys, const PlayerStageStats* stats) {
+std::unique_ptr<scene::Frame> Star(const ResultsContext& cx, const PlayerStageStats* stats) {
   auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("Star"));
   const bool one_excellent = stats && OneExcellent(*stats);
-  const std::string star = Picture(sys, "star.png");
+  const std::string star = Picture(cx, "star.png");
   scene::Sprite& base = piece->add(scene::Sprite::make(star).name("Base"));
   if (one_excellent) {
-    const double period = 2 + 2 * Uniform01(sys);
+    const double period = 2 + 2 * Uniform01(cx);
     base.on("On", [](scene::Actor& a) { a.sleep(2).queuecommand("Rainbow"); });
     base.on("Rainbow", [period](scene::Actor& a) { a.rainbow().effectperiod(period); });
   }
@@ -90,16 +92,16 @@ std::unique_ptr<scene::Frame> Star(System& sys, const PlayerStageStats* stats) {
       a.vibrate().effectmagnitude(m, m, m);
     });
   }
-  if (!EnginePrefBool(sys, "EasterEggs")) return piece;
-  const double rest = 360 * Uniform01(sys);
-  scene::Sprite& turning = piece->add(scene::Sprite::make(Picture(sys, "affluent.png"))
+  if (!EnginePrefBool(cx.system, "EasterEggs")) return piece;
+  const double rest = 360 * Uniform01(cx);
+  scene::Sprite& turning = piece->add(scene::Sprite::make(Picture(cx, "affluent.png"))
                                           .name("Turning")
                                           .y(10)
                                           .zoom(1.2)
                                           .diffusealpha(0)
                                           .rotationz(rest));
   if (one_excellent) {
-    const double t = 0.6 + 0.4 * Uniform01(sys);
+    const double t = 0.6 + 0.4 * Uniform01(cx);
     turning.mask(scene::MaskMode::Inside);
     turning.on("On", [](scene::Actor& a) {
       a.sleep(9).linear(3).diffusealpha(0.7).sleep(2).queuecommand("Turn");
@@ -114,7 +116,7 @@ std::unique_ptr<scene::Frame> Star(System& sys, const PlayerStageStats* stats) {
     });
   }
   const GoldStar gold = GoldStarOf(stats);
-  scene::Sprite& mark = piece->add(scene::Sprite::make(Picture(sys, "goldstar (stretch).png"))
+  scene::Sprite& mark = piece->add(scene::Sprite::make(Picture(cx, "goldstar (stretch).png"))
                                        .name("GoldStar")
                                        .visible(gold != GoldStar::Hidden)
                                        .diffuse(Color{0, 0, 0, 1}));
@@ -132,7 +134,7 @@ std::unique_ptr<scene::Frame> Star(System& sys, const PlayerStageStats* stats) {
   return piece;
 }
 
-std::unique_ptr<scene::Frame> Stars(System& sys, const GradeLook& look,
+std::unique_ptr<scene::Frame> Stars(const ResultsContext& cx, const GradeLook& look,
                                     const PlayerStageStats* stats) {
   auto root = std::make_unique<scene::Frame>();
   for (const StarPlace& place : StarLayout(look.stars)) {
@@ -142,12 +144,12 @@ std::unique_ptr<scene::Frame> Stars(System& sys, const GradeLook& look,
         .effectperiod(kPulsePeriod)
         .effectmagnitude(place.pulse[0], place.pulse[1], 1)
         .effectoffset(place.phase * kPulsePeriod);
-    scene::Frame& star = pulsing.add(Star(sys, stats));
+    scene::Frame& star = pulsing.add(Star(cx, stats));
     if (!look.spins || !place.first_spin) continue;
     auto steps = std::make_shared<int>(0);
     const double delay = *place.first_spin;
     star.on("On", [delay](scene::Actor& a) { a.sleep(delay).queuecommand("Spin"); });
-    star.on("Spin", [&sys, steps](scene::Actor& a) { Spin(sys, a, steps); });
+    star.on("Spin", [&cx, steps](scene::Actor& a) { Spin(cx, a, steps); });
   }
   return root;
 }
@@ -249,16 +251,16 @@ int SpinSteps(int drawn) {
   return std::min(36, std::max(0, drawn));
 }
 
-std::unique_ptr<scene::Frame> GradeGraphic(System& sys, std::string_view grade,
+std::unique_ptr<scene::Frame> GradeGraphic(const ResultsContext& cx, std::string_view grade,
                                            const PlayerStageStats* stats) {
   const std::optional<GradeLook> look = GradeLookOf(grade);
   if (!look) return nullptr;
   std::unique_ptr<scene::Frame> root;
   if (look->stars > 0) {
-    root = Stars(sys, *look, stats);
+    root = Stars(cx, *look, stats);
   } else if (look->picture) {
     root = std::make_unique<scene::Frame>();
-    root->add(scene::Sprite::make(Picture(sys, "q.png")).zoom(0.85));
+    root->add(scene::Sprite::make(Picture(cx, "q.png")).zoom(0.85));
   } else {
     root = LetterGrade(*look);
   }
@@ -266,12 +268,12 @@ std::unique_ptr<scene::Frame> GradeGraphic(System& sys, std::string_view grade,
   return root;
 }
 
-void DefineGradeGraphics(System& sys) {
+void DefineGradeGraphics(const ResultsContext& cx) {
   for (const char* grade : kGradeNames) {
     const std::string name = grade;
-    Look::DefineGraphic(sys, "_grades/" + name, [name](System& s) -> std::unique_ptr<scene::Actor> {
-      return GradeGraphic(s, name);
-    });
+    Look::DefineGraphic(
+        cx.system, "_grades/" + name,
+        [&cx, name](System&) -> std::unique_ptr<scene::Actor> { return GradeGraphic(cx, name); });
   }
 }
 

@@ -25,7 +25,7 @@
 #include "platform/stages.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 }
@@ -68,10 +68,10 @@ GoldStar GoldStarOf(const PlayerStageStats* stats);
 int SpinSteps(int drawn);
 
 // The grade's tree; null for a grade name outside the table.
-std::unique_ptr<scene::Frame> GradeGraphic(System& sys, std::string_view grade,
+std::unique_ptr<scene::Frame> GradeGraphic(const ResultsContext& cx, std::string_view grade,
                                            const PlayerStageStats* stats = nullptr);
 
 // Defines "_grades/<grade>" for every grade of the table.
-void DefineGradeGraphics(System& sys);
+void DefineGradeGraphics(const ResultsContext& cx);
 
 }  // namespace qlv::Results

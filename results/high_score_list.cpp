@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
+#include "platform/high_scores.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::Results {
@@ -24,27 +30,27 @@ struct ListFacts {
   int place = 0;
 };
 
-std::optional<ListFacts> GatherList(const System& sys, const HighScoreListArgs& args,
+std::optional<ListFacts> GatherList(const ResultsContext& cx, const HighScoreListArgs& args,
                                     PlayerNumber pn) {
-  const HighScores* scores = sys.svc.high_scores;
+  const HighScores* scores = cx.high_scores;
   if (!scores) return std::nullopt;
   const bool latest = !args.rounds_ago || *args.rounds_ago == 1;
-  const bool course_mode = sys.svc.style.is_course_mode();
+  const bool course_mode = cx.style.is_course_mode();
   const Course* course = args.course;
   const Trail* trail = args.trail;
   if (!args.song_given && course_mode) {
-    if (!course) course = sys.svc.selection.current_course();
-    if (!trail && latest) trail = sys.svc.selection.current_trail(pn);
+    if (!course) course = cx.selection.current_course();
+    if (!trail && latest) trail = cx.selection.current_trail(pn);
   }
   const Song* song = args.song;
-  if (!args.song_given && !course_mode) song = sys.svc.selection.current_song();
+  if (!args.song_given && !course_mode) song = cx.selection.current_song();
   const Steps* steps = args.steps;
-  if (!steps && latest) steps = sys.svc.selection.current_steps(pn);
+  if (!steps && latest) steps = cx.selection.current_steps(pn);
   const bool of_course = course && trail;
   if (!of_course && (!song || !steps)) return std::nullopt;
   ListFacts f;
   const bool machine = !args.profile_of;
-  if (!machine && !sys.svc.players.profile(*args.profile_of)) return std::nullopt;
+  if (!machine && !cx.players.profile(*args.profile_of)) return std::nullopt;
   if (of_course)
     f.list = machine ? scores->machine_course_scores(*course, *trail)
                      : scores->profile_course_scores(*args.profile_of, *course, *trail);
@@ -52,11 +58,11 @@ std::optional<ListFacts> GatherList(const System& sys, const HighScoreListArgs& 
     f.list = machine ? scores->machine_scores(*song, *steps)
                      : scores->profile_scores(*args.profile_of, *song, *steps);
   const double limit = EnginePrefNumber(
-      sys, machine ? "MaxHighScoresPerListForMachine" : "MaxHighScoresPerListForPlayer",
+      cx.system, machine ? "MaxHighScoresPerListForMachine" : "MaxHighScoresPerListForPlayer",
       scores->list_size());
   f.shown = std::max(0, std::min(args.num_high_scores, static_cast<int>(limit)));
   if (!args.rounds_ago) return f;
-  const PlayerStageStats* stats = sys.svc.stages.played_stage_stats(pn, *args.rounds_ago);
+  const PlayerStageStats* stats = cx.stages.played_stage_stats(pn, *args.rounds_ago);
   if (!stats) return f;
   f.place = (machine ? stats->machine_high_score_index : stats->personal_high_score_index) + 1;
   if (f.place > 0) return f;
@@ -64,15 +70,15 @@ std::optional<ListFacts> GatherList(const System& sys, const HighScoreListArgs& 
   played.score = stats->score;
   played.date = stats->high_score_date;
   played.name = stats->high_score_name;
-  if (const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+  if (const std::optional<ProfileInfo> profile = cx.players.profile(pn);
       profile && profile->persistent)
     played.last_used_name = profile->last_used_high_score_name;
   int humans = 0;
   for (PlayerNumber p : kPlayers)
-    if (sys.svc.players.is_human_player(p)) ++humans;
+    if (cx.players.is_human_player(p)) ++humans;
   played.one_human = humans == 1;
   if (const PlayerStageStats* other =
-          sys.svc.stages.played_stage_stats(OtherPlayer(pn), *args.rounds_ago))
+          cx.stages.played_stage_stats(OtherPlayer(pn), *args.rounds_ago))
     played.other_score = other->score;
   f.place = FindPlayedEntry(f.list, played) + 1;
   return f;
@@ -80,17 +86,17 @@ std::optional<ListFacts> GatherList(const System& sys, const HighScoreListArgs& 
 
 }  // namespace
 
-std::vector<HighScore> MachineListOfLatestStage(const System& sys, PlayerNumber pn) {
-  const HighScores* scores = sys.svc.high_scores;
+std::vector<HighScore> MachineListOfLatestStage(const ResultsContext& cx, PlayerNumber pn) {
+  const HighScores* scores = cx.high_scores;
   if (!scores) return {};
-  if (sys.svc.style.is_course_mode()) {
-    const Course* course = sys.svc.selection.current_course();
-    const Trail* trail = sys.svc.selection.current_trail(pn);
+  if (cx.style.is_course_mode()) {
+    const Course* course = cx.selection.current_course();
+    const Trail* trail = cx.selection.current_trail(pn);
     return course && trail ? scores->machine_course_scores(*course, *trail)
                            : std::vector<HighScore>{};
   }
-  const Song* song = sys.svc.selection.current_song();
-  const Steps* steps = sys.svc.selection.current_steps(pn);
+  const Song* song = cx.selection.current_song();
+  const Steps* steps = cx.selection.current_steps(pn);
   return song && steps ? scores->machine_scores(*song, *steps) : std::vector<HighScore>{};
 }
 
@@ -131,14 +137,15 @@ std::string ScoreDateText(std::string_view date, const std::vector<std::string>&
   return name + " " + std::string(groups[2]) + ", " + std::string(groups[0]);
 }
 
-std::unique_ptr<scene::Frame> HighScoreList(System& sys, const HighScoreListArgs& args) {
+std::unique_ptr<scene::Frame> HighScoreList(const ResultsContext& cx,
+                                            const HighScoreListArgs& args) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("HighScoreList"));
-  const PlayerNumber pn = args.player.value_or(sys.svc.players.master_player());
-  const std::optional<ListFacts> facts = GatherList(sys, args, pn);
+  const PlayerNumber pn = args.player.value_or(cx.players.master_player());
+  const std::optional<ListFacts> facts = GatherList(cx, args, pn);
   if (!facts) return root;
   std::vector<std::string> months;
   for (int m = 1; m <= 12; ++m)
-    months.push_back(sys.svc.theme.get_string("HighScoreList", "Month" + std::to_string(m)));
+    months.push_back(cx.theme.get_string("HighScoreList", "Month" + std::to_string(m)));
   const int first = FirstShownPlace(facts->shown, facts->place);
   const Color player_color = Look::PlayerColor(pn);
   for (int k = 1; k <= facts->shown; ++k) {

@@ -20,7 +20,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 struct Song;
 struct Steps;
 namespace scene {
@@ -55,7 +55,7 @@ struct HighScoreListArgs {
 
 // The machine's list of what the player just played: the current chart's, or in course mode the
 // current course's for the player's trail; empty without one (or without high scores).
-std::vector<HighScore> MachineListOfLatestStage(const System& sys, PlayerNumber pn);
+std::vector<HighScore> MachineListOfLatestStage(const ResultsContext& cx, PlayerNumber pn);
 
 // What a played stage's score is found again by in a list.
 struct PlayedScore {
@@ -80,6 +80,7 @@ int FirstShownPlace(int n, int p);
 // of a kept score's date text (the day as written); empty when the text has fewer groups.
 std::string ScoreDateText(std::string_view date, const std::vector<std::string>& month_names);
 
-std::unique_ptr<scene::Frame> HighScoreList(System& sys, const HighScoreListArgs& args);
+std::unique_ptr<scene::Frame> HighScoreList(const ResultsContext& cx,
+                                            const HighScoreListArgs& args);
 
 }  // namespace qlv::Results

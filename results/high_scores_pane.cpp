@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "platform/display.hpp"
+#include "platform/high_scores.hpp"
+#include "platform/machine.hpp"
+#include "platform/stages.hpp"
+#include "results/context.hpp"
 #include "results/high_score_list.hpp"
 #include "results/panes.hpp"
 #include "scene/all.hpp"
@@ -15,40 +19,40 @@ namespace {
 constexpr double kAboveCentre = 46, kZoom = 0.8;
 constexpr double kTenRow = 22, kSplitRow = 20.25;
 
-std::unique_ptr<scene::Frame> HighScoresPane(System& sys, const PaneArgs& args) {
+std::unique_ptr<scene::Frame> HighScoresPane(const ResultsContext& cx, const PaneArgs& args) {
   const PlayerNumber pn = args.player;
-  const PlayerStageStats* routine = sys.svc.stages.routine_stage_stats();
-  const PlayerStageStats& stats = routine ? *routine : sys.svc.stages.current_stage_stats(pn);
-  const int kept = sys.svc.high_scores ? sys.svc.high_scores->list_size() : 10;
+  const PlayerStageStats* routine = cx.stages.routine_stage_stats();
+  const PlayerStageStats& stats = routine ? *routine : cx.stages.current_stage_stats(pn);
+  const int kept = cx.high_scores ? cx.high_scores->list_size() : 10;
   const int machine_limit =
-      static_cast<int>(EnginePrefNumber(sys, "MaxHighScoresPerListForMachine", kept));
+      static_cast<int>(EnginePrefNumber(cx.system, "MaxHighScoresPerListForMachine", kept));
   const int player_limit =
-      static_cast<int>(EnginePrefNumber(sys, "MaxHighScoresPerListForPlayer", kept));
+      static_cast<int>(EnginePrefNumber(cx.system, "MaxHighScoresPerListForPlayer", kept));
   HighScoresPaneFacts f;
-  f.event_mode = sys.svc.machine.is_event_mode();
+  f.event_mode = cx.machine.is_event_mode();
   f.percent = stats.percent_dp;
   f.machine_place = stats.machine_high_score_index;
   f.personal_place = stats.personal_high_score_index;
   f.shown = std::min(10, machine_limit);
-  if (f.event_mode) f.machine_list = MachineListOfLatestStage(sys, pn);
+  if (f.event_mode) f.machine_list = MachineListOfLatestStage(cx, pn);
 
   auto pane = std::make_unique<scene::Frame>();
-  pane->y(sys.svc.display.height() / 2 - kAboveCentre).zoom(kZoom);
+  pane->y(cx.display.height() / 2 - kAboveCentre).zoom(kZoom);
   HighScoreListArgs list{.player = pn, .rounds_ago = 1};
   if (!EightPlusTwo(f)) {
     list.num_high_scores = f.shown;
     list.row_height = kTenRow;
-    pane->add(HighScoreList(sys, list)).name("MachineList");
+    pane->add(HighScoreList(cx, list)).name("MachineList");
     return pane;
   }
   list.row_height = kSplitRow;
   list.num_high_scores = std::min(8, machine_limit);
-  pane->add(HighScoreList(sys, list)).name("MachineList");
+  pane->add(HighScoreList(cx, list)).name("MachineList");
   pane->add(
       scene::Quad::make().name("Rule").size(100, 1).y(9 * kSplitRow).diffuse(Color{1, 1, 1, 0.33}));
   list.num_high_scores = std::min(2, player_limit);
   list.profile_of = pn;
-  pane->add(HighScoreList(sys, list)).name("PersonalList").y(9 * kSplitRow);
+  pane->add(HighScoreList(cx, list)).name("PersonalList").y(9 * kSplitRow);
   return pane;
 }
 
@@ -66,8 +70,8 @@ bool EightPlusTwo(const HighScoresPaneFacts& f) {
   return !machine_record && top_two_personal;
 }
 
-void DefineHighScoresPane(System& sys) {
-  DefinePane(sys, 4, [&sys](const PaneArgs& args) { return HighScoresPane(sys, args); });
+void DefineHighScoresPane(const ResultsContext& cx) {
+  DefinePane(cx, 4, [&cx](const PaneArgs& args) { return HighScoresPane(cx, args); });
 }
 
 }  // namespace qlv::Results

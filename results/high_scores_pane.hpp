@@ -8,7 +8,7 @@
 #include "platform/high_scores.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -27,6 +27,6 @@ struct HighScoresPaneFacts {
 // personal place of first or second.
 bool EightPlusTwo(const HighScoresPaneFacts& f);
 
-void DefineHighScoresPane(System& sys);
+void DefineHighScoresPane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "core/system.hpp"
 #include "core/utilities.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {
@@ -14,8 +15,8 @@ std::string WorkoutClock(double seconds) {
   return ClockText(s, s >= 3600);
 }
 
-void DefineResultsLaterSubsystems(System& sys) {
-  FunctionRegistry& f = sys.functions;
+void DefineResultsLaterSubsystems(const ResultsContext& cx) {
+  FunctionRegistry& f = cx.functions;
   // Without the operator's tools there is no test pad to show.
   f.define_default(fn::TestPad::Make, [](PlayerNumber) { return std::unique_ptr<scene::Frame>(); });
   // Without a stage show there is no bow: the results call the play out themselves.
@@ -24,8 +25,8 @@ void DefineResultsLaterSubsystems(System& sys) {
   f.define_default(fn::Workout::StageCalories, [](PlayerNumber) { return 0.0; });
   f.define_default(fn::Workout::SessionCalories, [](PlayerNumber, bool) { return 0.0; });
   f.define_default(fn::Workout::SessionSeconds, [](bool) { return 0.0; });
-  f.define_default(fn::Workout::GoalText, [&sys](PlayerNumber) {
-    const ThemeResources& theme = sys.svc.theme;
+  f.define_default(fn::Workout::GoalText, [&cx](PlayerNumber) {
+    const ThemeResources& theme = cx.theme;
     return theme.has_string("QLVWorkout", "NoGoal") ? theme.get_string("QLVWorkout", "NoGoal")
                                                     : std::string("No goal");
   });

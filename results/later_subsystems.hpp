@@ -48,11 +48,11 @@ inline constexpr Overridable<std::unique_ptr<scene::Frame>(PlayerNumber)> Make{"
 }  // namespace qlv::fn::TestPad
 
 namespace qlv {
-class System;
+struct ResultsContext;
 
 // max(0, floor(seconds)) as "%d:%02d:%02d" from an hour on, else "%d:%02d".
 std::string WorkoutClock(double seconds);
 
 // Defines the stock answers.
-void DefineResultsLaterSubsystems(System& sys);
+void DefineResultsLaterSubsystems(const ResultsContext& cx);
 }  // namespace qlv

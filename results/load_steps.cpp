@@ -1,6 +1,7 @@
 #include "results/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "results/context.hpp"
 #include "results/game_over.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/name_entry.hpp"
@@ -9,20 +10,26 @@
 #include "results/set_summary.hpp"
 
 namespace qlv {
+namespace {
+
+template <void (*Piece)(const ResultsContext&)>
+constexpr auto Step = ContextStep<ResultsContext, Piece>;
+
+}  // namespace
 
 void RegisterResultsLoadSteps(System& sys) {
   sys.load_steps.add(Subsystem::Results, LoadPhase::Definitions, "ResultsLaterSubsystems",
-                     DefineResultsLaterSubsystems);
+                     Step<DefineResultsLaterSubsystems>);
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "ResultsScreen",
-                     Results::InstallResultsScreen, Repeat::Once);
+                     Step<Results::InstallResultsScreen>, Repeat::Once);
   sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "SetSummary",
-                     Results::InstallSetSummary, Repeat::Once);
-  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "PlayAgain", Results::InstallPlayAgain,
-                     Repeat::Once);
-  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "GameOver", Results::InstallGameOver,
-                     Repeat::Once);
-  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "NameEntry", Results::InstallNameEntry,
-                     Repeat::Once);
+                     Step<Results::InstallSetSummary>, Repeat::Once);
+  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "PlayAgain",
+                     Step<Results::InstallPlayAgain>, Repeat::Once);
+  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "GameOver",
+                     Step<Results::InstallGameOver>, Repeat::Once);
+  sys.load_steps.add(Subsystem::Results, LoadPhase::Screens, "NameEntry",
+                     Step<Results::InstallNameEntry>, Repeat::Once);
 }
 
 }  // namespace qlv

@@ -7,11 +7,17 @@
 #include "core/density_graph.hpp"
 #include "core/nps_histogram.hpp"
 #include "core/play_helpers.hpp"
-#include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/typed_reads.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "results/song_block.hpp"
 #include "scene/frame.hpp"
@@ -43,33 +49,33 @@ void AddQuad(std::vector<scene::Vertex>& batch, double x, double y, double w, do
   batch.push_back({x, y + h, 0, c});
 }
 
-int HumanCount(const System& sys) {
+int HumanCount(const ResultsContext& cx) {
   int n = 0;
   for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2})
-    if (sys.svc.players.is_human_player(pn)) ++n;
+    if (cx.players.is_human_player(pn)) ++n;
   return n;
 }
 
 // One player outside the stacked layout: the side's pieces span both panes.
-bool Wide(const System& sys) {
-  return HumanCount(sys) == 1 && !Casual(sys) && !EvalLayout::Stacked(sys);
+bool Wide(const ResultsContext& cx) {
+  return HumanCount(cx) == 1 && !Casual(cx) && !EvalLayout::Stacked(cx.system);
 }
 
-const PlayerStageRecord* StageRecord(const System& sys, PlayerNumber pn) {
-  const auto& stats = sys.player(pn).Stages.Stats;
-  auto it = stats.find(sys.global().Stages.PlayedThisGame + 1);
+const PlayerStageRecord* StageRecord(const ResultsContext& cx, PlayerNumber pn) {
+  const auto& stats = cx.player(pn).Stages.Stats;
+  auto it = stats.find(cx.global().Stages.PlayedThisGame + 1);
   return it == stats.end() ? nullptr : &it->second;
 }
 
 // The graph's time axis: the chart's first second (never after 0) to the song's last, or the
 // whole course's.
-std::pair<double, double> GraphSeconds(const System& sys, PlayerNumber pn) {
-  const Song* song = sys.svc.selection.current_song();
-  const Steps* steps = sys.svc.selection.current_steps(pn);
+std::pair<double, double> GraphSeconds(const ResultsContext& cx, PlayerNumber pn) {
+  const Song* song = cx.selection.current_song();
+  const Steps* steps = cx.selection.current_steps(pn);
   double first = 0, last = song ? song->last_second : 0;
-  if (song) first = SongGraphSpan(sys, *song, steps).first;
-  if (sys.svc.style.is_course_mode()) {
-    if (const Trail* trail = sys.svc.selection.current_trail(pn)) {
+  if (song) first = SongGraphSpan(cx.system, *song, steps).first;
+  if (cx.style.is_course_mode()) {
+    if (const Trail* trail = cx.selection.current_trail(pn)) {
       last = 0;
       for (const TrailEntry& e : trail->entries)
         if (e.song) last += e.song->last_second;
@@ -138,11 +144,11 @@ std::vector<scene::Vertex> LifeLine(std::span<const LifeSample> record, const Li
   return line;
 }
 
-Color LifeLineColor(const System& sys, PlayerNumber pn) {
-  const std::vector<std::string>& colors = sys.tl().Colors;
+Color LifeLineColor(const ResultsContext& cx, PlayerNumber pn) {
+  const std::vector<std::string>& colors = cx.tl().Colors;
   if (colors.empty()) return Look::PlayerColor(pn);
   const int c = static_cast<int>(colors.size());
-  const int index = sys.global().ActiveColorIndex() + (pn == PlayerNumber::P1 ? -1 : 1);
+  const int index = cx.global().ActiveColorIndex() + (pn == PlayerNumber::P1 ? -1 : 1);
   const int k = ((index % c) + c) % c;  // from 0: the colour k + 1
   return ColorFromHex(colors[static_cast<std::size_t>(k)]);
 }
@@ -192,12 +198,12 @@ std::vector<std::vector<scene::Vertex>> ScatterBatches(const ScatterInput& in) {
   return batches;
 }
 
-std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double width,
+std::unique_ptr<scene::Frame> ScatterPlot(const ResultsContext& cx, PlayerNumber pn, double width,
                                           double height) {
   auto plot = std::make_unique<scene::Frame>(scene::Frame::make().name("ScatterPlot"));
-  if (sys.svc.style.is_course_mode()) {
+  if (cx.style.is_course_mode()) {
     // The course's songs, light and dark in turn, behind the points.
-    if (const Trail* trail = sys.svc.selection.current_trail(pn)) {
+    if (const Trail* trail = cx.selection.current_trail(pn)) {
       std::vector<double> seconds;
       for (const TrailEntry& e : trail->entries)
         seconds.push_back(e.song ? e.song->last_second : 0);
@@ -213,24 +219,25 @@ std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double w
                       .diffusealpha(0.6));
     }
   }
-  const PlayerStageRecord* record = StageRecord(sys, pn);
+  const PlayerStageRecord* record = StageRecord(cx, pn);
   if (!record || record->sequential_offsets.empty()) return plot;
-  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
-  const TL& tl = sys.tl();
-  auto colors_of = tl.JudgmentColors.find(sys.global().GameMode);
+  const ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
+  const TL& tl = cx.tl();
+  auto colors_of = tl.JudgmentColors.find(cx.global().GameMode);
   if (colors_of == tl.JudgmentColors.end()) colors_of = tl.JudgmentColors.find("ITG");
   if (colors_of == tl.JudgmentColors.end()) return plot;
 
   ScatterInput in;
   in.offsets = record->sequential_offsets;
-  in.windows = CurrentTimingWindows(sys);
-  in.worst = std::max(2, GetWorstJudgment(sys, record->sequential_offsets));
+  in.windows = CurrentTimingWindows(cx.system);
+  in.worst = std::max(2, GetWorstJudgment(cx.system, record->sequential_offsets));
   in.colors = WindowColors(colors_of->second, mods.TimingWindows);
   if (mods.ShowFaPlusWindow && mods.ShowFaPlusPane)
-    in.fa_plus = std::pair{GetTimingWindow(sys, 1, "FA+"), GetTimingWindow(sys, 2, "FA+")};
+    in.fa_plus =
+        std::pair{GetTimingWindow(cx.system, 1, "FA+"), GetTimingWindow(cx.system, 2, "FA+")};
   in.width = width;
   in.height = height;
-  std::tie(in.first_second, in.last_second) = GraphSeconds(sys, pn);
+  std::tie(in.first_second, in.last_second) = GraphSeconds(cx, pn);
   // Built at once, in one pass; each batch is handed its vertices as the plot comes on.
   auto batches = std::make_shared<std::vector<std::vector<scene::Vertex>>>(ScatterBatches(in));
   for (std::size_t i = 0; i < batches->size(); ++i) {
@@ -246,30 +253,31 @@ std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double w
 
 // What the lower half's parts are built from, read once.
 struct LowerHalf::Facts {
-  System& sys;
+  const ResultsContext& cx;
   PlayerNumber pn;
   double cy = 0;                  // the screen's middle
   double below = 0;               // the room the panes leave below them
   double backing = 0, shift = 0;  // the column's width, and the graph's and strip's shift in it
 };
 
-std::unique_ptr<scene::Frame> LowerHalf::Make(System& sys, PlayerNumber pn) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const bool casual = Casual(sys);
-  const bool stacked = EvalLayout::Stacked(sys);
-  const bool wide = Wide(sys);
-  const double below = EvalLayout::BelowPanes(sys) + (stacked ? kTimingNamesRoom : 0);
+std::unique_ptr<scene::Frame> LowerHalf::Make(const ResultsContext& cx, PlayerNumber pn) {
+  const double w = cx.display.width(), h = cx.display.height();
+  const bool casual = Casual(cx);
+  const bool stacked = EvalLayout::Stacked(cx.system);
+  const bool wide = Wide(cx);
+  const double below = EvalLayout::BelowPanes(cx.system) + (stacked ? kTimingNamesRoom : 0);
   auto side = std::make_unique<scene::Frame>(
       scene::Frame::make().name(std::string(ShortName(pn)) + "_AF_Lower"));
   if (stacked) {
-    EvalLayout::Place(sys, *side);
-    side->on("QLVStackedSideMoved", [&sys](scene::Actor& a) { EvalLayout::PlaceAgain(sys, a); });
+    EvalLayout::Place(cx.system, *side);
+    side->on("QLVStackedSideMoved",
+             [&cx](scene::Actor& a) { EvalLayout::PlaceAgain(cx.system, a); });
   } else {
-    const bool left = HumanCount(sys) == 1 && !casual ? true : pn == PlayerNumber::P1;
+    const bool left = HumanCount(cx) == 1 && !casual ? true : pn == PlayerNumber::P1;
     side->x(w / 2 + (left ? -kSideX : kSideX));
   }
   const double backing = wide ? kOnePlayerWidth : kSideWidth;
-  const Facts f{sys, pn, h / 2, below, backing, wide ? kOnePlayerShift * backing : 0};
+  const Facts f{cx, pn, h / 2, below, backing, wide ? kOnePlayerShift * backing : 0};
   AddBacking(*side, f);
   if (casual) return side;
   AddJudgeGraph(*side, f);
@@ -289,10 +297,10 @@ void LowerHalf::AddBacking(scene::Frame& side, const Facts& f) {
 }
 
 void LowerHalf::AddJudgeGraph(scene::Frame& side, const Facts& f) {
-  System& sys = f.sys;
+  const ResultsContext& cx = f.cx;
   const PlayerNumber pn = f.pn;
   const double gw = f.backing;
-  const double gh = MetricNumber(sys, "GraphDisplay", "BodyHeight", kDefaultGraphHeight);
+  const double gh = MetricNumber(cx.system, "GraphDisplay", "BodyHeight", kDefaultGraphHeight);
   scene::Frame& graph =
       side.add(scene::Frame::make().name("JudgeGraph").xy(f.shift, f.cy + 124 + f.below));
   graph.add(scene::Quad::make()
@@ -301,19 +309,19 @@ void LowerHalf::AddJudgeGraph(scene::Frame& side, const Facts& f) {
                 .size(gw, gh)
                 .diffuse(Look::Colors.Night)
                 .diffusealpha(0.75));
-  if (sys.svc.style.is_course_mode()) {
-    graph.add(NPS_Histogram_Static_Course(sys, pn, gw, gh, 0.5)
+  if (cx.style.is_course_mode()) {
+    graph.add(NPS_Histogram_Static_Course(cx.system, pn, gw, gh, 0.5)
                   .name("Density")
                   .xy(-gw / 2, gh)
                   .diffusealpha(0.65));
   } else {
-    graph.add(NPS_Histogram(sys, pn, gw, gh, 0.5)
+    graph.add(NPS_Histogram(cx.system, pn, gw, gh, 0.5)
                   .name("Density")
                   .xy(-gw / 2, gh)
                   .diffusealpha(0.5)
                   .on("On", [](scene::Actor& a) { a.playcommand("Redraw"); }));
   }
-  std::unique_ptr<scene::Frame> plot = ScatterPlot(sys, pn, gw, gh);
+  std::unique_ptr<scene::Frame> plot = ScatterPlot(cx, pn, gw, gh);
   plot->x(-gw / 2);
   graph.add(std::move(plot));
   AddLifeGraph(graph, f, gw, gh);
@@ -323,30 +331,30 @@ void LowerHalf::AddJudgeGraph(scene::Frame& side, const Facts& f) {
                 .y(gh / 2)
                 .diffuse(Color{1, 1, 1, 1})
                 .diffusealpha(0.1));
-  const PlayerStageRecord* record = StageRecord(sys, pn);
+  const PlayerStageRecord* record = StageRecord(cx, pn);
   if (record && record->DeathSecond && record->TotalSeconds) {
     double place = record->GraphPercentage.value_or(0);
-    if (sys.svc.style.is_course_mode()) {
-      const double total = TotalCourseLength(sys, pn);
-      if (total > 0) place = place * TotalCourseLengthPlayed(sys, pn) / total;
+    if (cx.style.is_course_mode()) {
+      const double total = TotalCourseLength(cx.system, pn);
+      if (total > 0) place = place * TotalCourseLengthPlayed(cx.system, pn) / total;
     }
     graph.add(DeathMarker(*record, gw, gh, std::clamp(place, 0.0, 1.0)));
   }
 }
 
 void LowerHalf::AddLifeGraph(scene::Frame& graph, const Facts& f, double width, double height) {
-  System& sys = f.sys;
-  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(f.pn);
-  const auto [first_second, last_second] = GraphSeconds(sys, f.pn);
+  const ResultsContext& cx = f.cx;
+  const PlayerStageStats& stats = cx.stages.current_stage_stats(f.pn);
+  const auto [first_second, last_second] = GraphSeconds(cx, f.pn);
   LifeLineSpan span;
   span.left = -width / 2;
   span.width = width;
   span.height = height;
   span.begin = 0;
   span.end = last_second;
-  if (!sys.svc.style.is_course_mode()) {
+  if (!cx.style.is_course_mode()) {
     // The line starts at the song's first note, which the shared axis puts o units in.
-    const Song* song = sys.svc.selection.current_song();
+    const Song* song = cx.selection.current_song();
     const double first = song ? song->first_second : 0;
     const double length = last_second - first_second;
     const double o = length > 0 ? width * (first - first_second) / length : 0;
@@ -357,7 +365,7 @@ void LowerHalf::AddLifeGraph(scene::Frame& graph, const Facts& f, double width, 
   // A life that ran out ends its line there; else it goes on to the graph's right end.
   const std::optional<double> hold = stats.failed ? std::nullopt : std::optional(span.end);
   auto vertices = std::make_shared<std::vector<scene::Vertex>>(
-      LifeLine(stats.life_record, span, hold, LifeLineColor(sys, f.pn)));
+      LifeLine(stats.life_record, span, hold, LifeLineColor(cx, f.pn)));
   scene::Frame& display = graph.add(scene::Frame::make().name("GraphDisplay").y(1));
   display.add(scene::Mesh::make(scene::MeshMode::LineStrip)
                   .name("Line")
@@ -368,8 +376,8 @@ void LowerHalf::AddLifeGraph(scene::Frame& graph, const Facts& f, double width, 
 }
 
 void LowerHalf::AddDisqualified(scene::Frame& side, const Facts& f) {
-  System& sys = f.sys;
-  if (!ScoredStats(sys, f.pn).disqualified) return;
+  const ResultsContext& cx = f.cx;
+  if (!ScoredStats(cx, f.pn).disqualified) return;
   // "Common Bold" is drawn at half the size the notice's zoom is meant for.
   side.add(scene::Text::make("Common Bold")
                .name("Disqualified" + std::string(ShortName(f.pn)))
@@ -377,7 +385,7 @@ void LowerHalf::AddDisqualified(scene::Frame& side, const Facts& f) {
                .zoom(0.23 * 2)
                .diffuse(Look::Colors.Text)
                .diffusealpha(0.7)
-               .settext(sys.svc.theme.get_string("ScreenEvaluation", "Disqualified")));
+               .settext(cx.theme.get_string("ScreenEvaluation", "Disqualified")));
 }
 
 void LowerHalf::AddModifiers(scene::Frame& side, const Facts& f) {
@@ -396,7 +404,7 @@ void LowerHalf::AddModifiers(scene::Frame& side, const Facts& f) {
                                    .zoom(0.7)
                                    .diffuse(Look::Colors.Text));
   mods.vertspacing(-6);
-  mods.settext(GetPlayerOptionsString(f.sys, f.pn));
+  mods.settext(GetPlayerOptionsString(f.cx.system, f.pn));
   _wrapwidthpixels(mods, (gw - 10) / 0.7);
 }
 

@@ -22,7 +22,7 @@
 #include "scene/mesh.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 }
@@ -69,7 +69,7 @@ std::vector<scene::Vertex> LifeLine(std::span<const LifeSample> record, const Li
 
 // The colour of a player's life line: the look's colour at the active colour index for player 1,
 // two colours on for player 2.
-Color LifeLineColor(const System& sys, PlayerNumber pn);
+Color LifeLineColor(const ResultsContext& cx, PlayerNumber pn);
 
 // A course's songs behind the scatter plot: each song's band from the earlier songs' last
 // seconds together, as wide as its own last second (both over the course's), every other song
@@ -80,13 +80,13 @@ struct SongBand {
 std::vector<SongBand> CourseSongBands(std::span<const double> last_seconds, double width);
 
 // The scatter plot of the player's stage (its points handed to their batches as it comes on).
-std::unique_ptr<scene::Frame> ScatterPlot(System& sys, PlayerNumber pn, double width,
+std::unique_ptr<scene::Frame> ScatterPlot(const ResultsContext& cx, PlayerNumber pn, double width,
                                           double height);
 
 // The piece Lower for the player: the side frame "<pn>_AF_Lower".
 class LowerHalf {
  public:
-  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+  static std::unique_ptr<scene::Frame> Make(const ResultsContext& cx, PlayerNumber pn);
 
  private:
   struct Facts;

@@ -6,10 +6,16 @@
 
 #include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/gameplay.hpp"
+#include "platform/players.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "results/song_block.hpp"
 #include "scene/all.hpp"
@@ -20,25 +26,25 @@ namespace {
 constexpr double kPortraitScale = 1.3;
 constexpr double kBannerWidth = SongBlock::Width * SongBlock::Zoom;
 
-std::string LangString(const System& sys, const char* section, const char* key) {
-  const ThemeResources& theme = sys.svc.theme;
+std::string LangString(const ResultsContext& cx, const char* section, const char* key) {
+  const ThemeResources& theme = cx.theme;
   return theme.has_string(section, key) ? theme.get_string(section, key) : key;
 }
 
 // P1 or P2 for a human player, CPU for the computer.
-std::string Tag(const System& sys, PlayerNumber pn) {
-  return sys.svc.players.is_human_player(pn) ? std::string(ShortName(pn)) : "CPU";
+std::string Tag(const ResultsContext& cx, PlayerNumber pn) {
+  return cx.players.is_human_player(pn) ? std::string(ShortName(pn)) : "CPU";
 }
 
 int WholePercent(double share) {
   return static_cast<int>(std::floor(share * 100 + 0.5));
 }
 
-bool Battle(const System& sys) {
-  return sys.functions.call(fn::PlayModes::IsBattle);
+bool Battle(const ResultsContext& cx) {
+  return cx.functions.call(fn::PlayModes::IsBattle);
 }
-bool Survival(const System& sys) {
-  return sys.functions.call(fn::PlayModes::IsSurvival);
+bool Survival(const ResultsContext& cx) {
+  return cx.functions.call(fn::PlayModes::IsSurvival);
 }
 
 }  // namespace
@@ -73,36 +79,35 @@ std::string SurvivalLineText(const std::string& tag, const std::string& time_sur
   return tag + "   " + time_survived + " " + clock + "   " + songs_cleared + " " + count;
 }
 
-std::vector<ModeResultLine> ModeResultLines(const System& sys) {
+std::vector<ModeResultLine> ModeResultLines(const ResultsContext& cx) {
   std::vector<ModeResultLine> lines;
-  const Stages& stages = sys.svc.stages;
-  if (Battle(sys)) {
+  const Stages& stages = cx.stages;
+  if (Battle(cx)) {
     const StageResult result = stages.current_stage_stats(PlayerNumber::P1).stage_result;
     std::optional<double> tug;
-    if (sys.svc.gameplay && sys.svc.gameplay->has_tug_life())
-      tug = sys.svc.gameplay->tug_life_percent_p1();
+    if (cx.gameplay && cx.gameplay->has_tug_life()) tug = cx.gameplay->tug_life_percent_p1();
     ModeResultLine line;
     line.text =
-        BattleLineText(result, tug, Tag(sys, PlayerNumber::P1), Tag(sys, PlayerNumber::P2),
-                       LangString(sys, "QLVBattle", "Wins"), LangString(sys, "QLVBattle", "Draw"));
+        BattleLineText(result, tug, Tag(cx, PlayerNumber::P1), Tag(cx, PlayerNumber::P2),
+                       LangString(cx, "QLVBattle", "Wins"), LangString(cx, "QLVBattle", "Draw"));
     line.color = result == StageResult::Win    ? Look::PlayerColor(PlayerNumber::P1)
                  : result == StageResult::Lose ? Look::PlayerColor(PlayerNumber::P2)
                                                : Look::Colors.Text;
     lines.push_back(std::move(line));
     return lines;
   }
-  if (!Survival(sys)) return lines;
+  if (!Survival(cx)) return lines;
   int total = 0;
-  if (const Trail* trail = sys.svc.selection.current_trail(sys.svc.players.master_player()))
+  if (const Trail* trail = cx.selection.current_trail(cx.players.master_player()))
     total = static_cast<int>(trail->entries.size());
   if (total == 0)
-    if (const Course* course = sys.svc.selection.current_course()) total = course->estimated_stages;
-  const std::string time = LangString(sys, "QLVSurvival", "TimeSurvived");
-  const std::string songs = LangString(sys, "QLVSurvival", "SongsCleared");
-  for (PlayerNumber pn : HumanPlayers(sys)) {
+    if (const Course* course = cx.selection.current_course()) total = course->estimated_stages;
+  const std::string time = LangString(cx, "QLVSurvival", "TimeSurvived");
+  const std::string songs = LangString(cx, "QLVSurvival", "SongsCleared");
+  for (PlayerNumber pn : HumanPlayers(cx)) {
     const PlayerStageStats& s = stages.current_stage_stats(pn);
     lines.push_back(
-        {SurvivalLineText(Tag(sys, pn), time, s.alive_seconds, songs, s.songs_passed, total),
+        {SurvivalLineText(Tag(cx, pn), time, s.alive_seconds, songs, s.songs_passed, total),
          Look::PlayerColor(pn)});
   }
   return lines;
@@ -118,14 +123,14 @@ ModeResultSize SizeModeResult(bool battle, bool portrait, double screen_width, s
   return s;
 }
 
-std::unique_ptr<scene::Frame> ModeResult(System& sys) {
+std::unique_ptr<scene::Frame> ModeResult(const ResultsContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("QLVModeResult"));
-  const std::vector<ModeResultLine> lines = ModeResultLines(sys);
+  const std::vector<ModeResultLine> lines = ModeResultLines(cx);
   if (lines.empty()) return root;
-  const bool battle = Battle(sys);
-  const double w = sys.svc.display.width();
-  const ModeResultSize size = SizeModeResult(battle, IsPortraitScreen(sys), w, lines.size());
-  const double foot = BannerFootY(sys.global().GameMode);
+  const bool battle = Battle(cx);
+  const double w = cx.display.width();
+  const ModeResultSize size = SizeModeResult(battle, IsPortraitScreen(cx.system), w, lines.size());
+  const double foot = BannerFootY(cx.global().GameMode);
   root->xy(w / 2, foot - size.height / 2 - 2).zoom(1.4).diffusealpha(0);
   root->on("On", [](scene::Actor& a) { a.sleep(1.6).decelerate(0.3).zoom(1).diffusealpha(1); });
   root->on("Off", [](scene::Actor& a) { a.stoptweening().linear(0.2).diffusealpha(0); });
@@ -136,7 +141,7 @@ std::unique_ptr<scene::Frame> ModeResult(System& sys) {
   panel.glow = true;
   panel.fill = 0.9;
   panel.Name = "Panel";
-  root->add(Look::Panel(sys, panel));
+  root->add(Look::Panel(cx.system, panel));
   const double first = -size.line_height * static_cast<double>(lines.size() - 1) / 2;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Look::GlowTextParams t;
@@ -152,9 +157,8 @@ std::unique_ptr<scene::Frame> ModeResult(System& sys) {
   return root;
 }
 
-void DefineModeResult(System& sys) {
-  DefinePiece(sys, Piece::ModeResult,
-              [&sys](std::optional<PlayerNumber>) { return ModeResult(sys); });
+void DefineModeResult(const ResultsContext& cx) {
+  DefinePiece(cx, Piece::ModeResult, [&cx](std::optional<PlayerNumber>) { return ModeResult(cx); });
 }
 
 }  // namespace qlv::Results

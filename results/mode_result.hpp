@@ -13,7 +13,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 }
@@ -39,7 +39,7 @@ std::string SurvivalLineText(const std::string& tag, const std::string& time_sur
                              int total);
 
 // The lines of the strip for the play mode now; none outside Battle and Survival.
-std::vector<ModeResultLine> ModeResultLines(const System& sys);
+std::vector<ModeResultLine> ModeResultLines(const ResultsContext& cx);
 
 // The strip's size: its width (the banner's in landscape, in portrait min(screen width - 40,
 // 1.3 times the banner's)) and height (12 plus the line height times the lines).
@@ -49,8 +49,8 @@ struct ModeResultSize {
 ModeResultSize SizeModeResult(bool battle, bool portrait, double screen_width, std::size_t lines);
 
 // The strip (`QLVModeResult`), or an empty frame outside Battle and Survival.
-std::unique_ptr<scene::Frame> ModeResult(System& sys);
+std::unique_ptr<scene::Frame> ModeResult(const ResultsContext& cx);
 
-void DefineModeResult(System& sys);
+void DefineModeResult(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -9,11 +9,18 @@
 
 #include "core/colors.hpp"
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
 #include "look/transitions.hpp"
+#include "platform/display.hpp"
 #include "platform/high_scores.hpp"
+#include "platform/menu_timer.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/songs.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/high_score_list.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
@@ -81,8 +88,8 @@ const char* SideName(PlayerNumber pn) {
 
 // What the screen holds while it stands.
 struct Entry {
-  explicit Entry(System& s) : sys(s) {}
-  System& sys;
+  explicit Entry(const ResultsContext& c) : cx(c) {}
+  const ResultsContext& cx;
   struct Side {
     bool human = false;
     NameEntryPlayer player;
@@ -95,7 +102,7 @@ struct Entry {
   scene::ActorRef root;
   std::array<scene::ActorRef, 4> sounds;  // by NameSound - 1
   Subscription input;
-  double cx = 0;
+  double mid_x = 0;
 
   static std::size_t At(PlayerNumber pn) { return pn == PlayerNumber::P1 ? 0 : 1; }
 
@@ -158,8 +165,8 @@ struct Entry {
         draw_wheel(side, step == 0 ? 0 : moved);
       }
       if (!side.player.entering) fade_out(side);
-      sys.player(pn).HighScores.EnteringName = side.player.entering;
-      sys.player(pn).HighScores.Name = side.player.name;
+      cx.player(pn).HighScores.EnteringName = side.player.entering;
+      cx.player(pn).HighScores.Name = side.player.name;
     }
     if (button->GameButton == "Start" && button->type == PressType::FirstPress)
       if (scene::Actor* r = root.get()) r->queuecommand("AttemptToFinish");
@@ -171,15 +178,15 @@ struct Entry {
   void finish() {
     input = {};
     for (PlayerNumber pn : kPlayers) {
-      if (!sys.svc.players.is_human_player(pn)) continue;
-      const std::string& name = sys.player(pn).HighScores.Name;
-      if (HighScores* scores = sys.svc.high_scores) {
+      if (!cx.players.is_human_player(pn)) continue;
+      const std::string& name = cx.player(pn).HighScores.Name;
+      if (HighScores* scores = cx.high_scores) {
         scores->give_ranking_name(pn, name);
-        const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+        const std::optional<ProfileInfo> profile = cx.players.profile(pn);
         if (profile && profile->persistent) scores->set_last_used_name(pn, name);
       }
     }
-    sys.svc.screens.go_next();
+    cx.screens.go_next();
   }
 };
 
@@ -206,27 +213,27 @@ struct StageShown {
   const Song* song = nullptr;
   const Course* course = nullptr;
 };
-StageShown StageOf(const System& sys, const std::string& stored) {
+StageShown StageOf(const ResultsContext& cx, const std::string& stored) {
   StageShown shown;
-  shown.song = sys.svc.songs.find(stored);
-  if (!shown.song && sys.svc.courses) shown.course = sys.svc.courses->find_course(stored);
+  shown.song = cx.songs.find(stored);
+  if (!shown.song && cx.courses) shown.course = cx.courses->find_course(stored);
   return shown;
 }
 
-void AddStages(System& sys, scene::Frame& root, double top) {
-  const GlobalRecord& global = sys.global();
+void AddStages(const ResultsContext& cx, scene::Frame& root, double top) {
+  const GlobalRecord& global = cx.global();
   const int n = global.Stages.PlayedThisGame;
-  const double cx = sys.svc.display.width() / 2;
-  const std::string fallback = sys.functions.call(fn::GetFallbackBanner);
+  const double mid_x = cx.display.width() / 2;
+  const std::string fallback = cx.functions.call(fn::GetFallbackBanner);
   scene::Frame& stages = root.add(scene::Frame::make().name("Stages"));
   stages.add(scene::Sprite::make(fallback)
                  .name("FallbackBanner")
-                 .xy(cx, top + 80)
+                 .xy(mid_x, top + 80)
                  .zoomto(418 * 0.7, 164 * 0.7));
   for (int s = 1; s <= n; ++s) {
     const auto record = global.Stages.Stats.find(s);
     const StageShown shown =
-        record == global.Stages.Stats.end() ? StageShown{} : StageOf(sys, record->second.song);
+        record == global.Stages.Stats.end() ? StageShown{} : StageOf(cx, record->second.song);
     const std::string title = shown.course ? shown.course->title
                               : shown.song ? shown.song->title.str()
                                            : std::string();
@@ -235,39 +242,41 @@ void AddStages(System& sys, scene::Frame& root, double top) {
     scene::Frame& stage = stages.add(scene::Frame::make().name("Stage" + std::to_string(s)));
     stage.add(scene::Text::make("Common Bold")
                   .name("Title")
-                  .xy(cx, top + 10)
+                  .xy(mid_x, top + 10)
                   .maxwidth(294)
                   .settext(title)
                   .diffuse(Look::Colors.Text));
-    stage.add(
-        scene::Sprite::make(banner).name("Banner").xy(cx, top + 80).zoomto(418 * 0.7, 164 * 0.7));
+    stage.add(scene::Sprite::make(banner)
+                  .name("Banner")
+                  .xy(mid_x, top + 80)
+                  .zoomto(418 * 0.7, 164 * 0.7));
     CycleWithStages(stage, s, n);
   }
 }
 
-std::unique_ptr<scene::Frame> Underlay(System& sys) {
-  auto entry = std::make_shared<Entry>(sys);
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const double cx = w / 2;
-  entry->cx = cx;
+std::unique_ptr<scene::Frame> Underlay(const ResultsContext& cx) {
+  auto entry = std::make_shared<Entry>(cx);
+  const double w = cx.display.width(), h = cx.display.height();
+  const double mid_x = w / 2;
+  entry->mid_x = mid_x;
   const double unit = std::min(h, kLayoutHeight);
   int humans = 0;
-  for (PlayerNumber pn : kPlayers) humans += sys.svc.players.is_human_player(pn) ? 1 : 0;
+  for (PlayerNumber pn : kPlayers) humans += cx.players.is_human_player(pn) ? 1 : 0;
   const NameEntryPlace place = PlaceNameEntry(w, h, humans);
   const double top = place.top, name_y = place.name_y;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("NameEntry"));
   entry->root = root->ref();
-  AddStages(sys, *root, top);
-  const GlobalRecord& global = sys.global();
+  AddStages(cx, *root, top);
+  const GlobalRecord& global = cx.global();
   const int stages = global.Stages.PlayedThisGame;
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
+    if (!cx.players.is_human_player(pn)) continue;
     Entry::Side& side = entry->sides[Entry::At(pn)];
     side.human = true;
-    HighScoreEntry& kept = sys.player(pn).HighScores;
+    HighScoreEntry& kept = cx.player(pn).HighScores;
     side.player.entering = kept.EnteringName;
     if (side.player.entering) kept.Name.clear();
-    const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+    const std::optional<ProfileInfo> profile = cx.players.profile(pn);
     if (profile && profile->persistent) kept.Name = profile->last_used_high_score_name;
     // Only a ranking name is ever entered or kept.
     if (!IsRankingName(kept.Name)) kept.Name.clear();
@@ -280,7 +289,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
     scene::Frame& panel =
         root->add(scene::Frame::make()
                       .name(std::string("PlayerNameAndDecorations_") + SideName(pn))
-                      .xy(place.one_panel ? cx : cx + side.window_x, name_y)
+                      .xy(place.one_panel ? mid_x : mid_x + side.window_x, name_y)
                       .zoom(place.zoom));
     panel.add(scene::Quad::make()
                   .name("NameStrip")
@@ -310,7 +319,8 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
                                     .settext(side.player.name)
                                     .diffuse(Look::Colors.Text))
                            .ref();
-      scene::Frame cursor = Look::Panel(sys, {.w = 40, .h = 40, .color = color, .glow = true});
+      scene::Frame cursor =
+          Look::Panel(cx.system, {.w = 40, .h = 40, .color = color, .glow = true});
       cursor.name("Cursor").y(58);
       side.cursor = panel.add(std::move(cursor)).ref();
       scene::Frame& wheel = panel.add(scene::Frame::make()
@@ -327,19 +337,19 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
                     .name("OutOfRanking")
                     .y(58)
                     .maxwidth(280)
-                    .settext(sys.svc.theme.get_string(kScreen, "OutOfRanking"))
+                    .settext(cx.theme.get_string(kScreen, "OutOfRanking"))
                     .diffuse(color));
     }
     // Each stage's machine list for this player's chart, in step with the banners.
     for (int st = 1; st <= stages; ++st) {
       const auto record = global.Stages.Stats.find(st);
-      const auto own = sys.player(pn).Stages.Stats.find(st);
-      if (record == global.Stages.Stats.end() || own == sys.player(pn).Stages.Stats.end()) continue;
-      const StageShown shown = StageOf(sys, record->second.song);
+      const auto own = cx.player(pn).Stages.Stats.find(st);
+      if (record == global.Stages.Stats.end() || own == cx.player(pn).Stages.Stats.end()) continue;
+      const StageShown shown = StageOf(cx, record->second.song);
       // A course's stage lists the course's scores for the trail the player played it with.
-      const Course* current = sys.svc.selection.current_course();
+      const Course* current = cx.selection.current_course();
       const Trail* trail = shown.course && current && current->name == shown.course->name
-                               ? sys.svc.selection.current_trail(pn)
+                               ? cx.selection.current_trail(pn)
                                : nullptr;
       if (!own->second.steps && !trail) continue;
       HighScoreListArgs args;
@@ -353,7 +363,7 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
       args.row_height = 22;
       scene::ActorRef played;
       if (side.player.entering) args.played_name = &played;
-      std::unique_ptr<scene::Frame> list = HighScoreList(sys, args);
+      std::unique_ptr<scene::Frame> list = HighScoreList(cx, args);
       if (played) side.played_names.push_back(played);
       list->name("HighScoreList" + std::to_string(st) + SideName(pn)).y(142 - 2 * 22).zoom(0.75);
       CycleWithStages(*list, st, stages);
@@ -380,14 +390,14 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
         entry->draw_name(side);
       }
     std::weak_ptr<Entry> weak = entry;
-    entry->input = entry->sys.svc.screens.add_input_callback([weak](const InputEvent& e) {
+    entry->input = entry->cx.screens.add_input_callback([weak](const InputEvent& e) {
       const std::shared_ptr<Entry> live = weak.lock();
       return live && live->handle(e);
     });
   });
   root->on("AttemptToFinish", [entry](scene::Actor& self) {
-    if (!entry->sys.player(PlayerNumber::P1).HighScores.EnteringName &&
-        !entry->sys.player(PlayerNumber::P2).HighScores.EnteringName)
+    if (!entry->cx.player(PlayerNumber::P1).HighScores.EnteringName &&
+        !entry->cx.player(PlayerNumber::P2).HighScores.EnteringName)
       self.queuecommand("Finish");
   });
   root->on("MenuTimerExpired", [entry](scene::Actor& self) {
@@ -404,13 +414,13 @@ std::unique_ptr<scene::Frame> Underlay(System& sys) {
 }
 
 // The screen opens under black that lifts over 0.4 s.
-std::unique_ptr<scene::Frame> InTransition(System& sys) {
-  Transitions::TakeBlack(sys);  // it begins on black either way
+std::unique_ptr<scene::Frame> InTransition(const ResultsContext& cx) {
+  Transitions::TakeBlack(cx.system);  // it begins on black either way
   auto root = std::make_unique<scene::Frame>(scene::Frame::make());
   root->add(scene::Quad::make()
                 .name("Black")
-                .size(sys.svc.display.width(), sys.svc.display.height())
-                .xy(sys.svc.display.width() / 2, sys.svc.display.height() / 2)
+                .size(cx.display.width(), cx.display.height())
+                .xy(cx.display.width() / 2, cx.display.height() / 2)
                 .diffuse(Color{0, 0, 0, 1})
                 .on("On", [](scene::Actor& a) { a.linear(0.4).diffusealpha(0); }));
   return root;
@@ -438,18 +448,16 @@ NameEntryPlace PlaceNameEntry(double w, double h, int humans) {
   return p;
 }
 
-void InstallNameEntry(System& sys) {
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay, [&sys] { return Underlay(sys); }));
-  sys.keep(
-      sys.svc.screens.add_layer(kScreen, ScreenLayer::In, [&sys] { return InTransition(sys); }));
+void InstallNameEntry(const ResultsContext& cx) {
+  cx.keep(cx.screens.add_layer(kScreen, ScreenLayer::Underlay, [&cx] { return Underlay(cx); }));
+  cx.keep(cx.screens.add_layer(kScreen, ScreenLayer::In, [&cx] { return InTransition(cx); }));
   ScreenBehaviour b;
-  b.begin = [&sys] {
-    const auto timer = sys.global().MenuTimer.find("ScreenNameEntry");
-    if (sys.svc.menu_timer && timer != sys.global().MenuTimer.end())
-      sys.svc.menu_timer->set_seconds(timer->second);
+  b.begin = [&cx] {
+    const auto timer = cx.global().MenuTimer.find("ScreenNameEntry");
+    if (cx.menu_timer && timer != cx.global().MenuTimer.end())
+      cx.menu_timer->set_seconds(timer->second);
   };
-  sys.keep(sys.svc.screens.add_behaviour(kScreen, std::move(b)));
+  cx.keep(cx.screens.add_behaviour(kScreen, std::move(b)));
 }
 
 }  // namespace qlv::Results

@@ -10,7 +10,7 @@
 #include <string_view>
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -50,6 +50,6 @@ struct NameEntryPlace {
 };
 NameEntryPlace PlaceNameEntry(double w, double h, int humans);
 
-void InstallNameEntry(System& sys);
+void InstallNameEntry(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -1,6 +1,7 @@
 #include "results/native_language.hpp"
 
-#include "core/system.hpp"
+#include "platform/preferences.hpp"
+#include "results/context.hpp"
 
 namespace qlv::Results {
 
@@ -16,8 +17,8 @@ ScopedEnginePreference::~ScopedEnginePreference() {
   if (before_) prefs_.set(name_, *before_);
 }
 
-NativeTexts NativeSongTexts(System& sys, const Song& song) {
-  return WithNativeLanguage(sys.svc.prefs, [&song] {
+NativeTexts NativeSongTexts(const ResultsContext& cx, const Song& song) {
+  return WithNativeLanguage(cx.prefs, [&song] {
     return NativeTexts{song.subtitle, song.artist, song.display_full_title()};
   });
 }

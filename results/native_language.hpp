@@ -13,7 +13,7 @@
 #include "platform/value.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -44,6 +44,6 @@ auto WithNativeLanguage(EnginePreferences& prefs, Read&& read) {
 struct NativeTexts {
   std::string SubTitle, Artist, FullTitle;
 };
-NativeTexts NativeSongTexts(System& sys, const Song& song);
+NativeTexts NativeSongTexts(const ResultsContext& cx, const Song& song);
 
 }  // namespace qlv::Results

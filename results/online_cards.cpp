@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
 #include "platform/online_client.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/touch_controls.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "results/song_lines.hpp"
 #include "scene/all.hpp"
@@ -70,14 +74,14 @@ std::string CardCaption(const std::string& name, std::size_t shown, std::size_t 
 
 namespace {
 
-std::string PlayerName(const System& sys, PlayerNumber pn) {
-  const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+std::string PlayerName(const ResultsContext& cx, PlayerNumber pn) {
+  const std::optional<ProfileInfo> profile = cx.players.profile(pn);
   if (profile && !profile->display_name.empty()) return profile->display_name;
   return std::string(ShortName(pn));
 }
 
-Value LastSong(const System& sys, PlayerNumber pn) {
-  return sys.svc.quorlavine ? sys.svc.quorlavine->GetLastSong(pn) : Value();
+Value LastSong(const ResultsContext& cx, PlayerNumber pn) {
+  return cx.quorlavine ? cx.quorlavine->GetLastSong(pn) : Value();
 }
 
 // The open set's hold on the screen: the input callback and the player's input redirected.
@@ -88,10 +92,10 @@ struct CardsState {
 
 class OnlineCards : public std::enable_shared_from_this<OnlineCards> {
  public:
-  OnlineCards(System& sys, scene::Frame& root) : sys_(sys), root_(root.ref()) {}
+  OnlineCards(const ResultsContext& cx, scene::Frame& root) : cx_(cx), root_(root.ref()) {}
 
   void arrive(PlayerNumber pn) {
-    if (state_->viewer.arrive({pn, CardImages(LastSong(sys_, pn))})) open();
+    if (state_->viewer.arrive({pn, CardImages(LastSong(cx_, pn))})) open();
   }
 
   void close() {
@@ -116,7 +120,7 @@ class OnlineCards : public std::enable_shared_from_this<OnlineCards> {
   void open() {
     const PlayerNumber pn = *state_->viewer.open_player();
     std::weak_ptr<OnlineCards> self = weak_from_this();
-    state_->callback = sys_.svc.screens.add_input_callback([self](const InputEvent& e) {
+    state_->callback = cx_.screens.add_input_callback([self](const InputEvent& e) {
       const auto* b = std::get_if<ButtonEvent>(&e);
       const std::shared_ptr<OnlineCards> cards = self.lock();
       if (!cards || !b || !b->PlayerNumber || b->type != PressType::FirstPress) return false;
@@ -132,7 +136,7 @@ class OnlineCards : public std::enable_shared_from_this<OnlineCards> {
       }
       return false;
     });
-    state_->redirect = sys_.svc.screens.redirect_input(pn);
+    state_->redirect = cx_.screens.redirect_input(pn);
     if (auto* root = frame()) {
       if (auto* sound = root->child_as<scene::Sound>("StartSound")) sound->play();
       root->visible(true);
@@ -143,7 +147,7 @@ class OnlineCards : public std::enable_shared_from_this<OnlineCards> {
   void show() {
     scene::Frame* root = frame();
     if (!root || !state_->viewer.open_player()) return;
-    const double w = sys_.svc.display.width(), h = sys_.svc.display.height();
+    const double w = cx_.display.width(), h = cx_.display.height();
     const std::vector<std::string>& images = state_->viewer.images();
     auto& card = *root->child_as<scene::Sprite>("Card");
     card.load(images.at(state_->viewer.shown()));
@@ -152,16 +156,16 @@ class OnlineCards : public std::enable_shared_from_this<OnlineCards> {
         std::min({1.0, cw > 0 ? std::min(400.0, w - 60) / cw : 1.0, ch > 0 ? (h - 110) / ch : 1.0});
     card.zoom(fit);
     root->child_as<scene::Text>("Caption")->settext(CardCaption(
-        PlayerName(sys_, *state_->viewer.open_player()), state_->viewer.shown(), images.size()));
+        PlayerName(cx_, *state_->viewer.open_player()), state_->viewer.shown(), images.size()));
   }
 
-  System& sys_;
+  const ResultsContext& cx_;
   scene::ActorRef root_;
   std::shared_ptr<CardsState> state_ = std::make_shared<CardsState>();
 };
 
-std::unique_ptr<scene::Frame> CardsPiece(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> CardsPiece(const ResultsContext& cx) {
+  const double w = cx.display.width(), h = cx.display.height();
   auto root =
       std::make_unique<scene::Frame>(scene::Frame::make().name("OnlineCards").visible(false));
   root->add(
@@ -172,23 +176,22 @@ std::unique_ptr<scene::Frame> CardsPiece(System& sys) {
                 .xy(w / 2, h - 36)
                 .diffuse(Look::Colors.Text));
   root->add(scene::Sound::make().name("StartSound").load_theme("Common", "start"));
-  auto cards = std::make_shared<OnlineCards>(sys, *root);
-  root->on("On", [&sys, cards](scene::Actor&) {
-    HoldWhileStanding(sys, cards->release());
-    for (PlayerNumber pn : HumanPlayers(sys)) {
-      const Value last = LastSong(sys, pn);
+  auto cards = std::make_shared<OnlineCards>(cx, *root);
+  root->on("On", [&cx, cards](scene::Actor&) {
+    HoldWhileStanding(cx, cards->release());
+    for (PlayerNumber pn : HumanPlayers(cx)) {
+      const Value last = LastSong(cx, pn);
       if (last.is_table() && last.get("ArrowCloudImagesState").to_plain_text() == "ready")
         cards->arrive(pn);
     }
   });
-  root->on("QuorlavineArrowCloudImages", [&sys, cards](scene::Actor&, const Value& p) {
-    for (PlayerNumber pn : HumanPlayers(sys))
+  root->on("QuorlavineArrowCloudImages", [&cx, cards](scene::Actor&, const Value& p) {
+    for (PlayerNumber pn : HumanPlayers(cx))
       if (MessageForPlayer(p, pn)) cards->arrive(pn);
   });
-  root->on("TouchTap", [&sys, cards](scene::Actor& a) {
+  root->on("TouchTap", [&cx, cards](scene::Actor& a) {
     if (!a.state().visible) return;
-    if (sys.svc.touch && sys.svc.touch->offers("SetGestureHandled"))
-      sys.svc.touch->SetGestureHandled();
+    if (cx.touch && cx.touch->offers("SetGestureHandled")) cx.touch->SetGestureHandled();
     cards->close();
   });
   return root;
@@ -196,9 +199,9 @@ std::unique_ptr<scene::Frame> CardsPiece(System& sys) {
 
 }  // namespace
 
-void DefineOnlineCards(System& sys) {
-  DefinePiece(sys, Piece::OnlineCards,
-              [&sys](std::optional<PlayerNumber>) { return CardsPiece(sys); });
+void DefineOnlineCards(const ResultsContext& cx) {
+  DefinePiece(cx, Piece::OnlineCards,
+              [&cx](std::optional<PlayerNumber>) { return CardsPiece(cx); });
 }
 
 }  // namespace qlv::Results

@@ -12,7 +12,7 @@
 #include "platform/value.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -50,6 +50,6 @@ std::vector<std::string> CardImages(const Value& last_song);
 // "ArrowCloud · <name>  ◀ n / N ▶ · Start to close" (the count only with more than one card).
 std::string CardCaption(const std::string& name, std::size_t shown, std::size_t count);
 
-void DefineOnlineCards(System& sys);
+void DefineOnlineCards(const ResultsContext& cx);
 
 }  // namespace qlv::Results

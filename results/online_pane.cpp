@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
 #include "platform/fonts.hpp"
 #include "platform/online_client.hpp"
+#include "results/context.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/panes.hpp"
 #include "results/song_lines.hpp"
@@ -45,10 +46,11 @@ struct OnlineState {
 
 class OnlinePane {
  public:
-  OnlinePane(System& sys, PlayerNumber pn, scene::Frame& root) : sys_(sys), pn_(pn), root_(root) {}
+  OnlinePane(const ResultsContext& cx, PlayerNumber pn, scene::Frame& root)
+      : cx_(cx), pn_(pn), root_(root) {}
 
   void show() {
-    const OnlineClient* client = sys_.svc.quorlavine;
+    const OnlineClient* client = cx_.quorlavine;
     const AccountState account = client ? client->GetAccount(pn_) : AccountState{};
     auto& who = (*root_.child_as<scene::Text>("Who"));
     who.settext(SignInLine(account, client != nullptr, client && client->IsOnline()));
@@ -60,7 +62,7 @@ class OnlinePane {
     room_ = kOnlineLinesEnd - top;
     (*root_.child_as<scene::Text>("Lines")).y(top);
     state_.wrap = rows.empty() ? kOnlinePaneWidth : kOnlinePaneWidth - kOnlineQrSize - 10;
-    state_.lines = SongLines(sys_, pn_);
+    state_.lines = SongLines(cx_, pn_);
     if (state_.lines.empty()) state_.lines = {"Nothing was sent for this song"};
     state_.pages = OnlinePages(state_.lines, room_, state_.wrap, Measure());
     state_.shown = std::min(state_.shown, state_.pages.size());
@@ -97,23 +99,23 @@ class OnlinePane {
  private:
   TextHeight Measure() {
     return [this](const std::string& text, double wrap) {
-      scene::Text t = scene::Text::make(kFont, sys_.svc.fonts).vertspacing(-2);
+      scene::Text t = scene::Text::make(kFont, cx_.fonts).vertspacing(-2);
       t.wrapwidthpixels(wrap).settext(text);
       return t.height();
     };
   }
 
-  System& sys_;
+  const ResultsContext& cx_;
   PlayerNumber pn_;
   scene::Frame& root_;
   OnlineState state_;
   double room_ = 0;
 };
 
-std::unique_ptr<scene::Frame> MakeOnlinePane(System& sys, const PaneArgs& args) {
+std::unique_ptr<scene::Frame> MakeOnlinePane(const ResultsContext& cx, const PaneArgs& args) {
   const PlayerNumber pn = args.player;
   auto root = std::make_unique<scene::Frame>();
-  root->y(sys.svc.display.height() / 2 - kAboveCentre);
+  root->y(cx.display.height() / 2 - kAboveCentre);
   root->add(scene::Text::make("Common Bold")
                 .name("Title")
                 .settext("Quorlavine")
@@ -133,15 +135,15 @@ std::unique_ptr<scene::Frame> MakeOnlinePane(System& sys, const PaneArgs& args) 
       scene::Text::make(kFont).name("Page").align(1, 0).xy(-kLeft, 4).zoom(0.6).diffusealpha(0.75));
   scene::Frame& qr = root->add(scene::MakeQrSquare({}, kOnlineQrSize));
   qr.name("QR").xy(-kLeft - kOnlineQrSize / 2, 64 + kOnlineQrSize / 2).visible(false);
-  auto pane = std::make_shared<OnlinePane>(sys, pn, *root);
-  root->on("On", [&sys, pn, pane](scene::Actor&) {
-    if (sys.functions.find(fn::ITL::Record)) sys.functions.call(fn::ITL::Record, pn);
-    if (sys.functions.find(fn::ITL::RestoreSpeed)) sys.functions.call(fn::ITL::RestoreSpeed, pn);
+  auto pane = std::make_shared<OnlinePane>(cx, pn, *root);
+  root->on("On", [&cx, pn, pane](scene::Actor&) {
+    if (cx.functions.find(fn::ITL::Record)) cx.functions.call(fn::ITL::Record, pn);
+    if (cx.functions.find(fn::ITL::RestoreSpeed)) cx.functions.call(fn::ITL::RestoreSpeed, pn);
     pane->show();
   });
-  root->on(kQuorlavineSongSubmitted, [&sys, pn, pane](scene::Actor&, const Value& params) {
+  root->on(kQuorlavineSongSubmitted, [&cx, pn, pane](scene::Actor&, const Value& params) {
     if (!MessageForPlayer(params, pn)) return;
-    if (sys.functions.find(fn::ITL::TakeUnlocks)) sys.functions.call(fn::ITL::TakeUnlocks, pn);
+    if (cx.functions.find(fn::ITL::TakeUnlocks)) cx.functions.call(fn::ITL::TakeUnlocks, pn);
     pane->show();
   });
   root->on("QuorlavineEventDownloadsChanged", [pane](scene::Actor&) { pane->show(); });
@@ -189,8 +191,8 @@ std::string JoinedLines(const std::vector<std::string>& lines, std::size_t first
   return text;
 }
 
-void DefineOnlinePane(System& sys) {
-  DefinePane(sys, 7, [&sys](const PaneArgs& args) { return MakeOnlinePane(sys, args); });
+void DefineOnlinePane(const ResultsContext& cx) {
+  DefinePane(cx, 7, [&cx](const PaneArgs& args) { return MakeOnlinePane(cx, args); });
 }
 
 }  // namespace qlv::Results

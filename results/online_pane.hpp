@@ -12,7 +12,7 @@
 #include "platform/online_client.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -42,6 +42,6 @@ std::string SignInLine(const AccountState& account, bool client, bool online);
 // The lines joined with line breaks.
 std::string JoinedLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last);
 
-void DefineOnlinePane(System& sys);
+void DefineOnlinePane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

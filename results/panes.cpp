@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/layouts.hpp"
+#include "platform/display.hpp"
+#include "platform/messages.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "scene/frame.hpp"
 #include "songselect/test_input.hpp"
@@ -22,8 +26,8 @@ int SideNumber(PlayerNumber pn) {
   return pn == PlayerNumber::P1 ? 1 : 2;
 }
 
-bool DoubleStyle(const System& sys) {
-  const Style* style = sys.svc.style.current_style();
+bool DoubleStyle(const ResultsContext& cx) {
+  const Style* style = cx.style.current_style();
   return style && (style->type == StyleType::OnePlayerTwoSides ||
                    style->type == StyleType::TwoPlayersSharedSides);
 }
@@ -42,24 +46,24 @@ const scene::Actor* PaneIn(const scene::Frame& holder) {
 
 }  // namespace
 
-void DefinePane(System& sys, int number, PaneFactory factory) {
-  sys.part<PaneRegistry>().panes[number] = std::move(factory);
+void DefinePane(const ResultsContext& cx, int number, PaneFactory factory) {
+  cx.part<PaneRegistry>().panes[number] = std::move(factory);
 }
 
 std::string PaneFrameName(int number, int side) {
   return "Pane" + std::to_string(number) + "_SideP" + std::to_string(side);
 }
 
-std::unique_ptr<scene::Frame> MakePanes(System& sys, int pane_count) {
+std::unique_ptr<scene::Frame> MakePanes(const ResultsContext& cx, int pane_count) {
   auto panes = std::make_unique<scene::Frame>(scene::Frame::make().name("Panes"));
-  const auto& registry = sys.part<PaneRegistry>().panes;
-  const double cx = sys.svc.display.width() / 2;
-  const std::vector<PlayerNumber> humans = HumanPlayers(sys);
+  const auto& registry = cx.part<PaneRegistry>().panes;
+  const double mid_x = cx.display.width() / 2;
+  const std::vector<PlayerNumber> humans = HumanPlayers(cx);
   auto factory = [&registry](int i) -> const PaneFactory* {
     auto it = registry.find(i);
     return it == registry.end() || !it->second ? nullptr : &it->second;
   };
-  if (humans.size() >= 2 || Casual(sys)) {
+  if (humans.size() >= 2 || Casual(cx)) {
     for (PlayerNumber pn : humans) {
       for (int i = 1; i <= pane_count; ++i) {
         const PaneFactory* make = factory(i);
@@ -67,15 +71,16 @@ std::unique_ptr<scene::Frame> MakePanes(System& sys, int pane_count) {
         std::unique_ptr<scene::Frame> pane = (*make)(PaneArgs{pn, pn, nullptr});
         if (!pane) continue;
         const int side = SideNumber(pn);
-        HoldPane(*panes, i, side, std::move(pane)).x(cx + (side == 1 ? -kSideOffset : kSideOffset));
+        HoldPane(*panes, i, side, std::move(pane))
+            .x(mid_x + (side == 1 ? -kSideOffset : kSideOffset));
       }
     }
     return panes;
   }
   // One player: both sides show that player's panes; their shared work is done once.
   auto computed = std::make_shared<ComputedData>();
-  const PlayerNumber master = sys.svc.players.master_player();
-  const bool stacked = EvalLayout::Stacked(sys);
+  const PlayerNumber master = cx.players.master_player();
+  const bool stacked = EvalLayout::Stacked(cx.system);
   for (int i = 1; i <= pane_count; ++i) {
     const PaneFactory* make = factory(i);
     if (!make) continue;
@@ -87,16 +92,17 @@ std::unique_ptr<scene::Frame> MakePanes(System& sys, int pane_count) {
     scene::Frame& left = HoldPane(*panes, i, 1, std::move(first));
     scene::Frame& right = HoldPane(*panes, i, 2, std::move(second));
     if (!stacked) {
-      left.x(cx - kSideOffset);
-      right.x(cx + kSideOffset);
+      left.x(mid_x - kSideOffset);
+      right.x(mid_x + kSideOffset);
       continue;
     }
-    const double below = EvalLayout::BelowPanes(sys);
-    EvalLayout::Place(sys, left);
-    EvalLayout::Place(sys, right, below);
-    left.on("QLVStackedSideMoved", [&sys](scene::Actor& a) { EvalLayout::PlaceAgain(sys, a); });
+    const double below = EvalLayout::BelowPanes(cx.system);
+    EvalLayout::Place(cx.system, left);
+    EvalLayout::Place(cx.system, right, below);
+    left.on("QLVStackedSideMoved",
+            [&cx](scene::Actor& a) { EvalLayout::PlaceAgain(cx.system, a); });
     right.on("QLVStackedSideMoved",
-             [&sys, below](scene::Actor& a) { EvalLayout::PlaceAgain(sys, a, below); });
+             [&cx, below](scene::Actor& a) { EvalLayout::PlaceAgain(cx.system, a, below); });
   }
   // The table lives as long as the screen's trees.
   panes->on("Init", [computed](scene::Actor&) {});
@@ -238,16 +244,17 @@ int SideOf(const ButtonEvent& e) {
 
 }  // namespace
 
-std::optional<PaneInput> MakePaneInput(System& sys, scene::Frame& root, int pane_count) {
+std::optional<PaneInput> MakePaneInput(const ResultsContext& cx, scene::Frame& root,
+                                       int pane_count) {
   auto* panes = root.child_as<scene::Frame>("Panes");
   if (!panes || pane_count < 1) return std::nullopt;
-  const std::vector<PlayerNumber> humans = HumanPlayers(sys);
-  const PlayerNumber master = sys.svc.players.master_player();
+  const std::vector<PlayerNumber> humans = HumanPlayers(cx);
+  const PlayerNumber master = cx.players.master_player();
   PaneCycler::Setup setup;
   setup.pane_count = pane_count;
   setup.one_player = humans.size() < 2;
   setup.master_side = SideNumber(master);
-  setup.double_style = DoubleStyle(sys);
+  setup.double_style = DoubleStyle(cx);
   std::vector<std::pair<std::array<int, 2>, scene::ActorRef>> frames;
   for (int s = 1; s <= 2; ++s) {
     for (int i = 1; i <= pane_count; ++i) {
@@ -259,20 +266,20 @@ std::optional<PaneInput> MakePaneInput(System& sys, scene::Frame& root, int pane
     }
   }
   if (setup.one_player) {
-    const PlayerRecord& record = sys.player(master);
+    const PlayerRecord& record = cx.player(master);
     const int mine = SideNumber(master);
     setup.opening[mine - 1] = record.EvalPanePrimary;
     setup.opening[2 - mine] = record.EvalPaneSecondary;
     // While playing together the other half opens on the session's standings.
     if (pane_count >= 8 && panes->child(PaneFrameName(8, 3 - mine))) setup.opening[2 - mine] = 8;
   } else {
-    setup.opening = {sys.player(PlayerNumber::P1).EvalPanePrimary,
-                     sys.player(PlayerNumber::P2).EvalPanePrimary};
+    setup.opening = {cx.player(PlayerNumber::P1).EvalPanePrimary,
+                     cx.player(PlayerNumber::P2).EvalPanePrimary};
   }
   auto state = std::make_shared<PaneInputState>(
       PaneInputState{PaneCycler(std::move(setup)), root.ref(), std::move(frames)});
   state->apply();
-  return PaneInput([&sys, state](const InputEvent& event) {
+  return PaneInput([&cx, state](const InputEvent& event) {
     const auto* button = std::get_if<ButtonEvent>(&event);
     if (!button || !button->PlayerNumber || button->GameButton.empty()) return false;
     if (button->type == PressType::FirstPress &&
@@ -281,8 +288,9 @@ std::optional<PaneInput> MakePaneInput(System& sys, scene::Frame& root, int pane
       state->apply();
       if (scene::Actor* r = state->root.get()) r->playcommand("PaneSwitch");
     }
-    if (button->type != PressType::Repeat && EnginePrefBool(sys, "OnlyDedicatedMenuButtons")) {
-      sys.svc.messages.broadcast("TestInputEvent", TestInputEventParams(*button));
+    if (button->type != PressType::Repeat &&
+        EnginePrefBool(cx.system, "OnlyDedicatedMenuButtons")) {
+      cx.messages.broadcast("TestInputEvent", TestInputEventParams(*button));
     }
     return false;
   });

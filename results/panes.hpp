@@ -26,7 +26,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Actor;
 class Frame;
@@ -47,13 +47,13 @@ struct PaneArgs {
 
 // Builds pane i for a side; null when it does not apply there.
 using PaneFactory = std::function<std::unique_ptr<scene::Frame>(const PaneArgs&)>;
-void DefinePane(System& sys, int number, PaneFactory factory);
+void DefinePane(const ResultsContext& cx, int number, PaneFactory factory);
 
 // The frame name of pane i on side s (1 or 2).
 std::string PaneFrameName(int number, int side);
 
 // The panes frame "Panes" for that pane count.
-std::unique_ptr<scene::Frame> MakePanes(System& sys, int pane_count);
+std::unique_ptr<scene::Frame> MakePanes(const ResultsContext& cx, int pane_count);
 
 // The two sides' lists of panes and the one each shows.
 class PaneCycler {
@@ -103,6 +103,7 @@ class PaneCycler {
 // plays "PaneSwitch" on the root. It never takes an event. With the engine preference
 // OnlyDedicatedMenuButtons on, every press and release is broadcast as "TestInputEvent".
 using PaneInput = std::function<bool(const InputEvent&)>;
-std::optional<PaneInput> MakePaneInput(System& sys, scene::Frame& root, int pane_count);
+std::optional<PaneInput> MakePaneInput(const ResultsContext& cx, scene::Frame& root,
+                                       int pane_count);
 
 }  // namespace qlv::Results

@@ -6,8 +6,16 @@
 
 #include "core/colors.hpp"
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "platform/display.hpp"
+#include "platform/machine.hpp"
+#include "platform/menu_timer.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
 
@@ -19,8 +27,8 @@ constexpr std::array<const char*, 2> kChoices = {"Yes", "No"};
 
 // What the prompt holds while it stands: the focus, its input callback and the answers.
 struct Prompt {
-  explicit Prompt(System& s) : sys(s) {}
-  System& sys;
+  explicit Prompt(const ResultsContext& c) : cx(c) {}
+  const ResultsContext& cx;
   int focus = 0;  // the place in kChoices
   Subscription input;
   bool watching = false;
@@ -28,7 +36,7 @@ struct Prompt {
   scene::ActorRef change_sound, start_sound;
 
   void show_focus() {
-    const Color current = sys.functions.call(fn::GetCurrentColor);
+    const Color current = cx.functions.call(fn::GetCurrentColor);
     for (std::size_t i = 0; i < answers.size(); ++i) {
       scene::Actor* a = answers[i].get();
       if (!a) continue;
@@ -56,13 +64,12 @@ struct Prompt {
       show_focus();
     } else if (b == "Start") {
       const PlayerNumber pn = *button->PlayerNumber;
-      if (!sys.svc.players.is_player_enabled(pn) && !sys.svc.players.join_from_input(pn))
-        return false;
+      if (!cx.players.is_player_enabled(pn) && !cx.players.join_from_input(pn)) return false;
       play(start_sound);
       if (std::string(kChoices[static_cast<std::size_t>(focus)]) == "Yes")
-        TakeContinue(sys);
+        TakeContinue(cx);
       else
-        sys.global().ScreenAfter.PlayAgain = kScreenEvaluationSummary;
+        cx.global().ScreenAfter.PlayAgain = kScreenEvaluationSummary;
       // The callback goes first, so that a second press cannot count a second continue.
       leave(false);
     } else if (b == "Back") {
@@ -74,33 +81,32 @@ struct Prompt {
     input = {};
     watching = false;
     if (back)
-      sys.svc.screens.go_back();
+      cx.screens.go_back();
     else
-      sys.svc.screens.go_next();
+      cx.screens.go_next();
   }
 };
 
-std::unique_ptr<scene::Frame> PlayAgainLayer(System& sys) {
-  auto prompt = std::make_shared<Prompt>(sys);
-  sys.global().ScreenAfter.PlayAgain = kScreenEvaluationSummary;
-  const double cx = sys.svc.display.width() / 2, cy = sys.svc.display.height() / 2;
+std::unique_ptr<scene::Frame> PlayAgainLayer(const ResultsContext& cx) {
+  auto prompt = std::make_shared<Prompt>(cx);
+  cx.global().ScreenAfter.PlayAgain = kScreenEvaluationSummary;
+  const double mid_x = cx.display.width() / 2, mid_y = cx.display.height() / 2;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make());
   root->add(scene::Quad::make()
                 .name("Dim")
-                .size(sys.svc.display.width(), sys.svc.display.height())
-                .xy(cx, cy)
+                .size(cx.display.width(), cx.display.height())
+                .xy(mid_x, mid_y)
                 .diffuse(Color{0, 0, 0, 0.6}));
   root->add(scene::Text::make("Common Normal")
                 .name("Question")
-                .xy(cx, cy - 30)
-                .settext(sys.svc.theme.get_string(kScreen, "Continue")));
+                .xy(mid_x, mid_y - 30)
+                .settext(cx.theme.get_string(kScreen, "Continue")));
   for (std::size_t i = 0; i < kChoices.size(); ++i) {
-    scene::Text& answer =
-        root->add(scene::Text::make("Common Bold")
-                      .name(kChoices[i])
-                      .xy(cx + (i == 0 ? -100 : 100), cy + 50)
-                      .settext(sys.svc.theme.get_string("OptionTitles", kChoices[i]))
-                      .diffusealpha(0));
+    scene::Text& answer = root->add(scene::Text::make("Common Bold")
+                                        .name(kChoices[i])
+                                        .xy(mid_x + (i == 0 ? -100 : 100), mid_y + 50)
+                                        .settext(cx.theme.get_string("OptionTitles", kChoices[i]))
+                                        .diffusealpha(0));
     answer.on("On", [](scene::Actor& a) { a.linear(0.15).diffusealpha(1); });
     prompt->answers[i] = answer.ref();
   }
@@ -114,7 +120,7 @@ std::unique_ptr<scene::Frame> PlayAgainLayer(System& sys) {
           .ref();
   // The focus is drawn without easing as the prompt is built.
   {
-    const Color current = sys.functions.call(fn::GetCurrentColor);
+    const Color current = cx.functions.call(fn::GetCurrentColor);
     for (std::size_t i = 0; i < kChoices.size(); ++i)
       if (scene::Actor* a = prompt->answers[i].get()) {
         if (i == 0)
@@ -126,19 +132,19 @@ std::unique_ptr<scene::Frame> PlayAgainLayer(System& sys) {
   root->on("Init", [prompt](scene::Actor& self) { self.queuecommand("Capture"); });
   root->on("Capture", [prompt](scene::Actor&) {
     std::weak_ptr<Prompt> weak = prompt;
-    prompt->input = prompt->sys.svc.screens.add_input_callback([weak](const InputEvent& e) {
+    prompt->input = prompt->cx.screens.add_input_callback([weak](const InputEvent& e) {
       const std::shared_ptr<Prompt> live = weak.lock();
       return live && live->handle(e);
     });
   });
   root->on("On", [prompt](scene::Actor& self) {
-    if (!EnginePrefBool(prompt->sys, "MenuTimer")) return;
+    if (!EnginePrefBool(prompt->cx.system, "MenuTimer")) return;
     prompt->watching = true;
     self.sleep(0.5).queuecommand("TimerCheck");
   });
   root->on("TimerCheck", [prompt](scene::Actor& self) {
     if (!prompt->watching) return;
-    const MenuTimer* timer = prompt->sys.svc.menu_timer;
+    const MenuTimer* timer = prompt->cx.menu_timer;
     if (timer && timer->seconds_left() <= 0) {
       prompt->leave(false);
       return;
@@ -159,25 +165,26 @@ int ContinuePrice(const std::string& coin_mode, const std::string& premium, std:
   return doubled ? 2 * coins_per_credit : coins_per_credit;
 }
 
-void TakeContinue(System& sys) {
-  const int songs = static_cast<int>(EnginePrefNumber(sys, "SongsPerPlay", 3));
-  for (PlayerNumber pn : HumanPlayers(sys))
-    for (int i = 0; i < songs; ++i) sys.svc.stages.add_stage_to_player(pn);
-  const Style* style = sys.svc.style.current_style();
-  const int coins = ContinuePrice(EnginePrefText(sys, "CoinMode"), EnginePrefText(sys, "Premium"),
-                                  style ? style->name : std::string(),
-                                  CoinsPerCredit(EnginePrefNumber(sys, "CoinsPerCredit", 1)));
-  if (coins > 0) sys.svc.machine.InsertCoin(-coins);
-  GlobalRecord& global = sys.global();
+void TakeContinue(const ResultsContext& cx) {
+  const int songs = static_cast<int>(EnginePrefNumber(cx.system, "SongsPerPlay", 3));
+  for (PlayerNumber pn : HumanPlayers(cx))
+    for (int i = 0; i < songs; ++i) cx.stages.add_stage_to_player(pn);
+  const Style* style = cx.style.current_style();
+  const int coins =
+      ContinuePrice(EnginePrefText(cx.system, "CoinMode"), EnginePrefText(cx.system, "Premium"),
+                    style ? style->name : std::string(),
+                    CoinsPerCredit(EnginePrefNumber(cx.system, "CoinsPerCredit", 1)));
+  if (coins > 0) cx.machine.InsertCoin(-coins);
+  GlobalRecord& global = cx.global();
   global.Stages.Remaining = songs;
   global.ContinuesRemaining -= 1;
   global.ScreenAfter.PlayAgain =
       global.GameMode == "Casual" ? kScreenSelectMusicCasual : kScreenSelectMusic;
 }
 
-void InstallPlayAgain(System& sys) {
-  sys.keep(sys.svc.screens.add_layer(kScreen, ScreenLayer::Underlay,
-                                     [&sys] { return PlayAgainLayer(sys); }));
+void InstallPlayAgain(const ResultsContext& cx) {
+  cx.keep(
+      cx.screens.add_layer(kScreen, ScreenLayer::Underlay, [&cx] { return PlayAgainLayer(cx); }));
 }
 
 }  // namespace qlv::Results

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -21,8 +21,8 @@ int ContinuePrice(const std::string& coin_mode, const std::string& premium, std:
 
 // Takes a continue: stages for every human player, the price, the stage count, the continues
 // left and the next screen (song selection).
-void TakeContinue(System& sys);
+void TakeContinue(const ResultsContext& cx);
 
-void InstallPlayAgain(System& sys);
+void InstallPlayAgain(const ResultsContext& cx);
 
 }  // namespace qlv::Results

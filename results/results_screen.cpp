@@ -6,14 +6,24 @@
 #include "core/ex_score.hpp"
 #include "core/play_helpers.hpp"
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/transitions.hpp"
+#include "platform/calendar.hpp"
+#include "platform/display.hpp"
+#include "platform/machine.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/profiles.hpp"
+#include "platform/screens.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
 #include "results/column_pane.hpp"
+#include "results/context.hpp"
 #include "results/fa_plus_pane.hpp"
 #include "results/footer_line.hpp"
 #include "results/grades.hpp"
@@ -51,8 +61,9 @@ struct StandingScreen {
   std::vector<Subscription> held;
 };
 
-void AddPiece(System& sys, scene::Frame& root, Piece piece, std::optional<PlayerNumber> pn) {
-  const auto& pieces = sys.part<PieceRegistry>().pieces;
+void AddPiece(const ResultsContext& cx, scene::Frame& root, Piece piece,
+              std::optional<PlayerNumber> pn) {
+  const auto& pieces = cx.part<PieceRegistry>().pieces;
   auto it = pieces.find(piece);
   if (it == pieces.end() || !it->second) return;
   if (std::unique_ptr<scene::Frame> built = it->second(pn)) root.add(std::move(built));
@@ -60,33 +71,33 @@ void AddPiece(System& sys, scene::Frame& root, Piece piece, std::optional<Player
 
 // ---- The records
 
-void StoreGlobalRecord(System& sys) {
-  GlobalStageRecord& record = sys.global().Stages.Stats[StageIndex(sys)];
+void StoreGlobalRecord(const ResultsContext& cx) {
+  GlobalStageRecord& record = cx.global().Stages.Stats[StageIndex(cx)];
   record.song.clear();
-  if (sys.svc.style.is_course_mode()) {
-    if (const Course* course = sys.svc.selection.current_course()) record.song = course->name;
-  } else if (const Song* song = sys.svc.selection.current_song()) {
+  if (cx.style.is_course_mode()) {
+    if (const Course* course = cx.selection.current_course()) record.song = course->name;
+  } else if (const Song* song = cx.selection.current_song()) {
     record.song = song->dir;
   }
-  record.MusicRate = sys.global().ActiveModifiers.MusicRate();
+  record.MusicRate = cx.global().ActiveModifiers.MusicRate();
 }
 
 }  // namespace
 
-void StorePlayerRecord(System& sys, PlayerNumber pn) {
-  PlayerStageRecord& record = sys.player(pn).Stages.Stats[StageIndex(sys)];
-  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
-  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
-  const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+void StorePlayerRecord(const ResultsContext& cx, PlayerNumber pn) {
+  PlayerStageRecord& record = cx.player(pn).Stages.Stats[StageIndex(cx)];
+  const PlayerStageStats& stats = cx.stages.current_stage_stats(pn);
+  const ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
+  const std::optional<ProfileInfo> profile = cx.players.profile(pn);
   record.profile = profile && profile->persistent ? profile->display_name : "[GUEST]";
   record.grade = stats.grade;
   record.score = stats.percent_dp;
-  record.exscore = Casual(sys) ? 0.0 : CalculateExScore(sys, pn).score;
+  record.exscore = Casual(cx) ? 0.0 : CalculateExScore(cx.system, pn).score;
   std::map<std::string, int> judgments;
   for (TapResult j : kTapGrades) judgments[std::string(ShortName(j))] = stats.tap_count(j);
   const bool split = (mods.ShowFaPlusWindow && mods.ShowFaPlusPane) || mods.ShowExScore;
   if (split) {
-    const ExJudgmentCounts counts = GetExJudgmentCounts(sys, pn);
+    const ExJudgmentCounts counts = GetExJudgmentCounts(cx.system, pn);
     if (counts.W0 && counts.W1) {
       judgments["W0"] = *counts.W0;
       judgments["W1"] = *counts.W1;
@@ -94,16 +105,16 @@ void StorePlayerRecord(System& sys, PlayerNumber pn) {
   }
   record.judgments = std::move(judgments);
   record.showex = split && mods.ShowExScore;
-  const Steps* steps = sys.svc.selection.current_steps(pn);
+  const Steps* steps = cx.selection.current_steps(pn);
   record.steps = steps;
   record.difficulty = steps ? std::optional(steps->difficulty) : std::nullopt;
   record.meter = steps ? std::optional(steps->meter) : std::nullopt;
   record.stepartist = steps ? std::optional(steps->author_credit) : std::nullopt;
-  if (sys.svc.style.is_course_mode()) {
+  if (cx.style.is_course_mode()) {
     // A course's: the trail's difficulty and meter and the course's scripter; the chart kept
     // is the trail's first, whose steps type the whole trail shares.
-    const Trail* trail = sys.svc.selection.current_trail(pn);
-    const Course* course = sys.svc.selection.current_course();
+    const Trail* trail = cx.selection.current_trail(pn);
+    const Course* course = cx.selection.current_course();
     record.steps = trail && !trail->entries.empty() ? trail->entries.front().steps : nullptr;
     record.difficulty = trail ? std::optional(trail->difficulty) : std::nullopt;
     record.meter = trail ? std::optional(trail->meter) : std::nullopt;
@@ -114,22 +125,22 @@ void StorePlayerRecord(System& sys, PlayerNumber pn) {
   record.personal_place = stats.personal_high_score_index;
 }
 
-std::vector<PlayerNumber> HumanPlayers(const System& sys) {
+std::vector<PlayerNumber> HumanPlayers(const ResultsContext& cx) {
   std::vector<PlayerNumber> humans;
   for (PlayerNumber pn : kPlayers)
-    if (sys.svc.players.is_human_player(pn)) humans.push_back(pn);
+    if (cx.players.is_human_player(pn)) humans.push_back(pn);
   return humans;
 }
 
-bool Casual(const System& sys) {
-  return sys.global().GameMode == "Casual";
+bool Casual(const ResultsContext& cx) {
+  return cx.global().GameMode == "Casual";
 }
 
-const PlayerStageStats& ScoredStats(const System& sys, PlayerNumber pn) {
-  const Style* style = sys.svc.style.current_style();
+const PlayerStageStats& ScoredStats(const ResultsContext& cx, PlayerNumber pn) {
+  const Style* style = cx.style.current_style();
   if (style && style->type == StyleType::TwoPlayersSharedSides)
-    if (const PlayerStageStats* routine = sys.svc.stages.routine_stage_stats()) return *routine;
-  return sys.svc.stages.current_stage_stats(pn);
+    if (const PlayerStageStats* routine = cx.stages.routine_stage_stats()) return *routine;
+  return cx.stages.current_stage_stats(pn);
 }
 
 std::string DateTimeText(const Date& date, const TimeOfDay& time) {
@@ -139,8 +150,8 @@ std::string DateTimeText(const Date& date, const TimeOfDay& time) {
   return text;
 }
 
-void HoldWhileStanding(System& sys, Subscription registration) {
-  sys.part<StandingScreen>().held.push_back(std::move(registration));
+void HoldWhileStanding(const ResultsContext& cx, Subscription registration) {
+  cx.part<StandingScreen>().held.push_back(std::move(registration));
 }
 
 bool PerPlayer(Piece piece) {
@@ -148,65 +159,65 @@ bool PerPlayer(Piece piece) {
          piece == Piece::ResultLine;
 }
 
-void DefinePiece(System& sys, Piece piece, PieceFactory factory) {
-  sys.part<PieceRegistry>().pieces[piece] = std::move(factory);
+void DefinePiece(const ResultsContext& cx, Piece piece, PieceFactory factory) {
+  cx.part<PieceRegistry>().pieces[piece] = std::move(factory);
 }
 
-int PaneCount(const System& sys) {
-  if (Casual(sys)) return 1;
-  return InMultiplayerSession(sys) ? 8 : 7;
+int PaneCount(const ResultsContext& cx) {
+  if (Casual(cx)) return 1;
+  return InMultiplayerSession(cx.system) ? 8 : 7;
 }
 
-int StageIndex(const System& sys) {
-  return sys.global().Stages.PlayedThisGame + 1;
+int StageIndex(const ResultsContext& cx) {
+  return cx.global().Stages.PlayedThisGame + 1;
 }
 
-bool EveryoneFailed(const System& sys) {
-  const std::vector<PlayerNumber> humans = HumanPlayers(sys);
+bool EveryoneFailed(const ResultsContext& cx) {
+  const std::vector<PlayerNumber> humans = HumanPlayers(cx);
   if (humans.empty()) return false;
   for (PlayerNumber pn : humans)
-    if (!sys.svc.stages.current_stage_stats(pn).failed) return false;
+    if (!cx.stages.current_stage_stats(pn).failed) return false;
   return true;
 }
 
-std::unique_ptr<scene::Frame> ResultsContent(System& sys) {
-  if (ThemePrefBool(sys, "WriteCustomScores")) WriteScores(sys);
-  const int pane_count = PaneCount(sys);
+std::unique_ptr<scene::Frame> ResultsContent(const ResultsContext& cx) {
+  if (ThemePrefBool(cx.system, "WriteCustomScores")) WriteScores(cx);
+  const int pane_count = PaneCount(cx);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ScreenEval Common"));
-  root->on("On", [&sys, pane_count](scene::Actor& self) {
-    if (!Casual(sys)) {
-      if (auto input = MakePaneInput(sys, static_cast<scene::Frame&>(self), pane_count))
-        HoldWhileStanding(sys, sys.svc.screens.add_input_callback(std::move(*input)));
+  root->on("On", [&cx, pane_count](scene::Actor& self) {
+    if (!Casual(cx)) {
+      if (auto input = MakePaneInput(cx, static_cast<scene::Frame&>(self), pane_count))
+        HoldWhileStanding(cx, cx.screens.add_input_callback(std::move(*input)));
     }
-    if (sys.svc.profiles) sys.svc.profiles->save_machine_profile();
+    if (cx.profiles) cx.profiles->save_machine_profile();
   });
   for (Piece p : {Piece::ScreenshotHandler, Piece::ExitHandler, Piece::TitleAndBanner,
                   Piece::SongFeatures, Piece::GlobalStorage, Piece::CasualHelpText})
-    AddPiece(sys, *root, p, std::nullopt);
-  for (PlayerNumber pn : HumanPlayers(sys))
+    AddPiece(cx, *root, p, std::nullopt);
+  for (PlayerNumber pn : HumanPlayers(cx))
     for (Piece p : {Piece::Storage, Piece::Upper, Piece::Lower, Piece::ResultLine})
-      AddPiece(sys, *root, p, pn);
-  root->add(MakePanes(sys, pane_count));
+      AddPiece(cx, *root, p, pn);
+  root->add(MakePanes(cx, pane_count));
   for (Piece p : {Piece::ModeResult, Piece::OnlineCards, Piece::CustomSounds})
-    AddPiece(sys, *root, p, std::nullopt);
+    AddPiece(cx, *root, p, std::nullopt);
   return root;
 }
 
 namespace {
 
-std::unique_ptr<scene::Frame> Overlay(System& sys) {
+std::unique_ptr<scene::Frame> Overlay(const ResultsContext& cx) {
   auto overlay = std::make_unique<scene::Frame>(scene::Frame::make().name("ResultsOverlay"));
   // No money match is ever live here: no match's calls and no standing box.
-  overlay->add(ResultsContent(sys));
+  overlay->add(ResultsContent(cx));
   return overlay;
 }
 
 // The black cover and, unless the stage has just bowed, CLEARED or FAILED.
-std::unique_ptr<scene::Frame> Entrance(System& sys) {
-  const bool failed = EveryoneFailed(sys);
-  const bool bowed = sys.functions.call(fn::Intro::JustBowed);
-  Transitions::TakeBlack(sys);  // this entrance begins on black either way
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> Entrance(const ResultsContext& cx) {
+  const bool failed = EveryoneFailed(cx);
+  const bool bowed = cx.functions.call(fn::Intro::JustBowed);
+  Transitions::TakeBlack(cx.system);  // this entrance begins on black either way
+  const double w = cx.display.width(), h = cx.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ResultsIn"));
   const double wait = bowed ? 0.05 : 0.2;
   root->add(scene::Quad::make()
@@ -216,7 +227,7 @@ std::unique_ptr<scene::Frame> Entrance(System& sys) {
                 .diffuse(Color{0, 0, 0, 1})
                 .on("On", [wait](scene::Actor& a) { a.sleep(wait).linear(0.5).diffusealpha(0); }));
   if (bowed) return root;
-  const ThemeResources& theme = sys.svc.theme;
+  const ThemeResources& theme = cx.theme;
   const char* key = failed ? "Failed" : "Cleared";
   const std::string text =
       theme.has_string("ScreenEvaluation", key) ? theme.get_string("ScreenEvaluation", key) : key;
@@ -235,14 +246,14 @@ std::unique_ptr<scene::Frame> Entrance(System& sys) {
 
 // Event mode's keyboard exits: with the left Control key held, R plays the song again and P
 // opens practice mode (where the build has it); either leaves through the ordinary way out.
-std::unique_ptr<scene::Frame> KeyboardExits(System& sys) {
+std::unique_ptr<scene::Frame> KeyboardExits(const ResultsContext& cx) {
   auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("ExitHandler"));
-  piece->on("On", [&sys](scene::Actor&) {
-    if (!ThemePrefBool(sys, "KeyboardFeatures") || !sys.svc.machine.is_event_mode() ||
-        sys.svc.style.is_course_mode())
+  piece->on("On", [&cx](scene::Actor&) {
+    if (!ThemePrefBool(cx.system, "KeyboardFeatures") || !cx.machine.is_event_mode() ||
+        cx.style.is_course_mode())
       return;
     auto control = std::make_shared<bool>(false);
-    HoldWhileStanding(sys, sys.svc.screens.add_input_callback([&sys, control](const InputEvent& e) {
+    HoldWhileStanding(cx, cx.screens.add_input_callback([&cx, control](const InputEvent& e) {
       const auto* key = std::get_if<KeyEvent>(&e);
       if (!key || key->type == PressType::Repeat) return false;
       if (key->key == "Key_left ctrl") {
@@ -251,13 +262,13 @@ std::unique_ptr<scene::Frame> KeyboardExits(System& sys) {
       }
       if (!*control || key->type != PressType::FirstPress) return false;
       if (key->key == "Key_r") {
-        SM(sys, Value("Replaying Song"));
-        sys.svc.screens.go_to(sys.branch.ask("GameplayScreen"));
+        SM(cx.system, Value("Replaying Song"));
+        cx.screens.go_to(cx.branch.ask("GameplayScreen"));
         return true;
       }
-      if (key->key == "Key_p" && !sys.svc.screens.screen_class(kScreenPractice).empty()) {
-        SM(sys, Value("Entering Practice Mode"));
-        sys.svc.screens.go_to(kScreenPractice);
+      if (key->key == "Key_p" && !cx.screens.screen_class(kScreenPractice).empty()) {
+        SM(cx.system, Value("Entering Practice Mode"));
+        cx.screens.go_to(kScreenPractice);
         return true;
       }
       return false;
@@ -267,12 +278,12 @@ std::unique_ptr<scene::Frame> KeyboardExits(System& sys) {
 }
 
 // The menu decorations and, over them, the date and time, refreshed every frame.
-std::unique_ptr<scene::Frame> Decorations(System& sys, bool summary) {
-  std::unique_ptr<scene::Frame> root = Look::MenuDecorations(sys);
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> Decorations(const ResultsContext& cx, bool summary) {
+  std::unique_ptr<scene::Frame> root = Look::MenuDecorations(cx.system);
+  const double w = cx.display.width(), h = cx.display.height();
   scene::Frame& line =
       root->add(scene::Frame::make().name("DateTimeAF").xy(w / 2, h - (summary ? 20 : 17)));
-  const bool black = ThemePrefBool(sys, "RainbowMode") && !HolidayCheer(sys);
+  const bool black = ThemePrefBool(cx.system, "RainbowMode") && !HolidayCheer(cx.system);
   scene::Text& text = line.add(scene::Text::make(Look::Fonts.Numbers)
                                    .name("DateTime")
                                    .zoom(0.18)
@@ -280,9 +291,9 @@ std::unique_ptr<scene::Frame> Decorations(System& sys, bool summary) {
   // The text changes once a minute: it is written again only when the minute shown has passed,
   // so a frame in between makes nothing.
   auto shown = std::make_shared<std::optional<long long>>();
-  auto write = [&sys, shown](scene::Actor& a) {
-    const Date date = sys.svc.calendar.today();
-    const TimeOfDay time = sys.svc.calendar.time_of_day();
+  auto write = [&cx, shown](scene::Actor& a) {
+    const Date date = cx.calendar.today();
+    const TimeOfDay time = cx.calendar.time_of_day();
     const long long minute = date.as_number() * 10000LL + time.hour * 100 + time.minute;
     if (*shown == minute) return;
     *shown = minute;
@@ -300,84 +311,84 @@ std::unique_ptr<scene::Actor> Empty(System&) {
 
 }  // namespace
 
-void InstallResultsScreen(System& sys) {
-  DefineScorePane(sys);
-  DefineFaPlusPane(sys);
-  DefineColumnPane(sys);
-  DefineHighScoresPane(sys);
-  DefineResultsSounds(sys);
-  DefineTimingPane(sys);
-  DefineOnlinePane(sys);
-  DefineFooterLine(sys);
-  DefineModeResult(sys);
-  DefineTestInputPane(sys);
-  DefineStandingsPane(sys);
-  DefineOnlineCards(sys);
-  DefineGradeGraphics(sys);
-  DefinePiece(sys, Piece::ExitHandler,
-              [&sys](std::optional<PlayerNumber>) { return KeyboardExits(sys); });
-  DefinePiece(sys, Piece::GlobalStorage, [&sys](std::optional<PlayerNumber>) {
+void InstallResultsScreen(const ResultsContext& cx) {
+  DefineScorePane(cx);
+  DefineFaPlusPane(cx);
+  DefineColumnPane(cx);
+  DefineHighScoresPane(cx);
+  DefineResultsSounds(cx);
+  DefineTimingPane(cx);
+  DefineOnlinePane(cx);
+  DefineFooterLine(cx);
+  DefineModeResult(cx);
+  DefineTestInputPane(cx);
+  DefineStandingsPane(cx);
+  DefineOnlineCards(cx);
+  DefineGradeGraphics(cx);
+  DefinePiece(cx, Piece::ExitHandler,
+              [&cx](std::optional<PlayerNumber>) { return KeyboardExits(cx); });
+  DefinePiece(cx, Piece::GlobalStorage, [&cx](std::optional<PlayerNumber>) {
     auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("GlobalStorage"));
-    piece->on("On", [&sys](scene::Actor&) { StoreGlobalRecord(sys); });
+    piece->on("On", [&cx](scene::Actor&) { StoreGlobalRecord(cx); });
     return piece;
   });
-  DefinePiece(sys, Piece::Storage, [&sys](std::optional<PlayerNumber> pn) {
+  DefinePiece(cx, Piece::Storage, [&cx](std::optional<PlayerNumber> pn) {
     auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("Storage"));
     const PlayerNumber player = pn.value_or(PlayerNumber::P1);
-    piece->on("On", [&sys, player](scene::Actor&) { StorePlayerRecord(sys, player); });
+    piece->on("On", [&cx, player](scene::Actor&) { StorePlayerRecord(cx, player); });
     return piece;
   });
-  DefinePiece(sys, Piece::ScreenshotHandler,
-              [&sys](std::optional<PlayerNumber>) { return ScreenshotHandler(sys); });
-  DefinePiece(sys, Piece::TitleAndBanner,
-              [&sys](std::optional<PlayerNumber>) { return TitleAndBanner(sys); });
-  DefinePiece(sys, Piece::SongFeatures,
-              [&sys](std::optional<PlayerNumber>) { return SongFeatures(sys); });
-  DefinePiece(sys, Piece::CasualHelpText,
-              [&sys](std::optional<PlayerNumber>) { return CasualHelpText(sys); });
-  DefinePiece(sys, Piece::Upper, [&sys](std::optional<PlayerNumber> pn) {
-    return UpperHalf::Make(sys, pn.value_or(PlayerNumber::P1));
+  DefinePiece(cx, Piece::ScreenshotHandler,
+              [&cx](std::optional<PlayerNumber>) { return ScreenshotHandler(cx); });
+  DefinePiece(cx, Piece::TitleAndBanner,
+              [&cx](std::optional<PlayerNumber>) { return TitleAndBanner(cx); });
+  DefinePiece(cx, Piece::SongFeatures,
+              [&cx](std::optional<PlayerNumber>) { return SongFeatures(cx); });
+  DefinePiece(cx, Piece::CasualHelpText,
+              [&cx](std::optional<PlayerNumber>) { return CasualHelpText(cx); });
+  DefinePiece(cx, Piece::Upper, [&cx](std::optional<PlayerNumber> pn) {
+    return UpperHalf::Make(cx, pn.value_or(PlayerNumber::P1));
   });
-  DefinePiece(sys, Piece::Lower, [&sys](std::optional<PlayerNumber> pn) {
-    return LowerHalf::Make(sys, pn.value_or(PlayerNumber::P1));
+  DefinePiece(cx, Piece::Lower, [&cx](std::optional<PlayerNumber> pn) {
+    return LowerHalf::Make(cx, pn.value_or(PlayerNumber::P1));
   });
   // The results' header is song selection's (the stage, or the time played in event mode, and
   // the joined pads); it does not fade as it leaves.
   Look::DefineGraphic(
-      sys, "ScreenEvaluationStage Header", [](System& s) -> std::unique_ptr<scene::Actor> {
+      cx.system, "ScreenEvaluationStage Header", [](System& s) -> std::unique_ptr<scene::Actor> {
         std::unique_ptr<scene::Actor> header = Look::LoadGraphic(s, kScreenSelectMusic, "Header");
         if (header) header->on("Off", [](scene::Actor&) {});
         return header;
       });
   // Both engine graphics stay empty: the standings and the online lines live elsewhere.
-  Look::DefineGraphic(sys, "ScreenEvaluation Multiplayer", Empty);
-  Look::DefineGraphic(sys, "ScreenEvaluation Quorlavine", Empty);
+  Look::DefineGraphic(cx.system, "ScreenEvaluation Multiplayer", Empty);
+  Look::DefineGraphic(cx.system, "ScreenEvaluation Quorlavine", Empty);
 
-  ScreenManager& screens = sys.svc.screens;
-  sys.keep(screens.add_layer(kStageScreen, ScreenLayer::Overlay, [&sys] { return Overlay(sys); }));
-  sys.keep(screens.add_layer(kStageScreen, ScreenLayer::In, [&sys] { return Entrance(sys); }));
+  ScreenManager& screens = cx.screens;
+  cx.keep(screens.add_layer(kStageScreen, ScreenLayer::Overlay, [&cx] { return Overlay(cx); }));
+  cx.keep(screens.add_layer(kStageScreen, ScreenLayer::In, [&cx] { return Entrance(cx); }));
   for (const char* screen : {kStageScreen, kCourseScreen, kScreenEvaluationSummary}) {
     const bool summary = std::string_view(screen) == kScreenEvaluationSummary;
-    sys.keep(screens.add_layer(screen, ScreenLayer::Decorations,
-                               [&sys, summary] { return Decorations(sys, summary); }));
+    cx.keep(screens.add_layer(screen, ScreenLayer::Decorations,
+                              [&cx, summary] { return Decorations(cx, summary); }));
   }
   // The count advances once the results are left for another screen: a results screen built
   // again for the same stage (a switch to itself) counts nothing.
   auto leaving = std::make_shared<bool>(false);
   for (const char* screen : {kStageScreen, kCourseScreen}) {
     ScreenBehaviour behaviour;
-    behaviour.begin = [&sys] { sys.part<StandingScreen>().held.clear(); };
-    behaviour.end = [&sys, leaving](bool went_back) {
+    behaviour.begin = [&cx] { cx.part<StandingScreen>().held.clear(); };
+    behaviour.end = [&cx, leaving](bool went_back) {
       // The pane input and the keyboard exits go back first, whatever ended the screen.
-      sys.part<StandingScreen>().held.clear();
+      cx.part<StandingScreen>().held.clear();
       *leaving = !went_back;
     };
-    sys.keep(screens.add_behaviour(screen, std::move(behaviour)));
+    cx.keep(screens.add_behaviour(screen, std::move(behaviour)));
   }
-  sys.keep(screens.add_screen_begin_listener([&sys, leaving](const std::string& screen) {
+  cx.keep(screens.add_screen_begin_listener([&cx, leaving](const std::string& screen) {
     if (!*leaving) return;
     *leaving = false;
-    if (screen != kStageScreen && screen != kCourseScreen) ++sys.global().Stages.PlayedThisGame;
+    if (screen != kStageScreen && screen != kCourseScreen) ++cx.global().Stages.PlayedThisGame;
   }));
 }
 

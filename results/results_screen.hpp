@@ -32,7 +32,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 }
@@ -65,31 +65,31 @@ bool PerPlayer(Piece piece);
 // Builds a piece: the player for per-player pieces, nothing for shared ones; null leaves the
 // piece out.
 using PieceFactory = std::function<std::unique_ptr<scene::Frame>(std::optional<PlayerNumber>)>;
-void DefinePiece(System& sys, Piece piece, PieceFactory factory);
+void DefinePiece(const ResultsContext& cx, Piece piece, PieceFactory factory);
 
 // The human players in the engine's order (player 1 first).
-std::vector<PlayerNumber> HumanPlayers(const System& sys);
+std::vector<PlayerNumber> HumanPlayers(const ResultsContext& cx);
 // Whether the game mode is "Casual".
-bool Casual(const System& sys);
+bool Casual(const ResultsContext& cx);
 
 // The statistics a side is graded, placed and disqualified by: the player's own, or in the
 // routine style the routine's (the same for both sides).
-const PlayerStageStats& ScoredStats(const System& sys, PlayerNumber pn);
+const PlayerStageStats& ScoredStats(const ResultsContext& cx, PlayerNumber pn);
 
 // The pane count: 1 in the casual game mode, else 7, and 8 while playing together.
-int PaneCount(const System& sys);
+int PaneCount(const ResultsContext& cx);
 
 // The results content as the screen is built.
-std::unique_ptr<scene::Frame> ResultsContent(System& sys);
+std::unique_ptr<scene::Frame> ResultsContent(const ResultsContext& cx);
 
 // The stage whose results stand: PlayedThisGame + 1.
-int StageIndex(const System& sys);
+int StageIndex(const ResultsContext& cx);
 
 // Completes the player's record of the stage from the engine's statistics and the options.
-void StorePlayerRecord(System& sys, PlayerNumber pn);
+void StorePlayerRecord(const ResultsContext& cx, PlayerNumber pn);
 
 // Whether every human player failed the stage.
-bool EveryoneFailed(const System& sys);
+bool EveryoneFailed(const ResultsContext& cx);
 
 // "%04d/%02d/%02d %02d:%02d": the date line of the results' decorations.
 std::string DateTimeText(const Date& date, const TimeOfDay& time);
@@ -97,9 +97,9 @@ std::string DateTimeText(const Date& date, const TimeOfDay& time);
 // Holds a registration for as long as the results screen stands (an input callback, a player's
 // input redirected to a pane or a card): it is given back as the screen ends, however it ends
 // (going on, going back, a jump to another screen, a switch), and as the next results begin.
-void HoldWhileStanding(System& sys, Subscription registration);
+void HoldWhileStanding(const ResultsContext& cx, Subscription registration);
 
 // The results screens' layers, behaviours and the stock pieces of this folder.
-void InstallResultsScreen(System& sys);
+void InstallResultsScreen(const ResultsContext& cx);
 
 }  // namespace qlv::Results

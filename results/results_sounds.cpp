@@ -2,9 +2,11 @@
 
 #include <memory>
 
-#include "core/system.hpp"
 #include "look/custom_sounds.hpp"
 #include "platform/online_client.hpp"
+#include "platform/players.hpp"
+#include "platform/stages.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
 
@@ -30,18 +32,18 @@ struct SoundState {
   bool decided = false;
 };
 
-void Try(System& sys, SoundState& state, bool last_try) {
+void Try(const ResultsContext& cx, SoundState& state, bool last_try) {
   if (state.decided) return;
   std::vector<SoundFacts> players;
-  for (PlayerNumber pn : HumanPlayers(sys)) {
-    const Value record = sys.svc.quorlavine ? sys.svc.quorlavine->GetLastSong(pn) : Value();
-    const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
+  for (PlayerNumber pn : HumanPlayers(cx)) {
+    const Value record = cx.quorlavine ? cx.quorlavine->GetLastSong(pn) : Value();
+    const PlayerStageStats& stats = cx.stages.current_stage_stats(pn);
     players.push_back(SoundFactsOf(pn, record, stats.failed, stats.personal_high_score_index));
   }
   const SoundChoice choice = ChooseResultsSound(players, last_try);
   if (choice.wait) return;
   state.decided = true;
-  PlayResultsSound(sys, choice);
+  PlayResultsSound(cx, choice);
 }
 
 }  // namespace
@@ -87,24 +89,26 @@ SoundChoice ChooseResultsSound(const std::vector<SoundFacts>& players, bool last
   return c;
 }
 
-std::string PlayResultsSound(System& sys, const SoundChoice& choice) {
-  if (choice.record && PlayCustomSound(sys, "Evaluation WR", choice.record)) return "Evaluation WR";
-  if (choice.best && PlayCustomSound(sys, "Evaluation PB", choice.best)) return "Evaluation PB";
+std::string PlayResultsSound(const ResultsContext& cx, const SoundChoice& choice) {
+  if (choice.record && PlayCustomSound(cx.system, "Evaluation WR", choice.record))
+    return "Evaluation WR";
+  if (choice.best && PlayCustomSound(cx.system, "Evaluation PB", choice.best))
+    return "Evaluation PB";
   const char* folder = choice.passed ? "Evaluation Pass" : "Evaluation Fail";
-  if (PlayCustomSound(sys, folder, sys.svc.players.master_player())) return folder;
+  if (PlayCustomSound(cx.system, folder, cx.players.master_player())) return folder;
   return {};
 }
 
-void DefineResultsSounds(System& sys) {
-  DefinePiece(sys, Piece::CustomSounds, [&sys](std::optional<PlayerNumber>) {
+void DefineResultsSounds(const ResultsContext& cx) {
+  DefinePiece(cx, Piece::CustomSounds, [&cx](std::optional<PlayerNumber>) {
     auto state = std::make_shared<SoundState>();
     auto piece = std::make_unique<scene::Frame>(scene::Frame::make().name("CustomSounds"));
     piece->on("On", [](scene::Actor& a) {
       a.sleep(0.3).queuecommand("FirstTry").sleep(3).queuecommand("LastTry");
     });
-    piece->on("FirstTry", [&sys, state](scene::Actor&) { Try(sys, *state, false); });
-    piece->on("LastTry", [&sys, state](scene::Actor&) { Try(sys, *state, true); });
-    piece->on(kQuorlavineSongSubmitted, [&sys, state](scene::Actor&) { Try(sys, *state, false); });
+    piece->on("FirstTry", [&cx, state](scene::Actor&) { Try(cx, *state, false); });
+    piece->on("LastTry", [&cx, state](scene::Actor&) { Try(cx, *state, true); });
+    piece->on(kQuorlavineSongSubmitted, [&cx, state](scene::Actor&) { Try(cx, *state, false); });
     return piece;
   });
 }

@@ -11,7 +11,7 @@
 #include "platform/value.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -40,8 +40,8 @@ SoundChoice ChooseResultsSound(const std::vector<SoundFacts>& players, bool last
 // Plays the choice: "Evaluation WR" for the record player, else "Evaluation PB" for the best
 // player, else "Evaluation Pass" or "Evaluation Fail" for the master player; each folder that
 // holds no sound falls through to the next. Answers the folder played from; empty for none.
-std::string PlayResultsSound(System& sys, const SoundChoice& choice);
+std::string PlayResultsSound(const ResultsContext& cx, const SoundChoice& choice);
 
-void DefineResultsSounds(System& sys);
+void DefineResultsSounds(const ResultsContext& cx);
 
 }  // namespace qlv::Results

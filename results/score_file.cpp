@@ -4,10 +4,22 @@
 #include <string>
 
 #include "core/support_checks.hpp"
-#include "core/system.hpp"
 #include "core/timing.hpp"
 #include "core/typed_reads.hpp"
+#include "platform/engine.hpp"
+#include "platform/files.hpp"
+#include "platform/game_options.hpp"
 #include "platform/judgment.hpp"
+#include "platform/log.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/preferences.hpp"
+#include "platform/profiles.hpp"
+#include "platform/random.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/native_language.hpp"
 
 namespace qlv::Results {
@@ -44,9 +56,9 @@ Json PossibleRadar(const RadarValues& r) {
   return RadarOf(r.taps_and_holds, r.taps_and_holds, r.jumps, r.holds, r.mines, r.hands, r.rolls);
 }
 
-Json ScoreObject(System& sys, PlayerNumber pn, const std::string& guid) {
-  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(pn);
-  const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+Json ScoreObject(const ResultsContext& cx, PlayerNumber pn, const std::string& guid) {
+  const PlayerStageStats& stats = cx.stages.current_stage_stats(pn);
+  const std::optional<ProfileInfo> profile = cx.players.profile(pn);
   int hit = 0;
   Json taps = Json::object();
   for (TapResult j : kTapGrades) {
@@ -65,7 +77,7 @@ Json ScoreObject(System& sys, PlayerNumber pn, const std::string& guid) {
              {"PercentDP", stats.percent_dp},
              {"SurviveSeconds", stats.alive_seconds},
              {"MaxCombo", stats.max_combo},
-             {"Modifiers", sys.svc.options.player_options_text(pn, ModsLevel::Preferred)},
+             {"Modifiers", cx.options.player_options_text(pn, ModsLevel::Preferred)},
              {"DateTime", stats.high_score_date},
              {"PlayerGuid", profile ? profile->guid : std::string()},
              {"Disqualified", stats.disqualified},
@@ -77,8 +89,8 @@ Json ScoreObject(System& sys, PlayerNumber pn, const std::string& guid) {
   return score;
 }
 
-Json SongObject(System& sys, const Song& song) {
-  const NativeTexts native = NativeSongTexts(sys, song);
+Json SongObject(const ResultsContext& cx, const Song& song) {
+  const NativeTexts native = NativeSongTexts(cx, song);
   Json j{{"Dir", song.dir}, {"Group", song.group}, {"Title", song.title}};
   SetUnlessEmpty(j, "SubTitle", native.SubTitle);
   SetUnlessEmpty(j, "Artist", native.Artist);
@@ -104,10 +116,10 @@ Json StepsObject(const Steps& steps) {
               {"Radar", PossibleRadar(steps.radar)}};
 }
 
-Json CourseObject(System& sys, const Course& course) {
+Json CourseObject(const ResultsContext& cx, const Course& course) {
   Json j = Json::object();
   SetUnlessEmpty(j, "Path", course.name);
-  j["FullTitle"] = WithNativeLanguage(sys.svc.prefs, [&course] { return course.title; });
+  j["FullTitle"] = WithNativeLanguage(cx.prefs, [&course] { return course.title; });
   j["TranslitFullTitle"] = course.title;
   SetUnlessEmpty(j, "Scripter", course.scripter);
   SetUnlessEmpty(j, "Description", course.description);
@@ -132,18 +144,18 @@ Json TrailObject(const Trail& trail) {
 
 }  // namespace
 
-ScoreFileTop ScoreFileTopOf(System& sys) {
+ScoreFileTop ScoreFileTopOf(const ResultsContext& cx) {
   ScoreFileTop top;
-  top.theme = sys.svc.theme.display_name();
-  top.theme_version = GetThemeVersion(sys).value_or("false");
-  top.product_id = sys.svc.engine.family_name().value_or("");
-  top.product_version = sys.svc.engine.version_text().value_or("");
-  top.machine_guid = sys.svc.profiles ? sys.svc.profiles->machine_profile().guid : std::string();
-  top.game_mode = sys.global().GameMode;
+  top.theme = cx.theme.display_name();
+  top.theme_version = GetThemeVersion(cx.system).value_or("false");
+  top.product_id = cx.engine.family_name().value_or("");
+  top.product_version = cx.engine.version_text().value_or("");
+  top.machine_guid = cx.profiles ? cx.profiles->machine_profile().guid : std::string();
+  top.game_mode = cx.global().GameMode;
   return top;
 }
 
-Json CustomScoreRecord(System& sys, PlayerNumber pn, const ScoreFileTop& top,
+Json CustomScoreRecord(const ResultsContext& cx, PlayerNumber pn, const ScoreFileTop& top,
                        const std::string& guid) {
   Json record{{"Version", 1},
               {"Theme", top.theme},
@@ -152,25 +164,25 @@ Json CustomScoreRecord(System& sys, PlayerNumber pn, const ScoreFileTop& top,
               {"ProductVersion", top.product_version},
               {"MachineGuid", top.machine_guid},
               {"GameMode", top.game_mode},
-              {"Score", ScoreObject(sys, pn, guid)}};
-  const SongSelection& selection = sys.svc.selection;
-  if (sys.svc.style.is_course_mode()) {
+              {"Score", ScoreObject(cx, pn, guid)}};
+  const SongSelection& selection = cx.selection;
+  if (cx.style.is_course_mode()) {
     const Course* course = selection.current_course();
     const Trail* trail = selection.current_trail(pn);
-    if (course) record["Course"] = CourseObject(sys, *course);
+    if (course) record["Course"] = CourseObject(cx, *course);
     if (trail) record["Trail"] = TrailObject(*trail);
   } else if (const Song* song = selection.current_song()) {
-    record["Song"] = SongObject(sys, *song);
+    record["Song"] = SongObject(cx, *song);
     if (const Steps* steps = selection.current_steps(pn)) record["Steps"] = StepsObject(*steps);
   }
   return record;
 }
 
-std::string RandomUuid(System& sys) {
+std::string RandomUuid(const ResultsContext& cx) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string id;
   for (int i = 0; i < 32; ++i) {
-    int nibble = sys.svc.random.uniform(0, 15);
+    int nibble = cx.random.uniform(0, 15);
     if (i == 12) nibble = 4;                 // version 4
     if (i == 16) nibble = 8 + (nibble & 3);  // the variant's two high bits 10
     if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
@@ -190,18 +202,18 @@ std::string ScoreFilePath(const FileSystem& files, std::string_view profile_dir,
   return path;
 }
 
-void WriteScores(System& sys) {
-  const ScoreFileTop top = ScoreFileTopOf(sys);
+void WriteScores(const ResultsContext& cx) {
+  const ScoreFileTop top = ScoreFileTopOf(cx);
   for (PlayerNumber pn : kPlayers) {
-    if (!sys.svc.players.is_human_player(pn)) continue;
-    const Json record = CustomScoreRecord(sys, pn, top, RandomUuid(sys));
-    const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+    if (!cx.players.is_human_player(pn)) continue;
+    const Json record = CustomScoreRecord(cx, pn, top, RandomUuid(cx));
+    const std::optional<ProfileInfo> profile = cx.players.profile(pn);
     if (!profile || !profile->persistent || profile->dir.empty()) continue;
-    if (!sys.svc.players.is_side_joined(pn) || !IsHumanPlayer(sys, pn)) continue;
-    const std::string date = sys.svc.stages.current_stage_stats(pn).high_score_date;
-    const std::string path = ScoreFilePath(sys.svc.files, profile->dir, date);
-    if (!sys.svc.files.write(path, record.dump(2)))
-      sys.svc.log.warn("The play's score file could not be written: " + path);
+    if (!cx.players.is_side_joined(pn) || !IsHumanPlayer(cx.system, pn)) continue;
+    const std::string date = cx.stages.current_stage_stats(pn).high_score_date;
+    const std::string path = ScoreFilePath(cx.files, profile->dir, date);
+    if (!cx.files.write(path, record.dump(2)))
+      cx.log.warn("The play's score file could not be written: " + path);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 class FileSystem;
 }  // namespace qlv
 
@@ -21,15 +21,15 @@ namespace qlv::Results {
 struct ScoreFileTop {
   std::string theme, theme_version, product_id, product_version, machine_guid, game_mode;
 };
-ScoreFileTop ScoreFileTopOf(System& sys);
+ScoreFileTop ScoreFileTopOf(const ResultsContext& cx);
 
 // The player's record: the top level, "Score", and "Song" and "Steps" or, in course mode,
 // "Course" and "Trail". `guid` is the record's own "Score.Guid".
-Json CustomScoreRecord(System& sys, PlayerNumber pn, const ScoreFileTop& top,
+Json CustomScoreRecord(const ResultsContext& cx, PlayerNumber pn, const ScoreFileTop& top,
                        const std::string& guid);
 
 // A random version-4 UUID from the platform's random numbers.
-std::string RandomUuid(System& sys);
+std::string RandomUuid(const ResultsContext& cx);
 
 // "<folder>TL-Scores/<date without colons>.json"; when a file of that name is already there (a
 // second play kept under the same date text), "-2", "-3", ... before ".json", so an earlier
@@ -39,6 +39,6 @@ std::string ScoreFilePath(const FileSystem& files, std::string_view profile_dir,
 
 // Writes each human player's record (a kept profile, a joined side, a human controller); a file
 // that cannot be written is logged and the other player's is still written.
-void WriteScores(System& sys);
+void WriteScores(const ResultsContext& cx);
 
 }  // namespace qlv::Results

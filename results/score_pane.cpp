@@ -6,10 +6,14 @@
 
 #include "core/colors.hpp"
 #include "core/ex_score.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/play_style.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
@@ -43,36 +47,36 @@ int Digits(long long n) {
 }
 
 // The Workout's variant: the calories of the song, the session, the time played and the goal.
-std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
-  const double cy = sys.svc.display.height() / 2;
+std::unique_ptr<scene::Frame> WorkoutPane(const ResultsContext& cx, PlayerNumber pn) {
+  const double cy = cx.display.height() / 2;
   auto pane = std::make_unique<scene::Frame>();
   const double top = cy - 26;
   pane->add(scene::Quad::make().size(290, 60).xy(0, top).diffuse(Look::Colors.Night));
-  const bool course = sys.svc.style.is_course_mode();
-  AddPaneText(*pane, Look::Fonts.Wide16, StringOrKey(sys, "QLVWorkout", "Calories"), -137, top - 9,
+  const bool course = cx.style.is_course_mode();
+  AddPaneText(*pane, Look::Fonts.Wide16, StringOrKey(cx, "QLVWorkout", "Calories"), -137, top - 9,
               1, Look::Colors.Green, 0);
   AddPaneText(*pane, Look::Fonts.Body16,
-              StringOrKey(sys, "QLVWorkout", course ? "ThisCourse" : "ThisSong"), -137, top + 12,
+              StringOrKey(cx, "QLVWorkout", course ? "ThisCourse" : "ThisSong"), -137, top + 12,
               0.8, Look::Colors.Dim, 0);
   char number[32];
-  std::snprintf(number, sizeof number, "%.1f", sys.functions.call(fn::Workout::StageCalories, pn));
+  std::snprintf(number, sizeof number, "%.1f", cx.functions.call(fn::Workout::StageCalories, pn));
   AddPaneText(*pane, Look::Fonts.Count, number, 137, top, 0.6, Look::Colors.Text);
   std::snprintf(number, sizeof number, "%.1f %s",
-                sys.functions.call(fn::Workout::SessionCalories, pn, false),
-                StringOrKey(sys, "QLVWorkout", "Cal").c_str());
+                cx.functions.call(fn::Workout::SessionCalories, pn, false),
+                StringOrKey(cx, "QLVWorkout", "Cal").c_str());
   const std::string lines[3][2] = {
       {"Session", number},
-      {"PlayTime", WorkoutClock(sys.functions.call(fn::Workout::SessionSeconds, false))},
-      {"FitnessGoal", sys.functions.call(fn::Workout::GoalText, pn)}};
+      {"PlayTime", WorkoutClock(cx.functions.call(fn::Workout::SessionSeconds, false))},
+      {"FitnessGoal", cx.functions.call(fn::Workout::GoalText, pn)}};
   double y = top + 46;
   for (const auto& line : lines) {
-    AddPaneText(*pane, Look::Fonts.Body16, StringOrKey(sys, "QLVWorkout", line[0]), -137, y, 0.9,
+    AddPaneText(*pane, Look::Fonts.Body16, StringOrKey(cx, "QLVWorkout", line[0]), -137, y, 0.9,
                 Look::Colors.Dim, 0);
     AddPaneText(*pane, Look::Fonts.Body16, line[1], 137, y, 0.9, Look::Colors.Text);
     y += 24;
   }
   y -= 24;
-  const std::optional<double> p = sys.functions.call(fn::Workout::Progress, pn);
+  const std::optional<double> p = cx.functions.call(fn::Workout::Progress, pn);
   const bool complete = p && *p >= 1;
   if (p) {
     const double bar_y = y + 22;
@@ -97,10 +101,10 @@ std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
   status.maxwidth = 266;
   status.Name = "Status";
   if (complete) {
-    status.text = StringOrKey(sys, "QLVWorkout", "GoalComplete");
+    status.text = StringOrKey(cx, "QLVWorkout", "GoalComplete");
     status.glow = Look::Colors.Gold;
   } else {
-    status.text = StringOrKey(sys, "QLVWorkout", "KeepGoing");
+    status.text = StringOrKey(cx, "QLVWorkout", "KeepGoing");
     status.glow = Look::Colors.Green;
     if (p) status.text += "  " + std::to_string(static_cast<int>(std::floor(*p * 100))) + "%";
   }
@@ -114,21 +118,22 @@ std::unique_ptr<scene::Frame> WorkoutPane(System& sys, PlayerNumber pn) {
 
 }  // namespace
 
-std::string StringOrKey(const System& sys, const std::string& section, const std::string& key) {
-  const ThemeResources& theme = sys.svc.theme;
+std::string StringOrKey(const ResultsContext& cx, const std::string& section,
+                        const std::string& key) {
+  const ThemeResources& theme = cx.theme;
   return theme.has_string(section, key) ? theme.get_string(section, key) : key;
 }
 
-Color JudgmentColorOf(const System& sys, std::size_t i, const std::string& table) {
-  const auto& colors = sys.tl().JudgmentColors;
-  auto it = colors.find(table.empty() ? sys.global().GameMode : table);
+Color JudgmentColorOf(const ResultsContext& cx, std::size_t i, const std::string& table) {
+  const auto& colors = cx.tl().JudgmentColors;
+  auto it = colors.find(table.empty() ? cx.global().GameMode : table);
   if (it == colors.end()) it = colors.find("ITG");
   if (it == colors.end() || i >= it->second.size()) return Look::Colors.Text;
   return ColorFromHex(it->second[i]);
 }
 
-bool RoutineStyle(const System& sys) {
-  const Style* style = sys.svc.style.current_style();
+bool RoutineStyle(const ResultsContext& cx) {
+  const Style* style = cx.style.current_style();
   return style && style->type == StyleType::TwoPlayersSharedSides;
 }
 
@@ -196,15 +201,15 @@ LabelFit FitLabels(int largest_count) {
   return {11.0 * extra, 0.833 - 0.1 * extra};
 }
 
-ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player) {
+ScorePaneNumbers ScoreNumbers(const ResultsContext& cx, PlayerNumber player) {
   ScorePaneNumbers n;
-  const PlayerStageStats& stats = sys.svc.stages.current_stage_stats(player);
-  const ActiveModifiers& mods = sys.player(player).ActiveModifiers;
+  const PlayerStageStats& stats = cx.stages.current_stage_stats(player);
+  const ActiveModifiers& mods = cx.player(player).ActiveModifiers;
   n.percent = PercentText(stats.percent_dp);
   char text[32];
-  std::snprintf(text, sizeof text, "EX %.2f", CalculateExScore(sys, player).score);
+  std::snprintf(text, sizeof text, "EX %.2f", CalculateExScore(cx.system, player).score);
   n.ex = text;
-  std::snprintf(text, sizeof text, "H.EX %.2f", CalculateHardExScore(sys, player));
+  std::snprintf(text, sizeof text, "H.EX %.2f", CalculateHardExScore(cx.system, player));
   n.hard_ex = text;
   n.show_hard_ex = mods.ShowHardExScore;
   static constexpr const char* kKeys[] = {"W1", "W2", "W3", "W4", "W5", "Miss"};
@@ -214,7 +219,7 @@ ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player) {
     j.key = kKeys[i];
     j.count = stats.tap_count(kTapGrades[i]);
     j.window_on = i == 5 || mods.TimingWindows[i];
-    j.color = j.window_on ? JudgmentColorOf(sys, i) : kOffWindow;
+    j.color = j.window_on ? JudgmentColorOf(cx, i) : kOffWindow;
     largest = std::max(largest, j.count);
   }
   n.labels = FitLabels(largest);
@@ -227,7 +232,7 @@ ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player) {
 
 // What the pane's parts are built from, read once.
 struct ScorePane::Facts {
-  System& sys;
+  const ResultsContext& cx;
   const PaneArgs& args;
   ScorePaneNumbers n;
   double cy = 0;
@@ -236,20 +241,20 @@ struct ScorePane::Facts {
   bool routine = false;
   double box_left = 0, box_right = 0;
 
-  Facts(System& sys, const PaneArgs& args)
-      : sys(sys),
+  Facts(const ResultsContext& cx, const PaneArgs& args)
+      : cx(cx),
         args(args),
-        n(ScoreNumbers(sys, args.player)),
-        cy(sys.svc.display.height() / 2),
+        n(ScoreNumbers(cx, args.player)),
+        cy(cx.display.height() / 2),
         outward(args.side == PlayerNumber::P1 ? -1 : 1),
-        routine(RoutineStyle(sys)),
+        routine(RoutineStyle(cx)),
         box_left(std::min(outward * kPaneEnd, -outward * kBoxInner)),
         box_right(std::max(outward * kPaneEnd, -outward * kBoxInner)) {}
 };
 
-std::unique_ptr<scene::Frame> ScorePane::Make(System& sys, const PaneArgs& args) {
-  if (sys.functions.call(fn::Workout::On)) return WorkoutPane(sys, args.player);
-  const Facts f(sys, args);
+std::unique_ptr<scene::Frame> ScorePane::Make(const ResultsContext& cx, const PaneArgs& args) {
+  if (cx.functions.call(fn::Workout::On)) return WorkoutPane(cx, args.player);
+  const Facts f(cx, args);
   auto pane = std::make_unique<scene::Frame>();
   AddBox(*pane, f);
   const Columns columns = AddJudgments(*pane, f);
@@ -258,7 +263,7 @@ std::unique_ptr<scene::Frame> ScorePane::Make(System& sys, const PaneArgs& args)
 }
 
 void ScorePane::AddBox(scene::Frame& pane, const Facts& f) {
-  System& sys = f.sys;
+  const ResultsContext& cx = f.cx;
   const bool routine = f.routine;
   const double box_left = f.box_left, box_right = f.box_right;
   const double box_h = routine ? 88 : 60;
@@ -270,17 +275,17 @@ void ScorePane::AddBox(scene::Frame& pane, const Facts& f) {
               .size(box_right - box_left, box_h)
               .xy((box_left + box_right) / 2, box_y)
               .diffuse(Look::Colors.Night)
-              .diffusealpha(ThemePrefText(sys, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
+              .diffusealpha(ThemePrefText(cx.system, "VisualStyle") == "Rarovovaz" ? 0.5 : 1));
   std::string percent = f.n.percent;
   // The routine's share of the dance points, as the engine keeps it for both players together.
   if (routine)
-    if (const PlayerStageStats* stats = sys.svc.stages.routine_stage_stats())
+    if (const PlayerStageStats* stats = cx.stages.routine_stage_stats())
       percent = PercentText(stats->percent_dp);
   const double text_right = box_right - 6;
   AddPaneText(box, Look::Fonts.Count, percent, text_right, box_y - 8, 0.7, Look::Colors.Text)
       .name("Percent");
   scene::Text& ex = AddPaneText(box, Look::Fonts.Count, f.n.ex, text_right, box_y + 19, 0.3,
-                                JudgmentColorOf(sys, 0));
+                                JudgmentColorOf(cx, 0));
   ex.name("Ex").visible(!routine);
   AddPaneText(box, Look::Fonts.Count, f.n.hard_ex, text_right - 78, box_y + 19, 0.3, HardExColor)
       .name("HardEx")
@@ -288,19 +293,18 @@ void ScorePane::AddBox(scene::Frame& pane, const Facts& f) {
 }
 
 ScorePane::Columns ScorePane::AddJudgments(scene::Frame& pane, const Facts& f) {
-  System& sys = f.sys;
+  const ResultsContext& cx = f.cx;
   const ScorePaneNumbers& n = f.n;
   const double numbers_end = f.args.side == PlayerNumber::P1 ? kPaneEnd : -22;
-  const std::string section = sys.global().GameMode == "ITG"
-                                  ? std::string("TapNoteScore")
-                                  : "TapNoteScore" + sys.global().GameMode;
+  const std::string section = cx.global().GameMode == "ITG" ? std::string("TapNoteScore")
+                                                            : "TapNoteScore" + cx.global().GameMode;
   scene::Frame& labels = pane.add(scene::Frame::make().name("Labels"));
   scene::Frame& numbers = pane.add(scene::Frame::make().name("Numbers"));
   for (std::size_t i = 0; i < n.judgments.size(); ++i) {
     const ScorePaneNumbers::Judgment& j = n.judgments[i];
     const double y = f.cy + kFirstJudgmentRow + kRowPitch * static_cast<double>(i);
     if (j.window_on)
-      AddPaneText(labels, Look::Fonts.Body16, Look::Capitals(StringOrKey(sys, section, j.key)),
+      AddPaneText(labels, Look::Fonts.Body16, Look::Capitals(StringOrKey(cx, section, j.key)),
                   numbers_end - kLabelColumn - n.labels.shift, y, n.labels.zoom, j.color)
           .maxwidth(76)
           .name(j.key);
@@ -315,7 +319,7 @@ ScorePane::Columns ScorePane::AddJudgments(scene::Frame& pane, const Facts& f) {
 }
 
 void ScorePane::AddRadar(const Columns& columns, const Facts& f) {
-  System& sys = f.sys;
+  const ResultsContext& cx = f.cx;
   const bool routine = f.routine;
   scene::Frame& labels = *columns.labels;
   scene::Frame& numbers = *columns.numbers;
@@ -332,12 +336,12 @@ void ScorePane::AddRadar(const Columns& columns, const Facts& f) {
       AddPaneText(labels, Look::Fonts.Wide16, left ? "P1" : "P2", radar_name, y, 0.9, tag)
           .name("Side");
       AddPaneText(numbers, Look::Fonts.Count,
-                  PercentText(sys.svc.stages.current_stage_stats(f.args.player).percent_dp),
+                  PercentText(cx.stages.current_stage_stats(f.args.player).percent_dp),
                   possible_end, y, 0.36, tag)
           .name("OwnPercent");
       continue;
     }
-    AddPaneText(labels, Look::Fonts.Body16, StringOrKey(sys, "ScreenEvaluation", r.key), radar_name,
+    AddPaneText(labels, Look::Fonts.Body16, StringOrKey(cx, "ScreenEvaluation", r.key), radar_name,
                 y, 0.8, Look::Colors.Dim)
         .name(r.key);
     numbers
@@ -353,8 +357,8 @@ void ScorePane::AddRadar(const Columns& columns, const Facts& f) {
   }
 }
 
-void DefineScorePane(System& sys) {
-  DefinePane(sys, 1, [&sys](const PaneArgs& args) { return ScorePane::Make(sys, args); });
+void DefineScorePane(const ResultsContext& cx) {
+  DefinePane(cx, 1, [&cx](const PaneArgs& args) { return ScorePane::Make(cx, args); });
 }
 
 }  // namespace qlv::Results

@@ -18,7 +18,7 @@
 #include "results/panes.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 class Text;
@@ -86,12 +86,12 @@ struct ScorePaneNumbers {
   };
   std::array<Radar, 4> radar;
 };
-ScorePaneNumbers ScoreNumbers(const System& sys, PlayerNumber player);
+ScorePaneNumbers ScoreNumbers(const ResultsContext& cx, PlayerNumber player);
 
 // The pane, or its workout variant.
 class ScorePane {
  public:
-  static std::unique_ptr<scene::Frame> Make(System& sys, const PaneArgs& args);
+  static std::unique_ptr<scene::Frame> Make(const ResultsContext& cx, const PaneArgs& args);
 
  private:
   struct Facts;
@@ -109,17 +109,18 @@ class ScorePane {
 };
 
 // The language string, else its key.
-std::string StringOrKey(const System& sys, const std::string& section, const std::string& key);
+std::string StringOrKey(const ResultsContext& cx, const std::string& section,
+                        const std::string& key);
 // The i-th (from 0) judgment colour of a table of `TL.JudgmentColors` (the game mode's when the
 // table is empty, ITG's when that mode has none).
-Color JudgmentColorOf(const System& sys, std::size_t i, const std::string& table = {});
+Color JudgmentColorOf(const ResultsContext& cx, std::size_t i, const std::string& table = {});
 // Whether the style is the routine, two players on one shared note field.
-bool RoutineStyle(const System& sys);
+bool RoutineStyle(const ResultsContext& cx);
 // A text of the pane: in a font, at a place and zoom, coloured, aligned (1: right-aligned).
 scene::Text& AddPaneText(scene::Frame& f, std::string_view font, const std::string& text, double x,
                          double y, double zoom, Color color, double align = 1);
 
 // Defines the pane as pane 1.
-void DefineScorePane(System& sys);
+void DefineScorePane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

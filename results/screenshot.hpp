@@ -22,7 +22,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 }
@@ -38,17 +38,17 @@ std::string ScreenshotTitlePart(std::string_view title);
 std::string ScreenshotFolder(int year, int month, std::string_view month_name);
 
 // The month's name: the language string "Months" "Month<n>".
-std::string MonthName(const System& sys, int month);
+std::string MonthName(const ResultsContext& cx, int month);
 // The results' prefix for today and the current song: the folder, the title part, "_".
-std::string ResultsScreenshotPrefix(const System& sys);
+std::string ResultsScreenshotPrefix(const ResultsContext& cx);
 // The summary's prefix for today: the folder alone.
-std::string SummaryScreenshotPrefix(const System& sys);
+std::string SummaryScreenshotPrefix(const ResultsContext& cx);
 
 // Asks the platform for a lossless, unsigned picture for the player; false when the build
 // takes no screenshots or none was written.
-bool SaveScreenshot(System& sys, PlayerNumber pn, const std::string& prefix);
+bool SaveScreenshot(const ResultsContext& cx, PlayerNumber pn, const std::string& prefix);
 
 // The keeper: its code handling and its animation's picture.
-std::unique_ptr<scene::Frame> ScreenshotHandler(System& sys);
+std::unique_ptr<scene::Frame> ScreenshotHandler(const ResultsContext& cx);
 
 }  // namespace qlv::Results

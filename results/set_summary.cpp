@@ -7,10 +7,15 @@
 #include "core/colors.hpp"
 #include "core/display_bpm.hpp"
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/songs.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/grades.hpp"
 #include "results/score_pane.hpp"
 #include "results/screenshot.hpp"
@@ -24,9 +29,9 @@
 
 namespace qlv {
 
-std::vector<std::string> uniqueProfilesUsedForPlayer(const System& sys, PlayerNumber pn) {
+std::vector<std::string> uniqueProfilesUsedForPlayer(const ResultsContext& cx, PlayerNumber pn) {
   std::vector<std::string> names;
-  const auto& stats = sys.player(pn).Stages.Stats;
+  const auto& stats = cx.player(pn).Stages.Stats;
   for (int s = 1;; ++s) {
     auto it = stats.find(s);
     if (it == stats.end() || !it->second.profile) break;
@@ -47,14 +52,14 @@ constexpr double kBlockWidth = 330;  // a player's block, from the strip's edge 
 constexpr double kLineGap = 13;
 constexpr PlayerNumber kSides[] = {PlayerNumber::P1, PlayerNumber::P2};
 
-const PlayerStageRecord* RecordOf(const System& sys, PlayerNumber pn, int stage) {
-  const auto& stats = sys.player(pn).Stages.Stats;
+const PlayerStageRecord* RecordOf(const ResultsContext& cx, PlayerNumber pn, int stage) {
+  const auto& stats = cx.player(pn).Stages.Stats;
   auto it = stats.find(stage);
   return it == stats.end() ? nullptr : &it->second;
 }
 
-const GlobalStageRecord* GlobalRecordOf(const System& sys, int stage) {
-  const auto& stats = sys.global().Stages.Stats;
+const GlobalStageRecord* GlobalRecordOf(const ResultsContext& cx, int stage) {
+  const auto& stats = cx.global().Stages.Stats;
   auto it = stats.find(stage);
   return it == stats.end() ? nullptr : &it->second;
 }
@@ -67,15 +72,16 @@ std::string GradeName(int tier) {
 
 // The tempo line of a stage: the chart of the master player's record, else of the first side
 // with one.
-std::string BpmLine(const System& sys, int stage, double rate) {
-  std::vector<PlayerNumber> order{sys.svc.players.master_player()};
+std::string BpmLine(const ResultsContext& cx, int stage, double rate) {
+  std::vector<PlayerNumber> order{cx.players.master_player()};
   order.insert(order.end(), std::begin(kSides), std::end(kSides));
   for (PlayerNumber pn : order) {
-    const PlayerStageRecord* r = RecordOf(sys, pn, stage);
+    const PlayerStageRecord* r = RecordOf(cx, pn, stage);
     if (!r) continue;
-    const std::string bpm =
-        r->steps ? StringifyDisplayBPMs(sys, pn, StepsOrTrail(r->steps), rate) : std::string();
-    return FeaturesTempoText(bpm, rate, sys.svc.theme.get_string("OptionTitles", "MusicRate"));
+    const std::string bpm = r->steps
+                                ? StringifyDisplayBPMs(cx.system, pn, StepsOrTrail(r->steps), rate)
+                                : std::string();
+    return FeaturesTempoText(bpm, rate, cx.theme.get_string("OptionTitles", "MusicRate"));
   }
   return {};
 }
@@ -89,9 +95,9 @@ scene::Text& AddText(scene::Frame& f, std::string_view font, std::string name, d
 // the mirror image.
 class PlayerBlock {
  public:
-  PlayerBlock(System& sys, scene::Frame& row, PlayerNumber pn, double edge, double zoom,
-              bool show_names, scene::Frame& stock)
-      : sys_(sys), pn_(pn), show_names_(show_names), stock_(stock) {
+  PlayerBlock(const ResultsContext& cx, scene::Frame& row, PlayerNumber pn, double edge,
+              double zoom, bool show_names, scene::Frame& stock)
+      : cx_(cx), pn_(pn), show_names_(show_names), stock_(stock) {
     const double s = pn == PlayerNumber::P1 ? 1 : -1;       // inward
     const double outward = pn == PlayerNumber::P1 ? 1 : 0;  // texts end toward the banner
     frame_ = &row.add(scene::Frame::make()
@@ -114,10 +120,10 @@ class PlayerBlock {
   }
 
   void draw(int stage) {
-    const PlayerStageRecord* r = RecordOf(sys_, pn_, stage);
+    const PlayerStageRecord* r = RecordOf(cx_, pn_, stage);
     frame_->visible(r != nullptr);
     if (!r) return;
-    const TL& tl = sys_.tl();
+    const TL& tl = cx_.tl();
     const bool fa_plus = r->judgments && r->judgments->count("W0");
     const bool showex = r->showex.value_or(false);
     const Color w0_blue = ColorFromHex(tl.JudgmentColors.at("ITG")[0]);
@@ -142,15 +148,15 @@ class PlayerBlock {
     score_->maxwidth(130 / score_->state().zoom_x);
 
     meter_->settext(r->meter ? std::to_string(*r->meter) : std::string())
-        .diffuse(sys_.functions.call(fn::DifficultyColor, r->difficulty.value_or("")))
+        .diffuse(cx_.functions.call(fn::DifficultyColor, r->difficulty.value_or("")))
         .zoom(fa_plus ? 0.75 : 1)
         .y(fa_plus ? 8 : 0);
 
     const std::string type =
-        r->steps ? sys_.svc.theme.get_string(kScreenSelectMusic, ChartTypeKey(r->steps->steps_type))
+        r->steps ? cx_.theme.get_string(kScreenSelectMusic, ChartTypeKey(r->steps->steps_type))
                  : std::string();
     const std::string difficulty =
-        r->difficulty ? sys_.svc.theme.get_string("Difficulty", DifficultyKey(*r->difficulty))
+        r->difficulty ? cx_.theme.get_string("Difficulty", DifficultyKey(*r->difficulty))
                       : std::string();
     chart_->settext(type + " / " + difficulty);
     artist_->settext(r->stepartist.value_or(""));
@@ -169,7 +175,7 @@ class PlayerBlock {
   }
 
  private:
-  System& sys_;
+  const ResultsContext& cx_;
   PlayerNumber pn_;
   bool show_names_;
   scene::Frame& stock_;
@@ -183,9 +189,10 @@ class PlayerBlock {
 // One row: the strip, the banner, the title and tempo, and both sides' blocks.
 class SummaryRow {
  public:
-  SummaryRow(System& sys, scene::Frame& root, int place, bool show_names, scene::Frame& stock)
-      : sys_(sys), place_(place) {
-    const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  SummaryRow(const ResultsContext& cx, scene::Frame& root, int place, bool show_names,
+             scene::Frame& stock)
+      : cx_(cx), place_(place) {
+    const double w = cx.display.width(), h = cx.display.height();
     const double strip = w - 40;
     frame_ = &root.add(scene::Frame::make()
                            .name("StageStats_" + std::to_string(place))
@@ -218,34 +225,33 @@ class SummaryRow {
     const double zoom = std::min(1.0, (half - kBannerWidth / 6 - 6) / kBlockWidth);
     for (PlayerNumber pn : kSides)
       blocks_.push_back(
-          std::make_unique<PlayerBlock>(sys, *frame_, pn, half, zoom, show_names, stock));
+          std::make_unique<PlayerBlock>(cx, *frame_, pn, half, zoom, show_names, stock));
   }
 
   void draw_page(int page) {
     const int stage = SummaryStageAt(page, place_);
-    const GlobalStageRecord* g = GlobalRecordOf(sys_, stage);
-    const Song* song = g && !g->song.empty() ? sys_.svc.songs.find(g->song) : nullptr;
+    const GlobalStageRecord* g = GlobalRecordOf(cx_, stage);
+    const Song* song = g && !g->song.empty() ? cx_.songs.find(g->song) : nullptr;
     // A course's stage keeps the course's name; a course has no banner of its own here.
-    const Course* course = !song && g && !g->song.empty() && sys_.svc.courses
-                               ? sys_.svc.courses->find_course(g->song)
-                               : nullptr;
+    const Course* course =
+        !song && g && !g->song.empty() && cx_.courses ? cx_.courses->find_course(g->song) : nullptr;
     if (!song && !course) {
       frame_->visible(false);
       return;
     }
     frame_->stoptweening().visible(true).diffusealpha(0);
     frame_->sleep(place_ * 0.05).linear(0.15).diffusealpha(1);
-    banner_->load(BannerPath(sys_, song));
+    banner_->load(BannerPath(cx_, song));
     banner_->zoomto(kBannerWidth / 3, kBannerHeight / 3);
     title_->settext(song ? song->display_full_title() : course->title);
     bool anyone = false;
-    for (PlayerNumber pn : kSides) anyone = anyone || RecordOf(sys_, pn, stage);
-    bpm_->settext(anyone ? BpmLine(sys_, stage, g->MusicRate) : std::string());
+    for (PlayerNumber pn : kSides) anyone = anyone || RecordOf(cx_, pn, stage);
+    bpm_->settext(anyone ? BpmLine(cx_, stage, g->MusicRate) : std::string());
     for (auto& block : blocks_) block->draw(stage);
   }
 
  private:
-  System& sys_;
+  const ResultsContext& cx_;
   int place_;
   scene::Frame* frame_ = nullptr;
   scene::Sprite* banner_ = nullptr;
@@ -254,8 +260,8 @@ class SummaryRow {
 };
 
 // A stock graphic, named after its grade.
-void AddGrade(System& sys, scene::Frame& stock, const std::string& grade) {
-  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(sys, grade)) {
+void AddGrade(const ResultsContext& cx, scene::Frame& stock, const std::string& grade) {
+  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(cx, grade)) {
     graphic->name(grade);
     stock.add(std::move(graphic));
   }
@@ -293,9 +299,9 @@ std::optional<int> TurnedPage(int page, int pages, int step) {
   return next;
 }
 
-bool ShowProfileNames(const System& sys) {
+bool ShowProfileNames(const ResultsContext& cx) {
   for (PlayerNumber pn : kSides)
-    if (uniqueProfilesUsedForPlayer(sys, pn).size() > 1) return true;
+    if (uniqueProfilesUsedForPlayer(cx, pn).size() > 1) return true;
   return false;
 }
 
@@ -346,12 +352,12 @@ std::array<JudgmentLine, 7> SummaryJudgmentLines(const TL& tl, const PlayerStage
   return lines;
 }
 
-std::unique_ptr<scene::Frame> SetSummary(System& sys) {
+std::unique_ptr<scene::Frame> SetSummary(const ResultsContext& cx) {
   auto state = std::make_shared<SummaryState>();
-  const int stages = sys.global().Stages.PlayedThisGame;
+  const int stages = cx.global().Stages.PlayedThisGame;
   state->pages = SummaryPageCount(stages);
-  const bool show_names = ShowProfileNames(sys);
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  const bool show_names = ShowProfileNames(cx);
+  const double w = cx.display.width(), h = cx.display.height();
 
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SetSummary"));
   scene::Text& page_text = root->add(scene::Text::make("Common Bold")
@@ -362,39 +368,39 @@ std::unique_ptr<scene::Frame> SetSummary(System& sys) {
                                          .diffusealpha(0));
   page_text.on("On", [](scene::Actor& a) { a.sleep(0.1).linear(0.33).diffusealpha(1); });
   page_text.on("Off", [](scene::Actor& a) { a.linear(0.33).diffusealpha(0); });
-  page_text.on("SetPage", [&sys, state](scene::Actor& a) {
+  page_text.on("SetPage", [&cx, state](scene::Actor& a) {
     char buf[96];
     std::snprintf(buf, sizeof buf, " %d/%d", state->page, state->pages);
-    static_cast<scene::Text&>(a).settext(
-        sys.svc.theme.get_string(kScreenEvaluationSummary, "Page") + buf);
+    static_cast<scene::Text&>(a).settext(cx.theme.get_string(kScreenEvaluationSummary, "Page") +
+                                         buf);
   });
 
   scene::Frame& stock = root->add(scene::Frame::make().name("LetterGradesAF").visible(false));
   const int tiers =
-      static_cast<int>(MetricNumber(sys, "PlayerStageStats", "NumGradeTiersUsed", 17));
-  for (int tier = 0; tier <= tiers; ++tier) AddGrade(sys, stock, GradeName(tier));
-  AddGrade(sys, stock, "Grade_Failed");
+      static_cast<int>(MetricNumber(cx.system, "PlayerStageStats", "NumGradeTiersUsed", 17));
+  for (int tier = 0; tier <= tiers; ++tier) AddGrade(cx, stock, GradeName(tier));
+  AddGrade(cx, stock, "Grade_Failed");
 
   for (int place = 1; place <= kSummaryRowsPerPage; ++place)
-    state->rows.push_back(std::make_unique<SummaryRow>(sys, *root, place, show_names, stock));
+    state->rows.push_back(std::make_unique<SummaryRow>(cx, *root, place, show_names, stock));
 
   auto redraw = [state, &page_text] {
     page_text.finishtweening().sleep(0.5).queuecommand("SetPage");
     for (auto& row : state->rows) row->draw_page(state->page);
   };
   root->on("Hide", [redraw](scene::Actor&) { redraw(); });
-  root->on("CodeMessage", [&sys, state](scene::Actor& a, const Value& params) {
+  root->on("CodeMessage", [&cx, state](scene::Actor& a, const Value& params) {
     const Value name = params.get("Name");
     if (!name.is_text()) return;
     if (name.as_text() == "Screenshot") {
       const Value player = params.get("PlayerNumber");
       const std::optional<PlayerNumber> pn =
           player.is_text() ? ParsePlayer(player.as_text()) : std::nullopt;
-      if (pn) SaveScreenshot(sys, *pn, SummaryScreenshotPrefix(sys));
+      if (pn) SaveScreenshot(cx, *pn, SummaryScreenshotPrefix(cx));
       return;
     }
     const std::optional<int> step =
-        SummaryPageStep(name.as_text(), EnginePrefBool(sys, "OnlyDedicatedMenuButtons"));
+        SummaryPageStep(name.as_text(), EnginePrefBool(cx.system, "OnlyDedicatedMenuButtons"));
     if (!step) return;
     const std::optional<int> next = TurnedPage(state->page, state->pages, *step);
     if (!next) return;
@@ -406,19 +412,19 @@ std::unique_ptr<scene::Frame> SetSummary(System& sys) {
   return root;
 }
 
-std::unique_ptr<scene::Actor> SummaryHeader(System& sys) {
+std::unique_ptr<scene::Actor> SummaryHeader(const ResultsContext& cx) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SummaryHeader"));
-  if (std::unique_ptr<scene::Actor> plain = Look::LoadGraphic(sys, "", "_header"))
+  if (std::unique_ptr<scene::Actor> plain = Look::LoadGraphic(cx.system, "", "_header"))
     root->add(std::move(plain));
-  const double w = sys.svc.display.width();
+  const double w = cx.display.width();
   // Between 0.5 on a 4:3 screen (640 wide) and 0.6 on a 16:9 one (854).
   const double zoom = std::clamp(0.5 + 0.1 * (w - 640) / (854 - 640), 0.5, 0.6);
-  const std::string& mode = sys.global().GameMode;
-  const ThemeResources& theme = sys.svc.theme;
+  const std::string& mode = cx.global().GameMode;
+  const ThemeResources& theme = cx.theme;
   root->add(scene::Text::make("Common Header")
                 .name("GameModeText")
                 .halign(1)
-                .xy(w - (EnginePrefBool(sys, "MenuTimer") ? 70 : 10), 15)
+                .xy(w - (EnginePrefBool(cx.system, "MenuTimer") ? 70 : 10), 15)
                 .zoom(zoom)
                 .diffuse(Look::Colors.Text)
                 .diffusealpha(0)
@@ -429,12 +435,11 @@ std::unique_ptr<scene::Actor> SummaryHeader(System& sys) {
   return root;
 }
 
-void InstallSetSummary(System& sys) {
-  Look::DefineGraphic(sys, "ScreenEvaluationSummary Header",
-                      [](System& s) { return SummaryHeader(s); });
+void InstallSetSummary(const ResultsContext& cx) {
+  Look::DefineGraphic(cx.system, "ScreenEvaluationSummary Header",
+                      [&cx](System&) { return SummaryHeader(cx); });
   for (const char* screen : {kScreenEvaluationSummary, "ScreenEvaluationSummarySet"})
-    sys.keep(sys.svc.screens.add_layer(screen, ScreenLayer::Overlay,
-                                       [&sys] { return SetSummary(sys); }));
+    cx.keep(cx.screens.add_layer(screen, ScreenLayer::Overlay, [&cx] { return SetSummary(cx); }));
 }
 
 }  // namespace qlv::Results

@@ -20,7 +20,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Actor;
 class Frame;
@@ -28,7 +28,7 @@ class Frame;
 
 // The distinct profile names of the player's stage records, in stage order from stage 1,
 // stopping at the first stage without a record (or without a name), the first of each kept.
-std::vector<std::string> uniqueProfilesUsedForPlayer(const System& sys, PlayerNumber pn);
+std::vector<std::string> uniqueProfilesUsedForPlayer(const ResultsContext& cx, PlayerNumber pn);
 
 }  // namespace qlv
 
@@ -47,7 +47,7 @@ std::optional<int> SummaryPageStep(std::string_view code, bool dedicated_menu_bu
 std::optional<int> TurnedPage(int page, int pages, int step);
 
 // Whether either player's records name more than one profile.
-bool ShowProfileNames(const System& sys);
+bool ShowProfileNames(const ResultsContext& cx);
 
 // The chart type as a word key: "StepsType_Dance_Single" gives "Single".
 std::string ChartTypeKey(std::string_view steps_type);
@@ -66,13 +66,13 @@ struct JudgmentLine {
 std::array<JudgmentLine, 7> SummaryJudgmentLines(const TL& tl, const PlayerStageRecord& r);
 
 // The layer: the page text, the hidden stock of grades and four rows.
-std::unique_ptr<scene::Frame> SetSummary(System& sys);
+std::unique_ptr<scene::Frame> SetSummary(const ResultsContext& cx);
 
 // The summary's header: the plain header and, right-aligned at its top right, the game mode's
 // name "GameModeText" (clear of the menu timer while that runs).
-std::unique_ptr<scene::Actor> SummaryHeader(System& sys);
+std::unique_ptr<scene::Actor> SummaryHeader(const ResultsContext& cx);
 
 // The summary screens' overlay and header.
-void InstallSetSummary(System& sys);
+void InstallSetSummary(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -6,10 +6,15 @@
 #include "core/colors.hpp"
 #include "core/display_bpm.hpp"
 #include "core/play_helpers.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "core/utilities.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -21,24 +26,24 @@ namespace {
 constexpr double kTextZoom = 0.6;
 constexpr double kSideOffset = 145;
 
-bool Casual(const System& sys) {
-  return sys.global().GameMode == "Casual";
+bool Casual(const ResultsContext& cx) {
+  return cx.global().GameMode == "Casual";
 }
 
 // The bars' alpha: see-through under the look's own visual style.
-double BarAlpha(const System& sys) {
-  return ThemePrefText(sys, "VisualStyle") == "Rarovovaz" ? 0.5 : 0.92;
+double BarAlpha(const ResultsContext& cx) {
+  return ThemePrefText(cx.system, "VisualStyle") == "Rarovovaz" ? 0.5 : 0.92;
 }
 
-scene::Quad Bar(const System& sys, double height) {
+scene::Quad Bar(const ResultsContext& cx, double height) {
   return scene::Quad::make()
       .size(SongBlock::Width * SongBlock::Zoom, height * SongBlock::Zoom)
       .diffuse(Look::Colors.Panel)
-      .diffusealpha(BarAlpha(sys));
+      .diffusealpha(BarAlpha(cx));
 }
 
-double Rate(const System& sys) {
-  const double rate = sys.global().ActiveModifiers.MusicRate();
+double Rate(const ResultsContext& cx) {
+  const double rate = cx.global().ActiveModifiers.MusicRate();
   return rate > 0 && std::isfinite(rate) ? rate : 1;
 }
 
@@ -66,54 +71,54 @@ std::string FeaturesLengthText(double seconds) {
   return ClockText(s, seconds > 3600);
 }
 
-std::string BannerPath(System& sys, const Song* song) {
+std::string BannerPath(const ResultsContext& cx, const Song* song) {
   if (song && !song->banner.empty()) return song->banner;
-  return sys.functions.call(fn::GetFallbackBanner);
+  return cx.functions.call(fn::GetFallbackBanner);
 }
 
-std::string StageTitle(const System& sys) {
-  if (sys.svc.style.is_course_mode()) {
-    const Course* course = sys.svc.selection.current_course();
+std::string StageTitle(const ResultsContext& cx) {
+  if (cx.style.is_course_mode()) {
+    const Course* course = cx.selection.current_course();
     return course ? course->title : std::string();
   }
-  const Song* song = sys.svc.selection.current_song();
+  const Song* song = cx.selection.current_song();
   return song ? song->display_full_title() : std::string();
 }
 
-std::unique_ptr<scene::Frame> TitleAndBanner(System& sys) {
-  const double cx = sys.svc.display.width() / 2;
-  const double y = SongTitleY(sys.global().GameMode);
+std::unique_ptr<scene::Frame> TitleAndBanner(const ResultsContext& cx) {
+  const double mid_x = cx.display.width() / 2;
+  const double y = SongTitleY(cx.global().GameMode);
   // A course's songs' banners are not the course's: a course shows the look's own.
-  const Song* song = sys.svc.style.is_course_mode() ? nullptr : sys.svc.selection.current_song();
+  const Song* song = cx.style.is_course_mode() ? nullptr : cx.selection.current_song();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("TitleAndBanner"));
   root->add(
-      scene::Sprite::make(BannerPath(sys, song))
+      scene::Sprite::make(BannerPath(cx, song))
           .name("Banner")
-          .xy(cx, y + SongBlock::BannerGap)
+          .xy(mid_x, y + SongBlock::BannerGap)
           .zoomto(SongBlock::Width * SongBlock::Zoom, SongBlock::BannerHeight * SongBlock::Zoom));
-  root->add(Bar(sys, SongBlock::TitleBarHeight).name("TitleBar").xy(cx, y));
+  root->add(Bar(cx, SongBlock::TitleBarHeight).name("TitleBar").xy(mid_x, y));
   root->add(scene::Text::make("Common Normal")
                 .name("Title")
-                .xy(cx, y)
+                .xy(mid_x, y)
                 .zoom(SongBlock::Zoom)
                 .maxwidth(SongBlock::Width)
                 .diffuse(Look::Colors.Text)
-                .settext(StageTitle(sys)));
+                .settext(StageTitle(cx)));
   return root;
 }
 
-std::unique_ptr<scene::Frame> SongFeatures(System& sys) {
-  if (Casual(sys)) return nullptr;
-  const double cx = sys.svc.display.width() / 2;
-  const double rate = Rate(sys);
-  const Song* song = sys.svc.selection.current_song();
-  const PlayerNumber master = sys.svc.players.master_player();
+std::unique_ptr<scene::Frame> SongFeatures(const ResultsContext& cx) {
+  if (Casual(cx)) return nullptr;
+  const double mid_x = cx.display.width() / 2;
+  const double rate = Rate(cx);
+  const Song* song = cx.selection.current_song();
+  const PlayerNumber master = cx.players.master_player();
   auto root = std::make_unique<scene::Frame>(
-      scene::Frame::make().name("SongFeatures").xy(cx, SongBlock::FeaturesY));
-  root->add(Bar(sys, SongBlock::FeaturesBarHeight).name("FeaturesBar"));
+      scene::Frame::make().name("SongFeatures").xy(mid_x, SongBlock::FeaturesY));
+  root->add(Bar(cx, SongBlock::FeaturesBarHeight).name("FeaturesBar"));
 
-  const std::string tempo = FeaturesTempoText(
-      StringifyDisplayBPMs(sys), rate, sys.svc.theme.get_string("OptionTitles", "MusicRate"));
+  const std::string tempo = FeaturesTempoText(StringifyDisplayBPMs(cx.system), rate,
+                                              cx.theme.get_string("OptionTitles", "MusicRate"));
   root->add(scene::Text::make("Common Normal")
                 .name("BPM")
                 .zoom(kTextZoom)
@@ -122,9 +127,9 @@ std::unique_ptr<scene::Frame> SongFeatures(System& sys) {
                 .settext(tempo));
 
   std::string length;
-  if (sys.svc.style.is_course_mode()) {
-    if (sys.svc.selection.current_trail(master))
-      length = FeaturesLengthText(TotalCourseLength(sys, master));
+  if (cx.style.is_course_mode()) {
+    if (cx.selection.current_trail(master))
+      length = FeaturesLengthText(TotalCourseLength(cx.system, master));
   } else if (song) {
     length = FeaturesLengthText(song->music_length / rate);
   }
@@ -137,7 +142,7 @@ std::unique_ptr<scene::Frame> SongFeatures(System& sys) {
                 .settext(length));
 
   const std::string artist =
-      song && !sys.svc.style.is_course_mode() ? song->artist.str() : std::string();
+      song && !cx.style.is_course_mode() ? song->artist.str() : std::string();
   root->add(scene::Text::make("Common Normal")
                 .name("Artist")
                 .x(-kSideOffset)
@@ -149,9 +154,9 @@ std::unique_ptr<scene::Frame> SongFeatures(System& sys) {
   return root;
 }
 
-std::unique_ptr<scene::Frame> CasualHelpText(System& sys) {
-  if (!Casual(sys)) return nullptr;
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> CasualHelpText(const ResultsContext& cx) {
+  if (!Casual(cx)) return nullptr;
+  const double w = cx.display.width(), h = cx.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("CasualHelpText"));
   root->add(scene::Text::make("Common Bold")
                 .name("PressStart")
@@ -159,7 +164,7 @@ std::unique_ptr<scene::Frame> CasualHelpText(System& sys) {
                 .zoom(0.55)
                 .diffuse(Look::Colors.Text)
                 .visible(false)
-                .settext(sys.svc.theme.get_string("ScreenEvaluation", "PressStartToContinue"))
+                .settext(cx.theme.get_string("ScreenEvaluation", "PressStartToContinue"))
                 .on("On", [](scene::Actor& a) { a.sleep(3).queuecommand("Pulse"); })
                 .on("Pulse", [](scene::Actor& a) {
                   a.visible(true)

@@ -9,7 +9,7 @@
 #include <string_view>
 
 namespace qlv {
-class System;
+struct ResultsContext;
 struct Song;
 namespace scene {
 class Frame;
@@ -44,15 +44,15 @@ std::string FeaturesLengthText(double seconds);
 
 // The pieces TitleAndBanner, SongFeatures (null in the casual game mode) and CasualHelpText
 // (null outside it).
-std::unique_ptr<scene::Frame> TitleAndBanner(System& sys);
-std::unique_ptr<scene::Frame> SongFeatures(System& sys);
-std::unique_ptr<scene::Frame> CasualHelpText(System& sys);
+std::unique_ptr<scene::Frame> TitleAndBanner(const ResultsContext& cx);
+std::unique_ptr<scene::Frame> SongFeatures(const ResultsContext& cx);
+std::unique_ptr<scene::Frame> CasualHelpText(const ResultsContext& cx);
 
 // What the results are of: the course's full display title in course mode, else the current
 // song's (empty without either).
-std::string StageTitle(const System& sys);
+std::string StageTitle(const ResultsContext& cx);
 
 // The song's banner, or the look's own for a song without one (or no song).
-std::string BannerPath(System& sys, const Song* song);
+std::string BannerPath(const ResultsContext& cx, const Song* song);
 
 }  // namespace qlv::Results

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/system.hpp"
 #include "platform/online_client.hpp"
+#include "results/context.hpp"
 
 namespace qlv::Results {
 namespace {
@@ -78,8 +78,8 @@ Story StoryOf(const Value& last_song) {
   return s;
 }
 
-Value LastSong(const System& sys, PlayerNumber pn) {
-  return sys.svc.quorlavine ? sys.svc.quorlavine->GetLastSong(pn) : Value();
+Value LastSong(const ResultsContext& cx, PlayerNumber pn) {
+  return cx.quorlavine ? cx.quorlavine->GetLastSong(pn) : Value();
 }
 
 }  // namespace
@@ -95,8 +95,8 @@ std::string SongSummaryOf(const Value& last_song) {
   return line;
 }
 
-std::vector<std::string> SongLines(const System& sys, PlayerNumber pn) {
-  return SongLinesOf(LastSong(sys, pn));
+std::vector<std::string> SongLines(const ResultsContext& cx, PlayerNumber pn) {
+  return SongLinesOf(LastSong(cx, pn));
 }
 
 bool MessageForPlayer(const Value& params, PlayerNumber pn) {
@@ -104,8 +104,8 @@ bool MessageForPlayer(const Value& params, PlayerNumber pn) {
   return named == EngineName(pn) || "PlayerNumber_" + named == EngineName(pn);
 }
 
-std::string SongSummary(const System& sys, PlayerNumber pn) {
-  return SongSummaryOf(LastSong(sys, pn));
+std::string SongSummary(const ResultsContext& cx, PlayerNumber pn) {
+  return SongSummaryOf(LastSong(cx, pn));
 }
 
 }  // namespace qlv::Results

@@ -9,7 +9,7 @@
 #include "platform/value.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -22,8 +22,8 @@ std::vector<std::string> SongLinesOf(const Value& last_song);
 std::string SongSummaryOf(const Value& last_song);
 
 // The client's record of the player's last song read into them; nothing without the client.
-std::vector<std::string> SongLines(const System& sys, PlayerNumber pn);
-std::string SongSummary(const System& sys, PlayerNumber pn);
+std::vector<std::string> SongLines(const ResultsContext& cx, PlayerNumber pn);
+std::string SongSummary(const ResultsContext& cx, PlayerNumber pn);
 
 // Whether a message's {Player} ("PlayerNumber_P1" or "P1") names this player.
 bool MessageForPlayer(const Value& params, PlayerNumber pn);

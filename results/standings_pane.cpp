@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/multiplayer.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/panes.hpp"
 #include "scene/all.hpp"
 
@@ -17,9 +20,9 @@ namespace {
 
 constexpr double kAboveCentre = 62, kZoom = 0.8, kFirstRowTop = 38;
 
-std::string Heading(const System& sys, bool final) {
+std::string Heading(const ResultsContext& cx, bool final) {
   const char* key = final ? "SessionResults" : "WaitingForResults";
-  const ThemeResources& theme = sys.svc.theme;
+  const ThemeResources& theme = cx.theme;
   return Look::Capitals(theme.has_string(kScreenMultiplayer, key)
                             ? theme.get_string(kScreenMultiplayer, key)
                             : std::string(key));
@@ -37,11 +40,11 @@ struct Row {
   scene::Frame* frame;
 };
 
-void Redraw(System& sys, scene::Text& heading, std::vector<Row>& rows) {
+void Redraw(const ResultsContext& cx, scene::Text& heading, std::vector<Row>& rows) {
   std::vector<MultiplayerStanding> board;
   bool final = false;
-  if (sys.svc.multiplayer) std::tie(board, final) = StandingsBoard(*sys.svc.multiplayer);
-  heading.settext(Heading(sys, final)).diffuse(final ? Look::Colors.Cyan : Look::Colors.Dim);
+  if (cx.multiplayer) std::tie(board, final) = StandingsBoard(*cx.multiplayer);
+  heading.settext(Heading(cx, final)).diffuse(final ? Look::Colors.Cyan : Look::Colors.Dim);
   const std::size_t count = std::min(board.size(), kMostStandings);
   const StandingRows size = StandingRowsFor(count);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -66,10 +69,10 @@ void Redraw(System& sys, scene::Text& heading, std::vector<Row>& rows) {
   }
 }
 
-std::unique_ptr<scene::Frame> StandingsPane(System& sys) {
-  if (!InMultiplayerSession(sys)) return nullptr;
+std::unique_ptr<scene::Frame> StandingsPane(const ResultsContext& cx) {
+  if (!InMultiplayerSession(cx.system)) return nullptr;
   auto pane = std::make_unique<scene::Frame>();
-  pane->y(sys.svc.display.height() / 2 - kAboveCentre).zoom(kZoom);
+  pane->y(cx.display.height() / 2 - kAboveCentre).zoom(kZoom);
   scene::Text& heading = pane->add(
       scene::Text::make(Look::Fonts.Wide16).name("Heading").align(0, 0.5).xy(-140, 22).zoom(0.6));
   pane->add(scene::Quad::make()
@@ -93,7 +96,7 @@ std::unique_ptr<scene::Frame> StandingsPane(System& sys) {
     frame.visible(false);
     rows->push_back(row);
   }
-  auto redraw = [&sys, &heading, rows](scene::Actor&) { Redraw(sys, heading, *rows); };
+  auto redraw = [&cx, &heading, rows](scene::Actor&) { Redraw(cx, heading, *rows); };
   pane->on("On", redraw);
   pane->on(kMultiplayerResults, redraw);
   pane->on(kMultiplayerScoreboardChanged, redraw);
@@ -122,8 +125,8 @@ std::pair<std::vector<MultiplayerStanding>, bool> StandingsBoard(const Multiplay
   return {session.GetScoreboard(), false};
 }
 
-void DefineStandingsPane(System& sys) {
-  DefinePane(sys, 8, [&sys](const PaneArgs&) { return StandingsPane(sys); });
+void DefineStandingsPane(const ResultsContext& cx) {
+  DefinePane(cx, 8, [&cx](const PaneArgs&) { return StandingsPane(cx); });
 }
 
 }  // namespace qlv::Results

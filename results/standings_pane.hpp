@@ -10,7 +10,7 @@
 #include "platform/multiplayer.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -30,6 +30,6 @@ std::pair<std::string, std::string> MultiplayerPlayerName(const MultiplayerStand
 // The board: the final standings when there are any, else the live ones; whether final.
 std::pair<std::vector<MultiplayerStanding>, bool> StandingsBoard(const Multiplayer& session);
 
-void DefineStandingsPane(System& sys);
+void DefineStandingsPane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -5,11 +5,11 @@
 // casual game mode; in double it spans both halves.
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
 
-void DefineTestInputPane(System& sys);
+void DefineTestInputPane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

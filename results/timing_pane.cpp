@@ -10,11 +10,14 @@
 
 #include "core/colors.hpp"
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/timing.hpp"
 #include "core/typed_reads.hpp"
 #include "look/look.hpp"
+#include "platform/display.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/panes.hpp"
 #include "results/results_screen.hpp"
 #include "scene/all.hpp"
@@ -51,15 +54,16 @@ struct Windows {
   std::array<Color, 7> colors{};
 };
 
-Windows SettleWindows(System& sys, PlayerNumber pn, std::span<const SequentialOffset> offsets) {
+Windows SettleWindows(const ResultsContext& cx, PlayerNumber pn,
+                      std::span<const SequentialOffset> offsets) {
   Windows w;
-  w.worst = std::max(3, GetWorstJudgment(sys, offsets));
-  w.range = GetTimingWindow(sys, w.worst);
-  const std::string& mode = sys.global().GameMode;
+  w.worst = std::max(3, GetWorstJudgment(cx.system, offsets));
+  w.range = GetTimingWindow(cx.system, w.worst);
+  const std::string& mode = cx.global().GameMode;
   static const std::array<const char*, 6> kItg = {"Fan", "Ex", "Gr", "Dec", "WO", "WO"};
   static const std::array<const char*, 6> kFa = {"Fan", "Fan", "Ex", "Gr", "Dec", "Dec"};
   const auto& names = mode == "FA+" ? kFa : kItg;
-  const auto& table = sys.tl().JudgmentColors;
+  const auto& table = cx.tl().JudgmentColors;
   auto it = table.find(mode);
   if (it == table.end()) it = table.find("ITG");
   const auto mode_color = [&](int i) {
@@ -67,7 +71,7 @@ Windows SettleWindows(System& sys, PlayerNumber pn, std::span<const SequentialOf
                ? Look::Colors.Text
                : ColorFromHex(it->second[static_cast<std::size_t>(std::min(i, 6) - 1)]);
   };
-  const std::array<bool, 5>& on = sys.player(pn).ActiveModifiers.TimingWindows;
+  const std::array<bool, 5>& on = cx.player(pn).ActiveModifiers.TimingWindows;
   w.names[static_cast<std::size_t>(w.worst + 1)] =
       names[static_cast<std::size_t>(std::min(w.worst, 5))];
   w.colors[static_cast<std::size_t>(w.worst + 1)] = mode_color(w.worst + 1);
@@ -89,15 +93,15 @@ void AddText(scene::Frame& pane, const char* font, const std::string& text, doub
   pane.add(scene::Text::make(font).xy(x, y).zoom(zoom).halign(align).diffuse(color).settext(text));
 }
 
-std::unique_ptr<scene::Frame> TimingPane(System& sys, const PaneArgs& args) {
+std::unique_ptr<scene::Frame> TimingPane(const ResultsContext& cx, const PaneArgs& args) {
   const PlayerNumber pn = args.player;
-  const auto& stats = sys.player(pn).Stages.Stats;
-  const auto record = stats.find(StageIndex(sys));
+  const auto& stats = cx.player(pn).Stages.Stats;
+  const auto record = stats.find(StageIndex(cx));
   const std::span<const SequentialOffset> offsets = record == stats.end()
                                                         ? std::span<const SequentialOffset>()
                                                         : record->second.sequential_offsets;
-  const Windows w = SettleWindows(sys, pn, offsets);
-  const ActiveModifiers& mods = sys.player(pn).ActiveModifiers;
+  const Windows w = SettleWindows(cx, pn, offsets);
+  const ActiveModifiers& mods = cx.player(pn).ActiveModifiers;
 
   std::shared_ptr<const HistogramPart> part;
   if (args.computed) {
@@ -109,34 +113,34 @@ std::unique_ptr<scene::Frame> TimingPane(System& sys, const PaneArgs& args) {
     auto made = std::make_shared<HistogramPart>();
     made->counts = CountOffsets(offsets);
     const bool fa_plus = mods.ShowFaPlusPane && mods.ShowFaPlusWindow;
-    const double fa1 = GetTimingWindow(sys, 1, "FA+") * 1000,
-                 fa2 = GetTimingWindow(sys, 2, "FA+") * 1000;
-    auto fa_it = sys.tl().JudgmentColors.find("FA+");
+    const double fa1 = GetTimingWindow(cx.system, 1, "FA+") * 1000,
+                 fa2 = GetTimingWindow(cx.system, 2, "FA+") * 1000;
+    auto fa_it = cx.tl().JudgmentColors.find("FA+");
     const Color fa_color =
-        fa_it == sys.tl().JudgmentColors.end() ? Look::Colors.Text : ColorFromHex(fa_it->second[1]);
+        fa_it == cx.tl().JudgmentColors.end() ? Look::Colors.Text : ColorFromHex(fa_it->second[1]);
     made->strip = HistogramStrip(made->counts.per_ms, w.range, [&](int ms) {
       const double a = std::abs(ms);
       if (fa_plus && a > fa1 && a <= fa2) return fa_color;
-      return w.colors[static_cast<std::size_t>(DetermineTimingWindow(sys, a / 1000.0))];
+      return w.colors[static_cast<std::size_t>(DetermineTimingWindow(cx.system, a / 1000.0))];
     });
     part = made;
     if (args.computed) (*args.computed)["Histogram"] = part;
   }
 
-  const std::string section = sys.svc.screens.top_screen_name().empty()
+  const std::string section = cx.screens.top_screen_name().empty()
                                   ? std::string(kScreenEvaluationStage)
-                                  : sys.svc.screens.top_screen_name();
+                                  : cx.screens.top_screen_name();
   const auto text = [&](const char* key) {
-    const ThemeResources& theme = sys.svc.theme;
+    const ThemeResources& theme = cx.theme;
     return theme.has_string(section, key) ? theme.get_string(section, key)
                                           : theme.get_string(kScreenEvaluationStage, key);
   };
-  const bool rarovovaz = ThemePrefText(sys, "VisualStyle") == "Rarovovaz";
+  const bool rarovovaz = ThemePrefText(cx.system, "VisualStyle") == "Rarovovaz";
   // The pane's left edge 150 left of the side's centre and its baseline 1.95 pane heights (351)
   // below the top of the landscape design; the panes' frames stand in the screen's height as the
   // score pane does (centred on its middle), so the baseline keeps 111 below the middle.
   auto pane = std::make_unique<scene::Frame>();
-  pane->xy(-kWidth / 2, sys.svc.display.height() / 2 + (1.95 * kHeight - 240));
+  pane->xy(-kWidth / 2, cx.display.height() / 2 + (1.95 * kHeight - 240));
   pane->add(scene::Quad::make()
                 .name("BottomBar")
                 .size(kWidth, kBottomBar)
@@ -151,7 +155,8 @@ std::unique_ptr<scene::Frame> TimingPane(System& sys, const PaneArgs& args) {
       AddText(*pane, "Common Normal", w.names[at], kWidth / 2, 7, 0.65, c);
       continue;
     }
-    const double mid = (GetTimingWindow(sys, i - 1) + GetTimingWindow(sys, i)) / 2 * px_per_second;
+    const double mid =
+        (GetTimingWindow(cx.system, i - 1) + GetTimingWindow(cx.system, i)) / 2 * px_per_second;
     AddText(*pane, "Common Normal", w.names[at], kWidth / 2 - mid, 7, 0.65, c);
     AddText(*pane, "Common Normal", w.names[at], kWidth / 2 + mid, 7, 0.65, c);
   }
@@ -271,8 +276,8 @@ std::vector<scene::Vertex> HistogramStrip(const std::map<int, int>& per_ms, doub
   return strip;
 }
 
-void DefineTimingPane(System& sys) {
-  DefinePane(sys, 5, [&sys](const PaneArgs& args) { return TimingPane(sys, args); });
+void DefineTimingPane(const ResultsContext& cx) {
+  DefinePane(cx, 5, [&cx](const PaneArgs& args) { return TimingPane(cx, args); });
 }
 
 }  // namespace qlv::Results

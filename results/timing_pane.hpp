@@ -13,7 +13,7 @@
 #include "scene/mesh.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 }
 
 namespace qlv::Results {
@@ -40,6 +40,6 @@ double SmoothedCount(const std::map<int, int>& per_ms, int k, double range_ms);
 std::vector<scene::Vertex> HistogramStrip(const std::map<int, int>& per_ms, double range_seconds,
                                           const std::function<Color(int ms)>& color_of);
 
-void DefineTimingPane(System& sys);
+void DefineTimingPane(const ResultsContext& cx);
 
 }  // namespace qlv::Results

@@ -11,11 +11,21 @@
 #include "core/ex_score.hpp"
 #include "core/play_helpers.hpp"
 #include "core/screen_names.hpp"
-#include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/typed_reads.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
+#include "platform/calendar.hpp"
+#include "platform/display.hpp"
+#include "platform/machine.hpp"
+#include "platform/music.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/screens.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/stages.hpp"
+#include "platform/theme.hpp"
+#include "results/context.hpp"
 #include "results/grades.hpp"
 #include "results/high_score_list.hpp"
 #include "results/results_screen.hpp"
@@ -56,42 +66,43 @@ std::string Capitalised(std::string word) {
   return word;
 }
 
-std::string TodayText(const System& sys) {
-  const Date d = sys.svc.calendar.today();
+std::string TodayText(const ResultsContext& cx) {
+  const Date d = cx.calendar.today();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
   return buf;
 }
 
-void PlaySound(const System& sys, const std::string& name) {
+void PlaySound(const ResultsContext& cx, const std::string& name) {
   if (SoundPlayer* player = scene::Runtime::Current().sounds()) {
     SoundRequest request;
-    request.file = sys.svc.theme.folder_path() + "/Sounds/" + name;
+    request.file = cx.theme.folder_path() + "/Sounds/" + name;
     player->play(request);
   }
 }
 
-RecordFacts RecordFactsOf(const System& sys, PlayerNumber pn, const PlayerStageStats& stats) {
+RecordFacts RecordFactsOf(const ResultsContext& cx, PlayerNumber pn,
+                          const PlayerStageStats& stats) {
   RecordFacts f;
-  f.event_mode = sys.svc.machine.is_event_mode();
+  f.event_mode = cx.machine.is_event_mode();
   f.percent = stats.percent_dp;
   f.machine_index = stats.machine_high_score_index;
   f.personal_index = stats.personal_high_score_index;
-  f.max_kept = static_cast<int>(EnginePrefNumber(sys, "MaxHighScoresPerListForMachine", 10));
+  f.max_kept = static_cast<int>(EnginePrefNumber(cx.system, "MaxHighScoresPerListForMachine", 10));
   f.play_score = stats.score;
   // The name and date the engine kept the play's score under; today's date when it told none.
-  f.play_date = stats.high_score_date.empty() ? TodayText(sys) : stats.high_score_date;
+  f.play_date = stats.high_score_date.empty() ? TodayText(cx) : stats.high_score_date;
   f.play_name = stats.high_score_name;
-  if (const std::optional<ProfileInfo> profile = sys.svc.players.profile(pn);
+  if (const std::optional<ProfileInfo> profile = cx.players.profile(pn);
       profile && profile->persistent)
     f.last_used_name = profile->last_used_high_score_name;
   int humans = 0;
   for (PlayerNumber p : {PlayerNumber::P1, PlayerNumber::P2})
-    if (sys.svc.players.is_human_player(p)) ++humans;
+    if (cx.players.is_human_player(p)) ++humans;
   f.one_human = humans == 1;
-  if (sys.svc.players.is_human_player(OtherPlayer(pn)))
-    f.other_side_score = sys.svc.stages.current_stage_stats(OtherPlayer(pn)).score;
-  if (f.event_mode) f.machine_list = MachineListOfLatestStage(sys, pn);
+  if (cx.players.is_human_player(OtherPlayer(pn)))
+    f.other_side_score = cx.stages.current_stage_stats(OtherPlayer(pn)).score;
+  if (f.event_mode) f.machine_list = MachineListOfLatestStage(cx, pn);
   return f;
 }
 
@@ -163,18 +174,18 @@ bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::s
   return false;
 }
 
-std::optional<int> MeterOf(const System& sys, PlayerNumber pn) {
-  if (sys.svc.style.is_course_mode()) {
-    const Trail* trail = sys.svc.selection.current_trail(pn);
+std::optional<int> MeterOf(const ResultsContext& cx, PlayerNumber pn) {
+  if (cx.style.is_course_mode()) {
+    const Trail* trail = cx.selection.current_trail(pn);
     return trail ? std::optional(trail->meter) : std::nullopt;
   }
-  const Steps* steps = sys.svc.selection.current_steps(pn);
+  const Steps* steps = cx.selection.current_steps(pn);
   return steps ? std::optional(steps->meter) : std::nullopt;
 }
 
 // What the upper half's parts are built from, read once.
 struct UpperHalf::Facts {
-  System& sys;
+  const ResultsContext& cx;
   PlayerNumber pn;
   double cy = 0;      // the screen's middle
   double s = 1;       // player 1's x mirrored
@@ -190,53 +201,54 @@ struct UpperHalf::Facts {
   // The meter shown: the trail's in course mode, else the chart's; nothing without either.
   std::optional<int> meter;
 
-  Facts(System& sys, PlayerNumber pn)
-      : sys(sys),
+  Facts(const ResultsContext& cx, PlayerNumber pn)
+      : cx(cx),
         pn(pn),
-        cy(sys.svc.display.height() / 2),
+        cy(cx.display.height() / 2),
         s(pn == PlayerNumber::P1 ? -1 : 1),
         inward(pn == PlayerNumber::P1 ? 0 : 1),
-        course(sys.svc.style.is_course_mode()),
-        song(sys.svc.selection.current_song()),
-        steps(sys.svc.selection.current_steps(pn)),
-        stats(sys.svc.stages.current_stage_stats(pn)),
-        scored(ScoredStats(sys, pn)),
-        title(Results::StageTitle(sys)),
-        meter(MeterOf(sys, pn)) {}
+        course(cx.style.is_course_mode()),
+        song(cx.selection.current_song()),
+        steps(cx.selection.current_steps(pn)),
+        stats(cx.stages.current_stage_stats(pn)),
+        scored(ScoredStats(cx, pn)),
+        title(Results::StageTitle(cx)),
+        meter(MeterOf(cx, pn)) {}
 };
 
-std::unique_ptr<scene::Frame> UpperHalf::Make(System& sys, PlayerNumber pn) {
-  const Facts f(sys, pn);
+std::unique_ptr<scene::Frame> UpperHalf::Make(const ResultsContext& cx, PlayerNumber pn) {
+  const Facts f(cx, pn);
   auto side = std::make_unique<scene::Frame>(
       scene::Frame::make().name(std::string(ShortName(pn)) + "_AF_Upper"));
-  if (EvalLayout::Stacked(sys)) {
-    EvalLayout::Place(sys, *side);
-    side->on("QLVStackedSideMoved", [&sys](scene::Actor& a) { EvalLayout::PlaceAgain(sys, a); });
+  if (EvalLayout::Stacked(cx.system)) {
+    EvalLayout::Place(cx.system, *side);
+    side->on("QLVStackedSideMoved",
+             [&cx](scene::Actor& a) { EvalLayout::PlaceAgain(cx.system, a); });
   } else {
-    side->x(sys.svc.display.width() / 2 + f.s * kSideX);
+    side->x(cx.display.width() / 2 + f.s * kSideX);
   }
   AddGrade(*side, f);
   AddNice(*side, f);
   AddStepArtist(*side, f);
   if (!f.course) AddBreakdown(*side, f);
   AddDifficulty(*side, f);
-  if (sys.global().GameMode != "Casual") AddRecords(*side, f);
+  if (cx.global().GameMode != "Casual") AddRecords(*side, f);
   return side;
 }
 
 void UpperHalf::AddGrade(scene::Frame& side, const Facts& f) {
   const std::string grade =
-      UpperGradeName(f.scored.grade, f.title, CalculateExScore(f.sys, f.pn).score);
-  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(f.sys, grade, &f.scored)) {
+      UpperGradeName(f.scored.grade, f.title, CalculateExScore(f.cx.system, f.pn).score);
+  if (std::unique_ptr<scene::Frame> graphic = GradeGraphic(f.cx, grade, &f.scored)) {
     graphic->name("LetterGrade").xy(f.s * 70, f.cy - 134).zoom(0.4);
     side.add(std::move(graphic));
   }
 }
 
 void UpperHalf::AddNice(scene::Frame& side, const Facts& f) {
-  System& sys = f.sys;
+  const ResultsContext& cx = f.cx;
   const PlayerStageStats& stats = f.stats;
-  const double nice = ThemePrefNumber(sys, "nice");
+  const double nice = ThemePrefNumber(cx.system, "nice");
   const std::string percent = PercentText(stats.percent_dp);
   NiceFacts facts;
   facts.percent = percent;
@@ -248,24 +260,24 @@ void UpperHalf::AddNice(scene::Frame& side, const Facts& f) {
   facts.meter = f.meter.value_or(0);
   facts.title = f.title;
   if (nice > 0 && IsNice(facts)) {
-    scene::Sprite& pic = side.add(scene::Sprite::make(sys.svc.theme.graphic_path("nice.png"))
+    scene::Sprite& pic = side.add(scene::Sprite::make(cx.theme.graphic_path("nice.png"))
                                       .name("Nice")
                                       .xy(f.s * 70, f.cy - 94)
                                       .zoom(0.4));
     if (nice == 2)
-      pic.on("On", [&sys](scene::Actor&) {
-        PlaySound(sys, "nice.ogg");
-        if (sys.svc.music)
-          sys.svc.music->dim(EnginePrefNumber(sys, "SoundVolume", 1), kNiceSoundSeconds);
+      pic.on("On", [&cx](scene::Actor&) {
+        PlaySound(cx, "nice.ogg");
+        if (cx.music)
+          cx.music->dim(EnginePrefNumber(cx.system, "SoundVolume", 1), kNiceSoundSeconds);
       });
   }
-  if (EnginePrefBool(sys, "EasterEggs") &&
+  if (EnginePrefBool(cx.system, "EasterEggs") &&
       WrenchEgg(stats.failed, std::atof(percent.c_str()), f.title, f.song ? f.song->group : "",
                 f.course))
     side.add(scene::Frame::make()
                  .name("Wrenches")
                  .on("On", [](scene::Actor& a) { a.sleep(0.5).queuecommand("Play"); })
-                 .on("Play", [&sys](scene::Actor&) { PlaySound(sys, "wrenches.ogg"); }));
+                 .on("Play", [&cx](scene::Actor&) { PlaySound(cx, "wrenches.ogg"); }));
 }
 
 void UpperHalf::AddStepArtist(scene::Frame& side, const Facts& f) {
@@ -277,8 +289,8 @@ void UpperHalf::AddStepArtist(scene::Frame& side, const Facts& f) {
                                      .diffuse(Look::Colors.Text));
   std::shared_ptr<CreditCycle> cycle = CreditCycle::On(artist);
   if (!f.course) {
-    cycle->set(GetStepsCredit(f.sys, f.pn));
-  } else if (const Course* course = f.sys.svc.selection.current_course()) {
+    cycle->set(GetStepsCredit(f.cx.system, f.pn));
+  } else if (const Course* course = f.cx.selection.current_course()) {
     // The course's scripter, else its description.
     const std::string& credit = course->scripter.empty() ? course->description : course->scripter;
     if (!credit.empty()) cycle->set({credit});
@@ -298,13 +310,13 @@ void UpperHalf::AddBreakdown(scene::Frame& side, const Facts& f) {
                                         .halign(f.inward)
                                         .maxwidth(kBreakdownWidth / kTextZoom)
                                         .diffuse(Look::Colors.Text));
-  SetFittingBreakdown(breakdown, f.sys, f.pn, kBreakdownWidth / kTextZoom);
+  SetFittingBreakdown(breakdown, f.cx.system, f.pn, kBreakdownWidth / kTextZoom);
 }
 
 void UpperHalf::AddDifficulty(scene::Frame& side, const Facts& f) {
-  System& sys = f.sys;
+  const ResultsContext& cx = f.cx;
   const Steps* steps = f.steps;
-  const Style* style = sys.svc.style.current_style();
+  const Style* style = cx.style.current_style();
   std::string style_name = style ? style->name : std::string();
   if (style_name == "versus") style_name = "single";
   const std::string difficulty = steps ? DifficultyKey(steps->difficulty) : std::string();
@@ -314,11 +326,11 @@ void UpperHalf::AddDifficulty(scene::Frame& side, const Facts& f) {
                .zoom(kTextZoom)
                .halign(f.inward)
                .diffuse(Look::Colors.Text)
-               .settext(sys.svc.theme.get_string(kScreenSelectMusic, Capitalised(style_name)) +
-                        " / " + (steps ? sys.svc.theme.get_string("Difficulty", difficulty) : "")));
+               .settext(cx.theme.get_string(kScreenSelectMusic, Capitalised(style_name)) + " / " +
+                        (steps ? cx.theme.get_string("Difficulty", difficulty) : "")));
   scene::Quad& square = side.add(
       scene::Quad::make().name("DifficultySquare").size(30, 30).xy(f.s * 134.5, f.cy - 71));
-  if (steps) square.diffuse(sys.functions.call(fn::DifficultyColor, steps->difficulty));
+  if (steps) square.diffuse(cx.functions.call(fn::DifficultyColor, steps->difficulty));
   side.add(scene::Text::make("Common Bold")
                .name("Meter")
                .xy(f.s * 134.5, f.cy - 71)
@@ -328,18 +340,18 @@ void UpperHalf::AddDifficulty(scene::Frame& side, const Facts& f) {
 }
 
 void UpperHalf::AddRecords(scene::Frame& side, const Facts& f) {
-  System& sys = f.sys;
+  const ResultsContext& cx = f.cx;
   const PlayerNumber pn = f.pn;
-  const RecordOutcome records = DecideRecords(RecordFactsOf(sys, pn, f.scored));
-  if (records.machine || records.personal) sys.player(pn).HighScores.EnteringName = true;
-  const std::string& top = sys.svc.screens.top_screen_name();
+  const RecordOutcome records = DecideRecords(RecordFactsOf(cx, pn, f.scored));
+  if (records.machine || records.personal) cx.player(pn).HighScores.EnteringName = true;
+  const std::string& top = cx.screens.top_screen_name();
   const std::string section =
       top.rfind("ScreenEvaluation", 0) == 0 ? top : std::string(kScreenEvaluationStage);
   auto line = [&](bool earned, int index, const char* key) {
     if (!earned || index + 1 <= 0) return std::string();
-    return FormatPrintf(sys.svc.theme.get_string(section, key), {Value(index + 1)});
+    return FormatPrintf(cx.theme.get_string(section, key), {Value(index + 1)});
   };
-  const Color color = sys.functions.call(fn::PlayerColor, pn);
+  const Color color = cx.functions.call(fn::PlayerColor, pn);
   scene::Frame& lines = side.add(scene::Frame::make()
                                      .name("RecordTexts")
                                      .xy(pn == PlayerNumber::P1 ? -45 : 95, 54)

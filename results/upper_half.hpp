@@ -16,7 +16,7 @@
 #include "platform/types.hpp"
 
 namespace qlv {
-class System;
+struct ResultsContext;
 namespace scene {
 class Frame;
 }
@@ -74,7 +74,7 @@ bool WrenchEgg(bool failed, double shown_percent, std::string_view title, std::s
 // The piece Upper for the player: the side frame "<pn>_AF_Upper", its parts in drawing order.
 class UpperHalf {
  public:
-  static std::unique_ptr<scene::Frame> Make(System& sys, PlayerNumber pn);
+  static std::unique_ptr<scene::Frame> Make(const ResultsContext& cx, PlayerNumber pn);
 
  private:
   struct Facts;

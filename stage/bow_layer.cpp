@@ -1,19 +1,21 @@
 #include "stage/bow_layer.hpp"
 
 #include "core/screen_flow.hpp"
-#include "core/system.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/transitions.hpp"
+#include "platform/display.hpp"
+#include "platform/theme.hpp"
 #include "scene/quad.hpp"
+#include "stage/context.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
 
 namespace qlv::Stage {
 namespace {
 
-scene::Quad FullScreen(const System& sys, const char* name, Color c) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+scene::Quad FullScreen(const StageContext& cx, const char* name, Color c) {
+  const double w = cx.display.width(), h = cx.display.height();
   c.a = 0;
   return scene::Quad::make().name(name).size(w, h).xy(w / 2, h / 2).diffuse(c);
 }
@@ -23,10 +25,10 @@ constexpr double kFadeAfter = 0.5, kFadeSeconds = 1;
 
 }  // namespace
 
-std::unique_ptr<scene::Frame> BowLayer(System& sys) {
+std::unique_ptr<scene::Frame> BowLayer(const StageContext& cx) {
   auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Bow"));
-  layer->add(FullScreen(sys, "Flash", Look::Colors.Text).blend(scene::BlendMode::Add));
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+  layer->add(FullScreen(cx, "Flash", Look::Colors.Text).blend(scene::BlendMode::Add));
+  const double w = cx.display.width(), h = cx.display.height();
   layer
       ->add(Look::GlowText({.font = Look::Fonts.Display48,
                             .color = Look::Colors.Text,
@@ -35,25 +37,25 @@ std::unique_ptr<scene::Frame> BowLayer(System& sys) {
                             .Name = "Word"}))
       .xy(w / 2, h / 2)
       .diffusealpha(0);
-  layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
+  layer->add(FullScreen(cx, "Dark", {0, 0, 0, 1}));
 
-  layer->on("On", [&sys](scene::Actor& self) {
+  layer->on("On", [&cx](scene::Actor& self) {
     auto& frame = static_cast<scene::Frame&>(self);
     scene::Actor* screen = Transitions::ScreenOf(&self);
     scene::Actor* dark = frame.child("Dark");
     if (!TakesABow(screen)) {
       // No bow here: only a fade to black.
-      Transitions::Leaving(sys, screen, false);
-      Transitions::LeftBlack(sys);
+      Transitions::Leaving(cx.system, screen, false);
+      Transitions::LeftBlack(cx.system);
       if (dark) dark->stoptweening().sleep(kFadeAfter).linear(kFadeSeconds).diffusealpha(1);
       self.sleep(kFadeAfter + kFadeSeconds);
       return;
     }
-    const bool failed = EveryPlayerFailed(sys);
-    Intro(sys).End(failed);
+    const bool failed = EveryPlayerFailed(cx.system);
+    Intro(cx).End(failed);
     HideHud(screen);  // nothing is put back: the screen is ending
-    Transitions::Leaving(sys, screen, false);
-    Transitions::LeftBlack(sys);
+    Transitions::Leaving(cx.system, screen, false);
+    Transitions::LeftBlack(cx.system);
     if (scene::Actor* flash = frame.child("Flash")) {
       Color c = failed ? Look::Colors.Pink : Look::Colors.Text;
       c.a = failed ? 0.25 : 0.5;
@@ -61,7 +63,7 @@ std::unique_ptr<scene::Frame> BowLayer(System& sys) {
     }
     if (auto* word = frame.child_as<scene::Frame>("Word")) {
       const std::string text =
-          sys.svc.theme.get_string("ScreenEvaluation", failed ? "Failed" : "Cleared");
+          cx.theme.get_string("ScreenEvaluation", failed ? "Failed" : "Cleared");
       word->playcommand("SetText", Look::SetTextParams(Look::Capitals(text)));
       if (scene::Actor* glow = word->child("Glow"))
         glow->diffuse(failed ? Look::Colors.Pink : Look::Colors.Cyan);

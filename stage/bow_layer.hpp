@@ -8,11 +8,11 @@
 #include "scene/frame.hpp"
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
 
-std::unique_ptr<scene::Frame> BowLayer(System& sys);
+std::unique_ptr<scene::Frame> BowLayer(const StageContext& cx);
 
 }  // namespace qlv::Stage

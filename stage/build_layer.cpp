@@ -4,12 +4,14 @@
 #include <cmath>
 #include <functional>
 
-#include "core/system.hpp"
 #include "look/custom_sounds.hpp"
 #include "look/look.hpp"
 #include "look/transitions.hpp"
+#include "platform/display.hpp"
+#include "platform/players.hpp"
 #include "scene/quad.hpp"
 #include "scene/sound.hpp"
+#include "stage/context.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
 #include "stage/title_card.hpp"
@@ -17,8 +19,8 @@
 namespace qlv::Stage {
 namespace {
 
-scene::Quad FullScreen(const System& sys, const char* name, const Color& c) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+scene::Quad FullScreen(const StageContext& cx, const char* name, const Color& c) {
+  const double w = cx.display.width(), h = cx.display.height();
   return scene::Quad::make().name(name).size(w, h).xy(w / 2, h / 2).diffuse(c);
 }
 
@@ -40,16 +42,16 @@ double FlickerAt(double t) {
   return strength;
 }
 
-std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
+std::unique_ptr<scene::Frame> BuildLayer(const StageContext& cx) {
   auto layer = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Build"));
   // The card stands up in the dark, under the snares' flicker and the drop's flash.
-  scene::Actor& dark = layer->add(FullScreen(sys, "Dark", {0, 0, 0, 1}));
-  scene::Frame& card = layer->add(TitleCard::Make(sys));
+  scene::Actor& dark = layer->add(FullScreen(cx, "Dark", {0, 0, 0, 1}));
+  scene::Frame& card = layer->add(TitleCard::Make(cx));
   card.diffusealpha(0);
   // Both lights are the look's text colour, added to what is under them.
-  layer->add(FullScreen(sys, "Flicker", Look::Colors.Text).blend(scene::BlendMode::Add))
+  layer->add(FullScreen(cx, "Flicker", Look::Colors.Text).blend(scene::BlendMode::Add))
       .diffusealpha(0);
-  layer->add(FullScreen(sys, "Flash", Look::Colors.Text).blend(scene::BlendMode::Add))
+  layer->add(FullScreen(cx, "Flash", Look::Colors.Text).blend(scene::BlendMode::Add))
       .diffusealpha(0);
   // A bar of snares over a riser, then the drop, timed as the build is.
   scene::Sound& sound =
@@ -57,22 +59,22 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
 
   // What the build still has to put back at the drop.
   auto restore = std::make_shared<std::function<void()>>();
-  layer->on("On", [&sys, &card, &dark, &sound, restore](scene::Actor& self) {
-    if (sys.global().GameplayReloadCheck || !TakesABow(Transitions::ScreenOf(&self))) {
+  layer->on("On", [&cx, &card, &dark, &sound, restore](scene::Actor& self) {
+    if (cx.global().GameplayReloadCheck || !TakesABow(Transitions::ScreenOf(&self))) {
       // A restart, or a screen without the build: no card; the black it was left on fades
       // away.
-      if (Transitions::TakeBlack(sys))
+      if (Transitions::TakeBlack(cx.system))
         dark.stoptweening().linear(Transitions::InSeconds).diffusealpha(0);
       else
         dark.stoptweening().diffusealpha(0);
       return;
     }
-    Intro(sys).Begin();
+    Intro(cx).Begin();
     // The master player's own song start sound plays in place of the build's.
-    if (!PlayCustomSound(sys, kSongStartSounds, sys.svc.players.master_player())) sound.play();
+    if (!PlayCustomSound(cx.system, kSongStartSounds, cx.players.master_player())) sound.play();
     *restore = HideHud(Transitions::ScreenOf(&self));
     const double drop = SongIntro::kDrop;
-    if (Transitions::TakeCard(sys)) {
+    if (Transitions::TakeCard(cx.system)) {
       card.playcommand("Refresh");
       card.stoptweening().diffusealpha(1);
       card.sleep(kSettleAt);
@@ -85,9 +87,9 @@ std::unique_ptr<scene::Frame> BuildLayer(System& sys) {
     dark.decelerate(drop - kDarkFrom - 0.2).diffusealpha(kDarkLeft);
     dark.sleep(0.2).diffusealpha(0);
   });
-  layer->set_update_function([&sys, &card, restore](scene::Actor& self, double) {
+  layer->set_update_function([&cx, &card, restore](scene::Actor& self, double) {
     auto& frame = static_cast<scene::Frame&>(self);
-    const std::optional<double> t = Intro(sys).Time();
+    const std::optional<double> t = Intro(cx).Time();
     if (scene::Actor* flicker = frame.child("Flicker"))
       flicker->diffusealpha(t ? FlickerAt(*t) : 0);
     if (!*restore || (t && *t < SongIntro::kDrop)) return;

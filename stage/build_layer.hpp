@@ -10,7 +10,7 @@
 #include "scene/frame.hpp"
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
@@ -18,7 +18,7 @@ namespace qlv::Stage {
 // The theme sound the build plays unless the master player's own song start sound plays.
 inline constexpr const char* kBuildSound = "QLV game start";
 
-std::unique_ptr<scene::Frame> BuildLayer(System& sys);
+std::unique_ptr<scene::Frame> BuildLayer(const StageContext& cx);
 
 // The flicker's strength t seconds into the build: the largest of 0.13 x a snare's strength,
 // dying away by e^(-(t - its time) / 0.05), over the snares already reached; 0 from the drop.

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/colors.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/chrome.hpp"
+#include "platform/display.hpp"
+#include "platform/random.hpp"
+#include "platform/theme.hpp"
 #include "scene/all.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::Stage::Legacy {
 namespace {
@@ -17,24 +20,24 @@ namespace {
 constexpr double kStyleFade = 0.6;
 constexpr const char* kFolder = "_shared background/";
 
-std::string Style(const System& sys) {
-  return ThemePrefText(sys, "VisualStyle");
+std::string Style(const StageContext& cx) {
+  return ThemePrefText(cx.system, "VisualStyle");
 }
-bool Rainbow(const System& sys) {
-  return ThemePrefBool(sys, "RainbowMode");
+bool Rainbow(const StageContext& cx) {
+  return ThemePrefBool(cx.system, "RainbowMode");
 }
-int ColorIndex(const System& sys) {
-  return sys.global().ActiveColorIndex();
+int ColorIndex(const StageContext& cx) {
+  return cx.global().ActiveColorIndex();
 }
-Color Wheel(const System& sys, int n) {
-  return GetHexColor(sys, Value(n), true);
+Color Wheel(const StageContext& cx, int n) {
+  return GetHexColor(cx.system, Value(n), true);
 }
 Color WithAlpha(Color c, double a) {
   c.a = a;
   return c;
 }
-std::string FolderArt(const System& sys, const char* name) {
-  return sys.svc.theme.graphic_path(std::string(kFolder) + name);
+std::string FolderArt(const StageContext& cx, const char* name) {
+  return cx.theme.graphic_path(std::string(kFolder) + name);
 }
 
 // On "VisualStyleSelected" a layer that applies shows and fades in; one that does not fades out
@@ -110,52 +113,51 @@ void StepFlake(Flake& f, double dt, Random& random, double width, double height)
   if (f.x < 0) f.x = random.uniform(-40, static_cast<int>(width) + 40);
 }
 
-std::string StyleTexture(const System& sys, std::string_view style) {
-  return sys.svc.theme.graphic_path("_VisualStyles/" + std::string(style) +
-                                    "/SharedBackground.png");
+std::string StyleTexture(const StageContext& cx, std::string_view style) {
+  return cx.theme.graphic_path("_VisualStyles/" + std::string(style) + "/SharedBackground.png");
 }
 
-std::unique_ptr<scene::Frame> Normal(System& sys, const std::string& texture) {
+std::unique_ptr<scene::Frame> Normal(const StageContext& cx, const std::string& texture) {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Normal"));
-  const bool applies = Applies(Layer::Normal, Style(sys), Rainbow(sys), Style(sys));
+  const bool applies = Applies(Layer::Normal, Style(cx), Rainbow(cx), Style(cx));
   root->visible(applies);
   for (std::size_t i = 0; i < kNormal.size(); ++i) {
     const NormalSprite s = kNormal[i];
     root->add(TiledSprite(texture, s.u, s.v)
                   .name("Tile" + std::to_string(i + 1))
                   .xy(s.p, s.p)
-                  .diffuse(WithAlpha(Wheel(sys, ColorIndex(sys) + s.c), s.a))
-                  .on("ColorSelected", [&sys, s](scene::Actor& a) {
-                    a.linear(0.5).diffuse(WithAlpha(Wheel(sys, ColorIndex(sys) + s.c), s.a));
+                  .diffuse(WithAlpha(Wheel(cx, ColorIndex(cx) + s.c), s.a))
+                  .on("ColorSelected", [&cx, s](scene::Actor& a) {
+                    a.linear(0.5).diffuse(WithAlpha(Wheel(cx, ColorIndex(cx) + s.c), s.a));
                   }));
   }
-  root->on("VisualStyleSelected", [&sys](scene::Actor& a) {
-    const std::string style = Style(sys);
-    const bool on = Applies(Layer::Normal, style, Rainbow(sys), style);
+  root->on("VisualStyleSelected", [&cx](scene::Actor& a) {
+    const std::string style = Style(cx);
+    const bool on = Applies(Layer::Normal, style, Rainbow(cx), style);
     FadeByStyle(a, on);
     if (!on) return;
     auto& frame = static_cast<scene::Frame&>(a);
     for (std::size_t i = 0; i < frame.child_count(); ++i)
       if (auto* sprite = dynamic_cast<scene::Sprite*>(frame.child_at(i)))
-        sprite->load(StyleTexture(sys, style));
+        sprite->load(StyleTexture(cx, style));
   });
   return root;
 }
 
-std::unique_ptr<scene::Frame> RainbowMode(System& sys, const std::string& texture) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> RainbowMode(const StageContext& cx, const std::string& texture) {
+  const double w = cx.display.width(), h = cx.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("RainbowMode"));
-  root->visible(Applies(Layer::RainbowMode, Style(sys), Rainbow(sys), Style(sys)));
-  root->on("VisualStyleSelected", [&sys](scene::Actor& a) {
-    const bool rainbow = Rainbow(sys);
-    FadeByStyle(a, Applies(Layer::RainbowMode, Style(sys), rainbow, Style(sys)));
+  root->visible(Applies(Layer::RainbowMode, Style(cx), Rainbow(cx), Style(cx)));
+  root->on("VisualStyleSelected", [&cx](scene::Actor& a) {
+    const bool rainbow = Rainbow(cx);
+    FadeByStyle(a, Applies(Layer::RainbowMode, Style(cx), rainbow, Style(cx)));
     if (!rainbow) return;
     scene::Actor* inner = static_cast<scene::Frame&>(a).child("Outer");
     inner = inner ? static_cast<scene::Frame*>(inner)->child("Inner") : nullptr;
     if (auto* frame = dynamic_cast<scene::Frame*>(inner))
       for (std::size_t i = 0; i < frame->child_count(); ++i)
         if (auto* sprite = dynamic_cast<scene::Sprite*>(frame->child_at(i)))
-          sprite->load(StyleTexture(sys, Style(sys)));
+          sprite->load(StyleTexture(cx, Style(cx)));
   });
   scene::Frame& outer = root->add(scene::Frame::make()
                                       .name("Outer")
@@ -186,11 +188,11 @@ std::unique_ptr<scene::Frame> RainbowMode(System& sys, const std::string& textur
     inner.add(TiledSprite(texture, u, v).xy(x, y).z(depth));
   }
   // Every sprite is tinted at once, the frame fades in, then the colour steps round the wheel.
-  auto index = std::make_shared<int>(ColorIndex(sys));
-  auto tint = [&sys, tiles, index](scene::Frame& f, double seconds) {
+  auto index = std::make_shared<int>(ColorIndex(cx));
+  auto tint = [&cx, tiles, index](scene::Frame& f, double seconds) {
     for (std::size_t i = 0; i < f.child_count() && i < tiles->size(); ++i) {
       scene::Actor* s = f.child_at(i);
-      const Color c = WithAlpha(Wheel(sys, *index + (*tiles)[i].offset), (*tiles)[i].alpha);
+      const Color c = WithAlpha(Wheel(cx, *index + (*tiles)[i].offset), (*tiles)[i].alpha);
       if (seconds > 0)
         s->stoptweening().linear(seconds).diffuse(c);
       else
@@ -211,23 +213,23 @@ std::unique_ptr<scene::Frame> RainbowMode(System& sys, const std::string& textur
   return root;
 }
 
-std::unique_ptr<scene::Frame> Static(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const std::string loaded = Style(sys);
+std::unique_ptr<scene::Frame> Static(const StageContext& cx) {
+  const double w = cx.display.width(), h = cx.display.height();
+  const std::string loaded = Style(cx);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Static"));
-  root->visible(Applies(Layer::Static, loaded, Rainbow(sys), loaded)).diffusealpha(0);
+  root->visible(Applies(Layer::Static, loaded, Rainbow(cx), loaded)).diffusealpha(0);
   root->on("On", [](scene::Actor& a) { a.decelerate(0.8).diffusealpha(1); });
-  auto tint = [&sys] {
-    Color c = sys.functions.call(fn::GetCurrentColor);
+  auto tint = [&cx] {
+    Color c = cx.functions.call(fn::GetCurrentColor);
     c.r = std::min(1.0, c.r * 3);
     c.g = std::min(1.0, c.g * 3);
     c.b = std::min(1.0, c.b * 3);
     return c;
   };
-  auto picture = [&sys] {
-    return sys.svc.theme.graphic_path(ThemePrefBool(sys, "AllowThemeVideos")
-                                          ? "_VisualStyles/ZUDI10/BackgroundVideo.mp4"
-                                          : "_VisualStyles/ZUDI10/SharedBackground.png");
+  auto picture = [&cx] {
+    return cx.theme.graphic_path(ThemePrefBool(cx.system, "AllowThemeVideos")
+                                     ? "_VisualStyles/ZUDI10/BackgroundVideo.mp4"
+                                     : "_VisualStyles/ZUDI10/SharedBackground.png");
   };
   scene::Sprite& shown = root->add(scene::Sprite::make(loaded == "ZUDI10" ? picture() : "")
                                        .name("Picture")
@@ -235,32 +237,32 @@ std::unique_ptr<scene::Frame> Static(System& sys) {
                                        .diffuse(tint()));
   shown.zoomto(h * 16 / 9, h);
   shown.on("ColorSelected", [tint](scene::Actor& a) { a.diffuse(tint()); });
-  auto reload = [&sys, picture, loaded, h](scene::Actor& a) {
+  auto reload = [&cx, picture, loaded, h](scene::Actor& a) {
     auto& sprite = static_cast<scene::Sprite&>(a);
     if (loaded != "ZUDI10") return;
     sprite.load(picture());
     sprite.zoomto(h * 16 / 9, h);
-    a.visible(Style(sys) == "ZUDI10");
+    a.visible(Style(cx) == "ZUDI10");
   };
   shown.on("VisualStyleSelected", reload);
   shown.on("AllowThemeVideoChanged", reload);
-  root->on("VisualStyleSelected", [&sys, loaded](scene::Actor& a) {
-    a.visible(Applies(Layer::Static, Style(sys), Rainbow(sys), loaded));
+  root->on("VisualStyleSelected", [&cx, loaded](scene::Actor& a) {
+    a.visible(Applies(Layer::Static, Style(cx), Rainbow(cx), loaded));
   });
   root->add(
       scene::Quad::make().name("Veil").size(w, h).xy(w / 2, h / 2).diffuse(Color{0, 0, 0, 0.5}));
   return root;
 }
 
-std::unique_ptr<scene::Frame> Rarovovaz(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
-  const bool rainbow = Rainbow(sys);
+std::unique_ptr<scene::Frame> Rarovovaz(const StageContext& cx) {
+  const double w = cx.display.width(), h = cx.display.height();
+  const bool rainbow = Rainbow(cx);
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Rarovovaz").fov(90));
-  root->visible(Applies(Layer::Rarovovaz, Style(sys), rainbow, Style(sys)));
-  root->on("VisualStyleSelected", [&sys](scene::Actor& a) {
-    FadeByStyle(a, Applies(Layer::Rarovovaz, Style(sys), Rainbow(sys), Style(sys)));
+  root->visible(Applies(Layer::Rarovovaz, Style(cx), rainbow, Style(cx)));
+  root->on("VisualStyleSelected", [&cx](scene::Actor& a) {
+    FadeByStyle(a, Applies(Layer::Rarovovaz, Style(cx), Rainbow(cx), Style(cx)));
   });
-  const int k = sys.svc.random.uniform(1, 12);
+  const int k = cx.random.uniform(1, 12);
   root->add(scene::Quad::make()
                 .name("Back")
                 .size(w, h)
@@ -271,19 +273,19 @@ std::unique_ptr<scene::Frame> Rarovovaz(System& sys) {
                                                       {0.02, 0.015, rainbow ? 0.25 : 0.025}}};
   for (const auto& [u, v, a] : squares) {
     scene::Sprite& s = root->add(
-        scene::Sprite::make(FolderArt(sys, "square.png")).xy(w / 2, h / 2).diffusealpha(a));
+        scene::Sprite::make(FolderArt(cx, "square.png")).xy(w / 2, h / 2).diffusealpha(a));
     s.texturewrapping(true).texcoordvelocity(u, v);
     // Tiled 60 x 60 over twenty times its size.
     s.zoomto(60 * 20, 60 * 20).customtexturerect(0, 0, 20, 20);
   }
   // The current colour's tint, or under rainbow mode colour k's at half the opacity.
-  auto colored = [&sys, rainbow, k](double alpha) {
-    return rainbow ? WithAlpha(Wheel(sys, k), alpha / 2)
-                   : WithAlpha(Wheel(sys, ColorIndex(sys)), alpha);
+  auto colored = [&cx, rainbow, k](double alpha) {
+    return rainbow ? WithAlpha(Wheel(cx, k), alpha / 2)
+                   : WithAlpha(Wheel(cx, ColorIndex(cx)), alpha);
   };
   auto fragment = [&](int i, double opacity, double turn, double zoom, double depth_scale,
                       double speed, double phase, bool tinted) {
-    scene::Model& m = root->add(scene::Model::make(FolderArt(sys, "circlefrag_model.txt"))
+    scene::Model& m = root->add(scene::Model::make(FolderArt(cx, "circlefrag_model.txt"))
                                     .name("Fragment" + std::to_string(i))
                                     .xy(w / 2, h / 2)
                                     .rotationx(-60)
@@ -303,7 +305,7 @@ std::unique_ptr<scene::Frame> Rarovovaz(System& sys) {
              Noise(1.2 * i) * 400, tinted);
   }
   for (const auto& [zoom, speed] : {std::pair{1.75, 10.0}, std::pair{0.75, 4.0}}) {
-    root->add(scene::Model::make(FolderArt(sys, "ring_model.txt"))
+    root->add(scene::Model::make(FolderArt(cx, "ring_model.txt"))
                   .xy(w / 2, h / 2)
                   .rotationx(-60)
                   .rotationy(20)
@@ -313,10 +315,10 @@ std::unique_ptr<scene::Frame> Rarovovaz(System& sys) {
                   .spin()
                   .effectmagnitude(0, 0, speed));
   }
-  auto arrow_color = [&sys, rainbow, k] {
-    return rainbow ? WithAlpha(Wheel(sys, k), 0.4) : WithAlpha(Wheel(sys, ColorIndex(sys)), 0.7);
+  auto arrow_color = [&cx, rainbow, k] {
+    return rainbow ? WithAlpha(Wheel(cx, k), 0.4) : WithAlpha(Wheel(cx, ColorIndex(cx)), 0.7);
   };
-  scene::Model& arrow = root->add(scene::Model::make(FolderArt(sys, "arrow_model.txt"))
+  scene::Model& arrow = root->add(scene::Model::make(FolderArt(cx, "arrow_model.txt"))
                                       .name("Arrow")
                                       .xy(w / 2, h / 2)
                                       .rotationz(20)
@@ -331,8 +333,8 @@ std::unique_ptr<scene::Frame> Rarovovaz(System& sys) {
   return root;
 }
 
-std::unique_ptr<scene::Frame> Snow(System& sys) {
-  const double w = sys.svc.display.width(), h = sys.svc.display.height();
+std::unique_ptr<scene::Frame> Snow(const StageContext& cx) {
+  const double w = cx.display.width(), h = cx.display.height();
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("snow"));
   root->add(scene::Quad::make()
                 .name("Sky")
@@ -343,40 +345,41 @@ std::unique_ptr<scene::Frame> Snow(System& sys) {
   scene::Frame& flakes = root->add(scene::Frame::make().name("Flakes"));
   auto state = std::make_shared<std::vector<Flake>>();
   state->reserve(200);
-  const bool rainbow = Rainbow(sys);
-  const std::string art = FolderArt(sys, "snowflake.png");
+  const bool rainbow = Rainbow(cx);
+  const std::string art = FolderArt(cx, "snowflake.png");
   for (int n = 1; n <= 200; ++n) {
-    const Flake f = MakeFlake(sys.svc.random, n, w, h);
+    const Flake f = MakeFlake(cx.random, n, w, h);
     state->push_back(f);
     scene::Sprite& s = flakes.add(scene::Sprite::make(art).xy(f.x, f.y).diffusealpha(0));
     s.zoomto(f.size, f.size);
-    if (rainbow) s.rainbow().effectoffset(sys.svc.random.uniform(0, 1000) / 1000.0);
+    if (rainbow) s.rainbow().effectoffset(cx.random.uniform(0, 1000) / 1000.0);
   }
-  flakes.set_update_function([&sys, state, w, h](scene::Actor& a, double dt) {
+  flakes.set_update_function([&cx, state, w, h](scene::Actor& a, double dt) {
     auto& frame = static_cast<scene::Frame&>(a);
     for (std::size_t i = 0; i < state->size() && i < frame.child_count(); ++i) {
       Flake& f = (*state)[i];
-      StepFlake(f, dt, sys.svc.random, w, h);
+      StepFlake(f, dt, cx.random, w, h);
       frame.child_at(i)->xy(f.x, f.y).diffusealpha(f.alpha);
     }
   });
   return root;
 }
 
-void DefineLegacyBackgrounds(System& sys) {
+void DefineLegacyBackgrounds(const StageContext& cx) {
   const std::string base = "_shared background ";
-  Look::DefineGraphic(sys, base + "Normal", [](System& s) -> std::unique_ptr<scene::Actor> {
-    return Normal(s, StyleTexture(s, Style(s)));
+  Look::DefineGraphic(cx.system, base + "Normal", [&cx](System&) -> std::unique_ptr<scene::Actor> {
+    return Normal(cx, StyleTexture(cx, Style(cx)));
   });
-  Look::DefineGraphic(sys, base + "RainbowMode", [](System& s) -> std::unique_ptr<scene::Actor> {
-    return RainbowMode(s, StyleTexture(s, Style(s)));
-  });
-  Look::DefineGraphic(sys, base + "Static",
-                      [](System& s) -> std::unique_ptr<scene::Actor> { return Static(s); });
-  Look::DefineGraphic(sys, base + "Rarovovaz",
-                      [](System& s) -> std::unique_ptr<scene::Actor> { return Rarovovaz(s); });
-  Look::DefineGraphic(sys, base + "snow",
-                      [](System& s) -> std::unique_ptr<scene::Actor> { return Snow(s); });
+  Look::DefineGraphic(cx.system, base + "RainbowMode",
+                      [&cx](System&) -> std::unique_ptr<scene::Actor> {
+                        return RainbowMode(cx, StyleTexture(cx, Style(cx)));
+                      });
+  Look::DefineGraphic(cx.system, base + "Static",
+                      [&cx](System&) -> std::unique_ptr<scene::Actor> { return Static(cx); });
+  Look::DefineGraphic(cx.system, base + "Rarovovaz",
+                      [&cx](System&) -> std::unique_ptr<scene::Actor> { return Rarovovaz(cx); });
+  Look::DefineGraphic(cx.system, base + "snow",
+                      [&cx](System&) -> std::unique_ptr<scene::Actor> { return Snow(cx); });
 }
 
 }  // namespace qlv::Stage::Legacy

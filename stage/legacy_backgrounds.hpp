@@ -12,7 +12,7 @@
 #include <string_view>
 
 namespace qlv {
-class System;
+struct StageContext;
 class Random;
 namespace scene {
 class Frame;
@@ -41,16 +41,16 @@ Flake MakeFlake(Random& random, int n, double width, double height);
 void StepFlake(Flake& flake, double dt, Random& random, double width, double height);
 
 // The layers. `texture` is the picture "Normal" and "RainbowMode" tile.
-std::unique_ptr<scene::Frame> Normal(System& sys, const std::string& texture);
-std::unique_ptr<scene::Frame> RainbowMode(System& sys, const std::string& texture);
-std::unique_ptr<scene::Frame> Static(System& sys);
-std::unique_ptr<scene::Frame> Rarovovaz(System& sys);
-std::unique_ptr<scene::Frame> Snow(System& sys);
+std::unique_ptr<scene::Frame> Normal(const StageContext& cx, const std::string& texture);
+std::unique_ptr<scene::Frame> RainbowMode(const StageContext& cx, const std::string& texture);
+std::unique_ptr<scene::Frame> Static(const StageContext& cx);
+std::unique_ptr<scene::Frame> Rarovovaz(const StageContext& cx);
+std::unique_ptr<scene::Frame> Snow(const StageContext& cx);
 
 // The visual style's shared background picture, the one the tiling layers are given.
-std::string StyleTexture(const System& sys, std::string_view style);
+std::string StyleTexture(const StageContext& cx, std::string_view style);
 
 // Defines each layer as a graphic named "_shared background <layer>".
-void DefineLegacyBackgrounds(System& sys);
+void DefineLegacyBackgrounds(const StageContext& cx);
 
 }  // namespace qlv::Stage::Legacy

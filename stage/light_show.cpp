@@ -5,11 +5,20 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/show/show_rules.hpp"
 #include "look/show/show_sources.hpp"
+#include "platform/clock.hpp"
+#include "platform/files.hpp"
+#include "platform/lights.hpp"
+#include "platform/music.hpp"
+#include "platform/players.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/songs.hpp"
+#include "platform/theme.hpp"
+#include "platform/trackpad.hpp"
 #include "stage/cabinet_show.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::Stage {
 namespace {
@@ -76,15 +85,15 @@ std::optional<std::vector<double>> DensityLevelsOf(const std::vector<int>& notes
   return means;
 }
 
-LightShow::LightShow(const System& sys, Show::State& record, CabinetShow& cabinet)
-    : sys_(sys), s_(record), cabinet_(cabinet) {}
+LightShow::LightShow(const StageContext& cx, Show::State& record, CabinetShow& cabinet)
+    : cx_(cx), s_(record), cabinet_(cabinet) {}
 
 void LightShow::Use(const std::optional<std::string>& name) {
   cue_ = nullptr;
   cue_name_.reset();
   given_.reset();
   if (name) {
-    const Show::LightCues& cues = Show::ThemeLightCues(sys_);
+    const Show::LightCues& cues = Show::ThemeLightCues(cx_.system);
     if (auto it = cues.find(*name); it != cues.end()) {
       cue_ = &it->second;
       cue_name_ = name;
@@ -97,11 +106,11 @@ void LightShow::Use(const std::optional<std::string>& name) {
 void LightShow::UseMusic(const std::optional<std::string>& path) {
   Use(Show::CueName(path));
   if (path) {
-    music_ = Show::TimingFileOf(sys_, *path);
-    if (music_) music_->shift = EnginePrefNumber(sys_, "GlobalOffsetSeconds", 0);
+    music_ = Show::TimingFileOf(cx_.system, *path);
+    if (music_) music_->shift = EnginePrefNumber(cx_.system, "GlobalOffsetSeconds", 0);
   }
   playing_ = path;
-  given_at_ = sys_.svc.clock.seconds();
+  given_at_ = cx_.clock.seconds();
   following_ = true;
 }
 
@@ -118,12 +127,12 @@ bool LightShow::PlayingSilence() const {
 }
 
 void LightShow::MoveClock() {
-  s_.jumped = clock_.Move(Show::ReadMusic(sys_, music_, given_at_, on_song_), s_.dt);
+  s_.jumped = clock_.Move(Show::ReadMusic(cx_.system, music_, given_at_, on_song_), s_.dt);
 }
 
 void LightShow::Seed() {
   std::string_view source;
-  const Music* music = sys_.svc.music;
+  const Music* music = cx_.music;
   if (on_song_ && music && !music->path().empty())
     source = FolderOf(music->path());  // the folder of the song the clock follows
   else if (cue_name_)
@@ -136,11 +145,11 @@ void LightShow::Seed() {
 }
 
 const std::vector<double>* LightShow::DensityLevels() {
-  const Song* song = sys_.svc.selection.current_song();
-  const Steps* steps = sys_.svc.selection.current_steps(sys_.svc.players.master_player());
+  const Song* song = cx_.selection.current_song();
+  const Steps* steps = cx_.selection.current_steps(cx_.players.master_player());
   if (!density_.known || density_.song != song || density_.steps != steps) {
     density_ = {true, song, steps, {}, false};
-    const ChartAnalysis* analysis = steps ? sys_.svc.songs.analysis(*steps) : nullptr;
+    const ChartAnalysis* analysis = steps ? cx_.songs.analysis(*steps) : nullptr;
     if (analysis) {
       if (auto levels = DensityLevelsOf(analysis->notes_per_measure)) {
         density_.bars = std::move(*levels);
@@ -220,15 +229,15 @@ void LightShow::PlaySixteenth(long long i) {
   if (d.hat >= 3) s_.hat = std::max(s_.hat, d.hat / 9.0);
   // A trackpad ticks with the music's highs: the cue track's, or the plain beat's on the music's
   // own beats; a steady beat that has nothing to do with the music, or silence, never ticks.
-  if (Trackpad* pad = sys_.svc.trackpad; pad && (d.snare >= 3 || d.hat >= 3) &&
-                                         (cue_ || s_.timed.value_or(false)) &&
-                                         !s_.silent.value_or(false))
+  if (Trackpad* pad = cx_.trackpad; pad && (d.snare >= 3 || d.hat >= 3) &&
+                                    (cue_ || s_.timed.value_or(false)) &&
+                                    !s_.silent.value_or(false))
     pad->rumble_high(std::max(d.snare, d.hat) / 9.0);
 }
 
 void LightShow::PlayLamps() {
   const double dt = s_.dt;
-  Lights* lights = sys_.svc.lights;
+  Lights* lights = cx_.lights;
   for (std::size_t i = 0; i < kCabinet.size(); ++i) {
     if (lights && lights->cabinet_light(kCabinet[i]))
       s_.cabinet[i] = 1;
@@ -261,23 +270,23 @@ void LightShow::PlayLamps() {
 }
 
 const Show::State& LightShow::Update() {
-  const double now = sys_.svc.clock.seconds();
+  const double now = cx_.clock.seconds();
   if (s_.now == now) return s_;
   s_.dt = s_.now ? std::clamp(now - *s_.now, 0.0, kMaxFrame) : 0;
   s_.now = now;
   if (!silence_) {
     silence_.emplace();
-    const std::string base = sys_.svc.theme.folder_path() + "/Sounds/" + kSilence;
+    const std::string base = cx_.theme.folder_path() + "/Sounds/" + kSilence;
     for (const char* ext : {".ogg", ".wav", ".mp3"})
-      if (sys_.svc.files.exists(base + ext)) {
+      if (cx_.files.exists(base + ext)) {
         *silence_ = base + ext;
         break;
       }
   }
 
   // The music changed: the menus' music gave way to a song's preview, or back.
-  if (following_ && sys_.svc.music) {
-    const std::string& path = sys_.svc.music->path();
+  if (following_ && cx_.music) {
+    const std::string& path = cx_.music->path();
     if (!path.empty() && path != playing_) UseMusic(path);
   }
   MoveClock();
@@ -300,7 +309,7 @@ const Show::State& LightShow::Update() {
   const long long s = Show::Floor(4 * s_.beat);
   if (!s_.last || s < *s_.last || s - *s_.last > kMostSixteenths) s_.last = s - 1;
   s_.kicked = 0;
-  Music* music = sys_.svc.music;
+  Music* music = cx_.music;
   s_.hearing = following_ && !cue_ && music && music->hearing();
   for (long long i = *s_.last + 1; i <= s; ++i) PlaySixteenth(i);
   s_.last = s;

@@ -18,6 +18,7 @@
 
 namespace qlv {
 struct Song;
+struct StageContext;
 struct Steps;
 }  // namespace qlv
 
@@ -28,7 +29,7 @@ class CabinetShow;
 class LightShow {
  public:
   // The show writes its state into `record` and asks `cabinet` for the lamps it plays.
-  LightShow(const System& sys, Show::State& record, CabinetShow& cabinet);
+  LightShow(const StageContext& cx, Show::State& record, CabinetShow& cabinet);
 
   const Show::State& Update();
   // Plays along with the theme's cue track of that name, or the plain beat.
@@ -49,7 +50,7 @@ class LightShow {
   const std::vector<double>* DensityLevels();
   bool PlayingSilence() const;
 
-  const System& sys_;
+  const StageContext& cx_;
   Show::State& s_;
   CabinetShow& cabinet_;
 

@@ -15,7 +15,7 @@
 #include <memory>
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 namespace qlv::scene {
 class Frame;
@@ -26,9 +26,10 @@ namespace qlv::Stage {
 // The screenshot target's texture name.
 inline constexpr const char* kScreenshotTexture = "QLV Screenshot";
 
-std::unique_ptr<scene::Frame> MenuBackground(System& sys, std::weak_ptr<const void> alive);
+std::unique_ptr<scene::Frame> MenuBackground(const StageContext& cx,
+                                             std::weak_ptr<const void> alive);
 
 // Defines the look's shared stage as this background.
-void DefineMenuBackground(System& sys);
+void DefineMenuBackground(const StageContext& cx);
 
 }  // namespace qlv::Stage

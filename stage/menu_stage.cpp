@@ -5,15 +5,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
 #include "look/show/dances.hpp"
 #include "look/show/show_rules.hpp"
+#include "platform/display.hpp"
+#include "platform/screens.hpp"
+#include "platform/theme.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
 #include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
+#include "stage/context.hpp"
 #include "stage/light_batch.hpp"
 #include "stage/menu_stage_parts.hpp"
 #include "stage/stage_dances.hpp"
@@ -40,7 +43,7 @@ scene::Sprite& AddSprite(const MenuStageBuild& b, const std::string& path, doubl
 }
 
 void AddArena(const MenuStageBuild& b) {
-  const std::string art = Look::ArtFor(b.sys, "Stage");
+  const std::string art = Look::ArtFor(b.cx.system, "Stage");
   b.stage.add(scene::Sprite::make(art).name("Arena"));
   scene::Sprite* swell = &AddSprite(b, art, 0, 0);
   swell->name("Swell");
@@ -115,7 +118,7 @@ void AddDiamond(const MenuStageBuild& b) {
 void AddTowers(const MenuStageBuild& b) {
   // The screens: quadrilaterals of the art itself on their corners, so the light falls on the
   // screen's own dots, arrows and frame.
-  const std::string art = Look::ArtFor(b.sys, "Stage");
+  const std::string art = Look::ArtFor(b.cx.system, "Stage");
   scene::Mesh& screens = b.stage.add(LightBatch::Make(art, 2));
   screens.name("TowerScreens");
   LightBatch batch(screens);
@@ -181,7 +184,7 @@ class Dancers {
  public:
   enum Mood { kNone = -1, kCalm = 0, kGroove = 1, kLoud = 2 };
 
-  Dancers(const MenuStageBuild& b) : sys_(b.sys), H_(b.H) {
+  Dancers(const MenuStageBuild& b) : cx_(b.cx), H_(b.H) {
     for (std::size_t i = 0; i < kPool; ++i) {
       keep_[i] = &b.stage.add(scene::Sprite::make().name("Keep" + std::to_string(i + 1)));
       keep_[i]->visible(false);
@@ -200,7 +203,7 @@ class Dancers {
 
   // The sets by mood and the sheets held loaded, worked out again.
   void Load() {
-    sets_ = MenuDanceSets(sys_);
+    sets_ = MenuDanceSets(cx_);
     std::vector<std::string> names;
     for (const auto* set : {&sets_.calm, &sets_.groove, &sets_.loud})
       for (const std::string& n : *set)
@@ -208,8 +211,8 @@ class Dancers {
           names.push_back(n);
     paths_.clear();
     for (std::size_t i = 0; i < kPool; ++i) {
-      const Dances::DanceSheet* d = i < names.size() ? Dances::Get(sys_, names[i]) : nullptr;
-      if (d) paths_.emplace_back(d, Look::Art(sys_, "dancers/" + d->sheet));
+      const Dances::DanceSheet* d = i < names.size() ? Dances::Get(cx_.system, names[i]) : nullptr;
+      if (d) paths_.emplace_back(d, Look::Art(cx_.system, "dancers/" + d->sheet));
       keep_[i]->load(d ? paths_.back().second : "_blank");
     }
     // A dancer not dancing yet holds the longest path once, so that a later change of dance
@@ -255,14 +258,15 @@ class Dancers {
     const auto held = std::find_if(paths_.begin(), paths_.end(),
                                    [&want](const auto& p) { return p.first->name == want; });
     // A dance beyond the held sheets is loaded when it is first danced.
-    const Dances::DanceSheet* dance = held != paths_.end() ? held->first : Dances::Get(sys_, want);
+    const Dances::DanceSheet* dance =
+        held != paths_.end() ? held->first : Dances::Get(cx_.system, want);
     if (!dance) return;
     d.playing = dance;
     const double height = d.spot.height * H_ * dance->grow;
     if (held != paths_.end())
       d.sprite->load(held->second);
     else
-      d.sprite->load(Look::Art(sys_, "dancers/" + dance->sheet));
+      d.sprite->load(Look::Art(cx_.system, "dancers/" + dance->sheet));
     d.sprite->valign(1).x(d.x).visible(true);
     d.sprite->zoomto(height * dance->width / 256.0, height);
     d.base_zoom = d.sprite->state().zoom_y;
@@ -285,7 +289,7 @@ class Dancers {
     d.sprite->diffuse(Color{c.r * lift, c.g * lift, c.b * lift, 1});
   }
 
-  System& sys_;
+  const StageContext& cx_;
   double H_;
   std::array<scene::Sprite*, kPool> keep_{};
   std::array<Dancer, 3> dancers_;
@@ -307,30 +311,30 @@ void AddDancers(const MenuStageBuild& b) {
 }  // namespace
 
 std::string MenuStageBuild::Tex(std::string_view name) const {
-  return Look::Texture(sys, name);
+  return Look::Texture(cx.system, name);
 }
 
-std::optional<std::string> MenuStageMusic(const System& sys, const MenuStageParams& params) {
+std::optional<std::string> MenuStageMusic(const StageContext& cx, const MenuStageParams& params) {
   std::optional<std::string> path;
   if (params.music)
-    path = params.music->empty() ? std::nullopt : sys.svc.theme.sound_path(*params.music);
-  else if (const std::string& top = sys.svc.screens.top_screen_name(); !top.empty())
-    path = sys.svc.theme.sound_path(top + " music");
+    path = params.music->empty() ? std::nullopt : cx.theme.sound_path(*params.music);
+  else if (const std::string& top = cx.screens.top_screen_name(); !top.empty())
+    path = cx.theme.sound_path(top + " music");
   if (path && path->empty()) path.reset();
   return path;
 }
 
-std::unique_ptr<scene::Frame> MakeMenuStage(System& sys, const MenuStageParams& params,
+std::unique_ptr<scene::Frame> MakeMenuStage(const StageContext& cx, const MenuStageParams& params,
                                             std::weak_ptr<const void> alive) {
-  const double sw = sys.svc.display.width(), sh = sys.svc.display.height();
-  const Look::Size art = Look::StageSize(sys);
+  const double sw = cx.display.width(), sh = cx.display.height();
+  const Look::Size art = Look::StageSize(cx.system);
   const bool portrait = art.height > art.width;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Menu Stage"));
   scene::Frame& stage = root->add(scene::Frame::make().name("Stage"));
-  const double base = Look::StageZoom(sys);
+  const double base = Look::StageZoom(cx.system);
   stage.xy(sw / 2, sh / 2).zoom(base);
   auto every = std::make_shared<std::vector<EveryFrameFn>>();
-  const MenuStageBuild b{sys,          portrait ? PortraitMenuStage() : LandscapeMenuStage(),
+  const MenuStageBuild b{cx,           portrait ? PortraitMenuStage() : LandscapeMenuStage(),
                          art.width,    art.height,
                          params.quiet, stage,
                          *every};
@@ -364,7 +368,7 @@ std::unique_ptr<scene::Frame> MakeMenuStage(System& sys, const MenuStageParams& 
                                       .diffuse(WithAlpha(Look::Colors.Text, 0)));
   b.EveryFrame([flash](const Show::State& show) { flash->diffusealpha(Clamp01(0.25 * show.hit)); });
   scene::Sprite& vignette =
-      root->add(scene::Sprite::make(Look::Texture(sys, "vignette.png")).name("Vignette"));
+      root->add(scene::Sprite::make(Look::Texture(cx.system, "vignette.png")).name("Vignette"));
   vignette.xy(sw / 2, sh / 2).zoomto(sw, sh).diffusealpha(0.45);
   if (params.dim > 0)
     root->add(scene::Quad::make()
@@ -373,10 +377,10 @@ std::unique_ptr<scene::Frame> MakeMenuStage(System& sys, const MenuStageParams& 
                   .xy(sw / 2, sh / 2)
                   .diffuse(Color{0, 0, 0, params.dim}));
 
-  Show::UseMusic(sys, MenuStageMusic(sys, params));
-  root->set_update_function([&sys, every, alive](scene::Actor&, double) {
+  Show::UseMusic(cx.system, MenuStageMusic(cx, params));
+  root->set_update_function([&cx, every, alive](scene::Actor&, double) {
     if (alive.expired()) return;
-    const Show::State& show = Show::Update(sys);
+    const Show::State& show = Show::Update(cx.system);
     for (const EveryFrameFn& fn : *every) fn(show);
   });
   return root;

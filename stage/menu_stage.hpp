@@ -15,7 +15,7 @@
 #include <string>
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 namespace qlv::scene {
 class Frame;
@@ -35,11 +35,11 @@ struct MenuStageParams {
 
 // The stage's frame for a screen's background, centred on the screen. `alive` turns false when
 // the system is gone: the stage then stands still (the host's screens may outlive the system).
-std::unique_ptr<scene::Frame> MakeMenuStage(System& sys, const MenuStageParams& params,
+std::unique_ptr<scene::Frame> MakeMenuStage(const StageContext& cx, const MenuStageParams& params,
                                             std::weak_ptr<const void> alive);
 
 // The music the stage plays along with at its start: the parameter's sound, else the top
 // screen's "<name> music" (optional); nothing for none.
-std::optional<std::string> MenuStageMusic(const System& sys, const MenuStageParams& params);
+std::optional<std::string> MenuStageMusic(const StageContext& cx, const MenuStageParams& params);
 
 }  // namespace qlv::Stage

@@ -9,13 +9,15 @@
 #include <numbers>
 #include <optional>
 
-#include "core/system.hpp"
 #include "look/look.hpp"
 #include "look/show/show_rules.hpp"
+#include "platform/files.hpp"
 #include "platform/json.hpp"
+#include "platform/theme.hpp"
 #include "scene/frame.hpp"
 #include "scene/sprite.hpp"
 #include "stage/cabinet_show.hpp"
+#include "stage/context.hpp"
 #include "stage/light_batch.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/menu_stage_parts.hpp"
@@ -70,27 +72,27 @@ struct Aims {
 
 // One aim record for all heads and sweepers and one for all lasers, each read at once after the
 // call that fills it.
-Aims& SharedAims(const System& sys) {
-  return sys.part<Aims>();
+Aims& SharedAims(const StageContext& cx) {
+  return cx.part<Aims>();
 }
 
 // The beam works out the light's look for the frame.
-void AimLight(const System& sys, bool quiet, Light& l, const Show::State& show) {
+void AimLight(const StageContext& cx, bool quiet, Light& l, const Show::State& show) {
   const double lamp = l.x < 0 ? show.cabinet[0] : show.cabinet[1];
   double target = 0, brightness = 0, tilt = 1, speed = 12;
   Color tint = show.secondary;
   if (l.kind == LightKind::Uplight) {
-    const double lit = Patterns(sys).Par(show, l.k, 6) ? 0.55 : 0;
+    const double lit = Patterns(cx).Par(show, l.k, 6) ? 0.55 : 0;
     const double sway = std::cos(kPi * (show.light / 2 - 0.25 * l.number));
     target = 180 + l.side * (10 + 8 * sway);
     brightness = 0.12 + (show.mode > 0 ? lit : lit / 2) + (show.mode == 2 ? 0.7 : 0.3) * show.kick;
   } else {
-    HeadAim& aim = SharedAims(sys).head;
+    HeadAim& aim = SharedAims(cx).head;
     if (l.kind == LightKind::Sweeper) {
-      Patterns(sys).Sweep(show, l.side, aim);
+      Patterns(cx).Sweep(show, l.side, aim);
       brightness = 0.32 + 0.2 * show.energy + 0.2 * show.kick;
     } else {
-      Patterns(sys).Head(show, l.u, l.k, l.n, l.centre, aim, l.alt);
+      Patterns(cx).Head(show, l.u, l.k, l.n, l.centre, aim, l.alt);
       brightness = (show.mode == 0 ? 0.55 : show.mode == 2 ? 0.72 : 0.65) + 0.28 * show.kick;
     }
     tint = aim.flash > 0.5 || lamp > 0.7 ? Look::Colors.Text
@@ -121,8 +123,8 @@ scene::Sprite& Hung(const MenuStageBuild& b, std::string_view texture, double x,
 void AddLight(const MenuStageBuild& b, const std::shared_ptr<Light>& light) {
   Light* l = light.get();
   scene::Sprite* beam = &Hung(b, "beam.png", l->x, l->y);
-  b.EveryFrame([&sys = b.sys, light, beam, quiet = b.quiet](const Show::State& show) {
-    AimLight(sys, quiet, *light, show);
+  b.EveryFrame([&cx = b.cx, light, beam, quiet = b.quiet](const Show::State& show) {
+    AimLight(cx, quiet, *light, show);
     beam->zoomto(light->beam_w * light->width, light->beam_l * light->length)
         .rotationz(*light->angle)
         .diffuse(WithAlpha(light->colour, light->a));
@@ -227,9 +229,9 @@ std::vector<CrowdPoint> ParseStageHands(std::string_view text, bool portrait) {
   return out;
 }
 
-std::vector<CrowdPoint> StageHands(const System& sys, bool portrait) {
-  const std::string path = sys.svc.theme.graphic_path(std::string(kStageHandsFile));
-  std::optional<std::string> text = sys.svc.files.read(path);
+std::vector<CrowdPoint> StageHands(const StageContext& cx, bool portrait) {
+  const std::string path = cx.theme.graphic_path(std::string(kStageHandsFile));
+  std::optional<std::string> text = cx.files.read(path);
   if (!text) return {};
   return ParseStageHands(*text, portrait);
 }
@@ -240,9 +242,9 @@ void AddBackFan(const MenuStageBuild& b) {
   for (int j = 1; j <= 9; ++j) {
     const double o = (j - 5) / 4.0;
     AddLaser(
-        b, x, y, 0.03 * b.W, 0.95 * b.H, [&sys = b.sys, o, j](const Show::State& show, Laser& l) {
-          LaserAim& aim = SharedAims(sys).laser;
-          Patterns(sys).Laser(show, o, j, 9, aim);
+        b, x, y, 0.03 * b.W, 0.95 * b.H, [&cx = b.cx, o, j](const Show::State& show, Laser& l) {
+          LaserAim& aim = SharedAims(cx).laser;
+          Patterns(cx).Laser(show, o, j, 9, aim);
           l.target = 180 + 66 * aim.angle;
           l.colour = j % 2 == 0                            ? show.primary
                      : Show::FloorMod(show.phrase, 2) == 0 ? Look::Colors.Green
@@ -278,9 +280,9 @@ void AddTowerFans(const MenuStageBuild& b) {
     for (int j = 1; j <= 4; ++j) {
       const double o = (j - 2.5) / 1.5;
       AddLaser(b, b.X(s.x), b.Y(s.y), 0.024 * b.W, 1.1 * b.H,
-               [&sys = b.sys, o, j, side = s.side](const Show::State& show, Laser& l) {
-                 LaserAim& aim = SharedAims(sys).laser;
-                 Patterns(sys).Laser(show, o, j, 4, aim);
+               [&cx = b.cx, o, j, side = s.side](const Show::State& show, Laser& l) {
+                 LaserAim& aim = SharedAims(cx).laser;
+                 Patterns(cx).Laser(show, o, j, 4, aim);
                  l.target = side * (44 + 30 * aim.angle);
                  l.colour = j % 2 == 0 ? show.secondary : show.primary;
                  l.brightness =
@@ -302,7 +304,7 @@ void AddUplights(const MenuStageBuild& b, int& lights_built) {
 
 void AddCrowdLights(const MenuStageBuild& b) {
   if (b.quiet) return;
-  const std::vector<CrowdPoint> points = StageHands(b.sys, b.H > b.W);
+  const std::vector<CrowdPoint> points = StageHands(b.cx, b.H > b.W);
   if (points.empty()) return;
   struct Held {
     double x, y, phase, size, lift, behind, sway;
@@ -355,8 +357,8 @@ void AddStrobes(const MenuStageBuild& b) {
                                              .blend(scene::BlendMode::Add)
                                              .diffuse(Color{1, 1, 1, 0}));
     strobe->zoomto(0.14 * b.W, 0.14 * b.W);
-    b.EveryFrame([&sys = b.sys, strobe](const Show::State& show) {
-      strobe->diffuse(WithAlpha(Look::Colors.Text, Clamp01(Cabinet(sys).Strobe(show))));
+    b.EveryFrame([&cx = b.cx, strobe](const Show::State& show) {
+      strobe->diffuse(WithAlpha(Look::Colors.Text, Clamp01(Cabinet(cx).Strobe(show))));
     });
   }
 }

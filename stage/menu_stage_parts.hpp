@@ -12,7 +12,7 @@
 #include "stage/menu_stage_layout.hpp"
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 namespace qlv::scene {
 class Frame;
@@ -23,7 +23,7 @@ namespace qlv::Stage {
 using EveryFrameFn = std::function<void(const Show::State&)>;
 
 struct MenuStageBuild {
-  System& sys;
+  const StageContext& cx;
   const MenuStageLayout& layout;
   double W, H;  // the art's size
   bool quiet;
@@ -47,7 +47,7 @@ struct CrowdPoint {
 inline constexpr std::string_view kStageHandsFile = "_Quorlavine/stage hands.json";
 // The points of one shape in the table's order; an entry that is no point is passed over.
 std::vector<CrowdPoint> ParseStageHands(std::string_view text, bool portrait);
-std::vector<CrowdPoint> StageHands(const System& sys, bool portrait);
+std::vector<CrowdPoint> StageHands(const StageContext& cx, bool portrait);
 
 inline double Clamp01(double v) {
   return v < 0 ? 0 : v > 1 ? 1 : v;

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/system.hpp"
 #include "gameplay/gameplay_layers.hpp"
+#include "platform/clock.hpp"
 #include "scene/actor.hpp"
 #include "scene/frame.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::Stage {
 
@@ -28,7 +29,7 @@ double SongIntro::SnareStrength(int i) {
 }
 
 double SongIntro::Now() const {
-  return sys_.svc.clock.seconds();
+  return cx_.clock.seconds();
 }
 
 void SongIntro::Begin() {

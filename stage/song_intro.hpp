@@ -12,7 +12,7 @@
 #include "look/show/show.hpp"
 
 namespace qlv {
-class System;
+struct StageContext;
 namespace scene {
 class Actor;
 }
@@ -31,7 +31,7 @@ class SongIntro {
   static double SnareTime(int i);
   static double SnareStrength(int i);
 
-  explicit SongIntro(const System& sys) : sys_(sys) {}
+  explicit SongIntro(const StageContext& cx) : cx_(cx) {}
 
   // The build starts now (gameplay beginning with it, not a screen reloading).
   void Begin();
@@ -57,7 +57,7 @@ class SongIntro {
  private:
   double Now() const;
 
-  const System& sys_;
+  const StageContext& cx_;
   std::optional<double> build_, bow_;  // when each began, by the game clock
   bool failed_ = false;
   int snares_heard_ = 0;

@@ -5,12 +5,12 @@
 // everyone, and hands the show back to whatever music the engine plays next.
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
 
 // The gameplay screens' behaviours for the build-up and the bow.
-void InstallSongSeams(System& sys);
+void InstallSongSeams(const StageContext& cx);
 
 }  // namespace qlv::Stage

@@ -8,13 +8,19 @@
 #include "core/display_bpm.hpp"
 #include "core/notefield.hpp"
 #include "core/support_checks.hpp"
-#include "core/system.hpp"
 #include "core/timing.hpp"
 #include "gameplay/stage_seams.hpp"
 #include "look/look.hpp"
 #include "look/show/dances.hpp"
 #include "look/show/show.hpp"
+#include "platform/display.hpp"
+#include "platform/engine.hpp"
+#include "platform/files.hpp"
 #include "platform/gameplay.hpp"
+#include "platform/screens.hpp"
+#include "platform/song_position.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/theme.hpp"
 #include "scene/mesh.hpp"
 #include "scene/model.hpp"
 #include "scene/proxy.hpp"
@@ -23,6 +29,7 @@
 #include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/stage.hpp"
+#include "stage/context.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/menu_stage_parts.hpp"
 #include "stage/song_intro.hpp"
@@ -71,7 +78,7 @@ scene::StageShot ToScene(const CameraShot& s) {
 
 // What the pieces share while they are built.
 struct Build {
-  System& sys;
+  const StageContext& cx;
   const StageSetLayout& layout;
   bool full;
   scene::Stage& world;
@@ -80,17 +87,17 @@ struct Build {
   std::string song_screen;     // the song screen's texture, when there is one
 
   void EveryFrame(EveryFrameFn fn) const { every.push_back(std::move(fn)); }
-  std::string Tex(std::string_view name) const { return Look::Texture(sys, name); }
+  std::string Tex(std::string_view name) const { return Look::Texture(cx.system, name); }
   double Facing(double x, double z) const { return Deg(std::atan2(eye->x - x, eye->z - z)); }
 };
 
-const Song* CurrentSong(const System& sys) {
-  return sys.svc.selection.current_song();
+const Song* CurrentSong(const StageContext& cx) {
+  return cx.selection.current_song();
 }
 
 // The song's picture for a screen: its background, else its jacket, else its banner.
-std::string SongPicture(const System& sys, bool jacket_first) {
-  const Song* song = CurrentSong(sys);
+std::string SongPicture(const StageContext& cx, bool jacket_first) {
+  const Song* song = CurrentSong(cx);
   if (!song) return "";
   const Text* order[] = {jacket_first ? &song->jacket : &song->background,
                          jacket_first ? &song->background : &song->jacket, &song->banner};
@@ -103,8 +110,8 @@ std::string SongPicture(const System& sys, bool jacket_first) {
 
 // The screen's "SongBackground" (null without one), hidden so that the song's background shows
 // on the stage's big screen rather than behind the stage.
-scene::Actor* HideSongBackground(System& sys) {
-  scene::Frame* screen = sys.svc.screens.top_screen_frame();
+scene::Actor* HideSongBackground(const StageContext& cx) {
+  scene::Frame* screen = cx.screens.top_screen_frame();
   scene::Actor* back = screen ? screen->child("SongBackground") : nullptr;
   if (back) back->visible(false);
   return back;
@@ -112,9 +119,9 @@ scene::Actor* HideSongBackground(System& sys) {
 
 // As the stage comes on the proxy shows the song's background as the engine draws it; without
 // that layer the proxy draws nothing.
-void ShowSongBackground(System& sys, scene::Proxy& proxy) {
-  proxy.on("On", [&sys](scene::Actor& self) {
-    static_cast<scene::Proxy&>(self).settarget(HideSongBackground(sys));
+void ShowSongBackground(const StageContext& cx, scene::Proxy& proxy) {
+  proxy.on("On", [&cx](scene::Actor& self) {
+    static_cast<scene::Proxy&>(self).settarget(HideSongBackground(cx));
   });
 }
 
@@ -130,12 +137,12 @@ void AddNebula(const Build& b) {
 }
 
 void AddEventBack(const Build& b) {
-  b.world.add(scene::Model::make(b.sys.svc.theme.graphic_path(kEventStageModel))
+  b.world.add(scene::Model::make(b.cx.theme.graphic_path(kEventStageModel))
                   .name("EventStage")
                   .xy(0, -0.6 * 170)
                   .z(-470)
                   .zoom(170));
-  scene::Model& neon = b.world.add(scene::Model::make(b.sys.svc.theme.graphic_path(kEventStageNeon))
+  scene::Model& neon = b.world.add(scene::Model::make(b.cx.theme.graphic_path(kEventStageNeon))
                                        .name("EventStageNeon")
                                        .xy(0, -0.6 * 170)
                                        .z(-470)
@@ -177,9 +184,9 @@ void AddArenaBack(const Build& b) {
 void AddScreenPicture(const Build& b, scene::Frame& frame, double w, double h, bool jacket_first) {
   scene::Sprite& pic = frame.add(scene::Sprite::make().name("Picture"));
   scene::Sprite* p = &pic;
-  System* sys = &b.sys;
-  const auto load = [p, sys, w, h, jacket_first](scene::Actor&) {
-    const std::string path = SongPicture(*sys, jacket_first);
+  const StageContext* cx = &b.cx;
+  const auto load = [p, cx, w, h, jacket_first](scene::Actor&) {
+    const std::string path = SongPicture(*cx, jacket_first);
     p->visible(!path.empty());
     if (!path.empty()) p->load(path).cropto(w, h);
   };
@@ -241,11 +248,11 @@ void AddBigScreen(const Build& b) {
     scene::Mesh& strip =
         b.world.add(scene::Mesh::make(scene::MeshMode::QuadStrip).name("BigScreen"));
     scene::Mesh* p = &strip;
-    System* sys = &b.sys;
+    const StageContext* cx = &b.cx;
     const StageSetLayout::Curve curve = c;
     const std::string live = b.song_screen;
-    const auto refresh = [p, sys, curve, live](scene::Actor&) {
-      const std::string path = live.empty() ? SongPicture(*sys, false) : live;
+    const auto refresh = [p, cx, curve, live](scene::Actor&) {
+      const std::string path = live.empty() ? SongPicture(*cx, false) : live;
       p->visible(!path.empty());
       if (path.empty()) return;
       p->texture(path);
@@ -273,14 +280,14 @@ void AddBigScreen(const Build& b) {
     };
     strip
         .on("On",
-            [refresh, sys](scene::Actor& self) {
-              HideSongBackground(*sys);
+            [refresh, cx](scene::Actor& self) {
+              HideSongBackground(*cx);
               refresh(self);
             })
         .on(GameplayMessages::CurrentSongChanged, refresh);
     return;
   }
-  const double sw = b.sys.svc.display.width(), sh = b.sys.svc.display.height();
+  const double sw = b.cx.display.width(), sh = b.cx.display.height();
   const double scale = wall.h ? std::min(wall.w / sw, *wall.h / sh) : wall.w / sw;
   const bool wide = sw >= sh;
   const double w = wide ? sw * scale : wall.w, h = wide ? sh * scale : wall.w * 9 / 16;
@@ -300,7 +307,7 @@ void AddBigScreen(const Build& b) {
     // The whole background as the engine draws it (its changes too), fitted to the picture.
     scene::Proxy& live = f.add(scene::Proxy::make().name("SongBackground"));
     live.zoom(scale).xy(-scale * sw / 2, -scale * sh / 2);
-    ShowSongBackground(b.sys, live);
+    ShowSongBackground(b.cx, live);
   } else {
     AddScreenPicture(b, f, w, h, false);
   }
@@ -488,11 +495,11 @@ void AddTrussAndHeads(const Build& b) {
                               .name("Pool")
                               .rotationx(90)
                               .blend(scene::BlendMode::Add));
-  System* sys = &b.sys;
+  const StageContext* cx = &b.cx;
   const double truss_z = truss.z;
   auto eye = b.eye;
-  b.EveryFrame([sys, heads, n, beam_w, height, truss_z, eye](const Show::State& show) {
-    LightPatterns& patterns = Patterns(*sys);
+  b.EveryFrame([cx, heads, n, beam_w, height, truss_z, eye](const Show::State& show) {
+    LightPatterns& patterns = Patterns(*cx);
     for (std::size_t k = 0; k < heads->size(); ++k) {
       Head& h = (*heads)[k];
       const int i = static_cast<int>(k) + 1;
@@ -546,9 +553,9 @@ void AddLasers(const Build& b) {
                                        .visible(false));
     lasers->push_back({&s, {}});
   }
-  System* sys = &b.sys;
-  b.EveryFrame([sys, lasers](const Show::State& show) {
-    LightPatterns& patterns = Patterns(*sys);
+  const StageContext* cx = &b.cx;
+  b.EveryFrame([cx, lasers](const Show::State& show) {
+    LightPatterns& patterns = Patterns(*cx);
     const long long in_phrase = ((show.bar % 8) + 8) % 8;
     const double on = show.mode == 2 ? 1 : show.mode == 1 && in_phrase >= 4 ? 0.6 : 0;
     for (std::size_t k = 0; k < lasers->size(); ++k) {
@@ -593,7 +600,7 @@ struct Dancer {
 
 void AddDancers(const Build& b) {
   const std::vector<DancerSpot> spots = DancerSpots(b.full);
-  const std::vector<std::optional<std::string>> crew = Crew(b.sys, static_cast<int>(spots.size()));
+  const std::vector<std::optional<std::string>> crew = Crew(b.cx, static_cast<int>(spots.size()));
   const Color outfits[5] = {
       {1, 1, 1, 1},
       {0.45 + 0.55 * Look::Colors.Cyan.r, 0.45 + 0.55 * Look::Colors.Cyan.g,
@@ -609,22 +616,22 @@ void AddDancers(const Build& b) {
   for (std::size_t k = 0; k < spots.size(); ++k) {
     const DancerSpot& s = spots[k];
     const bool character = k < crew.size() && crew[k].has_value();
-    const std::string path = character ? *crew[k] : b.sys.svc.theme.graphic_path(kMannequin);
+    const std::string path = character ? *crew[k] : b.cx.theme.graphic_path(kMannequin);
     scene::Model& m = b.world.add(scene::Model::make(path).name("Dancer"));
     m.xy(s.x, riser.y).z(riser.z + s.z).zoom(380 * s.size / 1.83);
     m.diffuse(character ? Color{1.35, 1.35, 1.35, 1} : outfits[k % 5]);
     dancers->push_back({&m, s.x, riser.z + s.z, s.size, character, {}, {}, {}, 1, k == 0});
   }
   auto clock = std::make_shared<CrewClock>();
-  System* sys = &b.sys;
+  const StageContext* cx = &b.cx;
   const double riser_y = riser.y;
   auto eye = b.eye;
-  b.EveryFrame([sys, dancers, clock, riser_y, eye](const Show::State& show) {
-    const std::vector<DanceLoop>& loops = DanceLoops(*sys);
+  b.EveryFrame([cx, dancers, clock, riser_y, eye](const Show::State& show) {
+    const std::vector<DanceLoop>& loops = DanceLoops(*cx);
     CrewClock& c = *clock;
     // The crew's clock.
-    const double dt = show.dt, song = sys->svc.position.song_beat();
-    const double bps = HeardBeatsPerSecond(*sys);
+    const double dt = show.dt, song = cx->position.song_beat();
+    const double bps = HeardBeatsPerSecond(cx->system);
     if (bps > 0.25 && bps < 12) c.bps = bps;
     const double expected = dt * c.bps, moved = c.last ? song - *c.last : 0;
     c.last = song;
@@ -646,13 +653,13 @@ void AddDancers(const Build& b) {
       const double off = song - c.beat;
       c.beat += (off - std::floor(off + 0.5)) * std::min(1.0, 4 * dt);
     }
-    const bool building = Intro(*sys).Time().has_value();
+    const bool building = Intro(*cx).Time().has_value();
     if (song < 0 || building)
       c.started = false;
     else if (!c.started && !c.frozen && c.moving >= 12)
       c.started = true;
 
-    const std::optional<std::string> chosen = Dances::Chosen(*sys);
+    const std::optional<std::string> chosen = Dances::Chosen(cx->system);
     const long long bar = static_cast<long long>(std::floor(song / 4));
     const long long phrase = static_cast<long long>(std::floor(song / 32));
     for (std::size_t k = 0; k < dancers->size(); ++k) {
@@ -713,7 +720,7 @@ void AddDancers(const Build& b) {
 }
 
 void AddCrowd(const Build& b) {
-  const std::vector<CrowdRow> rows = PlaceCrowd(b.layout, CrowdHands(b.sys));
+  const std::vector<CrowdRow> rows = PlaceCrowd(b.layout, CrowdHands(b.cx));
   struct Row {
     scene::Mesh* people;
     scene::Mesh* lights;
@@ -726,7 +733,7 @@ void AddCrowd(const Build& b) {
     ++n;
     Row r{nullptr, nullptr, {}, {}, n};
     scene::Mesh& people = b.world.add(scene::Mesh::make(scene::MeshMode::Quads).name("Crowd"));
-    people.texture(b.sys.svc.theme.graphic_path(kCrowdSheet));
+    people.texture(b.cx.theme.graphic_path(kCrowdSheet));
     std::span<scene::Vertex> v = people.vertices(row.people.size() * 4);
     std::size_t k = 0;
     for (const CrowdPerson& p : row.people) {
@@ -787,13 +794,13 @@ void AddCrowd(const Build& b) {
 
 void AddCameraAndLights(const Build& b, bool tall) {
   scene::Stage* world = &b.world;
-  System* sys = &b.sys;
+  const StageContext* cx = &b.cx;
   world->SetDepthRange(kNear, kFar).SetDangerColor(kDanger).SetFailedColor(kFailed);
   std::vector<scene::StageShot> cycle;
   for (const CameraShot& s : ShotCycle(tall)) cycle.push_back(ToScene(s));
   world->SetShots(cycle, kShotBeats, 4);
   auto eye = b.eye;
-  b.EveryFrame([world, sys, eye](const Show::State& show) {
+  b.EveryFrame([world, cx, eye](const Show::State& show) {
     world->diffuse(Color{1, 1, 1, 1});
     const scene::Vec3 e = world->GetEye();
     *eye = {e.x, e.y, e.z};
@@ -808,11 +815,11 @@ void AddCameraAndLights(const Build& b, bool tall) {
     world->SetLight(3, {{0, -0.25, 1}, {0, 0, 0, 1}, {0.3, 0.3, 0.34, 1}});
     // How the play stands: in danger while any player is, failed once every player has.
     bool danger = false, failed = true, any = false;
-    if (sys->svc.gameplay)
+    if (cx->gameplay)
       for (PlayerNumber pn : kPlayers) {
-        if (!IsHumanPlayer(*sys, pn)) continue;
+        if (!IsHumanPlayer(cx->system, pn)) continue;
         any = true;
-        const HealthState h = sys->svc.gameplay->health(pn);
+        const HealthState h = cx->gameplay->health(pn);
         danger |= h == HealthState::Danger;
         failed &= h == HealthState::Dead;
       }
@@ -823,8 +830,8 @@ void AddCameraAndLights(const Build& b, bool tall) {
     std::optional<CameraPath> departure;
   };
   auto flight = std::make_shared<Flight>();
-  b.EveryFrame([world, sys, tall, cycle, flight](const Show::State&) {
-    SongIntro& intro = Intro(*sys);
+  b.EveryFrame([world, cx, tall, cycle, flight](const Show::State&) {
+    SongIntro& intro = Intro(*cx);
     const std::optional<double> t = intro.Time();
     const auto one = [world](const CameraShot& s) {
       const scene::StageShot shot = ToScene(s);
@@ -858,9 +865,9 @@ void AddCameraAndLights(const Build& b, bool tall) {
 
 }  // namespace
 
-std::optional<scene::Stage::BloomShaders> ReadBloomShaders(const System& sys) {
+std::optional<scene::Stage::BloomShaders> ReadBloomShaders(const StageContext& cx) {
   const auto read = [&](const char* name) {
-    return sys.svc.files.read(sys.svc.theme.graphic_path(std::string(kBloomShaderFolder) + name));
+    return cx.files.read(cx.theme.graphic_path(std::string(kBloomShaderFolder) + name));
   };
   std::optional<std::string> bright = read("bloom bright.frag"), across = read("bloom blur h.frag"),
                              down = read("bloom blur v.frag");
@@ -869,20 +876,20 @@ std::optional<scene::Stage::BloomShaders> ReadBloomShaders(const System& sys) {
   return scene::Stage::BloomShaders{std::move(*bright), std::move(*across), std::move(*down)};
 }
 
-std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& params) {
-  if (!sys.svc.engine.has_display_class("Stage")) return nullptr;
+std::unique_ptr<scene::Frame> MakeStage3D(const StageContext& cx, const Stage3DParams& params) {
+  if (!cx.engine.has_display_class("Stage")) return nullptr;
   const bool full = params.quality != "Lite";
-  const bool tall = IsPortraitScreen(sys);
-  const StageSetEntry& set = SetFor(sys, params.set);
+  const bool tall = IsPortraitScreen(cx.system);
+  const StageSetEntry& set = SetFor(cx, params.set);
   const StageSetLayout layout = LayoutOf(set);
-  const double sw = sys.svc.display.width(), sh = sys.svc.display.height();
+  const double sw = cx.display.width(), sh = cx.display.height();
 
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV Stage3D"));
   // A curved big screen shows the song's background as the engine draws it through a render
   // target of its own (Full only); its name is this stage's own, since render targets' names
   // are shared by the whole program.
   std::string song_screen;
-  if (layout.WALL.curve && full && SupportsRenderToTexture(sys)) {
+  if (layout.WALL.curve && full && SupportsRenderToTexture(cx.system)) {
     static int made = 0;
     song_screen = "QLV Stage3D song " + std::to_string(++made);
     scene::RenderTarget& target =
@@ -893,23 +900,23 @@ std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& para
         .draweveryframe(true);
     scene::Proxy& live = target.add(scene::Proxy::make().name("SongBackground"));
     live.zoomx(kSongScreenWidth / sw).zoomy(kSongScreenHeight / sh);
-    ShowSongBackground(sys, live);
+    ShowSongBackground(cx, live);
   } else {
     root->add(scene::Frame::make().name("SongScreen"));
   }
   scene::Stage& world = root->add(scene::Stage::make().name("Presented"));
   // The glow: in Full, on a display that runs shaders, with all three of the theme's.
   std::optional<scene::Stage::BloomShaders> shaders;
-  if (full && sys.svc.display.supports_shaders()) shaders = ReadBloomShaders(sys);
-  const double pixels_high = sys.svc.display.pixel_height();
+  if (full && cx.display.supports_shaders()) shaders = ReadBloomShaders(cx);
+  const double pixels_high = cx.display.pixel_height();
   const Presentation shown = Present(sw * pixels_high / sh, pixels_high,
-                                     SupportsRenderToTexture(sys), shaders.has_value());
+                                     SupportsRenderToTexture(cx.system), shaders.has_value());
   if (!shown.straight)
     world.SetPresentedSizes(shown.width, shown.height, shown.glow_width, shown.glow_height);
   if (shaders) world.SetBloom(true).SetBloomShaders(std::move(*shaders));
   auto every = std::make_shared<std::vector<EveryFrameFn>>();
   auto layout_kept = std::make_shared<StageSetLayout>(layout);
-  const Build b{sys,        *layout_kept, full,
+  const Build b{cx,         *layout_kept, full,
                 world,      *every,       std::make_shared<Vec3d>(Vec3d{0, -560, 1350}),
                 song_screen};
 
@@ -944,22 +951,22 @@ std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& para
                                      .diffuse(WithAlpha(Look::Colors.Text, 0)));
   scene::Quad* fp = &flash;
   b.EveryFrame([fp](const Show::State& show) { fp->diffusealpha(Clamp01(0.18 * show.hit)); });
-  root->add(scene::Sprite::make(Look::Texture(sys, "vignette.png"))
+  root->add(scene::Sprite::make(Look::Texture(cx.system, "vignette.png"))
                 .name("Vignette")
                 .xy(sw / 2, sh / 2)
                 .zoomto(sw, sh)
                 .diffusealpha(0.45));
 
-  root->set_update_function([&sys, every, layout_kept](scene::Actor&, double) {
-    const Show::State& show = Show::Update(sys);
+  root->set_update_function([&cx, every, layout_kept](scene::Actor&, double) {
+    const Show::State& show = Show::Update(cx.system);
     for (const EveryFrameFn& fn : *every) fn(show);
   });
   return root;
 }
 
-void DefineStage3D(System& sys) {
-  sys.functions.define(fn::Gameplay::Stage3D, [&sys](const std::string& quality) {
-    return MakeStage3D(sys, {quality, std::nullopt});
+void DefineStage3D(const StageContext& cx) {
+  cx.functions.define(fn::Gameplay::Stage3D, [&cx](const std::string& quality) {
+    return MakeStage3D(cx, {quality, std::nullopt});
   });
 }
 

@@ -14,7 +14,7 @@
 #include "scene/stage.hpp"
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
@@ -28,12 +28,12 @@ struct Stage3DParams {
 inline constexpr const char* kBloomShaderFolder = "_Quorlavine/shaders/";
 // The glow's three shaders, "bloom bright.frag", "bloom blur h.frag" and "bloom blur v.frag"
 // from that folder; nothing unless all three read (the glow uses them together or not at all).
-std::optional<scene::Stage::BloomShaders> ReadBloomShaders(const System& sys);
+std::optional<scene::Stage::BloomShaders> ReadBloomShaders(const StageContext& cx);
 
 // The stage's tree, or nothing where the engine has no `Stage` display class.
-std::unique_ptr<scene::Frame> MakeStage3D(System& sys, const Stage3DParams& params);
+std::unique_ptr<scene::Frame> MakeStage3D(const StageContext& cx, const Stage3DParams& params);
 
 // Defines the gameplay screen's stage with this one.
-void DefineStage3D(System& sys);
+void DefineStage3D(const StageContext& cx);
 
 }  // namespace qlv::Stage

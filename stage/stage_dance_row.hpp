@@ -7,13 +7,13 @@
 #include "platform/option_rows.hpp"
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
 
-OptionRowDefinition StageDanceRow(System& sys);
+OptionRowDefinition StageDanceRow(const StageContext& cx);
 // Offers the row by its name to the option screens with the other rows.
-void AddStageDanceRow(System& sys);
+void AddStageDanceRow(const StageContext& cx);
 
 }  // namespace qlv::Stage

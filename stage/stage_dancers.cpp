@@ -5,10 +5,13 @@
 #include <cmath>
 #include <limits>
 
-#include "core/system.hpp"
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
+#include "platform/files.hpp"
 #include "platform/json.hpp"
+#include "platform/log.hpp"
+#include "platform/theme.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::Stage {
 namespace {
@@ -39,11 +42,10 @@ std::vector<DanceLoop> ParseDanceLoops(std::string_view text) {
   return out;
 }
 
-const std::vector<DanceLoop>& DanceLoops(const System& sys) {
-  LoopTable& t = sys.part<LoopTable>();
+const std::vector<DanceLoop>& DanceLoops(const StageContext& cx) {
+  LoopTable& t = cx.part<LoopTable>();
   if (!t.loops) {
-    std::optional<std::string> text =
-        sys.svc.files.read(sys.svc.theme.graphic_path(kDanceLoopsFile));
+    std::optional<std::string> text = cx.files.read(cx.theme.graphic_path(kDanceLoopsFile));
     t.loops = text ? ParseDanceLoops(*text) : std::vector<DanceLoop>{};
   }
   return *t.loops;
@@ -114,35 +116,35 @@ std::string CharacterCard(std::string_view name) {
   return "/Characters/" + std::string(name) + "/card.png";
 }
 
-std::vector<std::string> CharactersHere(const System& sys) {
+std::vector<std::string> CharactersHere(const StageContext& cx) {
   std::vector<std::string> out;
-  for (const std::string& entry : sys.svc.files.list("/Characters"))
-    if (IsCharacterName(entry) && sys.svc.files.exists(CharacterModel(entry))) out.push_back(entry);
+  for (const std::string& entry : cx.files.list("/Characters"))
+    if (IsCharacterName(entry) && cx.files.exists(CharacterModel(entry))) out.push_back(entry);
   std::sort(out.begin(), out.end());
   return out;
 }
 
-std::optional<std::string> ChosenCharacter(const System& sys) {
-  const std::string name = ThemePrefText(sys, "StageCharacter");
+std::optional<std::string> ChosenCharacter(const StageContext& cx) {
+  const std::string name = ThemePrefText(cx.system, "StageCharacter");
   if (!IsCharacterName(name)) {
-    if (!name.empty()) sys.svc.log.warn("StageCharacter \"" + name + "\" is no character's name");
+    if (!name.empty()) cx.log.warn("StageCharacter \"" + name + "\" is no character's name");
     return std::nullopt;
   }
-  if (!sys.svc.files.exists(CharacterModel(name))) return std::nullopt;
+  if (!cx.files.exists(CharacterModel(name))) return std::nullopt;
   return name;
 }
 
-void ChooseCharacter(System& sys, const std::optional<std::string>& name) {
-  SetThemePref(sys, "StageCharacter", name.value_or(""));
-  SaveThemePrefs(sys);
+void ChooseCharacter(const StageContext& cx, const std::optional<std::string>& name) {
+  SetThemePref(cx.system, "StageCharacter", name.value_or(""));
+  SaveThemePrefs(cx.system);
 }
 
-std::vector<std::optional<std::string>> Crew(const System& sys, int count) {
+std::vector<std::optional<std::string>> Crew(const StageContext& cx, int count) {
   std::vector<std::optional<std::string>> crew(static_cast<std::size_t>(std::max(0, count)));
-  const std::optional<std::string> lead = ChosenCharacter(sys);
+  const std::optional<std::string> lead = ChosenCharacter(cx);
   if (!lead || crew.empty()) return crew;
   std::vector<std::string> others;
-  for (const std::string& n : CharactersHere(sys))
+  for (const std::string& n : CharactersHere(cx))
     if (n != *lead) others.push_back(n);
   crew[0] = CharacterModel(*lead);
   for (std::size_t i = 1; i < crew.size(); ++i)

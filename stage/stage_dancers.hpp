@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
@@ -24,7 +24,7 @@ struct DanceLoop {
 
 inline constexpr const char* kDanceLoopsFile = "_Quorlavine/models/Dancer.json";
 std::vector<DanceLoop> ParseDanceLoops(std::string_view text);
-const std::vector<DanceLoop>& DanceLoops(const System& sys);
+const std::vector<DanceLoop>& DanceLoops(const StageContext& cx);
 
 // The loop the dancers bounce to before the song, and the hop over it at full size.
 inline constexpr std::string_view kBounce = "BounceLean";
@@ -57,15 +57,15 @@ std::vector<DancerSpot> DancerSpots(bool full);
 // The characters: folders "/Characters/<Name>/" holding "<Name>.gltf" and "card.png".
 // A character's name is a capital letter followed by letters only.
 bool IsCharacterName(std::string_view name);
-std::vector<std::string> CharactersHere(const System& sys);
+std::vector<std::string> CharactersHere(const StageContext& cx);
 std::string CharacterModel(std::string_view name);
 std::string CharacterCard(std::string_view name);
 // "StageCharacter" when it is a character's name and its model is here; else nothing (the
 // mannequins). A name that breaks the rule never becomes a path.
-std::optional<std::string> ChosenCharacter(const System& sys);
+std::optional<std::string> ChosenCharacter(const StageContext& cx);
 // Sets "StageCharacter" ("" for the mannequins) and saves the theme preferences.
-void ChooseCharacter(System& sys, const std::optional<std::string>& name);
+void ChooseCharacter(const StageContext& cx, const std::optional<std::string>& name);
 // The crew of count dancers, the lead first: model paths, or nothing for a mannequin.
-std::vector<std::optional<std::string>> Crew(const System& sys, int count);
+std::vector<std::optional<std::string>> Crew(const StageContext& cx, int count);
 
 }  // namespace qlv::Stage

@@ -2,8 +2,10 @@
 
 #include <optional>
 
-#include "core/system.hpp"
 #include "look/show/dances.hpp"
+#include "platform/calendar.hpp"
+#include "platform/display.hpp"
+#include "stage/context.hpp"
 #include "stage/show_random.hpp"
 
 namespace qlv::Stage {
@@ -27,9 +29,9 @@ MixSets WebMix() {
   return {{"Dance_Loop"}, {"Dance_Loop", "Robot"}, {"Shuffle", "RunningMan2"}};
 }
 
-MixSets DrawMix(const System& sys, unsigned long long seed) {
+MixSets DrawMix(const StageContext& cx, unsigned long long seed) {
   std::vector<std::string> calm, groove, loud;
-  for (const Dances::DanceSheet& d : Dances::List(sys)) {
+  for (const Dances::DanceSheet& d : Dances::List(cx.system)) {
     if (d.name == "Idle_Loop" || d.name == "Shuffle") continue;
     if (d.mood == "calm")
       calm.push_back(d.name);
@@ -55,34 +57,34 @@ MixSets DrawMix(const System& sys, unsigned long long seed) {
   return sets;
 }
 
-const MixSets& Mix(const System& sys) {
-  HeldMix& held = sys.part<HeldMix>();
+const MixSets& Mix(const StageContext& cx) {
+  HeldMix& held = cx.part<HeldMix>();
   if (!held.sets) {
-    if (sys.svc.display.platform_name() == "Web") {
+    if (cx.display.platform_name() == "Web") {
       held.sets = WebMix();
     } else {
-      const TimeOfDay t = sys.svc.calendar.time_of_day();
+      const TimeOfDay t = cx.calendar.time_of_day();
       const unsigned long long seed =
-          ((static_cast<unsigned long long>(DayOfYear(sys.svc.calendar.today())) * 24 +
+          ((static_cast<unsigned long long>(DayOfYear(cx.calendar.today())) * 24 +
             static_cast<unsigned long long>(t.hour)) *
                60 +
            static_cast<unsigned long long>(t.minute)) *
               60 +
           static_cast<unsigned long long>(t.second);
-      held.sets = DrawMix(sys, seed);
+      held.sets = DrawMix(cx, seed);
     }
   }
   return *held.sets;
 }
 
-void ForgetMix(System& sys) {
-  sys.part<HeldMix>().sets.reset();
+void ForgetMix(const StageContext& cx) {
+  cx.part<HeldMix>().sets.reset();
 }
 
-MixSets MenuDanceSets(const System& sys) {
-  if (std::optional<std::string> chosen = Dances::Chosen(sys))
+MixSets MenuDanceSets(const StageContext& cx) {
+  if (std::optional<std::string> chosen = Dances::Chosen(cx.system))
     return {{*chosen}, {*chosen}, {*chosen}};
-  return Mix(sys);
+  return Mix(cx);
 }
 
 }  // namespace qlv::Stage

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
@@ -24,15 +24,15 @@ struct MixSets {
 MixSets WebMix();
 // Draws the sets from the dance list with a generator of that seed: one calm (else a groove),
 // two grooves, and the Shuffle with one other loud dance.
-MixSets DrawMix(const System& sys, unsigned long long seed);
+MixSets DrawMix(const StageContext& cx, unsigned long long seed);
 // The run's sets: drawn at the first call (seeded from the calendar and the time of day), the
 // same afterwards; the fixed sets where the platform names itself "Web".
-const MixSets& Mix(const System& sys);
+const MixSets& Mix(const StageContext& cx);
 
 // Forgets the run's sets: the next call of Mix draws them again (each load of the system).
-void ForgetMix(System& sys);
+void ForgetMix(const StageContext& cx);
 
 // The sets the menu stage dances: every kind the chosen dance alone, else Mix's.
-MixSets MenuDanceSets(const System& sys);
+MixSets MenuDanceSets(const StageContext& cx);
 
 }  // namespace qlv::Stage

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "core/system.hpp"
+#include "platform/files.hpp"
 #include "platform/json.hpp"
+#include "platform/theme.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::Stage {
 namespace {
@@ -82,16 +84,16 @@ std::vector<StageSetEntry> OfferedSets() {
   return out;
 }
 
-void ChooseSet(System& sys, const std::string& id) {
-  sys.part<ChosenSet>().id = id;
+void ChooseSet(const StageContext& cx, const std::string& id) {
+  cx.part<ChosenSet>().id = id;
 }
 
-void ForgetChosenSet(System& sys) {
-  sys.part<ChosenSet>().id.reset();
+void ForgetChosenSet(const StageContext& cx) {
+  cx.part<ChosenSet>().id.reset();
 }
 
-const StageSetEntry& CurrentSet(const System& sys) {
-  const std::optional<std::string>& id = sys.part<ChosenSet>().id;
+const StageSetEntry& CurrentSet(const StageContext& cx) {
+  const std::optional<std::string>& id = cx.part<ChosenSet>().id;
   for (const StageSetEntry& s : SetList())
     if (id && s.id == *id) return s;
   for (const StageSetEntry& s : SetList())
@@ -99,10 +101,10 @@ const StageSetEntry& CurrentSet(const System& sys) {
   return SetList().front();
 }
 
-const StageSetEntry& SetFor(const System& sys, const std::optional<std::string>& param) {
+const StageSetEntry& SetFor(const StageContext& cx, const std::optional<std::string>& param) {
   for (const StageSetEntry& s : SetList())
     if (param && s.id == *param) return s;
-  return CurrentSet(sys);
+  return CurrentSet(cx);
 }
 
 StageSetLayout LayoutOf(const StageSetEntry& set) {
@@ -126,9 +128,9 @@ std::vector<CrowdPose> ParseCrowdHands(std::string_view text) {
   return out;
 }
 
-std::vector<CrowdPose> CrowdHands(const System& sys) {
-  const std::string path = sys.svc.theme.graphic_path(kCrowdHandsFile);
-  std::optional<std::string> text = sys.svc.files.read(path);
+std::vector<CrowdPose> CrowdHands(const StageContext& cx) {
+  const std::string path = cx.theme.graphic_path(kCrowdHandsFile);
+  std::optional<std::string> text = cx.files.read(path);
   return text ? ParseCrowdHands(*text) : std::vector<CrowdPose>{};
 }
 
@@ -150,9 +152,9 @@ std::vector<CrowdRow> PlaceCrowd(const StageSetLayout& layout,
         const double s = static_cast<double>(seed);
         const int pick = static_cast<int>(seed % 16);
         const double jitter = std::fmod(s / 16, 40) - 20;
-        const double cx = side * (x + jitter);
+        const double person_x = side * (x + jitter);
         const double size = scale * (0.92 + std::fmod(s / 640, 16) / 100);
-        CrowdPerson p{cx, row.z + std::fmod(s / 64, 30), 255 * size, 510 * size, pick};
+        CrowdPerson p{person_x, row.z + std::fmod(s / 64, 30), 255 * size, 510 * size, pick};
         row.people.push_back(p);
         if (static_cast<std::size_t>(pick) >= hands.size()) continue;
         const CrowdPose& pose = hands[static_cast<std::size_t>(pick)];
@@ -162,7 +164,7 @@ std::vector<CrowdRow> PlaceCrowd(const StageSetLayout& layout,
         else if (pose.right.up)
           held = &pose.right;
         if (held && std::fmod(s / 1000, 3) < 2)
-          row.lights.push_back({cx - p.w / 2 + held->x * p.w, -p.h + held->y * p.h, p.z + 2});
+          row.lights.push_back({person_x - p.w / 2 + held->x * p.w, -p.h + held->y * p.h, p.z + 2});
       }
     }
     rows.push_back(std::move(row));

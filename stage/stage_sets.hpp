@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
@@ -65,14 +65,14 @@ struct StageSetEntry {
 const std::vector<StageSetEntry>& SetList();
 std::vector<StageSetEntry> OfferedSets();
 // The set to build from now on (held until the system loads again).
-void ChooseSet(System& sys, const std::string& id);
+void ChooseSet(const StageContext& cx, const std::string& id);
 // The listed set whose id was chosen, else the first offered one, else the first listed one.
-const StageSetEntry& CurrentSet(const System& sys);
+const StageSetEntry& CurrentSet(const StageContext& cx);
 // The set a stage builds: `param` when it names a listed id, else the current one.
-const StageSetEntry& SetFor(const System& sys, const std::optional<std::string>& param);
+const StageSetEntry& SetFor(const StageContext& cx, const std::optional<std::string>& param);
 StageSetLayout LayoutOf(const StageSetEntry& set);
 // Forgets the chosen set (each load of the system).
-void ForgetChosenSet(System& sys);
+void ForgetChosenSet(const StageContext& cx);
 
 // A hand of a crowd pose: where its fingertips are, as fractions of the frame, and whether it is
 // held up.
@@ -86,7 +86,7 @@ struct CrowdPose {
 // The crowd sheet's hand table, one pose a frame in frame order.
 inline constexpr const char* kCrowdHandsFile = "_Quorlavine/crowd hands.json";
 std::vector<CrowdPose> ParseCrowdHands(std::string_view text);
-std::vector<CrowdPose> CrowdHands(const System& sys);
+std::vector<CrowdPose> CrowdHands(const StageContext& cx);
 
 struct CrowdPerson {
   double cx = 0, z = 0, w = 0, h = 0;

@@ -4,7 +4,7 @@
 // show's overridable `Update`, `UseMusic` and `UseCues` over the look's least show.
 
 namespace qlv {
-class System;
+struct StageContext;
 }
 
 namespace qlv::Stage {
@@ -14,13 +14,13 @@ class LightPatterns;
 class CabinetShow;
 class SongIntro;
 
-LightShow& TheLightShow(const System& sys);
-LightPatterns& Patterns(const System& sys);
-CabinetShow& Cabinet(const System& sys);
-SongIntro& Intro(const System& sys);
+LightShow& TheLightShow(const StageContext& cx);
+LightPatterns& Patterns(const StageContext& cx);
+CabinetShow& Cabinet(const StageContext& cx);
+SongIntro& Intro(const StageContext& cx);
 
 // Defines the stage's show over the look's: every caller of `Show::Update` now moves it, and
 // hears the build or the bow while either lasts.
-void DefineStageShow(System& sys);
+void DefineStageShow(const StageContext& cx);
 
 }  // namespace qlv::Stage

@@ -4,16 +4,21 @@
 
 #include "core/colors.hpp"
 #include "core/notefield.hpp"
-#include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "look/money_words.hpp"
+#include "platform/display.hpp"
+#include "platform/play_style.hpp"
+#include "platform/players.hpp"
+#include "platform/song_selection.hpp"
+#include "platform/theme.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::Stage {
 namespace {
@@ -32,34 +37,34 @@ std::string ShortDifficulty(const std::string& difficulty) {
 constexpr double kLinePitch = 16;
 constexpr double kStageY = -62, kStageTwoLinesY = -66;
 
-std::string Filled(const System& sys, const char* key, const std::vector<Value>& values) {
-  return FormatPrintf(sys.svc.theme.get_string(kMatchSection, key), values);
+std::string Filled(const StageContext& cx, const char* key, const std::vector<Value>& values) {
+  return FormatPrintf(cx.theme.get_string(kMatchSection, key), values);
 }
 
 // The money match's stage line: its song of how many and the stake.
-std::string MatchStage(const System& sys, const MoneyMatch::Match& match) {
-  const FunctionRegistry& f = sys.functions;
+std::string MatchStage(const StageContext& cx, const MoneyMatch::Match& match) {
+  const FunctionRegistry& f = cx.functions;
   const MoneyMatch::SongCount songs = f.call(fn::MoneyMatch::SongNumber, match);
   const std::string stake = MoneyMatch::Money(match.stake_minor, match.currency);
   const std::string line =
       songs.count > 1
-          ? Filled(sys, "CardStage", {Value(songs.number), Value(songs.count), Value(stake)})
-          : Filled(sys, "CardStageOne", {Value(stake)});
+          ? Filled(cx, "CardStage", {Value(songs.number), Value(songs.count), Value(stake)})
+          : Filled(cx, "CardStageOne", {Value(stake)});
   return f.call(fn::MoneyMatch::Caps, std::optional<std::string>(line));
 }
 
 // Who picked the song of the match, when someone is named.
-std::optional<std::string> Picker(const System& sys, const MoneyMatch::Match& match) {
-  const FunctionRegistry& f = sys.functions;
+std::optional<std::string> Picker(const StageContext& cx, const MoneyMatch::Match& match) {
+  const FunctionRegistry& f = cx.functions;
   if (match.mode == "online") return f.call(fn::MoneyMatch::PickerName, match);
   const std::optional<PlayerNumber> side = f.call(fn::MoneyMatch::PickedSide);
   return side ? f.call(fn::MoneyMatch::OnSide, *side) : std::nullopt;
 }
 
 // The live match played here, if any.
-std::optional<MoneyMatch::Match> LiveMatch(const System& sys) {
-  if (!sys.functions.call(fn::MoneyMatch::Live)) return std::nullopt;
-  return sys.functions.call(fn::MoneyMatch::Current);
+std::optional<MoneyMatch::Match> LiveMatch(const StageContext& cx) {
+  if (!cx.functions.call(fn::MoneyMatch::Live)) return std::nullopt;
+  return cx.functions.call(fn::MoneyMatch::Current);
 }
 
 // A line's drawn width in its font at its zoom.
@@ -82,42 +87,42 @@ std::optional<std::string> PictureOf(const Song& song) {
   return std::nullopt;
 }
 
-CardWords ReadCard(const System& sys) {
-  const ThemeResources& theme = sys.svc.theme;
-  const PlayerNumber master = sys.svc.players.master_player();
-  const bool course = sys.svc.style.is_course_mode();
+CardWords ReadCard(const StageContext& cx) {
+  const ThemeResources& theme = cx.theme;
+  const PlayerNumber master = cx.players.master_player();
+  const bool course = cx.style.is_course_mode();
   CardWords words;
   words.colour = Look::Colors.Text;
-  const Song* song = sys.svc.selection.current_song();
+  const Song* song = cx.selection.current_song();
   if (song) words.picture = PictureOf(*song);
   if (course) {
-    if (const Course* played = sys.svc.selection.current_course()) words.title = played->title;
+    if (const Course* played = cx.selection.current_course()) words.title = played->title;
   } else if (song) {
     words.title = song->display_full_title();
     words.artist = song->artist;
   }
   const std::string stage = theme.get_string("Stage", "Stage");
-  const std::optional<MoneyMatch::Match> match = LiveMatch(sys);
+  const std::optional<MoneyMatch::Match> match = LiveMatch(cx);
   if (match) {
-    words.stage = MatchStage(sys, *match);
+    words.stage = MatchStage(cx, *match);
   } else if (course) {
-    const Trail* trail = sys.svc.selection.current_trail(master);
+    const Trail* trail = cx.selection.current_trail(master);
     words.stage = stage + " 1 / " + std::to_string(trail ? trail->entries.size() : 0);
-  } else if (EnginePrefBool(sys, "EventMode")) {
+  } else if (EnginePrefBool(cx.system, "EventMode")) {
     words.stage = theme.get_string("Stage", "Event");
   } else {
-    words.stage = stage + " " + std::to_string(sys.global().Stages.PlayedThisGame + 1);
+    words.stage = stage + " " + std::to_string(cx.global().Stages.PlayedThisGame + 1);
   }
   if (!match) words.stage = Look::Capitals(words.stage);
-  if (const Steps* steps = sys.svc.selection.current_steps(master)) {
+  if (const Steps* steps = cx.selection.current_steps(master)) {
     words.chart =
         Look::Capitals(theme.get_string("Difficulty", ShortDifficulty(steps->difficulty))) + " " +
         std::to_string(steps->meter);
-    words.colour = sys.functions.call(fn::DifficultyColor, steps->difficulty);
-    if (const std::optional<std::string> picker = match ? Picker(sys, *match) : std::nullopt)
-      words.chart = sys.functions.call(
+    words.colour = cx.functions.call(fn::DifficultyColor, steps->difficulty);
+    if (const std::optional<std::string> picker = match ? Picker(cx, *match) : std::nullopt)
+      words.chart = cx.functions.call(
           fn::MoneyMatch::Caps, std::optional<std::string>(Filled(
-                                    sys, "CardPickedBy", {Value(words.chart), Value(*picker)})));
+                                    cx, "CardPickedBy", {Value(words.chart), Value(*picker)})));
   }
   return words;
 }
@@ -143,29 +148,31 @@ CardShape ShapeOf(double screen_width, bool portrait) {
   return s;
 }
 
-std::unique_ptr<scene::Frame> TitleCard::Make(System& sys) {
-  return Look::Widget::Mount<TitleCard>(sys, "TitleCard").first;
+std::unique_ptr<scene::Frame> TitleCard::Make(const StageContext& cx) {
+  return Look::Widget::Mount<TitleCard>(cx.system, "TitleCard", cx).first;
 }
 
-TitleCard::TitleCard(System& sys)
+TitleCard::TitleCard(System& sys, const StageContext& cx)
     : Widget(sys),
-      shape_(ShapeOf(sys.svc.display.width(), IsPortraitScreen(sys))),
+      cx_(cx),
+      shape_(ShapeOf(cx.display.width(), IsPortraitScreen(sys))),
       stage_width_(Measurer(Look::Fonts.Wide16, 1)),
       chart_width_(Measurer(Look::Fonts.Wide16, kChartZoom)) {}
 
 void TitleCard::Build() {
-  const double screen_w = sys().svc.display.width(), screen_h = sys().svc.display.height();
+  const double screen_w = cx_.display.width(), screen_h = cx_.display.height();
   const CardShape shape = shape_;
   scene::Frame& card = root();
   card.xy(screen_w / 2, screen_h / 2);
   add(Look::Panel(
-      sys(), {.w = shape.w, .h = shape.h, .color = Look::Colors.Cyan, .glow = true, .fill = 0.85}));
+      cx_.system,
+      {.w = shape.w, .h = shape.h, .color = Look::Colors.Cyan, .glow = true, .fill = 0.85}));
   add(scene::Quad::make()
           .name("Square")
           .xy(shape.picture_x, shape.picture_y)
           .zoomto(shape.side, shape.side)
           .diffuse(Color{0, 0, 0, 0.55}));
-  logo_ = add(scene::Sprite::make(Look::Art(sys(), "Logo.png"))
+  logo_ = add(scene::Sprite::make(Look::Art(cx_.system, "Logo.png"))
                   .name("Logo")
                   .xy(shape.picture_x, shape.picture_y)
                   .zoomto(0.8 * shape.side, 0.8 * shape.side * kLogoHeight / kLogoWidth));
@@ -231,7 +238,7 @@ void TitleCard::AddWords() {
 
 void TitleCard::Refresh() {
   const double room = shape_.words_width;
-  const CardWords w = ReadCard(sys());
+  const CardWords w = ReadCard(cx_);
   const std::string line = TwoLines(w.stage, room, stage_width_);
   stage_->playcommand("SetText", Look::SetTextParams(line));
   // On two lines its first line stands level with the picture's top, clear of the title.

@@ -21,7 +21,8 @@
 
 namespace qlv {
 class System;
-}
+struct StageContext;
+}  // namespace qlv
 
 namespace qlv::Stage {
 
@@ -33,7 +34,7 @@ struct CardWords {
   std::string title, artist, stage, chart;
   Color colour;  // the chart line's: its difficulty's colour, or the text colour without a chart
 };
-CardWords ReadCard(const System& sys);
+CardWords ReadCard(const StageContext& cx);
 
 // The card's picture of a song: its jacket, else its banner, else its background; nothing
 // without any.
@@ -61,14 +62,16 @@ std::string TwoLines(const std::string& text, double room,
 // parts and the picture it loaded last (the same picture is not loaded again).
 class TitleCard final : public Look::Widget {
  public:
-  static std::unique_ptr<scene::Frame> Make(System& sys);
-  explicit TitleCard(System& sys);
+  static std::unique_ptr<scene::Frame> Make(const StageContext& cx);
+  // As the widget is mounted (Look::Widget::Mount).
+  TitleCard(System& sys, const StageContext& cx);
 
  private:
   void Build() override;
   void AddWords();
   void Refresh();
 
+  const StageContext& cx_;
   CardShape shape_;
   std::function<double(std::string_view)> stage_width_, chart_width_;
   Part<scene::Sprite> logo_, picture_;

@@ -7,6 +7,7 @@
 #include "core/colors.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "results/context.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -33,7 +34,7 @@ struct FaPlusCountsTest : tests::ScreenTest {
 
 TEST_F(FaPlusCountsTest, TheFantasticsSplitAtTheInnerWindowAndOffWindowsCountNothing) {
   Stage(412, 300, 4, 2);
-  FaPlusNumbers n = FaPlusCounts(sys, P1);
+  FaPlusNumbers n = FaPlusCounts(sys.context<ResultsContext>(), P1);
   EXPECT_EQ(n.rows[0].key, "W0");
   EXPECT_EQ(n.rows[0].count, 300);
   EXPECT_EQ(n.rows[1].count, 112);
@@ -47,7 +48,7 @@ TEST_F(FaPlusCountsTest, TheFantasticsSplitAtTheInnerWindowAndOffWindowsCountNot
   // Windows 4 and 5 off: their rows count 0 in the off colour; Miss stays.
   sys.player(P1).ActiveModifiers.TimingWindows = {true, true, true, false, false};
   sys.player(P1).ActiveModifiers.ShowExScore = true;
-  n = FaPlusCounts(sys, P1);
+  n = FaPlusCounts(sys.context<ResultsContext>(), P1);
   for (std::size_t i : {4u, 5u}) {
     EXPECT_FALSE(n.rows[i].window_on) << n.rows[i].key;
     EXPECT_EQ(n.rows[i].count, 0) << n.rows[i].key;

@@ -6,6 +6,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/look.hpp"
+#include "results/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/scene.hpp"
 #include "scene/text.hpp"
@@ -119,7 +120,7 @@ struct GradeTrees : ::testing::Test {
 
 TEST_F(GradeTrees, WithoutStatisticsStarsArePlainAndTheBestTiersStillSpin) {
   host.prefs.set("EasterEggs", Value(true));
-  scene::Frame& quint = Show(GradeGraphic(sys, "Grade_Tier00"));
+  scene::Frame& quint = Show(GradeGraphic(sys.context<ResultsContext>(), "Grade_Tier00"));
   EXPECT_EQ(Named(quint, "Star").size(), 5u);
   EXPECT_TRUE(Named(quint, "GoldStar").size() == 5u);
   for (const scene::Actor* mark : Named(quint, "GoldStar")) EXPECT_FALSE(mark->state().visible);
@@ -137,7 +138,7 @@ TEST_F(GradeTrees, OneExcellentShowsTheFlourishesInTime) {
   const PlayerStageStats stats = Counts(1, 0, 0, 0, 0);
   for (bool eggs : {false, true}) {
     host.prefs.set("EasterEggs", Value(eggs));
-    scene::Frame& star = Show(GradeGraphic(sys, "Grade_Tier04", &stats));
+    scene::Frame& star = Show(GradeGraphic(sys.context<ResultsContext>(), "Grade_Tier04", &stats));
     EXPECT_EQ(Named(star, "Turning").empty(), !eggs);
     EXPECT_EQ(Named(star, "GoldStar").empty(), !eggs);
     const scene::Actor* mask = Named(star, "Mask").at(0);
@@ -156,14 +157,14 @@ TEST_F(GradeTrees, OneExcellentShowsTheFlourishesInTime) {
 }
 
 TEST_F(GradeTrees, ALetterWiderThanTheSquareIsSqueezed) {
-  scene::Frame& grade = Show(GradeGraphic(sys, "Grade_Tier05"));
+  scene::Frame& grade = Show(GradeGraphic(sys.context<ResultsContext>(), "Grade_Tier05"));
   for (const scene::Actor* a : Named(grade, "Text")) {
     const auto* text = dynamic_cast<const scene::Text*>(a);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "S+");
     EXPECT_LE(text->zoomed_width(), 190 + 1e-9);
   }
-  EXPECT_EQ(GradeGraphic(sys, "Grade_Tier18"), nullptr);
+  EXPECT_EQ(GradeGraphic(sys.context<ResultsContext>(), "Grade_Tier18"), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "results/context.hpp"
 #include "scene/all.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
@@ -92,7 +93,9 @@ struct HighScoreListScreen : tests::ScreenTest {
     host.high_scores.record_stage(host::StockGradeTiers());
     host.game.keep_played_stages();
   }
-  std::unique_ptr<scene::Frame> List(HighScoreListArgs args) { return HighScoreList(sys, args); }
+  std::unique_ptr<scene::Frame> List(HighScoreListArgs args) {
+    return HighScoreList(sys.context<ResultsContext>(), args);
+  }
   static std::vector<std::string> Column(const scene::Frame& list, const char* text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < list.child_count(); ++i)
@@ -154,7 +157,7 @@ TEST_F(HighScoreListScreen, InCourseModeTheCoursesListForThePlayersTrailShows) {
     EXPECT_EQ(Column(*list, "Score")[1], PercentScoreText(0.8));
     EXPECT_EQ(Pulsing(*list), std::vector<std::string>{"HighScoreEntry2"});
   }
-  EXPECT_EQ(MachineListOfLatestStage(sys, P1).size(), 2u);
+  EXPECT_EQ(MachineListOfLatestStage(sys.context<ResultsContext>(), P1).size(), 2u);
 }
 
 TEST_F(HighScoreListScreen, TheWindowSlidesToAPlaceBeyondItAndAnEarlierStageNeedsItsChart) {

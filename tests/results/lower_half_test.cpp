@@ -6,6 +6,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "results/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/mesh.hpp"
 #include "scene/quad.hpp"
@@ -145,6 +146,7 @@ TEST(CourseSongBands, EveryOtherSongFromTheFirst) {
 struct LowerHalfTest : ::testing::Test {
   host::Host host;
   System sys{host.services()};
+  const ResultsContext& cx = sys.context<ResultsContext>();
   void SetUp() override {
     RegisterLookLoadSteps(sys);
     sys.load();
@@ -176,7 +178,7 @@ struct LowerHalfTest : ::testing::Test {
 TEST_F(LowerHalfTest, OnePlayerSpansBothPanesInLandscape) {
   Join({P2});
   Record(P2).sequential_offsets = {Hit(10, 0.01), Miss(20)};
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P2);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, P2);
   EXPECT_EQ(side->name(), "P2_AF_Lower");
   EXPECT_DOUBLE_EQ(side->state().x, 427 - 155);  // whichever side plays
   scene::Actor* backing = side->child("LowerQuad");
@@ -205,7 +207,7 @@ TEST_F(LowerHalfTest, OnePlayerSpansBothPanesInLandscape) {
 TEST_F(LowerHalfTest, TwoPlayersEachOnTheirOwnHalf) {
   Join({P1, P2});
   for (PlayerNumber pn : {P1, P2}) {
-    std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, pn);
+    std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, pn);
     EXPECT_DOUBLE_EQ(side->state().x, pn == P1 ? 427 - 155 : 427 + 155);
     EXPECT_DOUBLE_EQ(side->child("JudgeGraph")->state().x, 0);
   }
@@ -214,7 +216,7 @@ TEST_F(LowerHalfTest, TwoPlayersEachOnTheirOwnHalf) {
 TEST_F(LowerHalfTest, StackedInPortraitBacksBothPanes) {
   host.display.set_size(640, 1138);
   Join({P1});
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, P1);
   EXPECT_DOUBLE_EQ(side->state().x, 320);
   EXPECT_GT(side->state().zoom_x, 1.0);
   scene::Actor* backing = side->child("LowerQuad");
@@ -230,7 +232,7 @@ TEST_F(LowerHalfTest, StackedInPortraitBacksBothPanes) {
 TEST_F(LowerHalfTest, CasualDrawsOnlyTheBacking) {
   Join({P1});
   sys.global().GameMode = "Casual";
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, P1);
   EXPECT_EQ(side->child_count(), 1u);
   EXPECT_NE(side->child("LowerQuad"), nullptr);
 }
@@ -241,7 +243,7 @@ TEST_F(LowerHalfTest, DeathMarkerTellsTheTimeLeft) {
   r.TotalSeconds = 100;
   r.DeathSecond = 40;
   r.GraphPercentage = 0.4;
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, P1);
   auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
   auto* marker = dynamic_cast<scene::Frame*>(graph->child("DeathMarker"));
   ASSERT_TRUE(marker);
@@ -252,7 +254,7 @@ TEST_F(LowerHalfTest, DeathMarkerTellsTheTimeLeft) {
   EXPECT_GT(one_line, 0);
 
   r.DeathMeasures = Value(std::string("3/12"));
-  side = Results::LowerHalf::Make(sys, P1);
+  side = Results::LowerHalf::Make(cx, P1);
   graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
   marker = dynamic_cast<scene::Frame*>(graph->child("DeathMarker"));
   text = dynamic_cast<scene::Text*>(marker->child("TimeLeft"));
@@ -270,7 +272,7 @@ TEST_F(LowerHalfTest, TheLifeLineIsTheLifeTheEngineSampled) {
   Join({P1, P2});
   PlayerStageStats& stats = host.game.mutable_stage_stats(P1);
   stats.life_record = {{0, 0.5}, {50, 1}};
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, P1);
   auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
   ASSERT_TRUE(graph);
   auto* display = dynamic_cast<scene::Frame*>(graph->child("GraphDisplay"));
@@ -287,12 +289,12 @@ TEST_F(LowerHalfTest, TheLifeLineIsTheLifeTheEngineSampled) {
   EXPECT_DOUBLE_EQ(v[2].y, 0);  // full life at the top
   EXPECT_DOUBLE_EQ(v[3].x, 150);
   EXPECT_GT(height, 0);
-  EXPECT_EQ(v[0].color, Results::LifeLineColor(sys, P1));
-  EXPECT_NE(Results::LifeLineColor(sys, P1), Results::LifeLineColor(sys, P2));
+  EXPECT_EQ(v[0].color, Results::LifeLineColor(cx, P1));
+  EXPECT_NE(Results::LifeLineColor(cx, P1), Results::LifeLineColor(cx, P2));
   // A life that ran out ends where it did.
   stats.failed = true;
   stats.life_record = {{0, 0.5}, {50, 0}};
-  side = Results::LowerHalf::Make(sys, P1);
+  side = Results::LowerHalf::Make(cx, P1);
   side->playcommand("On");
   line = dynamic_cast<scene::Mesh*>(
       dynamic_cast<scene::Frame*>(side->child("JudgeGraph"))->child("GraphDisplay")->child_at(0));
@@ -304,7 +306,7 @@ TEST_F(LowerHalfTest, ADisqualifiedPlayCarriesTheNotice) {
   Join({P1});
   for (bool disqualified : {false, true}) {
     host.game.mutable_stage_stats(P1).disqualified = disqualified;
-    std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+    std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, P1);
     auto* notice = dynamic_cast<scene::Text*>(side->child("DisqualifiedP1"));
     ASSERT_EQ(notice != nullptr, disqualified);
     if (!notice) continue;
@@ -320,7 +322,7 @@ TEST_F(LowerHalfTest, ACourseShowsEveryOtherSongBehindThePoints) {
   Trail trail;
   for (int i = 0; i < 3; ++i) trail.entries.push_back({song, &song->steps[0]});
   host.game.set_current_trail(P1, trail);
-  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(sys, P1);
+  std::unique_ptr<scene::Frame> side = Results::LowerHalf::Make(cx, P1);
   auto* graph = dynamic_cast<scene::Frame*>(side->child("JudgeGraph"));
   auto* bands = scene::FindPathAs<scene::Frame>(graph, "ScatterPlot/SongBands");
   ASSERT_TRUE(bands);

@@ -6,6 +6,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "scene/frame.hpp"
 #include "tests/screen_harness.hpp"
@@ -149,7 +150,7 @@ struct PanesOnScreen : tests::ScreenTest {
     ScreenTest::SetUp();
     // Seven plain panes, each a frame that counts its switches.
     for (int i = 1; i <= 7; ++i)
-      DefinePane(sys, i, [this](const PaneArgs& a) {
+      DefinePane(sys.context<ResultsContext>(), i, [this](const PaneArgs& a) {
         auto pane = std::make_unique<scene::Frame>();
         pane->on("PaneSwitch",
                  [this, a](scene::Actor&) { switches.push_back(std::string(ShortName(a.side))); });
@@ -197,10 +198,11 @@ TEST_F(PanesOnScreen, TwoPlayersOpenOnTheirOwnPrimaryPanes) {
 }
 
 TEST_F(PanesOnScreen, APaneThatBuildsOnOneSideOnlyIsLeftOutForOnePlayer) {
-  DefinePane(sys, 2, [](const PaneArgs& a) -> std::unique_ptr<scene::Frame> {
-    if (a.side == PlayerNumber::P2) return nullptr;
-    return std::make_unique<scene::Frame>();
-  });
+  DefinePane(sys.context<ResultsContext>(), 2,
+             [](const PaneArgs& a) -> std::unique_ptr<scene::Frame> {
+               if (a.side == PlayerNumber::P2) return nullptr;
+               return std::make_unique<scene::Frame>();
+             });
   Join({PlayerNumber::P1});
   host.screens.set_new_screen("ScreenEvaluationStage");
   host.frame();

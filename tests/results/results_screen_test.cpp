@@ -13,6 +13,7 @@
 #include "host/screens/screen.hpp"
 #include "host/songs/courses.hpp"
 #include "look/glow_text.hpp"
+#include "results/context.hpp"
 #include "results/later_subsystems.hpp"
 #include "results/native_language.hpp"
 #include "scene/frame.hpp"
@@ -110,15 +111,18 @@ TEST_F(ResultsScreen, WhatTheScreenHoldsIsGivenBackHoweverItEnds) {
   Join({PlayerNumber::P1});
   int heard = 0;
   // A piece that takes player 1's input and listens while the results stand.
-  DefinePiece(sys, Piece::OnlineCards, [this, &heard](std::optional<PlayerNumber>) {
-    auto piece = std::make_unique<scene::Frame>();
-    piece->on("On", [this, &heard](scene::Actor&) {
-      HoldWhileStanding(sys, sys.svc.screens.redirect_input(PlayerNumber::P1));
-      HoldWhileStanding(sys,
-                        sys.svc.messages.subscribe("Probe", [&heard](const Value&) { ++heard; }));
-    });
-    return piece;
-  });
+  DefinePiece(sys.context<ResultsContext>(), Piece::OnlineCards,
+              [this, &heard](std::optional<PlayerNumber>) {
+                auto piece = std::make_unique<scene::Frame>();
+                piece->on("On", [this, &heard](scene::Actor&) {
+                  HoldWhileStanding(sys.context<ResultsContext>(),
+                                    sys.svc.screens.redirect_input(PlayerNumber::P1));
+                  HoldWhileStanding(
+                      sys.context<ResultsContext>(),
+                      sys.svc.messages.subscribe("Probe", [&heard](const Value&) { ++heard; }));
+                });
+                return piece;
+              });
   const std::function<void()> endings[] = {
       [this] { host.screens.go_next(); },
       [this] { host.screens.set_new_screen("ScreenSelectMusic"); },

@@ -6,6 +6,7 @@
 
 #include "core/system.hpp"
 #include "host/host.hpp"
+#include "results/context.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -163,7 +164,7 @@ TEST(ScoreFileGuid, VersionFourAndNeverTwiceTheSame) {
   System sys{host.services()};
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
-    const std::string id = RandomUuid(sys);
+    const std::string id = RandomUuid(sys.context<ResultsContext>());
     ASSERT_EQ(id.size(), 36u);
     EXPECT_EQ(id[14], '4');
     EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos);

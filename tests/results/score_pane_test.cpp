@@ -10,6 +10,7 @@
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "host/screens/screen.hpp"
+#include "results/context.hpp"
 #include "results/results_screen.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
@@ -139,7 +140,7 @@ TEST_F(ScorePaneOnScreen, TheRecordSplitsTheFantasticsOnlyWhenFaPlusOrExIsShown)
     mods.ShowExScore = c.ex;
     mods.ShowHardExScore = c.ex;
     Play();
-    const int stage = StageIndex(sys);
+    const int stage = StageIndex(sys.context<ResultsContext>());
     const PlayerStageRecord& record = sys.player(PlayerNumber::P1).Stages.Stats.at(stage);
     ASSERT_TRUE(record.judgments);
     const int fantastics = host.game.current_stage_stats(PlayerNumber::P1).tap_count(TapResult::W1);
@@ -169,7 +170,7 @@ TEST(ScorePaneWorkout, TheGoalBarFillsToItsShare) {
     sys.functions.define(fn::Workout::On, [] { return true; });
     sys.functions.define(fn::Workout::Progress,
                          [c](PlayerNumber) { return std::optional<double>(c.progress); });
-    std::unique_ptr<scene::Frame> pane = ScorePane::Make(sys, PaneArgs{});
+    std::unique_ptr<scene::Frame> pane = ScorePane::Make(sys.context<ResultsContext>(), PaneArgs{});
     ASSERT_NE(pane, nullptr);
     scene::Actor* fill = pane->child("Progress");
     ASSERT_NE(fill, nullptr);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "results/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/sprite.hpp"
 #include "songselect/load_steps.hpp"
@@ -92,12 +94,13 @@ struct ShotsFolder {
 };
 
 struct ScreenshotTest : ShotsFolder, tests::ScreenTest {
-  ScreenshotTest()
+  explicit ScreenshotTest(std::function<void(Services&)> services = {})
       : ScreenTest({.load_steps =
                         [](System& s) {
                           RegisterLookLoadSteps(s);
                           RegisterSongselectLoadSteps(s);
                         },
+                    .services = std::move(services),
                     .host = SaveIn(save.string())}) {}
   void SetUp() override {
     ScreenTest::SetUp();
@@ -125,7 +128,15 @@ struct ScreenshotTest : ShotsFolder, tests::ScreenTest {
     std::sort(files.begin(), files.end());
     return files;
   }
+  // A player enters the code "Screenshot".
+  static void PressScreenshot(scene::Frame& keeper, const char* player = "PlayerNumber_P1") {
+    Value code = Value::table(true);
+    code.as_table().set("Name", std::string("Screenshot"));
+    code.as_table().set("PlayerNumber", std::string(player));
+    keeper.playcommand("CodeMessage", code);
+  }
   int made = 0;
+  const ResultsContext& cx = sys.context<ResultsContext>();
 };
 
 TEST_F(ScreenshotTest, AwkwardTitlesStayInsideTheScreenshotFolder) {
@@ -138,9 +149,9 @@ TEST_F(ScreenshotTest, AwkwardTitlesStayInsideTheScreenshotFolder) {
                           ""};
   for (const char* title : titles) {
     Current(title);
-    const std::string prefix = Results::ResultsScreenshotPrefix(sys);
+    const std::string prefix = Results::ResultsScreenshotPrefix(cx);
     EXPECT_TRUE(host::IsSafeScreenshotPrefix(prefix)) << prefix;
-    ASSERT_TRUE(Results::SaveScreenshot(sys, P1, prefix)) << title;
+    ASSERT_TRUE(Results::SaveScreenshot(cx, P1, prefix)) << title;
     const fs::path written = *host.files.real_path(host.screenshots.last_path());
     EXPECT_TRUE(host::PathWithin(written, save.path() / "Screenshots" / "Tessaline" / "2020"))
         << written;
@@ -151,19 +162,19 @@ TEST_F(ScreenshotTest, AwkwardTitlesStayInsideTheScreenshotFolder) {
 TEST_F(ScreenshotTest, PrefixOfTodayAndTheSong) {
   Current("Caf\xC3\xA9 del Mar!");
   const std::string month = host.theme.get_string("Months", "Month4");
-  EXPECT_EQ(Results::ResultsScreenshotPrefix(sys),
+  EXPECT_EQ(Results::ResultsScreenshotPrefix(cx),
             "Tessaline/2020/04-" + Results::SafeNamePart(month) + "/Caf___del_M_");
-  EXPECT_EQ(Results::SummaryScreenshotPrefix(sys),
+  EXPECT_EQ(Results::SummaryScreenshotPrefix(cx),
             "Tessaline/2020/04-" + Results::SafeNamePart(month) + "/");
 }
 
 TEST_F(ScreenshotTest, KeptProfilesGetTheirOwnFolderAndNothingIsWrittenOver) {
   Current("Song");
   host.game.set_profile(P1, Kept("/Save/LocalProfiles/00000001/", "Demo"));
-  const std::string prefix = Results::ResultsScreenshotPrefix(sys);
-  ASSERT_TRUE(Results::SaveScreenshot(sys, P1, prefix));
-  ASSERT_TRUE(Results::SaveScreenshot(sys, P1, prefix));  // the same second
-  ASSERT_TRUE(Results::SaveScreenshot(sys, P2, prefix));  // no profile: the machine's
+  const std::string prefix = Results::ResultsScreenshotPrefix(cx);
+  ASSERT_TRUE(Results::SaveScreenshot(cx, P1, prefix));
+  ASSERT_TRUE(Results::SaveScreenshot(cx, P1, prefix));  // the same second
+  ASSERT_TRUE(Results::SaveScreenshot(cx, P2, prefix));  // no profile: the machine's
   const std::vector<std::string> files = Saved();
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0].rfind("LocalProfiles/00000001/Screenshots/Tessaline/2020/04-", 0), 0u)
@@ -177,37 +188,42 @@ TEST_F(ScreenshotTest, KeptProfilesGetTheirOwnFolderAndNothingIsWrittenOver) {
 
 TEST_F(ScreenshotTest, KeeperTakesThePictureAndAnnouncesIt) {
   Current("Song");
-  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(sys);
+  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
   ASSERT_TRUE(keeper);
   const tests::MessageSpy heard(host.messages);
-  Value code = Value::table(true);
-  code.as_table().set("Name", std::string("Screenshot"));
-  code.as_table().set("PlayerNumber", std::string("PlayerNumber_P1"));
-  keeper->playcommand("CodeMessage", code);
+  PressScreenshot(*keeper);
   EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 1);
   EXPECT_EQ(host.screenshots.saved(), 1);
-  // Without a way to take screenshots nothing is announced.
-  sys.svc.screenshots = nullptr;
-  keeper->playcommand("CodeMessage", code);
-  EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 1);
+}
+
+// A system without a way to take screenshots.
+struct NoScreenshots : ScreenshotTest {
+  NoScreenshots() : ScreenshotTest([](Services& s) { s.screenshots = nullptr; }) {}
+};
+
+TEST_F(NoScreenshots, TheKeeperAnnouncesNothing) {
+  Current("Song");
+  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
+  ASSERT_TRUE(keeper);
+  const tests::MessageSpy heard(host.messages);
+  PressScreenshot(*keeper);
+  EXPECT_EQ(heard.count("ScreenshotCurrentScreen"), 0);
+  EXPECT_EQ(host.screenshots.saved(), 0);
 }
 
 TEST_F(ScreenshotTest, CasualTakesNoScreenshots) {
   sys.global().GameMode = "Casual";
-  EXPECT_EQ(Results::ScreenshotHandler(sys), nullptr);
+  EXPECT_EQ(Results::ScreenshotHandler(cx), nullptr);
 }
 
 TEST_F(ScreenshotTest, AnimationFliesToTheCornerOrDropsForTheMachine) {
   Current("Song");
   sys.global().ScreenshotTexture = "ScreenshotTarget";
-  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(sys);
+  std::unique_ptr<scene::Frame> keeper = Results::ScreenshotHandler(cx);
   auto* picture = dynamic_cast<scene::Sprite*>(keeper->child("ScreenshotPicture"));
   ASSERT_TRUE(picture);
-  Value code = Value::table(true);
-  code.as_table().set("Name", std::string("Screenshot"));
-  code.as_table().set("PlayerNumber", std::string("PlayerNumber_P2"));
   host.game.set_profile(P2, Kept("/Save/LocalProfiles/00000002/", "Two"));
-  keeper->playcommand("CodeMessage", code);
+  PressScreenshot(*keeper, "PlayerNumber_P2");
   keeper->playcommand("AnimateScreenshot");
   EXPECT_TRUE(picture->state().visible);
   EXPECT_DOUBLE_EQ(picture->state().x, 427);
@@ -219,7 +235,7 @@ TEST_F(ScreenshotTest, AnimationFliesToTheCornerOrDropsForTheMachine) {
 
   // A guest's picture drops straight down, after the machine's message.
   host.game.set_profile(P2, std::nullopt);
-  keeper->playcommand("CodeMessage", code);
+  PressScreenshot(*keeper, "PlayerNumber_P2");
   keeper->playcommand("AnimateScreenshot");
   keeper->update(0.4);
   keeper->update(0.01);

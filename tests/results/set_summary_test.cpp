@@ -6,6 +6,7 @@
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
 #include "look/look.hpp"
+#include "results/context.hpp"
 #include "results/load_steps.hpp"
 #include "scene/frame.hpp"
 #include "scene/proxy.hpp"
@@ -100,6 +101,7 @@ TEST(SummaryTexts, GradeAndJudgmentLines) {
 struct SummaryTest : ::testing::Test {
   host::Host host;
   System sys{host.services()};
+  const ResultsContext& cx = sys.context<ResultsContext>();
   void SetUp() override {
     RegisterLookLoadSteps(sys);
     RegisterResultsLoadSteps(sys);
@@ -150,7 +152,7 @@ TEST_F(SummaryTest, PagesForOneToSevenStages) {
     sys.player(P1).Stages.Stats.clear();
     sys.global().Stages.Stats.clear();
     Play(stages);
-    std::unique_ptr<scene::Frame> root = SetSummary(sys);
+    std::unique_ptr<scene::Frame> root = SetSummary(cx);
     root->playcommand("On");
     root->update(0.6);
     const int pages = stages > 4 ? 2 : 1;
@@ -189,7 +191,7 @@ TEST_F(SummaryTest, BlocksFromTheRecords) {
   failed.grade = "Grade_Failed";
   failed.score = 0.0945;
   sys.global().Stages.Stats[2].MusicRate = 1.5;
-  std::unique_ptr<scene::Frame> root = SetSummary(sys);
+  std::unique_ptr<scene::Frame> root = SetSummary(cx);
   EXPECT_EQ(TextIn(*root, "StageStats_1", "P1", "Score"), "51.00");
   EXPECT_EQ(TextIn(*root, "StageStats_2", "P1", "Score"), "9.45");
   // Short of every point: never 100.00, as the plate and the score pane read it too.
@@ -223,7 +225,7 @@ TEST_F(SummaryTest, ACourseRowShowsTheCourse) {
   sys.global().Stages.Stats[2].song = "Quorlavine Demo/After Dark";  // a course's stage
   sys.player(P1).Stages.Stats[2].stepartist = "Quorlavine";
   sys.global().Stages.Stats[1].song = "Quorlavine Demo/Gone";  // neither song nor course
-  std::unique_ptr<scene::Frame> root = SetSummary(sys);
+  std::unique_ptr<scene::Frame> root = SetSummary(cx);
   EXPECT_FALSE(root->child("StageStats_1")->state().visible);
   EXPECT_TRUE(root->child("StageStats_2")->state().visible);
   EXPECT_EQ(TextIn(*root, "StageStats_2", nullptr, "Title"), "After Dark");
@@ -232,14 +234,14 @@ TEST_F(SummaryTest, ACourseRowShowsTheCourse) {
 
 TEST_F(SummaryTest, ProfileNamesWhenAPlayerChangedProfiles) {
   Play(4, {P1, P2});
-  EXPECT_FALSE(ShowProfileNames(sys));
+  EXPECT_FALSE(ShowProfileNames(cx));
   *sys.player(P1).Stages.Stats[4].profile = "[GUEST]";
-  EXPECT_TRUE(ShowProfileNames(sys));
-  EXPECT_EQ(uniqueProfilesUsedForPlayer(sys, P1), (std::vector<std::string>{"Demo", "[GUEST]"}));
+  EXPECT_TRUE(ShowProfileNames(cx));
+  EXPECT_EQ(uniqueProfilesUsedForPlayer(cx, P1), (std::vector<std::string>{"Demo", "[GUEST]"}));
   // A player who joined at stage 3: names start after a gap and count for nothing.
   sys.player(P2).Stages.Stats.erase(1);
   sys.player(P2).Stages.Stats[3].profile = "Other";
-  EXPECT_TRUE(uniqueProfilesUsedForPlayer(sys, P2).empty());
+  EXPECT_TRUE(uniqueProfilesUsedForPlayer(cx, P2).empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "results/context.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 #include "tests/player_numbers.hpp"
@@ -51,6 +52,7 @@ TEST(SongFeaturesTexts, Lengths) {
 struct SongBlockTest : ::testing::Test {
   host::Host host;
   System sys{host.services()};
+  const ResultsContext& cx = sys.context<ResultsContext>();
   void SetUp() override {
     RegisterLookLoadSteps(sys);
     sys.load();
@@ -93,7 +95,7 @@ TEST_F(SongBlockTest, FeaturesLineAtRates) {
   };
   for (const Case& c : cases) {
     sys.global().ActiveModifiers.SetMusicRate(c.rate);
-    std::unique_ptr<scene::Frame> features = Results::SongFeatures(sys);
+    std::unique_ptr<scene::Frame> features = Results::SongFeatures(cx);
     ASSERT_TRUE(features);
     EXPECT_EQ(TextOf(*features, "BPM"), c.bpm) << c.rate;
     EXPECT_EQ(TextOf(*features, "Length"), c.length) << c.rate;
@@ -103,19 +105,19 @@ TEST_F(SongBlockTest, FeaturesLineAtRates) {
 }
 
 TEST_F(SongBlockTest, TitleBarOnTheBannerAndTheCasualBlockLower) {
-  std::unique_ptr<scene::Frame> block = Results::TitleAndBanner(sys);
+  std::unique_ptr<scene::Frame> block = Results::TitleAndBanner(cx);
   EXPECT_EQ(TextOf(*block, "Title"), "Long (Extended)");
   EXPECT_DOUBLE_EQ(block->child("Title")->state().y, 46);
   EXPECT_DOUBLE_EQ(block->child("Banner")->state().y, 112);
   EXPECT_NEAR(Results::BannerFootY("ITG"), 169.4, 1e-9);
-  EXPECT_TRUE(Results::CasualHelpText(sys) == nullptr);
+  EXPECT_TRUE(Results::CasualHelpText(cx) == nullptr);
 
   sys.global().GameMode = "Casual";
-  block = Results::TitleAndBanner(sys);
+  block = Results::TitleAndBanner(cx);
   EXPECT_DOUBLE_EQ(block->child("Title")->state().y, 50);
   EXPECT_DOUBLE_EQ(block->child("Banner")->state().y, 116);
-  EXPECT_TRUE(Results::SongFeatures(sys) == nullptr);
-  std::unique_ptr<scene::Frame> hint = Results::CasualHelpText(sys);
+  EXPECT_TRUE(Results::SongFeatures(cx) == nullptr);
+  std::unique_ptr<scene::Frame> hint = Results::CasualHelpText(cx);
   ASSERT_TRUE(hint);
   scene::Actor* press = hint->child("PressStart");
   hint->playcommand("On");
@@ -128,7 +130,7 @@ TEST_F(SongBlockTest, TitleBarOnTheBannerAndTheCasualBlockLower) {
 }
 
 TEST_F(SongBlockTest, BarsAreSeeThroughUnderTheLooksStyle) {
-  std::unique_ptr<scene::Frame> block = Results::TitleAndBanner(sys);
+  std::unique_ptr<scene::Frame> block = Results::TitleAndBanner(cx);
   const double alpha = block->child("TitleBar")->state().corners[0].a;
   EXPECT_DOUBLE_EQ(alpha, 0.5);  // the look forces its own visual style at every load
 }

@@ -6,6 +6,7 @@
 #include "core/theme_prefs.hpp"
 #include "host/host.hpp"
 #include "look/load_steps.hpp"
+#include "results/context.hpp"
 #include "results/load_steps.hpp"
 #include "results/score_pane.hpp"
 #include "scene/frame.hpp"
@@ -182,7 +183,8 @@ TEST_F(UpperHalfOnScreen, TheRoutineGradesAndPlacesBothSidesByItsOwnStatistics) 
     routine.machine_high_score_index = 2;
     for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
       sys.player(pn).HighScores.EnteringName = false;
-      std::unique_ptr<scene::Frame> side = Results::UpperHalf::Make(sys, pn);
+      std::unique_ptr<scene::Frame> side =
+          Results::UpperHalf::Make(sys.context<ResultsContext>(), pn);
       const scene::Actor* grade = side->child("LetterGrade");
       ASSERT_TRUE(grade) << c.style;
       EXPECT_EQ(Texts(*grade).find("F|") != std::string::npos, c.failed_letter) << c.style;
@@ -206,14 +208,15 @@ TEST_F(UpperHalfOnScreen, ACourseShowsItsTrailsMeterAndItsScripter) {
   trail.meter = 12;
   trail.difficulty = "Difficulty_Hard";
   host.game.set_current_trail(PlayerNumber::P1, trail);
-  std::unique_ptr<scene::Frame> side = Results::UpperHalf::Make(sys, PlayerNumber::P1);
+  std::unique_ptr<scene::Frame> side =
+      Results::UpperHalf::Make(sys.context<ResultsContext>(), PlayerNumber::P1);
   EXPECT_EQ(Text(*side, "Meter"), "12");
   EXPECT_EQ(Text(*side, "StepArtist"), "Mira");
   EXPECT_EQ(side->child("StreamBreakdown"), nullptr);
   // Without a scripter, the course's description.
   course.scripter.clear();
   host.game.set_current_course(course);
-  side = Results::UpperHalf::Make(sys, PlayerNumber::P1);
+  side = Results::UpperHalf::Make(sys.context<ResultsContext>(), PlayerNumber::P1);
   EXPECT_EQ(Text(*side, "StepArtist"), "two songs");
 }
 

@@ -9,6 +9,7 @@
 #include "look/load_steps.hpp"
 #include "look/look.hpp"
 #include "look/transitions.hpp"
+#include "stage/context.hpp"
 #include "stage/load_steps.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
@@ -36,9 +37,9 @@ struct BuildLayerTest : testing_stage::StageOnTheTheme {};
 TEST_F(BuildLayerTest, TheHudWaitsForTheDropAndTheCardBurstsOnIt) {
   scene::Frame screen = scene::Frame::make().name("ScreenGameplay");
   scene::Actor& p1 = screen.add(scene::Frame::make().name("PlayerP1"));
-  scene::Frame& build = screen.add(std::move(*Stage::BuildLayer(sys)));
+  scene::Frame& build = screen.add(std::move(*Stage::BuildLayer(cx)));
   build.playcommand("On");
-  EXPECT_TRUE(Stage::Intro(sys).Time());
+  EXPECT_TRUE(Stage::Intro(cx).Time());
   EXPECT_FALSE(p1.state().visible);
   const double frame = host::TickClock::kTickSeconds;
   for (int i = 0; i < 100; ++i) {  // 1.67 s: before the drop
@@ -73,9 +74,9 @@ TEST_F(BuildLayerTest, ARestartHasNoBuild) {
   sys.global().GameplayReloadCheck = true;
   scene::Frame screen = scene::Frame::make().name("ScreenGameplay");
   scene::Actor& p1 = screen.add(scene::Frame::make().name("PlayerP1"));
-  scene::Frame& build = screen.add(std::move(*Stage::BuildLayer(sys)));
+  scene::Frame& build = screen.add(std::move(*Stage::BuildLayer(cx)));
   build.playcommand("On");
-  EXPECT_FALSE(Stage::Intro(sys).Time());
+  EXPECT_FALSE(Stage::Intro(cx).Time());
   EXPECT_TRUE(p1.state().visible);
   EXPECT_NEAR(build.child("Dark")->state().corners[0].a, 0, 1e-9);
 }

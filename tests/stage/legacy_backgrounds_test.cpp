@@ -10,6 +10,7 @@
 #include "host/random.hpp"
 #include "look/chrome.hpp"
 #include "scene/frame.hpp"
+#include "stage/context.hpp"
 #include "tests/stage/stage_fixture.hpp"
 
 namespace qlv::Stage::Legacy {
@@ -121,7 +122,7 @@ TEST_F(LegacyOnTheTheme, RarovovazTintsItsFragmentsAndArrowInTheCurrentColour) {
 }
 
 TEST_F(LegacyOnTheTheme, RainbowModeStepsItsColoursOnFrame102ThenEvery42) {
-  auto rainbow = RainbowMode(sys, StyleTexture(sys, "Rarovovaz"));
+  auto rainbow = RainbowMode(cx, StyleTexture(cx, "Rarovovaz"));
   const scene::Actor* inner = scene::FindPath(rainbow.get(), "Outer/Inner");
   ASSERT_TRUE(inner && inner->child_count() > 0);
   const scene::Actor& tile = *inner->child_at(0);
@@ -141,14 +142,14 @@ TEST_F(LegacyOnTheTheme, RainbowModeStepsItsColoursOnFrame102ThenEvery42) {
 }
 
 TEST_F(LegacyOnTheTheme, UnderTheForcedStyleTheOlderLayersShowNothingUntilTheirStyleIsChosen) {
-  auto normal = Normal(sys, StyleTexture(sys, "Rarovovaz"));
-  auto rainbow = RainbowMode(sys, StyleTexture(sys, "Rarovovaz"));
-  auto still = Static(sys);
+  auto normal = Normal(cx, StyleTexture(cx, "Rarovovaz"));
+  auto rainbow = RainbowMode(cx, StyleTexture(cx, "Rarovovaz"));
+  auto still = Static(cx);
   for (const scene::Frame* f : {normal.get(), rainbow.get(), still.get()}) {
     SCOPED_TRACE(f->name());
     EXPECT_FALSE(f->state().visible);
   }
-  auto snow = Snow(sys);
+  auto snow = Snow(cx);
   EXPECT_TRUE(snow->state().visible);
   EXPECT_EQ(static_cast<scene::Frame*>(snow->child("Flakes"))->child_count(), 200u);
   // Normal's tiles take the colours around the current one at their own opacity.
@@ -159,7 +160,7 @@ TEST_F(LegacyOnTheTheme, UnderTheForcedStyleTheOlderLayersShowNothingUntilTheirS
   EXPECT_TRUE(SameRgb(Tint(*normal->child("Tile1")),
                       GetHexColor(sys, Value(sys.global().ActiveColorIndex() - 1), true)));
   // Another style chosen in the operator menu: Normal shows, Rarovovaz goes.
-  auto rarovovaz = Rarovovaz(sys);
+  auto rarovovaz = Rarovovaz(cx);
   ASSERT_TRUE(SetThemePref(sys, "VisualStyle", Value("Zavur")));
   normal->playcommand("VisualStyleSelected");
   rarovovaz->playcommand("VisualStyleSelected");

@@ -4,6 +4,7 @@
 
 #include "look/look.hpp"
 #include "look/show/show_rules.hpp"
+#include "stage/context.hpp"
 #include "stage/light_patterns.hpp"
 #include "stage/stage_show.hpp"
 #include "tests/stage/stage_fixture.hpp"
@@ -299,8 +300,8 @@ TEST_F(StageTest, ASlowFrameLandsEveryElementWhereASmoothRunWould) {
   Stage::HeadAim a, b;
   for (int k = 1; k <= 5; ++k) {
     const double u = -1 + 0.5 * (k - 1);
-    Stage::Patterns(sys).Head(smooth, u, k, 5, 0, a);
-    Stage::Patterns(other).Head(hitched, u, k, 5, 0, b);
+    Stage::Patterns(cx).Head(smooth, u, k, 5, 0, a);
+    Stage::Patterns(other.context<StageContext>()).Head(hitched, u, k, 5, 0, b);
     EXPECT_DOUBLE_EQ(a.pan, b.pan) << k;
     EXPECT_DOUBLE_EQ(a.tilt, b.tilt) << k;
     EXPECT_EQ(a.tint, b.tint) << k;

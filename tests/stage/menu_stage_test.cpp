@@ -15,6 +15,7 @@
 #include "scene/quad.hpp"
 #include "scene/render_target.hpp"
 #include "scene/sprite.hpp"
+#include "stage/context.hpp"
 #include "stage/menu_background.hpp"
 #include "stage/menu_stage_parts.hpp"
 #include "stage/stage_dances.hpp"
@@ -50,9 +51,10 @@ struct MenuStageTest : tests::ScreenTest {
   }
   std::unique_ptr<scene::Frame> Build(const Stage::MenuStageParams& params) {
     scene::Runtime::Scope scope(*host.screens.runtime());
-    return Stage::MakeMenuStage(sys, params, alive);
+    return Stage::MakeMenuStage(cx, params, alive);
   }
   std::shared_ptr<int> alive = std::make_shared<int>(0);
+  const StageContext& cx = sys.context<StageContext>();
 };
 
 TEST_F(MenuStageTest, EveryMenuStandsOnOneStageAsDarkAsItAsks) {
@@ -138,7 +140,7 @@ TEST_F(MenuStageTest, StageHandsHoldEveryPointOfBothShapes) {
     std::size_t points, up, head, low;
   };
   for (const Shape& s : {Shape{false, 89, 30, 27, 32}, Shape{true, 122, 28, 51, 43}}) {
-    const std::vector<Stage::CrowdPoint> points = Stage::StageHands(sys, s.portrait);
+    const std::vector<Stage::CrowdPoint> points = Stage::StageHands(cx, s.portrait);
     ASSERT_EQ(points.size(), s.points);
     const auto count = [&](Stage::CrowdPoint::Kind k) {
       return static_cast<std::size_t>(std::count_if(
@@ -148,7 +150,7 @@ TEST_F(MenuStageTest, StageHandsHoldEveryPointOfBothShapes) {
     EXPECT_EQ(count(Stage::CrowdPoint::Head), s.head);
     EXPECT_EQ(count(Stage::CrowdPoint::Low), s.low);
   }
-  const std::vector<Stage::CrowdPoint> landscape = Stage::StageHands(sys, false);
+  const std::vector<Stage::CrowdPoint> landscape = Stage::StageHands(cx, false);
   EXPECT_DOUBLE_EQ(landscape[0].x, 0.1969);
   EXPECT_DOUBLE_EQ(landscape[0].y, 0.6708);
   EXPECT_EQ(
@@ -183,13 +185,15 @@ TEST_F(MenuStageTest, TheScreenshotTargetTakesTheDisplaysSizeOnceAndForAll) {
 }
 
 // The sets the dancers dance.
-struct DanceSetsTest : tests::ScreenTest {};
+struct DanceSetsTest : tests::ScreenTest {
+  const StageContext& cx = sys.context<StageContext>();
+};
 
 TEST_F(DanceSetsTest, MixTakesOneCalmTwoGroovesAndTheShuffleWithOneLoud) {
   const std::set<std::string> grooves{"Dance_Loop", "Robot", "Wave", "Shimmy", "KickStep", "Ymca"};
   const std::set<std::string> louds{"RunningMan2", "House", "RaiseRoof", "Twist", "CabbagePatch"};
   for (unsigned long long seed : {0ULL, 1ULL, 86399ULL, 31536000ULL}) {
-    const Stage::MixSets m = Stage::DrawMix(sys, seed);
+    const Stage::MixSets m = Stage::DrawMix(cx, seed);
     EXPECT_EQ(m.calm, std::vector<std::string>{"SideToSide"}) << seed;
     ASSERT_EQ(m.groove.size(), 2u);
     EXPECT_NE(m.groove[0], m.groove[1]);
@@ -198,19 +202,19 @@ TEST_F(DanceSetsTest, MixTakesOneCalmTwoGroovesAndTheShuffleWithOneLoud) {
     EXPECT_EQ(m.loud[0], "Shuffle");
     EXPECT_TRUE(louds.count(m.loud[1])) << seed;
     // The same seed, the same sets.
-    EXPECT_EQ(Stage::DrawMix(sys, seed).groove, m.groove);
+    EXPECT_EQ(Stage::DrawMix(cx, seed).groove, m.groove);
   }
   // Held for the run.
-  EXPECT_EQ(Stage::Mix(sys).groove, Stage::Mix(sys).groove);
+  EXPECT_EQ(Stage::Mix(cx).groove, Stage::Mix(cx).groove);
   EXPECT_EQ(Stage::WebMix().loud, (std::vector<std::string>{"Shuffle", "RunningMan2"}));
 }
 
 TEST_F(DanceSetsTest, AChosenDanceIsDancedInEveryPart) {
   SetThemePref(sys, "StageDance", "Robot");
-  const Stage::MixSets sets = Stage::MenuDanceSets(sys);
+  const Stage::MixSets sets = Stage::MenuDanceSets(cx);
   for (int mode : {0, 1, 2}) EXPECT_EQ(sets.ForMode(mode), std::vector<std::string>{"Robot"});
   SetThemePref(sys, "StageDance", "Mix");
-  EXPECT_EQ(Stage::MenuDanceSets(sys).loud, Stage::Mix(sys).loud);
+  EXPECT_EQ(Stage::MenuDanceSets(cx).loud, Stage::Mix(cx).loud);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gameplay/gameplay_layers.hpp"
 #include "scene/all.hpp"
+#include "stage/context.hpp"
 #include "stage/stage_show.hpp"
 #include "tests/stage/stage_fixture.hpp"
 
@@ -14,7 +15,7 @@ using Stage::SongIntro;
 using testing_stage::StageTest;
 
 struct SongIntroTest : StageTest {
-  SongIntro& intro() { return Stage::Intro(sys); }
+  SongIntro& intro() { return Stage::Intro(cx); }
   void Wait(double seconds) { host.clock.tick(host::TickClock::TicksIn(seconds)); }
 };
 

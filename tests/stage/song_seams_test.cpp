@@ -9,6 +9,7 @@
 #include "look/transitions.hpp"
 #include "scene/text.hpp"
 #include "stage/bow_layer.hpp"
+#include "stage/context.hpp"
 #include "stage/load_steps.hpp"
 #include "stage/song_intro.hpp"
 #include "stage/stage_show.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 // The theme's own screens, with the look's and the stage's load steps.
 struct SongSeamsTest : testing_stage::StageOnTheTheme {
-  Stage::SongIntro& intro() { return Stage::Intro(sys); }
+  Stage::SongIntro& intro() { return Stage::Intro(cx); }
   void Show(const char* screen) {
     host.screens.set_new_screen(screen);
     host.frame();
@@ -46,7 +47,7 @@ TEST_F(SongSeamsTest, TheBowLayerBowsAsTheScreenStartsLeaving) {
     // The screen's tree: its HUD, and the bow as its leaving transition.
     scene::Frame screen = scene::Frame::make().name("ScreenGameplay");
     scene::Actor& p1 = screen.add(scene::Frame::make().name("PlayerP1"));
-    scene::Frame& bow = screen.add(std::move(*Stage::BowLayer(sys)));
+    scene::Frame& bow = screen.add(std::move(*Stage::BowLayer(cx)));
     bow.playcommand("On");
     EXPECT_TRUE(intro().BowTime());
     EXPECT_EQ(intro().Failed(), c.bow_failed);
@@ -85,7 +86,7 @@ TEST_F(SongSeamsTest, TheScreensWithoutABowOnlyFadeToBlack) {
                            "ScreenDemonstration", "ScreenGameplayShared"}) {
     scene::Frame screen = scene::Frame::make().name(name);
     scene::Actor& p1 = screen.add(scene::Frame::make().name("PlayerP1"));
-    scene::Frame& bow = screen.add(std::move(*Stage::BowLayer(sys)));
+    scene::Frame& bow = screen.add(std::move(*Stage::BowLayer(cx)));
     bow.playcommand("On");
     EXPECT_FALSE(intro().BowTime()) << name;
     EXPECT_TRUE(p1.state().visible) << name;

@@ -9,6 +9,7 @@
 #include "core/theme_prefs.hpp"
 #include "core/typed_reads.hpp"
 #include "host/host.hpp"
+#include "stage/context.hpp"
 #include "stage/stage_camera.hpp"
 #include "stage/stage_dancers.hpp"
 #include "stage/stage_sets.hpp"
@@ -19,7 +20,9 @@ namespace {
 
 using namespace Stage;
 
-struct Stage3DTest : tests::ScreenTest {};
+struct Stage3DTest : tests::ScreenTest {
+  const StageContext& cx = sys.context<StageContext>();
+};
 
 TEST(StageSets, TheEventStagesLayoutIsMeasuredOnTheModelledSet) {
   const StageSetLayout l = EventLayout();
@@ -51,7 +54,7 @@ TEST(StageSets, TheEventStagesLayoutIsMeasuredOnTheModelledSet) {
 }
 
 TEST_F(Stage3DTest, TheOfferedEventStageIsBuiltUnlessTheArenaIsAskedFor) {
-  EXPECT_EQ(CurrentSet(sys).id, "event");
+  EXPECT_EQ(CurrentSet(cx).id, "event");
   ASSERT_EQ(OfferedSets().size(), 1u);
   struct Case {
     std::optional<std::string> chosen, param;
@@ -61,17 +64,17 @@ TEST_F(Stage3DTest, TheOfferedEventStageIsBuiltUnlessTheArenaIsAskedFor) {
        {Case{std::nullopt, std::nullopt, "event"}, Case{std::nullopt, "arena", "arena"},
         Case{"arena", std::nullopt, "arena"}, Case{"arena", "event", "event"},
         Case{"gone", std::nullopt, "event"}, Case{std::nullopt, "gone", "event"}}) {
-    ForgetChosenSet(sys);
-    if (c.chosen) ChooseSet(sys, *c.chosen);
-    EXPECT_EQ(SetFor(sys, c.param).id, c.built) << c.chosen.value_or("-") << c.param.value_or("-");
+    ForgetChosenSet(cx);
+    if (c.chosen) ChooseSet(cx, *c.chosen);
+    EXPECT_EQ(SetFor(cx, c.param).id, c.built) << c.chosen.value_or("-") << c.param.value_or("-");
   }
-  ChooseSet(sys, "arena");
+  ChooseSet(cx, "arena");
   sys.reload();
-  EXPECT_EQ(CurrentSet(sys).id, "event");
+  EXPECT_EQ(CurrentSet(cx).id, "event");
 }
 
 TEST_F(Stage3DTest, EachSetsCrowdHasItsRowsOfPeopleAndLights) {
-  const std::vector<CrowdPose> hands = CrowdHands(sys);
+  const std::vector<CrowdPose> hands = CrowdHands(cx);
   ASSERT_EQ(hands.size(), 16u);
   struct Case {
     StageSetLayout layout;
@@ -168,7 +171,7 @@ TEST(StageCamera, TheWorldsTargetIsAtMost35MillionPixelsAndTheGlowAQuarterOfIt) 
 }
 
 TEST_F(Stage3DTest, EachLoopIsPlayedOverAWholeNumberOfSongBeats) {
-  const std::vector<DanceLoop>& loops = DanceLoops(sys);
+  const std::vector<DanceLoop>& loops = DanceLoops(cx);
   ASSERT_EQ(loops.size(), 47u);
   struct Case {
     const char* name;
@@ -185,7 +188,7 @@ TEST_F(Stage3DTest, EachLoopIsPlayedOverAWholeNumberOfSongBeats) {
 }
 
 TEST_F(Stage3DTest, WhichDanceEachDancerDancesForTheChoiceAndTheMix) {
-  const std::vector<DanceLoop>& loops = DanceLoops(sys);
+  const std::vector<DanceLoop>& loops = DanceLoops(cx);
   EXPECT_EQ(MoodSet(loops, 0, false).size(), 4u);
   EXPECT_EQ(MoodSet(loops, 1, false).size(), 22u);
   EXPECT_EQ(MoodSet(loops, 1, true).size(), 21u);
@@ -229,7 +232,7 @@ TEST_F(Stage3DTest, OnlyACharactersNameAndModelMakeALead) {
   host.files.write("/Characters/lower/lower.gltf", "{}");
   host.files.write("/Characters/Two Words/Two Words.gltf", "{}");
   host.files.write("/Characters/Empty/card.png", "x");
-  EXPECT_EQ(CharactersHere(sys), (std::vector<std::string>{"Ana", "Bo", "Zed"}));
+  EXPECT_EQ(CharactersHere(cx), (std::vector<std::string>{"Ana", "Bo", "Zed"}));
   struct Case {
     const char* pref;
     std::optional<std::string> chosen;
@@ -240,15 +243,15 @@ TEST_F(Stage3DTest, OnlyACharactersNameAndModelMakeALead) {
                         Case{"lower", std::nullopt}, Case{"Two Words", std::nullopt},
                         Case{"Empty", std::nullopt}}) {
     SetThemePref(sys, "StageCharacter", c.pref);
-    EXPECT_EQ(ChosenCharacter(sys), c.chosen) << c.pref;
+    EXPECT_EQ(ChosenCharacter(cx), c.chosen) << c.pref;
   }
   SetThemePref(sys, "StageCharacter", "Bo");
-  const std::vector<std::optional<std::string>> crew = Crew(sys, 5);
+  const std::vector<std::optional<std::string>> crew = Crew(cx, 5);
   EXPECT_EQ(crew, (std::vector<std::optional<std::string>>{
                       CharacterModel("Bo"), CharacterModel("Ana"), CharacterModel("Zed"),
                       CharacterModel("Ana"), CharacterModel("Zed")}));
-  ChooseCharacter(sys, std::nullopt);
-  EXPECT_EQ(Crew(sys, 3), (std::vector<std::optional<std::string>>(3)));
+  ChooseCharacter(cx, std::nullopt);
+  EXPECT_EQ(Crew(cx, 3), (std::vector<std::optional<std::string>>(3)));
   EXPECT_EQ(ThemePrefText(sys, "StageCharacter"), "");
 }
 

@@ -13,6 +13,7 @@
 #include "host/paint/painter.hpp"
 #include "look/show/show.hpp"
 #include "scene/all.hpp"
+#include "stage/context.hpp"
 #include "stage/stage3d.hpp"
 #include "stage/stage_camera.hpp"
 #include "stage/stage_dancers.hpp"
@@ -36,12 +37,13 @@ struct Stage3DBuildTest : tests::ScreenTest {
       if (world.child_at(i)->name() == name) ++n;
     return n;
   }
+  const StageContext& cx = sys.context<StageContext>();
 };
 
 TEST_F(Stage3DBuildTest, OnlyAnEngineWithTheStageClassGetsOne) {
-  EXPECT_NE(MakeStage3D(sys, {"Full", std::nullopt}), nullptr);
+  EXPECT_NE(MakeStage3D(cx, {"Full", std::nullopt}), nullptr);
   host.engine.offer_display_class("Stage", false);
-  EXPECT_EQ(MakeStage3D(sys, {"Full", std::nullopt}), nullptr);
+  EXPECT_EQ(MakeStage3D(cx, {"Full", std::nullopt}), nullptr);
 }
 
 TEST_F(Stage3DBuildTest, EachSetAndQualityBuildsItsPiecesInTheirOrder) {
@@ -82,7 +84,7 @@ TEST_F(Stage3DBuildTest, EachSetAndQualityBuildsItsPiecesInTheirOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.quality) + " " + c.set);
-    std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {c.quality, std::string(c.set)});
+    std::unique_ptr<scene::Frame> root = MakeStage3D(cx, {c.quality, std::string(c.set)});
     ASSERT_NE(root, nullptr);
     auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
     for (std::size_t i = 0; i < c.first.size(); ++i)
@@ -104,9 +106,9 @@ TEST_F(Stage3DBuildTest, EachSetAndQualityBuildsItsPiecesInTheirOrder) {
 }
 
 TEST_F(Stage3DBuildTest, TheCrowdsPeopleAndLightsAreOneListARow) {
-  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  std::unique_ptr<scene::Frame> root = MakeStage3D(cx, {"Full", std::nullopt});
   auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
-  const std::vector<CrowdRow> rows = PlaceCrowd(EventLayout(), CrowdHands(sys));
+  const std::vector<CrowdRow> rows = PlaceCrowd(EventLayout(), CrowdHands(cx));
   int people = 0, lights = 0;
   std::size_t row = 0;
   for (std::size_t i = 0; i < world.child_count(); ++i) {
@@ -126,7 +128,7 @@ TEST_F(Stage3DBuildTest, TheCrowdsPeopleAndLightsAreOneListARow) {
 }
 
 TEST_F(Stage3DBuildTest, TheWorldFollowsTheShowTheCameraAndThePlay) {
-  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  std::unique_ptr<scene::Frame> root = MakeStage3D(cx, {"Full", std::nullopt});
   auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
   EXPECT_EQ(world.depth_near(), 10);
   EXPECT_EQ(world.depth_far(), 8000);
@@ -170,7 +172,7 @@ TEST_F(Stage3DBuildTest, ItsGlowAndPresentedSizesFollowTheDisplayAndTheQuality) 
                  (c.shaders ? "" : " no shaders"));
     host.display.set_size(c.w, c.h);
     host.display.set_supports_shaders(c.shaders);
-    std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {c.quality, std::nullopt});
+    std::unique_ptr<scene::Frame> root = MakeStage3D(cx, {c.quality, std::nullopt});
     auto& world = tests::FindIn<scene::Stage>(*root, "Presented");
     EXPECT_EQ(world.bloom(), c.bloom);
     if (c.bloom) {
@@ -196,7 +198,7 @@ TEST_F(Stage3DBuildTest, TheDancersKeepTheSongsTempoTimesTheMusicRateThroughASto
   host.game.set_current_steps(PlayerNumber::P1, &host.game.current_song()->steps.front());
   sys.global().ActiveModifiers.SetMusicRate(1.5);
   host.game.set_music_seconds(4);  // the song's beat stands still: the crew's clock runs them
-  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  std::unique_ptr<scene::Frame> root = MakeStage3D(cx, {"Full", std::nullopt});
   for (int i = 0; i < 10; ++i) root->update(1.0 / 60);
   auto& lead = tests::FindIn<scene::Model>(*root, "Dancer");
   ASSERT_EQ(lead.animation(), kBounce);
@@ -208,14 +210,14 @@ TEST_F(Stage3DBuildTest, TheDancersKeepTheSongsTempoTimesTheMusicRateThroughASto
   if (const std::optional<int> frames = lead.frames())
     seconds = *frames / scene::Model::kFramesPerSecond;
   else
-    for (const DanceLoop& l : DanceLoops(sys))
+    for (const DanceLoop& l : DanceLoops(cx))
       if (l.name == kBounce && l.seconds > 0) seconds = l.seconds;
   EXPECT_NEAR(lead.speed(),
-              seconds * heard / std::max(1, SongBeats(DanceLoops(sys), kBounce, heard)), 1e-9);
+              seconds * heard / std::max(1, SongBeats(DanceLoops(cx), kBounce, heard)), 1e-9);
 }
 
 TEST_F(Stage3DBuildTest, ThePictureShowsTheLitStage) {
-  std::unique_ptr<scene::Frame> root = MakeStage3D(sys, {"Full", std::nullopt});
+  std::unique_ptr<scene::Frame> root = MakeStage3D(cx, {"Full", std::nullopt});
   for (int i = 0; i < 30; ++i) root->update(1.0 / 60);
   host::Painter painter(host.fonts, host.textures, host.log);
   const host::PaintedImage image = painter.paint({root.get()}, 854, 480, 854, 480);
@@ -255,7 +257,7 @@ TEST_F(Stage3DBuildTest, TheBigScreenShowsTheSongsBackgroundAsTheScreenDrawsIt) 
         Case{"Lite", "event", true, nullptr}, Case{"Off", "event", false, nullptr}}) {
     SCOPED_TRACE(std::string(c.quality) + " " + c.set);
     host.prefs.set("StageQuality", std::string(c.quality));
-    Stage::ChooseSet(sys, c.set);
+    Stage::ChooseSet(cx, c.set);
     host.screens.set_new_screen("ScreenGameplay");
     ASSERT_EQ(top_screen(), "ScreenGameplay");
     scene::Frame* screen = host.screens.top_screen_frame();

@@ -1,6 +1,7 @@
 #pragma once
 // The show's fixture with the stage's load steps over the look's.
 
+#include "stage/context.hpp"
 #include "stage/load_steps.hpp"
 #include "tests/look/show_fixture.hpp"
 #include "tests/screen_harness.hpp"
@@ -14,6 +15,7 @@ struct StageTest : testing_show::ShowFixture {
     RegisterLookLoadSteps(system);
     RegisterStageLoadSteps(system);
   }
+  const StageContext& cx = sys.context<StageContext>();
 };
 
 // The theme's own data and screens, with the look's and the stage's load steps.
@@ -23,6 +25,7 @@ struct StageOnTheTheme : tests::ScreenTest {
           RegisterLookLoadSteps(sys);
           RegisterStageLoadSteps(sys);
         }}) {}
+  const StageContext& cx = sys.context<StageContext>();
 };
 
 }  // namespace qlv::testing_stage

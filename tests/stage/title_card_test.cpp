@@ -11,6 +11,7 @@
 #include "look/song_card.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "stage/context.hpp"
 #include "stage/load_steps.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/stage/stage_fixture.hpp"
@@ -54,7 +55,7 @@ TEST_F(TitleCardTest, TheStageLineByTheFirstCaseThatHolds) {
     after_dark.title = "After Dark";
     host.game.set_current_course(c.course ? std::optional<Course>(after_dark) : std::nullopt);
     host.game.set_current_trail(P1, c.course ? std::optional<Trail>(trail) : std::nullopt);
-    const Stage::CardWords w = Stage::ReadCard(sys);
+    const Stage::CardWords w = Stage::ReadCard(cx);
     EXPECT_EQ(w.stage, c.stage);
     EXPECT_EQ(w.title, c.title);
     EXPECT_EQ(w.artist, c.artist);
@@ -62,12 +63,12 @@ TEST_F(TitleCardTest, TheStageLineByTheFirstCaseThatHolds) {
 }
 
 TEST_F(TitleCardTest, TheChartLineAndItsColour) {
-  Stage::CardWords w = Stage::ReadCard(sys);
+  Stage::CardWords w = Stage::ReadCard(cx);
   EXPECT_EQ(w.chart, "HARD 9");
   EXPECT_EQ(w.colour, sys.functions.call(fn::DifficultyColor, std::string_view("Difficulty_Hard")));
   EXPECT_FALSE(w.picture);  // the logo stands in
   host.game.set_current_steps(P1, nullptr);
-  w = Stage::ReadCard(sys);
+  w = Stage::ReadCard(cx);
   EXPECT_EQ(w.chart, "");
   EXPECT_EQ(w.colour, Look::Colors.Text);
 }
@@ -114,7 +115,7 @@ TEST(TitleCardShape, LandscapeAndPortrait) {
 }
 
 TEST_F(TitleCardTest, TheCardSettlesAtTheFootAndBursts) {
-  const auto made = Stage::TitleCard::Make(sys);
+  const auto made = Stage::TitleCard::Make(cx);
   scene::Frame& card = *made;
   EXPECT_EQ(card.name(), "TitleCard");
   const double h = sys.svc.display.height();
@@ -143,14 +144,14 @@ TEST_F(TitleCardTest, TheCardSettlesAtTheFootAndBursts) {
 }
 
 TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
-  const auto made_without = Stage::TitleCard::Make(sys);
+  const auto made_without = Stage::TitleCard::Make(cx);
   scene::Frame& without = *made_without;
   EXPECT_TRUE(without.child("Logo")->state().visible);
   EXPECT_FALSE(without.child("Picture")->state().visible);
   // A wide banner of the theme's art, cropped to the square rather than squeezed.
   song.banner = sys.svc.theme.graphic_path("_Quorlavine/Logo.png");
-  EXPECT_EQ(Stage::ReadCard(sys).picture, song.banner);
-  const auto made = Stage::TitleCard::Make(sys);
+  EXPECT_EQ(Stage::ReadCard(cx).picture, song.banner);
+  const auto made = Stage::TitleCard::Make(cx);
   scene::Frame& card = *made;
   const auto* picture = card.child_as<scene::Sprite>("Picture");
   ASSERT_NE(picture, nullptr);
@@ -202,7 +203,7 @@ TEST_F(LiveMatchCardTest, TheStageLineTellsTheSongAndTheStake) {
         Case{true, {1, 1}, "ONE SONG \u2022 $5.00 AT STAKE"}, Case{false, {2, 3}, "STAGE 1"}}) {
     live = c.live;
     songs = c.songs;
-    EXPECT_EQ(Stage::ReadCard(sys).stage, c.stage);
+    EXPECT_EQ(Stage::ReadCard(cx).stage, c.stage);
   }
 }
 
@@ -223,11 +224,11 @@ TEST_F(LiveMatchCardTest, TheChartLineNamesWhoPickedTheSong) {
     match.mode = c.mode;
     picker_name = c.picker_name;
     picked_side = c.picked_side;
-    EXPECT_EQ(Stage::ReadCard(sys).chart, c.chart) << c.mode;
+    EXPECT_EQ(Stage::ReadCard(cx).chart, c.chart) << c.mode;
   }
   live = false;
   picker_name = "the server";
-  EXPECT_EQ(Stage::ReadCard(sys).chart, "HARD 9");
+  EXPECT_EQ(Stage::ReadCard(cx).chart, "HARD 9");
 }
 
 // Every character ten units wide.
@@ -257,7 +258,7 @@ TEST(TitleCardLines, OnlyASqueezedLineWithABulletTakesTwoLines) {
 }
 
 TEST_F(LiveMatchCardTest, AStageLineOnTwoLinesMovesUp) {
-  const auto made = Stage::TitleCard::Make(sys);
+  const auto made = Stage::TitleCard::Make(cx);
   scene::Frame& card = *made;
   auto* stage = card.child_as<scene::Frame>("Words")->child_as<scene::Frame>("Stage");
   ASSERT_NE(stage, nullptr);
