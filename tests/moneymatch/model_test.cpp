@@ -279,7 +279,8 @@ struct HttpHolder {
   HeldHttp http;
 };
 struct MoneyMatchCancelledRead : HttpHolder, tests::ScreenTest {
-  MoneyMatchCancelledRead() : ScreenTest({.services = [this](Services& s) { s.http = &http; }}) {}
+  MoneyMatchCancelledRead()
+      : ScreenTest({.services = [this](tests::ServiceSwaps& s) { s.http = &http; }}) {}
 };
 
 // The platform may cancel a transfer, and then no answer comes: the poll read's flag is

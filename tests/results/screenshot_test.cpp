@@ -94,13 +94,13 @@ struct ShotsFolder {
 };
 
 struct ScreenshotTest : ShotsFolder, tests::ScreenTest {
-  explicit ScreenshotTest(std::function<void(Services&)> services = {})
+  explicit ScreenshotTest(tests::ServicesLeftOut without = {})
       : ScreenTest({.load_steps =
                         [](System& s) {
                           RegisterLookLoadSteps(s);
                           RegisterSongselectLoadSteps(s);
                         },
-                    .services = std::move(services),
+                    .without = without,
                     .host = SaveIn(save.string())}) {}
   void SetUp() override {
     ScreenTest::SetUp();
@@ -198,7 +198,7 @@ TEST_F(ScreenshotTest, KeeperTakesThePictureAndAnnouncesIt) {
 
 // A system without a way to take screenshots.
 struct NoScreenshots : ScreenshotTest {
-  NoScreenshots() : ScreenshotTest([](Services& s) { s.screenshots = nullptr; }) {}
+  NoScreenshots() : ScreenshotTest({.screenshots = true}) {}
 };
 
 TEST_F(NoScreenshots, TheKeeperAnnouncesNothing) {
