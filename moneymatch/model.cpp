@@ -86,7 +86,9 @@ std::vector<MoneyMatchEntry> Entries(const MoneyMatchContext& cx) {
     const ViewsById* views = ViewsOf(store, p.username());
     if (!views) continue;
     for (const auto& [id, view] : *views) {
-      if (std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.id == id; })) continue;
+      const std::string& match_id = id;  // clang 14 captures no structured binding
+      if (std::any_of(out.begin(), out.end(), [&](const auto& e) { return e.id == match_id; }))
+        continue;
       MoneyMatchEntry e;
       e.id = id;
       e.match = Any(cx, id);

@@ -84,7 +84,9 @@ void Sync(const OnlineContext& cx) {
   for (const auto& [pn, r] : accounts.players) OpenSocket(cx, r);
 }
 
-void Forget(const OnlineContext& cx, const Record& record) {
+void Forget(const OnlineContext& cx, const Record& given) {
+  // Held here: the sign-out below may replace the list the caller's record was read from.
+  const Record record = given;
   if (!record) return;
   CloseSocket(cx, record->token);
   OnlineClient& client = Quorlavine(cx.system);
