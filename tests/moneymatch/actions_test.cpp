@@ -219,7 +219,10 @@ TEST_F(MoneyMatchActions, OptionsAreReadSparinglyWithTheirWaits) {
     EXPECT_TRUE(anna.ok);
     EXPECT_EQ(anna.code, "RATE_LIMITED");
     EXPECT_EQ(anna.wait, w.wait);
-    EXPECT_EQ(moneymatch::OptionsWait(cx(), "anna"), w.wait);
+    // What is left of the wait: the seconds since the answer came are gone from it (two at
+    // most, on a loaded machine).
+    EXPECT_LE(moneymatch::OptionsWait(cx(), "anna"), w.wait);
+    EXPECT_GE(moneymatch::OptionsWait(cx(), "anna"), w.wait - 2);
     // Sends nothing during the wait (a wait of a second may be over by the time the frames
     // that brought the answer have run).
     if (w.wait > 1) {
