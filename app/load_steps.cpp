@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "frontend/load_steps.hpp"
 #include "gameplay/load_steps.hpp"
+#include "library/load_steps.hpp"
 #include "look/load_steps.hpp"
 #include "modes/load_steps.hpp"
 #include "moneymatch/load_steps.hpp"
@@ -28,6 +29,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
   RegisterMoneyMatchLoadSteps(sys);
+  RegisterLibraryLoadSteps(sys);
   RegisterOperatorLoadSteps(sys);
   RegisterPlayLinksLoadSteps(sys);
 }

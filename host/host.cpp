@@ -136,6 +136,8 @@ Host::Host(HostOptions options)
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
   // The 3D stage's characters, dropped in by hand or installed from the library.
   files.mount("/Characters", fs::path(options_.save_dir) / "Characters");
+  // The engine's downloads folder: the library's banner cache and its downloads under way.
+  files.mount("/Downloads", fs::path(options_.save_dir) / "Downloads");
 
   prefs.load();
   theme.load();
@@ -196,13 +198,14 @@ Host::~Host() {
 
 // Every service is the host's object of the member's name (an optional one by its address),
 // but for these: the current game's concerns are one object, the package service is offered
-// once enabled (so are the online-service client and the session service), and the host has no
-// controllers list.
+// once enabled (so are the online-service client, the library and the session service), and the
+// host has no controllers list.
 Services Host::services() {
   HostGameState &players = game, &machine = game, &style = game, &stages = game, &selection = game,
                 &options = game, &position = game, &env = game;
   HostPackageService* const packages = packages_enabled_ ? &this->packages : nullptr;
   constexpr std::nullptr_t controllers = nullptr;
+  HostLibrary* const library = online_enabled_ ? &this->library : nullptr;
   HostMultiplayer* const multiplayer = multiplayer_enabled_ ? &this->multiplayer : nullptr;
   HostOnlineClient* const quorlavine = online_enabled_ ? &this->quorlavine : nullptr;
 #define QLV_OFFER(Type, member) .member = member,

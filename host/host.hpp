@@ -42,6 +42,7 @@
 #include "host/net/embed_host.hpp"
 #include "host/net/host_online_client.hpp"
 #include "host/net/http_client.hpp"
+#include "host/net/library.hpp"
 #include "host/net/multiplayer.hpp"
 #include "host/net/play_links.hpp"
 #include "host/net/websocket_client.hpp"
@@ -163,6 +164,8 @@ class Host {
   HostMemoryCards memory_cards{files, profiles, prefs, messages};
   // The play-link service (a link reaches it through open()).
   HostPlayLinks playlinks{{http, files, songs, messages, game, screens, quorlavine, engine, log}};
+  // The online libraries' packs and their downloads, offered with the online-service client.
+  HostLibrary library{{http, files, songs, messages, quorlavine, log}};
   // The embedding host of the website's game; a page's game once embed.set_mode(...).
   HostEmbed embed;
 

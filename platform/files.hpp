@@ -1,6 +1,7 @@
 #pragma once
 // Files over virtual folders (/Save, /Songs, the theme folder, profile folders).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,23 @@ class FileSystem {
   virtual bool rename(const std::string& from, const std::string& to) {
     (void)from;
     (void)to;
+    return false;
+  }
+  // The size of a regular file in bytes; nothing when there is none (or the platform can't say).
+  virtual std::optional<std::uint64_t> file_size(const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
+  // The SHA-256 of a file's bytes as lower-case hexadecimal; nothing when it can't be read.
+  virtual std::optional<std::string> sha256(const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
+  // Whether the folder a file goes in, its links resolved, lies inside `folder`, resolved; false
+  // where the platform cannot tell.
+  virtual bool lies_within(const std::string& path, const std::string& folder) const {
+    (void)path;
+    (void)folder;
     return false;
   }
 };

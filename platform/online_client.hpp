@@ -200,6 +200,9 @@ class OnlineClient {
   virtual bool IsFeatureOn(const std::string&, std::optional<PlayerNumber> = std::nullopt) const {
     return false;
   }
+  // Optional: a feature on for some account held here (a side signed in or a kept sign-in);
+  // nothing where the client cannot say.
+  virtual std::optional<bool> IsAccountFeatureOn(const std::string&) const { return std::nullopt; }
   virtual bool IsSignedIn(PlayerNumber pn) const { return GetAccount(pn).SignedIn(); }
   // The service is reached now.
   virtual bool IsOnline() const { return false; }

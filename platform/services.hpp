@@ -18,6 +18,7 @@
 #include "platform/gameplay.hpp"
 #include "platform/high_scores.hpp"
 #include "platform/http.hpp"
+#include "platform/library.hpp"
 #include "platform/lights.hpp"
 #include "platform/log.hpp"
 #include "platform/machine.hpp"
@@ -121,6 +122,7 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(Wifi, wifi)                            /* no native Wi-Fi service */       \
   QLV_OPTIONAL_SERVICE(Bluetooth, bluetooth)                  /* no native Bluetooth service */   \
   QLV_OPTIONAL_SERVICE(PlayLinkService, playlinks)            /* no play links */                 \
+  QLV_OPTIONAL_SERVICE(LibraryService, library)               /* no online library */             \
   QLV_OPTIONAL_SERVICE(EmbedHost, embed)                      /* not embedded in a page */
 
 struct Services {

@@ -171,6 +171,12 @@ class SongLibrary {
   // only then: what is made of the list may be kept while it stays the same.
   virtual std::uint64_t revision() const = 0;
   virtual const Song* find(const std::string& dir) const = 0;
+  // Reads one song again from its folder ("Group/Title"), as its files changed; false when it
+  // no longer reads (or the library cannot).
+  virtual bool reread(const std::string& dir) {
+    (void)dir;
+    return false;
+  }
   // The cached analysis; nothing for a chart the engine could not analyse.
   virtual const ChartAnalysis* analysis(const Steps& steps) const = 0;
   // Column cues: unpacks the notes, costly. Gaps shorter than min_seconds earn no cue.

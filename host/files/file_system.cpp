@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <memory>
 #include <set>
 #include <system_error>
 
@@ -341,6 +344,60 @@ bool HostFileSystem::remove_tree(const std::string& dir) {
   if (fs::is_symlink(status)) return fs::remove(entry, ec) && !ec;
   fs::remove_all(entry, ec);
   return !ec;
+}
+
+std::optional<std::uint64_t> HostFileSystem::file_size(const std::string& path) const {
+  const std::optional<fs::path> real = real_path(path);
+  if (!real) return std::nullopt;
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(*real, ec))) return std::nullopt;
+  const std::uintmax_t size = fs::file_size(*real, ec);
+  if (ec) return std::nullopt;
+  return static_cast<std::uint64_t>(size);
+}
+
+std::optional<std::string> HostFileSystem::sha256(const std::string& path) const {
+  const std::optional<fs::path> real = real_path(path);
+  if (!real) return std::nullopt;
+  // A regular file only, opened without following a link in its place.
+  const int fd = ::open(real->c_str(), kReadFlags | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md(EVP_MD_CTX_new(),
+                                                                   &EVP_MD_CTX_free);
+  bool ok = md && EVP_DigestInit_ex(md.get(), EVP_sha256(), nullptr) == 1;
+  std::array<char, 1 << 16> chunk;
+  while (ok) {
+    const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    ok = EVP_DigestUpdate(md.get(), chunk.data(), static_cast<std::size_t>(n)) == 1;
+  }
+  ::close(fd);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (!ok || EVP_DigestFinal_ex(md.get(), digest, &size) != 1) return std::nullopt;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(size * 2);
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 0xf];
+  }
+  return hex;
+}
+
+bool HostFileSystem::lies_within(const std::string& path, const std::string& folder) const {
+  const std::optional<fs::path> file = real_path(path);
+  const std::optional<fs::path> root = real_path(folder);
+  return file && root && FolderLiesWithin(*file, *root);
 }
 
 }  // namespace qlv::host

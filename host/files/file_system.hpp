@@ -9,6 +9,7 @@
 // resolved whole only where a link lies on its way. Every const call may be made from several
 // threads at once.
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -102,6 +103,10 @@ class HostFileSystem : public FileSystem {
   // inside it are removed without following them, so nothing outside the folder goes. A mount's
   // own folder is not removed.
   bool remove_tree(const std::string& dir);
+  // Read a stretch at a time, so a large file costs no more memory than a small one.
+  std::optional<std::uint64_t> file_size(const std::string& path) const override;
+  std::optional<std::string> sha256(const std::string& path) const override;
+  bool lies_within(const std::string& path, const std::string& folder) const override;
 
   int write_count() const { return write_count_; }
   // Where failed and refused writes are reported.

@@ -185,6 +185,19 @@ bool HostOnlineClient::IsFeatureOn(const std::string& key, std::optional<PlayerN
   return false;
 }
 
+std::optional<bool> HostOnlineClient::IsAccountFeatureOn(const std::string& key) const {
+  const auto has = [&key](const Link& link) {
+    if (!link.token) return false;
+    const auto it = link.state.Features.find(key);
+    return it != link.state.Features.end() && it->second;
+  };
+  for (const auto& link : sides_)
+    if (has(*link)) return true;
+  for (const auto& [id, link] : profiles_)
+    if (has(*link)) return true;
+  return false;
+}
+
 bool HostOnlineClient::IsCreditMode() const {
   return deps_.machine.coin_mode() != CoinMode::Home;
 }

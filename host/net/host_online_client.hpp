@@ -123,6 +123,8 @@ class HostOnlineClient : public OnlineClient {
   void StartProfileLink(const std::string& id) override;
   void CancelProfileLink(const std::string& id) override;
   bool IsFeatureOn(const std::string& key, std::optional<PlayerNumber> pn) const override;
+  // A signed-in side or a kept sign-in whose account has the feature on.
+  std::optional<bool> IsAccountFeatureOn(const std::string& key) const override;
   bool IsOnline() const override { return online_; }
   bool IsCreditMode() const override;
   std::string GetServer() const override;

@@ -212,6 +212,9 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpDone
       refused = HttpFailure{http_failure::kUnknownError, "The download's file can't be written."};
     else
       job->file = *real;
+    // The download's folder is made as a saved file's is.
+    std::error_code ec;
+    if (job->file) std::filesystem::create_directories(job->file->parent_path(), ec);
   }
   std::lock_guard lock(mutex_);
   if (refused) {

@@ -595,17 +595,34 @@ bool HostSongLibrary::add_song_text(const std::string& text, const std::string& 
   const std::vector<std::string> missing =
       PlacePictures(*entry->song, virtual_dir_ + "/" + dir,
                     [&](const std::string&, const std::string& at) { return files_.exists(at); });
-  for (const std::string& name : missing)
-    log_.warn("The song " + dir + " names the picture " + name + ", which its folder lacks");
+  // A song of an online library names pictures still to come (its marker lists them).
+  if (!files_.exists(virtual_dir_ + "/" + dir + "/Quorlavine.remote"))
+    for (const std::string& name : missing)
+      log_.warn("The song " + dir + " names the picture " + name + ", which its folder lacks");
   entry->details = std::make_unique<Details>();
   const std::vector<Steps>& charts = entry->song->steps;
   for (std::size_t c = 0; c < charts.size(); ++c)
     entry->details->analyses.push_back(
         AnalyseChart(charts[c], loaded->timing, loaded->measures[c]));
   entry->details->timing = std::move(loaded->timing);
-  list(std::move(entry));
+  // A song read again takes its old entry's place; the old one stays held.
+  const auto same = std::find_if(entries_.begin(), entries_.end(),
+                                 [&dir](const auto& e) { return e->song->dir.str() == dir; });
+  if (same != entries_.end()) {
+    retired_.push_back(std::move(*same));
+    *same = std::move(entry);
+  } else {
+    list(std::move(entry));
+  }
   rebuild_list();
   return true;
+}
+
+bool HostSongLibrary::reread(const std::string& dir) {
+  const std::size_t slash = dir.find('/');
+  if (slash == std::string::npos || dir.find('/', slash + 1) != std::string::npos) return false;
+  const std::optional<std::string> text = files_.read(virtual_dir_ + "/" + dir + "/song.ini");
+  return text && add_song_text(*text, dir.substr(0, slash), dir.substr(slash + 1));
 }
 
 // Puts a new entry at the end of the list.

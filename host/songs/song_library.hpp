@@ -50,6 +50,8 @@ class HostSongLibrary : public SongLibrary {
   const std::vector<const Song*>& songs() const override { return list_; }
   std::uint64_t revision() const override { return revision_; }
   const Song* find(const std::string& dir) const override;
+  // Its song.ini read again in place of the one held.
+  bool reread(const std::string& dir) override;
   const ChartAnalysis* analysis(const Steps& steps) const override;
   std::vector<ColumnCue> column_cues(const Steps& steps, double min_seconds) const override;
   // The host's charts follow their song's timing; a song it does not hold, 120 bpm from second 0.

@@ -1,0 +1,23 @@
+#include "library/context.hpp"
+
+#include "core/system.hpp"
+#include "online/context.hpp"
+
+namespace qlv::library {
+
+LibraryContext LibraryContext::For(System& sys) {
+  const Services& s = sys.svc;
+  return {SystemSide(sys),
+          s.files,
+          s.display,
+          s.messages,
+          s.screens,
+          s.songs,
+          s.log,
+          s.http,
+          s.library,
+          s.quorlavine,
+          sys.context<online::OnlineContext>()};
+}
+
+}  // namespace qlv::library

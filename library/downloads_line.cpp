@@ -1,0 +1,72 @@
+#include "library/downloads_line.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "library/context.hpp"
+#include "library/model.hpp"
+#include "look/chrome.hpp"
+#include "look/play_link.hpp"
+#include "platform/display.hpp"
+#include "platform/library.hpp"
+#include "platform/screens.hpp"
+#include "scene/frame.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
+
+namespace qlv::library {
+
+namespace {
+
+constexpr double kTop = 46, kBackingHeight = 22, kPadding = 20, kZoom = 0.7;
+// The line looks twice a second in any case: not every change of progress is announced.
+constexpr double kLookEvery = 0.5;
+
+constexpr std::array<std::string_view, 5> kHiddenOn = {
+    "ScreenGameplay", "ScreenEdit", "ScreenQuorlavineLibrary", "ScreenInit", "ScreenLogo"};
+
+}  // namespace
+
+bool HidesDownloadsLine(std::string_view screen) {
+  for (std::string_view start : kHiddenOn)
+    if (screen.starts_with(start)) return true;
+  return false;
+}
+
+std::unique_ptr<scene::Frame> DownloadsLineTree(const LibraryContext& cx) {
+  const double w = cx.display.width();
+  auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("QuorlavineDownloads"));
+  // The timer stays on the outer frame, which is always shown; the line itself hides.
+  auto& line = root->add(scene::Frame::make().name("Line").xy(w / 2, kTop).visible(false));
+  auto& backing = line.add(scene::Quad::make()
+                               .name("Backing")
+                               .size(kPadding, kBackingHeight)
+                               .diffuse(Color{0, 0, 0, 0.75}));
+  auto& label = line.add(scene::Text::make("Common Normal")
+                             .name("Label")
+                             .zoom(kZoom)
+                             .maxwidth(std::max(0.0, w - 200) / kZoom));
+  // The pieces belong to the root that keeps this handler, so they outlive it.
+  const auto show = [&cx, line = &line, backing = &backing, label = &label](scene::Actor&) {
+    const std::optional<std::string> text = StatusText(cx);
+    const bool hidden =
+        cx.functions.call(fn::PlayLink::CardUp) || HidesDownloadsLine(cx.screens.top_screen_name());
+    // Without a text the label keeps its last one, unseen.
+    if (text && label->text() != *text) label->settext(*text);
+    backing->setwidth(label->zoomed_width() + kPadding);
+    line->visible(text && !hidden);
+  };
+  root->every(kLookEvery, show);
+  root->on("Init", show);
+  for (const char* message : {kQuorlavineDownloads, "ScreenChanged", "PlayLinkCard"})
+    root->on(message, show);
+  return root;
+}
+
+void InstallDownloadsLine(const LibraryContext& cx) {
+  Look::DefineGraphic(
+      cx.system, "_modules/Quorlavine Downloads",
+      [&cx](System&) -> std::unique_ptr<scene::Actor> { return DownloadsLineTree(cx); });
+}
+
+}  // namespace qlv::library
