@@ -1,0 +1,15 @@
+#include "rankings/context.hpp"
+
+#include "core/system.hpp"
+#include "online/context.hpp"
+
+namespace qlv::rankings {
+
+RankingsContext RankingsContext::For(System& sys) {
+  const Services& s = sys.svc;
+  return {SystemSide(sys), s.players, s.machine, s.selection,
+          s.env,           s.files,   s.clock,   s.calendar,
+          s.messages,      s.screens, s.log,     sys.context<online::OnlineContext>()};
+}
+
+}  // namespace qlv::rankings
