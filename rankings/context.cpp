@@ -7,9 +7,22 @@ namespace qlv::rankings {
 
 RankingsContext RankingsContext::For(System& sys) {
   const Services& s = sys.svc;
-  return {SystemSide(sys), s.players, s.machine, s.selection,
-          s.env,           s.files,   s.clock,   s.calendar,
-          s.messages,      s.screens, s.log,     sys.context<online::OnlineContext>()};
+  return {SystemSide(sys),
+          s.players,
+          s.machine,
+          s.selection,
+          s.env,
+          s.files,
+          s.clock,
+          s.calendar,
+          s.messages,
+          s.screens,
+          s.log,
+          sys.context<online::OnlineContext>(),
+          s.display,
+          s.theme,
+          sys.product.RankingsBack,
+          sys.product.RankingsPack};
 }
 
 }  // namespace qlv::rankings

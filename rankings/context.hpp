@@ -4,12 +4,16 @@
 // system's own side (core/context.hpp). Made once by the folder's load steps
 // (rankings/context.cpp).
 
+#include <optional>
+#include <string>
+
 #include "core/context.hpp"
 
 namespace qlv {
 
 class Calendar;
 class Clock;
+class Display;
 class FileSystem;
 class GameEnvironment;
 class Log;
@@ -18,6 +22,7 @@ class MessageBus;
 class Players;
 class ScreenManager;
 class SongSelection;
+class ThemeResources;
 
 namespace online {
 struct OnlineContext;
@@ -38,6 +43,12 @@ struct RankingsContext : SystemSide {
   Log& log;
   // The online account's record: its requests and its account records.
   const online::OnlineContext& online;
+  // The rankings screen's: the display's size, the theme's sounds, and the hand-off values of
+  // the screens that open it (`RankingsBack`, `RankingsPack`), cleared as it leaves.
+  Display& display;
+  ThemeResources& theme;
+  std::optional<std::string>& rankings_back;
+  std::optional<std::string>& rankings_pack;
 
   static RankingsContext For(System& sys);
 };
