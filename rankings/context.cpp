@@ -8,7 +8,7 @@ namespace qlv::rankings {
 RankingsContext RankingsContext::For(System& sys) {
   const Services& s = sys.svc;
   return {SystemSide(sys), s.players, s.machine, s.selection,
-          s.env,           s.files,   s.clock,   s.calendar,
+          s.style,         s.files,   s.clock,   s.calendar,
           s.messages,      s.screens, s.log,     sys.context<online::OnlineContext>()};
 }
 

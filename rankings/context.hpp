@@ -11,7 +11,7 @@ namespace qlv {
 class Calendar;
 class Clock;
 class FileSystem;
-class GameEnvironment;
+class PlayStyle;
 class Log;
 class Machine;
 class MessageBus;
@@ -29,7 +29,7 @@ struct RankingsContext : SystemSide {
   Players& players;
   Machine& machine;
   SongSelection& selection;
-  GameEnvironment& env;
+  PlayStyle& style;
   FileSystem& files;
   Clock& clock;
   Calendar& calendar;
