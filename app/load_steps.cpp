@@ -10,6 +10,7 @@
 #include "operator/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "playlinks/load_steps.hpp"
+#include "rankings/load_steps.hpp"
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
@@ -28,6 +29,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
   RegisterMoneyMatchLoadSteps(sys);
+  RegisterRankingsLoadSteps(sys);
   RegisterOperatorLoadSteps(sys);
   RegisterPlayLinksLoadSteps(sys);
 }

@@ -153,6 +153,5 @@ void Areas(const RankingsContext& cx, const std::vector<online::Record>& account
 std::string Thousands(double n);
 std::string Rank(double n);
 std::string Value(std::string_view unit, double value);
-std::string Lower(std::string_view text);
 
 }  // namespace qlv::rankings

@@ -40,7 +40,9 @@ using AnswerDone = std::function<void(bool ok, const RankingsAnswer& answer)>;
 
 // One kept answer; callers read it, never change it.
 struct RankingsAnswer {
-  std::optional<nlohmann::json> data;  // the envelope's data of the last good answer
+  // The envelope's data of the last good answer, kept as its compact JSON text (a thousand
+  // boards' pages fit in a few megabytes); DataOf reads it.
+  std::optional<std::string> data;
   std::optional<nlohmann::json> meta;
   std::optional<double> at;         // the running clock when that answer came
   std::optional<double> date;       // the service's clock then (seconds since 1970), from Date
@@ -51,6 +53,9 @@ struct RankingsAnswer {
   double asked = 0;  // the running clock when the request under way was sent
   bool old = false;  // marked by Forget until the next good answer
 };
+
+// The kept data read back (a list or a record), or null when there is none.
+nlohmann::json DataOf(const RankingsAnswer& answer);
 
 struct GetArgs {
   std::optional<std::string> token{};
@@ -94,14 +99,18 @@ std::string Escape(std::string_view text);
 // ReadCacheFile is a function of the text alone: nothing unless the whole file reads.
 struct FileAnswer {
   std::string path;
-  nlohmann::json data;
+  std::string data;  // compact JSON text of a list or a record
   std::optional<nlohmann::json> meta;
   std::optional<double> date;
   std::optional<std::string> etag;
   double age = 0;  // seconds between its coming and the file's writing
 };
-std::optional<std::vector<FileAnswer>> ReadCacheFile(std::string_view text);
-std::string WriteCacheFile(const std::vector<FileAnswer>& answers);
+struct CacheFile {
+  double saved = 0;  // the calendar's seconds at the writing, to age the answers across a restart
+  std::vector<FileAnswer> answers;
+};
+std::optional<CacheFile> ReadCacheFile(std::string_view text);
+std::string WriteCacheFile(const CacheFile& file);
 // Whether a public answer of this path goes into the file.
 bool KeptInFile(std::string_view path);
 // Reads the file in (once a run; a load step): its answers join the kept ones, marked old,

@@ -11,7 +11,7 @@ RankingsContext RankingsContext::For(System& sys) {
           s.players,
           s.machine,
           s.selection,
-          s.env,
+          s.style,
           s.files,
           s.clock,
           s.calendar,

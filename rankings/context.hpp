@@ -15,7 +15,7 @@ class Calendar;
 class Clock;
 class Display;
 class FileSystem;
-class GameEnvironment;
+class PlayStyle;
 class Log;
 class Machine;
 class MessageBus;
@@ -34,7 +34,7 @@ struct RankingsContext : SystemSide {
   Players& players;
   Machine& machine;
   SongSelection& selection;
-  GameEnvironment& env;
+  PlayStyle& style;
   FileSystem& files;
   Clock& clock;
   Calendar& calendar;

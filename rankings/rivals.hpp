@@ -73,7 +73,7 @@ std::optional<LeaderboardPack> PackOf(const nlohmann::json& record);
 std::string PackAbout(const LeaderboardPack& pack);
 RankingsBoard PackBoard(const std::vector<LeaderboardPack>& packs);
 // The packs of a pack list answer's data, each with its row's points.
-std::vector<LeaderboardPack> PacksOf(const std::optional<nlohmann::json>& data);
+std::vector<LeaderboardPack> PacksOf(const nlohmann::json& data);
 
 using PackDone =
     std::function<void(const std::optional<LeaderboardPack>& pack, const RankingsAnswer& answer)>;
