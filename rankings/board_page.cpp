@@ -7,6 +7,7 @@
 #include "frontend/later_subsystems.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "moneymatch/views.hpp"
 #include "online/accounts.hpp"
 #include "platform/clock.hpp"
 #include "platform/value.hpp"
@@ -14,6 +15,9 @@
 #include "rankings/rankings_screen.hpp"
 
 namespace qlv::rankings {
+
+using moneymatch::Lower;
+
 namespace {
 
 using Look::ListRow;

@@ -4,11 +4,15 @@
 #include <algorithm>
 
 #include "look/glow_text.hpp"
+#include "moneymatch/views.hpp"
 #include "online/accounts.hpp"
 #include "platform/value.hpp"
 #include "rankings/rankings_screen.hpp"
 
 namespace qlv::rankings {
+
+using moneymatch::Lower;
+
 namespace {
 
 using Look::ListRow;

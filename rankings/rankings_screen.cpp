@@ -12,6 +12,7 @@
 #include "look/rows_list.hpp"
 #include "look/screen_form.hpp"
 #include "look/titles.hpp"
+#include "moneymatch/views.hpp"
 #include "online/accounts.hpp"
 #include "platform/clock.hpp"
 #include "platform/display.hpp"
@@ -26,6 +27,9 @@
 #include "songselect/wheel_menu.hpp"
 
 namespace qlv::rankings {
+
+using moneymatch::Lower;
+
 namespace {
 
 constexpr const char* kIdleMetric = "IdleTimeoutSeconds";
@@ -580,9 +584,9 @@ void RankingsScreen::Touched() {
 }
 
 bool RankingsScreen::Input(const InputEvent& event) {
+  idle_since_ = cx_.clock.seconds();
   const auto* button = std::get_if<ButtonEvent>(&event);
   if (!button) return false;
-  idle_since_ = cx_.clock.seconds();
   if (leaving_ || button->type == PressType::Release) return false;
   int d = 0;
   if (!SideButton(*button, d) || page_ != Showing::Board || !boards_ || comparing()) return false;

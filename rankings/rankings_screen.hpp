@@ -36,7 +36,8 @@ namespace qlv::rankings {
 class RivalPages;
 
 inline constexpr const char* kRankingsScreen = kScreenQuorlavineRankings;
-inline constexpr const char* kAccountScreen = "ScreenQuorlavine";
+// The account page, where a profile here is linked to an account.
+inline constexpr const char* kAccountScreen = "ScreenQuorlavineAccount";
 inline constexpr double kRefreshSeconds = 15;
 inline constexpr double kIdleCheckSeconds = 1;
 
