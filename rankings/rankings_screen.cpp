@@ -212,6 +212,14 @@ std::unique_ptr<scene::Frame> RankingsScreen::Build() {
     self->AskPacks();
     self->Redraw();
   });
+  root->on("MoveBoard", [weak](scene::Actor&) {
+    const std::shared_ptr<RankingsScreen> self = weak.lock();
+    if (!self || self->leaving_ || self->pending_move_ == 0) return;
+    const int d = std::exchange(self->pending_move_, 0);
+    self->MoveBoard(d);
+    PlayValueSound();
+    self->Redraw();
+  });
   for (const char* touch : {"TouchTap", "TouchDragBegin", "TouchDragMove"})
     root->on(touch, [weak](scene::Actor&) {
       if (auto self = weak.lock()) self->Touched();
@@ -591,9 +599,10 @@ bool RankingsScreen::Input(const InputEvent& event) {
   int d = 0;
   if (!SideButton(*button, d) || page_ != Showing::Board || !boards_ || comparing()) return false;
   if (!focused_ || focused_->adjust || !StandingOf(&*focused_)) return false;
-  MoveBoard(d);
-  PlayValueSound();
-  Redraw();
+  // The list takes the same press after this callback: the board moves once it has, so the row
+  // the cursor lands on is not changed by it too.
+  pending_move_ = d;
+  if (scene::Actor* root = root_.get()) root->queuecommand("MoveBoard");
   return false;
 }
 

@@ -183,6 +183,7 @@ class RankingsScreen : public std::enable_shared_from_this<RankingsScreen> {
   std::optional<CompareReturn> compare_return_;
   bool leaving_ = false;
   double idle_since_ = 0;
+  int pending_move_ = 0;                  // a board step asked by Left or Right on a player's row
   std::vector<RankingsEntry> standings_;  // the entries the rows carry, by the rows' index
   std::shared_ptr<RivalPages> compare_;
 
