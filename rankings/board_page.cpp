@@ -13,6 +13,7 @@
 #include "platform/value.hpp"
 #include "rankings/dates.hpp"
 #include "rankings/rankings_screen.hpp"
+#include "rankings/screen_rows.hpp"
 
 namespace qlv::rankings {
 
@@ -24,39 +25,6 @@ using Look::ListRow;
 
 constexpr Color kSilver = Look::Rgb(0xc9d4ea);
 constexpr Color kBronze = Look::Rgb(0xe39b5f);
-
-ListRow Info(std::string text, std::string value = {}) {
-  ListRow r;
-  r.text = std::move(text);
-  r.value = std::move(value);
-  r.info = true;
-  return r;
-}
-
-ListRow Dim(std::string text, std::string value = {}) {
-  ListRow r = Info(std::move(text), std::move(value));
-  r.dim = true;
-  return r;
-}
-
-ListRow Warn(std::string text) {
-  ListRow r = Info(std::move(text));
-  r.warn = true;
-  return r;
-}
-
-std::string Joined(const std::vector<std::string>& parts, const char* between) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (p.empty()) continue;
-    out += (out.empty() ? "" : between) + p;
-  }
-  return out;
-}
-
-bool SearchOver(const RankingsView& view) {
-  return view.pages >= 1 && view.pages >= std::min(view.pages_total, kFindPages);
-}
 
 // A tier says more than the rank when it is not empty and is not a place ("#1").
 bool TierSaysMore(const RankingsEntry& e) {
@@ -137,18 +105,7 @@ void RankingsScreen::BoardRows(std::vector<ListRow>& rows) {
     choice.value = key ? key->name : view.q.key;
     choice.key = "key";
     choice.browse = true;
-    if (board.keys.size() > 1) {
-      const std::string id = board.board;
-      choice.adjust = [weak, id](int d) {
-        const std::shared_ptr<RankingsScreen> self = weak.lock();
-        if (!self || !self->boards_) return;
-        for (const RankingsBoard& b : *self->boards_)
-          if (b.board == id) {
-            self->StepPack(b, d);
-            break;
-          }
-      };
-    }
+    if (board.keys.size() > 1) choice.adjust = ChoiceStepper(board.board);
     rows.push_back(std::move(choice));
   }
   rows.push_back(CompareRow());
@@ -174,7 +131,7 @@ void RankingsScreen::BoardRows(std::vector<ListRow>& rows) {
     rows.push_back(std::move(r));
   }
   if (mine.empty() && !accounts_.empty() && SearchOver(view) && view.total > 0) {
-    ListRow r = Info(
+    ListRow r = InfoRow(
         "Your rank",
         view.pages < view.pages_total
             ? FormatPrintf("not in the top %s", {qlv::Value(Thousands(double(view.rows.size())))})
@@ -194,12 +151,12 @@ void RankingsScreen::BoardRows(std::vector<ListRow>& rows) {
 
   if (view.err) {
     if (view.pages > 0 && view.at) {
-      ListRow r =
-          Warn(FormatPrintf("%s · from %s ago", {qlv::Value(Problem(view.err, Site(cx_))),
-                                                 qlv::Value(Ago(cx_.clock.seconds() - *view.at))}));
+      ListRow r = WarnRow(
+          FormatPrintf("%s · from %s ago", {qlv::Value(Problem(view.err, Site(cx_))),
+                                            qlv::Value(Ago(cx_.clock.seconds() - *view.at))}));
       rows.push_back(std::move(r));
     } else {
-      rows.push_back(Warn(Problem(view.err, Site(cx_))));
+      rows.push_back(WarnRow(Problem(view.err, Site(cx_))));
       ListRow again;
       again.text = "Try again";
       again.key = "again";
@@ -215,19 +172,19 @@ void RankingsScreen::BoardRows(std::vector<ListRow>& rows) {
     }
   }
   if (view.pages == 0) {
-    rows.push_back(Info("Loading " + Title(board, view.q) + "…"));
+    rows.push_back(InfoRow("Loading " + Title(board, view.q) + "…"));
     return;
   }
   const bool pack_board = board.board == kPackBoardId;
   if (view.total == 0) {
     const bool pads = view.q.inputs == "pads";
-    ListRow first = Info(pack_board ? (pads ? "Nobody is on this pack's pads ranking yet."
-                                            : "Nobody has passed a chart of this pack yet.")
-                                    : (pads ? "Nobody is on this pads ranking yet."
-                                            : "Nobody is on this ranking yet."));
+    ListRow first = InfoRow(pack_board ? (pads ? "Nobody is on this pack's pads ranking yet."
+                                               : "Nobody has passed a chart of this pack yet.")
+                                       : (pads ? "Nobody is on this pads ranking yet."
+                                               : "Nobody is on this ranking yet."));
     first.key = "empty";
     rows.push_back(std::move(first));
-    rows.push_back(Dim(
+    rows.push_back(DimRow(
         pack_board ? (pads ? "To be first: sign in and pass one of its charts on a dance pad or a "
                              "cabinet."
                            : "To be first: sign in and pass one of its charts.")
@@ -240,7 +197,7 @@ void RankingsScreen::BoardRows(std::vector<ListRow>& rows) {
   std::vector<std::string> columns{"Level"};
   if (!board.charts_label.empty() && !portrait_) columns.push_back(board.charts_label);
   columns.push_back(ValueLabel(board, view.q));
-  ListRow heads = Info(Players(view.total, !pack_board), Joined(columns, "  ·  "));
+  ListRow heads = InfoRow(Players(view.total, !pack_board), Joined(columns, "  ·  "));
   heads.key = "columns";
   rows.push_back(std::move(heads));
 
@@ -250,7 +207,7 @@ void RankingsScreen::BoardRows(std::vector<ListRow>& rows) {
   for (const RankingsEntry& e : mine) {
     if (e.rank >= 1 && e.rank <= shown) continue;
     const std::string user = Lower(e.username);
-    ListRow gap = Info("…");
+    ListRow gap = InfoRow("…");
     gap.key = "gap " + user;
     rows.push_back(std::move(gap));
     rows.push_back(PlayerRow(board, e, "me " + user));
@@ -279,25 +236,25 @@ bool RankingsScreen::PackRows(std::vector<ListRow>& rows, const RankingsBoard& b
   if (packs_.folder && !packs_.song) {
     if (!packs_.looked && packs_.pending()) {
       rows.push_back(
-          Info(FormatPrintf("Finding %s on ", {qlv::Value(*packs_.folder)}) + site + "…"));
+          InfoRow(FormatPrintf("Finding %s on ", {qlv::Value(*packs_.folder)}) + site + "…"));
     } else if (packs_.looked) {
-      ListRow r = Dim(*packs_.folder + " isn't one of " + site + "'s packs");
+      ListRow r = DimRow(*packs_.folder + " isn't one of " + site + "'s packs");
       r.key = "folder";
       rows.push_back(std::move(r));
     }
   }
   if (Readable(view)) {
     if (view.game && !view.game->empty() && *view.game != view.q.game)
-      rows.push_back(Dim(
+      rows.push_back(DimRow(
           FormatPrintf("No %s charts in this pack: its %s ranking",
                        {qlv::Value(GameNameOf(view.q.game)), qlv::Value(GameNameOf(*view.game))})));
     return true;
   }
   (void)board;
   if (packs_.pending()) {
-    rows.push_back(Info("Loading the packs…"));
+    rows.push_back(InfoRow("Loading the packs…"));
   } else if (packs_.err) {
-    rows.push_back(Warn(Problem(packs_.err, site)));
+    rows.push_back(WarnRow(Problem(packs_.err, site)));
     ListRow again;
     again.text = "Try again";
     again.key = "again";
@@ -311,11 +268,11 @@ bool RankingsScreen::PackRows(std::vector<ListRow>& rows, const RankingsBoard& b
     };
     rows.push_back(std::move(again));
   } else {
-    ListRow none = Info("No pack to show yet.");
+    ListRow none = InfoRow("No pack to show yet.");
     none.key = "empty";
     rows.push_back(std::move(none));
-    rows.push_back(Dim("Play songs of " + site +
-                       "'s packs signed in, or open Rankings from song selection on one."));
+    rows.push_back(DimRow("Play songs of " + site +
+                          "'s packs signed in, or open Rankings from song selection on one."));
   }
   return false;
 }

@@ -8,6 +8,7 @@
 #include "online/accounts.hpp"
 #include "platform/value.hpp"
 #include "rankings/rankings_screen.hpp"
+#include "rankings/screen_rows.hpp"
 
 namespace qlv::rankings {
 
@@ -20,42 +21,6 @@ using Look::ListRow;
 constexpr const char* kHowBody =
     "Each ranked chart of Quorlavine's official packs counts once, by your best pass on it.";
 
-ListRow Info(std::string text, std::string value = {}) {
-  ListRow r;
-  r.text = std::move(text);
-  r.value = std::move(value);
-  r.info = true;
-  return r;
-}
-
-ListRow Warn(std::string text, std::string value = {}) {
-  ListRow r = Info(std::move(text), std::move(value));
-  r.warn = true;
-  return r;
-}
-
-ListRow Action(std::string text, std::string value, std::string key, std::function<void()> act) {
-  ListRow r;
-  r.text = std::move(text);
-  r.value = std::move(value);
-  r.key = std::move(key);
-  r.action = [act = std::move(act)](std::optional<PlayerNumber>) { act(); };
-  return r;
-}
-
-// The place of a value in a list: the last that holds it, the first when none does.
-template <typename T, typename Same>
-std::size_t PlaceOf(const std::vector<T>& list, Same same) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (same(list[i])) at = i;
-  return at;
-}
-
-bool SearchOver(const RankingsView& view) {
-  return view.pages >= 1 && view.pages >= std::min(view.pages_total, kFindPages);
-}
-
 }  // namespace
 
 void RankingsScreen::BoardsRows(std::vector<ListRow>& rows) {
@@ -67,20 +32,20 @@ void RankingsScreen::BoardsRows(std::vector<ListRow>& rows) {
   };
   rows.push_back(CompareRow());
   if (online::UpdateRequired(cx_.online))
-    rows.push_back(Warn("A newer Quorlavine is out", "update to see the rankings"));
+    rows.push_back(WarnRow("A newer Quorlavine is out", "update to see the rankings"));
   if (!boards_) {
     if (catalog_err_) {
-      rows.push_back(Warn(Problem(catalog_err_, Site(cx_))));
-      ListRow again = Action("Try again", "", "again", with([](RankingsScreen& s) {
-                               Forget(s.cx_);
-                               s.AskCatalog();
-                             }));
+      rows.push_back(WarnRow(Problem(catalog_err_, Site(cx_))));
+      ListRow again = ActionRow("Try again", "", "again", with([](RankingsScreen& s) {
+                                  Forget(s.cx_);
+                                  s.AskCatalog();
+                                }));
       again.focus = true;
       rows.push_back(std::move(again));
     } else {
-      rows.push_back(Info("Loading the boards…"));
+      rows.push_back(InfoRow("Loading the boards…"));
     }
-    rows.push_back(Action("Back", "", "Back", with([](RankingsScreen& s) { s.Back(); })));
+    rows.push_back(ActionRow("Back", "", "Back", with([](RankingsScreen& s) { s.Back(); })));
     return;
   }
 
@@ -136,20 +101,9 @@ void RankingsScreen::BoardsRows(std::vector<ListRow>& rows) {
   const std::vector<RankingsBoard> boards = *boards_;
   for (std::size_t i = 0; i < boards.size(); ++i) {
     const RankingsBoard& board = boards[i];
-    ListRow r = Action(board.name, StandingValue(board), "board " + board.board,
-                       with([i](RankingsScreen& s) { s.OpenBoard(i); }));
-    if (board.board == kPackBoardId && board.keys.size() > 1) {
-      const std::string id = board.board;
-      r.adjust = [weak, id](int d) {
-        const std::shared_ptr<RankingsScreen> self = weak.lock();
-        if (!self || !self->boards_) return;
-        for (const RankingsBoard& b : *self->boards_)
-          if (b.board == id) {
-            self->StepPack(b, d);
-            break;
-          }
-      };
-    }
+    ListRow r = ActionRow(board.name, StandingValue(board), "board " + board.board,
+                          with([i](RankingsScreen& s) { s.OpenBoard(i); }));
+    if (board.board == kPackBoardId && board.keys.size() > 1) r.adjust = ChoiceStepper(board.board);
     r.focus = i == picked_;
     rows.push_back(std::move(r));
   }
@@ -159,11 +113,21 @@ void RankingsScreen::BoardsRows(std::vector<ListRow>& rows) {
   how.key = "how";
   how.browse = true;
   rows.push_back(std::move(how));
-  rows.push_back(Action("Back", "", "Back", with([](RankingsScreen& s) { s.Back(); })));
+  rows.push_back(ActionRow("Back", "", "Back", with([](RankingsScreen& s) { s.Back(); })));
+}
+
+std::function<void(int)> RankingsScreen::ChoiceStepper(const std::string& id) {
+  std::weak_ptr<RankingsScreen> weak = weak_from_this();
+  return [weak, id](int d) {
+    const std::shared_ptr<RankingsScreen> self = weak.lock();
+    if (!self || !self->boards_) return;
+    for (const RankingsBoard& b : *self->boards_)
+      if (b.board == id) return self->StepChoice(b, d);
+  };
 }
 
 // A board's choice stepped by one; then what is shown is read and the heading drawn.
-void RankingsScreen::StepPack(const RankingsBoard& board, int d) {
+void RankingsScreen::StepChoice(const RankingsBoard& board, int d) {
   if (board.keys.empty()) return;
   const RankingsQuery q = Query(cx_, board, QueryOf(board));
   const std::size_t at = PlaceOf(board.keys, [&](const BoardKey& k) { return k.key == q.key; });

@@ -21,6 +21,7 @@
 #include "platform/value.hpp"
 #include "rankings/dates.hpp"
 #include "rankings/rival_pages.hpp"
+#include "rankings/screen_rows.hpp"
 #include "scene/frame.hpp"
 #include "scene/runtime.hpp"
 #include "scene/text.hpp"
@@ -89,12 +90,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     out += names[i];
   }
   return out;
-}
-
-std::size_t StepIn(std::size_t at, int d, std::size_t n) {
-  if (n == 0) return 0;
-  const long m = static_cast<long>(n);
-  return static_cast<std::size_t>(((static_cast<long>(at) + d) % m + m) % m);
 }
 
 std::string ChoiceWord(const std::string& key_param, const std::string& other) {

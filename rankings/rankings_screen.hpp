@@ -52,8 +52,6 @@ RankingsLayout LayOutRankings(double w, double h, bool portrait, double back_but
 
 // "Anna", "Anna and Bo", "Anna, Bo and Cy".
 std::string JoinNames(const std::vector<std::string>& names);
-// One step through a list of n places from `at`, from the last to the first and back.
-std::size_t StepIn(std::size_t at, int d, std::size_t n);
 // The word for a board's choice by its key parameter; `other` for one not known.
 std::string ChoiceWord(const std::string& key_param, const std::string& other);
 
@@ -130,7 +128,9 @@ class RankingsScreen : public std::enable_shared_from_this<RankingsScreen> {
   std::string StandingLines(const RankingsBoard& board, RankingsView& view);
   std::string FailureWords(const std::optional<ApiError>& err) const;
   void OpenBoard(std::size_t i);
-  void StepPack(const RankingsBoard& board, int d);
+  void StepChoice(const RankingsBoard& board, int d);
+  // Left and Right on a board's choice (by the board's id, as the boards list is rebuilt).
+  std::function<void(int)> ChoiceStepper(const std::string& id);
 
   // A board's page.
   void BoardRows(std::vector<Look::ListRow>& rows);

@@ -7,6 +7,7 @@
 #include "platform/value.hpp"
 #include "rankings/boards.hpp"
 #include "rankings/cache.hpp"
+#include "rankings/screen_rows.hpp"
 
 namespace qlv::rankings {
 namespace {
@@ -45,32 +46,6 @@ constexpr std::array<Topic, 6> kTopics{{
 // The games the comparison steps through, every game first.
 constexpr std::array<const char*, 4> kCompareGames{"all", "dance", "pump", "vpx"};
 
-ListRow Info(std::string text, std::string value = {}) {
-  ListRow r;
-  r.text = std::move(text);
-  r.value = std::move(value);
-  r.info = true;
-  return r;
-}
-
-ListRow Act(std::string text, std::string value, std::string key, std::function<void()> act) {
-  ListRow r;
-  r.text = std::move(text);
-  r.value = std::move(value);
-  r.key = std::move(key);
-  r.action = [act = std::move(act)](std::optional<PlayerNumber>) { act(); };
-  return r;
-}
-
-ListRow Browse(std::string text, std::string value, std::string key = {}) {
-  ListRow r;
-  r.text = std::move(text);
-  r.value = std::move(value);
-  if (!key.empty()) r.key = std::move(key);
-  r.browse = true;
-  return r;
-}
-
 // A row that explains a text on the panel.
 ListRow Explains(ListRow row, const std::string& body) {
   if (!row.data.is_table()) row.data = qlv::Value::table();
@@ -98,13 +73,6 @@ std::string Shown(const VersusPlayer& p) {
 std::string Counts(const VersusTally& t) {
   return FormatPrintf("%d / %d / %d", {qlv::Value(double(t.left)), qlv::Value(double(t.right)),
                                        qlv::Value(double(t.tied))});
-}
-
-// One step through a list of n, from the last to the first and back.
-std::size_t Step(std::size_t at, int d, std::size_t n) {
-  if (n == 0) return 0;
-  return static_cast<std::size_t>((static_cast<long>(at) + d + static_cast<long>(n)) %
-                                  static_cast<long>(n));
 }
 
 }  // namespace
@@ -308,10 +276,10 @@ RivalPages::Heading RivalPages::heading() const {
 std::vector<ListRow> RivalPages::rows() {
   std::vector<ListRow> rows;
   std::weak_ptr<RivalPages> weak = weak_from_this();
-  rows.push_back(
-      Act(state_ == Page::Picker ? "‹  Back to rankings" : "‹  Back", "", "compare back", [weak] {
-        if (auto self = weak.lock()) self->back();
-      }));
+  rows.push_back(ActionRow(state_ == Page::Picker ? "‹  Back to rankings" : "‹  Back", "",
+                           "compare back", [weak] {
+                             if (auto self = weak.lock()) self->back();
+                           }));
   switch (state_) {
     case Page::Picker:
       picker_rows(rows);
@@ -332,7 +300,7 @@ std::vector<ListRow> RivalPages::rows() {
 void RivalPages::picker_rows(std::vector<ListRow>& rows) {
   std::weak_ptr<RivalPages> weak = weak_from_this();
   if (accounts_.empty()) {
-    rows.push_back(Info("Sign in on the Account screen to compare rivals."));
+    rows.push_back(InfoRow("Sign in on the Account screen to compare rivals."));
     return;
   }
   ListRow account;
@@ -342,21 +310,21 @@ void RivalPages::picker_rows(std::vector<ListRow>& rows) {
   account.adjust = [weak](int d) {
     const std::shared_ptr<RivalPages> self = weak.lock();
     if (!self) return;
-    self->account_ = Step(self->account_, d, self->accounts_.size());
+    self->account_ = StepIn(self->account_, d, self->accounts_.size());
     self->pick();
   };
   rows.push_back(std::move(account));
   const std::string site = Site(cx_);
   if (loading_) {
-    rows.push_back(Info("Loading this account's rivals…"));
+    rows.push_back(InfoRow("Loading this account's rivals…"));
   } else if (err_) {
-    rows.push_back(Info(CompareProblem(cx_, err_)));
-    rows.push_back(Act("Try again", "", "compare retry", [weak] {
+    rows.push_back(InfoRow(CompareProblem(cx_, err_)));
+    rows.push_back(ActionRow("Try again", "", "compare retry", [weak] {
       if (auto self = weak.lock()) self->again_then(&RivalPages::pick);
     }));
   } else if (choices_.empty()) {
-    rows.push_back(Info("No rivals for this account yet."));
-    rows.push_back(Info("Add rivals on " + site + ", then choose Refresh rivals."));
+    rows.push_back(InfoRow("No rivals for this account yet."));
+    rows.push_back(InfoRow("Add rivals on " + site + ", then choose Refresh rivals."));
   } else {
     ListRow rival;
     rival.text = "Rival";
@@ -365,21 +333,21 @@ void RivalPages::picker_rows(std::vector<ListRow>& rows) {
     rival.adjust = [weak](int d) {
       const std::shared_ptr<RivalPages> self = weak.lock();
       if (!self) return;
-      self->rival_ = Step(self->rival_, d, self->choices_.size());
+      self->rival_ = StepIn(self->rival_, d, self->choices_.size());
       self->redraw();
     };
     rows.push_back(std::move(rival));
-    rows.push_back(Act("Compare", "open head to head", "compare open", [weak] {
+    rows.push_back(ActionRow("Compare", "open head to head", "compare open", [weak] {
       const std::shared_ptr<RivalPages> self = weak.lock();
       if (!self) return;
       self->page_ = 1;
       self->load("compare game");
     }));
   }
-  rows.push_back(Act("Refresh rivals", "", "compare refresh rivals", [weak] {
+  rows.push_back(ActionRow("Refresh rivals", "", "compare refresh rivals", [weak] {
     if (auto self = weak.lock()) self->again_then(&RivalPages::pick);
   }));
-  rows.push_back(Act("How head to head works", "", "compare how", [weak] {
+  rows.push_back(ActionRow("How head to head works", "", "compare how", [weak] {
     if (auto self = weak.lock()) self->help();
   }));
 }
@@ -387,17 +355,17 @@ void RivalPages::picker_rows(std::vector<ListRow>& rows) {
 bool RivalPages::nothing_to_show(std::vector<ListRow>& rows) {
   std::weak_ptr<RivalPages> weak = weak_from_this();
   if (loading_) {
-    rows.push_back(Info("Loading comparison…"));
+    rows.push_back(InfoRow("Loading comparison…"));
   } else if (err_) {
-    rows.push_back(Info(CompareProblem(cx_, err_)));
-    rows.push_back(Act("Try again", "", "compare retry", [weak] {
+    rows.push_back(InfoRow(CompareProblem(cx_, err_)));
+    rows.push_back(ActionRow("Try again", "", "compare retry", [weak] {
       if (auto self = weak.lock()) {
         Forget(self->cx_);
         self->load(std::nullopt);
       }
     }));
   } else if (!data_) {
-    rows.push_back(Info("Comparison unavailable."));
+    rows.push_back(InfoRow("Comparison unavailable."));
   } else {
     return false;
   }
@@ -407,10 +375,10 @@ bool RivalPages::nothing_to_show(std::vector<ListRow>& rows) {
 void RivalPages::compare_rows(std::vector<ListRow>& rows) {
   std::weak_ptr<RivalPages> weak = weak_from_this();
   const RivalComparison& c = *data_;
-  rows.push_back(
-      Info(left_name() + " vs " + right_name(), Thousands(double(meta_.total)) + " shared charts"));
-  rows.push_back(Info("EX charts led: left / right / tied", Counts(c.ex)));
-  rows.push_back(Info("ITG charts led: left / right / tied", Counts(c.itg)));
+  rows.push_back(InfoRow(left_name() + " vs " + right_name(),
+                         Thousands(double(meta_.total)) + " shared charts"));
+  rows.push_back(InfoRow("EX charts led: left / right / tied", Counts(c.ex)));
+  rows.push_back(InfoRow("ITG charts led: left / right / tied", Counts(c.itg)));
 
   ListRow game;
   game.text = "Game";
@@ -422,7 +390,7 @@ void RivalPages::compare_rows(std::vector<ListRow>& rows) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < kCompareGames.size(); ++i)
       if (self->game_ == kCompareGames[i]) at = i;
-    self->game_ = kCompareGames[Step(at, d, kCompareGames.size())];
+    self->game_ = kCompareGames[StepIn(at, d, kCompareGames.size())];
     self->page_ = 1;
     self->load("compare game");
   };
@@ -442,11 +410,11 @@ void RivalPages::compare_rows(std::vector<ListRow>& rows) {
 
   const std::vector<VersusChart>& list = *chart_list();
   if (meta_.total == 0) {
-    rows.push_back(Info("No shared ranked charts in this game yet."));
-    rows.push_back(Info("Both players must pass the same ranked chart."));
+    rows.push_back(InfoRow("No shared ranked charts in this game yet."));
+    rows.push_back(InfoRow("Both players must pass the same ranked chart."));
   } else if (list.empty()) {
-    rows.push_back(Info(all_mode_ ? "No charts on this page."
-                                  : "No non-tied EX leads: try All shared charts."));
+    rows.push_back(InfoRow(all_mode_ ? "No charts on this page."
+                                     : "No non-tied EX leads: try All shared charts."));
   }
   for (std::size_t i = 0; i < list.size(); ++i) {
     const VersusChart& chart = list[i];
@@ -470,9 +438,9 @@ void RivalPages::compare_rows(std::vector<ListRow>& rows) {
   }
   if (all_mode_) {
     rows.push_back(
-        Info(FormatPrintf("Page %d of %d · %d shared charts",
-                          {qlv::Value(double(page_)), qlv::Value(double(meta_.total_pages)),
-                           qlv::Value(double(meta_.total))})));
+        InfoRow(FormatPrintf("Page %d of %d · %d shared charts",
+                             {qlv::Value(double(page_)), qlv::Value(double(meta_.total_pages)),
+                              qlv::Value(double(meta_.total))})));
     auto turn = [weak](int d) {
       const std::shared_ptr<RivalPages> self = weak.lock();
       if (!self) return;
@@ -480,17 +448,17 @@ void RivalPages::compare_rows(std::vector<ListRow>& rows) {
       self->load("compare mode");
     };
     if (page_ > 1)
-      rows.push_back(Act("Previous page", "", "compare previous page", [turn] { turn(-1); }));
+      rows.push_back(ActionRow("Previous page", "", "compare previous page", [turn] { turn(-1); }));
     if (page_ < meta_.total_pages)
-      rows.push_back(Act("Next page", "", "compare next page", [turn] { turn(1); }));
+      rows.push_back(ActionRow("Next page", "", "compare next page", [turn] { turn(1); }));
   }
-  rows.push_back(Act("Refresh comparison", "", "compare refresh", [weak] {
+  rows.push_back(ActionRow("Refresh comparison", "", "compare refresh", [weak] {
     if (auto self = weak.lock()) {
       Forget(self->cx_);
       self->load(std::nullopt);
     }
   }));
-  rows.push_back(Act("How head to head works", "", "compare how", [weak] {
+  rows.push_back(ActionRow("How head to head works", "", "compare how", [weak] {
     if (auto self = weak.lock()) self->help();
   }));
 }
@@ -499,21 +467,23 @@ void RivalPages::detail_rows(std::vector<ListRow>& rows) {
   std::weak_ptr<RivalPages> weak = weak_from_this();
   const std::vector<VersusChart>& list = *chart_list();
   if (!detail_ || *detail_ >= list.size()) {
-    rows.push_back(Info("Comparison unavailable."));
+    rows.push_back(InfoRow("Comparison unavailable."));
     return;
   }
   const std::size_t at = *detail_;
   const VersusChart& c = list[at];
   const std::string left = left_name(), right = right_name();
-  rows.push_back(Browse(c.song_title, c.difficulty + " " + FormatNumber(c.meter), "compare title"));
-  rows.push_back(Browse(left + " EX", ComparePercent(c.left_ex), "compare left ex"));
-  rows.push_back(Browse(right + " EX", ComparePercent(c.right_ex), "compare right ex"));
-  rows.push_back(Browse(left + " ITG", ComparePercent(c.left_itg), "compare left itg"));
-  rows.push_back(Browse(right + " ITG", ComparePercent(c.right_itg), "compare right itg"));
-  rows.push_back(Browse("EX leader", leader(c.ex_ahead), "compare ex leader"));
-  rows.push_back(Browse("ITG leader", leader(c.itg_ahead), "compare itg leader"));
-  rows.push_back(Explains(Browse("EX target to take the lead", "read guidance", "compare target"),
-                          Guidance(c, left, right)));
+  rows.push_back(
+      BrowseRow(c.song_title, c.difficulty + " " + FormatNumber(c.meter), "compare title"));
+  rows.push_back(BrowseRow(left + " EX", ComparePercent(c.left_ex), "compare left ex"));
+  rows.push_back(BrowseRow(right + " EX", ComparePercent(c.right_ex), "compare right ex"));
+  rows.push_back(BrowseRow(left + " ITG", ComparePercent(c.left_itg), "compare left itg"));
+  rows.push_back(BrowseRow(right + " ITG", ComparePercent(c.right_itg), "compare right itg"));
+  rows.push_back(BrowseRow("EX leader", leader(c.ex_ahead), "compare ex leader"));
+  rows.push_back(BrowseRow("ITG leader", leader(c.itg_ahead), "compare itg leader"));
+  rows.push_back(
+      Explains(BrowseRow("EX target to take the lead", "read guidance", "compare target"),
+               Guidance(c, left, right)));
   auto go = [weak](std::size_t to) {
     const std::shared_ptr<RivalPages> self = weak.lock();
     if (!self) return;
@@ -521,10 +491,11 @@ void RivalPages::detail_rows(std::vector<ListRow>& rows) {
     self->redraw();
   };
   if (at > 0)
-    rows.push_back(Act("Previous chart", "", "compare previous chart", [go, at] { go(at - 1); }));
+    rows.push_back(
+        ActionRow("Previous chart", "", "compare previous chart", [go, at] { go(at - 1); }));
   if (at + 1 < list.size())
-    rows.push_back(Act("Next chart", "", "compare next chart", [go, at] { go(at + 1); }));
-  rows.push_back(Act("How head to head works", "", "compare how", [weak] {
+    rows.push_back(ActionRow("Next chart", "", "compare next chart", [go, at] { go(at + 1); }));
+  rows.push_back(ActionRow("How head to head works", "", "compare how", [weak] {
     if (auto self = weak.lock()) self->help();
   }));
 }
@@ -532,7 +503,7 @@ void RivalPages::detail_rows(std::vector<ListRow>& rows) {
 void RivalPages::help_rows(std::vector<ListRow>& rows) const {
   for (const Topic& t : kTopics)
     rows.push_back(Explains(
-        Browse(t.name, "read explanation", std::string("compare help ") + t.name), t.text));
+        BrowseRow(t.name, "read explanation", std::string("compare help ") + t.name), t.text));
 }
 
 RankingsPanelContent RivalPages::panel(const ListRow* row) const {

@@ -10,6 +10,7 @@
 #include "rankings/rankings_screen.hpp"
 #include "rankings/rival_pages.hpp"
 #include "rankings/screen_panel.hpp"
+#include "rankings/screen_rows.hpp"
 
 namespace qlv::rankings {
 namespace {
