@@ -38,12 +38,25 @@ std::string Players(double total, bool ranked) {
 
 }  // namespace
 
-const RankingsEntry* RankingsScreen::StandingOf(const ListRow* row) const {
-  if (!row || !row->data.is_table()) return nullptr;
-  const qlv::Value& v = row->data.as_table().get("standing");
-  if (!v.is_number() || v.as_number() < 0) return nullptr;
-  const auto i = static_cast<std::size_t>(v.as_number());
-  return i < standings_.size() ? &standings_[i] : nullptr;
+// The standing a row carries, by its key: a player's row, a player here after the gap, or a
+// player here's rank row.
+std::optional<RankingsEntry> RankingsScreen::StandingOf(const ListRow* row) {
+  const RankingsBoard* board = picked_board();
+  if (!row || !board || page_ != Showing::Board) return std::nullopt;
+  const std::string& key = Look::Identity(*row);
+  std::string user;
+  for (const std::string_view prefix : {"player ", "me ", "you "})
+    if (key.starts_with(prefix)) user = key.substr(prefix.size());
+  if (user.empty()) return std::nullopt;
+  RankingsView& view = ViewOf(*board);
+  if (key.starts_with("player ") && kept_rows_.view == view.id) {
+    // A row among those shown: the kept rows stand in the view's order.
+    for (std::size_t i = 0; i < kept_rows_.rows.size() && i < view.rows.size(); ++i)
+      if (kept_rows_.rows[i].key == key) return view.rows[i];
+  }
+  for (const RankingsEntry& e : Mine(view, usernames_))
+    if (Lower(e.username) == user) return e;
+  return std::nullopt;
 }
 
 ListRow RankingsScreen::PlayerRow(const RankingsBoard& board, const RankingsEntry& entry,
@@ -67,9 +80,6 @@ ListRow RankingsScreen::PlayerRow(const RankingsBoard& board, const RankingsEntr
   r.accent = here;
   r.browse = true;
   r.key = key;
-  r.data = qlv::Value::table();
-  r.data.as_table().set("standing", qlv::Value(double(standings_.size())));
-  standings_.push_back(entry);
   return r;
 }
 
@@ -201,9 +211,16 @@ void RankingsScreen::BoardRows(std::vector<ListRow>& rows) {
   heads.key = "columns";
   rows.push_back(std::move(heads));
 
+  // The rows of the pages read before stay as they were made: a page's answer makes only its
+  // own rows.
   const std::size_t count = std::min<std::size_t>(std::max(shown, 0), view.rows.size());
-  for (std::size_t i = 0; i < count; ++i)
-    rows.push_back(PlayerRow(board, view.rows[i], "player " + Lower(view.rows[i].username)));
+  KeptRows& kept = kept_rows_;
+  if (kept.view != view.id || kept.at != view.at || kept.marks != marks_ ||
+      kept.rows.size() > count)
+    kept = {view.id, view.at, marks_, {}};
+  for (std::size_t i = kept.rows.size(); i < count; ++i)
+    kept.rows.push_back(PlayerRow(board, view.rows[i], "player " + Lower(view.rows[i].username)));
+  rows.insert(rows.end(), kept.rows.begin(), kept.rows.begin() + static_cast<long>(count));
   for (const RankingsEntry& e : mine) {
     if (e.rank >= 1 && e.rank <= shown) continue;
     const std::string user = Lower(e.username);
@@ -277,6 +294,12 @@ bool RankingsScreen::PackRows(std::vector<ListRow>& rows, const RankingsBoard& b
   return false;
 }
 
+void RankingsScreen::ForgetRowsOfLastPage() {
+  std::vector<Look::ListRow>& rows = kept_rows_.rows;
+  const std::size_t keep = rows.empty() ? 0 : (rows.size() - 1) / kPerPage * kPerPage;
+  rows.resize(keep);
+}
+
 void RankingsScreen::MoveBoard(int d) {
   if (!boards_ || boards_->empty()) return;
   picked_ = StepIn(picked_, d, boards_->size());
@@ -346,7 +369,7 @@ RankingsPanelContent RankingsScreen::BoardPanel(const ListRow* row) {
       (view.q.inputs == "pads" ? " Only scores played on dance pads and arcade cabinets count here."
                                : "");
   const bool pack_board = board.board == kPackBoardId;
-  if (const RankingsEntry* e = StandingOf(row)) {
+  if (const std::optional<RankingsEntry> e = StandingOf(row)) {
     const bool here = Here(e->username);
     p.big = Rank(e->rank);
     p.name = e->name;

@@ -246,6 +246,7 @@ void RankingsScreen::Exit() {
 
 void RankingsScreen::FindPlayers() {
   const int generation = ++generation_;
+  ++marks_;
   accounts_ = Accounts(cx_, profiles_);
   usernames_ = UsernamesOf(accounts_);
   areas_.clear();
@@ -261,6 +262,7 @@ void RankingsScreen::FindPlayers() {
     const std::shared_ptr<RankingsScreen> self = weak.lock();
     if (!self || self->generation_ != generation) return;
     self->rivals_ = found;
+    ++self->marks_;
     self->Redraw();
   });
   if (compare_ && compare_->active()) compare_->reset(accounts_);
@@ -516,7 +518,6 @@ void RankingsScreen::Focused(const Look::ListRow& row) {
 
 std::vector<Look::ListRow> RankingsScreen::Rows() {
   std::vector<Look::ListRow> rows;
-  standings_.clear();
   if (comparing()) return compare_->rows();
   if (page_ == Showing::Board && boards_)
     BoardRows(rows);

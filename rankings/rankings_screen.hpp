@@ -98,6 +98,9 @@ class RankingsScreen : public std::enable_shared_from_this<RankingsScreen> {
   std::string hint() const;
   bool comparing() const;
   int idle_timeout() const { return idle_timeout_; }
+  // Drops the players' rows made for the last page read, as though its answer had just come
+  // (the benchmarks time the redraw that follows an answer).
+  void ForgetRowsOfLastPage();
 
  private:
   // The players here, the pack lists, the catalog and reading what is shown.
@@ -142,7 +145,7 @@ class RankingsScreen : public std::enable_shared_from_this<RankingsScreen> {
   std::optional<std::string> SeasonDetail(const RankingsBoard& board, RankingsView& view);
   std::optional<double> TimeLeft(const RankingsBoard& board, const RankingsView& view) const;
   void MoveBoard(int d);
-  const RankingsEntry* StandingOf(const Look::ListRow* row) const;
+  std::optional<RankingsEntry> StandingOf(const Look::ListRow* row);
   Look::ListRow CompareRow();
   RankingsPanelContent ComparePanel() const;
 
@@ -183,8 +186,17 @@ class RankingsScreen : public std::enable_shared_from_this<RankingsScreen> {
   std::optional<CompareReturn> compare_return_;
   bool leaving_ = false;
   double idle_since_ = 0;
-  int pending_move_ = 0;                  // a board step asked by Left or Right on a player's row
-  std::vector<RankingsEntry> standings_;  // the entries the rows carry, by the rows' index
+  int pending_move_ = 0;  // a board step asked by Left or Right on a player's row
+  // The players' rows of the board shown, as made for its pages read so far; made again when
+  // the first page is read again or the players here or their rivals change (`marks_`).
+  struct KeptRows {
+    std::string view;
+    std::optional<double> at;
+    int marks = -1;
+    std::vector<Look::ListRow> rows;
+  };
+  KeptRows kept_rows_;
+  int marks_ = 0;
   std::shared_ptr<RivalPages> compare_;
 
   scene::ActorRef root_;

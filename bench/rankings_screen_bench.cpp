@@ -1,0 +1,139 @@
+// The rankings screen's board page over a board of 100,000 players served by the running local
+// test service: once a page's answer has come through the cache into the board's view, the
+// screen redraws: that page's hundred players' rows made, the rows of the pages before it
+// reused, the list drawn and the panel filled. With 1 and with 10 pages shown, that redraw must
+// take at most 2 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/load_steps.hpp"
+#include "core/system.hpp"
+#include "host/host.hpp"
+#include "look/rows_list.hpp"
+#include "look/screen_form.hpp"
+#include "players/offline_client.hpp"
+#include "rankings/context.hpp"
+#include "rankings/rankings_screen.hpp"
+#include "tests/support/local_service.hpp"
+
+namespace {
+
+using nlohmann::json;
+using qlv::tests::LocalService;
+
+constexpr int kPlayers = 100000;
+
+LocalService::Answer Page(const LocalService::Request& r) {
+  int page = 1;
+  if (auto at = r.query.find("&page="); at != std::string::npos)
+    page = std::max(1, std::atoi(r.query.c_str() + at + 6));
+  json rows = json::array();
+  for (int rank = (page - 1) * 100 + 1; rank <= std::min(kPlayers, page * 100); ++rank)
+    rows.push_back({{"rank", rank},
+                    {"player",
+                     {{"username", "player" + std::to_string(rank)},
+                      {"display_name", "Player " + std::to_string(rank)},
+                      {"country", "NL"}}},
+                    {"value", (kPlayers - rank + 1) * 10},
+                    {"charts", 40},
+                    {"level", 12},
+                    {"tier_label", "Top 5%"}});
+  return LocalService::Ok(rows, json{{"page", page},
+                                     {"per_page", 100},
+                                     {"total", kPlayers},
+                                     {"total_pages", (kPlayers + 99) / 100}});
+}
+
+struct Machine {
+  LocalService service;  // outlives the host's transfers
+  qlv::host::Host host;
+  std::unique_ptr<qlv::System> sys;
+
+  Machine() {
+    service.route("GET", "leaderboards/boards", [](const LocalService::Request&) {
+      return LocalService::Ok(json::array({{{"board", "level"},
+                                            {"name", "Level"},
+                                            {"explanation", "XP from every ranked pass."},
+                                            {"unit", "points"},
+                                            {"value_label", "XP"},
+                                            {"charts_label", "Charts"},
+                                            {"per_game", false},
+                                            {"inputs", {"all"}}}}));
+    });
+    service.route("GET", "leaderboards/global", Page);
+    host.prefs.set(qlv::host::kServerPreference, qlv::Value(service.url()));
+    host.enable_online(true);
+    sys = std::make_unique<qlv::System>(host.services());
+    qlv::app::RegisterLoadSteps(*sys);
+    sys->load();
+    host.quorlavine.start();
+    Until([&] { return qlv::Quorlavine(*sys).IsOnline(); }, "the client did not come online");
+    host.screens.set_new_screen(qlv::rankings::kRankingsScreen);
+    Until([&] { return Screen() && Screen()->boards(); }, "the boards did not come");
+    // The cursor opens on the first board: Start opens its page.
+    host.screens.press(qlv::PlayerNumber::P1, "Start");
+    Until([&] { return Row("player player1"); }, "the board's first page did not come");
+  }
+
+  const qlv::rankings::RankingsContext& cx() const {
+    return sys->context<qlv::rankings::RankingsContext>();
+  }
+  qlv::rankings::RankingsScreen* Screen() const {
+    return cx().part<qlv::Look::ScreenSlot<qlv::rankings::RankingsScreen>>().screen.get();
+  }
+  qlv::Look::RowsList& List() const { return *qlv::Look::LiveRowsLists(*sys).back(); }
+  bool Row(const std::string& key) const {
+    if (qlv::Look::LiveRowsLists(*sys).empty()) return false;
+    for (const qlv::Look::ListRow& r : List().rows())
+      if (qlv::Look::Identity(r) == key) return true;
+    return false;
+  }
+  // More players until `pages` pages show.
+  void Show(int pages) {
+    for (int p = 2; p <= pages; ++p) {
+      const std::string last = "player player" + std::to_string(p * 100);
+      for (const qlv::Look::ListRow& r : List().rows())
+        if (qlv::Look::Identity(r) == "more" && r.action) r.action(std::nullopt);
+      Until([&] { return Row(last); }, "a further page did not come");
+    }
+  }
+  template <typename Done>
+  void Until(Done done, const char* what) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) {
+        std::fprintf(stderr, "rankings_screen_bench: %s\n", what);
+        std::exit(1);
+      }
+      host.frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+void BM_BoardPageShownAfterItsAnswer(benchmark::State& state) {
+  Machine machine;
+  machine.Show(static_cast<int>(state.range(0)));
+  qlv::Look::RowsList& list = machine.List();
+  qlv::rankings::RankingsScreen& screen = *machine.Screen();
+  for (auto _ : state) {
+    screen.ForgetRowsOfLastPage();
+    list.refresh();
+  }
+  state.counters["rows"] = static_cast<double>(list.rows().size());
+}
+BENCHMARK(BM_BoardPageShownAfterItsAnswer)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
