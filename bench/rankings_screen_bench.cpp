@@ -25,34 +25,13 @@
 #include "rankings/context.hpp"
 #include "rankings/rankings_screen.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/rankings_demo.hpp"
 
 namespace {
 
-using nlohmann::json;
 using qlv::tests::LocalService;
 
 constexpr int kPlayers = 100000;
-
-LocalService::Answer Page(const LocalService::Request& r) {
-  int page = 1;
-  if (auto at = r.query.find("&page="); at != std::string::npos)
-    page = std::max(1, std::atoi(r.query.c_str() + at + 6));
-  json rows = json::array();
-  for (int rank = (page - 1) * 100 + 1; rank <= std::min(kPlayers, page * 100); ++rank)
-    rows.push_back({{"rank", rank},
-                    {"player",
-                     {{"username", "player" + std::to_string(rank)},
-                      {"display_name", "Player " + std::to_string(rank)},
-                      {"country", "NL"}}},
-                    {"value", (kPlayers - rank + 1) * 10},
-                    {"charts", 40},
-                    {"level", 12},
-                    {"tier_label", "Top 5%"}});
-  return LocalService::Ok(rows, json{{"page", page},
-                                     {"per_page", 100},
-                                     {"total", kPlayers},
-                                     {"total_pages", (kPlayers + 99) / 100}});
-}
 
 struct Machine {
   LocalService service;  // outlives the host's transfers
@@ -60,17 +39,7 @@ struct Machine {
   std::unique_ptr<qlv::System> sys;
 
   Machine() {
-    service.route("GET", "leaderboards/boards", [](const LocalService::Request&) {
-      return LocalService::Ok(json::array({{{"board", "level"},
-                                            {"name", "Level"},
-                                            {"explanation", "XP from every ranked pass."},
-                                            {"unit", "points"},
-                                            {"value_label", "XP"},
-                                            {"charts_label", "Charts"},
-                                            {"per_game", false},
-                                            {"inputs", {"all"}}}}));
-    });
-    service.route("GET", "leaderboards/global", Page);
+    qlv::tests::ServeBigBoard(service, kPlayers);
     host.prefs.set(qlv::host::kServerPreference, qlv::Value(service.url()));
     host.enable_online(true);
     sys = std::make_unique<qlv::System>(host.services());

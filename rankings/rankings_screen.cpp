@@ -186,7 +186,10 @@ std::unique_ptr<scene::Frame> RankingsScreen::Build() {
   AskCatalog();
 
   root->add(Look::MakeRowsList(cx_.system, std::move(args)));
-  hints_ = &root->add(Look::Hints(cx_.system, {.text = hint(), .touch = hint()}));
+  // Upright, the hint line stands clear of the corner's player line under it.
+  Look::HintsParams hints{.text = hint(), .touch = hint()};
+  if (portrait_) hints.y = h - 42;
+  hints_ = &root->add(Look::Hints(cx_.system, hints));
 
   root->on("On", [weak](scene::Actor& self) {
     const std::shared_ptr<RankingsScreen> screen = weak.lock();

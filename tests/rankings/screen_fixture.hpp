@@ -1,14 +1,10 @@
 #pragma once
-// The rankings screen against the running local service: anna and bo are accounts, bo is
-// anna's rival, and the service answers with two boards (Level, every game, 250 players with
-// anna at rank 150; EX, per game with pads, 3 players), one ranked pack ("demo", the pack of
-// the demo songs' folder) with its standings, and a head-to-head of anna and bo.
+// The rankings screen against the running local service, which serves the demo rankings
+// (tests/support/rankings_demo.hpp): anna and bo are accounts, bo is anna's rival.
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/system.hpp"
 #include "look/rows_list.hpp"
@@ -17,128 +13,13 @@
 #include "rankings/rankings_screen.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/player_numbers.hpp"
+#include "tests/support/rankings_demo.hpp"
 
 namespace qlv::tests {
 
-using nlohmann::json;
-
-inline json ScreenBoardsCatalog() {
-  return json::array({{{"board", "level"},
-                       {"name", "Level"},
-                       {"explanation", "XP from every ranked pass."},
-                       {"unit", "points"},
-                       {"value_label", "XP"},
-                       {"charts_label", ""},
-                       {"per_game", false},
-                       {"inputs", {"all"}},
-                       {"key_param", ""},
-                       {"default_key", ""},
-                       {"keys", json::array()}},
-                      {{"board", "ex"},
-                       {"name", "EX"},
-                       {"explanation", "The EX scores of ranked charts, added up."},
-                       {"unit", "percent"},
-                       {"value_label", "EX total"},
-                       {"charts_label", "Charts"},
-                       {"per_game", true},
-                       {"inputs", {"all", "pads"}},
-                       {"key_param", ""},
-                       {"default_key", ""},
-                       {"keys", json::array()}}});
-}
-
-// A player row of a board: anna at `anna_at`, bo just above her, others by number.
-inline json ScreenBoardRow(int rank, int anna_at, double value) {
-  std::string username = "player" + std::to_string(rank);
-  std::string name = "Player " + std::to_string(rank);
-  if (rank == anna_at) username = "anna", name = "Anna";
-  if (rank == anna_at - 1) username = "bo", name = "";
-  return {{"rank", rank},
-          {"player", {{"username", username}, {"display_name", name}, {"country", "NL"}}},
-          {"value", value},
-          {"charts", 40},
-          {"level", 12},
-          {"tier_label", rank <= 3 ? "#" + std::to_string(rank) : "Top 5%"}};
-}
-
-inline LocalService::Answer ScreenBoardPage(const LocalService::Request& r) {
-  const bool level = r.query.find("board=level") != std::string::npos;
-  const int total = level ? 250 : 3;
-  const int anna_at = level ? 150 : 0;
-  int page = 1;
-  if (auto at = r.query.find("&page="); at != std::string::npos)
-    page = std::atoi(r.query.c_str() + at + 6);
-  json rows = json::array();
-  for (int rank = (page - 1) * 100 + 1; rank <= std::min(total, page * 100); ++rank)
-    rows.push_back(ScreenBoardRow(rank, anna_at, (total - rank + 1) * 10.0));
-  const int pages = (total + 99) / 100;
-  return LocalService::Ok(
-      rows, json{{"page", page}, {"per_page", 100}, {"total", total}, {"total_pages", pages}});
-}
-
-inline json ScreenPack() {
-  return {{"slug", "demo"},
-          {"title", "Quorlavine Demo"},
-          {"origin", "official"},
-          {"ranked", true},
-          {"song_count", 5}};
-}
-
-inline json ScreenVersusChart(const std::string& hash, const std::string& title, double left,
-                              double right) {
-  const std::string ahead = left > right ? "left" : left < right ? "right" : "tied";
-  return {{"chart",
-           {{"chart_hash", hash},
-            {"song_title", title},
-            {"difficulty", "Hard"},
-            {"meter", 9},
-            {"pack_title", "Quorlavine Demo"},
-            {"steps_type", "dance-single"}}},
-          {"left_ex", left},
-          {"right_ex", right},
-          {"left_itg", left},
-          {"right_itg", nullptr},
-          {"ex_ahead", ahead},
-          {"itg_ahead", "left"},
-          {"ex_margin", std::abs(left - right)}};
-}
-
 struct RankingsScreenTest : OnlineTest {
   explicit RankingsScreenTest(ScreenShape shape = kLandscape) : OnlineTest(shape) {
-    service.route("GET", "leaderboards/boards", [](const LocalService::Request&) {
-      return LocalService::Ok(ScreenBoardsCatalog());
-    });
-    service.route("GET", "leaderboards/global", ScreenBoardPage);
-    service.route("GET", "leaderboards/packs", [](const LocalService::Request&) {
-      return LocalService::Ok(json::array({{{"pack", ScreenPack()}, {"points", 120}}}));
-    });
-    service.route("GET", "leaderboards/packs/*", [](const LocalService::Request&) {
-      json entries = json::array({ScreenBoardRow(1, 0, 900), ScreenBoardRow(2, 0, 850)});
-      return LocalService::Ok(
-          {{"entries", entries}, {"pack", ScreenPack()}, {"game", "dance"}, {"charts", 12}},
-          json{{"page", 1}, {"total", 2}, {"total_pages", 1}});
-    });
-    service.route("GET", "players/*", [](const LocalService::Request& r) {
-      if (r.path.find("/vs/") != std::string::npos)
-        return LocalService::Ok(
-            {{"left", {{"username", "anna"}, {"display_name", "Anna"}}},
-             {"right", {{"username", "bo"}, {"display_name", ""}}},
-             {"ex", {{"left", 1}, {"right", 1}, {"tied", 1}}},
-             {"itg", {{"left", 2}, {"right", 0}, {"tied", 1}}},
-             {"closest", json::array({ScreenVersusChart("c1", "Night Drive", 9876, 9900),
-                                      ScreenVersusChart("c2", "Paper Lanterns", 9950, 9940)})},
-             {"charts", json::array({ScreenVersusChart("c1", "Night Drive", 9876, 9900),
-                                     ScreenVersusChart("c2", "Paper Lanterns", 9950, 9940),
-                                     ScreenVersusChart("c3", "Long Way Home", 9800, 9800)})}},
-            json{{"page", 1}, {"total", 3}, {"total_pages", 1}});
-      return LocalService::Ok(
-          {{"username", "anna"},
-           {"areas", json::array({{{"code", "NL"}, {"name", "Netherlands"}}})}});
-    });
-    service.route("GET", "rivals", [](const LocalService::Request& r) {
-      if (r.username != "anna") return LocalService::Ok(json::array());
-      return LocalService::Ok(json::array({{{"username", "bo"}, {"display_name", ""}}}));
-    });
+    ServeDemoRankings(service);
   }
 
   const rankings::RankingsContext& cx() { return sys.context<rankings::RankingsContext>(); }
