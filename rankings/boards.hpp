@@ -60,10 +60,10 @@ std::optional<std::vector<RankingsBoard>> ReadBoards(const nlohmann::json& data)
 
 // The screen's choices, each maybe missing, and what a standings request reads.
 struct QueryChoices {
-  std::optional<std::string> key, game, area, inputs;
+  std::optional<std::string> key{}, game{}, area{}, inputs{};
 };
 struct RankingsQuery {
-  std::string board, key, game, inputs = "all", area;
+  std::string board{}, key{}, game{}, inputs = "all", area{};
 };
 
 struct RankingsEntry {
