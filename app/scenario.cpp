@@ -409,7 +409,8 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return a[1] == "on" || a[1] == "off" ? "" : "a feature is on or off: " + a[1];
         }}},
       {"service rankings", {0, 0, nullptr}},
-      {"service stop", {0, 0, nullptr}},
+      {"service down", {0, 0, nullptr}},
+      {"service up", {0, 0, nullptr}},
       {"service approve", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"service deny", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"service expire", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
@@ -468,7 +469,7 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
         {"service",
-         {"start", "account", "feature", "config", "rankings", "stop", "approve", "deny",
+         {"start", "account", "feature", "config", "rankings", "down", "up", "approve", "deny",
           "expire"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}},
@@ -610,13 +611,13 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
     if (!host.files.write(path, a[0] == "on" ? "1\n" : "0\n")) return "could not write " + path;
     return std::nullopt;
   }
-  if (c.name == "service stop") {
-    session.stop_service();
-    return std::nullopt;
-  }
-  if (c.name == "service rankings") {
-    if (!session.service()) return "no service: service start comes first";
-    tests::ServeDemoRankings(*session.service());
+  if (c.name == "service rankings" || c.name == "service down" || c.name == "service up") {
+    tests::LocalService* service = session.service();
+    if (!service) return "no service: service start comes first";
+    if (c.name == "service rankings")
+      tests::ServeDemoRankings(*service);
+    else
+      service->set_down(c.name == "service down");
     return std::nullopt;
   }
   // The side the command names, for those that name one.

@@ -134,11 +134,6 @@ bool Session::start_service(bool stored) {
   return true;
 }
 
-void Session::stop_service() {
-  // Nothing is under way between frames against the local service (settle_network).
-  service_.reset();
-}
-
 void Session::start() {
   if (started_) return;
   started_ = true;

@@ -81,9 +81,6 @@ class Session {
   // service lives as long as the session. Stored: the service keeps its store in the output
   // folder's "Service/", so that a second run with that output folder finds the first's.
   bool start_service(bool stored = false);
-  // The service goes away for the rest of the run: nothing answers at its address any more (the
-  // game's requests fail as they do when the network is down).
-  void stop_service();
   // The seed of the service's codes and tokens.
   static constexpr std::uint64_t kServiceSeed = 20261225;
   // ---- The songs

@@ -124,8 +124,8 @@ TEST_F(RankingsScreenTest, WhenTheServiceGoesAwayTheKeptRowsShowWithTheirAge) {
   ASSERT_TRUE(move_to("board level"));
   press("Start");
   ASSERT_TRUE(row("player player1"));
-  // The service sends what is not its answer: a read a minute on fails, the rows stay.
-  service.set_fault("leaderboards/global", {.raw_body = "<html>gone</html>"});
+  // The service goes down: a read a minute on fails, the rows stay.
+  service.set_down(true);
   run_for(76);
   ASSERT_TRUE(pump(
       [&] { return row("Quorlavine can't be reached: check the network · from 1 minute ago"); }));
@@ -133,7 +133,7 @@ TEST_F(RankingsScreenTest, WhenTheServiceGoesAwayTheKeptRowsShowWithTheirAge) {
   // On the boards page the Level row still reads what was kept.
   press("Back");
   EXPECT_EQ(value("board level"), "250 players · Player 1 leads");
-  service.clear_faults();
+  service.set_down(false);
 }
 
 TEST_F(RankingsScreenTest, TheCatalogFailingShowsTheProblemAndTryAgain) {
@@ -191,20 +191,21 @@ TEST_F(RankingsScreenTest, ARivalIsComparedChartByChartAndThePagesCloseWhereThey
   press("Start");
   ASSERT_TRUE(pump([&] { return row("compare chart c1") != nullptr; }));
   EXPECT_EQ(screen()->heading().title, "HEAD TO HEAD");
-  EXPECT_EQ(value("Anna vs bo"), "3 shared charts");
+  // The names are the comparison's: each side's display name, else its username.
+  EXPECT_EQ(value("anna vs bo"), "3 shared charts");
   EXPECT_EQ(value("EX charts led: left / right / tied"), "1 / 1 / 1");
   EXPECT_EQ(value("compare chart c1"), "bo +0.24 EX");
-  EXPECT_EQ(value("compare chart c2"), "Anna +0.10 EX");
+  EXPECT_EQ(value("compare chart c2"), "anna +0.10 EX");
   EXPECT_FALSE(row("compare chart c3"));  // a tie is not close to flipping
-  // A chart's detail, its guidance, and back to its row.
+  // The closest first: c2, then c1. A chart's detail, its guidance, and back to its row.
   ASSERT_TRUE(move_to("compare chart c1"));
   press("Start");
   EXPECT_EQ(value("compare right itg"), "no ITG best");
   EXPECT_EQ(screen()->panel_shown().foot,
-            "Anna needs at least 99.01% EX to lead (gap + 0.01 percentage points). An equal score "
+            "anna needs at least 99.01% EX to lead (gap + 0.01 percentage points). An equal score "
             "only ties.");
-  EXPECT_FALSE(row("compare previous chart"));
-  EXPECT_TRUE(row("compare next chart"));
+  EXPECT_TRUE(row("compare previous chart"));
+  EXPECT_FALSE(row("compare next chart"));
   press("Back");
   EXPECT_EQ(at_cursor(), "compare chart c1");
   // All shared charts: the tie shows, with its page line.

@@ -1,8 +1,10 @@
 #include "tests/support/rankings_demo.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/rankings_service.hpp"
 
 namespace qlv::tests {
 namespace {
@@ -24,118 +26,73 @@ json Board(const char* id, const char* name, const char* explanation, const char
           {"keys", json::array()}};
 }
 
-json Catalog() {
-  return json::array(
-      {Board("level", "Level", "XP from every ranked pass.", "points", "XP", "", false, {"all"}),
-       Board("ex", "EX", "The EX scores of ranked charts, added up.", "percent", "EX total",
-             "Charts", true, {"all", "pads"})});
+// `count` players best first, values falling by 10: anna at `anna_at` (0: nowhere) and her
+// rival bo just above her, the others by number.
+std::vector<RankingsService::Row> Rows(int count, int anna_at) {
+  std::vector<RankingsService::Row> rows;
+  for (int rank = 1; rank <= count; ++rank) {
+    RankingsService::Row row;
+    row.username = "player" + std::to_string(rank);
+    row.display_name = "Player " + std::to_string(rank);
+    if (rank == anna_at) row.username = "anna", row.display_name = "Anna";
+    if (rank == anna_at - 1) row.username = "bo", row.display_name = "";
+    row.country = "NL";
+    row.value = (count - rank + 1) * 10.0;
+    row.charts = 40;
+    row.level = 12;
+    row.tier = rank <= 3 ? "#" + std::to_string(rank) : "Top 5%";
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
-// A player row: anna at `anna_at`, bo just above her, the others by number.
-json Row(int rank, int anna_at, double value) {
-  std::string username = "player" + std::to_string(rank);
-  std::string name = "Player " + std::to_string(rank);
-  if (rank == anna_at) username = "anna", name = "Anna";
-  if (rank == anna_at - 1) username = "bo", name = "";
-  return {{"rank", rank},
-          {"player", {{"username", username}, {"display_name", name}, {"country", "NL"}}},
-          {"value", value},
-          {"charts", 40},
-          {"level", 12},
-          {"tier_label", rank <= 3 ? "#" + std::to_string(rank) : "Top 5%"}};
-}
-
-int PageOf(const LocalService::Request& r) {
-  const auto at = r.query.find("&page=");
-  return at == std::string::npos ? 1 : std::max(1, std::atoi(r.query.c_str() + at + 6));
-}
-
-LocalService::Answer Page(int page, int total, int anna_at) {
-  json rows = json::array();
-  for (int rank = (page - 1) * 100 + 1; rank <= std::min(total, page * 100); ++rank)
-    rows.push_back(Row(rank, anna_at, (total - rank + 1) * 10.0));
-  return LocalService::Ok(rows, json{{"page", page},
-                                     {"per_page", 100},
-                                     {"total", total},
-                                     {"total_pages", (total + 99) / 100}});
-}
-
-json Pack() {
-  return {{"slug", "demo"},
-          {"title", "Quorlavine Demo"},
-          {"origin", "official"},
-          {"ranked", true},
-          {"song_count", 5}};
-}
-
-json VersusChart(const std::string& hash, const std::string& title, double left, double right) {
-  const std::string ahead = left > right ? "left" : left < right ? "right" : "tied";
-  return {{"chart",
-           {{"chart_hash", hash},
-            {"song_title", title},
-            {"difficulty", "Hard"},
-            {"meter", 9},
-            {"pack_title", "Quorlavine Demo"},
-            {"steps_type", "dance-single"}}},
-          {"left_ex", left},
-          {"right_ex", right},
-          {"left_itg", left},
-          {"right_itg", nullptr},
-          {"ex_ahead", ahead},
-          {"itg_ahead", "left"},
-          {"ex_margin", std::abs(left - right)}};
-}
-
-json Versus() {
-  return {{"left", {{"username", "anna"}, {"display_name", "Anna"}}},
-          {"right", {{"username", "bo"}, {"display_name", ""}}},
-          {"ex", {{"left", 1}, {"right", 1}, {"tied", 1}}},
-          {"itg", {{"left", 2}, {"right", 0}, {"tied", 1}}},
-          {"closest", json::array({VersusChart("c1", "Night Drive", 9876, 9900),
-                                   VersusChart("c2", "Paper Lanterns", 9950, 9940)})},
-          {"charts", json::array({VersusChart("c1", "Night Drive", 9876, 9900),
-                                  VersusChart("c2", "Paper Lanterns", 9950, 9940),
-                                  VersusChart("c3", "Long Way Home", 9800, 9800)})}};
+RankingsService::SharedChart Shared(const char* hash, const char* title, double left,
+                                    double right) {
+  RankingsService::SharedChart c;
+  c.chart = {{"chart_hash", hash},
+             {"song_title", title},
+             {"difficulty", "Hard"},
+             {"meter", 9},
+             {"pack_title", "Quorlavine Demo"},
+             {"steps_type", "dance-single"}};
+  c.left_ex = left;
+  c.right_ex = right;
+  c.left_itg = left;
+  return c;
 }
 
 }  // namespace
 
 void ServeDemoRankings(LocalService& service) {
-  service.route("GET", "leaderboards/boards",
-                [](const LocalService::Request&) { return LocalService::Ok(Catalog()); });
-  service.route("GET", "leaderboards/global", [](const LocalService::Request& r) {
-    const bool level = r.query.find("board=level") != std::string::npos;
-    return Page(PageOf(r), level ? 250 : 3, level ? 150 : 0);
-  });
-  service.route("GET", "leaderboards/packs", [](const LocalService::Request&) {
-    return LocalService::Ok(json::array({{{"pack", Pack()}, {"points", 120}}}));
-  });
-  service.route("GET", "leaderboards/packs/*", [](const LocalService::Request&) {
-    return LocalService::Ok({{"entries", json::array({Row(1, 0, 900), Row(2, 0, 850)})},
-                             {"pack", Pack()},
-                             {"game", "dance"},
-                             {"charts", 12}},
-                            json{{"page", 1}, {"total", 2}, {"total_pages", 1}});
-  });
-  service.route("GET", "players/*", [](const LocalService::Request& r) {
-    if (r.path.find("/vs/") != std::string::npos)
-      return LocalService::Ok(Versus(), json{{"page", 1}, {"total", 3}, {"total_pages", 1}});
-    return LocalService::Ok({{"username", "anna"},
-                             {"areas", json::array({{{"code", "NL"}, {"name", "Netherlands"}}})}});
-  });
-  service.route("GET", "rivals", [](const LocalService::Request& r) {
-    if (r.username != "anna") return LocalService::Ok(json::array());
-    return LocalService::Ok(json::array({{{"username", "bo"}, {"display_name", ""}}}));
-  });
+  RankingsService& r = service.rankings();
+  r.set_boards(json::array(
+      {Board("level", "Level", "XP from every ranked pass.", "points", "XP", "", false, {"all"}),
+       Board("ex", "EX", "The EX scores of ranked charts, added up.", "percent", "EX total",
+             "Charts", true, {"all", "pads"})}));
+  r.set_standings("level", "", Rows(250, 150));
+  r.set_standings("ex", "", Rows(3, 0));
+  RankingsService::Pack pack;
+  pack.record = {{"slug", "demo"},
+                 {"title", "Quorlavine Demo"},
+                 {"origin", "official"},
+                 {"ranked", true},
+                 {"song_count", 5}};
+  pack.folder = "Quorlavine Demo";
+  pack.rows = Rows(2, 0);
+  pack.charts = 12;
+  r.add_pack(std::move(pack));
+  r.set_areas("anna", json::array({{{"code", "NL"}, {"name", "Netherlands"}}}));
+  r.add_rival("anna", "bo");
+  r.set_shared("anna", "bo",
+               {Shared("c1", "Night Drive", 9876, 9900), Shared("c2", "Paper Lanterns", 9950, 9940),
+                Shared("c3", "Long Way Home", 9800, 9800)});
 }
 
 void ServeBigBoard(LocalService& service, int players) {
-  service.route("GET", "leaderboards/boards", [](const LocalService::Request&) {
-    return LocalService::Ok(json::array({Board("level", "Level", "XP from every ranked pass.",
-                                               "points", "XP", "Charts", false, {"all"})}));
-  });
-  service.route("GET", "leaderboards/global",
-                [players](const LocalService::Request& r) { return Page(PageOf(r), players, 0); });
+  RankingsService& r = service.rankings();
+  r.set_boards(json::array({Board("level", "Level", "XP from every ranked pass.", "points", "XP",
+                                  "Charts", false, {"all"})}));
+  r.fill_standings("level", "", players);
 }
 
 }  // namespace qlv::tests

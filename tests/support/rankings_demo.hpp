@@ -13,11 +13,10 @@
 
 namespace qlv::tests {
 
-// The routes of the demo rankings, added to the service (they replace any of the same paths).
+// The demo rankings, set up in the service's rankings (tests/support/rankings_service.hpp).
 void ServeDemoRankings(LocalService& service);
 
-// A board of `players` players, 100 a page, without anyone of the demo accounts on it, served at
-// "leaderboards/global" (the benchmark's board), with the catalog of that one board.
+// A catalog of one board, Level, of `players` made-up players (the benchmark's board).
 void ServeBigBoard(LocalService& service, int players);
 
 }  // namespace qlv::tests
