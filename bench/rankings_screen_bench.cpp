@@ -51,9 +51,15 @@ struct Machine {
     Until([&] { return Screen() && Screen()->boards(); }, "the boards did not come");
     // The cursor opens on the first board: Start opens its page.
     host.screens.press(qlv::PlayerNumber::P1, "Start");
-    Until([&] { return Row("player player1"); }, "the board's first page did not come");
+    Until([&] { return Row(Player(1)); }, "the board's first page did not come");
   }
 
+  // The row key of the made-up player at that rank ("p000001", ...).
+  static std::string Player(int rank) {
+    char name[16];
+    std::snprintf(name, sizeof name, "p%06d", rank);
+    return std::string("player ") + name;
+  }
   const qlv::rankings::RankingsContext& cx() const {
     return sys->context<qlv::rankings::RankingsContext>();
   }
@@ -70,7 +76,7 @@ struct Machine {
   // More players until `pages` pages show.
   void Show(int pages) {
     for (int p = 2; p <= pages; ++p) {
-      const std::string last = "player player" + std::to_string(p * 100);
+      const std::string last = Player(p * 100);
       for (const qlv::Look::ListRow& r : List().rows())
         if (qlv::Look::Identity(r) == "more" && r.action) r.action(std::nullopt);
       Until([&] { return Row(last); }, "a further page did not come");
