@@ -9,44 +9,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
-#include "app/load_steps.hpp"
-#include "core/system.hpp"
-#include "host/host.hpp"
+#include "bench/online_machine.hpp"
 #include "look/rows_list.hpp"
 #include "look/screen_form.hpp"
-#include "players/offline_client.hpp"
 #include "rankings/context.hpp"
 #include "rankings/rankings_screen.hpp"
-#include "tests/support/local_service.hpp"
 #include "tests/support/rankings_demo.hpp"
 
 namespace {
 
-using qlv::tests::LocalService;
-
 constexpr int kPlayers = 100000;
 
-struct Machine {
-  LocalService service;  // outlives the host's transfers
-  qlv::host::Host host;
-  std::unique_ptr<qlv::System> sys;
-
-  Machine() {
+struct Machine : qlv::bench::OnlineMachine {
+  Machine() : OnlineMachine("rankings_screen_bench") {
     qlv::tests::ServeBigBoard(service, kPlayers);
-    host.prefs.set(qlv::host::kServerPreference, qlv::Value(service.url()));
-    host.enable_online(true);
-    sys = std::make_unique<qlv::System>(host.services());
-    qlv::app::RegisterLoadSteps(*sys);
-    sys->load();
-    host.quorlavine.start();
-    Until([&] { return qlv::Quorlavine(*sys).IsOnline(); }, "the client did not come online");
     host.screens.set_new_screen(qlv::rankings::kRankingsScreen);
     Until([&] { return Screen() && Screen()->boards(); }, "the boards did not come");
     // The cursor opens on the first board: Start opens its page.
@@ -86,10 +65,7 @@ struct Machine {
   void Until(Done done, const char* what) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
-      if (std::chrono::steady_clock::now() > until) {
-        std::fprintf(stderr, "rankings_screen_bench: %s\n", what);
-        std::exit(1);
-      }
+      if (std::chrono::steady_clock::now() > until) Fail(what);
       host.frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
