@@ -233,5 +233,45 @@ TEST_F(RankingsScreenTest, WithoutATokenThePickerOnlySaysToSignIn) {
   EXPECT_FALSE(screen()->comparing());
 }
 
+TEST_F(RankingsScreenTest, AwayFromHomeTheScreenLeavesAfterItsIdleTime) {
+  open();
+  ASSERT_TRUE(boards_read());
+  EXPECT_EQ(screen()->idle_timeout(), 120);
+  // At home it never times out.
+  run_for(125);
+  EXPECT_EQ(top_screen(), rankings::kRankingsScreen);
+  // In pay mode a button keeps it up; 120 s after the last one it leaves for the title menu's
+  // step.
+  host.prefs.set("CoinMode", std::string("pay"));
+  press("MenuDown");
+  run_for(118);
+  EXPECT_EQ(top_screen(), rankings::kRankingsScreen);
+  press("MenuUp");
+  run_for(118);
+  EXPECT_EQ(top_screen(), rankings::kRankingsScreen);
+  run_for(3);
+  EXPECT_TRUE(screen() == nullptr || screen()->leaving());
+  run_frames(120);
+  // The title menu's step, which in pay mode is the arcade's join screen.
+  EXPECT_EQ(top_screen(), "ScreenTitleJoin");
+}
+
+struct RankingsPortraitTest : RankingsScreenTest {
+  RankingsPortraitTest() : RankingsScreenTest(kPortrait) {}
+};
+
+TEST_F(RankingsPortraitTest, UprightTheRowsLeaveOutTheChartsColumnButThePanelGivesIt) {
+  open();
+  ASSERT_TRUE(boards_read());
+  ASSERT_TRUE(move_to("board ex"));
+  press("Start");
+  ASSERT_TRUE(pump([&] { return row("player player1") != nullptr; }));
+  EXPECT_EQ(value("columns"), "Level  ·  EX total");
+  EXPECT_EQ(value("player player1"), "Lv 12  ·  0.30");
+  ASSERT_TRUE(move_to("player player1"));
+  EXPECT_EQ(screen()->panel_shown().detail,
+            "of 3 ranked players\nEX total: 0.30\nCharts: 40\nLevel 12  ·  NL");
+}
+
 }  // namespace
 }  // namespace qlv::tests
