@@ -11,6 +11,7 @@
 #include "operator/load_steps.hpp"
 #include "players/load_steps.hpp"
 #include "playlinks/load_steps.hpp"
+#include "rankings/load_steps.hpp"
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
@@ -30,6 +31,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterOnlineLoadSteps(sys);
   RegisterMoneyMatchLoadSteps(sys);
   RegisterLibraryLoadSteps(sys);
+  RegisterRankingsLoadSteps(sys);
   RegisterOperatorLoadSteps(sys);
   RegisterPlayLinksLoadSteps(sys);
 }

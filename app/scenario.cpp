@@ -32,6 +32,7 @@
 #include "stage/context.hpp"
 #include "stage/stage_sets.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/rankings_demo.hpp"
 
 namespace qlv::app {
 
@@ -407,6 +408,9 @@ const std::map<std::string, Syntax>& Syntaxes() {
         [](const auto& a) {
           return a[1] == "on" || a[1] == "off" ? "" : "a feature is on or off: " + a[1];
         }}},
+      {"service rankings", {0, 0, nullptr}},
+      {"service down", {0, 0, nullptr}},
+      {"service up", {0, 0, nullptr}},
       {"service approve", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"service deny", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"service expire", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
@@ -436,8 +440,8 @@ bool IsSetup(const std::string& name) {
          name == "coinmode" || name == "premium" || name == "engine family" ||
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
-         name == "service config" || name == "remoteprofiles" || name == "playlinks" ||
-         name == "songs generated";
+         name == "service config" || name == "service rankings" || name == "remoteprofiles" ||
+         name == "playlinks" || name == "songs generated";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -464,7 +468,9 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
-        {"service", {"start", "account", "feature", "config", "approve", "deny", "expire"}},
+        {"service",
+         {"start", "account", "feature", "config", "rankings", "down", "up", "approve", "deny",
+          "expire"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}},
         {"songs", {"generated"}}};
@@ -603,6 +609,15 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
     // The switch as the account page keeps it.
     const std::string path = "/Save/Quorlavine/remote-profiles-on.txt";
     if (!host.files.write(path, a[0] == "on" ? "1\n" : "0\n")) return "could not write " + path;
+    return std::nullopt;
+  }
+  if (c.name == "service rankings" || c.name == "service down" || c.name == "service up") {
+    tests::LocalService* service = session.service();
+    if (!service) return "no service: service start comes first";
+    if (c.name == "service rankings")
+      tests::ServeDemoRankings(*service);
+    else
+      service->set_down(c.name == "service down");
     return std::nullopt;
   }
   // The side the command names, for those that name one.

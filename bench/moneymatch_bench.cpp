@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/load_steps.hpp"
 #include "bench/allocation_count.hpp"
+#include "bench/online_machine.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "moneymatch/context.hpp"
@@ -30,24 +30,8 @@ namespace {
 constexpr int kPlayers = 4;
 constexpr int kMatches = 200;
 
-struct Machine {
-  qlv::tests::LocalService service;  // outlives the host's transfers
-  qlv::host::Host host;
-  std::unique_ptr<qlv::System> sys;
-
-  Machine() {
-    host.prefs.set(qlv::host::kServerPreference, qlv::Value(service.url()));
-    host.enable_online(true);
-    sys = std::make_unique<qlv::System>(host.services());
-    qlv::app::RegisterLoadSteps(*sys);
-    sys->load();
-    host.quorlavine.start();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!qlv::Quorlavine(*sys).IsOnline()) {
-      if (std::chrono::steady_clock::now() > until) Fail("the client did not come online");
-      host.frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+struct Machine : qlv::bench::OnlineMachine {
+  Machine() : OnlineMachine("moneymatch_bench") {
     const auto& cx = sys->context<qlv::moneymatch::MoneyMatchContext>();
     auto& profiles = qlv::online::AccountsOf(cx).profiles;
     auto& reading = qlv::moneymatch::ReadingOf(cx);
@@ -72,11 +56,6 @@ struct Machine {
       reading.loaded.insert(username);
     }
     if (qlv::moneymatch::Here(cx).size() != kPlayers) Fail("the players are not here");
-  }
-
-  [[noreturn]] static void Fail(const char* what) {
-    std::fprintf(stderr, "moneymatch_bench: %s\n", what);
-    std::exit(1);
   }
 
   // Every list was just read: nobody is due.

@@ -32,6 +32,8 @@ struct MatchClockLengths {
   std::optional<double> pick, ready, rejoin;
 };
 
+// Days from 1970-01-01 of a date in the proleptic Gregorian calendar (months from 1).
+long long DaysFromCivil(long long y, unsigned m, unsigned d);
 // Seconds since 1970-01-01 00:00 UTC of an ISO 8601 time ("YYYY-MM-DDTHH:MM:SS", a space for
 // the "T", an optional fraction, then an offset "+HH:MM" or "+HHMM"; anything else after the
 // seconds, "Z" included, leaves it UTC); nothing for any other text.

@@ -23,6 +23,7 @@
 #include "host/files/atomic_file.hpp"
 #include "platform/json.hpp"
 #include "tests/support/money_match_service.hpp"
+#include "tests/support/rankings_service.hpp"
 #include "tests/support/service_store.hpp"
 #include "tests/support/test_certificate.hpp"
 
@@ -99,6 +100,8 @@ class WsSession;
 
 struct LocalService::Impl {
   asio::io_context ioc;
+  // Keeps the service's thread running while it is down (nothing to accept, no connection).
+  asio::executor_work_guard<asio::io_context::executor_type> running = asio::make_work_guard(ioc);
   tcp::acceptor acceptor{ioc};
   std::thread thread;
   unsigned short port = 0;
@@ -126,6 +129,7 @@ struct LocalService::Impl {
   int replays = 0;
   std::filesystem::path store_file;  // empty: the store is in memory only
   bool store_broken = false;
+  bool down = false;  // taken down: connections are refused or closed
 
   void read_store();
   void write_store() const;
@@ -295,6 +299,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     const std::string auth = r.header("Authorization");
     if (auth.starts_with("Bearer ")) r.token = auth.substr(7);
 
+    {
+      std::lock_guard lock(impl_.mutex);
+      if (impl_.down) {
+        beast::error_code ec;
+        beast::get_lowest_layer(stream_).socket().close(ec);
+        return;
+      }
+    }
     if (path == "/link") return page(r);
     if (!path.starts_with(kApi))
       return envelope(LocalService::Fail(404, "NOT_FOUND", "No such page."));
@@ -342,11 +354,16 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     response->set(http::field::content_type, "application/json");
     // The service's clock; a fault's headers may put another in its place.
     response->set(http::field::date, HttpDateNow());
+    if (!(fault && fault->raw_body))
+      for (const auto& [name, value] : answer.headers) response->set(name, value);
     if (fault)
       for (const auto& [name, value] : fault->headers) response->set(name, value);
     if (fault && fault->raw_body) {
       response->result(static_cast<unsigned>(fault->status));
       response->body() = *fault->raw_body;
+    } else if (answer.status == 304) {
+      response->result(http::status::not_modified);
+      response->erase(http::field::content_type);
     } else if (answer.raw) {
       response->result(static_cast<unsigned>(answer.status));
       response->set(http::field::content_type, answer.content_type);
@@ -791,6 +808,7 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
   impl.tls.use_private_key(asio::buffer(made.key_pem), ssl::context::pem, unusable);
   impl.add_routes(*this);
   money_ = std::make_unique<MoneyMatchService>(*this);
+  rankings_ = std::make_unique<RankingsService>(*this);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
 }
@@ -1006,6 +1024,33 @@ int LocalService::room_sockets(const std::string& room) const {
     count.set_value(n);
   });
   return result.get();
+}
+
+RankingsService& LocalService::rankings() {
+  return *rankings_;
+}
+
+void LocalService::set_down(bool down) {
+  Impl& impl = *impl_;
+  std::promise<void> done;
+  asio::post(impl.ioc, [&impl, &done, down] {
+    {
+      std::lock_guard lock(impl.mutex);
+      impl.down = down;
+    }
+    beast::error_code ec;
+    if (down) {
+      impl.acceptor.close(ec);
+    } else if (!impl.acceptor.is_open()) {
+      impl.acceptor.open(tcp::v4(), ec);
+      impl.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+      impl.acceptor.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), impl.port), ec);
+      impl.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+      impl.accept();
+    }
+    done.set_value();
+  });
+  done.get_future().wait();
 }
 
 MoneyMatchService& LocalService::money_matches() {

@@ -25,6 +25,7 @@
 namespace qlv::tests {
 
 class MoneyMatchService;
+class RankingsService;
 
 class LocalService {
  public:
@@ -45,6 +46,8 @@ class LocalService {
     // Bytes sent as they are, with their content type, in place of the envelope (a file).
     std::optional<std::string> raw{};
     std::string content_type{};
+    // Headers added to the answer (ETag, Cache-Control); a 304 is sent with no body at all.
+    std::vector<std::pair<std::string, std::string>> headers{};
   };
   // A route's handler runs on the service's thread with the store locked.
   using Handler = std::function<Answer(const Request& request)>;
@@ -114,6 +117,9 @@ class LocalService {
   std::vector<nlohmann::json> plays_of(const std::string& username) const;
   // Requests answered so far, by path.
   int requests_to(const std::string& path) const;
+  // Takes the service down (its port refuses every connection, and a connection kept open is
+  // closed at its next request) or brings it back on the same port; returns once done.
+  void set_down(bool down);
 
   // ---- the realtime socket ("realtime?token=...")
   // Sends an event {type, data} on every realtime socket of the account.
@@ -169,12 +175,15 @@ class LocalService {
 
   // The money matches it serves (tests/support/money_match_service.hpp).
   MoneyMatchService& money_matches();
+  // The rankings it serves (tests/support/rankings_service.hpp).
+  RankingsService& rankings();
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<MoneyMatchService> money_;
+  std::unique_ptr<RankingsService> rankings_;
 };
 
 }  // namespace qlv::tests
