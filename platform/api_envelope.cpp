@@ -21,7 +21,7 @@ ApiAnswer ReadEnvelope(const HttpOutcome& outcome) {
     a.ok = a.not_modified = true;
     return a;
   }
-  const json body = ParseOutsideJson(outcome.body);
+  json body = ParseOutsideJson(outcome.body);
   if (!body.is_object()) {
     a.error = ApiError{kBadResponse, "Quorlavine sent an answer the game did not understand.",
                        std::nullopt};
@@ -30,8 +30,9 @@ ApiAnswer ReadEnvelope(const HttpOutcome& outcome) {
   const auto success = body.find("success");
   if (success != body.end() && success->is_boolean() && success->get<bool>()) {
     a.ok = true;
-    if (auto d = body.find("data"); d != body.end()) a.data = *d;
-    if (auto m = body.find("meta"); m != body.end()) a.meta = *m;
+    // Taken out of the body, not copied: a page of standings is a hundred records.
+    if (auto d = body.find("data"); d != body.end()) a.data = std::move(*d);
+    if (auto m = body.find("meta"); m != body.end()) a.meta = std::move(*m);
     return a;
   }
   ApiError error{"UNKNOWN_ERROR", "Something went wrong.", std::nullopt};

@@ -163,7 +163,7 @@ void Catalog(const RankingsContext& cx, const std::optional<std::string>& token,
   Get(cx, "leaderboards/boards", args,
       [done = std::move(done)](bool, const RankingsAnswer& answer) {
         std::optional<std::vector<RankingsBoard>> boards;
-        if (answer.data) boards = ReadBoards(DataOf(answer));
+        if (answer.data) boards = ReadBoards(*DataOf(answer));
         if (done) done(boards, answer);
       });
 }
@@ -293,7 +293,8 @@ void Page(const RankingsContext& cx, const std::string& id, int page, const Load
   const auto told = [&] {
     if (args.changed) args.changed(view);
   };
-  const json data = DataOf(answer);
+  const AnswerData kept = DataOf(answer);
+  const json& data = *kept;
   const json* rows = answer.data ? RowsOf(data) : nullptr;
   if (!ok) {
     view.err = answer.err;
@@ -421,8 +422,8 @@ void Areas(const RankingsContext& cx, const std::vector<online::Record>& account
     args.fresh = kCatalogFresh;
     Get(cx, "players/" + Escape(account->player.username), args,
         [found, done](bool, const RankingsAnswer& answer) {
-          const json data = DataOf(answer);
-          if (const json* list = FieldOf(data, "areas"); list && list->is_array())
+          const AnswerData data = DataOf(answer);
+          if (const json* list = FieldOf(*data, "areas"); list && list->is_array())
             for (const json& a : *list) {
               if (found->areas.size() >= kMostAreas) break;
               std::optional<std::string> code = TextField(a, "code");

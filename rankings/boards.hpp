@@ -4,6 +4,7 @@
 // 1,000, while a player here is not found yet), the players here and their rows, what each needs
 // to pass the player above, and the numbers the rankings show.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -79,7 +80,8 @@ struct RankingsView {
   std::string id;
   RankingsBoard board;
   RankingsQuery q;
-  std::vector<RankingsEntry> rows;
+  // Row i is the player at rank i + 1 (a deque: a board paged far never moves what it read).
+  std::deque<RankingsEntry> rows;
   double total = 0;
   int pages = 0, pages_total = 0, want = 1;
   bool loading = false;

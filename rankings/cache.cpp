@@ -60,7 +60,11 @@ void Heard(const RankingsContext& cx, const std::string& id, const std::string& 
                      std::nullopt};
   } else if (ok) {
     if (status != 304) {
-      a.data = data.is_null() ? std::nullopt : std::optional<std::string>(data.dump());
+      a.data.reset();
+      if (!data.is_null()) {
+        a.data = data.dump();
+        a.data->shrink_to_fit();  // a dump grows by doubling: a thousand boards are held
+      }
       a.meta = meta;
       a.etag = EntityTag(online::Header(headers, "ETag").value_or(""));
     }
@@ -79,20 +83,29 @@ void Heard(const RankingsContext& cx, const std::string& id, const std::string& 
       a.etag.reset();
     }
   }
+  // A caller that asks again meanwhile may change what is kept: the data as it came is only
+  // handed on while it is the kept one.
+  a.arriving = success && status != 304 && a.data ? &data : nullptr;
+  for (AnswerDone& done : waiting) {
+    if (done) done(success, a);
+  }
+  a.arriving = nullptr;
+  // The file after the callers: what they show comes first.
   if (success && !args.is_private && !args.sensitive && KeptInFile(path)) {
     store.file_due = true;
     SaveCache(cx);
   }
-  for (AnswerDone& done : waiting)
-    if (done) done(success, a);
 }
 
 }  // namespace
 
-nlohmann::json DataOf(const RankingsAnswer& answer) {
-  if (!answer.data) return nullptr;
-  Json j = ParseOutsideJson(*answer.data);
-  return j.is_discarded() ? Json(nullptr) : j;
+AnswerData::AnswerData(const RankingsAnswer& answer) {
+  if (answer.arriving) {
+    arriving_ = answer.arriving;
+  } else if (answer.data) {
+    own_ = ParseOutsideJson(*answer.data);
+    if (own_.is_discarded()) own_ = nullptr;
+  }
 }
 
 AnswerStore& AnswersOf(const RankingsContext& cx) {

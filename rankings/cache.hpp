@@ -52,10 +52,25 @@ struct RankingsAnswer {
   std::optional<std::vector<AnswerDone>> waiting;  // while a request is under way
   double asked = 0;  // the running clock when the request under way was sent
   bool old = false;  // marked by Forget until the next good answer
+  // The data as it came, only while the callers of that answer are told (none read it twice).
+  const nlohmann::json* arriving = nullptr;
 };
 
-// The kept data read back (a list or a record), or null when there is none.
-nlohmann::json DataOf(const RankingsAnswer& answer);
+// The kept data read back (a list or a record; null when there is none): the data as it came
+// while its callers are told, else read from the kept text.
+class AnswerData {
+ public:
+  explicit AnswerData(const RankingsAnswer& answer);
+  const nlohmann::json& operator*() const { return arriving_ ? *arriving_ : own_; }
+  const nlohmann::json* operator->() const { return &**this; }
+
+ private:
+  const nlohmann::json* arriving_ = nullptr;
+  nlohmann::json own_;
+};
+inline AnswerData DataOf(const RankingsAnswer& answer) {
+  return AnswerData(answer);
+}
 
 struct GetArgs {
   std::optional<std::string> token{};

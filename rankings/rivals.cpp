@@ -12,6 +12,8 @@ namespace {
 using moneymatch::Lower;
 using nlohmann::json;
 
+const json kNothing;
+
 constexpr std::size_t kMostRivals = 500;
 constexpr std::size_t kMostCharts = 200;
 constexpr std::size_t kMostPacks = 500;
@@ -70,7 +72,7 @@ void PackList(const RankingsContext& cx, const std::string& path,
   GetArgs args;
   args.token = token;
   Get(cx, path, args, [done = std::move(done)](bool, const RankingsAnswer& answer) {
-    if (done) done(PacksOf(DataOf(answer)), answer);
+    if (done) done(PacksOf(*DataOf(answer)), answer);
   });
 }
 
@@ -101,7 +103,8 @@ void Rivals(const RankingsContext& cx, const std::vector<online::Record>& accoun
     if (!account || account->token.empty()) continue;
     Get(cx, "rivals", RivalArgs(account, kFresh),
         [rivals, done](bool ok, const RankingsAnswer& answer) {
-          const json data = ok ? DataOf(answer) : json();
+          const AnswerData kept = DataOf(answer);
+          const json& data = ok ? *kept : kNothing;
           if (data.is_array()) {
             std::size_t read = 0;
             for (const json& r : data) {
@@ -123,7 +126,8 @@ void RivalChoices(const RankingsContext& cx, const online::Record& account, Choi
   Get(cx, "rivals", RivalArgs(account, 0),
       [done = std::move(done)](bool ok, const RankingsAnswer& answer) {
         std::vector<RivalChoice> choices;
-        const json data = ok ? DataOf(answer) : json();
+        const AnswerData kept = DataOf(answer);
+        const json& data = ok ? *kept : kNothing;
         if (data.is_array())
           for (const json& r : data) {
             if (choices.size() >= kMostRivals) break;
@@ -160,7 +164,7 @@ void Versus(const RankingsContext& cx, const online::Record& account, const std:
           if (done) done(std::nullopt, m, answer.err);
           return;
         }
-        std::optional<RivalComparison> comparison = ReadComparison(DataOf(answer));
+        std::optional<RivalComparison> comparison = ReadComparison(*DataOf(answer));
         std::optional<ApiError> err;
         if (!comparison)
           err = ApiError{kBadResponse, "Comparison unavailable in this server's answer.", {}};

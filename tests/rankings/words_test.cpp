@@ -223,7 +223,7 @@ RankingsView ViewOf(int pages, int pages_total, std::vector<RankingsEntry> rows)
   v.board.board = "level";
   v.pages = pages;
   v.pages_total = pages_total;
-  v.rows = std::move(rows);
+  v.rows.assign(rows.begin(), rows.end());
   return v;
 }
 RankingsEntry Row(double rank, const char* username, double value) {
