@@ -278,14 +278,17 @@ RoomNetwork::~RoomNetwork() {
 
 std::optional<unsigned short> RoomNetwork::serve(std::function<double()> now, std::string* why) {
   impl_->start();
-  std::promise<std::optional<unsigned short>> done;
-  auto result = done.get_future();
-  asio::post(impl_->ioc, [impl = impl_.get(), now = std::move(now), &done, why]() mutable {
+  // The promise lives with the task: the waiter may go on before set_value has returned.
+  auto done = std::make_shared<std::promise<std::optional<unsigned short>>>();
+  auto result = done->get_future();
+  std::string failed;
+  asio::post(impl_->ioc, [impl = impl_.get(), now = std::move(now), done, &failed]() mutable {
+    std::string* why = &failed;
     beast::error_code ec;
     const asio::ip::address address = asio::ip::make_address(impl->options.address, ec);
     if (ec) {
       *why = "the room's address does not read";
-      return done.set_value(std::nullopt);
+      return done->set_value(std::nullopt);
     }
     impl->now = std::move(now);
     impl->acceptor.emplace(impl->ioc);
@@ -295,7 +298,7 @@ std::optional<unsigned short> RoomNetwork::serve(std::function<double()> now, st
     if (ec) {
       impl->acceptor.reset();
       *why = "the room can't be served: " + ec.message();
-      return done.set_value(std::nullopt);
+      return done->set_value(std::nullopt);
     }
     impl->accept();
     // Answer queries on the first free port of the discovery range.
@@ -310,15 +313,18 @@ std::optional<unsigned short> RoomNetwork::serve(std::function<double()> now, st
       if (!bind_ec) impl->responder.emplace(std::move(socket));
     }
     if (impl->responder) impl->respond();
-    done.set_value(impl->acceptor->local_endpoint().port());
+    done->set_value(impl->acceptor->local_endpoint().port());
   });
-  return result.get();
+  std::optional<unsigned short> port = result.get();
+  if (!port && why) *why = failed;
+  return port;
 }
 
 void RoomNetwork::stop_serving() {
   if (!impl_->thread.joinable()) return;
-  std::promise<void> done;
-  asio::post(impl_->ioc, [impl = impl_.get(), &done] {
+  auto done = std::make_shared<std::promise<void>>();
+  auto finished = done->get_future();
+  asio::post(impl_->ioc, [impl = impl_.get(), done] {
     beast::error_code ec;
     if (impl->acceptor) impl->acceptor->close(ec);
     impl->acceptor.reset();
@@ -330,9 +336,9 @@ void RoomNetwork::stop_serving() {
     }
     if (impl->responder) impl->responder->close(ec);
     impl->responder.reset();
-    done.set_value();
+    done->set_value();
   });
-  done.get_future().wait();
+  finished.wait();
   std::lock_guard lock(impl_->mutex);
   impl_->items.clear();
 }

@@ -88,6 +88,14 @@ struct PlayTogether : ::testing::Test {
   bool pump(const std::function<bool()>& done, double seconds = 8) {
     return tests::PumpUntil([&] { step(); }, done, seconds);
   }
+  // Until every device sees the stage so.
+  bool all_see(const std::function<bool(const MultiplayerStage&)>& stage) {
+    return pump([&] {
+      for (auto& d : devices)
+        if (d->pumped && !stage(d->session->GetStage())) return false;
+      return true;
+    });
+  }
   // Hosts a room on A and has the others find it and join it.
   void room_of(RoomDevice& host, const std::vector<RoomDevice*>& guests) {
     ASSERT_TRUE(host.session->Host(*host.session->GetDeviceName()));
@@ -192,7 +200,8 @@ TEST_F(PlayTogether, ASongPlayedTogetherStartsOnTheSharedClockAndRanksEveryoneLi
 
   EXPECT_FALSE(bo.session->SelectSong({"Night Drive", "Group/Night Drive", 1.5, ""}));
   ASSERT_TRUE(ann.session->SelectSong({"Night Drive", "Group/Night Drive", 1.5, ""}));
-  ASSERT_TRUE(pump([&] { return cy.heard.heard(kMultiplayerSongSelected); }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "selected"; }));
+  EXPECT_TRUE(cy.heard.heard(kMultiplayerSongSelected));
   MultiplayerStage stage = cy.session->GetStage();
   EXPECT_EQ(stage.Phase, "selected");
   EXPECT_EQ(stage.Title, "Night Drive");
@@ -207,8 +216,8 @@ TEST_F(PlayTogether, ASongPlayedTogetherStartsOnTheSharedClockAndRanksEveryoneLi
 
   // Everyone ready: the stage goes; everyone loaded: the first beat is set.
   for (auto& d : devices) d->session->SetReady(true);
-  ASSERT_TRUE(pump([&] { return cy.heard.heard(kMultiplayerStageGo); }));
-  EXPECT_TRUE(cy.session->GetStage().Go);
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Go; }));
+  EXPECT_TRUE(cy.heard.heard(kMultiplayerStageGo));
   EXPECT_EQ(cy.session->GetStage().StageReady, 3);
   for (auto& d : devices) d->session->SetLoaded();
   ASSERT_TRUE(pump([&] {
@@ -274,9 +283,9 @@ TEST_F(PlayTogether, TheOptionsWaitSendsEveryoneOnAndTurnsPassThePick) {
   // The controller need not wait for everyone.
   bo.session->StartStage();
   ann.session->StartStage();
-  ASSERT_TRUE(pump([&] { return bo.session->GetStage().Go; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Go; }));
   for (auto& d : devices) d->session->SetLoaded();
-  ASSERT_TRUE(pump([&] { return bo.session->GetStage().Phase == "started"; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "started"; }));
   for (auto& d : devices) d->session->FinishStage();
   ASSERT_TRUE(pump([&] { return bo.session->CanPickSong(); }));
   EXPECT_FALSE(ann.session->CanPickSong());
@@ -381,11 +390,11 @@ TEST_F(PlayTogether, TheRoomsTrafficPerDeviceInASongIsMeasured) {
   ASSERT_NO_FATAL_FAILURE(room_of(ann, {&bo, &cy}));
   for (auto& d : devices) d->session->SetPlayers({{"Player", 1}, {"Other", 2}});
   ASSERT_TRUE(ann.session->SelectSong({"Night Drive", "Group/Night Drive", 1, ""}));
-  ASSERT_TRUE(pump([&] { return cy.session->GetStage().Phase == "selected"; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "selected"; }));
   for (auto& d : devices) d->session->SetReady(true);
-  ASSERT_TRUE(pump([&] { return cy.session->GetStage().Go; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Go; }));
   for (auto& d : devices) d->session->SetLoaded();
-  ASSERT_TRUE(pump([&] { return cy.session->GetStage().Phase == "started"; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "started"; }));
   // Two seconds of a song: each device sends its two players' scores four times a second, as
   // the gameplay screen does.
   const std::uint64_t before = bo.session->room_bytes();
@@ -469,14 +478,14 @@ TEST_F(OnlineRooms, TwoDevicesJoinAnOnlineRoomAndPlayTogether) {
   EXPECT_EQ(listed["data"][0]["owner"]["display_name"], "Ann");
 
   ASSERT_TRUE(ann.session->SelectSong({"Night Drive", "Group/Night Drive", 1, ""}));
-  ASSERT_TRUE(pump([&] { return bo.session->GetStage().Phase == "selected"; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "selected"; }));
   EXPECT_EQ(call("GET", token_bo)["data"][0]["song_title"], "Night Drive");
   ann.session->SetReady(true);
   bo.session->SetReady(true);
-  ASSERT_TRUE(pump([&] { return bo.session->GetStage().Go; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Go; }));
   ann.session->SetLoaded();
   bo.session->SetLoaded();
-  ASSERT_TRUE(pump([&] { return bo.session->GetStage().Phase == "started"; }));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "started"; }));
   EXPECT_GT(bo.session->GetSecondsUntilSong(), 2);
   ASSERT_TRUE(pump([&] { return bo.session->GetClockStatus().Synced; }));
   ann.session->SendScores({{{"Ann", 1}, 80, std::nullopt, false}});
