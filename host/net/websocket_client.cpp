@@ -148,7 +148,7 @@ class ConnectionOver final : public Connection {
       return;
     }
     queue_.emplace_back(std::move(text), std::move(sent));
-    if (queue_.size() == 1) write();
+    if (!writing_) write();
   }
 
   void shut() override {
@@ -254,13 +254,16 @@ class ConnectionOver final : public Connection {
   }
 
   void write() {
+    writing_ = true;
     ws_->text(true);
     ws_->async_write(asio::buffer(queue_.front().first),
                      [self = me()](beast::error_code ec, std::size_t) {
+                       self->writing_ = false;
+                       if (self->queue_.empty()) return;
                        auto done = std::move(self->queue_.front().second);
                        self->queue_.pop_front();
                        self->impl_.post({self, std::nullopt, std::move(done), !ec});
-                       if (!ec && !self->queue_.empty()) self->write();
+                       if (!self->queue_.empty() && self->is_open) self->write();
                      });
   }
 
@@ -305,9 +308,13 @@ class ConnectionOver final : public Connection {
     ++pings_;
     awaiting_pong_ = false;
     const bool gave_up = std::exchange(gave_up_, false);
-    for (auto& [text, done] : queue_)
-      impl_.post({shared_from_this(), std::nullopt, std::move(done), false});
-    queue_.clear();
+    // The frame being written stays until its write completes (its text is in use); the rest
+    // fail now.
+    auto unsent = queue_.begin();
+    if (writing_ && unsent != queue_.end()) ++unsent;
+    for (auto it = unsent; it != queue_.end(); ++it)
+      impl_.post({shared_from_this(), std::nullopt, std::move(it->second), false});
+    queue_.erase(unsent, queue_.end());
     if (closed) return;
     if (ec == websocket::error::closed)
       report(
@@ -336,6 +343,7 @@ class ConnectionOver final : public Connection {
   std::optional<websocket::stream<Stream>> ws_;
   beast::flat_buffer buffer_;
   std::deque<std::pair<std::string, std::function<void(bool)>>> queue_;
+  bool writing_ = false;  // a write of queue_.front() is under way
   double wait_ = kFirstRetry;
   bool reported_failure_ = false;
 };
