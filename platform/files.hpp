@@ -32,6 +32,17 @@ class FileSystem {
     (void)to;
     return false;
   }
+  // Removes a folder with everything in it (links inside are removed, never followed); false
+  // when there was none, it could not be removed, or the platform cannot.
+  virtual bool remove_tree(const std::string& dir) {
+    (void)dir;
+    return false;
+  }
+  // The SHA-256 of a file's bytes as lower-case hexadecimal; nothing when it can't be read.
+  virtual std::optional<std::string> sha256(const std::string& path) const {
+    (void)path;
+    return std::nullopt;
+  }
 };
 
 // The non-empty lines of a text, each without its end: CR, LF and CR LF all end a line.

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -341,6 +342,25 @@ bool HostFileSystem::remove_tree(const std::string& dir) {
   if (fs::is_symlink(status)) return fs::remove(entry, ec) && !ec;
   fs::remove_all(entry, ec);
   return !ec;
+}
+
+std::optional<std::string> HostFileSystem::sha256(const std::string& path) const {
+  const auto real = real_path(path);
+  if (!real) return std::nullopt;
+  const std::optional<std::string> bytes = ReadRegularFile(*real);
+  if (!bytes) return std::nullopt;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes->data(), bytes->size(), digest, &size, EVP_sha256(), nullptr) != 1)
+    return std::nullopt;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(size * 2);
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 0xf];
+  }
+  return hex;
 }
 
 }  // namespace qlv::host

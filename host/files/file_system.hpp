@@ -101,7 +101,8 @@ class HostFileSystem : public FileSystem {
   // Removes a folder with everything in it. A link in its place is removed itself, and links
   // inside it are removed without following them, so nothing outside the folder goes. A mount's
   // own folder is not removed.
-  bool remove_tree(const std::string& dir);
+  bool remove_tree(const std::string& dir) override;
+  std::optional<std::string> sha256(const std::string& path) const override;
 
   int write_count() const { return write_count_; }
   // Where failed and refused writes are reported.
