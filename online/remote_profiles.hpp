@@ -10,6 +10,7 @@
 // of two copies, the one-game copy's and the kept local profile's (`Line`). Every file written
 // here is written atomically; a bookkeeping file that cannot be read is never taken as empty.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -160,6 +161,11 @@ std::optional<std::string> Sha256(const OnlineContext& cx, const std::string& pa
 void WhenIdle(const OnlineContext& cx, const Line& line, std::function<void()> fn);
 void BeginSending(const OnlineContext& cx, const Line& line);
 void FinishSending(const OnlineContext& cx, const Line& line);
+// Each run recorded has a generation of its own (0: none recorded): a run that a waiting fetch
+// declared lost, or that the table forgot as the scripts ran again, no longer holds the copy, and
+// finishing it by its generation leaves a later run alone.
+std::uint64_t SendingGeneration(const OnlineContext& cx, const Line& line);
+void FinishSending(const OnlineContext& cx, const Line& line, std::uint64_t generation);
 // The request never reached the service, so what it carried cannot have arrived.
 bool NeverSent(const HttpOutcome& response);
 

@@ -43,6 +43,20 @@ class FileSystem {
     (void)path;
     return std::nullopt;
   }
+  // Swaps the names of two entries of one folder tree in one step, so that whatever stops the
+  // program sees each name holding one whole entry; false when either is missing or the
+  // platform cannot.
+  virtual bool exchange(const std::string& a, const std::string& b) {
+    (void)a, (void)b;
+    return false;
+  }
+  // Makes `to` (which must not exist) hold what `from` holds, a file or a folder with everything
+  // in it; files are shared (hard links) where the platform can, else copied, and links inside
+  // are left out. A copy cut short is removed. False when it can't.
+  virtual bool copy_tree(const std::string& from, const std::string& to) {
+    (void)from, (void)to;
+    return false;
+  }
 };
 
 // The non-empty lines of a text, each without its end: CR, LF and CR LF all end a line.

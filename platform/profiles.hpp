@@ -75,6 +75,12 @@ class Profiles {
   virtual bool save_machine_profile() = 0;
   // Saves every human player's profile (their hooks run); false when one could not be written.
   virtual bool save_player_profiles() { return false; }
+  // Saves one side's profile now (its hook runs); false without a persistent profile or when it
+  // could not be written.
+  virtual bool save_player_profile(PlayerNumber pn) {
+    (void)pn;
+    return false;
+  }
   // The hooks set last are called; when their handle goes, the ones before them again.
   [[nodiscard]] virtual Subscription set_hooks(ProfileHooks hooks) = 0;
   // The local profile the profile manager works on (the one its menu of actions is for);

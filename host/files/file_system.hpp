@@ -104,6 +104,10 @@ class HostFileSystem : public FileSystem {
   bool remove_tree(const std::string& dir) override;
   std::optional<std::string> sha256(const std::string& path) const override;
 
+  // renameat2 with RENAME_EXCHANGE; the folder synced after.
+  bool exchange(const std::string& a, const std::string& b) override;
+  bool copy_tree(const std::string& from, const std::string& to) override;
+
   int write_count() const { return write_count_; }
   // Where failed and refused writes are reported.
   void set_log(HostLog* log) { log_ = log; }

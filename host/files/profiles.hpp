@@ -64,6 +64,7 @@ class HostProfiles : public Profiles {
   ProfileInfo machine_profile() const override;
   bool save_machine_profile() override;
   bool save_player_profiles() override { return save_players(); }
+  bool save_player_profile(PlayerNumber pn) override { return save_player(pn); }
   [[nodiscard]] Subscription set_hooks(ProfileHooks hooks) override;
 
   // The profile in a folder of the file system ("/Sticks/1/Profile/"), read the checked way,

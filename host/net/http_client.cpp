@@ -283,8 +283,10 @@ void CurlHttpClient::run() {
     job->easy = nullptr;
     job->header_list = nullptr;
     if (job->part) {
-      // The whole file is on disk before it takes the download's name; a failed one goes.
-      if (!job->outcome.failure && !job->out->finish(*job->file))
+      // The whole file is on disk before it takes the download's name; a failed one goes, and
+      // so does an answer that is not the file (an error's envelope): the earlier file stays.
+      const bool the_file = job->outcome.status >= 200 && job->outcome.status < 300;
+      if (!job->outcome.failure && the_file && !job->out->finish(*job->file))
         job->outcome.failure =
             HttpFailure{http_failure::kUnknownError, "The download's file can't be written."};
       job->out.reset();

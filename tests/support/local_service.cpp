@@ -336,6 +336,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       else
         answer = impl_.answer(r);
     }
+    if (answer.hang_up) return shut();
     auto response = std::make_shared<http::response<http::string_body>>();
     response->version(request_.version());
     response->keep_alive(request_.keep_alive());

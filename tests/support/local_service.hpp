@@ -45,6 +45,8 @@ class LocalService {
     // Bytes sent as they are, with their content type, in place of the envelope (a file).
     std::optional<std::string> raw{};
     std::string content_type{};
+    // The connection is closed with no answer at all, after the handler did its part.
+    bool hang_up = false;
   };
   // A route's handler runs on the service's thread with the store locked.
   using Handler = std::function<Answer(const Request& request)>;
