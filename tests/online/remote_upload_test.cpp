@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "online/remote_follow.hpp"
 #include "online/remote_profiles.hpp"
 #include "online/remote_sides.hpp"
+#include "online/sign_in_screen.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/support/remote_profile_service.hpp"
@@ -170,8 +172,7 @@ TEST_F(RemoteUploadTest, AnUploadThatNeverLeftKeepsNoPendingFile) {
   service.remote_profiles().set("anna", archive_of("Anna", 4), 2);
   play_for_one_game();
   // The service's address now names a port nothing listens on.
-  followed(P1)->token = followed(P1)->token;  // the record stays as it is
-  host.preferences.set("QuorlavineServer", Value(std::string("http://127.0.0.1:1")));
+  host.prefs.set("QuorlavineServer", Value(std::string("http://127.0.0.1:1")));
   save();
   EXPECT_FALSE(exists(std::string(kAnnaFolder) + "pending.txt"));
   EXPECT_TRUE(exists(std::string(kAnnaFolder) + "unsent.txt"));
@@ -219,6 +220,28 @@ TEST_F(RemoteUploadTest, AKeptSignInMakesANewLocalProfileFromTheServicesCopy) {
   EXPECT_FALSE(exists(std::string(kAnnaFolder) + "version.txt"));
   EXPECT_EQ(online::LineOf(cx(), "/Save/LocalProfiles/" + *id)->version,
             std::string(kAnnaFolder) + "kept-version.txt");
+}
+
+TEST_F(RemoteUploadTest, QueuedSidesSignInOneAfterTheOtherAfterProfileSelection) {
+  host.game.join_player(P1);
+  ASSERT_TRUE(sign_in(P1, "anna"));
+  // Remote profiles are on for someone here: profile selection is shown, whatever the theme says.
+  EXPECT_EQ(sys.branch.ask("AllowScreenSelectProfile"), "ScreenSelectProfile");
+  sys.functions.call(fn::QueueRemoteSignIn, P2);
+  sys.functions.call(fn::QueueRemoteSignIn, P1);
+  auto& target = online::SignInTargetOf(cx());
+  for (const char* side : {"P2", "P1"}) {
+    EXPECT_EQ(sys.branch.ask("AfterSelectProfile"), online::kSignInScreen);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->pn, side);
+    EXPECT_TRUE(target->remote);
+    ASSERT_TRUE(target->back_step);
+  }
+  // Leaving the last one goes on with the flow.
+  const std::function<std::string()> back = target->back_step;  // the screen keeps its copy
+  const std::string next = back();
+  EXPECT_NE(next, online::kSignInScreen);
+  EXPECT_FALSE(target);
 }
 
 }  // namespace
