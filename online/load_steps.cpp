@@ -6,6 +6,7 @@
 #include "online/credit_screen.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
+#include "online/remote_profiles.hpp"
 #include "online/sign_in.hpp"
 #include "online/sign_in_screen.hpp"
 #include "online/ticker.hpp"
@@ -25,6 +26,8 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", Step<online::InstallAccounts>);
   sys.load_steps.add(online, LoadPhase::Definitions, "KeptProfiles",
                      Step<online::InstallKeptProfiles>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "RemoteProfiles",
+                     Step<online::remote::InstallRemoteProfiles>);
   sys.load_steps.add(online, LoadPhase::Product, "AccountFlow", Step<online::InstallAccountFlow>);
   sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", Step<online::InstallSignIn>);
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", Step<online::InstallTicker>);

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <openssl/evp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -344,15 +344,10 @@ bool HostFileSystem::remove_tree(const std::string& dir) {
   return !ec;
 }
 
-std::optional<std::string> HostFileSystem::sha256(const std::string& path) const {
-  const auto real = real_path(path);
-  if (!real) return std::nullopt;
-  const std::optional<std::string> bytes = ReadRegularFile(*real);
-  if (!bytes) return std::nullopt;
+std::string Sha256Hex(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(bytes->data(), bytes->size(), digest, &size, EVP_sha256(), nullptr) != 1)
-    return std::nullopt;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(size * 2);
@@ -360,6 +355,16 @@ std::optional<std::string> HostFileSystem::sha256(const std::string& path) const
     hex += kHex[digest[i] >> 4];
     hex += kHex[digest[i] & 0xf];
   }
+  return hex;
+}
+
+std::optional<std::string> HostFileSystem::sha256(const std::string& path) const {
+  const auto real = real_path(path);
+  if (!real) return std::nullopt;
+  const std::optional<std::string> bytes = ReadRegularFile(*real);
+  if (!bytes) return std::nullopt;
+  std::string hex = Sha256Hex(*bytes);
+  if (hex.empty()) return std::nullopt;
   return hex;
 }
 
