@@ -134,6 +134,11 @@ Host::Host(HostOptions options)
   files.mount(HostThemeResources::kFolderPath, options_.data_dir);
   files.mount(HostNoteSkins::kFolderPath, (fs::path(options_.data_dir) / "NoteSkins").string());
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
+  // Archives the HTTP client downloads (a profile kept on the service, as it comes): the folder
+  // is made first, since a download is written beside its file.
+  if (!options_.save_dir.empty())
+    fs::create_directories(fs::path(options_.save_dir) / "Downloads", ec);
+  files.mount("/Downloads", fs::path(options_.save_dir) / "Downloads");
   // The 3D stage's characters, dropped in by hand or installed from the library.
   files.mount("/Characters", fs::path(options_.save_dir) / "Characters");
 
@@ -142,6 +147,7 @@ Host::Host(HostOptions options)
   // A save folder of the host's own goes with it: no later start reads a cache there.
   if (owns_save_dir_) songs.set_cache_file("");
   wheel.keep_scores_from(&high_scores);
+  profiles.keep_scores(&high_scores);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
   runtime.set_fonts(&fonts);

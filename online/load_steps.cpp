@@ -7,6 +7,7 @@
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/remote_follow.hpp"
+#include "online/remote_profiles.hpp"
 #include "online/remote_upload.hpp"
 #include "online/sign_in.hpp"
 #include "online/sign_in_screen.hpp"
@@ -27,6 +28,8 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", Step<online::InstallAccounts>);
   sys.load_steps.add(online, LoadPhase::Definitions, "KeptProfiles",
                      Step<online::InstallKeptProfiles>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "RemoteProfiles",
+                     Step<online::remote::InstallRemoteProfiles>);
   sys.load_steps.add(online, LoadPhase::Definitions, "RemoteUpload",
                      Step<online::InstallRemoteUpload>);
   sys.load_steps.add(online, LoadPhase::Product, "AccountFlow", Step<online::InstallAccountFlow>);

@@ -59,6 +59,9 @@ bool Has(const OnlineContext& cx, const std::string& dir);
 // A copy's states as its Line reads them.
 struct CopyState {
   std::optional<long long> version;  // none: no version file (or no number in it)
+  // The version file is there but doesn't read as a number: never taken as no version, and
+  // counted as doubt (a merge then adds no counts).
+  bool version_unreadable = false;
   bool unsent = false;
   bool pending = false;
   bool diverged = false;  // Synced/ holds a profile

@@ -345,15 +345,10 @@ bool HostFileSystem::remove_tree(const std::string& dir) {
   return !ec;
 }
 
-std::optional<std::string> HostFileSystem::sha256(const std::string& path) const {
-  const auto real = real_path(path);
-  if (!real) return std::nullopt;
-  const std::optional<std::string> bytes = ReadRegularFile(*real);
-  if (!bytes) return std::nullopt;
+std::string Sha256Hex(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
-  if (EVP_Digest(bytes->data(), bytes->size(), digest, &size, EVP_sha256(), nullptr) != 1)
-    return std::nullopt;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
   hex.reserve(size * 2);
@@ -415,6 +410,16 @@ bool HostFileSystem::copy_tree(const std::string& from, const std::string& to) {
   if (CopyEntry(*source, *target)) return true;
   fs::remove_all(*target, ec);
   return false;
+}
+
+std::optional<std::string> HostFileSystem::sha256(const std::string& path) const {
+  const auto real = real_path(path);
+  if (!real) return std::nullopt;
+  const std::optional<std::string> bytes = ReadRegularFile(*real);
+  if (!bytes) return std::nullopt;
+  std::string hex = Sha256Hex(*bytes);
+  if (hex.empty()) return std::nullopt;
+  return hex;
 }
 
 }  // namespace qlv::host

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/files/atomic_file.hpp"
@@ -67,6 +68,9 @@ class OpenFd {
  private:
   int fd_;
 };
+
+// The SHA-256 of the bytes as lower-case hexadecimal (OpenSSL's libcrypto).
+std::string Sha256Hex(std::string_view bytes);
 
 // Whether a regular file is there (links followed), found without opening it.
 bool IsRegularFile(const std::filesystem::path& file);

@@ -23,6 +23,7 @@
 #include "host/files/atomic_file.hpp"
 #include "platform/json.hpp"
 #include "tests/support/money_match_service.hpp"
+#include "tests/support/remote_profile_service.hpp"
 #include "tests/support/service_store.hpp"
 #include "tests/support/test_certificate.hpp"
 
@@ -351,6 +352,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     } else if (answer.raw) {
       response->result(static_cast<unsigned>(answer.status));
       response->set(http::field::content_type, answer.content_type);
+      for (const auto& [name, value] : answer.headers) response->set(name, value);
       response->body() = *answer.raw;
     } else {
       response->result(static_cast<unsigned>(answer.status));
@@ -792,6 +794,7 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
   impl.tls.use_private_key(asio::buffer(made.key_pem), ssl::context::pem, unusable);
   impl.add_routes(*this);
   money_ = std::make_unique<MoneyMatchService>(*this);
+  remote_ = std::make_unique<RemoteProfileService>(*this);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
 }
@@ -1011,6 +1014,10 @@ int LocalService::room_sockets(const std::string& room) const {
 
 MoneyMatchService& LocalService::money_matches() {
   return *money_;
+}
+
+RemoteProfileService& LocalService::remote_profiles() {
+  return *remote_;
 }
 
 void LocalService::route(const std::string& method, const std::string& path, Handler handler) {

@@ -25,6 +25,7 @@
 namespace qlv::tests {
 
 class MoneyMatchService;
+class RemoteProfileService;
 
 class LocalService {
  public:
@@ -45,6 +46,7 @@ class LocalService {
     // Bytes sent as they are, with their content type, in place of the envelope (a file).
     std::optional<std::string> raw{};
     std::string content_type{};
+    std::vector<std::pair<std::string, std::string>> headers{};  // added to the answer
     // The connection is closed with no answer at all, after the handler did its part.
     bool hang_up = false;
   };
@@ -171,12 +173,15 @@ class LocalService {
 
   // The money matches it serves (tests/support/money_match_service.hpp).
   MoneyMatchService& money_matches();
+  // The profiles it keeps for accounts (tests/support/remote_profile_service.hpp).
+  RemoteProfileService& remote_profiles();
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<MoneyMatchService> money_;
+  std::unique_ptr<RemoteProfileService> remote_;
 };
 
 }  // namespace qlv::tests
