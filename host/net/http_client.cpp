@@ -357,6 +357,10 @@ void CurlHttpClient::run() {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
       } else {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        // Never on a connection kept from an earlier request: libcurl sends a request again by
+        // itself when a kept connection closes before any answer, and an upload that arrived
+        // the first time must not arrive twice.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         if (r.body) {
           curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                            static_cast<curl_off_t>(r.body->size()));

@@ -22,7 +22,12 @@ namespace qlv {
 namespace {
 
 constexpr const char* kSwapDir = "/Save/LocalProfiles/00000001/";
-constexpr int kSwapFiles = 120;
+constexpr int kSwapFiles = 40;
+
+// The names of the profile's files beside its settings.
+std::string SwapFileName(int i) {
+  return "Theme" + std::to_string(i) + " UserPrefs.ini";
+}
 
 struct ProfileSwapTest : ::testing::Test {
   host::Host host;
@@ -33,7 +38,7 @@ struct ProfileSwapTest : ::testing::Test {
     const std::string dir = "/Save/Made/" + mark + "/";
     host.files.write(dir + "Editable.ini", "[Editable]\nDisplayName=" + mark + "\n");
     for (int i = 0; i < kSwapFiles; ++i)
-      host.files.write(dir + "Scores/" + std::to_string(i) + ".txt", std::string(2000, mark[0]));
+      host.files.write(dir + SwapFileName(i), std::string(20000, mark[0]));
     const std::string zip = "/Save/Made/" + mark + ".zip";
     EXPECT_TRUE(host.profiles.ZipProfileDir(dir, zip, {}));
     return zip;
@@ -45,16 +50,12 @@ struct ProfileSwapTest : ::testing::Test {
   std::string whole() {
     const std::optional<std::string> editable =
         host.files.read(std::string(kSwapDir) + "Editable.ini");
-    if (!editable) return "";
+    if (!editable || editable->find('=') == std::string::npos) return "";
     const std::string mark = editable->substr(editable->find('=') + 1, 1);
-    std::set<std::string> seen;
-    for (const std::string& name : host.files.list(std::string(kSwapDir) + "Scores/")) {
-      const std::optional<std::string> text =
-          host.files.read(std::string(kSwapDir) + "Scores/" + name);
-      if (!text || *text != std::string(2000, mark[0])) return "";
-      seen.insert(name);
-    }
-    return seen.size() == kSwapFiles ? mark : "";
+    for (int i = 0; i < kSwapFiles; ++i)
+      if (host.files.read(std::string(kSwapDir) + SwapFileName(i)) != std::string(20000, mark[0]))
+        return "";
+    return mark;
   }
   bool own_entries_stayed() {
     return host.files.read(std::string(kSwapDir) + "Screenshots/shot.png") == "picture" &&
@@ -77,7 +78,7 @@ TEST_F(ProfileSwapTest, TheNewProfileTakesThePlaceAndThisDevicesOwnEntriesStay) 
 
   // An archive that doesn't read, or holds no profile, changes nothing.
   host.files.write("/Save/Made/broken.zip", "PK\x03\x04 cut short");
-  host.files.write("/Save/Made/Empty/Notes.txt", "no profile here");
+  host.files.write("/Save/Made/Empty/" + SwapFileName(0), "no settings: no profile");
   ASSERT_TRUE(host.profiles.ZipProfileDir("/Save/Made/Empty/", "/Save/Made/empty.zip", {}));
   for (const char* zip : {"/Save/Made/broken.zip", "/Save/Made/empty.zip", "/Save/Made/none.zip"}) {
     EXPECT_FALSE(swap(zip)) << zip;

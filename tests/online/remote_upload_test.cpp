@@ -18,6 +18,7 @@
 #include "online/remote_profiles.hpp"
 #include "online/remote_sides.hpp"
 #include "online/sign_in_screen.hpp"
+#include "players/later_subsystems.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/support/remote_profile_service.hpp"
@@ -38,6 +39,12 @@ struct RemoteUploadTest : tests::OnlineTest {
     tests::OnlineTest::SetUp();
   }
   const online::OnlineContext& cx() { return sys.context<online::OnlineContext>(); }
+  // Side 1 signed in as anna, the account's features heard.
+  void sign_in_anna() {
+    host.game.join_player(P1);
+    ASSERT_TRUE(sign_in(P1, "anna"));
+    ASSERT_TRUE(pump([&] { return online::remote::RemoteProfilesOn(cx()); }));
+  }
 
   // A profile's archive as a device would send it: its settings and a count of songs played.
   std::string archive_of(const std::string& name, int songs) {
@@ -76,8 +83,7 @@ struct RemoteUploadTest : tests::OnlineTest {
 
   // Side 1 signed in as anna and playing the account's one-game copy.
   void play_for_one_game() {
-    host.game.join_player(P1);
-    ASSERT_TRUE(sign_in(P1, "anna"));
+    sign_in_anna();
     std::optional<std::pair<bool, std::string>> loaded;
     online::LoadRemoteProfile(
         cx(), P1, anna, [](const std::string&) {},
@@ -96,7 +102,7 @@ struct RemoteUploadTest : tests::OnlineTest {
 TEST_F(RemoteUploadTest, AOneGamePlayBringsTheServicesProfileAndEverySaveGoesBackUp) {
   service.remote_profiles().set("anna", archive_of("Anna", 7), 5);
   play_for_one_game();
-  EXPECT_EQ(host.players.profile(P1)->dir, kAnnaCopy);
+  EXPECT_EQ(host.game.profile(P1)->dir, kAnnaCopy);
   EXPECT_EQ(songs_in(kAnnaCopy), 7);
   EXPECT_EQ(text(std::string(kAnnaFolder) + "version.txt"), "5\n");
   EXPECT_EQ(uploads.uploads(), 0);  // in step: nothing to send
@@ -197,8 +203,7 @@ TEST_F(RemoteUploadTest, AnAnswerHeardAfterAFetchTookTheCopyOverLeavesItInDoubt)
 
 TEST_F(RemoteUploadTest, AKeptSignInMakesANewLocalProfileFromTheServicesCopy) {
   service.remote_profiles().set("anna", archive_of("Anna", 9), 4);
-  host.game.join_player(P1);
-  ASSERT_TRUE(sign_in(P1, "anna"));
+  sign_in_anna();
   std::optional<bool> kept;
   std::optional<std::string> id;
   sys.functions.call(
@@ -223,8 +228,7 @@ TEST_F(RemoteUploadTest, AKeptSignInMakesANewLocalProfileFromTheServicesCopy) {
 }
 
 TEST_F(RemoteUploadTest, QueuedSidesSignInOneAfterTheOtherAfterProfileSelection) {
-  host.game.join_player(P1);
-  ASSERT_TRUE(sign_in(P1, "anna"));
+  sign_in_anna();
   // Remote profiles are on for someone here: profile selection is shown, whatever the theme says.
   EXPECT_EQ(sys.branch.ask("AllowScreenSelectProfile"), "ScreenSelectProfile");
   sys.functions.call(fn::QueueRemoteSignIn, P2);
