@@ -634,7 +634,8 @@ void HostProfiles::reread(const std::string& dir) {
     read->id = playing->id;
     if (!playing->display_name.empty() && dir.rfind(kLocalProfiles, 0) != 0)
       read->display_name = playing->display_name;  // the shown name it was loaded under
-    game_.set_profile(pn, std::move(read));
+    game_.set_profile(pn, read);
+    run(*read, true);  // what the system keeps of it is read again too
   }
 }
 

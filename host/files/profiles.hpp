@@ -153,8 +153,8 @@ class HostProfiles : public Profiles {
   ProfileFiles read_own_files(const std::string& dir) const;
   // Signs the folder afresh when it is signed or was loaded from its folder.
   void sign(const std::string& dir);
-  // A folder's files were brought from elsewhere: every side playing it and the high scores
-  // read them again.
+  // A folder's files were brought from elsewhere: every side playing it reads them again (its
+  // load hook runs again), and so do the high scores.
   void reread(const std::string& dir);
   // The profiles loaded from their folders (LoadProfileFromDir) save as local profiles do.
   bool saves_own_files(const ProfileInfo& profile) const;

@@ -268,5 +268,19 @@ TEST_F(ProfileArchives, AMergeWritesThisFoldersFilesAndLeavesItsOtherEntriesAlon
             profile_merge::kUnreadableThere);
 }
 
+TEST_F(ProfileArchives, ALocalProfileReadAgainIsWhatTheSidePlayingItHoldsFromThen) {
+  const std::optional<ProfileInfo> bo = host.profiles.create("Bo");
+  ASSERT_TRUE(bo);
+  host.game.join_player(PlayerNumber::P1);
+  host.profiles.choose(PlayerNumber::P1, bo);
+  host.profiles.load_players();
+  ASSERT_TRUE(host.files.write(bo->dir + "Stats.ini", Stats(42)));  // as a fetch brings it
+  EXPECT_EQ(host.game.profile(PlayerNumber::P1)->total_songs, 0);
+  ASSERT_TRUE(host.profiles.ReloadLocalProfile(bo->id));
+  EXPECT_EQ(host.game.profile(PlayerNumber::P1)->total_songs, 42);
+  EXPECT_EQ(host.game.profile(PlayerNumber::P1)->dir, bo->dir);
+  EXPECT_FALSE(host.profiles.ReloadLocalProfile("99999999"));
+}
+
 }  // namespace
 }  // namespace qlv::host

@@ -9,6 +9,7 @@
 #include "host/songs/zip_archive.hpp"
 #include "online/remote_profiles.hpp"
 #include "platform/profiles.hpp"
+#include "players/later_subsystems.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/support/remote_profile_service.hpp"
 
@@ -272,6 +273,60 @@ TEST_F(RemoteProfiles, AFetchWaitsForTheCopysUploadRunAndRunsInOrder) {
   EXPECT_EQ(ran, (std::vector<int>{3, 1, 2}));
   remote::WhenIdle(cx(), line, [&ran] { ran.push_back(4); });
   EXPECT_EQ(ran.back(), 4);
+  // A run whose answer was lost with its screen counts as over after 300 s.
+  remote::BeginSending(cx(), line);
+  remote::WhenIdle(cx(), line, [&ran] { ran.push_back(5); });
+  host.clock.tick(host::TickClock::TicksIn(299));
+  remote::WhenIdle(cx(), line, [&ran] { ran.push_back(6); });
+  EXPECT_EQ(ran.back(), 4);
+  host.clock.tick(host::TickClock::TicksIn(2));
+  remote::WhenIdle(cx(), line, [&ran] { ran.push_back(7); });
+  EXPECT_EQ(ran, (std::vector<int>{3, 1, 2, 4, 5, 6, 7}));
+}
+
+TEST_F(RemoteProfiles, WhetherSignedProfilesAreRequiredIsRememberedForWhenTheServiceCantBeAsked) {
+  struct Case {
+    const char* file;  // null: none
+    bool answered, required;
+    bool result;
+    const char* file_after;
+  };
+  const Case cases[] = {
+      {nullptr, false, false, false, nullptr}, {"1", false, false, true, "1"},
+      {nullptr, true, true, true, "1"},        {"1", true, false, false, "0"},
+      {nullptr, true, false, false, nullptr},  // what a missing file means already
+  };
+  for (const Case& c : cases) {
+    host.files.remove(remote::kSignedProfilesFile);
+    if (c.file) {
+      ASSERT_TRUE(host.files.write(remote::kSignedProfilesFile, c.file));
+    }
+    remote::RemoteProfileAnswer answer;
+    answer.signatures_required = c.required;
+    EXPECT_EQ(remote::Required(cx(), c.answered ? &answer : nullptr), c.result);
+    EXPECT_EQ(host.files.read(remote::kSignedProfilesFile),
+              c.file_after ? std::optional<std::string>(c.file_after) : std::nullopt);
+  }
+}
+
+TEST_F(RemoteProfiles, ACopyThatMetANewerOneDuringPlayTakesItAtItsNextFetch) {
+  const std::string t = token();
+  service.remote_profiles().set("anna", ProfileZip(9), 5);
+  ASSERT_TRUE(remote::WriteVersion(cx(), line, 5));
+  put_profile(dir, 12);
+  put_profile(line.base, 5);
+  put_profile(line.synced, 9);  // an upload was refused for it
+  remote::Mark(cx(), line.unsent, true);
+  const auto r = fetch(t);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->ok) << r->message;
+  EXPECT_TRUE(r->changed);
+  EXPECT_EQ(service.requests_to("me/remote-profile/archive"), 0);
+  EXPECT_EQ(songs(dir), 16);
+  EXPECT_EQ(songs(line.base), 9);
+  EXPECT_FALSE(has(line.synced));
+  EXPECT_FALSE(has(line.take_zip));
+  EXPECT_TRUE(has(line.unsent));
 }
 
 TEST_F(RemoteProfiles, AFetchDownloadsOnlyWhatItLacksAndLeavesTheCopyWhenTheServiceHasNone) {
@@ -372,6 +427,26 @@ TEST_F(RemoteProfiles, TheSwitchIsTheServicesAnswerRememberedInItsFile) {
   EXPECT_FALSE(remote::RemoteProfilesOn(cx()));
   // The first answer is written even when it is what a missing file means.
   EXPECT_EQ(host.files.read(remote::kRemoteProfilesOnFile), "0");
+  service.set_feature("anna", "remote_profiles", true);
+  sign_in(PlayerNumber::P1, "anna");
+  ASSERT_TRUE(pump([&] { return remote::RemoteProfilesOn(cx()); }));
+  EXPECT_EQ(host.files.read(remote::kRemoteProfilesOnFile), "1");
+  EXPECT_TRUE(sys.functions.call(fn::RemoteProfilesOn));
+}
+
+TEST_F(RemoteProfiles, ForgettingACopyKeepsItsProfileVersionAndKeptRecord) {
+  put_profile(dir, 3);
+  for (const std::string& folder : {line.base, line.synced, line.incoming, line.work})
+    put_profile(folder, 1);
+  for (const std::string& file : {line.unsent, line.doubt, line.untrusted, line.take_zip,
+                                  line.pending, line.pending_zip, line.pending_merged})
+    ASSERT_TRUE(host.files.write(file, "1"));
+  ASSERT_TRUE(remote::WriteVersion(cx(), line, 4));
+  ASSERT_TRUE(host.files.write(std::string(kAnna) + "kept.txt", "00000001\n"));
+  remote::Forget(cx(), line);
+  EXPECT_EQ(host.files.list(kAnna),
+            (std::vector<std::string>{"Profile", "kept.txt", "version.txt"}));
+  EXPECT_EQ(songs(dir), 3);
 }
 
 }  // namespace
