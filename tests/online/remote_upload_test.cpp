@@ -31,7 +31,7 @@ constexpr const char* kAnnaFolder = "/Save/Quorlavine/RemoteProfiles/anna/";
 constexpr const char* kAnnaCopy = "/Save/Quorlavine/RemoteProfiles/anna/Profile/";
 
 struct RemoteUploadTest : tests::OnlineTest {
-  tests::RemoteProfileUploads uploads{service, service.remote_profiles()};
+  tests::RemoteProfileUploads& uploads = service.remote_uploads();
   const OnlineAccount anna{"Anna", "anna"};
 
   void SetUp() override {

@@ -24,6 +24,7 @@
 #include "platform/json.hpp"
 #include "tests/support/money_match_service.hpp"
 #include "tests/support/remote_profile_service.hpp"
+#include "tests/support/remote_profile_uploads.hpp"
 #include "tests/support/service_store.hpp"
 #include "tests/support/test_certificate.hpp"
 
@@ -795,6 +796,7 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
   impl.add_routes(*this);
   money_ = std::make_unique<MoneyMatchService>(*this);
   remote_ = std::make_unique<RemoteProfileService>(*this);
+  uploads_ = std::make_unique<RemoteProfileUploads>(*this, *remote_);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
 }
@@ -1014,6 +1016,10 @@ int LocalService::room_sockets(const std::string& room) const {
 
 MoneyMatchService& LocalService::money_matches() {
   return *money_;
+}
+
+RemoteProfileUploads& LocalService::remote_uploads() {
+  return *uploads_;
 }
 
 RemoteProfileService& LocalService::remote_profiles() {

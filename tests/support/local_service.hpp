@@ -26,6 +26,7 @@ namespace qlv::tests {
 
 class MoneyMatchService;
 class RemoteProfileService;
+class RemoteProfileUploads;
 
 class LocalService {
  public:
@@ -175,6 +176,8 @@ class LocalService {
   MoneyMatchService& money_matches();
   // The profiles it keeps for accounts (tests/support/remote_profile_service.hpp).
   RemoteProfileService& remote_profiles();
+  // Their upload (tests/support/remote_profile_uploads.hpp).
+  RemoteProfileUploads& remote_uploads();
 
   struct Impl;
 
@@ -182,6 +185,7 @@ class LocalService {
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<MoneyMatchService> money_;
   std::unique_ptr<RemoteProfileService> remote_;
+  std::unique_ptr<RemoteProfileUploads> uploads_;
 };
 
 }  // namespace qlv::tests

@@ -34,8 +34,8 @@ std::optional<long long> Replaces(std::string_view query) {
 }  // namespace
 
 RemoteProfileUploads::RemoteProfileUploads(LocalService& service, RemoteProfileService& profiles)
-    : service_(service), profiles_(profiles) {
-  service_.route("PUT", kPath, [this](const LocalService::Request& r) {
+    : profiles_(profiles) {
+  service.route("PUT", kPath, [this](const LocalService::Request& r) {
     ++uploads_;
     if (!r.username) return LocalService::Fail(401, "SESSION_INVALID", "Sign in again.");
     const std::optional<long long> replaces = Replaces(r.query);
@@ -58,12 +58,6 @@ RemoteProfileUploads::RemoteProfileUploads(LocalService& service, RemoteProfileS
         LocalService::Ok({{"version", version}, {"sha256", now ? now->sha256 : std::string()}});
     answer.hang_up = unanswered_;
     return answer;
-  });
-}
-
-RemoteProfileUploads::~RemoteProfileUploads() {
-  service_.route("PUT", kPath, [](const LocalService::Request&) {
-    return LocalService::Fail(404, "NOT_FOUND", "No such page.");
   });
 }
 

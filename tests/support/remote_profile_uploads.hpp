@@ -20,10 +20,9 @@ class RemoteProfileService;
 
 class RemoteProfileUploads {
  public:
-  // Adds the upload route to the service, storing into its kept profiles; the route goes again
-  // with this object.
+  // Adds the upload route to the service, storing into its kept profiles (the service makes one,
+  // `LocalService::remote_uploads`).
   RemoteProfileUploads(LocalService& service, RemoteProfileService& profiles);
-  ~RemoteProfileUploads();
   RemoteProfileUploads(const RemoteProfileUploads&) = delete;
   RemoteProfileUploads& operator=(const RemoteProfileUploads&) = delete;
 
@@ -35,7 +34,6 @@ class RemoteProfileUploads {
   std::vector<long long> replaced() const;
 
  private:
-  LocalService& service_;
   RemoteProfileService& profiles_;
   std::atomic<bool> unanswered_{false};
   std::atomic<int> uploads_{0};
