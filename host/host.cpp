@@ -138,7 +138,9 @@ Host::Host(HostOptions options)
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
   // The 3D stage's characters, dropped in by hand or installed from the library.
   files.mount("/Characters", fs::path(options_.save_dir) / "Characters");
-  // The engine's downloads folder: the library's banner cache and its downloads under way.
+  // The engine's downloads folder: the library's banner cache and downloads under way, and the
+  // archives the HTTP client downloads (a profile kept on the service, as it comes). A download's
+  // folder is made as it starts.
   files.mount("/Downloads", fs::path(options_.save_dir) / "Downloads");
 
   prefs.load();
@@ -146,6 +148,7 @@ Host::Host(HostOptions options)
   // A save folder of the host's own goes with it: no later start reads a cache there.
   if (owns_save_dir_) songs.set_cache_file("");
   wheel.keep_scores_from(&high_scores);
+  profiles.keep_scores(&high_scores);
   fonts.set_table(FontTable::Load(options_.data_dir + "/fonts.ini", options_.data_dir, &log));
   sounds.set_preferences(&prefs);
   runtime.set_fonts(&fonts);

@@ -6,9 +6,9 @@ namespace qlv::online {
 
 OnlineContext OnlineContext::For(System& sys) {
   const Services& s = sys.svc;
-  return {SystemSide(sys), s.players,    s.machine,     s.selection, s.engine,   s.theme,
-          s.files,         s.display,    s.messages,    s.screens,   s.profiles, s.touch,
-          s.http,          s.websockets, s.multiplayer, s.quorlavine};
+  return {SystemSide(sys), s.players, s.machine,  s.selection,  s.engine,      s.theme,
+          s.files,         s.display, s.messages, s.screens,    s.log,         s.clock,
+          s.profiles,      s.touch,   s.http,     s.websockets, s.multiplayer, s.quorlavine};
 }
 
 }  // namespace qlv::online

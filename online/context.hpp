@@ -6,10 +6,12 @@
 
 namespace qlv {
 
+class Clock;
 class Display;
 class EngineInfo;
 class FileSystem;
 class HttpClient;
+class Log;
 class Machine;
 class MessageBus;
 class Multiplayer;
@@ -34,6 +36,8 @@ struct OnlineContext : SystemSide {
   Display& display;
   MessageBus& messages;
   ScreenManager& screens;
+  Log& log;
+  Clock& clock;
   Profiles* profiles;
   TouchControls* touch;
   HttpClient* http;

@@ -18,6 +18,7 @@
 #include "look/titles.hpp"
 #include "online/accounts.hpp"
 #include "online/overlay_screen.hpp"
+#include "online/remote_follow.hpp"
 #include "online/ticker.hpp"
 #include "platform/display.hpp"
 #include "platform/players.hpp"
@@ -253,16 +254,15 @@ void CreditScreen::Approved(Panel& panel, const OnlineAccount& account) {
     Panel* p = s && !s->leaving_ ? s->PanelOf(pn) : nullptr;
     return {p && !p->decided ? s : nullptr, p};
   };
-  cx_.functions.call(
-      fn::PrepareRemoteProfile, pn, account, false,
+  BringRemoteProfile(
+      cx_, pn, account,
       [panel_of](const std::string& text) {
         if (auto [s, p] = panel_of(); s) Status(*p, text, Tone::Normal);
       },
-      [panel_of, name](bool ok, const std::string& message, const std::optional<std::string>&,
-                       const std::optional<PreparedHere>&) {
+      [panel_of, name](const std::string& message) {
         auto [s, p] = panel_of();
         if (!s) return;
-        if (!ok && !message.empty()) {
+        if (!message.empty()) {
           Status(*p, name + "; " + message, Tone::Warning);
         } else {
           Status(*p, name, Tone::Success);

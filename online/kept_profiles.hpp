@@ -4,11 +4,13 @@
 // that keeps its sign-in, and "kept-version.txt", the version of the service's copy that profile
 // last met ("0": the service has none yet).
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "frontend/later_subsystems.hpp"
 #include "online/context.hpp"
+#include "online/remote_profiles.hpp"
 
 namespace qlv::online {
 
@@ -28,7 +30,27 @@ KeptRecord ReadKeptRecord(const OnlineContext& cx, const std::string& folder);
 // it), else a local profile the client lists signed in as that account.
 std::optional<PreparedHere> ProfileHere(const OnlineContext& cx, const std::string& username);
 
-// Defines `QLV.KeepProfile` and profile selection's `QLV.PrepareRemoteProfile` (a load step).
+// The account whose kept record holds that local profile ID (the first, by folder name).
+std::optional<std::string> KeptUsernameFor(const OnlineContext& cx, const std::string& id);
+// The local profile ID of a folder ending in "LocalProfiles/<id>" (the final slash optional).
+std::optional<std::string> LocalProfileIdOf(const std::string& dir);
+// The bookkeeping of the account copy in dir: a kept local profile's, else a one-game copy's
+// ("/Save/Quorlavine/RemoteProfiles/<username>/Profile/"); nothing for any other folder.
+std::optional<remote::Line> LineOf(const OnlineContext& cx, const std::string& dir);
+
+using SyncDone = std::function<void(bool ok, const std::string& message)>;
+// Brings the kept local profile in dir in step with the service's copy (`SyncKept`): its sides
+// saved first, then fetched with the kept Line; the engine reads it again when its files changed.
+void SyncKept(const OnlineContext& cx, const std::string& token, const std::string& username,
+              const std::string& id, const std::string& dir, const remote::Progress& progress,
+              const SyncDone& done);
+// A kept profile chosen from the list (`QLV.RefreshKeptProfile`): brought in step when its
+// account is signed in here and the service can be reached; else it plays with what it has.
+void RefreshKeptProfile(const OnlineContext& cx, const std::string& dir,
+                        const remote::Progress& progress, const SyncDone& done);
+
+// Defines `QLV.KeepProfile`, profile selection's `QLV.PrepareRemoteProfile` and
+// `QLV.RefreshKeptProfile` (a load step).
 void InstallKeptProfiles(const OnlineContext& cx);
 
 }  // namespace qlv::online

@@ -6,6 +6,9 @@
 #include "online/credit_screen.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
+#include "online/remote_follow.hpp"
+#include "online/remote_profiles.hpp"
+#include "online/remote_upload.hpp"
 #include "online/sign_in.hpp"
 #include "online/sign_in_screen.hpp"
 #include "online/ticker.hpp"
@@ -25,7 +28,13 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", Step<online::InstallAccounts>);
   sys.load_steps.add(online, LoadPhase::Definitions, "KeptProfiles",
                      Step<online::InstallKeptProfiles>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "RemoteProfiles",
+                     Step<online::remote::InstallRemoteProfiles>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "RemoteUpload",
+                     Step<online::InstallRemoteUpload>);
   sys.load_steps.add(online, LoadPhase::Product, "AccountFlow", Step<online::InstallAccountFlow>);
+  // After the account's own wraps, so that these are asked first.
+  sys.load_steps.add(online, LoadPhase::Product, "RemoteFlow", Step<online::InstallRemoteFlow>);
   sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", Step<online::InstallSignIn>);
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", Step<online::InstallTicker>);
   sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", Step<online::InstallSignInScreen>);

@@ -14,6 +14,7 @@
 #include "look/titles.hpp"
 #include "online/accounts.hpp"
 #include "online/overlay_screen.hpp"
+#include "online/remote_follow.hpp"
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
 #include "platform/display.hpp"
@@ -385,16 +386,15 @@ void SignInScreen::Approved(const OnlineAccount& account) {
   const std::string sentence = SignedInSentence(&account);
   if (!target_.remote || !target_.pn) return Finish(sentence, false);
   std::weak_ptr<SignInScreen> weak = weak_from_this();
-  cx_.functions.call(
-      fn::PrepareRemoteProfile, SideOf(*target_.pn), account, false,
+  BringRemoteProfile(
+      cx_, SideOf(*target_.pn), account,
       [weak](const std::string& text) {
         if (auto s = weak.lock(); s && !s->leaving_) s->Status(text, Tone::Quiet);
       },
-      [weak, sentence](bool ok, const std::string& message, const std::optional<std::string>&,
-                       const std::optional<PreparedHere>&) {
+      [weak, sentence](const std::string& message) {
         auto s = weak.lock();
         if (!s || s->leaving_) return;
-        if (!ok && !message.empty())
+        if (!message.empty())
           s->Finish(sentence + "  " + message + " Playing without a profile.", true);
         else
           s->Finish(sentence, false);

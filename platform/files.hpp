@@ -38,6 +38,12 @@ class FileSystem {
     (void)path;
     return std::nullopt;
   }
+  // Removes a folder with everything in it (links inside are removed, never followed); false
+  // when there was none, it could not be removed, or the platform cannot.
+  virtual bool remove_tree(const std::string& dir) {
+    (void)dir;
+    return false;
+  }
   // The SHA-256 of a file's bytes as lower-case hexadecimal; nothing when it can't be read.
   virtual std::optional<std::string> sha256(const std::string& path) const {
     (void)path;
@@ -48,6 +54,20 @@ class FileSystem {
   virtual bool lies_within(const std::string& path, const std::string& folder) const {
     (void)path;
     (void)folder;
+    return false;
+  }
+  // Swaps the names of two entries of one folder tree in one step, so that whatever stops the
+  // program sees each name holding one whole entry; false when either is missing or the
+  // platform cannot.
+  virtual bool exchange(const std::string& a, const std::string& b) {
+    (void)a, (void)b;
+    return false;
+  }
+  // Makes `to` (which must not exist) hold what `from` holds, a file or a folder with everything
+  // in it; files are shared (hard links) where the platform can, else copied, and links inside
+  // are left out. A copy cut short is removed. False when it can't.
+  virtual bool copy_tree(const std::string& from, const std::string& to) {
+    (void)from, (void)to;
     return false;
   }
 };

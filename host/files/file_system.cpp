@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -346,6 +347,29 @@ bool HostFileSystem::remove_tree(const std::string& dir) {
   return !ec;
 }
 
+namespace {
+
+// Lower-case hexadecimal of a digest.
+std::string HexOf(const unsigned char* digest, unsigned int size) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(size * 2);
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 0xf];
+  }
+  return hex;
+}
+
+}  // namespace
+
+std::string Sha256Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+  return HexOf(digest, size);
+}
+
 std::optional<std::uint64_t> HostFileSystem::file_size(const std::string& path) const {
   const std::optional<fs::path> real = real_path(path);
   if (!real) return std::nullopt;
@@ -384,20 +408,66 @@ std::optional<std::string> HostFileSystem::sha256(const std::string& path) const
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (!ok || EVP_DigestFinal_ex(md.get(), digest, &size) != 1) return std::nullopt;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(size * 2);
-  for (unsigned int i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0xf];
-  }
-  return hex;
+  return HexOf(digest, size);
 }
 
 bool HostFileSystem::lies_within(const std::string& path, const std::string& folder) const {
   const std::optional<fs::path> file = real_path(path);
   const std::optional<fs::path> root = real_path(folder);
   return file && root && FolderLiesWithin(*file, *root);
+}
+
+namespace {
+
+// Opens and syncs a folder, so that a rename in it is on disk.
+void SyncFolder(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// What CopyTree copies: regular files (linked, else copied) and folders; nothing else.
+bool CopyEntry(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(from, ec);
+  if (ec) return false;
+  if (fs::is_symlink(status)) return true;
+  if (fs::is_regular_file(status)) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    return fs::copy_file(from, to, ec) && !ec;
+  }
+  if (!fs::is_directory(status)) return true;
+  if (!fs::create_directory(to, ec) || ec) return false;
+  for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec))
+    if (!CopyEntry(it->path(), to / it->path().filename())) return false;
+  return !ec;
+}
+
+}  // namespace
+
+bool HostFileSystem::exchange(const std::string& a, const std::string& b) {
+  const auto first = real_path(a);
+  const auto second = real_path(b);
+  if (!first || !second) return false;
+  for (const std::string* path : {&a, &b})
+    if (const auto parts = split(*path); !parts || mounts_.count(*parts)) return false;
+  if (::renameat2(AT_FDCWD, first->c_str(), AT_FDCWD, second->c_str(), RENAME_EXCHANGE) != 0)
+    return false;
+  SyncFolder(first->parent_path());
+  if (second->parent_path() != first->parent_path()) SyncFolder(second->parent_path());
+  return true;
+}
+
+bool HostFileSystem::copy_tree(const std::string& from, const std::string& to) {
+  const auto source = real_path(from);
+  const auto target = real_path(to);
+  if (!source || !target) return false;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(*target, ec)) || !fs::exists(*source, ec)) return false;
+  if (CopyEntry(*source, *target)) return true;
+  fs::remove_all(*target, ec);
+  return false;
 }
 
 }  // namespace qlv::host

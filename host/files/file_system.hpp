@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/files/atomic_file.hpp"
@@ -69,6 +70,9 @@ class OpenFd {
   int fd_;
 };
 
+// The SHA-256 of the bytes as lower-case hexadecimal (OpenSSL's libcrypto).
+std::string Sha256Hex(std::string_view bytes);
+
 // Whether a regular file is there (links followed), found without opening it.
 bool IsRegularFile(const std::filesystem::path& file);
 
@@ -102,11 +106,15 @@ class HostFileSystem : public FileSystem {
   // Removes a folder with everything in it. A link in its place is removed itself, and links
   // inside it are removed without following them, so nothing outside the folder goes. A mount's
   // own folder is not removed.
-  bool remove_tree(const std::string& dir);
-  // Read a stretch at a time, so a large file costs no more memory than a small one.
+  bool remove_tree(const std::string& dir) override;
   std::optional<std::uint64_t> file_size(const std::string& path) const override;
+  // Read a stretch at a time, so a large file costs no more memory than a small one.
   std::optional<std::string> sha256(const std::string& path) const override;
   bool lies_within(const std::string& path, const std::string& folder) const override;
+
+  // renameat2 with RENAME_EXCHANGE; the folder synced after.
+  bool exchange(const std::string& a, const std::string& b) override;
+  bool copy_tree(const std::string& from, const std::string& to) override;
 
   int write_count() const { return write_count_; }
   // Where failed and refused writes are reported.

@@ -20,6 +20,8 @@
 #include "host/files/ini.hpp"
 #include "host/game_state.hpp"
 #include "host/log.hpp"
+#include "host/songs/high_scores.hpp"
+#include "host/songs/zip_archive.hpp"
 #include "host/text/text_util.hpp"
 #include "platform/high_scores.hpp"
 #include "platform/value.hpp"
@@ -77,6 +79,7 @@ constexpr const char* kStats = "Stats.ini";
 std::size_t ProfileFileLimit(std::string_view name) {
   if (name == "Editable.ini") return HostProfiles::kSettingsFileLimit;
   if (name == kStats) return HostProfiles::kStatsFileLimit;
+  if (name == kProfileScoresFile) return HostHighScores::kFileLimit;
   return HostProfiles::kOtherFileLimit;
 }
 
@@ -432,8 +435,9 @@ bool HostProfiles::save_players() {
     const auto profile = game_.profile(pn);
     if (!profile || !profile->persistent) continue;
     // A local profile keeps the name last entered for its high scores.
-    if (profile->dir.rfind(kLocalProfiles, 0) == 0 && !save_editable(*profile, false)) ok = false;
+    if (saves_own_files(*profile) && !save_editable(*profile, false)) ok = false;
     if (!run(*profile, false)) ok = false;
+    sign(profile->dir);
   }
   return ok;
 }
@@ -442,7 +446,7 @@ void HostProfiles::count_song_played() {
   for (PlayerNumber pn : kPlayers) {
     if (!game_.is_human_player(pn)) continue;
     std::optional<ProfileInfo> profile = game_.profile(pn);
-    if (!profile || !profile->persistent || profile->dir.rfind(kLocalProfiles, 0) != 0) continue;
+    if (!profile || !profile->persistent || !saves_own_files(*profile)) continue;
     const std::string path = profile->dir + kStats;
     std::string refused;
     const std::optional<std::string> text =
@@ -456,6 +460,7 @@ void HostProfiles::count_song_played() {
       continue;
     }
     if (!files_.write(path, counted->text)) continue;  // the file system reported it
+    sign(profile->dir);
     profile->total_songs = counted->songs;
     game_.set_profile(pn, profile);
   }
@@ -528,7 +533,9 @@ bool HostProfiles::save_player(PlayerNumber pn) {
   const std::optional<ProfileInfo> profile = game_.profile(pn);
   if (!profile || !profile->persistent) return false;
   const bool written = save_editable(*profile, true);
-  return run(*profile, false) && written;
+  const bool hooked = run(*profile, false);
+  sign(profile->dir);
+  return hooked && written;
 }
 
 std::optional<ProfileInfo> HostProfiles::local_profile(const std::string& id) const {
@@ -568,6 +575,199 @@ bool HostProfiles::remove(const std::string& id) {
 
 std::optional<ProfileInfo> HostProfiles::edit_local_profile() const {
   return edited_ ? local_profile(*edited_) : std::nullopt;
+}
+
+namespace {
+
+bool NamedIn(const std::vector<std::string>& names, std::string_view name) {
+  return std::any_of(names.begin(), names.end(), [name](const std::string& n) {
+    return std::equal(n.begin(), n.end(), name.begin(), name.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) ==
+             std::tolower(static_cast<unsigned char>(b));
+    });
+  });
+}
+
+std::string Folder(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+}  // namespace
+
+bool HostProfiles::has(ProfileAddition) const {
+  return true;
+}
+
+bool HostProfiles::saves_own_files(const ProfileInfo& profile) const {
+  return profile.dir.rfind(kLocalProfiles, 0) == 0 ||
+         std::find(loaded_dirs_.begin(), loaded_dirs_.end(), profile.dir) != loaded_dirs_.end();
+}
+
+ProfileFiles HostProfiles::read_own_files(const std::string& dir) const {
+  ProfileFiles out;
+  for (const std::string& name : files_.list(dir)) {
+    if (!IsProfileOwnFile(name) || files_.is_dir(dir + name)) continue;
+    ProfileFile& file = out[name];
+    file.there = true;
+    file.text = read_profile_file(dir + name, name);
+  }
+  return out;
+}
+
+void HostProfiles::sign(const std::string& given) {
+  const std::string dir = Folder(given);
+  const bool loaded =
+      std::find(loaded_dirs_.begin(), loaded_dirs_.end(), dir) != loaded_dirs_.end();
+  if (!loaded && !files_.exists(dir + kProfileSignatureFile)) return;
+  if (!files_.exists(dir + kProfileSettingsFile)) return;
+  files_.write(dir + kProfileSignatureFile, ProfileSignature(read_own_files(dir)) + "\n");
+}
+
+void HostProfiles::reread(const std::string& dir) {
+  if (scores_) scores_->reread(dir);
+  for (PlayerNumber pn : kPlayers) {
+    const std::optional<ProfileInfo> playing = game_.profile(pn);
+    if (!playing || playing->dir != dir) continue;
+    std::optional<ProfileInfo> read = read_profile(dir);
+    if (!read) continue;
+    read->id = playing->id;
+    if (!playing->display_name.empty() && dir.rfind(kLocalProfiles, 0) != 0)
+      read->display_name = playing->display_name;  // the shown name it was loaded under
+    game_.set_profile(pn, read);
+    run(*read, true);  // what the system keeps of it is read again too
+  }
+}
+
+bool HostProfiles::LoadProfileFromDir(PlayerNumber pn, const std::string& given,
+                                      const std::string& shown_name) {
+  const std::string dir = Folder(given);
+  if (dir.rfind("/Save/", 0) != 0 || !UsableDisplayName(NormalisedDisplayName(shown_name)))
+    return false;
+  if (!files_.exists(dir + kProfileSettingsFile)) {
+    // A folder without a profile starts a fresh one.
+    IniSections ini;
+    const std::string name = NormalisedDisplayName(shown_name);
+    ini["Editable"]["DisplayName"] = Value(name);
+    ini["Editable"]["Guid"] = Value(MakeGuid(dir, name));
+    if (!files_.write(dir + kProfileSettingsFile, WriteIni(ini))) {
+      log_.error("The profile " + name + " could not be made in " + dir);
+      return false;
+    }
+  }
+  std::optional<ProfileInfo> profile = read_profile(dir);
+  if (!profile) return false;
+  profile->display_name = NormalisedDisplayName(shown_name);
+  if (std::find(loaded_dirs_.begin(), loaded_dirs_.end(), dir) == loaded_dirs_.end())
+    loaded_dirs_.push_back(dir);
+  if (scores_) scores_->reread(dir);
+  game_.set_profile(pn, profile);
+  run(*profile, true);
+  return true;
+}
+
+ProfileDirMerge HostProfiles::MergeProfileDirInto(const std::string& given,
+                                                  const std::string& from_dir,
+                                                  const std::string& base_dir,
+                                                  const std::vector<std::string>& leave_out) {
+  const std::string dir = Folder(given);
+  if (!files_.is_dir(Folder(from_dir))) return {false, profile_merge::kUnreadableThere};
+  if (!files_.is_dir(dir)) return {false, profile_merge::kUnreadableHere};
+  auto without = [&leave_out](ProfileFiles files) {
+    for (auto it = files.begin(); it != files.end();)
+      it = NamedIn(leave_out, it->first) ? files.erase(it) : std::next(it);
+    return files;
+  };
+  const ProfileFiles here = without(read_own_files(dir));
+  const ProfileFiles there = without(read_own_files(Folder(from_dir)));
+  std::optional<ProfileFiles> base;
+  if (!base_dir.empty() && files_.exists(Folder(base_dir) + kProfileSettingsFile))
+    base = without(read_own_files(Folder(base_dir)));
+  const ProfileFilesMerge merged = MergeProfileFiles(here, there, base ? &*base : nullptr);
+  if (!merged.result.ok) return merged.result;
+  for (const auto& [name, text] : merged.write)
+    if (!files_.write(dir + name, text)) return {false, profile_merge::kUnwritable};
+  sign(dir);
+  reread(dir);
+  return {true, ""};
+}
+
+std::string HostProfiles::GetProfileDirSignature(const std::string& given) const {
+  const std::string dir = Folder(given);
+  const std::string path = dir + kProfileSignatureFile;
+  if (!files_.exists(path)) return profile_signature::kNone;
+  const std::optional<std::string> text = files_.read_saved(path, 1024);
+  if (!text) return "Unreadable";
+  const ProfileFiles files = read_own_files(dir);
+  for (const auto& [name, file] : files)
+    if (!file.text) return "Unreadable";
+  std::string kept = *text;
+  while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
+  return kept == ProfileSignature(files) ? profile_signature::kSigned : "Altered";
+}
+
+bool HostProfiles::ReloadLocalProfile(const std::string& id) {
+  const std::optional<ProfileInfo> profile = local_profile(id);
+  if (!profile) return false;
+  reread(profile->dir);
+  return true;
+}
+
+bool HostProfiles::ZipProfileDir(const std::string& given, const std::string& zip,
+                                 const std::vector<std::string>& leave_out) {
+  const std::string dir = Folder(given);
+  if (!files_.is_dir(dir)) return false;
+  std::vector<ZipWriteEntry> entries;
+  std::size_t total = 0;
+  for (const std::string& name : files_.list(dir)) {
+    // Only a profile's own files travel; the machine's own entries stay where they are.
+    if (!IsProfileOwnFile(name) || NamedIn(leave_out, name) || files_.is_dir(dir + name)) continue;
+    const std::optional<std::string> text = read_profile_file(dir + name, name);
+    if (!text) return false;  // reported; a profile is never sent without one of its files
+    total += text->size();
+    if (total > kMostArchiveBytes) return false;
+    entries.push_back({name, *text, false, true});
+  }
+  if (entries.empty()) return false;
+  const std::string bytes = WriteZip(entries);
+  return !bytes.empty() && files_.write(zip, bytes);
+}
+
+bool HostProfiles::UnzipProfile(const std::string& zip, const std::string& given,
+                                const std::vector<std::string>& keep) {
+  const std::string dir = Folder(given);
+  std::string why;
+  const std::optional<std::string> bytes = files_.read_saved(zip, kMostArchiveBytes, &why);
+  if (!bytes) {
+    log_.warn("The profile archive " + zip + " could not be read (it " + why + ")");
+    return false;
+  }
+  const ZipRead read = ReadZip(*bytes, kMostArchiveBytes, kMostArchiveEntries);
+  auto refuse = [&](const std::string& reason, const std::string& entry) {
+    log_.warn("The profile archive " + zip + " is refused (" + reason +
+              (entry.empty() ? "" : ": " + entry) + "); nothing of it is written");
+    return false;
+  };
+  if (read.refusal) return refuse(*read.refusal, read.entry);
+  if (read.entries.empty()) return refuse("empty", "");
+  for (const ZipEntry& e : read.entries)
+    if (e.folder || !IsProfileOwnFile(e.name) || NamedIn(keep, e.name))
+      return refuse("not a profile's own file", e.name);
+  // Checked whole: now the folder makes way.
+  if (keep.empty()) {
+    if (files_.exists(dir) && !files_.remove_tree(dir)) return false;
+  } else {
+    for (const std::string& name : files_.list(dir)) {
+      if (NamedIn(keep, name)) continue;
+      const bool removed =
+          files_.is_dir(dir + name) ? files_.remove_tree(dir + name) : files_.remove(dir + name);
+      if (!removed) return false;
+    }
+  }
+  for (const ZipEntry& e : read.entries)
+    if (!files_.write(dir + e.name, e.data)) return false;
+  reread(dir);
+  return true;
 }
 
 }  // namespace qlv::host

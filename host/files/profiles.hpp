@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/files/ini.hpp"
+#include "host/files/profile_merge.hpp"
 #include "host/listener_list.hpp"
 #include "platform/profiles.hpp"
 
@@ -20,6 +21,7 @@ namespace qlv::host {
 
 class HostFileSystem;
 class HostGameState;
+class HostHighScores;
 class HostLog;
 
 // A display name as it is kept, written and compared: without blanks and tabs at either end,
@@ -64,6 +66,7 @@ class HostProfiles : public Profiles {
   ProfileInfo machine_profile() const override;
   bool save_machine_profile() override;
   bool save_player_profiles() override { return save_players(); }
+  bool save_player_profile(PlayerNumber pn) override { return save_player(pn); }
   [[nodiscard]] Subscription set_hooks(ProfileHooks hooks) override;
 
   // The profile in a folder of the file system ("/Sticks/1/Profile/"), read the checked way,
@@ -96,6 +99,29 @@ class HostProfiles : public Profiles {
   // (it is then reported and left as it is) or written.
   bool move(const std::string& id, int by);
   std::optional<ProfileInfo> edit_local_profile() const override;
+
+  // The product's additions: a side plays a profile from any folder of the save folder; two
+  // copies of a profile merge (profile_merge.hpp); a folder the game signs ("Signature.txt"
+  // over its settings and stats, written at each save once the folder has one or was loaded
+  // from its folder) tells whether it is as the game saved it; a profile's archive holds its
+  // own files only, and one from outside is checked whole before anything of it is written.
+  static constexpr std::size_t kMostArchiveBytes = std::size_t{32} << 20;
+  static constexpr std::size_t kMostArchiveEntries = 64;
+  bool has(ProfileAddition addition) const override;
+  bool LoadProfileFromDir(PlayerNumber pn, const std::string& dir,
+                          const std::string& shown_name) override;
+  ProfileDirMerge MergeProfileDirInto(const std::string& dir, const std::string& from_dir,
+                                      const std::string& base_dir,
+                                      const std::vector<std::string>& leave_out) override;
+  std::string GetProfileDirSignature(const std::string& dir) const override;
+  bool ReloadLocalProfile(const std::string& id) override;
+  bool ZipProfileDir(const std::string& dir, const std::string& zip,
+                     const std::vector<std::string>& leave_out) override;
+  bool UnzipProfile(const std::string& zip, const std::string& dir,
+                    const std::vector<std::string>& keep) override;
+  // Where the high scores are kept, so that a folder whose files were brought is read again.
+  void keep_scores(HostHighScores* scores) { scores_ = scores; }
+
   // The profile manager works on the local profile of that id from now (nothing: on none).
   void set_edit_local_profile(std::optional<std::string> id) { edited_ = std::move(id); }
 
@@ -123,6 +149,15 @@ class HostProfiles : public Profiles {
 
  private:
   bool run(const ProfileInfo& profile, bool load);
+  // A profile folder's own files as read (the checked way, each within its cap).
+  ProfileFiles read_own_files(const std::string& dir) const;
+  // Signs the folder afresh when it is signed or was loaded from its folder.
+  void sign(const std::string& dir);
+  // A folder's files were brought from elsewhere: every side playing it reads them again (its
+  // load hook runs again), and so do the high scores.
+  void reread(const std::string& dir);
+  // The profiles loaded from their folders (LoadProfileFromDir) save as local profiles do.
+  bool saves_own_files(const ProfileInfo& profile) const;
   // A file of a profile folder read whole as every saved file is, at most the cap of its name;
   // one that is there but refused is reported and reads as none.
   std::optional<std::string> read_profile_file(const std::string& path,
@@ -152,6 +187,8 @@ class HostProfiles : public Profiles {
   std::array<std::optional<ProfileInfo>, 2> chosen_;
   std::optional<std::string> edited_;  // the profile manager's profile, by id
   ListenerList<ProfileHooks> hooks_;   // the last one set is called
+  HostHighScores* scores_ = nullptr;
+  std::vector<std::string> loaded_dirs_;  // folders loaded with LoadProfileFromDir
 };
 
 }  // namespace qlv::host

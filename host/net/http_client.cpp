@@ -286,8 +286,10 @@ void CurlHttpClient::run() {
     job->easy = nullptr;
     job->header_list = nullptr;
     if (job->part) {
-      // The whole file is on disk before it takes the download's name; a failed one goes.
-      if (!job->outcome.failure && !job->out->finish(*job->file))
+      // The whole file is on disk before it takes the download's name; a failed one goes, and
+      // so does an answer that is not the file (an error's envelope): the earlier file stays.
+      const bool the_file = job->outcome.status >= 200 && job->outcome.status < 300;
+      if (!job->outcome.failure && the_file && !job->out->finish(*job->file))
         job->outcome.failure =
             HttpFailure{http_failure::kUnknownError, "The download's file can't be written."};
       job->out.reset();
@@ -358,6 +360,10 @@ void CurlHttpClient::run() {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
       } else {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        // Never on a connection kept from an earlier request: libcurl sends a request again by
+        // itself when a kept connection closes before any answer, and an upload that arrived
+        // the first time must not arrive twice.
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         if (r.body) {
           curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                            static_cast<curl_off_t>(r.body->size()));

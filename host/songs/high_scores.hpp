@@ -67,6 +67,9 @@ std::string WriteHighScores(const HighScoreLists& lists);
 
 class HostHighScores : public HighScores {
  public:
+  // The folder's scores are read again from its file at their next use (its files were
+  // brought from elsewhere): what this run held of them is dropped, never written over them.
+  void reread(const std::string& dir) { folders_.erase(dir); }
   HostHighScores(HostGameState& game, const Calendar& calendar, HostFileSystem& files, HostLog& log)
       : game_(game), calendar_(calendar), files_(files), log_(log) {}
 

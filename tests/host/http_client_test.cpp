@@ -255,6 +255,13 @@ TEST_F(Http, ADownloadGoesToItsFileWithProgress) {
   ASSERT_TRUE(got && got->failure);
   std::ifstream again(std::filesystem::path(host.save_dir()) / "archive.zip", std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), big);
+  // So does an answer that is not the file, though it came whole.
+  service.set_fault("me/archive", {.raw_body = "{\"success\":false}", .status = 404});
+  got = fetch({.url = api("me/archive"), .download_to = "/Save/archive.zip"});
+  ASSERT_TRUE(got && !got->failure);
+  EXPECT_EQ(got->status, 404);
+  std::ifstream kept(std::filesystem::path(host.save_dir()) / "archive.zip", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), big);
   // A path outside the platform's folders is refused.
   got = fetch({.url = api("me/archive"), .download_to = "/../etc/x"});
   ASSERT_TRUE(got && got->failure);

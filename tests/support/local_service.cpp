@@ -25,6 +25,8 @@
 #include "platform/json.hpp"
 #include "tests/support/money_match_service.hpp"
 #include "tests/support/rankings_service.hpp"
+#include "tests/support/remote_profile_service.hpp"
+#include "tests/support/remote_profile_uploads.hpp"
 #include "tests/support/service_store.hpp"
 #include "tests/support/test_certificate.hpp"
 
@@ -384,6 +386,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       else
         answer = impl_.answer(r);
     }
+    if (answer.hang_up) return shut();
     auto response = std::make_shared<http::response<http::string_body>>();
     response->version(request_.version());
     response->keep_alive(request_.keep_alive());
@@ -989,6 +992,8 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
   impl.add_routes(*this);
   money_ = std::make_unique<MoneyMatchService>(*this);
   rankings_ = std::make_unique<RankingsService>(*this);
+  remote_ = std::make_unique<RemoteProfileService>(*this);
+  uploads_ = std::make_unique<RemoteProfileUploads>(*this, *remote_);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
 }
@@ -1236,6 +1241,14 @@ void LocalService::set_down(bool down) {
 
 MoneyMatchService& LocalService::money_matches() {
   return *money_;
+}
+
+RemoteProfileUploads& LocalService::remote_uploads() {
+  return *uploads_;
+}
+
+RemoteProfileService& LocalService::remote_profiles() {
+  return *remote_;
 }
 
 void LocalService::route(const std::string& method, const std::string& path, Handler handler) {

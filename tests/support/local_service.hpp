@@ -26,6 +26,8 @@ namespace qlv::tests {
 
 class MoneyMatchService;
 class RankingsService;
+class RemoteProfileService;
+class RemoteProfileUploads;
 
 class LocalService {
  public:
@@ -48,6 +50,8 @@ class LocalService {
     std::string content_type{};
     // Headers added to the answer (ETag, Cache-Control); a 304 is sent with no body at all.
     std::vector<std::pair<std::string, std::string>> headers{};
+    // The connection is closed with no answer at all, after the handler did its part.
+    bool hang_up = false;
   };
   // A route's handler runs on the service's thread with the store locked.
   using Handler = std::function<Answer(const Request& request)>;
@@ -177,6 +181,10 @@ class LocalService {
   MoneyMatchService& money_matches();
   // The rankings it serves (tests/support/rankings_service.hpp).
   RankingsService& rankings();
+  // The profiles it keeps for accounts (tests/support/remote_profile_service.hpp).
+  RemoteProfileService& remote_profiles();
+  // Their upload (tests/support/remote_profile_uploads.hpp).
+  RemoteProfileUploads& remote_uploads();
 
   struct Impl;
 
@@ -184,6 +192,8 @@ class LocalService {
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<MoneyMatchService> money_;
   std::unique_ptr<RankingsService> rankings_;
+  std::unique_ptr<RemoteProfileService> remote_;
+  std::unique_ptr<RemoteProfileUploads> uploads_;
 };
 
 }  // namespace qlv::tests
