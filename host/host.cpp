@@ -134,10 +134,7 @@ Host::Host(HostOptions options)
   files.mount(HostThemeResources::kFolderPath, options_.data_dir);
   files.mount(HostNoteSkins::kFolderPath, (fs::path(options_.data_dir) / "NoteSkins").string());
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
-  // Archives the HTTP client downloads (a profile kept on the service, as it comes): the folder
-  // is made first, since a download is written beside its file.
-  if (!options_.save_dir.empty())
-    fs::create_directories(fs::path(options_.save_dir) / "Downloads", ec);
+  // Archives the HTTP client downloads (a profile kept on the service, as it comes).
   files.mount("/Downloads", fs::path(options_.save_dir) / "Downloads");
   // The 3D stage's characters, dropped in by hand or installed from the library.
   files.mount("/Characters", fs::path(options_.save_dir) / "Characters");

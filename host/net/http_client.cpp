@@ -208,7 +208,10 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpDone
   if (!refused && job->request.download_to) {
     std::optional<std::filesystem::path> real =
         files_ ? files_->real_path(*job->request.download_to) : std::nullopt;
-    if (!real)
+    // The download is written beside its file: a missing folder is made, as a write makes it.
+    std::error_code ec;
+    if (real) std::filesystem::create_directories(real->parent_path(), ec);
+    if (!real || ec)
       refused = HttpFailure{http_failure::kUnknownError, "The download's file can't be written."};
     else
       job->file = *real;
