@@ -24,9 +24,9 @@ struct HttpRequest {
   std::optional<std::string> body{};
   double connect_timeout = 10;   // seconds
   double transfer_timeout = 30;  // seconds, the whole transfer
-  // A file of the platform's folders ("/Save/..."): the answer's body goes there, replaced
-  // whole only once the transfer succeeded with a 2xx status (any other answer leaves the file
-  // as it was), and the outcome's body stays empty.
+  // A file of the platform's folders ("/Save/...", "/Downloads/..."; its folder is made when
+  // missing): the answer's body goes there, replaced whole only once the transfer succeeded with
+  // a 2xx status (any other answer leaves the file as it was), and the outcome's body stays empty.
   std::optional<std::string> download_to{};
   // The most an answer's body may hold; more fails the transfer as a read error.
   std::size_t max_body = std::size_t{16} << 20;

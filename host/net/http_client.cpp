@@ -208,13 +208,13 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpDone
   if (!refused && job->request.download_to) {
     std::optional<std::filesystem::path> real =
         files_ ? files_->real_path(*job->request.download_to) : std::nullopt;
-    if (!real)
+    // The download is written beside its file: a missing folder is made, as a write makes it.
+    std::error_code ec;
+    if (real) std::filesystem::create_directories(real->parent_path(), ec);
+    if (!real || ec)
       refused = HttpFailure{http_failure::kUnknownError, "The download's file can't be written."};
     else
       job->file = *real;
-    // The download's folder is made as a saved file's is.
-    std::error_code ec;
-    if (job->file) std::filesystem::create_directories(job->file->parent_path(), ec);
   }
   std::lock_guard lock(mutex_);
   if (refused) {
