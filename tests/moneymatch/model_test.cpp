@@ -248,6 +248,24 @@ TEST_F(MoneyMatchModel, ADamagedTokenFileIsKeptAsideBeforeANewOneIsWritten) {
   }
 }
 
+// A token file left read-only (copied from elsewhere, or by hand) still reads as the model
+// loads, and the next change replaces it whole, readable by the game's user alone.
+TEST_F(MoneyMatchModel, AReadOnlyTokenFileIsReadAndReplacedPrivately) {
+  const moneymatch::MoneyMatchContext& c = cx();
+  const std::filesystem::path file =
+      std::filesystem::path(host.save_dir()) / "Quorlavine/money-matches.json";
+  c.files.write(moneymatch::kTokenFile, R"({"m-5":"t5"})");
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  StoreOf(c).tokens.clear();
+  moneymatch::LoadTokens(c);
+  ASSERT_TRUE(moneymatch::TokenOf(c, "m-5"));
+  moneymatch::KeepToken(c, "m-6", "t6");
+  EXPECT_EQ(*c.files.read(moneymatch::kTokenFile), R"({"m-5":"t5","m-6":"t6"})");
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
+}
+
 TEST_F(MoneyMatchModel, AnUnwritableTokenFileIsLoggedWithoutTheToken) {
   const moneymatch::MoneyMatchContext& c = cx();
   // A folder where the file would go: no write can replace it.
