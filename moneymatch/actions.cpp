@@ -234,9 +234,7 @@ const PlayerHere* RematchBy(const MoneyMatchContext& cx, const MoneyMatchView& m
 void Rematch(const MoneyMatchContext& cx, const MoneyMatchView& match, const PlayerHere& player,
              MatchDone done) {
   MoneyMatchTerms terms;
-  terms.opponent = SameName(player.username(), match.challenger.username)
-                       ? match.opponent.username
-                       : match.challenger.username;
+  terms.opponent = OtherOf(match, player.username()).username;
   terms.currency = match.currency.code;
   terms.stake_minor = match.stake_minor;
   terms.scoring = match.scoring;

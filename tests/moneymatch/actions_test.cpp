@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "look/later_subsystems.hpp"
 #include "moneymatch/actions.hpp"
 #include "moneymatch/clock.hpp"
 #include "moneymatch/tokens.hpp"
@@ -69,6 +70,8 @@ TEST_F(MoneyMatchActions, ASideBySideMatchGoesThroughItsStatesWithItsToken) {
   const Result sent = challenge("anna", "bo", MatchMode::Local);
   ASSERT_TRUE(sent.ok);
   both_see(sent.id, "challenged");
+  // The menus hear that a match needs a player here (bo's answer).
+  EXPECT_EQ(sys.functions.call(fn::MoneyMatch::NeedsCount), 1);
   // The token is held and kept in the file; the terms are offered again.
   ASSERT_TRUE(moneymatch::TokenOf(cx(), sent.id));
   EXPECT_EQ(*moneymatch::TokenOf(cx(), sent.id), mm().token_of(sent.id));
@@ -83,6 +86,7 @@ TEST_F(MoneyMatchActions, ASideBySideMatchGoesThroughItsStatesWithItsToken) {
   ASSERT_TRUE(mm().approve_stake(sent.id, "anna"));
   ASSERT_TRUE(mm().approve_stake(sent.id, "bo"));
   both_see(sent.id, "open");
+  EXPECT_EQ(sys.functions.call(fn::MoneyMatch::NeedsCount), 0);
   ASSERT_TRUE(mm().take_live(sent.id));
   both_see(sent.id, "live");
   EXPECT_FALSE(moneymatch::TokenGone(cx(), *moneymatch::View(cx(), sent.id, "anna")));

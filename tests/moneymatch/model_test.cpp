@@ -7,8 +7,11 @@
 
 #include <sys/stat.h>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "core/later_subsystems.hpp"
+#include "gameplay/aids/aids_shape.hpp"
 #include "moneymatch/clock.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
@@ -18,6 +21,7 @@
 #include "platform/files.hpp"
 #include "platform/http.hpp"
 #include "players/offline_client.hpp"
+#include "songselect/wheel_menu.hpp"
 #include "tests/moneymatch/fixture.hpp"
 
 namespace qlv {
@@ -339,6 +343,7 @@ struct MoneyMatchPlayersHere : tests::ScreenTest {
     bool online = true;
     std::vector<bool> told;  // the live switch as set
     bool IsOnline() const override { return online; }
+    bool CarriesMoneyMatches() const override { return true; }
     bool HearsMoneyMatchLive() const override { return true; }
     bool SetMoneyMatchLive(bool live) override {
       told.push_back(live);
@@ -396,11 +401,56 @@ TEST_F(MoneyMatchPlayersHere, WhoIsHereAndUnderWhichName) {
   EXPECT_EQ(moneymatch::NameOf(cx(), "stranger"), "stranger");
   EXPECT_EQ(moneymatch::NameOf(cx(), ""), "Deleted player");
   EXPECT_TRUE(moneymatch::Available(cx()));
+  EXPECT_TRUE(sys.functions.call(fn::MoneyMatch::Available));  // the menus' question
   // Offline, nobody is here and every name is the service's username.
   client->online = false;
   EXPECT_EQ(here(), "");
   EXPECT_FALSE(moneymatch::Available(cx()));
+  EXPECT_FALSE(sys.functions.call(fn::MoneyMatch::Available));
   EXPECT_EQ(moneymatch::NameOf(cx(), "anna"), "anna");
+}
+
+// Side by side takes both sides joined by players here in a two-player style of plain play; a
+// phone or tablet, with no second side, could never play one.
+TEST_F(MoneyMatchPlayersHere, SideBySideTakesBothSidesInPlainPlay) {
+  online::Accounts& accounts = online::AccountsOf(cx());
+  join({PlayerNumber::P1, PlayerNumber::P2});
+  accounts.players["P1"] = record("anna");
+  accounts.players["P2"] = record("bo");
+  ASSERT_TRUE(host.game.set_style("versus"));
+  EXPECT_TRUE(moneymatch::SideBySideHere(cx()));
+  EXPECT_TRUE(moneymatch::SideBySide(cx()));
+  EXPECT_TRUE(moneymatch::SideBySidePossible(cx()));
+  const auto on = [this](const Overridable<bool()>& f, bool value) {
+    sys.functions.define(f, [value] { return value; });
+  };
+  const struct {
+    const char* what;
+    std::function<void(bool)> set;
+    bool side_by_side;  // played here now
+    bool possible;      // could be played with a second player signed in
+  } cases[] = {
+      {"a course", [this](bool v) { host.game.set_course_mode(v); }, false, false},
+      {"a workout", [&](bool v) { on(fn::Workout::On, v); }, false, false},
+      {"the tutorial", [&](bool v) { on(fn::Tutorial::On, v); }, false, false},
+      {"a play-together session", [&](bool v) { on(fn::Together::InMultiplayerSession, v); }, false,
+       false},
+      {"the same account on both sides",
+       [&](bool v) { accounts.players["P2"] = record(v ? "anna" : "bo"); }, false, true},
+      // A phone's sides may both be joined: only the possibility is off.
+      {"a phone", [this](bool v) { host.display.set_platform(v ? "iOS 17" : "linux"); }, true,
+       false},
+      {"a tablet", [this](bool v) { host.display.set_platform(v ? "Android 14" : "linux"); }, true,
+       false},
+  };
+  for (const auto& c : cases) {
+    c.set(true);
+    EXPECT_EQ(moneymatch::SideBySide(cx()), c.side_by_side) << c.what;
+    EXPECT_EQ(moneymatch::SideBySidePossible(cx()), c.possible) << c.what;
+    c.set(false);
+    EXPECT_TRUE(moneymatch::SideBySide(cx())) << c.what;
+    EXPECT_TRUE(moneymatch::SideBySidePossible(cx())) << c.what;
+  }
 }
 
 // The client's live switch follows whether a match is live here: set at the first poll, then
