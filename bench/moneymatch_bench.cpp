@@ -37,6 +37,11 @@ constexpr int kPlayers = 4;
 constexpr int kMatches = 200;
 constexpr double kBudgetMicroseconds = 50;
 
+// Usernames longer than a short string holds in place, as a service may spell them.
+std::string Username(int p) {
+  return "money-match-player-" + std::to_string(p);
+}
+
 struct Machine {
   qlv::tests::LocalService service;  // outlives the host's transfers
   qlv::host::Host host;
@@ -61,7 +66,7 @@ struct Machine {
     auto& reading = qlv::moneymatch::ReadingOf(cx);
     for (int p = 0; p < kPlayers; ++p) {
       auto record = std::make_shared<qlv::online::AccountRecord>();
-      const std::string username = "player" + std::to_string(p);
+      const std::string username = Username(p);
       service.add_account({username, "Player " + std::to_string(p), {{"money_matches", true}}});
       record->token = service.sign_in(username);
       record->player.username = username;
@@ -97,8 +102,7 @@ struct Machine {
   void fresh() {
     const auto& cx = sys->context<qlv::moneymatch::MoneyMatchContext>();
     auto& reading = qlv::moneymatch::ReadingOf(cx);
-    for (int p = 0; p < kPlayers; ++p)
-      reading.polled["player" + std::to_string(p)] = cx.clock.seconds();
+    for (int p = 0; p < kPlayers; ++p) reading.polled[Username(p)] = cx.clock.seconds();
   }
 };
 
@@ -108,7 +112,7 @@ void BM_TickWithFourPlayersAndTheirMatches(benchmark::State& state) {
   const auto& cx = m.sys->context<qlv::moneymatch::MoneyMatchContext>();
   const auto& reading = qlv::moneymatch::ReadingOf(cx);
   // The ticker reaches the model: a player due is read at the next tick.
-  qlv::moneymatch::ReadingOf(cx).polled.erase("player0");
+  qlv::moneymatch::ReadingOf(cx).polled.erase(Username(0));
   m.tick();
   if (!reading.busy_polling) {
     state.SkipWithError("the ticker's tick did not reach the model's poll");
