@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "core/later_subsystems.hpp"
@@ -214,6 +215,17 @@ TEST_F(MoneyMatchModel, TheTokenFileIsPrivateKeptAcrossARestartAndNeverLogged) {
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600);
+  // Each write is a new file put in the old one's place, never the old one written over: a
+  // write cut short leaves the last whole file. Nothing else is left in the folder.
+  moneymatch::KeepToken(c, "m-0", "secret-token-0");
+  struct stat again {};
+  ASSERT_EQ(stat(file.c_str(), &again), 0);
+  EXPECT_NE(again.st_ino, st.st_ino);
+  EXPECT_EQ(again.st_mode & 0777, 0600);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  moneymatch::ForgetToken(c, "m-0");
   // A restart: the store starts empty and the file is read as the model loads; a token held in
   // memory wins over the file's.
   StoreOf(c).tokens.clear();
