@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/device_world.hpp"
+#include "app/scenario_money_matches.hpp"
 #include "app/scenario_play_links.hpp"
 #include "app/session.hpp"
 #include "app/state_dump.hpp"
@@ -210,6 +211,11 @@ std::string NeedCoordinate(const std::string& s) {
 
 std::string NeedPlayer(const std::string& s) {
   return ParsePlayer(s) ? "" : "expected P1 or P2: " + s;
+}
+
+// The check of a money-match command's words.
+std::function<std::string(const std::vector<std::string>&)> MoneyProblem(const char* name) {
+  return [name](const std::vector<std::string>& a) { return MoneyMatchCommandProblem(name, a); };
 }
 
 // The largest generated library a scenario may ask for (about 2 KB of files a song).
@@ -429,6 +435,20 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"playlinks", {0, 0, nullptr}},
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
+      // Money matches (app/scenario_money_matches.hpp).
+      {"money challenge", {3, 4, MoneyProblem("money challenge")}},
+      {"money accept", {2, 2, MoneyProblem("money accept")}},
+      {"money decline", {2, 2, MoneyProblem("money decline")}},
+      {"money withdraw", {2, 2, MoneyProblem("money withdraw")}},
+      {"money forfeit", {2, 2, MoneyProblem("money forfeit")}},
+      {"service stake", {2, 2, MoneyProblem("service stake")}},
+      {"service live", {1, 1, MoneyProblem("service live")}},
+      {"service settle", {2, 2, MoneyProblem("service settle")}},
+      {"service cancel", {2, 2, MoneyProblem("service cancel")}},
+      {"service finish", {1, 1, MoneyProblem("service finish")}},
+      {"service friends", {2, 2, nullptr}},
+      {"service balance", {2, 2, MoneyProblem("service balance")}},
+      {"restart", {0, 0, nullptr}},
   };
   return syntaxes;
 }
@@ -440,8 +460,9 @@ bool IsSetup(const std::string& name) {
          name == "coinmode" || name == "premium" || name == "engine family" ||
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
-         name == "service config" || name == "service rankings" || name == "remoteprofiles" ||
-         name == "playlinks" || name == "songs generated";
+         name == "service config" || name == "service rankings" || name == "service friends" ||
+         name == "service balance" || name == "remoteprofiles" || name == "playlinks" ||
+         name == "songs generated";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -470,7 +491,8 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
         {"expect", {"screen", "state", "message", "account"}},
         {"service",
          {"start", "account", "feature", "config", "rankings", "down", "up", "approve", "deny",
-          "expire"}},
+          "expire", "stake", "live", "settle", "cancel", "finish", "friends", "balance"}},
+        {"money", {"challenge", "accept", "decline", "withdraw", "forfeit"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}},
         {"songs", {"generated"}}};
@@ -666,7 +688,6 @@ std::string Where(const Scenario& s, const Command& c) {
 
 RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& report) {
   RunResult result;
-  host::Host& host = session.host();
   std::vector<std::pair<std::string, Value>> pending_theme_prefs;
   auto fail = [&](const Command& c, const std::string& what) {
     report << Where(scenario, c) << what << "\n";
@@ -686,7 +707,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     std::string problem;
     auto target = DumpTarget(c.args[0], session.out_dir(), session.save_dir(), problem);
     if (!target)
-      host.log.write_failed(Where(scenario, c) + problem);
+      session.host().log.write_failed(Where(scenario, c) + problem);
     else
       session.write_file(target->string(), text);
   };
@@ -697,7 +718,13 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
   PlayLinkScenario play_links;
   for (const Command& c : scenario.commands) {
     const auto& a = c.args;
+    // Taken for each command: a restart makes the host anew.
+    host::Host& host = session.host();
     if (!IsSetup(c.name)) ensure_started();
+    if (IsMoneyMatchCommand(c.name)) {
+      if (auto problem = RunMoneyMatchCommand(c, session)) fail(c, *problem);
+      continue;
+    }
     if (IsPlayLinkCommand(c.name)) {
       if (auto problem = play_links.run(c, session)) fail(c, *problem);
       continue;

@@ -38,25 +38,12 @@ unsigned short ServicePortOf(const std::string& out_dir) {
 }
 
 Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
-  host::HostOptions host_options;
-  host_options.out_dir = out_dir_;
-  host_options.save_dir = options.save_dir_or_default();
-  host_options.songs_dir = options.songs_dir_or_default();
-  host_options.errors_to_stderr = true;
-  host_options.songs_off_frame_loop = true;
-  host_ = std::make_unique<host::Host>(host_options);
-  // The program's engine has the product's note-field preview.
-  host_->engine.offer_display_class("NoteFieldPreview", true);
-  // ... and the 3D stage behind the notes, drawn by the host's offscreen renderer.
-  host_->engine.offer_display_class("Stage", true);
-  system_ = std::make_unique<System>(host_->services());
-  RegisterLoadSteps(*system_);
-  flow_listener_ = host_->screens.add_screen_begin_listener([this](const std::string& screen) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%.3f", host_->clock.seconds());
-    flow_lines_.push_back(std::string(time) + " " + screen);
-  });
-  painter_ = std::make_unique<host::Painter>(host_->fonts, host_->textures, host_->log);
+  host_options_.out_dir = out_dir_;
+  host_options_.save_dir = options.save_dir_or_default();
+  host_options_.songs_dir = options.songs_dir_or_default();
+  host_options_.errors_to_stderr = true;
+  host_options_.songs_off_frame_loop = true;
+  make_host();
   // The pictures of an earlier session in the same folder would pass for this one's. Only the
   // program's own pictures go, from a pictures folder that is itself inside the output folder
   // (not a link to another); a link named like a picture goes itself, never what it points at.
@@ -72,11 +59,55 @@ Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
         fs::remove(entry.path(), ec);
     }
   }
+}
+
+void Session::make_host() {
+  host_ = std::make_unique<host::Host>(host_options_);
+  // The program's engine has the product's note-field preview.
+  host_->engine.offer_display_class("NoteFieldPreview", true);
+  // ... and the 3D stage behind the notes, drawn by the host's offscreen renderer.
+  host_->engine.offer_display_class("Stage", true);
+  system_ = std::make_unique<System>(host_->services());
+  RegisterLoadSteps(*system_);
+  flow_listener_ = host_->screens.add_screen_begin_listener([this](const std::string& screen) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", host_->clock.seconds());
+    flow_lines_.push_back(std::string(time) + " " + screen);
+  });
+  painter_ = std::make_unique<host::Painter>(host_->fonts, host_->textures, host_->log);
   host_->screens.set_picture_taker([this](const std::string& screen) {
     char number[16];
     std::snprintf(number, sizeof number, "%03d-", ++pictures_);
     picture(number + screen + ".png");
   });
+  if (service_) point_at_service();
+}
+
+bool Session::restart() {
+  if (!started_) return false;
+  // As the game closes: its screens go first, then the system, then the host with its
+  // transfers and sockets. What it saved stays in the save folder.
+  // The machine stays what it was: its screen's size and shape, its platform and its calendar.
+  const double width = host_->display.width(), height = host_->display.height();
+  const std::string platform = host_->display.platform_name();
+  const Date today = host_->calendar.today();
+  host_->screens.close_all();
+  painter_.reset();
+  flow_listener_ = {};
+  system_.reset();
+  host_.reset();
+  make_host();
+  host_->display.set_size(width, height);
+  host_->display.set_platform(platform);
+  host_->calendar.set(today);
+  started_ = false;
+  return true;
+}
+
+void Session::point_at_service() {
+  host_->prefs.set(host::kServerPreference, Value(service_->url()));
+  // The service's TLS certificate, made as it started, is trusted for this run only.
+  host_->trust_certificate(service_->certificate());
 }
 
 Session::~Session() {
@@ -97,6 +128,7 @@ bool Session::use_generated_songs(std::size_t count) {
     fs::remove_all(generated_songs_dir_, ec);
   }
   generated_songs_dir_ = pattern;
+  host_options_.songs_dir = generated_songs_dir_;
   if (!host::WriteGeneratedSongsFolder(generated_songs_dir_, count) ||
       !host_->set_songs_dir(generated_songs_dir_))
     return false;
@@ -128,9 +160,7 @@ bool Session::start_service(bool stored) {
     service_ =
         std::make_unique<tests::LocalService>(stored ? fs::path(out_dir_) / "Service" : fs::path(),
                                               kServiceSeed, ServicePortOf(out_dir_));
-  host_->prefs.set(host::kServerPreference, Value(service_->url()));
-  // The service's TLS certificate, made as it started, is trusted for this run only.
-  host_->trust_certificate(service_->certificate());
+  point_at_service();
   return true;
 }
 

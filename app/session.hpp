@@ -40,6 +40,12 @@ class Session {
   // Reads the songs (frames show the host's start-up screen meanwhile), then loads the system
   // and shows the first screen. Idempotent.
   void start();
+  // The game closed and started again on the same machine: its screens, system and host go,
+  // and a new host and system are made on the same save and songs folders (the local test
+  // service goes on, and the new host is pointed at it); the machine keeps its screen's size,
+  // its platform and its calendar. The new game starts at the next
+  // start(); the flow log and the pictures go on counting. False before the game started.
+  bool restart();
   bool started() const { return started_; }
   // One frame of the host's loop.
   void frame();
@@ -95,12 +101,17 @@ class Session {
 
  private:
   std::string out_dir_;
+  host::HostOptions host_options_;
   // Before the host, so that it goes after the host's transfers and sockets.
   std::unique_ptr<tests::LocalService> service_;
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<System> system_;
   std::vector<std::string> flow_lines_;
   bool picture(const std::string& file_name);
+  // The host and the system on it, as the session starts and as it restarts.
+  void make_host();
+  // The service address and its certificate, for the host.
+  void point_at_service();
 
   Subscription flow_listener_;
   std::unique_ptr<host::Painter> painter_;

@@ -2,8 +2,42 @@
 
 #include "core/state_table.hpp"
 #include "core/system.hpp"
+#include "moneymatch/context.hpp"
+#include "moneymatch/model.hpp"
+#include "moneymatch/tokens.hpp"
 
 namespace qlv::app {
+namespace {
+
+// The money matches of the players here as the model lists them: the entries, ranked, and
+// each match as a player here sees it.
+Json MoneyMatches(System& sys) {
+  const auto& cx = sys.context<moneymatch::MoneyMatchContext>();
+  Json entries = Json::array(), matches = Json::object();
+  for (const moneymatch::MoneyMatchEntry& e : moneymatch::Entries(cx)) {
+    const moneymatch::MoneyMatchView& m = *e.match;
+    Json needs = Json::array();
+    for (const moneymatch::NeedHere& n : e.needs)
+      needs.push_back({{"username", n.player->username()},
+                       {"needs", std::string(moneymatch::kMatchNeedsNames.name(n.needs))}});
+    entries.push_back({{"id", e.id}, {"rank", e.rank}, {"needs", std::move(needs)}});
+    Json match{{"state", std::string(moneymatch::kMatchStateNames.name(m.state))},
+               {"mode", std::string(moneymatch::kMatchModeNames.name(m.mode))},
+               {"challenger", m.challenger.username},
+               {"opponent", m.opponent.username},
+               {"token_here", moneymatch::TokenOf(cx, e.id) != nullptr}};
+    if (m.outcome != moneymatch::MatchOutcome::None)
+      match["outcome"] = m.outcome == moneymatch::MatchOutcome::Other
+                             ? std::string("other")
+                             : std::string(moneymatch::kMatchOutcomeNames.name(m.outcome));
+    if (!m.winner.empty()) match["winner"] = m.winner;
+    matches[e.id] = std::move(match);
+  }
+  if (entries.empty()) return nullptr;
+  return {{"entries", std::move(entries)}, {"matches", std::move(matches)}};
+}
+
+}  // namespace
 
 Json StateJson(System& sys) {
   Json state = ToJson(sys.tl());
@@ -22,6 +56,8 @@ Json StateJson(System& sys) {
         {"Failed", routine->failed},
         {"MaxCombo", routine->max_combo}};
   }
+  if (Json matches = MoneyMatches(sys); !matches.is_null())
+    state["MoneyMatches"] = std::move(matches);
   return state;
 }
 

@@ -8,8 +8,8 @@
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/tokens.hpp"
+#include "moneymatch/words.hpp"
 #include "platform/clock.hpp"
-#include "platform/clock_text.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
 
@@ -63,31 +63,9 @@ std::string Say(const MoneyMatchContext& cx, const std::string& key,
   return fill.empty() ? format : FormatPrintf(format, fill);
 }
 
-// An amount in minor units as the currency writes it.
+// An amount in minor units in the refusal's currency, when it names one.
 std::string MoneyText(std::int64_t minor, const MoneyMatchCurrency* currency) {
-  const int scale = std::max(0, currency && currency->scale ? *currency->scale : 2);
-  const int decimals =
-      std::clamp(currency && currency->decimals ? *currency->decimals : scale, 0, 8);
-  const double amount = static_cast<double>(minor) / std::pow(10.0, scale);
-  char number[64];
-  std::snprintf(number, sizeof number, "%.*f", decimals, std::fabs(amount));
-  std::string digits = number;
-  const std::size_t point = digits.find('.');
-  const std::size_t whole = point == std::string::npos ? digits.size() : point;
-  std::string text = amount < 0 ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && i < whole && (whole - i) % 3 == 0) text += ',';
-    text += digits[i];
-  }
-  if (currency && !currency->symbol.empty()) return currency->symbol + text;
-  return text + " " + (currency ? currency->code : std::string());
-}
-
-// A countdown as players read it.
-std::string ClockText(const MoneyMatchContext& cx, double seconds) {
-  const long s = std::max(0L, static_cast<long>(std::ceil(seconds - 0.05)));
-  if (s >= 36000) return Say(cx, "Hours", {Value(static_cast<double>(s / 3600))});
-  return ClockDigits(s);
+  return Money(minor, currency ? *currency : MoneyMatchCurrency{});
 }
 
 void Request(const MoneyMatchContext& cx, const PlayerHere& player, const std::string& path,
@@ -119,13 +97,7 @@ std::optional<MoneyMatchOptions> ReadOptions(const json& data) {
     for (const json& entry : *c) {
       if (!entry.is_object()) continue;
       OfferedCurrency offered;
-      offered.currency.code = Text(entry, "code");
-      offered.currency.name = Text(entry, "name");
-      offered.currency.symbol = Text(entry, "symbol");
-      if (std::optional<double> scale = Number(entry, "scale"))
-        offered.currency.scale = static_cast<int>(std::clamp(*scale, -1.0, 18.0));
-      if (std::optional<double> decimals = Number(entry, "decimals"))
-        offered.currency.decimals = static_cast<int>(std::clamp(*decimals, -1.0, 18.0));
+      offered.currency = ReadCurrency(entry);
       offered.min_stake_minor = Minor(entry, "min_stake_minor");
       offered.max_stake_minor = Minor(entry, "max_stake_minor");
       offered.available_minor = Minor(entry, "available_minor");
@@ -177,8 +149,10 @@ std::optional<int> OptionsWait(const MoneyMatchContext& cx, std::string_view use
   auto it = kept.wait_until.find(Lower(username));
   if (it == kept.wait_until.end()) return std::nullopt;
   const double left = it->second - cx.clock.seconds();
-  if (left <= 0) return std::nullopt;
-  return static_cast<int>(std::ceil(left));
+  // The wait's end less now, rounded up; less than a microsecond over a whole second is the
+  // arithmetic's, not the wait's.
+  if (left <= 1e-6) return std::nullopt;
+  return static_cast<int>(std::ceil(left - 1e-6));
 }
 
 void Options(const MoneyMatchContext& cx, const PlayerHere& player, OptionsDone done) {
@@ -260,9 +234,7 @@ const PlayerHere* RematchBy(const MoneyMatchContext& cx, const MoneyMatchView& m
 void Rematch(const MoneyMatchContext& cx, const MoneyMatchView& match, const PlayerHere& player,
              MatchDone done) {
   MoneyMatchTerms terms;
-  terms.opponent = SameName(player.username(), match.challenger.username)
-                       ? match.opponent.username
-                       : match.challenger.username;
+  terms.opponent = OtherOf(match, player.username()).username;
   terms.currency = match.currency.code;
   terms.stake_minor = match.stake_minor;
   terms.scoring = match.scoring;
@@ -339,7 +311,7 @@ std::string ErrorText(const MoneyMatchContext& cx, const ApiError* error,
     const json* d = Details(*error);
     const std::optional<double> after = d ? Number(*d, "retry_after") : std::nullopt;
     if (!after) return Say(cx, "WhyRateLimitedNoClock");
-    return Say(cx, "WhyRateLimited", {Value(ClockText(cx, *after))});
+    return Say(cx, "WhyRateLimited", {Value(Clock(cx.theme, *after))});
   }
   if (code == "UNAVAILABLE") return Say(cx, "WhyUnavailable");
   if (code == "SESSION_INVALID") return Say(cx, "WhySession");

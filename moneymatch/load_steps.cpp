@@ -1,12 +1,14 @@
 #include "moneymatch/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "look/later_subsystems.hpp"
 #include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/tokens.hpp"
 #include "online/later_subsystems.hpp"
+#include "songselect/wheel_menu.hpp"
 
 namespace qlv {
 namespace {
@@ -16,8 +18,12 @@ using moneymatch::MoneyMatchContext;
 template <void (*Piece)(const MoneyMatchContext&)>
 constexpr auto Step = ContextStep<MoneyMatchContext, Piece>;
 
-// What the online account hands over: the ticker's polls and the socket's news.
+// What the online account hands over (the ticker's polls and the socket's news), and the
+// model's questions the earlier menus ask: whether anyone here may play money matches (the
+// title menu's card, song selection's menu entry) and how many matches need a player here.
 void DefineModel(const MoneyMatchContext& cx) {
+  cx.functions.define(fn::MoneyMatch::Available, [&cx] { return moneymatch::Available(cx); });
+  cx.functions.define(fn::MoneyMatch::NeedsCount, [&cx] { return moneymatch::NeedsCount(cx); });
   cx.functions.define(fn::MoneyMatch::Poll, [&cx] { moneymatch::Poll(cx); });
   cx.functions.define(fn::MoneyMatch::Heard,
                       [&cx](const std::string& username, const nlohmann::json& data) {

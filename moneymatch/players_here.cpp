@@ -4,6 +4,7 @@
 
 #include "core/later_subsystems.hpp"
 #include "gameplay/aids/aids_shape.hpp"
+#include "look/look.hpp"
 #include "moneymatch/model.hpp"
 #include "online/context.hpp"
 #include "platform/display.hpp"
@@ -40,12 +41,6 @@ bool LessByLowerName(const PlayerHere& a, const PlayerHere& b) {
     if (q >= 'A' && q <= 'Z') q = static_cast<char>(q - 'A' + 'a');
     return p < q;
   });
-}
-
-bool TouchFirst(const MoneyMatchContext& cx) {
-  const std::string name = cx.online.display.platform_name();
-  const std::string_view n = name;
-  return n.starts_with("iOS") || (n.starts_with("Android") && !n.starts_with("Android TV"));
 }
 
 // No course, the regular play mode, no workout, tutorial or play-together session.
@@ -137,7 +132,7 @@ bool SideBySide(const MoneyMatchContext& cx) {
 }
 
 bool SideBySidePossible(const MoneyMatchContext& cx) {
-  return EngineCan(cx, MatchMode::Local) && !TouchFirst(cx) && PlainPlay(cx);
+  return EngineCan(cx, MatchMode::Local) && !Look::TouchFirst(cx.system) && PlainPlay(cx);
 }
 
 std::vector<std::int64_t> Stakes(const OfferedCurrency& currency) {

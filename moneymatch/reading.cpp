@@ -1,5 +1,6 @@
 #include "moneymatch/reading.hpp"
 
+#include <array>
 #include <cstdio>
 
 #include "core/screen_names.hpp"
@@ -39,6 +40,21 @@ std::optional<NoticeKind> KindOf(MatchNeeds needs) {
     default:
       return std::nullopt;
   }
+}
+
+// A username in lower case, written into the caller's buffer while it fits there, so that a
+// steady poll makes no string; a longer one spills into `spill`.
+std::string_view LowerInto(std::string_view name, std::array<char, 64>& buffer,
+                           std::string& spill) {
+  if (name.size() > buffer.size()) {
+    spill = Lower(name);
+    return spill;
+  }
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    buffer[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return {buffer.data(), name.size()};
 }
 
 bool MatchesScreenUp(const MoneyMatchContext& cx) {
@@ -258,8 +274,10 @@ void ReadAll(const MoneyMatchContext& cx, const std::string& id, ReadDone done) 
 bool AnyLive(const MoneyMatchContext& cx) {
   const MoneyMatchStore& store = StoreOf(cx);
   if (store.live) return true;
+  std::array<char, 64> buffer;
+  std::string spill;
   for (const PlayerHere& p : Here(cx)) {
-    auto views = store.views.find(Lower(p.username()));
+    auto views = store.views.find(LowerInto(p.username(), buffer, spill));
     if (views == store.views.end()) continue;
     for (const auto& [id, v] : views->second)
       if (v.state == MatchState::Live) return true;
@@ -287,13 +305,14 @@ void Poll(const MoneyMatchContext& cx) {
   if (!client.IsOnline() || r.busy_polling) return;
   const double now = GameClock(cx);
   const bool screen = MatchesScreenUp(cx);
+  std::array<char, 64> buffer;
+  std::string spill;
   for (const PlayerHere& p : Here(cx)) {
-    // The lower-case name is looked up without making a string: usernames are kept as given
-    // by their records, which every read lowers the same way.
-    const std::string& name = p.username();
-    auto polled = r.polled.find(Lower(name));
+    // The lower-case name is looked up without making a string.
+    const std::string_view name = LowerInto(p.username(), buffer, spill);
+    auto polled = r.polled.find(name);
     const double last = polled == r.polled.end() ? -1000 : polled->second;
-    const bool loaded = r.loaded.contains(Lower(name));
+    const bool loaded = r.loaded.contains(name);
     const double interval =
         PollInterval(online::SocketReady(cx.online, p.account.get()), screen, r.watching, loaded);
     if (now - last < interval) continue;

@@ -49,6 +49,8 @@ MoneyMatchSide ReadSide(const json& o) {
   return side;
 }
 
+}  // namespace
+
 MoneyMatchCurrency ReadCurrency(const json& o) {
   MoneyMatchCurrency c;
   c.code = TextOf(o, "code");
@@ -58,8 +60,6 @@ MoneyMatchCurrency ReadCurrency(const json& o) {
   c.decimals = SmallWholeOf(o, "decimals");
   return c;
 }
-
-}  // namespace
 
 int NeedsRank(MatchNeeds needs) {
   switch (needs) {

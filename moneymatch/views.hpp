@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "look/money_words.hpp"
 #include "platform/engine_names.hpp"
 
 namespace qlv::moneymatch {
@@ -102,13 +103,8 @@ inline constexpr EngineNames<MatchOutcome, 11> kMatchOutcomeNames{{{
 // The viewer's side: which of the two side fields is theirs.
 enum class MatchRole { Challenger, Opponent };
 
-struct MoneyMatchCurrency {
-  std::string code;
-  std::string name;
-  std::string symbol;
-  std::optional<int> scale;     // minor units to the major one, as a power of ten (2 when absent)
-  std::optional<int> decimals;  // decimals shown (the scale when absent)
-};
+// `code`, `name`, `symbol`, `scale` and `decimals`, as the look writes amounts in it.
+using MoneyMatchCurrency = MoneyMatch::Currency;
 
 struct MoneyMatchSide {
   std::string username;  // empty once the account was deleted
@@ -169,6 +165,9 @@ struct MoneyMatchView {
 // A view from the service's JSON (an answer's or the socket's): nothing unless it is an object
 // with a text `id`. Fields of the wrong kind read as absent.
 std::optional<MoneyMatchView> ReadView(const nlohmann::json& data);
+// A currency from its JSON object (an answer's or the options'); fields of the wrong kind read
+// as absent.
+MoneyMatchCurrency ReadCurrency(const nlohmann::json& data);
 // A whole number of minor units from a number or a decimal text; nothing otherwise.
 std::optional<std::int64_t> ReadMinor(const nlohmann::json& value);
 

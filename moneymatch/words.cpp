@@ -9,6 +9,7 @@
 #include "moneymatch/clock.hpp"
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/text_fit.hpp"
+#include "platform/clock_text.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
 
@@ -28,44 +29,13 @@ double Read(std::optional<double> n, double otherwise) {
   return n && std::isfinite(*n) ? *n : otherwise;
 }
 
-// Digits grouped by threes with commas.
-std::string Grouped(std::string_view digits) {
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string Clock(const ThemeResources& theme, std::optional<double> seconds) {
   // The second being counted down, except in its first twentieth.
   const double left = std::max(0.0, std::ceil(Read(seconds, 0) - 0.05));
   if (left >= 36000) return Words(theme, "Hours", {std::floor(left / 3600)});
-  const long long whole = static_cast<long long>(left);
-  char buf[48];
-  if (whole >= 3600)
-    std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
-  else
-    std::snprintf(buf, sizeof buf, "%lld:%02lld", whole / 60, whole % 60);
-  return buf;
-}
-
-std::string Money(std::int64_t minor, const MoneyMatchCurrency& currency) {
-  const int scale = std::max(0, currency.scale.value_or(2));
-  const int decimals = std::clamp(currency.decimals.value_or(scale), 0, 8);
-  const double amount = static_cast<double>(minor) / std::pow(10.0, scale);
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::abs(amount));
-  const std::string_view written = buf;
-  const std::size_t point = written.find('.');
-  std::string number = amount < 0 ? "-" : "";
-  number += Grouped(written.substr(0, point));
-  if (point != std::string_view::npos) number += written.substr(point);
-  if (!currency.symbol.empty()) return currency.symbol + number;
-  return number + " " + currency.code;
+  return ClockDigits(static_cast<long>(left));
 }
 
 std::string Stake(const ThemeResources& theme, const MoneyMatchView& match) {
@@ -74,6 +44,14 @@ std::string Stake(const ThemeResources& theme, const MoneyMatchView& match) {
 
 std::string Payout(const MoneyMatchView& match) {
   return Money(match.payout_minor.value_or(match.stake_minor), match.currency);
+}
+
+std::optional<std::string> MoneyMoving(const MoneyMatchContext& cx, const MoneyMatchView* match) {
+  if (!match) return std::nullopt;
+  if (match->state == MatchState::Settling)
+    return Words(cx.theme, "PayingOut", {NameOf(cx, match->winner), Payout(*match)});
+  if (match->state == MatchState::Cancelling) return Word(cx.theme, "Returning");
+  return std::nullopt;
 }
 
 std::string Score(std::optional<double> hundredths) {

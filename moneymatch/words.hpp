@@ -36,14 +36,15 @@ std::string Clock(const ThemeResources& theme, std::optional<double> seconds);
 // worked out (no readable time, or no service clock yet).
 std::optional<std::string> Countdown(const MoneyMatchContext& cx, std::string_view iso);
 
-// An amount in minor units as the currency writes it: the minor unit's exponent `scale` (2 when
-// not given), `decimals` digits (the scale when not given, at most 8), the whole part grouped in
-// threes: "$1,250.00", or "1,250.00 CHF" without a symbol.
-std::string Money(std::int64_t minor, const MoneyMatchCurrency& currency);
+// An amount in minor units as the currency writes it (the look's, one for every screen).
+using MoneyMatch::Money;
 // What each player puts up: `Each` with the stake as money.
 std::string Stake(const ThemeResources& theme, const MoneyMatchView& match);
 // What the winner gets: the payout, else the stake, as money.
 std::string Payout(const MoneyMatchView& match);
+// The money a decided match moves, while it moves: settling, `PayingOut` with the winner's name
+// and the payout; cancelling, `Returning`; else none.
+std::optional<std::string> MoneyMoving(const MoneyMatchContext& cx, const MoneyMatchView* match);
 
 // A score in hundredths of a percent with two decimals and no percent sign ("95.12"); none or
 // an unreadable value reads "0.00".

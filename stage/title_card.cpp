@@ -79,7 +79,7 @@ std::string TwoLines(const std::string& text, double room,
                      const std::function<double(std::string_view)>& measure) {
   constexpr std::string_view bullet = "\u2022";
   if (text.find(bullet) == std::string::npos || measure(text) * 0.8 <= room) return text;
-  return MoneyMatch::TwoLines(text, room, measure, room / 0.8);
+  return MoneyMatch::TwoLines(text, room, measure, room / 0.8).text;
 }
 
 std::optional<std::string> PictureOf(const Song& song) {

@@ -90,6 +90,14 @@ TEST(ScenarioParse, ReportsTheLineOfEveryKindOfMistake) {
       {"snapshot ../x\n", 1, "snapshot name"},
       {"snapshot .hidden\n", 1, "snapshot name"},
       {"snapshot \"a b\"\n", 1, "snapshot name"},
+      {"money challenge anna bo sideways\n", 1, "local or online"},
+      {"money challenge anna bo local lots\n", 1, "whole number of minor units"},
+      {"money accept bo 0\n", 1, "counts from 1"},
+      {"money accept bo\n", 1, "number of arguments"},
+      {"money pay bo 1\n", 1, "unknown command"},
+      {"service stake first anna\n", 1, "counts from 1"},
+      {"service balance anna much\n", 1, "whole number of minor units"},
+      {"restart now\n", 1, "number of arguments"},
   };
   // Typed text is bounded: 256 characters are typed, 257 are refused.
   EXPECT_TRUE(std::holds_alternative<Scenario>(

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "look/later_subsystems.hpp"
 #include "moneymatch/actions.hpp"
 #include "moneymatch/clock.hpp"
 #include "moneymatch/tokens.hpp"
+#include "platform/json.hpp"
 #include "tests/moneymatch/fixture.hpp"
 
 namespace qlv {
@@ -68,6 +70,8 @@ TEST_F(MoneyMatchActions, ASideBySideMatchGoesThroughItsStatesWithItsToken) {
   const Result sent = challenge("anna", "bo", MatchMode::Local);
   ASSERT_TRUE(sent.ok);
   both_see(sent.id, "challenged");
+  // The menus hear that a match needs a player here (bo's answer).
+  EXPECT_EQ(sys.functions.call(fn::MoneyMatch::NeedsCount), 1);
   // The token is held and kept in the file; the terms are offered again.
   ASSERT_TRUE(moneymatch::TokenOf(cx(), sent.id));
   EXPECT_EQ(*moneymatch::TokenOf(cx(), sent.id), mm().token_of(sent.id));
@@ -82,6 +86,7 @@ TEST_F(MoneyMatchActions, ASideBySideMatchGoesThroughItsStatesWithItsToken) {
   ASSERT_TRUE(mm().approve_stake(sent.id, "anna"));
   ASSERT_TRUE(mm().approve_stake(sent.id, "bo"));
   both_see(sent.id, "open");
+  EXPECT_EQ(sys.functions.call(fn::MoneyMatch::NeedsCount), 0);
   ASSERT_TRUE(mm().take_live(sent.id));
   both_see(sent.id, "live");
   EXPECT_FALSE(moneymatch::TokenGone(cx(), *moneymatch::View(cx(), sent.id, "anna")));
@@ -99,6 +104,44 @@ TEST_F(MoneyMatchActions, ASideBySideMatchGoesThroughItsStatesWithItsToken) {
   EXPECT_EQ(cx().files.read(moneymatch::kTokenFile)->find(sent.id), std::string::npos);
   ASSERT_TRUE(mm().finish(sent.id));
   both_see(sent.id, "settled");
+}
+
+// What a match carries that only its players may see (the match's token, each approval page's
+// address with its code, the players' session tokens) reaches neither the log nor any message
+// sent, however the match goes.
+TEST_F(MoneyMatchActions, NoTokenNorApprovalAddressIsLoggedOrTold) {
+  host.log.clear();
+  host.messages.clear_history();
+  const Result sent = challenge("anna", "bo", MatchMode::Local);
+  ASSERT_TRUE(sent.ok);
+  ASSERT_TRUE(act(moneymatch::Accept, "bo", sent.id).ok);
+  both_see(sent.id, "approving");
+  std::vector<std::string> secrets{mm().token_of(sent.id), here("anna").account->token,
+                                   here("bo").account->token};
+  for (const char* who : {"anna", "bo"}) {
+    const MoneyMatchView* v = moneymatch::View(cx(), sent.id, who);
+    ASSERT_TRUE(v && !v->approve_url.empty());
+    secrets.push_back(v->approve_url.substr(v->approve_url.find("code=")));
+  }
+  // A refusal's words come from the service's message, never from what was sent.
+  Result refused;
+  moneymatch::Answer(cx(), here("bo"), sent.id, moneymatch::MatchVerb::Accept,
+                     moneymatch::TokenBody(cx(), sent.id), into(refused));
+  EXPECT_FALSE(wait(refused).ok);
+  ASSERT_TRUE(mm().approve_stake(sent.id, "anna"));
+  ASSERT_TRUE(mm().approve_stake(sent.id, "bo"));
+  ASSERT_TRUE(mm().take_live(sent.id));
+  both_see(sent.id, "live");
+  ASSERT_TRUE(act(moneymatch::Forfeit, "anna", sent.id).ok);
+  both_see(sent.id, "settling");
+  ASSERT_FALSE(host.messages.history().empty());
+  for (const std::string& secret : secrets) {
+    ASSERT_FALSE(secret.empty());
+    for (const auto& line : host.log.lines())
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+    for (const auto& [name, params] : host.messages.history())
+      EXPECT_EQ(ToJson(params).dump().find(secret), std::string::npos) << name;
+  }
 }
 
 TEST_F(MoneyMatchActions, TheOtherWaysAMatchEnds) {

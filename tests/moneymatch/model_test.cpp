@@ -7,8 +7,12 @@
 
 #include <sys/stat.h>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <string>
 
+#include "core/later_subsystems.hpp"
+#include "gameplay/aids/aids_shape.hpp"
 #include "moneymatch/clock.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
@@ -18,6 +22,7 @@
 #include "platform/files.hpp"
 #include "platform/http.hpp"
 #include "players/offline_client.hpp"
+#include "songselect/wheel_menu.hpp"
 #include "tests/moneymatch/fixture.hpp"
 
 namespace qlv {
@@ -210,6 +215,17 @@ TEST_F(MoneyMatchModel, TheTokenFileIsPrivateKeptAcrossARestartAndNeverLogged) {
   struct stat st {};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600);
+  // Each write is a new file put in the old one's place, never the old one written over: a
+  // write cut short leaves the last whole file. Nothing else is left in the folder.
+  moneymatch::KeepToken(c, "m-0", "secret-token-0");
+  struct stat again {};
+  ASSERT_EQ(stat(file.c_str(), &again), 0);
+  EXPECT_NE(again.st_ino, st.st_ino);
+  EXPECT_EQ(again.st_mode & 0777, 0600);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()),
+                          std::filesystem::directory_iterator()),
+            1);
+  moneymatch::ForgetToken(c, "m-0");
   // A restart: the store starts empty and the file is read as the model loads; a token held in
   // memory wins over the file's.
   StoreOf(c).tokens.clear();
@@ -246,6 +262,24 @@ TEST_F(MoneyMatchModel, ADamagedTokenFileIsKeptAsideBeforeANewOneIsWritten) {
     EXPECT_EQ(c.files.read(moneymatch::kTokenFileAside), damaged);
     EXPECT_EQ(*c.files.read(moneymatch::kTokenFile), R"({"m-3":"t3"})");
   }
+}
+
+// A token file left read-only (copied from elsewhere, or by hand) still reads as the model
+// loads, and the next change replaces it whole, readable by the game's user alone.
+TEST_F(MoneyMatchModel, AReadOnlyTokenFileIsReadAndReplacedPrivately) {
+  const moneymatch::MoneyMatchContext& c = cx();
+  const std::filesystem::path file =
+      std::filesystem::path(host.save_dir()) / "Quorlavine/money-matches.json";
+  c.files.write(moneymatch::kTokenFile, R"({"m-5":"t5"})");
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  StoreOf(c).tokens.clear();
+  moneymatch::LoadTokens(c);
+  ASSERT_TRUE(moneymatch::TokenOf(c, "m-5"));
+  moneymatch::KeepToken(c, "m-6", "t6");
+  EXPECT_EQ(*c.files.read(moneymatch::kTokenFile), R"({"m-5":"t5","m-6":"t6"})");
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600);
 }
 
 TEST_F(MoneyMatchModel, AnUnwritableTokenFileIsLoggedWithoutTheToken) {
@@ -321,6 +355,7 @@ struct MoneyMatchPlayersHere : tests::ScreenTest {
     bool online = true;
     std::vector<bool> told;  // the live switch as set
     bool IsOnline() const override { return online; }
+    bool CarriesMoneyMatches() const override { return true; }
     bool HearsMoneyMatchLive() const override { return true; }
     bool SetMoneyMatchLive(bool live) override {
       told.push_back(live);
@@ -378,11 +413,56 @@ TEST_F(MoneyMatchPlayersHere, WhoIsHereAndUnderWhichName) {
   EXPECT_EQ(moneymatch::NameOf(cx(), "stranger"), "stranger");
   EXPECT_EQ(moneymatch::NameOf(cx(), ""), "Deleted player");
   EXPECT_TRUE(moneymatch::Available(cx()));
+  EXPECT_TRUE(sys.functions.call(fn::MoneyMatch::Available));  // the menus' question
   // Offline, nobody is here and every name is the service's username.
   client->online = false;
   EXPECT_EQ(here(), "");
   EXPECT_FALSE(moneymatch::Available(cx()));
+  EXPECT_FALSE(sys.functions.call(fn::MoneyMatch::Available));
   EXPECT_EQ(moneymatch::NameOf(cx(), "anna"), "anna");
+}
+
+// Side by side takes both sides joined by players here in a two-player style of plain play; a
+// phone or tablet, with no second side, could never play one.
+TEST_F(MoneyMatchPlayersHere, SideBySideTakesBothSidesInPlainPlay) {
+  online::Accounts& accounts = online::AccountsOf(cx());
+  join({PlayerNumber::P1, PlayerNumber::P2});
+  accounts.players["P1"] = record("anna");
+  accounts.players["P2"] = record("bo");
+  ASSERT_TRUE(host.game.set_style("versus"));
+  EXPECT_TRUE(moneymatch::SideBySideHere(cx()));
+  EXPECT_TRUE(moneymatch::SideBySide(cx()));
+  EXPECT_TRUE(moneymatch::SideBySidePossible(cx()));
+  const auto on = [this](const Overridable<bool()>& f, bool value) {
+    sys.functions.define(f, [value] { return value; });
+  };
+  const struct {
+    const char* what;
+    std::function<void(bool)> set;
+    bool side_by_side;  // played here now
+    bool possible;      // could be played with a second player signed in
+  } cases[] = {
+      {"a course", [this](bool v) { host.game.set_course_mode(v); }, false, false},
+      {"a workout", [&](bool v) { on(fn::Workout::On, v); }, false, false},
+      {"the tutorial", [&](bool v) { on(fn::Tutorial::On, v); }, false, false},
+      {"a play-together session", [&](bool v) { on(fn::Together::InMultiplayerSession, v); }, false,
+       false},
+      {"the same account on both sides",
+       [&](bool v) { accounts.players["P2"] = record(v ? "anna" : "bo"); }, false, true},
+      // A phone's sides may both be joined: only the possibility is off.
+      {"a phone", [this](bool v) { host.display.set_platform(v ? "iOS 17" : "linux"); }, true,
+       false},
+      {"a tablet", [this](bool v) { host.display.set_platform(v ? "Android 14" : "linux"); }, true,
+       false},
+  };
+  for (const auto& c : cases) {
+    c.set(true);
+    EXPECT_EQ(moneymatch::SideBySide(cx()), c.side_by_side) << c.what;
+    EXPECT_EQ(moneymatch::SideBySidePossible(cx()), c.possible) << c.what;
+    c.set(false);
+    EXPECT_TRUE(moneymatch::SideBySide(cx())) << c.what;
+    EXPECT_TRUE(moneymatch::SideBySidePossible(cx())) << c.what;
+  }
 }
 
 // The client's live switch follows whether a match is live here: set at the first poll, then

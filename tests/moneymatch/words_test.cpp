@@ -49,6 +49,8 @@ class Strings : public ThemeResources {
       {"MissedLeftOne", "missed the song %s %s"},
       {"MissedLeft", "missed %s %s song %d"},
       {"RejoinLeft", "rejoin %s %s %s"},
+      {"PayingOut", "paying %s %s"},
+      {"Returning", "returning"},
       {"DeletedPlayer", "(deleted)"},
       {"PickHint", "%s: pick a song"},
       {"PickHintOne", "pick a song"},
@@ -98,33 +100,6 @@ TEST(MoneyMatchWords, ClocksShowTheSecondBeingCountedDown) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Clock(strings, c.seconds), c.clock) << c.seconds.value_or(-1);
-}
-
-TEST(MoneyMatchWords, MoneyWithItsScaleDecimalsAndCurrency) {
-  const auto currency = [](std::string code, std::string symbol, std::optional<int> scale = {},
-                           std::optional<int> decimals = {}) {
-    return MoneyMatchCurrency{std::move(code), "", std::move(symbol), scale, decimals};
-  };
-  const struct {
-    std::int64_t minor;
-    MoneyMatchCurrency currency;
-    std::string written;
-  } cases[] = {
-      {500, currency("EUR", ""), "5.00 EUR"},
-      {500, currency("USD", "$"), "$5.00"},
-      {500, currency("JPY", "", 0, 2), "500.00 JPY"},
-      {12345, currency("USD", "$", 2, 0), "$123"},
-      {123456789, currency("USD", "$"), "$1,234,567.89"},
-      {100000, currency("USD", "$"), "$1,000.00"},
-      {99999, currency("USD", "$"), "$999.99"},
-      {1234, currency("BHD", "", 3), "1.234 BHD"},
-      {1, currency("BTC", "", 12, 12), "0.00000000 BTC"},  // never more than 8 decimals
-      {250, currency("EUR", "", -3), "250 EUR"},           // never below 0
-      {260, currency("EUR", "", 2, -1), "3 EUR"},
-      {-50, currency("USD", "$"), "$-0.50"},
-      {0, currency("", ""), "0.00 "},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Money(c.minor, c.currency), c.written) << c.minor;
 }
 
 // A side-by-side match of one song at 5.00 a player.
@@ -211,6 +186,7 @@ TEST(MoneyMatchWords, TheLanguageFileHoldsEveryWordWithItsArguments) {
       {"StartLeft", "s"},     {"LiveLeft", "s"},
       {"DecideLeft", "s"},    {"MissedLeftOne", "ss"},
       {"MissedLeft", "ssd"},  {"RejoinLeft", "sss"},
+      {"PayingOut", "ss"},    {"Returning", ""},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(host.theme.has_string(kStrings, c.key)) << c.key;
@@ -432,6 +408,41 @@ TEST_F(MatchWordsTest, StartAndRejoinClocksOfAnOnlineMatch) {
   m.challenger.rejoin_by = In(20);
   m.challenger.username = "";
   EXPECT_EQ(RejoinLine(cx(), m, "bo"), "rejoin 0:30 (deleted) $5.00");
+}
+
+// While a decided match's money moves: to the winner, named as players read them (a username
+// or an object with one, as the service sends it), or back to both.
+TEST_F(MatchWordsTest, TheMoneyAMatchMoves) {
+  sign_in(PlayerNumber::P1, "anna", "Anna", true);
+  const auto read = [](const char* state, nlohmann::json winner) {
+    nlohmann::json data{{"id", "m1"},
+                        {"state", state},
+                        {"currency", {{"code", "USD"}, {"symbol", "$"}}},
+                        {"stake_minor", "500"}};
+    if (!winner.is_null()) data["winner"] = std::move(winner);
+    return *ReadView(data);
+  };
+  const struct {
+    const char* state;
+    nlohmann::json winner;
+    std::optional<std::int64_t> payout;
+    std::optional<std::string> words;
+  } cases[] = {
+      {"settling", "anna", std::nullopt, "paying Anna $5.00"},
+      {"settling", {{"username", "bo"}}, 950, "paying bo $9.50"},
+      {"settling", {{"username", "ANNA"}}, 1000, "paying Anna $10.00"},
+      {"settling", "", std::nullopt, "paying (deleted) $5.00"},
+      {"cancelling", nullptr, std::nullopt, "returning"},
+      {"live", "anna", std::nullopt, std::nullopt},
+      {"settled", "anna", std::nullopt, std::nullopt},
+      {"cancelled", nullptr, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    MoneyMatchView m = read(c.state, c.winner);
+    m.payout_minor = c.payout;
+    EXPECT_EQ(MoneyMoving(cx(), &m), c.words) << c.state << " " << c.winner.dump();
+  }
+  EXPECT_EQ(MoneyMoving(cx(), nullptr), std::nullopt);
 }
 
 TEST_F(MatchWordsTest, HintsForOneOrTwoPlayers) {

@@ -174,7 +174,7 @@ TEST_F(TitleCardTest, ABannerFillsTheSquareCroppedAndTheLogoGoes) {
 // A money match played here, as the money matches would report it.
 struct LiveMatchCardTest : TitleCardTest {
   bool live = true;
-  MoneyMatch::Match match{"online", 500, {"$", "USD"}};
+  MoneyMatch::Match match{"online", 500, {"USD", "US dollar", "$", {}, {}}};
   MoneyMatch::SongCount songs{2, 3};
   std::optional<std::string> picker_name;
   std::optional<PlayerNumber> picked_side;
@@ -265,7 +265,7 @@ TEST_F(LiveMatchCardTest, AStageLineOnTwoLinesMovesUp) {
   EXPECT_DOUBLE_EQ(stage->state().y, -62);
   // A stake long enough to squeeze the line far below its width.
   match.stake_minor = 123456789012345;
-  match.currency = {"", "SOMEVERYLONGCURRENCYCODE"};
+  match.currency = {"SOMEVERYLONGCURRENCYCODE", "", "", {}, {}};
   card.playcommand("Refresh");
   EXPECT_DOUBLE_EQ(stage->state().y, -66);
   const auto* text = stage->child_as<scene::Text>("Text");
