@@ -15,6 +15,7 @@
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
+#include "together/load_steps.hpp"
 
 namespace qlv::app {
 
@@ -30,8 +31,9 @@ void RegisterLoadSteps(System& sys) {
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
   RegisterMoneyMatchLoadSteps(sys);
-  RegisterLibraryLoadSteps(sys);
   RegisterRankingsLoadSteps(sys);
+  RegisterLibraryLoadSteps(sys);
+  RegisterTogetherLoadSteps(sys);
   RegisterOperatorLoadSteps(sys);
   RegisterPlayLinksLoadSteps(sys);
 }

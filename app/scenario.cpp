@@ -433,6 +433,8 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"stick", {2, 5, [](const auto& a) { return CheckDeviceCommand("stick", a); }}},
       // Play links and the website's embedded game (app/scenario_play_links.hpp).
       {"playlinks", {0, 0, nullptr}},
+      // The host's session service, for the Play Together screen.
+      {"rooms", {0, 0, nullptr}},
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
       // Money matches (app/scenario_money_matches.hpp).
@@ -462,13 +464,14 @@ bool IsSetup(const std::string& name) {
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service balance" || name == "remoteprofiles" || name == "playlinks" ||
-         name == "songs generated";
+         name == "songs generated" || name == "rooms";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
 // are a mistake of the file.
 bool OnlyBeforeTheStart(const std::string& name) {
-  return name == "service start" || name == "playlinks" || name == "songs generated";
+  return name == "service start" || name == "playlinks" || name == "songs generated" ||
+         name == "rooms";
 }
 
 }  // namespace
@@ -913,6 +916,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (!session.use_generated_songs(static_cast<std::size_t>(n)))
         fail(c, session.started() ? "songs generated must come before the game starts"
                                   : "could not write the generated songs");
+    } else if (c.name == "rooms") {
+      if (!session.offer_rooms()) fail(c, "rooms must come before the game starts");
     } else if (c.name == "snapshot") {
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {

@@ -37,6 +37,12 @@ unsigned short ServicePortOf(const std::string& out_dir) {
   return static_cast<unsigned short>(20000 + hash % 10000);
 }
 
+// The first port of a run's own range where rooms on this network are looked for, so that runs
+// side by side never find each other's rooms.
+unsigned short RoomDiscoveryPortOf(const std::string& out_dir) {
+  return static_cast<unsigned short>(12000 + (ServicePortOf(out_dir) - 20000) % 2000 * 4);
+}
+
 Session::Session(const SessionOptions& options) : out_dir_(options.out_dir) {
   host_options_.out_dir = out_dir_;
   host_options_.save_dir = options.save_dir_or_default();
@@ -164,6 +170,12 @@ bool Session::start_service(bool stored) {
   return true;
 }
 
+bool Session::offer_rooms() {
+  if (started_) return false;
+  rooms_ = true;
+  return true;
+}
+
 void Session::start() {
   if (started_) return;
   started_ = true;
@@ -175,6 +187,17 @@ void Session::start() {
     host_->enable_online(true);
     // Against the local service every run hears the same answers on the same frames.
     if (service_) host_->settle_network(true);
+  }
+  if (rooms_) {
+    host::HostMultiplayerOptions rooms;
+    rooms.network.discovery_port = RoomDiscoveryPortOf(out_dir_);
+    rooms.network.discovery_ports = 4;
+    rooms.service_url = [this] { return host_->quorlavine.GetServer(); };
+    rooms.log = &host_->log;
+    host_->multiplayer.set_options(std::move(rooms));
+    host_->enable_multiplayer(true);
+  }
+  if (online || rooms_) {
     system_ = std::make_unique<System>(host_->services());
     RegisterLoadSteps(*system_);
   }

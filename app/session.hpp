@@ -87,6 +87,9 @@ class Session {
   // service lives as long as the session. Stored: the service keeps its store in the output
   // folder's "Service/", so that a second run with that output folder finds the first's.
   bool start_service(bool stored = false);
+  // The host's session service is offered (rooms on this network, found and served on
+  // 127.0.0.1); before the game starts only (false after).
+  bool offer_rooms();
   // The seed of the service's codes and tokens.
   static constexpr std::uint64_t kServiceSeed = 20261225;
   // ---- The songs
@@ -117,6 +120,7 @@ class Session {
   std::unique_ptr<host::Painter> painter_;
   int pictures_ = 0;  // of screens passed
   bool started_ = false;
+  bool rooms_ = false;
   std::string generated_songs_dir_;  // removed with the session
 };
 

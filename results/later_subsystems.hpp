@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/later_subsystems.hpp"
 #include "core/overridable.hpp"
@@ -36,6 +37,19 @@ inline constexpr Overridable<void(PlayerNumber)> RestoreSpeed{"QLV.ITL.RestoreSp
 // Marks the songs the player's completed quests unlocked in their event file.
 inline constexpr Overridable<void(PlayerNumber)> TakeUnlocks{"QLV.ITL.TakeUnlocks"};
 }  // namespace qlv::fn::ITL
+
+namespace qlv {
+struct MultiplayerStanding;
+}
+
+namespace qlv::fn::Together {
+// How a standing of a song played together is named: the name, and a suffix that stays whole
+// when the name is shortened. Stock: the entry's name when it has one, else its device and a
+// space followed by its slot. A theme names them its own way by defining it again; the money
+// match names its two players over it while in its room.
+inline constexpr Overridable<std::pair<std::string, std::string>(const MultiplayerStanding&)>
+    PlayerName{"MultiplayerPlayerName"};
+}  // namespace qlv::fn::Together
 
 namespace qlv::scene {
 class Frame;

@@ -1,0 +1,103 @@
+// The Play Together screen over real rooms on 127.0.0.1: another session service in this
+// process hosts a room on this network, the screen finds it, joins it on Start, shows the room
+// with both devices and leaves it again.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/message_bus.hpp"
+#include "host/net/multiplayer.hpp"
+#include "host/net/websocket_client.hpp"
+#include "look/rows_list.hpp"
+#include "tests/network_wait.hpp"
+#include "tests/player_numbers.hpp"
+#include "tests/screen_harness.hpp"
+
+namespace qlv {
+namespace {
+
+// A discovery range of this process's own, apart from the host tests' range.
+unsigned short LobbyDiscoveryBase() {
+  return static_cast<unsigned short>(30008 + (getpid() % 1000) * 16);
+}
+
+host::HostMultiplayerOptions RoomOptions(const std::string& name) {
+  host::HostMultiplayerOptions o;
+  o.network.discovery_port = LobbyDiscoveryBase();
+  o.network.discovery_ports = 4;
+  o.network.forget_seconds = 1.5;
+  o.network.ask_every_seconds = 0.2;
+  o.device_name = name;
+  return o;
+}
+
+struct RealRoomTest : tests::ScreenTest {
+  RealRoomTest()
+      : ScreenTest({.screen = "ScreenMultiplayer", .services = [this](tests::ServiceSwaps& s) {
+                      host.multiplayer.set_options(RoomOptions("Den Cabinet"));
+                      s.multiplayer = &host.multiplayer;
+                    }}) {}
+  host::BeastWebSocketClient sockets;
+  host::HostMessageBus bus;
+  std::unique_ptr<host::HostMultiplayer> attic =
+      std::make_unique<host::HostMultiplayer>(sockets, bus, RoomOptions("Attic"));
+
+  bool pump(const std::function<bool()>& done) {
+    return tests::PumpUntil(
+        [&] {
+          sockets.deliver();
+          attic->deliver();
+          run_frames(1);
+        },
+        done, 8);
+  }
+  std::vector<std::string> shown() const {
+    std::vector<std::string> out;
+    const auto lists = Look::LiveRowsLists(sys);
+    if (lists.empty()) return out;
+    for (const Look::ListRow& r : lists.back()->rows()) out.push_back(r.text);
+    return out;
+  }
+  bool shows(const std::string& text) const {
+    const std::vector<std::string> rows = shown();
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
+  }
+  std::string at_cursor() const {
+    const auto lists = Look::LiveRowsLists(sys);
+    if (lists.empty()) return {};
+    const auto& rows = lists.back()->rows();
+    const int c = lists.back()->cursor();
+    return c >= 1 && c <= static_cast<int>(rows.size()) ? rows[c - 1].text : "";
+  }
+};
+
+TEST_F(RealRoomTest, TheScreenFindsARoomOnThisNetworkJoinsItAndLeaves) {
+  ASSERT_TRUE(attic->Host("Attic"));
+  ASSERT_TRUE(pump([&] { return attic->GetState() == "lobby"; }));
+  const std::string room = attic->GetLobby().SessionName;
+  ASSERT_FALSE(room.empty());
+  ASSERT_TRUE(pump([&] { return shows(room); })) << "the screen never listed " << room;
+  for (int i = 0; i < 10 && at_cursor() != room; ++i) {
+    host.input.press(P1, "MenuDown");
+    run_frames(2);
+  }
+  ASSERT_EQ(at_cursor(), room);
+  host.input.press(P1, "Start");
+  ASSERT_TRUE(pump([&] { return shows("Leave the room"); })) << "never in the room";
+  EXPECT_TRUE(shows("Den Cabinet")) << testing::PrintToString(shown());
+  EXPECT_TRUE(shows("Attic")) << testing::PrintToString(shown());
+  EXPECT_EQ(at_cursor(), "Set up players");
+  ASSERT_TRUE(pump([&] { return attic->GetLobby().Devices.size() == 2; }));
+  // Back leaves the room; the host hears the device go and the screen browses again.
+  host.input.press(P1, "Back");
+  ASSERT_TRUE(pump([&] { return shows("Host a local room"); }));
+  ASSERT_TRUE(pump([&] { return attic->GetLobby().Devices.size() == 1; }));
+  EXPECT_EQ(top_screen(), "ScreenMultiplayer");
+}
+
+}  // namespace
+}  // namespace qlv

@@ -1,0 +1,46 @@
+#pragma once
+// What the play-together pieces use: the platform services they read and tell, the online
+// account's record (its requests and records, for the online rooms), and the system's own side
+// (core/context.hpp). Made once by the folder's load steps (together/context.cpp).
+
+#include "core/context.hpp"
+
+namespace qlv {
+
+class Display;
+class Log;
+class Machine;
+class MessageBus;
+class Multiplayer;
+class PlayStyle;
+class Players;
+class ScreenManager;
+class ThemeResources;
+class TouchControls;
+
+namespace online {
+struct OnlineContext;
+}
+
+namespace together {
+
+struct TogetherContext : SystemSide {
+  Players& players;
+  PlayStyle& style;
+  Machine& machine;
+  ThemeResources& theme;
+  Display& display;
+  MessageBus& messages;
+  ScreenManager& screens;
+  Log& log;
+  // The session service; a build without it offers no playing together.
+  Multiplayer* multiplayer;
+  TouchControls* touch;
+  // The online account's record: its requests and its records.
+  const online::OnlineContext& online;
+
+  static TogetherContext For(System& sys);
+};
+
+}  // namespace together
+}  // namespace qlv
