@@ -101,7 +101,11 @@ std::optional<RoomEvent> ReadRoomEvent(std::string_view text) {
     event.kind = RoomEvent::Kind::Lobby;
     if (auto it = data.find("devices"); it != data.end() && it->is_array())
       for (const json& d : *it)
-        if (d.is_object()) event.lobby.Devices.push_back({TextOf(d, "name")});
+        if (d.is_object()) {
+          MultiplayerLobbyDevice device;
+          device.Name = TextOf(d, "name");
+          event.lobby.Devices.push_back(std::move(device));
+        }
     if (auto it = data.find("not_shared_left"); it != data.end() && it->is_number_integer())
       event.lobby.NotSharedLeft = it->get<int>();
   } else if (type == "room:stage") {
