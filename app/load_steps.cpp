@@ -13,6 +13,7 @@
 #include "results/load_steps.hpp"
 #include "songselect/load_steps.hpp"
 #include "stage/load_steps.hpp"
+#include "together/load_steps.hpp"
 
 namespace qlv::app {
 
@@ -28,6 +29,7 @@ void RegisterLoadSteps(System& sys) {
   RegisterModesLoadSteps(sys);
   RegisterOnlineLoadSteps(sys);
   RegisterMoneyMatchLoadSteps(sys);
+  RegisterTogetherLoadSteps(sys);
   RegisterOperatorLoadSteps(sys);
   RegisterPlayLinksLoadSteps(sys);
 }

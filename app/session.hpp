@@ -18,6 +18,8 @@ class LocalService;
 
 namespace qlv::app {
 
+class StandInRoom;
+
 struct SessionOptions {
   std::string out_dir = "out";
   std::optional<std::string> save_dir;   // default: <out_dir>/Save
@@ -81,6 +83,10 @@ class Session {
   // service lives as long as the session. Stored: the service keeps its store in the output
   // folder's "Service/", so that a second run with that output folder finds the first's.
   bool start_service(bool stored = false);
+  // Before the game starts: the game plays in a room of that many devices held in the program
+  // (app/scenario_together.hpp); `plain`: with the fallback's plain session graphics, as a
+  // theme without its own shows them. False once the game has started.
+  bool play_together(int devices, bool plain);
   // The seed of the service's codes and tokens.
   static constexpr std::uint64_t kServiceSeed = 20261225;
   // ---- The songs
@@ -97,6 +103,11 @@ class Session {
   std::string out_dir_;
   // Before the host, so that it goes after the host's transfers and sockets.
   std::unique_ptr<tests::LocalService> service_;
+  // The room of play_together, and whether its graphics are the plain ones.
+  std::unique_ptr<StandInRoom> room_;
+  bool plain_session_ = false;
+  // The host's services, with the room of play_together in place of its session service.
+  Services services();
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<System> system_;
   std::vector<std::string> flow_lines_;

@@ -49,9 +49,9 @@ TEST(StandingsPane, ANamelessEntryGoesByItsDeviceAndSlot) {
   MultiplayerStanding e = Entry(1, "", 90);
   e.Device = "Cabinet";
   e.Slot = 2;
-  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", " 2"}));
+  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", " P2"}));
   e.Slot.reset();
-  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", ""}));
+  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", " "}));
   e.Name = "Ada";
   EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Ada", ""}));
 }

@@ -1,0 +1,13 @@
+#include "together/context.hpp"
+
+#include "core/system.hpp"
+
+namespace qlv::together {
+
+TogetherContext TogetherContext::For(System& sys) {
+  const Services& s = sys.svc;
+  return {SystemSide(sys), s.players,  s.style,   s.options, s.theme,
+          s.display,       s.messages, s.screens, s.log,     s.multiplayer};
+}
+
+}  // namespace qlv::together
