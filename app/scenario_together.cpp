@@ -24,7 +24,7 @@ constexpr Other kOthers[] = {
     {"Ed", "Studio", 0.8, false},
 };
 
-constexpr double kWaitBeforeStart = 1.5, kLeadIn = 3.5, kTellEvery = 0.5, kResultsAfter = 1.0;
+constexpr double kWaitBeforeStart = 3.0, kLeadIn = 3.5, kTellEvery = 0.5, kResultsAfter = 1.0;
 
 }  // namespace
 

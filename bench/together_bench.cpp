@@ -25,6 +25,14 @@ using namespace qlv;
 constexpr int kDevices = 8;
 constexpr double kBudgetMs = 0.25;
 
+// The first object of that name in the tree, depth first.
+const scene::Actor* Named(const scene::Actor& in, std::string_view name) {
+  if (in.name() == name) return &in;
+  for (std::size_t i = 0; i < in.child_count(); ++i)
+    if (const scene::Actor* found = Named(*in.child_at(i), name)) return found;
+  return nullptr;
+}
+
 // A room of eight devices in the stage's song, its board changed by the benchmark.
 struct EightDevices : Multiplayer {
   bool in = false;
@@ -111,8 +119,8 @@ void BM_GameplayFrameWithStandings(benchmark::State& state) {
   if (together) {
     bool shown = false;
     for (const scene::Actor* tree : song.host.screens.picture_trees())
-      if (const scene::Actor* s = scene::FindPath(tree, "Multiplayer/Standings"))
-        shown = s->state().visible;
+      if (const scene::Actor* root = Named(*tree, "Multiplayer"))
+        if (const scene::Actor* s = scene::FindPath(root, "Standings")) shown = s->state().visible;
     if (!shown) {
       state.SkipWithError("the standings are not on the screen");
       return;

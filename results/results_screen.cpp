@@ -212,7 +212,7 @@ std::unique_ptr<scene::Frame> Overlay(const ResultsContext& cx) {
   // A song played together carries the session's graphic, as the engine loads it by name.
   if (InMultiplayerSession(cx.system))
     if (std::unique_ptr<scene::Actor> session =
-            Look::LoadGraphic(cx.system, kStageScreen, "Multiplayer"))
+            Look::LoadGraphic(cx.system, "ScreenEvaluation", "Multiplayer"))
       overlay->add(std::move(session));
   return overlay;
 }

@@ -47,9 +47,9 @@ class ThemeStandings final : public Look::Widget {
                               .diffuse(Look::Colors.Night)
                               .diffusealpha(0.8)
                               .valign(0)
-                              .zoomto(width_, 0));
+                              .size(width_, 0));
     add(box_,
-        scene::Quad::make().name("TopLine").valign(0).zoomto(width_, 2).diffuse(Look::Colors.Cyan));
+        scene::Quad::make().name("TopLine").valign(0).size(width_, 2).diffuse(Look::Colors.Cyan));
     add(box_, scene::Text::make(Look::Fonts.Wide16)
                   .name("Heading")
                   .settext(Look::Capitals(StringOr("Standings")))
@@ -126,7 +126,7 @@ class ThemeStandings final : public Look::Widget {
                 });
     const double height =
         kThemeHeading + static_cast<double>(count) * layout.row_height + kBelowRows;
-    backdrop_->zoomto(width_, height);
+    backdrop_->size(width_, height);
     box_->visible(true);
     Hud::StandingsPlaced(cx_.system, room_.top + height);
   }
@@ -139,8 +139,7 @@ class ThemeStandings final : public Look::Widget {
       text_->settext(WaitingText(cx_.theme, WaitingFactsOf(*session, InMoneyRoom())));
       text_->visible(true);
       count_->visible(false);
-      panel_backdrop_->visible(true).zoomto(text_->zoomed_width() + 30,
-                                            text_->zoomed_height() + 18);
+      panel_backdrop_->visible(true).size(text_->zoomed_width() + 30, text_->zoomed_height() + 18);
       panel_->visible(true);
       return;
     }

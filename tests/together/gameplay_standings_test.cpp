@@ -118,8 +118,12 @@ TEST_F(ThemeStandingsOnGameplay, EachPlayerKeepsTheirRowAsTheOrderChanges) {
   EXPECT_FALSE(Standings().state().visible);
   session.in_stage = true;
   Board({Standing(1, "Di", 3, 95), Standing(2, "Bo", 1, 91), Standing(3, "Ada", 0, 90)});
+  EXPECT_EQ(RowText(1, "Name").text(), "Ada");
+  EXPECT_EQ(RowText(2, "Name").text(), "Bo");
   EXPECT_EQ(RowText(3, "Name").text(), "Di");
-  EXPECT_EQ(RowText(2, "Name").text(), "Ada");
+  run_for(0.3);
+  EXPECT_LT(Row(3).state().y, Row(2).state().y);  // Di leads now, from the same row object
+  EXPECT_LT(Row(2).state().y, Row(1).state().y);
 }
 
 TEST_F(ThemeStandingsOnGameplay, SixteenRowsAtMostInTheServicesOrder) {

@@ -103,6 +103,7 @@ TEST_F(HelpersOnTheSystem, AfterAProfileSaveASessionGoesBackToSongSelection) {
   host.game.join_player(PlayerNumber::P1);
   ASSERT_TRUE(host.game.set_style("single"));
   host.game.set_stages_left(PlayerNumber::P1, 0);  // the set's stages are used up
+  sys.global().Stages.Remaining = 1;
   session.active = false;
   const std::string alone = sys.branch.ask("AfterProfileSave");
   EXPECT_NE(alone, "ScreenSelectMusic");

@@ -91,7 +91,8 @@ TEST(StandingRowsRules, NamesAreCutBetweenWholeCharactersAndKeepTheirSuffix) {
       {"Alexander", " P2", 1000, "Alexander P2"},
       {"Alexander", " P2", 80, "Al... P2"},
       {"Alexander", "", 60, "Ale..."},
-      {"\u00c5s\u00e9\u00ef", " P1", 70, "\u00c5... P1"},
+      {"\u00c5s\u00e9\u00ef\u00f6", " P1", 70, "\u00c5... P1"},
+      {"\u00c5s\u00e9\u00ef", " P1", 60, "... P1"},
       {"Alexander", " P2", 10, "A... P2"},
       {"\u00c5sa", " P2", 10, "... P2"},      // a first character of two bytes goes too
       {"\u65e5\u672c", " P1", 10, "... P1"},  // of three bytes

@@ -78,7 +78,7 @@ class PlainStandings final : public Look::Widget {
                   return RowColors{e.Rank == 1 ? leader : tint, tint, ex, tint};
                 });
     table_->xy(area_->x, area_->top);
-    backdrop_->y(-4).zoomto(width, static_cast<double>(count) * layout.row_height + kBelowRows);
+    backdrop_->y(-4).size(width, static_cast<double>(count) * layout.row_height + kBelowRows);
     table_->visible(true);
   }
 

@@ -71,7 +71,7 @@ class PlainResults final : public Look::Widget {
     const std::size_t n = std::min(board.size(), kMaxEntries);
     const ResultsBlock b = ResultsBlockFor(n, cx_.display.width(), cx_.display.height());
     const double width = b.columns * b.column_width + 20;
-    backdrop_->y(b.first_top - 30).zoomto(width, b.rows * kEntryHeight + 36).visible(n > 0);
+    backdrop_->y(b.first_top - 30).size(width, b.rows * kEntryHeight + 36).visible(n > 0);
     heading_->settext(Heading(cx_.theme, final)).y(b.first_top - 16).visible(!board.empty());
     const Color warning = WarningColor(cx_.functions), accent = AccentColor(cx_.functions),
                 leader = LeaderColor(cx_.functions), white{1, 1, 1, 1};
@@ -123,6 +123,10 @@ EntryPlace EntryPlaceFor(const ResultsBlock& b, std::size_t i) {
   p.cx = (p.column - (b.columns - 1) / 2.0) * b.column_width;
   p.y = b.first_top + 10 + p.row * kEntryHeight;
   return p;
+}
+
+std::unique_ptr<scene::Frame> PlainResultsStandings(const TogetherContext& cx) {
+  return Look::Widget::Mount<PlainResults>(cx.system, "Multiplayer", cx).first;
 }
 
 }  // namespace qlv::together
