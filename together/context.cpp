@@ -1,13 +1,25 @@
 #include "together/context.hpp"
 
 #include "core/system.hpp"
+#include "online/context.hpp"
 
 namespace qlv::together {
 
 TogetherContext TogetherContext::For(System& sys) {
   const Services& s = sys.svc;
-  return {SystemSide(sys), s.players,  s.style,   s.options, s.theme,
-          s.display,       s.messages, s.screens, s.log,     s.multiplayer};
+  return {SystemSide(sys),
+          s.players,
+          s.style,
+          s.options,
+          s.machine,
+          s.theme,
+          s.display,
+          s.messages,
+          s.screens,
+          s.log,
+          s.multiplayer,
+          s.touch,
+          sys.context<online::OnlineContext>()};
 }
 
 }  // namespace qlv::together

@@ -1,7 +1,7 @@
 #pragma once
-// What the play-together pieces use: the platform services they read and tell, and the
-// system's own side (core/context.hpp). Made once by the folder's load steps
-// (together/context.cpp).
+// What the play-together pieces use: the platform services they read and tell, the online
+// account's record (its requests and records, for the online rooms), and the system's own side
+// (core/context.hpp). Made once by the folder's load steps (together/context.cpp).
 
 #include "core/context.hpp"
 
@@ -10,12 +10,18 @@ namespace qlv {
 class Display;
 class GameOptions;
 class Log;
+class Machine;
 class MessageBus;
 class Multiplayer;
 class PlayStyle;
 class Players;
 class ScreenManager;
 class ThemeResources;
+class TouchControls;
+
+namespace online {
+struct OnlineContext;
+}
 
 namespace together {
 
@@ -23,12 +29,17 @@ struct TogetherContext : SystemSide {
   Players& players;
   PlayStyle& style;
   GameOptions& options;
+  Machine& machine;
   ThemeResources& theme;
   Display& display;
   MessageBus& messages;
   ScreenManager& screens;
   Log& log;
+  // The session service; a build without it offers no playing together.
   Multiplayer* multiplayer;
+  TouchControls* touch;
+  // The online account's record: its requests and its records.
+  const online::OnlineContext& online;
 
   static TogetherContext For(System& sys);
 };

@@ -4,9 +4,11 @@
 #include "look/chrome.hpp"
 #include "together/context.hpp"
 #include "together/fallback/gameplay_standings.hpp"
+#include "together/fallback/plain_screen.hpp"
 #include "together/fallback/results_standings.hpp"
 #include "together/gameplay_standings.hpp"
 #include "together/helpers.hpp"
+#include "together/lobby.hpp"
 
 namespace qlv {
 namespace {
@@ -43,15 +45,18 @@ void UsePlainSessionGraphics(System& sys) {
 }
 
 void RegisterTogetherLoadSteps(System& sys) {
-  constexpr Subsystem together = Subsystem::Together;
-  sys.load_steps.add(together, LoadPhase::Definitions, "MultiplayerHelpers",
+  constexpr Subsystem t = Subsystem::Together;
+  sys.load_steps.add(t, LoadPhase::Definitions, "MultiplayerHelpers",
                      Step<together::DefineHelpers>);
-  sys.load_steps.add(together, LoadPhase::Definitions, "MultiplayerPlainGraphics",
+  sys.load_steps.add(t, LoadPhase::Definitions, "MultiplayerPlainGraphics",
                      Step<DefinePlainGraphics>);
-  sys.load_steps.add(together, LoadPhase::Product, "TL-Multiplayer",
-                     Step<together::FitHelpersToTheme>);
-  sys.load_steps.add(together, LoadPhase::Screens, "MultiplayerGraphics",
-                     Step<DefineThemeGraphics>);
+  sys.load_steps.add(t, LoadPhase::Product, "TL-Multiplayer", Step<together::FitHelpersToTheme>);
+  // The plain screen first: the theme's lobby, registered after it, stands over it.
+  sys.load_steps.add(t, LoadPhase::Screens, "PlainPlayTogether", Step<together::InstallPlainScreen>,
+                     Repeat::Once);
+  sys.load_steps.add(t, LoadPhase::Screens, "PlayTogetherLobby", Step<together::InstallLobby>,
+                     Repeat::Once);
+  sys.load_steps.add(t, LoadPhase::Screens, "MultiplayerGraphics", Step<DefineThemeGraphics>);
 }
 
 }  // namespace qlv
