@@ -55,18 +55,17 @@ double StandInRoom::GetSecondsUntilSong() const {
 void StandInRoom::Step() {
   const double now = host_.clock.seconds();
   const std::string& top = host_.screens.top_screen_name();
+  // The song is chosen as song selection goes on: the stage begins, its devices getting ready.
+  const bool chosen = top == "ScreenSelectMusic" && !host_.screens.next_screen_name().empty();
+  if ((chosen || top == "ScreenGameplay") && stage_.Phase.empty()) {
+    stage_.Phase = "selected";
+    stage_.Title = "Night Drive";
+    stage_.ControllerName = kOthers[0].device;
+    stage_.Expected = devices_;
+    stage_.Ready = 1;
+  }
   if (top == "ScreenGameplay" && results_since_ < 0) {
-    if (gameplay_since_ < 0) {
-      gameplay_since_ = now;
-      stage_ = {};
-      stage_.Phase = "selected";
-      stage_.Title = "Night Drive";
-      stage_.ControllerName = kOthers[0].device;
-      stage_.Expected = devices_;
-      stage_.Ready = 1;
-      board_.clear();
-      results_.clear();
-    }
+    if (gameplay_since_ < 0) gameplay_since_ = now;
     if (stage_.Phase == "selected") {
       stage_.Ready = std::min(devices_, 1 + static_cast<int>((now - gameplay_since_) * 3));
       if (now - gameplay_since_ >= kWaitBeforeStart) {

@@ -1,11 +1,11 @@
 #pragma once
 // A room of several devices in the program itself, for scenarios that show a song played
 // together: this device and the others, each known by name (one by its device and slot, one
-// with a long name of many-byte characters). As this device's gameplay screen comes up, the
-// room's stage waits for its devices, then starts with the first beat 3.5 s later on the
-// room's clock; from the first beat every device's score moves and the board is told every
-// 0.5 s (one of them fails halfway); on the results the live board stands 1 s before the final
-// results come. The others' scores are scripted, not played.
+// with a long name of many-byte characters). As song selection goes on with the chosen song the
+// room's stage begins and waits for its devices; 3 s after the gameplay screen comes up it starts
+// with the first beat 3.5 s later on the room's clock; from the first beat every device's score
+// moves and the board is told every 0.5 s (one of them fails halfway); on the results the live
+// board stands 1 s before the final results come. The others' scores are scripted, not played.
 
 #include <memory>
 #include <string>

@@ -103,6 +103,7 @@ const std::string& FittedNames::fit(std::string_view name, std::string_view suff
   auto it = fitted_.find(view);
   if (it != fitted_.end()) return it->second;
   std::string fitted = FitStandingName(name, suffix, room, measure);
+  if (fitted_.size() >= kMostFitted) fitted_.clear();
   return fitted_
       .emplace(Key{std::string(name), std::string(suffix), whole, zoom}, std::move(fitted))
       .first->second;

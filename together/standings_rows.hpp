@@ -48,9 +48,12 @@ std::string FitStandingName(std::string_view name, std::string_view suffix, doub
                             const Measure& measure);
 
 // Fitted names by (name, suffix, room in whole units rounded down, zoom), so a redraw on every
-// scoreboard change measures nothing again.
+// scoreboard change measures nothing again. The names come from other devices: past kMostFitted
+// fits the cache starts again, so a device that renames itself on every change cannot make it
+// grow for the rest of the song.
 class FittedNames {
  public:
+  static constexpr std::size_t kMostFitted = 256;
   const std::string& fit(std::string_view name, std::string_view suffix, double room, double zoom,
                          const Measure& measure);
   std::size_t size() const { return fitted_.size(); }

@@ -116,6 +116,9 @@ TEST(StandingRowsRules, AFittedNameIsMeasuredOnce) {
   names.fit("Alexander", " P2", 80.2, 0.4, counting);
   EXPECT_GT(measured, first);  // another zoom
   EXPECT_EQ(names.size(), 2u);
+  // A device renaming itself on every change fills the cache no further than its bound.
+  for (int i = 0; i < 1000; ++i) names.fit("Name " + std::to_string(i), "", 500, 0.5, counting);
+  EXPECT_LE(names.size(), FittedNames::kMostFitted);
 }
 
 TEST(StandingRowsRules, TheCountdownRoundsUp) {
