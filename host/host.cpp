@@ -77,6 +77,7 @@ Host::Host(HostOptions options)
     if (settle_network_) http.settle(kSettleSeconds);
     http.deliver();
     websockets.deliver();
+    multiplayer.deliver();
     quorlavine.advance(dt);
     wifi.advance(dt);
     bluetooth.advance(dt);
@@ -97,6 +98,7 @@ Host::Host(HostOptions options)
                               [this](const std::string& name) { return ConfRow(prefs, name); });
   option_rows.set_engine_rows(
       "profile", [this](const std::string& name) { return ProfileRow(profiles, name); });
+  multiplayer.set_options(multiplayer_options());
   quorlavine.set_qr_maker([this](const std::string& text) { return qr_codes.QRCode(text); });
   quorlavine.set_log(&log);
   screens.set_modal(&dialogs);
@@ -192,6 +194,32 @@ Host::~Host() {
     std::error_code ec;
     fs::remove_all(options_.save_dir, ec);
   }
+}
+
+// The session service plays with this host's pieces: the online service's address, the
+// machine's audio offset, the song library and the theme's sounds.
+HostMultiplayerOptions Host::multiplayer_options() {
+  HostMultiplayerOptions o;
+  o.service_url = [this] { return quorlavine.GetServer(); };
+  o.get_offset = [this] {
+    const Value v = prefs.get("GlobalOffsetSeconds");
+    return v.is_number() ? v.as_number() : 0.0;
+  };
+  o.set_offset = [this](double seconds) {
+    prefs.set("GlobalOffsetSeconds", seconds);
+    prefs.save();
+  };
+  o.song_match = [this](const std::string& song, const std::string&) {
+    return std::string(songs.find(song) ? "found" : "missing");
+  };
+  o.click = [this] {
+    SoundRequest click;
+    click.section = "Common";
+    click.name = "value";
+    sounds.play(click);
+  };
+  o.log = &log;
+  return o;
 }
 
 // Every service is the host's object of the member's name (an optional one by its address),

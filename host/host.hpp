@@ -151,7 +151,8 @@ class Host {
   // Transfers and sockets, handed on in the frame loop's network step.
   CurlHttpClient http{&files};
   BeastWebSocketClient websockets;
-  // The session service's match rooms, offered once enable_multiplayer(true).
+  // The session service (rooms on this network, online rooms and money matches' rooms),
+  // offered once enable_multiplayer(true).
   HostMultiplayer multiplayer{websockets, messages};
   // The online-service client, offered once enable_online(true).
   HostOnlineClient quorlavine{{http, prefs, engine, files, messages, game, &cards, &profiles, &game,
@@ -212,6 +213,7 @@ class Host {
 
  private:
   void write_system_message(const Value& params);
+  HostMultiplayerOptions multiplayer_options();
   void start_up_frame();
   // Takes in what the reading thread did, then reads the courses; the start-up screen goes.
   void songs_read();

@@ -26,7 +26,7 @@ struct Rooms : ::testing::Test {
   LocalService service;
   HostMessageBus messages;
   BeastWebSocketClient sockets;
-  HostMultiplayer multiplayer{sockets, messages};
+  HostMultiplayer multiplayer{sockets, messages, OnService()};
   tests::MessageSpy heard{messages};
   std::string token;
 
@@ -34,6 +34,11 @@ struct Rooms : ::testing::Test {
     service.add_account({"anna", "Anna", json::object()});
     service.add_account({"bo", "Bo", json::object()});
     token = service.sign_in("anna");
+  }
+  HostMultiplayerOptions OnService() {
+    HostMultiplayerOptions o;
+    o.service_url = [this] { return service.url(); };
+    return o;
   }
   std::string room_url(const std::string& room) {
     std::string url = service.url() + "/api/v1/rooms/" + room;
@@ -54,7 +59,7 @@ TEST_F(Rooms, AGameJoinsTheRoomAndHearsItsLobbyAndStage) {
   EXPECT_TRUE(heard.heard(kMultiplayerLobbyChanged));
 
   // The other player's game comes in: both hear a lobby of two.
-  HostMultiplayer other{sockets, messages};
+  HostMultiplayer other{sockets, messages, OnService()};
   ASSERT_EQ(other.JoinUrl(room_url("m1"), service.sign_in("bo")), std::optional(true));
   ASSERT_TRUE(pump([&] { return multiplayer.GetLobby().Devices.size() == 2; }));
 

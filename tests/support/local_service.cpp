@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "host/files/atomic_file.hpp"
+#include "host/net/room_hub.hpp"
 #include "platform/json.hpp"
 #include "tests/support/money_match_service.hpp"
 #include "tests/support/service_store.hpp"
@@ -124,6 +125,24 @@ struct LocalService::Impl {
   std::map<std::string, std::map<std::string, double>> bests;  // chart -> username -> percent
   std::map<std::string, std::vector<json>> plays;              // username -> plays
   int replays = 0;
+  // Online play-together rooms ("play/rooms"), each kept by a room of the session protocol
+  // whose devices count from 1 (service thread only, with the store locked).
+  struct PlayRoom {
+    std::string code, name, owner;
+    std::unique_ptr<host::RoomHub> hub;
+    std::map<int, std::weak_ptr<WsSession>> devices;
+  };
+  std::map<std::string, PlayRoom> play_rooms;  // by code
+  std::vector<std::string> play_order;         // codes, oldest first
+  SteadyTime started = std::chrono::steady_clock::now();
+  std::optional<asio::steady_timer> play_timer;
+  std::vector<std::string> play_log;
+  void add_play_room_routes();
+  json play_room_json(const PlayRoom& room, bool tls) const;
+  void play_join(const std::shared_ptr<WsSession>& session);
+  void play_heard(const std::shared_ptr<WsSession>& session, const std::string& text);
+  void play_gone(const std::shared_ptr<WsSession>& session);
+  void play_tick();
   std::filesystem::path store_file;  // empty: the store is in memory only
   bool store_broken = false;
 
@@ -172,6 +191,9 @@ class WsSession {
   // The match room it joined; empty for the realtime socket.
   const std::string& room() const { return room_; }
   bool open() const { return open_; }
+  // An online play-together room's connection: its device's id there, once joined.
+  bool plays() const { return room_.starts_with("play/"); }
+  int play_id = -1;
   virtual void send(std::string text) = 0;
   // Ends the connection abruptly (no close frame).
   virtual void drop() = 0;
@@ -198,6 +220,8 @@ class WsSessionOver : public WsSession, public std::enable_shared_from_this<WsSe
       self->open_ = true;
       if (self->room_.empty())
         self->send(json{{"type", "realtime:connection:ready"}, {"data", json::object()}}.dump());
+      else if (self->plays())
+        self->impl_.play_join(self->shared_from_this());
       else
         self->impl_.room_lobby(self->room_);
       self->read();
@@ -227,8 +251,17 @@ class WsSessionOver : public WsSession, public std::enable_shared_from_this<WsSe
       if (ec) {
         self->open_ = false;
         // The games still in the room hear who is left.
-        if (!self->room_.empty()) self->impl_.room_lobby(self->room_);
+        if (self->plays())
+          self->impl_.play_gone(self->shared_from_this());
+        else if (!self->room_.empty())
+          self->impl_.room_lobby(self->room_);
         return;
+      }
+      if (self->plays()) {
+        self->impl_.play_heard(self->shared_from_this(),
+                               beast::buffers_to_string(self->buffer_.data()));
+        self->buffer_.consume(self->buffer_.size());
+        return self->read();
       }
       {
         std::lock_guard lock(self->impl_.mutex);
@@ -321,6 +354,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       return;
     }
     if (r.path.starts_with("rooms/") && websocket::is_upgrade(request_)) return join_room(r);
+    if (r.path.starts_with("play/rooms/") && r.path.ends_with("/socket") &&
+        websocket::is_upgrade(request_))
+      return join_play_room(r);
 
     LocalService::Answer answer;
     std::optional<LocalService::Fault> fault;
@@ -383,6 +419,34 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       return envelope(LocalService::Fail(401, "SESSION_INVALID", "Sign in again."));
     beast::get_lowest_layer(stream_).expires_never();
     auto ws = std::make_shared<WsSessionOver<Stream>>(std::move(stream_), impl_, username, room);
+    {
+      std::lock_guard lock(impl_.mutex);
+      impl_.sockets.push_back(ws);
+    }
+    ws->run(std::move(request_));
+  }
+
+  // A game joins an online play-together room as the account of its token.
+  void join_play_room(const LocalService::Request& r) {
+    const std::string code = r.path.substr(std::string_view("play/rooms/").size(),
+                                           r.path.size() - std::string_view("play/rooms/").size() -
+                                               std::string_view("/socket").size());
+    const std::string token = QueryValue(r.query, "token");
+    std::string username;
+    bool known = false;
+    {
+      std::lock_guard lock(impl_.mutex);
+      ++impl_.counts["play/rooms/socket"];
+      if (auto it = impl_.sessions.find(token); it != impl_.sessions.end())
+        username = it->second.username;
+      known = impl_.play_rooms.count(code) > 0;
+    }
+    if (username.empty())
+      return envelope(LocalService::Fail(401, "SESSION_INVALID", "Sign in again."));
+    if (!known) return envelope(LocalService::Fail(404, "NOT_FOUND", "No such room."));
+    beast::get_lowest_layer(stream_).expires_never();
+    auto ws = std::make_shared<WsSessionOver<Stream>>(std::move(stream_), impl_, username,
+                                                      "play/" + code);
     {
       std::lock_guard lock(impl_.mutex);
       impl_.sockets.push_back(ws);
@@ -552,6 +616,121 @@ void LocalService::Impl::room_lobby(const std::string& room) {
   each_in_room(room, [&](const std::shared_ptr<WsSession>& s) { s->send(text); });
 }
 
+// ---- Online play-together rooms
+json LocalService::Impl::play_room_json(const PlayRoom& room, bool tls) const {
+  const auto owner = accounts.find(room.owner);
+  const std::string ws = std::string(tls ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(port);
+  return json{{"name", room.name},
+              {"code", room.code},
+              {"url", ws + "/api/v1/play/rooms/" + room.code + "/socket"},
+              {"devices", room.hub->devices()},
+              {"max_devices", room.hub->max_devices()},
+              {"owner",
+               {{"username", room.owner},
+                {"display_name", owner == accounts.end() ? "" : owner->second.display_name}}},
+              {"song_title", room.hub->song_title()}};
+}
+
+void LocalService::Impl::add_play_room_routes() {
+  routes[{"GET", "play/rooms"}] = [this](const Request& r) {
+    if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
+    json rooms = json::array();
+    for (const std::string& code : play_order)
+      rooms.push_back(play_room_json(play_rooms.at(code), r.tls));
+    return Ok(rooms);
+  };
+  routes[{"POST", "play/rooms"}] = [this](const Request& r) {
+    if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
+    const auto account = accounts.find(*r.username);
+    if (account == accounts.end() || !account->second.features.value("multiplayer_online", false))
+      return Fail(403, "FORBIDDEN", "Online rooms aren't open to your account yet.");
+    const json body = ParseOutsideJson(r.body);
+    std::string name = body.is_object() && body.contains("name") && body["name"].is_string()
+                           ? CutOnCharacter(body["name"].get<std::string>(), kRoomNameBytes)
+                           : std::string();
+    if (name.empty()) return Fail(422, "VALIDATION_ERROR", "A room needs a name.");
+    PlayRoom room;
+    do room.code = RandomText(rng, 6, "ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    while (play_rooms.count(room.code));
+    room.name = name;
+    room.owner = *r.username;
+    host::RoomHub::Options options;
+    options.name = name;
+    options.first_id = 1;
+    const std::string code = room.code;
+    room.hub = std::make_unique<host::RoomHub>(
+        options,
+        [this] {
+          return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                           started)
+              .count();
+        },
+        [this, code](int id, const std::string& text) {
+          PlayRoom& in = play_rooms.at(code);
+          if (auto it = in.devices.find(id); it != in.devices.end())
+            if (std::shared_ptr<WsSession> s = it->second.lock()) s->send(text);
+        },
+        [this, code](int id) {
+          PlayRoom& in = play_rooms.at(code);
+          if (auto it = in.devices.find(id); it != in.devices.end()) {
+            if (std::shared_ptr<WsSession> s = it->second.lock()) {
+              s->play_id = -1;
+              s->close(1000);
+            }
+            in.devices.erase(it);
+          }
+        },
+        [this](const std::string& line) { play_log.push_back(line); });
+    play_rooms[code] = std::move(room);
+    play_order.push_back(code);
+    if (!play_timer) {
+      play_timer.emplace(ioc);
+      asio::post(ioc, [this] { play_tick(); });  // the store is locked here
+    }
+    return Ok(play_room_json(play_rooms.at(code), r.tls));
+  };
+}
+
+void LocalService::Impl::play_join(const std::shared_ptr<WsSession>& session) {
+  std::lock_guard lock(mutex);
+  auto it = play_rooms.find(session->room().substr(std::string_view("play/").size()));
+  if (it == play_rooms.end()) return session->close(1000);
+  PlayRoom& room = it->second;
+  const std::optional<int> joined = room.hub->join();
+  if (!joined) return session->close(1000);
+  session->play_id = *joined;
+  room.devices[*joined] = session;
+  room.hub->welcome(*joined);
+}
+
+void LocalService::Impl::play_heard(const std::shared_ptr<WsSession>& session,
+                                    const std::string& text) {
+  std::lock_guard lock(mutex);
+  auto it = play_rooms.find(session->room().substr(std::string_view("play/").size()));
+  if (it == play_rooms.end() || session->play_id < 0) return;
+  it->second.hub->heard(session->play_id, text);
+}
+
+void LocalService::Impl::play_gone(const std::shared_ptr<WsSession>& session) {
+  std::lock_guard lock(mutex);
+  auto it = play_rooms.find(session->room().substr(std::string_view("play/").size()));
+  if (it == play_rooms.end() || session->play_id < 0) return;
+  const int id = std::exchange(session->play_id, -1);
+  it->second.devices.erase(id);
+  it->second.hub->gone(id);
+}
+
+void LocalService::Impl::play_tick() {
+  {
+    std::lock_guard lock(mutex);
+    for (auto& [code, room] : play_rooms) room.hub->tick();
+  }
+  play_timer->expires_after(std::chrono::milliseconds(200));
+  play_timer->async_wait([this](beast::error_code ec) {
+    if (!ec) play_tick();
+  });
+}
+
 // ---- Play links
 void LocalService::Impl::add_play_link_routes() {
   routes[{"GET", "play/links/*"}] = [this](const Request& r) {
@@ -663,6 +842,7 @@ void LocalService::Impl::add_routes(LocalService& service) {
   (void)service;
   add_play_link_routes();
   add_score_routes();
+  add_play_room_routes();
   auto need_session = [](const Request& r) -> std::optional<Answer> {
     if (!r.token) return Fail(401, "UNAUTHORIZED", "Sign in first.");
     if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
@@ -802,6 +982,7 @@ LocalService::~LocalService() {
     impl.acceptor.close(ec);
     for (const std::weak_ptr<WsSession>& weak : impl.sockets)
       if (std::shared_ptr<WsSession> s = weak.lock()) s->drop();
+    if (impl.play_timer) impl.play_timer->cancel();
     impl.ioc.stop();
   });
   impl.thread.join();
