@@ -397,6 +397,17 @@ const std::map<std::string, Syntax>& Syntaxes() {
                      : "songs generated takes a count from 1 to " +
                            std::to_string(kMostGeneratedSongs) + ": " + a[0];
         }}},
+      // ---- Playing together
+      {"together",
+       {1, 2,
+        [](const auto& a) {
+          int n;
+          if (!ParseInt(a[0], n) || n < 2 || n > 8)
+            return std::string("together takes a count of devices from 2 to 8: ") + a[0];
+          return a.size() < 2 || a[1] == "plain"
+                     ? std::string()
+                     : "together takes plain or nothing after the count";
+        }}},
       // ---- The local test service
       {"service start",
        {0, 1,
@@ -464,14 +475,14 @@ bool IsSetup(const std::string& name) {
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service balance" || name == "remoteprofiles" || name == "playlinks" ||
-         name == "songs generated" || name == "rooms";
+         name == "songs generated" || name == "rooms" || name == "together";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
 // are a mistake of the file.
 bool OnlyBeforeTheStart(const std::string& name) {
   return name == "service start" || name == "playlinks" || name == "songs generated" ||
-         name == "rooms";
+         name == "rooms" || name == "together";
 }
 
 }  // namespace
@@ -918,6 +929,11 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
                                   : "could not write the generated songs");
     } else if (c.name == "rooms") {
       if (!session.offer_rooms()) fail(c, "rooms must come before the game starts");
+    } else if (c.name == "together") {
+      int n = 0;
+      ParseInt(a[0], n);
+      if (!session.play_together(n, a.size() > 1))
+        fail(c, "together must come before the game starts");
     } else if (c.name == "snapshot") {
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {

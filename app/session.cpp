@@ -7,11 +7,13 @@
 #include <filesystem>
 
 #include "app/load_steps.hpp"
+#include "app/scenario_together.hpp"
 #include "app/state_dump.hpp"
 #include "host/files/atomic_file.hpp"
 #include "host/songs/generated_library.hpp"
 #include "look/show/show.hpp"
 #include "tests/support/local_service.hpp"
+#include "together/load_steps.hpp"
 
 namespace qlv::app {
 
@@ -176,6 +178,21 @@ bool Session::offer_rooms() {
   return true;
 }
 
+bool Session::play_together(int devices, bool plain) {
+  if (started_) return false;
+  room_ = std::make_unique<StandInRoom>(*host_, devices);
+  plain_session_ = plain;
+  system_ = std::make_unique<System>(services());
+  RegisterLoadSteps(*system_);
+  return true;
+}
+
+Services Session::services() {
+  Services s = host_->services();
+  if (room_) s.multiplayer = room_.get();
+  return s;
+}
+
 void Session::start() {
   if (started_) return;
   started_ = true;
@@ -198,12 +215,13 @@ void Session::start() {
     host_->enable_multiplayer(true);
   }
   if (online || rooms_) {
-    system_ = std::make_unique<System>(host_->services());
+    system_ = std::make_unique<System>(services());
     RegisterLoadSteps(*system_);
   }
   host_->start_reading_songs();
   while (!host_->songs_ready()) host_->frame();
   system_->load();
+  if (plain_session_) UsePlainSessionGraphics(*system_);
   host_->screens.start();
   if (online) host_->quorlavine.start();
 }

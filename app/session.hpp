@@ -18,6 +18,8 @@ class LocalService;
 
 namespace qlv::app {
 
+class StandInRoom;
+
 struct SessionOptions {
   std::string out_dir = "out";
   std::optional<std::string> save_dir;   // default: <out_dir>/Save
@@ -90,6 +92,10 @@ class Session {
   // The host's session service is offered (rooms on this network, found and served on
   // 127.0.0.1); before the game starts only (false after).
   bool offer_rooms();
+  // Before the game starts: the game plays in a room of that many devices held in the program
+  // (app/scenario_together.hpp); `plain`: with the fallback's plain session graphics, as a
+  // theme without its own shows them. False once the game has started.
+  bool play_together(int devices, bool plain);
   // The seed of the service's codes and tokens.
   static constexpr std::uint64_t kServiceSeed = 20261225;
   // ---- The songs
@@ -107,6 +113,11 @@ class Session {
   host::HostOptions host_options_;
   // Before the host, so that it goes after the host's transfers and sockets.
   std::unique_ptr<tests::LocalService> service_;
+  // The room of play_together, and whether its graphics are the plain ones.
+  std::unique_ptr<StandInRoom> room_;
+  bool plain_session_ = false;
+  // The host's services, with the room of play_together in place of its session service.
+  Services services();
   std::unique_ptr<host::Host> host_;
   std::unique_ptr<System> system_;
   std::vector<std::string> flow_lines_;

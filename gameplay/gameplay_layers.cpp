@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
 #include "gameplay/aids/aids_frame.hpp"
+#include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/aids/player_flashes.hpp"
 #include "gameplay/aids/step_statistics.hpp"
 #include "gameplay/aids/target_score.hpp"
@@ -31,6 +32,7 @@
 #include "gameplay/stage_seams.hpp"
 #include "gameplay/stage_trackers.hpp"
 #include "gameplay/tournament_mode.hpp"
+#include "look/chrome.hpp"
 
 namespace qlv {
 namespace {
@@ -145,6 +147,12 @@ std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
   root->add(sys.functions.call(fn::Tutorial::Overlay));
   root->add(PauseMenu::Make(sys));
   root->add(sys.functions.call(fn::LateJoin::Notice));
+  // A song played together carries the session's graphic (waiting, countdown, live standings),
+  // as the engine loads it by name.
+  if (InMultiplayerSession(sys))
+    if (std::unique_ptr<scene::Actor> session =
+            Look::LoadGraphic(sys, kScreenGameplay, "Multiplayer"))
+      root->add(std::move(session));
   for (PlayerNumber pn : kPlayers) {
     if (!HumanPlayer(sys, pn)) continue;
     MakeEmptyStageRecord(sys, pn);

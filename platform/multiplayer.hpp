@@ -243,6 +243,13 @@ class Multiplayer {
   virtual double GetSecondsUntilSong() const { return 0; }
   // The live standings, first place first (MultiplayerScoreboardChanged as they change).
   virtual std::vector<MultiplayerStanding> GetScoreboard() const { return {}; }
+  // The same into a list the caller keeps from one change to the next: a build that keeps the
+  // standings copies them over the list's own room, so a redraw on every change makes nothing.
+  virtual void ReadScoreboard(std::vector<MultiplayerStanding>& into) const {
+    into = GetScoreboard();
+  }
+  // The stage into a record the caller keeps, in the same way.
+  virtual void ReadStage(MultiplayerStage& into) const { into = GetStage(); }
   // The final standings; empty until every device has finished the song.
   virtual std::vector<MultiplayerStanding> GetResults() const { return {}; }
   // The picker's wheel while this device follows it, or nothing.

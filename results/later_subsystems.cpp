@@ -5,6 +5,7 @@
 #include "core/utilities.hpp"
 #include "platform/theme.hpp"
 #include "results/context.hpp"
+#include "results/standings_pane.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv {
@@ -17,6 +18,9 @@ std::string WorkoutClock(double seconds) {
 
 void DefineResultsLaterSubsystems(const ResultsContext& cx) {
   FunctionRegistry& f = cx.functions;
+  // A standing is named by its player's name, else by its device and slot.
+  f.define_default(fn::Together::PlayerName,
+                   [](const MultiplayerStanding& e) { return Results::MultiplayerPlayerName(e); });
   // Without the operator's tools there is no test pad to show.
   f.define_default(fn::TestPad::Make, [](PlayerNumber) { return std::unique_ptr<scene::Frame>(); });
   // Without a stage show there is no bow: the results call the play out themselves.

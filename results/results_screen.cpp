@@ -209,6 +209,11 @@ std::unique_ptr<scene::Frame> Overlay(const ResultsContext& cx) {
   auto overlay = std::make_unique<scene::Frame>(scene::Frame::make().name("ResultsOverlay"));
   // No money match is ever live here: no match's calls and no standing box.
   overlay->add(ResultsContent(cx));
+  // A song played together carries the session's graphic, as the engine loads it by name.
+  if (InMultiplayerSession(cx.system))
+    if (std::unique_ptr<scene::Actor> session =
+            Look::LoadGraphic(cx.system, "ScreenEvaluation", "Multiplayer"))
+      overlay->add(std::move(session));
   return overlay;
 }
 

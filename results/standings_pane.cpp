@@ -12,6 +12,7 @@
 #include "platform/multiplayer.hpp"
 #include "platform/theme.hpp"
 #include "results/context.hpp"
+#include "results/later_subsystems.hpp"
 #include "results/panes.hpp"
 #include "scene/all.hpp"
 
@@ -19,6 +20,9 @@ namespace qlv::Results {
 namespace {
 
 constexpr double kAboveCentre = 62, kZoom = 0.8, kFirstRowTop = 38;
+// The name's room from its left end to the EX text's (right-aligned at 80) and the score's (at
+// 150), each at its widest.
+constexpr double kNameRoomBesideEx = 116, kNameRoom = 190;
 
 std::string Heading(const ResultsContext& cx, bool final) {
   const char* key = final ? "SessionResults" : "WaitingForResults";
@@ -59,8 +63,12 @@ void Redraw(const ResultsContext& cx, scene::Text& heading, std::vector<Row>& ro
     row.rank->settext(std::to_string(e.Rank))
         .zoom(size.zoom)
         .diffuse(first ? Look::Colors.Gold : Look::Colors.Dim);
-    const auto [name, suffix] = MultiplayerPlayerName(e);
-    row.name->settext(name + suffix).zoom(size.zoom).maxwidth(150 / size.zoom).diffuse(name_color);
+    const auto [name, suffix] = cx.functions.call(fn::Together::PlayerName, e);
+    // The name ends clear of the EX column where the entry has one, else of the score.
+    row.name->settext(name + suffix)
+        .zoom(size.zoom)
+        .maxwidth((e.Ex ? kNameRoomBesideEx : kNameRoom) / size.zoom)
+        .diffuse(name_color);
     row.ex->visible(e.Ex.has_value()).zoom(0.85 * size.zoom);
     if (e.Ex) row.ex->settext(Printed("EX %.2f", *e.Ex));
     row.score->settext(Printed("%.2f%%", e.Score))
@@ -114,9 +122,11 @@ StandingRows StandingRowsFor(std::size_t count) {
 
 std::pair<std::string, std::string> MultiplayerPlayerName(const MultiplayerStanding& entry) {
   if (!entry.Name.empty()) return {entry.Name, ""};
-  std::string suffix;
-  if (entry.Slot) suffix.append(" ").append(std::to_string(*entry.Slot));
-  return {entry.Device, suffix};
+  return {entry.Device, " " + (entry.Slot ? SlotText(*entry.Slot) : std::string())};
+}
+
+std::string SlotText(int slot) {
+  return "P" + std::to_string(slot);
 }
 
 std::pair<std::vector<MultiplayerStanding>, bool> StandingsBoard(const Multiplayer& session) {

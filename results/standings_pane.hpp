@@ -24,7 +24,11 @@ struct StandingRows {
 };
 StandingRows StandingRowsFor(std::size_t count);
 
-// A standing's name and suffix: its name, else its device and " <slot>".
+// A player's slot on their device as text: "P1", "P2".
+std::string SlotText(int slot);
+
+// A standing's name and suffix: its name when not empty, else its device and a space followed
+// by its slot (the stock `MultiplayerPlayerName`).
 std::pair<std::string, std::string> MultiplayerPlayerName(const MultiplayerStanding& entry);
 
 // The board: the final standings when there are any, else the live ones; whether final.

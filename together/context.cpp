@@ -7,9 +7,19 @@ namespace qlv::together {
 
 TogetherContext TogetherContext::For(System& sys) {
   const Services& s = sys.svc;
-  return {SystemSide(sys), s.players,     s.style,    s.machine,
-          s.theme,         s.display,     s.messages, s.screens,
-          s.log,           s.multiplayer, s.touch,    sys.context<online::OnlineContext>()};
+  return {SystemSide(sys),
+          s.players,
+          s.style,
+          s.options,
+          s.machine,
+          s.theme,
+          s.display,
+          s.messages,
+          s.screens,
+          s.log,
+          s.multiplayer,
+          s.touch,
+          sys.context<online::OnlineContext>()};
 }
 
 }  // namespace qlv::together

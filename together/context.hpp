@@ -8,6 +8,7 @@
 namespace qlv {
 
 class Display;
+class GameOptions;
 class Log;
 class Machine;
 class MessageBus;
@@ -27,6 +28,7 @@ namespace together {
 struct TogetherContext : SystemSide {
   Players& players;
   PlayStyle& style;
+  GameOptions& options;
   Machine& machine;
   ThemeResources& theme;
   Display& display;

@@ -61,7 +61,7 @@ ScoreboardArea WidestGap(std::vector<Covered> covered, double screen_left, doubl
                          double screen_top, double screen_bottom);
 
 // A device as the room lists it: its name; with players, its name, two spaces and the players'
-// names (a player without one by its slot) joined by ", " in brackets.
+// names (a player without one by its slot, "P1" or "P2") joined by ", " in brackets.
 std::string DeviceLabelOf(const MultiplayerLobbyDevice& device);
 
 }  // namespace together
@@ -98,6 +98,14 @@ Color LeaderColor(const FunctionRegistry& f);
 // A standing's name and the suffix that stays whole when the name is shortened.
 std::pair<std::string, std::string> PlayerName(const FunctionRegistry& f,
                                                const MultiplayerStanding& entry);
+
+struct TogetherContext;
+// Defines the fallback's helpers and the session test.
+void DefineHelpers(const TogetherContext& cx);
+// This theme's: the song-selection banner below its header, the session stage's rate, whether
+// this device follows another and whether the charts are locked, and the flow after a profile
+// save, which in a session goes straight back to song selection, counting no stage.
+void FitHelpersToTheme(const TogetherContext& cx);
 
 }  // namespace together
 }  // namespace qlv

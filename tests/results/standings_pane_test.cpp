@@ -14,8 +14,9 @@ namespace {
 
 struct FakeSession : Multiplayer {
   std::vector<MultiplayerStanding> results, scoreboard;
+  bool active = true;
   std::string GetLastError() const override { return {}; }
-  bool IsActive() const override { return true; }
+  bool IsActive() const override { return active; }
   void Leave() override {}
   std::string GetState() const override { return "results"; }
   MultiplayerStage GetStage() const override { return {}; }
@@ -49,9 +50,9 @@ TEST(StandingsPane, ANamelessEntryGoesByItsDeviceAndSlot) {
   MultiplayerStanding e = Entry(1, "", 90);
   e.Device = "Cabinet";
   e.Slot = 2;
-  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", " 2"}));
+  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", " P2"}));
   e.Slot.reset();
-  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", ""}));
+  EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Cabinet", " "}));
   e.Name = "Ada";
   EXPECT_EQ(MultiplayerPlayerName(e), (std::pair<std::string, std::string>{"Ada", ""}));
 }
@@ -111,6 +112,7 @@ TEST_F(StandingsOnScreen, LiveThenFinalWithTheWinnerInGoldAndThisDevicesPlayersM
 }
 
 TEST_F(StandingsOnScreen, NoPaneEightWhenNotPlayingTogether) {
+  session.active = false;
   host.game.join_player(PlayerNumber::P1);
   ASSERT_TRUE(host.game.set_style("single"));
   host.screens.set_new_screen("ScreenEvaluationStage");

@@ -181,13 +181,14 @@ TEST_F(LobbyTest, TheRoomListsItsDevicesWithTheirSyncAndTheLeadersSettings) {
   session.stage.PickerName = "Phone";
   players_set_up();
   changed(kMultiplayerStateChanged);
-  EXPECT_EQ(shown(), (std::vector<std::string>{
-                         "Den Cabinet = You · Leader", "Phone = Picks the song · ±2.4 ms",
-                         "Tablet = syncing…", "Night Drive = chosen by Phone",
-                         "Song pick = Random each song", "Start songs = After 120 seconds",
-                         "Go to song selection", "Sync test = every device clicks on the same beat",
-                         "Audio offset = +0 ms", "Leave the room"}));
-  EXPECT_TRUE(row("Den Cabinet").accent);
+  EXPECT_EQ(shown(),
+            (std::vector<std::string>{
+                "Den Cabinet  (Ada, P2) = You · Leader", "Phone = Picks the song · ±2.4 ms",
+                "Tablet = syncing…", "Night Drive = chosen by Phone",
+                "Song pick = Random each song", "Start songs = After 120 seconds",
+                "Go to song selection", "Sync test = every device clicks on the same beat",
+                "Audio offset = +0 ms", "Leave the room"}));
+  EXPECT_TRUE(row("Den Cabinet  (Ada, P2)").accent);
   EXPECT_EQ(at_cursor(), "Go to song selection");
   EXPECT_EQ(title(), "DEN");
   EXPECT_EQ(line(), "Local room on this network");
