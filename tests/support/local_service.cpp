@@ -111,6 +111,9 @@ struct LocalService::Impl {
 
   mutable std::mutex mutex;
   std::mt19937_64 rng{std::random_device{}()};
+  // The sign-in codes draw from a stream of their own, so that with a seed the codes a run shows
+  // follow from the codes asked for alone, whatever tokens and rooms were made meanwhile.
+  std::mt19937_64 code_rng{std::random_device{}()};
   std::map<std::string, Account> accounts;
   json config_features = json{{"multiplayer_lan", true}};
   std::vector<DeviceCode> codes;
@@ -874,9 +877,9 @@ void LocalService::Impl::add_routes(LocalService& service) {
     DeviceCode code;
     // The two halves drawn one after the other: the operands of one expression may be worked
     // out in either order, and a seeded service must make the same code with every compiler.
-    const std::string letters = RandomText(rng, 4, "BCDFGHJKLMNPQRSTVWXZ");
-    code.user_code = letters + "-" + RandomText(rng, 4, "23456789");
-    code.device_code = RandomText(rng, 32, "0123456789abcdef");
+    const std::string letters = RandomText(code_rng, 4, "BCDFGHJKLMNPQRSTVWXZ");
+    code.user_code = letters + "-" + RandomText(code_rng, 4, "23456789");
+    code.device_code = RandomText(code_rng, 32, "0123456789abcdef");
     code.keep = body.is_object() && body.value("keep", false) == true;
     code.expires = std::chrono::steady_clock::now() +
                    std::chrono::milliseconds(static_cast<long>(code_lifetime * 1000));
@@ -969,7 +972,10 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
                            unsigned short port)
     : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
-  if (seed) impl.rng.seed(*seed);
+  if (seed) {
+    impl.rng.seed(*seed);
+    impl.code_rng.seed(*seed + 1);
+  }
   if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
