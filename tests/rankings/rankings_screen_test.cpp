@@ -20,7 +20,8 @@ TEST_F(RankingsScreenTest, WithNobodyHereBoardsShowTheirCountsAndLeaders) {
   open();
   ASSERT_TRUE(boards_read());
   EXPECT_EQ(value("board level"), "250 players · Player 1 leads");
-  EXPECT_EQ(value("board ex"), "3 players · Player 1 leads");
+  // Each board's standing is its own answer; they need not come on one frame.
+  ASSERT_TRUE(pump([&] { return value("board ex") == "3 players · Player 1 leads"; }));
   EXPECT_EQ(value("game"), "Dance");
   EXPECT_EQ(value("inputs"), "Every input");
   EXPECT_FALSE(row("area"));  // nobody here has picked an area
