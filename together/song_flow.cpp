@@ -17,6 +17,7 @@
 #include "platform/song_selection.hpp"
 #include "platform/songs.hpp"
 #include "platform/stages.hpp"
+#include "songselect/overlay_shared.hpp"
 #include "together/context.hpp"
 
 namespace qlv::together {
@@ -25,9 +26,13 @@ namespace {
 constexpr const char* kOptionsScreens[] = {kScreenPlayerOptions, kScreenPlayerOptions2,
                                            kScreenPlayerOptions3};
 
-// In a room (joined, not still connecting): the song flow speaks to it.
-bool InRoom(const Multiplayer* session) {
-  return session && session->IsActive() && session->GetState() != "connecting";
+// In a room of the session protocol (joined, not still connecting): the song flow speaks to
+// it. A money match's room has its own way through its songs (moneymatch/), and is left alone.
+bool InRoom(const TogetherContext& cx) {
+  const Multiplayer* session = cx.multiplayer;
+  if (!session || !session->IsActive() || session->GetState() == "connecting") return false;
+  const FunctionRegistry& f = cx.functions;
+  return !(f.find(fn::MoneyMatch::InRoom) && f.call(fn::MoneyMatch::InRoom));
 }
 
 bool Controls(const Multiplayer& session) {
@@ -90,7 +95,7 @@ void InstallSelection(const TogetherContext& cx, const std::shared_ptr<Flow>& fl
   b.begin = [&cx, flow] {
     flow->wheel_known = flow->followed = false;
     Multiplayer* session = cx.multiplayer;
-    if (!InRoom(session)) return;
+    if (!InRoom(cx)) return;
     session->SetScreen("select");
     session->SetPlayers(SessionPlayers(cx.players));
     // A song chosen while this device was elsewhere is taken as the screen comes on.
@@ -98,7 +103,7 @@ void InstallSelection(const TogetherContext& cx, const std::shared_ptr<Flow>& fl
   };
   b.update = [&cx, flow](double) {
     Multiplayer* session = cx.multiplayer;
-    if (!InRoom(session) || !cx.screens.next_screen_name().empty()) return;
+    if (!InRoom(cx) || !cx.screens.next_screen_name().empty()) return;
     if (session->CanPickSong()) {
       const Song* song = cx.selection.current_song();
       const std::string_view key = song ? std::string_view(song->dir) : std::string_view();
@@ -129,14 +134,13 @@ void InstallSelection(const TogetherContext& cx, const std::shared_ptr<Flow>& fl
   // there is one, and does nothing before.
   b.input = [&cx, flow](const InputEvent& event) {
     Multiplayer* session = cx.multiplayer;
-    if (!IsStart(event) || !InRoom(session) || session->CanPickSong() || flow->followed)
-      return false;
+    if (!IsStart(event) || !InRoom(cx) || session->CanPickSong() || flow->followed) return false;
     flow->follow = true;
     return true;
   };
   b.end = [&cx, flow](bool went_back) {
     Multiplayer* session = cx.multiplayer;
-    if (went_back || !InRoom(session) || !HeadsToSong(cx.screens.next_screen_name())) return;
+    if (went_back || !InRoom(cx) || !HeadsToSong(cx.screens.next_screen_name())) return;
     const Song* song = cx.selection.current_song();
     if (song && session->CanPickSong())
       session->SelectSong(SongChoiceOf(*song, cx.global().ActiveModifiers.MusicRate()));
@@ -153,12 +157,12 @@ void InstallOptions(const TogetherContext& cx) {
   for (const char* screen : kOptionsScreens) {
     ScreenBehaviour b;
     b.begin = [&cx] {
-      if (InRoom(cx.multiplayer)) cx.multiplayer->SetScreen("options");
+      if (InRoom(cx)) cx.multiplayer->SetScreen("options");
     };
     b.end = [&cx](bool went_back) {
       Multiplayer* session = cx.multiplayer;
       const std::string& next = cx.screens.next_screen_name();
-      if (went_back || !InRoom(session) || !session->IsInStage()) return;
+      if (went_back || !InRoom(cx) || !session->IsInStage()) return;
       if (HeadsToSong(next) && !next.starts_with(kScreenPlayerOptions)) session->SetReady(true);
     };
     cx.keep(cx.screens.add_behaviour(screen, std::move(b)));
@@ -167,7 +171,7 @@ void InstallOptions(const TogetherContext& cx) {
   cx.keep(cx.messages.subscribe(kMultiplayerStageGo, [&cx](const Value&) {
     const std::string& top = cx.screens.top_screen_name();
     for (const char* screen : kOptionsScreens)
-      if (top == screen && cx.screens.next_screen_name().empty() && cx.multiplayer &&
+      if (top == screen && cx.screens.next_screen_name().empty() && InRoom(cx) &&
           cx.multiplayer->IsInStage())
         return cx.screens.go_next();
   }));
@@ -181,7 +185,7 @@ void InstallGameplay(const TogetherContext& cx, const std::shared_ptr<Flow>& flo
     flow->playing = flow->loaded = flow->went = false;
     // The picker's own song may come back from the room only after its gameplay came on: the
     // song's messages tell the room the rest.
-    if (!InRoom(session)) return;
+    if (!InRoom(cx)) return;
     flow->playing = true;
     flow->next_send = cx.clock.seconds();
     for (MultiplayerScore& s : flow->scores) s = {};
@@ -198,7 +202,7 @@ void InstallGameplay(const TogetherContext& cx, const std::shared_ptr<Flow>& flo
   // Before the room sends everyone on, Start on the device that controls the stage sends them.
   b.input = [&cx, flow](const InputEvent& event) {
     Multiplayer* session = cx.multiplayer;
-    if (!flow->playing || flow->went || !IsStart(event) || !InRoom(session) || !Controls(*session))
+    if (!flow->playing || flow->went || !IsStart(event) || !InRoom(cx) || !Controls(*session))
       return false;
     session->StartStage();
     return true;
@@ -206,7 +210,7 @@ void InstallGameplay(const TogetherContext& cx, const std::shared_ptr<Flow>& flo
   b.end = [&cx, flow](bool went_back) {
     if (!std::exchange(flow->playing, false)) return;
     Multiplayer* session = cx.multiplayer;
-    if (!InRoom(session)) return;
+    if (!InRoom(cx)) return;
     switch (SongEndOf(went_back, session->IsLeader())) {
       case SongEnd::Finished:
         if (flow->went) SendScores(cx, *flow);
@@ -223,7 +227,7 @@ void InstallGameplay(const TogetherContext& cx, const std::shared_ptr<Flow>& flo
   cx.keep(cx.screens.add_behaviour(kScreenGameplay, std::move(b)));
   for (const char* message : {kMultiplayerStageGo, kMultiplayerStageStarted})
     cx.keep(cx.messages.subscribe(message, [&cx, flow](const Value&) {
-      if (flow->playing && InRoom(cx.multiplayer)) TellLoaded(cx, *flow);
+      if (flow->playing && InRoom(cx)) TellLoaded(cx, *flow);
     }));
 }
 
@@ -236,7 +240,7 @@ void InstallScreensTold(const TogetherContext& cx) {
     const char* state = screen_told.second;
     ScreenBehaviour b;
     b.begin = [&cx, state] {
-      if (InRoom(cx.multiplayer)) cx.multiplayer->SetScreen(state);
+      if (InRoom(cx)) cx.multiplayer->SetScreen(state);
     };
     cx.keep(cx.screens.add_behaviour(screen_told.first, std::move(b)));
   }
