@@ -33,6 +33,8 @@ class StandInRoom final : public Multiplayer {
   std::optional<std::string> GetDeviceName() const override { return kThisDevice; }
   MultiplayerLobby GetLobby() const override { return lobby_; }
   bool IsLeader() const override { return false; }
+  // This device picks the room's song (the song selection's own choice is the stage's).
+  bool CanPickSong() const override { return stage_.Phase.empty(); }
   std::optional<bool> IsController() const override { return false; }
   std::optional<bool> IsManaged() const override { return false; }
   bool IsInStage() const override { return !stage_.Phase.empty(); }

@@ -8,13 +8,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "bench/allocation_count.hpp"
 #include "bench/two_player_song.hpp"
+#include "host/message_bus.hpp"
+#include "host/net/multiplayer.hpp"
+#include "host/net/websocket_client.hpp"
 #include "platform/multiplayer.hpp"
 #include "scene/frame.hpp"
 
@@ -68,6 +76,13 @@ struct EightDevices : Multiplayer {
   double GetSecondsUntilSong() const override { return -30; }
   std::vector<MultiplayerStanding> GetScoreboard() const override { return board; }
   void ReadScoreboard(std::vector<MultiplayerStanding>& into) const override { into = board; }
+  // The live scores the gameplay sends, kept as a service keeps them.
+  std::vector<MultiplayerScore> sent;
+  int sends = 0;
+  void SendScores(const std::vector<MultiplayerScore>& scores) override {
+    sent = scores;
+    ++sends;
+  }
 
   // Every score moves; every thirtieth frame two neighbours swap places.
   void Move(long long frame) {
@@ -146,5 +161,138 @@ void BM_GameplayFrameWithStandings(benchmark::State& state) {
     state.SkipWithError(("a frame took " + std::to_string(ms) + " ms, past 0.25").c_str());
 }
 BENCHMARK(BM_GameplayFrameWithStandings)->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(1);
+
+// The host's whole frame of the same song in the same room (the frame loop's every step: the
+// judging, the screen's behaviours, the trees): the song flow sends both players' live scores
+// four times a second, read into its kept records, and the standings are redrawn as the board
+// changes. Ten seconds of frames are measured; none may allocate, the sends' frames included.
+void BM_GameplayWholeFrameSendingScores(benchmark::State& state) {
+  SongTogether song(true);
+  const std::string changed = kMultiplayerScoreboardChanged;
+  long long frame = 0;
+  auto one_frame = [&] {
+    song.session.Move(++frame);
+    song.host.messages.broadcast(changed);
+    song.host.frame();
+  };
+  for (int i = 0; i < 300; ++i) one_frame();
+  if (song.session.sends == 0) {
+    state.SkipWithError("the gameplay sent no scores");
+    return;
+  }
+  long long allocations = 0, frames = 0;
+  const int sends_before = song.session.sends;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    for (int i = 0; i < 600; ++i) one_frame();
+    allocations += bench::Allocations() - before;
+    frames += 600;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  state.counters["sends_per_second"] = benchmark::Counter(
+      static_cast<double>(song.session.sends - sends_before) * 60 / static_cast<double>(frames));
+  state.SetLabel("eight devices, both players' scores sent");
+  bench::RequireNoAllocations(state, allocations);
+}
+BENCHMARK(BM_GameplayWholeFrameSendingScores)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The host's own session service in a real room of eight devices on 127.0.0.1, mid-song, its
+// board holding every player: what the standings read on each redraw (`ReadScoreboard`,
+// `ReadStage`) into the records they keep. The counter counts every thread's allocations and
+// the room's network threads answer the clock now and then, so the reads are measured in
+// batches of a thousand and the quietest batch must have made none (reads that allocated would
+// make a thousand in every batch).
+struct EightRealDevices {
+  host::BeastWebSocketClient sockets;
+  std::vector<std::unique_ptr<host::HostMessageBus>> buses;
+  std::vector<std::unique_ptr<host::HostMultiplayer>> devices;
+
+  EightRealDevices() {
+    const auto port = static_cast<unsigned short>(31000 + (getpid() % 1000) * 8);
+    for (int i = 0; i < kDevices; ++i) {
+      host::HostMultiplayerOptions o;
+      o.network.discovery_port = port;
+      o.network.discovery_ports = 4;
+      o.network.ask_every_seconds = 0.2;
+      o.device_name = "Device " + std::to_string(i + 1);
+      buses.push_back(std::make_unique<host::HostMessageBus>());
+      devices.push_back(std::make_unique<host::HostMultiplayer>(sockets, *buses.back(), o));
+      devices.back()->SetPlayers({{"Player " + std::to_string(i + 1), 1}});
+    }
+  }
+  bool pump(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      sockets.deliver();
+      for (auto& d : devices) d->deliver();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+  bool all(const std::function<bool(const host::HostMultiplayer&)>& holds) const {
+    return std::all_of(devices.begin(), devices.end(), [&](const auto& d) { return holds(*d); });
+  }
+  // Hosted, joined, the song chosen and started, everyone's scores on every board.
+  std::string play() {
+    if (!devices[0]->Host("Device 1")) return "could not host: " + devices[0]->GetLastError();
+    for (std::size_t i = 1; i < devices.size(); ++i) {
+      host::HostMultiplayer& d = *devices[i];
+      d.SetBrowsing(true);
+      if (!pump([&] { return !d.GetFoundSessions().empty(); })) return "the room was not found";
+      d.JoinFound(d.GetFoundSessions()[0].Key);
+      d.SetBrowsing(false);
+      if (!pump([&] { return d.GetState() == "lobby"; })) return "a device could not join";
+    }
+    if (!pump([&] { return all([](const auto& d) { return d.GetLobby().Devices.size() == 8; }); }))
+      return "the room never held eight devices";
+    devices[0]->SelectSong({"Night Drive", "Quorlavine Demo/Night Drive", 1, ""});
+    if (!pump([&] { return all([](const auto& d) { return d.IsInStage(); }); }))
+      return "the song never reached every device";
+    for (auto& d : devices) d->SetReady(true);
+    if (!pump([&] { return all([](const auto& d) { return d.GetStage().Go; }); }))
+      return "the stage never went";
+    for (auto& d : devices) d->SetLoaded();
+    if (!pump([&] { return all([](const auto& d) { return d.GetStage().Phase == "started"; }); }))
+      return "the stage never started";
+    for (std::size_t i = 0; i < devices.size(); ++i)
+      devices[i]->SendScores({{{"Player " + std::to_string(i + 1), 1}, 90.0 - i, 80.0, false}});
+    if (!pump([&] { return all([](const auto& d) { return d.GetScoreboard().size() == 8; }); }))
+      return "the boards never held everyone";
+    return {};
+  }
+};
+
+void BM_HostSessionReadsInARealRoom(benchmark::State& state) {
+  EightRealDevices room;
+  if (const std::string problem = room.play(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  const host::HostMultiplayer& me = *room.devices[3];
+  std::vector<MultiplayerStanding> board;
+  MultiplayerStage stage;
+  me.ReadScoreboard(board);  // the kept records take their room once
+  me.ReadStage(stage);
+  long long quietest = -1;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    for (int i = 0; i < 1000; ++i) {
+      me.ReadScoreboard(board);
+      me.ReadStage(stage);
+      benchmark::DoNotOptimize(board.data());
+    }
+    const long long made = bench::Allocations() - before;
+    quietest = quietest < 0 ? made : std::min(quietest, made);
+  }
+  state.SetLabel("eight devices' board and the stage, read a thousand times a batch");
+  if (board.size() != 8 || stage.Phase != "started") {
+    state.SkipWithError("the reads did not give the room's board and stage");
+    return;
+  }
+  bench::RequireNoAllocations(state, std::max(0LL, quietest), "in the quietest batch");
+}
+BENCHMARK(BM_HostSessionReadsInARealRoom)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 }  // namespace

@@ -164,6 +164,10 @@ class SongSelectionScreen {
   virtual ~SongSelectionScreen() = default;
   // Whether a player asked for the player options on the way out.
   virtual bool going_to_options() const = 0;
+  // Moves the wheel to the song of that key ("<group>/<folder>") and chooses it, as Start on it
+  // would (a song played together that another device picked); false when the wheel lists no
+  // such song, or the screen is already leaving.
+  virtual bool choose_song(const std::string& /*song*/) { return false; }
 };
 QLV_SCREEN_ABILITY(SongSelectionScreen, SongSelection);
 

@@ -7,19 +7,10 @@ namespace qlv::together {
 
 TogetherContext TogetherContext::For(System& sys) {
   const Services& s = sys.svc;
-  return {SystemSide(sys),
-          s.players,
-          s.style,
-          s.options,
-          s.machine,
-          s.theme,
-          s.display,
-          s.messages,
-          s.screens,
-          s.log,
-          s.multiplayer,
-          s.touch,
-          sys.context<online::OnlineContext>()};
+  return {SystemSide(sys), s.players,     s.style,   s.options,
+          s.machine,       s.theme,       s.display, s.messages,
+          s.screens,       s.log,         s.clock,   s.stages,
+          s.selection,     s.multiplayer, s.touch,   sys.context<online::OnlineContext>()};
 }
 
 }  // namespace qlv::together

@@ -7,6 +7,7 @@
 
 namespace qlv {
 
+class Clock;
 class Display;
 class GameOptions;
 class Log;
@@ -16,6 +17,8 @@ class Multiplayer;
 class PlayStyle;
 class Players;
 class ScreenManager;
+class SongSelection;
+class Stages;
 class ThemeResources;
 class TouchControls;
 
@@ -35,6 +38,10 @@ struct TogetherContext : SystemSide {
   MessageBus& messages;
   ScreenManager& screens;
   Log& log;
+  // The song flow's: the clock its sends keep time on, the stage's statistics, the chosen song.
+  Clock& clock;
+  Stages& stages;
+  SongSelection& selection;
   // The session service; a build without it offers no playing together.
   Multiplayer* multiplayer;
   TouchControls* touch;

@@ -9,6 +9,7 @@
 #include "together/gameplay_standings.hpp"
 #include "together/helpers.hpp"
 #include "together/lobby.hpp"
+#include "together/song_flow.hpp"
 
 namespace qlv {
 namespace {
@@ -57,6 +58,8 @@ void RegisterTogetherLoadSteps(System& sys) {
   sys.load_steps.add(t, LoadPhase::Screens, "PlayTogetherLobby", Step<together::InstallLobby>,
                      Repeat::Once);
   sys.load_steps.add(t, LoadPhase::Screens, "MultiplayerGraphics", Step<DefineThemeGraphics>);
+  sys.load_steps.add(t, LoadPhase::Screens, "MultiplayerSongFlow", Step<together::InstallSongFlow>,
+                     Repeat::Once);
 }
 
 }  // namespace qlv

@@ -657,15 +657,30 @@ bool HostMultiplayer::IsInStage() const {
 }
 
 MultiplayerStage HostMultiplayer::GetStage() const {
-  if (role_ == Role::None) return {};
-  MultiplayerStage s = stage_.stage;
-  s.IsController = welcomed_ && stage_.controller == my_id_;
-  s.IAmReady = ready_;
-  if (s.SongMatch.empty() && !s.Song.empty())
-    s.SongMatch = options_.song_match ? options_.song_match(s.Song, stage_.checksum) : "missing";
-  if (stage_.options_until && !s.Go)
-    s.OptionsSecondsLeft = std::max(0.0, (*stage_.options_until - room_now()) / 1000);
+  MultiplayerStage s;
+  ReadStage(s);
   return s;
+}
+
+void HostMultiplayer::ReadStage(MultiplayerStage& into) const {
+  if (role_ == Role::None) {
+    into = MultiplayerStage{};
+    return;
+  }
+  into = stage_.stage;
+  into.IsController = welcomed_ && stage_.controller == my_id_;
+  into.IAmReady = ready_;
+  if (into.SongMatch.empty() && !into.Song.empty()) {
+    // Asked once a song: the answer is kept while the stage's song and checksum stay.
+    if (match_.empty() || match_song_ != into.Song || match_checksum_ != stage_.checksum) {
+      match_song_ = into.Song;
+      match_checksum_ = stage_.checksum;
+      match_ = options_.song_match ? options_.song_match(into.Song, stage_.checksum) : "missing";
+    }
+    into.SongMatch = match_;
+  }
+  if (stage_.options_until && !into.Go)
+    into.OptionsSecondsLeft = std::max(0.0, (*stage_.options_until - room_now()) / 1000);
 }
 
 double HostMultiplayer::GetSecondsUntilSong() const {
@@ -675,6 +690,15 @@ double HostMultiplayer::GetSecondsUntilSong() const {
 
 std::vector<MultiplayerStanding> HostMultiplayer::GetScoreboard() const {
   return role_ == Role::None ? std::vector<MultiplayerStanding>{} : board_;
+}
+
+void HostMultiplayer::ReadScoreboard(std::vector<MultiplayerStanding>& into) const {
+  if (role_ == Role::None) {
+    into.clear();
+    return;
+  }
+  // Copied element by element over the list's own, so every name keeps the room it has.
+  into = board_;
 }
 
 std::vector<MultiplayerStanding> HostMultiplayer::GetResults() const {

@@ -104,6 +104,9 @@ class HostMultiplayer : public Multiplayer {
   MultiplayerStage GetStage() const override;
   double GetSecondsUntilSong() const override;
   std::vector<MultiplayerStanding> GetScoreboard() const override;
+  // Copied over the caller's kept list and record: a steady redraw makes nothing.
+  void ReadScoreboard(std::vector<MultiplayerStanding>& into) const override;
+  void ReadStage(MultiplayerStage& into) const override;
   std::vector<MultiplayerStanding> GetResults() const override;
   std::optional<MultiplayerPickerWheel> GetPickerWheel() const override;
   void SetPickerWheel(const MultiplayerPickerWheel& wheel) override;
@@ -185,6 +188,8 @@ class HostMultiplayer : public Multiplayer {
   bool board_final_ = false;
   std::optional<MultiplayerPickerWheel> wheel_;
   std::vector<double> clicks_;  // room times (ms) of the sync test's clicks still to play
+  // Whether this device has the stage's song, asked once a song (and checksum).
+  mutable std::string match_song_, match_checksum_, match_;
   double heard_at_ = 0;
   std::uint64_t client_bytes_ = 0;
   // the shared clock

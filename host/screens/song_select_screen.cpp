@@ -277,6 +277,15 @@ void SongSelectScreen::choose() {
   view_.refresh();
 }
 
+bool SongSelectScreen::choose_song(const std::string& key) {
+  const Song* song = parts_.songs.find(key);
+  if (!song || manager_.is_leaving() || parts_.game.is_course_mode()) return false;
+  // The wheel's change sets the song and its charts, as a move onto it would.
+  if (!parts_.wheel.select_song(song)) return false;
+  choose();
+  return manager_.is_leaving() || prompt_.has_value();
+}
+
 void SongSelectScreen::play_on_layers(scene::CommandName command) {
   play_on_trees(command);
   // The leaving transition carries the prompt's line under the song's card.

@@ -48,6 +48,7 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   SongSelectScreen(std::string name, Parts parts);
   ~SongSelectScreen() override;
   bool going_to_options() const override { return going_to_options_; }
+  bool choose_song(const std::string& song) override;
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;

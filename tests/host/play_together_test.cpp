@@ -20,6 +20,7 @@
 #include "host/net/websocket_client.hpp"
 #include "platform/log.hpp"
 #include "tests/network_wait.hpp"
+#include "tests/room_options.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/support/local_service.hpp"
 
@@ -63,12 +64,7 @@ struct PlayTogether : ::testing::Test {
   RoomDevice& add(const std::string& name, double silent_ms = 3000,
                   const std::function<void(HostMultiplayerOptions&)>& more = {}) {
     auto d = std::make_unique<RoomDevice>();
-    HostMultiplayerOptions o;
-    o.network.discovery_port = DiscoveryBase();
-    o.network.discovery_ports = 4;
-    o.network.forget_seconds = 1.5;
-    o.network.ask_every_seconds = 0.2;
-    o.device_name = name;
+    HostMultiplayerOptions o = tests::LoopbackRoomOptions(DiscoveryBase(), name);
     o.silent_ms = silent_ms;
     o.log = &d->log;
     o.song_match = [](const std::string& song, const std::string&) {

@@ -15,6 +15,7 @@
 #include "look/rows_list.hpp"
 #include "tests/network_wait.hpp"
 #include "tests/player_numbers.hpp"
+#include "tests/room_options.hpp"
 #include "tests/screen_harness.hpp"
 
 namespace qlv {
@@ -26,13 +27,7 @@ unsigned short LobbyDiscoveryBase() {
 }
 
 host::HostMultiplayerOptions RoomOptions(const std::string& name) {
-  host::HostMultiplayerOptions o;
-  o.network.discovery_port = LobbyDiscoveryBase();
-  o.network.discovery_ports = 4;
-  o.network.forget_seconds = 1.5;
-  o.network.ask_every_seconds = 0.2;
-  o.device_name = name;
-  return o;
+  return tests::LoopbackRoomOptions(LobbyDiscoveryBase(), name);
 }
 
 struct RealRoomTest : tests::ScreenTest {
