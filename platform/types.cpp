@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace qlv {
@@ -126,6 +127,12 @@ void AppendAsciiLower(std::string& out, std::string_view s) {
   out.append(s);
   for (std::size_t i = from; i < out.size(); ++i)
     if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+}
+
+std::string Date::text() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+  return buf;
 }
 
 std::string AsciiLower(std::string_view s) {

@@ -108,6 +108,8 @@ void AppendAsciiLower(std::string& out, std::string_view s);
 struct Date {
   int year = 2026, month = 1, day = 1;
   int as_number() const { return year * 10000 + month * 100 + day; }
+  // "2026-12-29".
+  std::string text() const;
 };
 
 }  // namespace qlv

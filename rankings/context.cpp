@@ -18,6 +18,8 @@ RankingsContext RankingsContext::For(System& sys) {
           s.messages,
           s.screens,
           s.log,
+          s.options,
+          s.stages,
           sys.context<online::OnlineContext>(),
           s.display,
           s.theme,

@@ -15,6 +15,7 @@ class Calendar;
 class Clock;
 class Display;
 class FileSystem;
+class GameOptions;
 class PlayStyle;
 class Log;
 class Machine;
@@ -22,6 +23,7 @@ class MessageBus;
 class Players;
 class ScreenManager;
 class SongSelection;
+class Stages;
 class ThemeResources;
 
 namespace online {
@@ -41,6 +43,9 @@ struct RankingsContext : SystemSide {
   MessageBus& messages;
   ScreenManager& screens;
   Log& log;
+  // The outside event's: the players' and the song's options, and the stage's outcome.
+  GameOptions& options;
+  Stages& stages;
   // The online account's record: its requests and its account records.
   const online::OnlineContext& online;
   // The rankings screen's: the display's size, the theme's sounds, and the hand-off values of

@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "rankings/cache.hpp"
 #include "rankings/context.hpp"
+#include "rankings/itl_record.hpp"
 #include "rankings/rankings_screen.hpp"
 
 namespace qlv {
@@ -19,6 +20,7 @@ void RegisterRankingsLoadSteps(System& sys) {
   constexpr Subsystem rk = Subsystem::Rankings;
   sys.load_steps.add(rk, LoadPhase::Definitions, "RankingsCache", Step<rankings::LoadCache>,
                      Repeat::Once);
+  sys.load_steps.add(rk, LoadPhase::Definitions, "OutsideEvent", Step<rankings::itl::InstallEvent>);
   sys.load_steps.add(rk, LoadPhase::Screens, "RankingsScreen",
                      Step<rankings::InstallRankingsScreen>);
 }

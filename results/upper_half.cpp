@@ -67,10 +67,7 @@ std::string Capitalised(std::string word) {
 }
 
 std::string TodayText(const ResultsContext& cx) {
-  const Date d = cx.calendar.today();
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buf;
+  return cx.calendar.today().text();
 }
 
 void PlaySound(const ResultsContext& cx, const std::string& name) {
