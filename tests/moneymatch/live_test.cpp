@@ -176,6 +176,44 @@ TEST_F(LiveMatch, APlayTheServiceRefusesIsToldInItsReasonsWords) {
   EXPECT_EQ(host.quorlavine.GetMoneyMatch(), std::optional<std::string>(id));
 }
 
+TEST_F(LiveMatch, TheStandingSaysWhichPlaysDidNotCount) {
+  const std::string id = live_match(MatchMode::Local, 3);
+  ASSERT_TRUE(pump([&] { return moneymatch::Live(cx()); }));
+  moneymatch::LiveState& s = moneymatch::LiveOf(cx());
+  const struct {
+    const char* anna;  // anna's reason, "" for none
+    const char* bo;
+    std::optional<std::string> note;
+    std::vector<std::string> strip;  // each item's key and words
+  } cases[] = {
+      {"", "", std::nullopt, {}},
+      {"", "late", "bo's play doesn't count: late", {"bo: bo's play didn't count: late"}},
+      {"late", "late", "Neither play counts: late", {"both: Neither play counted: late"}},
+      {"late",
+       "early",
+       "Neither play counts:\nAnna: late\nbo: early",
+       {"anna: Anna's play didn't count: late", "bo: bo's play didn't count: early"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.anna) + "/" + c.bo);
+    s.uncounted.clear();
+    long news = 0;
+    for (const auto& [who, why] : {std::pair{"anna", c.anna}, std::pair{"bo", c.bo}})
+      if (*why) s.uncounted[who] = {why, why, ++news};
+    EXPECT_EQ(moneymatch::Note(cx(), nullptr), c.note);
+    std::vector<std::string> strip;
+    for (const moneymatch::StripItem& item : moneymatch::StripWhy(cx()))
+      strip.push_back(item.key + ": " + item.text(item.name.value_or("")));
+    EXPECT_EQ(strip, c.strip);
+  }
+  // Two refusals for one reason: one item, news the later.
+  EXPECT_EQ(moneymatch::StripWhy(cx()).size(), 2u);
+  s.uncounted["bo"].why = s.uncounted["anna"].why;
+  ASSERT_EQ(moneymatch::StripWhy(cx()).size(), 1u);
+  EXPECT_EQ(moneymatch::StripWhy(cx())[0].news, 2);
+  (void)id;
+}
+
 TEST_F(LiveMatch, MachineSettingsKeepEveryPlayFromCounting) {
   const struct {
     const char* preference;
