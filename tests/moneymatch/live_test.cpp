@@ -214,6 +214,27 @@ TEST_F(LiveMatch, TheStandingSaysWhichPlaysDidNotCount) {
   (void)id;
 }
 
+TEST_F(LiveMatch, GameplayPlaysTheRankedRulesAndTheResultsHearTheSongAndItsSkippedPlays) {
+  const std::string id = live_match(MatchMode::Local, 3);
+  ASSERT_TRUE(pump([&] { return moneymatch::Live(cx()); }));
+  join_on_demo_chart({P1, P2});
+  // The song is built: its rate goes back to 1.00x before the stage copies the options.
+  set_rate(1.5);
+  host.screens.set_new_screen("ScreenGameplay");
+  host.frame();
+  EXPECT_EQ(host.game.song_options(ModsLevel::Song).music_rate, 1);
+  // bo's play was never sent (disqualified at 1.50x): the results say so in the rule's words.
+  set_rate(1.5);
+  host.quorlavine.submit_play(P2, json{{"score", {{"percent", 50}}}, {"disqualified", true}});
+  host.screens.set_new_screen("ScreenEvaluationStage");
+  host.frame();
+  EXPECT_EQ(live().songs_over, 1);
+  ASSERT_TRUE(live().uncounted.contains("bo"));
+  EXPECT_EQ(live().uncounted.at("bo").why, "the music rate wasn't 1.00x");
+  EXPECT_TRUE(service.plays_of("bo").empty());
+  (void)id;
+}
+
 TEST_F(LiveMatch, MachineSettingsKeepEveryPlayFromCounting) {
   const struct {
     const char* preference;
