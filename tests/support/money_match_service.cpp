@@ -521,6 +521,16 @@ bool MoneyMatchService::approve_stake(const std::string& id, const std::string& 
   });
 }
 
+bool MoneyMatchService::accept(const std::string& id) {
+  return Change(*impl_, id, [](Impl::Match& m) {
+    if (m.state != "challenged") return false;
+    m.state = "approving";
+    m.agreed_at = Iso();
+    m.approval_expires_at = Iso(900);
+    return true;
+  });
+}
+
 bool MoneyMatchService::take_live(const std::string& id) {
   return Change(*impl_, id, [this](Impl::Match& m) {
     if (m.state != "open") return false;

@@ -51,6 +51,8 @@ class MoneyMatchService {
   // The player approves their own stake, as the approval page would; with both approved the
   // match is "open". False when the match is not approving or the player is not in it.
   bool approve_stake(const std::string& id, const std::string& username);
+  // The opponent accepts the challenge from their own device: "approving".
+  bool accept(const std::string& id);
   // An open match goes live.
   bool take_live(const std::string& id);
   // A counted play of a live match's song: the score (hundredths of a percent) joins `played`
