@@ -85,14 +85,18 @@ std::optional<std::string> NewsHeard(Session& session, const moneymatch::MoneyMa
   return std::nullopt;
 }
 
-// Frames until the condition holds, for at most that many game seconds.
-std::optional<std::string> Framed(Session& session, const std::function<bool()>& done,
-                                  double seconds) {
-  for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-    if (done()) return std::nullopt;
-    session.frame();
+// Waits in real time until the condition holds, the network steps handing on what the service
+// and the room said and no frame running (the game clock stands, so every run paints the same).
+std::optional<std::string> Heard(Session& session, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kNewsSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return "the room did not answer";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    session.host().http.deliver();
+    session.host().websockets.deliver();
+    session.host().multiplayer.deliver();
   }
-  return done() ? std::nullopt : std::optional<std::string>("the room did not answer");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -173,16 +177,16 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
   if (!id) return "the service has no match " + (c.name.starts_with("money ") ? a[1] : a[0]);
   if (c.name == "service stage") {
     mm.room_stage(*id, a[1]);
-    return Framed(
-        session, [&] { return true; }, 1);
+    const moneymatch::LiveState& live = moneymatch::LiveOf(cx);
+    if (a[1] != "started") return std::nullopt;
+    return Heard(session, [&] { return live.stage && live.stage->started; });
   }
   if (c.name == "money play") {
     const moneymatch::PlayResult joined = moneymatch::Play(cx, *id, a[0]);
     if (!joined.ok) return "money play: " + joined.error;
-    return Framed(
-        session,
-        [&] { return moneymatch::InRoom(cx) && session.host().multiplayer.GetState() == "lobby"; },
-        kAnswerSeconds);
+    return Heard(session, [&] {
+      return moneymatch::InRoom(cx) && session.host().multiplayer.GetState() == "lobby";
+    });
   }
   if (c.name == "money pick") {
     const SongSelection& selection = session.host().game;
@@ -191,9 +195,9 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
                        answer->done = true;
                        answer->ok = good;
                      });
-    if (auto problem = Answered(session, *answer, "the pick")) return problem;
-    return Framed(
-        session, [&] { return moneymatch::LiveOf(cx).stage.has_value(); }, kAnswerSeconds);
+    if (auto problem = Heard(session, [&] { return answer->done; })) return problem;
+    if (!answer->ok) return "the pick: the service refused it";
+    return Heard(session, [&] { return moneymatch::LiveOf(cx).stage.has_value(); });
   }
   if (c.name.starts_with("money ")) {
     const moneymatch::PlayerHere* player = moneymatch::Player(cx, a[0]);
