@@ -10,6 +10,7 @@
 #include "app/session.hpp"
 #include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
+#include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
 #include "tests/support/local_service.hpp"
@@ -84,10 +85,25 @@ std::optional<std::string> NewsHeard(Session& session, const moneymatch::MoneyMa
   return std::nullopt;
 }
 
+// Waits in real time until the condition holds, the network steps handing on what the service
+// and the room said and no frame running (the game clock stands, so every run paints the same).
+std::optional<std::string> Heard(Session& session, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kNewsSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return "the room did not answer";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    session.host().http.deliver();
+    session.host().websockets.deliver();
+    session.host().multiplayer.deliver();
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsMoneyMatchCommand(const std::string& name) {
   return name.starts_with("money ") || name == "service stake" || name == "service live" ||
+         name == "service challenge" || name == "service stage" || name == "service accept" ||
          name == "service settle" || name == "service cancel" || name == "service finish" ||
          name == "service friends" || name == "service balance" || name == "restart";
 }
@@ -96,6 +112,9 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
   const auto count = [&](const std::string& n) {
     return Number(n) ? std::string() : "a match number counts from 1: " + n;
   };
+  if (name == "service challenge")
+    return a[2] == "local" || a[2] == "online" ? "" : "a match is local or online: " + a[2];
+  if (name == "service stage") return count(a[0]);
   if (name == "money challenge") {
     if (a[2] != "local" && a[2] != "online") return "a match is local or online: " + a[2];
     if (a.size() > 3 && !Number(a[3])) return "a stake is a whole number of minor units: " + a[3];
@@ -104,7 +123,8 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
   if (name.starts_with("money ") || name == "service stake" || name == "service settle" ||
       name == "service cancel")
     return count(name.starts_with("money ") ? a[1] : a[0]);
-  if (name == "service live" || name == "service finish") return count(a[0]);
+  if (name == "service live" || name == "service finish" || name == "service accept")
+    return count(a[0]);
   if (name == "service balance")
     return Number(a[1]) ? "" : "a balance is a whole number of minor units: " + a[1];
   return "";
@@ -149,8 +169,36 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     if (mm.ids().size() == made) return "the service made no match";
     return NewsHeard(session, cx, mm, mm.ids().back());
   }
+  if (c.name == "service challenge") {
+    const std::string made = mm.challenge(a[0], a[1], a[2]);
+    return NewsHeard(session, cx, mm, made);
+  }
   const std::optional<std::string> id = MatchId(mm, c.name.starts_with("money ") ? a[1] : a[0]);
   if (!id) return "the service has no match " + (c.name.starts_with("money ") ? a[1] : a[0]);
+  if (c.name == "service stage") {
+    mm.room_stage(*id, a[1]);
+    const moneymatch::LiveState& live = moneymatch::LiveOf(cx);
+    if (a[1] != "started") return std::nullopt;
+    return Heard(session, [&] { return live.stage && live.stage->started; });
+  }
+  if (c.name == "money play") {
+    const moneymatch::PlayResult joined = moneymatch::Play(cx, *id, a[0]);
+    if (!joined.ok) return "money play: " + joined.error;
+    return Heard(session, [&] {
+      return moneymatch::InRoom(cx) && session.host().multiplayer.GetState() == "lobby";
+    });
+  }
+  if (c.name == "money pick") {
+    const SongSelection& selection = session.host().game;
+    moneymatch::Pick(cx, selection.current_song(), selection.current_steps(PlayerNumber::P1),
+                     [answer](bool good, const moneymatch::MoneyMatchView*, std::string) {
+                       answer->done = true;
+                       answer->ok = good;
+                     });
+    if (auto problem = Heard(session, [&] { return answer->done; })) return problem;
+    if (!answer->ok) return "the pick: the service refused it";
+    return Heard(session, [&] { return moneymatch::LiveOf(cx).stage.has_value(); });
+  }
   if (c.name.starts_with("money ")) {
     const moneymatch::PlayerHere* player = moneymatch::Player(cx, a[0]);
     if (!player) return a[0] + " is not here";
@@ -164,7 +212,8 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     if (auto problem = Answered(session, *answer, c.name.substr(6))) return problem;
     return NewsHeard(session, cx, mm, *id);
   }
-  const bool moved = c.name == "service stake"    ? mm.approve_stake(*id, a[1])
+  const bool moved = c.name == "service accept"   ? mm.accept(*id)
+                     : c.name == "service stake"  ? mm.approve_stake(*id, a[1])
                      : c.name == "service live"   ? mm.take_live(*id)
                      : c.name == "service settle" ? mm.settle(*id, a[1])
                      : c.name == "service cancel" ? mm.cancel(*id, a[1])

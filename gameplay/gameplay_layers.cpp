@@ -7,6 +7,7 @@
 #include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/typed_reads.hpp"
+#include "core/utilities.hpp"
 #include "gameplay/aids/aids_frame.hpp"
 #include "gameplay/aids/aids_shape.hpp"
 #include "gameplay/aids/player_flashes.hpp"
@@ -33,6 +34,7 @@
 #include "gameplay/stage_trackers.hpp"
 #include "gameplay/tournament_mode.hpp"
 #include "look/chrome.hpp"
+#include "look/later_subsystems.hpp"
 
 namespace qlv {
 namespace {
@@ -70,8 +72,13 @@ void ApplyStartOfStageRules(System& sys, GameplayFlags& flags) {
   flags.battle = mode == PlayMode::Battle || mode == PlayMode::Rave;
   sys.functions.call(fn::PlayModes::SetUpCpu);
   flags.tutorial = sys.functions.call(fn::Tutorial::On);
-  // No outside event's rules and no money match are played on this machine.
-  flags.money_match = false;
+  // A money match's song is played by the ranked rules (and takes no restart key); a C-mod
+  // that had to become an M-mod is told on the system message strip.
+  flags.money_match = sys.functions.call_or(fn::MoneyMatch::Live, false);
+  if (flags.money_match && sys.functions.find(fn::MoneyMatch::ApplyRulesForSong))
+    if (const std::optional<double> speed = sys.functions.call(fn::MoneyMatch::ApplyRulesForSong))
+      SM(sys, Value(FormatPrintf(sys.svc.theme.get_string("QLVMoneyMatch", "PlaysOnMMod"),
+                                 {Value(*speed)})));
   ApplyRoutineSpeed(sys);
 }
 

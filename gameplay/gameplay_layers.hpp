@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/overridable.hpp"
 #include "platform/subscription.hpp"
 #include "platform/types.hpp"
 #include "scene/frame.hpp"
@@ -15,6 +16,13 @@
 namespace qlv {
 
 class System;
+
+namespace fn::MoneyMatch {
+// As a money match's song is built, before the stage copies the options: the ranked rules;
+// gives the speed of a C-mod that was turned into the M-mod of that speed, or nothing.
+inline constexpr Overridable<std::optional<double>()> ApplyRulesForSong{
+    "QLV.MoneyMatch.ApplyRulesForSong"};
+}  // namespace fn::MoneyMatch
 
 // What the underlay decides as it loads and keeps for the whole screen.
 struct GameplayFlags {

@@ -101,6 +101,14 @@ Host::Host(HostOptions options)
   multiplayer.set_options(multiplayer_options());
   quorlavine.set_qr_maker([this](const std::string& text) { return qr_codes.QRCode(text); });
   quorlavine.set_log(&log);
+  // A ranked play is the players' own, at the song's rate, of one song.
+  quorlavine.set_ranking_problems([this](PlayerNumber pn) {
+    std::vector<std::string> problems;
+    if (game.controller(pn) != PlayerController::Human) problems.push_back("autoplay");
+    if (game.song_options(ModsLevel::Song).music_rate != 1) problems.push_back("music rate");
+    if (game.current_course()) problems.push_back("course");
+    return problems;
+  });
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);
   screens.set_runtime(&runtime);

@@ -9,6 +9,8 @@
 namespace qlv {
 
 class Clock;
+class EnginePreferences;
+class GameOptions;
 class FileSystem;
 class GameEnvironment;
 class Log;
@@ -19,6 +21,7 @@ class OnlineClient;
 class PlayStyle;
 class Players;
 class ScreenManager;
+class SongLibrary;
 class SongSelection;
 class ThemeResources;
 
@@ -41,6 +44,11 @@ struct MoneyMatchContext : SystemSide {
   ScreenManager& screens;
   Log& log;
   Multiplayer* multiplayer;
+  // The engine's preferences by name and the players' and song's options (the live match's
+  // ranked rules).
+  EnginePreferences& prefs;
+  GameOptions& options;
+  SongLibrary& songs;
   // The online account's record: its requests, its records and its sockets.
   const online::OnlineContext& online;
 

@@ -4,6 +4,7 @@
 #include "look/later_subsystems.hpp"
 #include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
+#include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/tokens.hpp"
@@ -13,15 +14,61 @@
 namespace qlv {
 namespace {
 
+using moneymatch::FooterName;
 using moneymatch::MoneyMatchContext;
 
 template <void (*Piece)(const MoneyMatchContext&)>
 constexpr auto Step = ContextStep<MoneyMatchContext, Piece>;
 
+// The match played here, as the earlier folders ask of it: the look's song card and footer,
+// and the online account's ticker (the plays' answers and the session service's room).
+void DefineLive(const MoneyMatchContext& cx) {
+  FunctionRegistry& f = cx.functions;
+  f.define(fn::MoneyMatch::Live, [&cx] { return moneymatch::Live(cx); });
+  f.define(fn::MoneyMatch::LocalLive, [&cx] { return moneymatch::LocalLive(cx); });
+  f.define(fn::MoneyMatch::Showing, [&cx] { return moneymatch::Showing(cx); });
+  f.define(fn::MoneyMatch::FooterName, [&cx](PlayerNumber pn) { return FooterName(cx, pn); });
+  f.define(fn::MoneyMatch::Current, [&cx] {
+    const moneymatch::MoneyMatchView* v = moneymatch::Current(cx);
+    if (!v) return std::optional<MoneyMatch::Match>();
+    return std::optional<MoneyMatch::Match>(MoneyMatch::Match{
+        std::string(moneymatch::kMatchModeNames.name(v->mode)), v->stake_minor, v->currency});
+  });
+  f.define(fn::MoneyMatch::SongNumber, [&cx](const MoneyMatch::Match&) {
+    const moneymatch::SongAndCount n = moneymatch::SongNumber(cx, nullptr);
+    return MoneyMatch::SongCount{n.song, n.songs};
+  });
+  f.define(fn::MoneyMatch::PickerName, [&cx](const MoneyMatch::Match&) {
+    const moneymatch::MoneyMatchView* v = moneymatch::Current(cx);
+    if (!v || v->mode != moneymatch::MatchMode::Online) return std::optional<std::string>();
+    return std::optional<std::string>(moneymatch::PickerName(cx, *v));
+  });
+  f.define(fn::MoneyMatch::PickedSide, [&cx] {
+    return moneymatch::LocalLive(cx) ? std::optional<PlayerNumber>(moneymatch::ChartSide(cx))
+                                     : std::nullopt;
+  });
+  f.define(fn::MoneyMatch::OnSide, [&cx](PlayerNumber pn) {
+    const moneymatch::PlayerHere* p = moneymatch::OnSide(cx, pn);
+    return p ? std::optional<std::string>(p->name()) : std::nullopt;
+  });
+  f.define(fn::MoneyMatch::HeardPlay, [&cx](const std::string& player, const Value& answer) {
+    moneymatch::HeardPlay(cx, player, answer);
+  });
+  f.define(fn::MoneyMatch::RoomChanged, [&cx] { moneymatch::RoomChanged(cx); });
+  f.define(fn::MoneyMatch::UpdatePicker, [&cx] { moneymatch::UpdatePicker(cx); });
+  f.define(fn::MoneyMatch::StageAborted, [&cx] { moneymatch::StageAborted(cx); });
+  f.define(fn::MoneyMatch::SongSelected, [&cx] { moneymatch::SongSelected(cx); });
+  f.define(fn::MoneyMatch::StagePlayed, [&cx] { moneymatch::StagePlayed(cx); });
+  f.define(fn::MoneyMatch::ScreenChanged,
+           [&cx](const std::string& name) { moneymatch::ScreenChanged(cx, name); });
+  DefineLiveSeams(cx);
+}
+
 // What the online account hands over (the ticker's polls and the socket's news), and the
 // model's questions the earlier menus ask: whether anyone here may play money matches (the
 // title menu's card, song selection's menu entry) and how many matches need a player here.
 void DefineModel(const MoneyMatchContext& cx) {
+  DefineLive(cx);
   cx.functions.define(fn::MoneyMatch::Available, [&cx] { return moneymatch::Available(cx); });
   cx.functions.define(fn::MoneyMatch::NeedsCount, [&cx] { return moneymatch::NeedsCount(cx); });
   cx.functions.define(fn::MoneyMatch::Poll, [&cx] { moneymatch::Poll(cx); });
@@ -41,6 +88,8 @@ void RegisterMoneyMatchLoadSteps(System& sys) {
   // The options and their waits belong to the script: a re-run starts without them.
   sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchOptions",
                      Step<moneymatch::ForgetOptions>);
+  sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchLiveScript",
+                     Step<moneymatch::ForgetLiveScript>);
   sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchReading",
                      Step<moneymatch::InstallReading>, Repeat::Once);
 }

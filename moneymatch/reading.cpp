@@ -5,6 +5,7 @@
 
 #include "core/screen_names.hpp"
 #include "moneymatch/clock.hpp"
+#include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/tokens.hpp"
 #include "online/context.hpp"
@@ -83,12 +84,6 @@ void Notice(const MoneyMatchContext& cx, std::string_view username, const MoneyM
   params.as_table().set("Username", notice.username);
   params.as_table().set("Id", notice.id);
   cx.messages.broadcast(kMoneyMatchNotice, params, Payload::Of(notice));
-}
-
-// What the news means for what this machine holds: a match over that is not played here
-// gives its token up.
-void Follow(const MoneyMatchContext& cx, const MoneyMatchView& v) {
-  if (Over(&v) && StoreOf(cx).current != v.id) ForgetToken(cx, v.id);
 }
 
 }  // namespace
@@ -174,6 +169,7 @@ void Keep(const MoneyMatchContext& cx, std::string_view username, MoneyMatchView
                                    ? views.emplace(match.id, std::move(match)).first->second
                                    : (it->second = std::move(match));
   if (news) Notice(cx, username, kept);
+  // What the news means here (the match played here; a token given up once its match is over).
   Follow(cx, kept);
   cx.messages.broadcast(kMoneyMatchChanged);
 }
@@ -302,7 +298,9 @@ void Poll(const MoneyMatchContext& cx) {
       client.SetMoneyMatchLive(live);
     }
   }
-  if (!client.IsOnline() || r.busy_polling) return;
+  if (!client.IsOnline()) return;
+  RejoinTick(cx);
+  if (r.busy_polling) return;
   const double now = GameClock(cx);
   const bool screen = MatchesScreenUp(cx);
   std::array<char, 64> buffer;

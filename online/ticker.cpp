@@ -68,6 +68,11 @@ std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
               {kMultiplayerStageStarted, &fn::MoneyMatch::StagePlayed}};
   for (const auto& r : room)
     frame->on(r.message, [&cx, step = *r.step](scene::Actor&) { cx.functions.call(step); });
+  // The room's results: the song was played, and the next pick may be this game's.
+  frame->on(kMultiplayerResults, [&cx](scene::Actor&) {
+    cx.functions.call(fn::MoneyMatch::StagePlayed);
+    cx.functions.call(fn::MoneyMatch::UpdatePicker);
+  });
   frame->on(kMultiplayerResults, [&cx](scene::Actor&) {
     cx.functions.call(fn::MoneyMatch::StagePlayed);
     cx.functions.call(fn::MoneyMatch::UpdatePicker);

@@ -231,6 +231,18 @@ class OnlineClient {
   virtual bool SetMoneyMatchLive(bool) { return false; }
   // Whether the client listens to SetMoneyMatchLive.
   virtual bool HearsMoneyMatchLive() const { return false; }
+  // With CarriesMoneyMatches: from now on every play carries this side-by-side match and its
+  // token; each play's answer comes as the MoneyMatch field of QuorlavineSongSubmitted.
+  virtual void SetMoneyMatch(const std::string&, const std::string&) {}
+  // The id of the match the plays carry, or nothing.
+  virtual std::optional<std::string> GetMoneyMatch() const { return std::nullopt; }
+  // Later plays carry no match.
+  virtual void ClearMoneyMatch() {}
+  // Optional: what would keep the side's play, made now, from counting in a ranked match, in
+  // the engine's words ("timing windows", "music rate", "autoplay", "course", ...).
+  virtual std::optional<std::vector<std::string>> GetRankingProblems(PlayerNumber) const {
+    return std::nullopt;
+  }
 };
 
 // What a client does with the cards presented at the machine's readers while the service

@@ -189,6 +189,11 @@ class SongLibrary {
   // The engine's unlock state of a song: locked until unlocked, and always so when its chart
   // file marks it as not selectable. An engine without unlocks has only the mark.
   virtual bool is_locked(const Song& song) const { return song.locked_disabled; }
+  // Optional: the SHA-1 of the song's file (the file that holds its charts) in lower-case
+  // hexadecimal, as the session service names songs; nothing where it can't be read.
+  virtual std::optional<std::string> song_file_sha1(const Song& /*song*/) const {
+    return std::nullopt;
+  }
   static constexpr double kUsualGroupOffset = -0.009;
 };
 

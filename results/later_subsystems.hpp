@@ -38,6 +38,13 @@ inline constexpr Overridable<void(PlayerNumber)> RestoreSpeed{"QLV.ITL.RestoreSp
 inline constexpr Overridable<void(PlayerNumber)> TakeUnlocks{"QLV.ITL.TakeUnlocks"};
 }  // namespace qlv::fn::ITL
 
+namespace qlv::fn::MoneyMatch {
+// As a song's results screen opens: one more of the match played here is over, then the plays
+// that were never sent (autoplay, a disqualified play) are told as not counting.
+inline constexpr Overridable<void()> SongOver{"QLV.MoneyMatch.SongOver"};
+inline constexpr Overridable<void()> SeeSkipped{"QLV.MoneyMatch.SeeSkipped"};
+}  // namespace qlv::fn::MoneyMatch
+
 namespace qlv {
 struct MultiplayerStanding;
 }

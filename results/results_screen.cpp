@@ -207,7 +207,9 @@ namespace {
 
 std::unique_ptr<scene::Frame> Overlay(const ResultsContext& cx) {
   auto overlay = std::make_unique<scene::Frame>(scene::Frame::make().name("ResultsOverlay"));
-  // No money match is ever live here: no match's calls and no standing box.
+  // The match played here hears that its song is over, and of plays that were never sent.
+  for (const Overridable<void()>* step : {&fn::MoneyMatch::SongOver, &fn::MoneyMatch::SeeSkipped})
+    if (cx.functions.find(*step)) cx.functions.call(*step);
   overlay->add(ResultsContent(cx));
   // A song played together carries the session's graphic, as the engine loads it by name.
   if (InMultiplayerSession(cx.system))

@@ -46,6 +46,9 @@ namespace qlv::fn::MoneyMatch {
 inline constexpr Overridable<bool()> Rejoining{"QLV.MoneyMatch.Rejoining"};
 // This game is in the room of an online match.
 inline constexpr Overridable<bool()> InRoom{"QLV.MoneyMatch.InRoom"};
+// Song selection's two-part selection, while a side-by-side match is live with both sides
+// joined: the picker's Start settles the song and chart, the other player's agrees to it.
+inline constexpr Overridable<bool()> ConfirmsOnSongSelect{"QLV.MoneyMatch.ConfirmsOnSongSelect"};
 }  // namespace qlv::fn::MoneyMatch
 
 namespace qlv::fn::Together {

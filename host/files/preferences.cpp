@@ -22,6 +22,13 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"SoundVolume", 1},
       {"TimingWindowScale", 1},
       {"TimingWindowAdd", 0},
+      // The operator's life and pad settings, and who plays: a money match counts no play on a
+      // machine that eases them.
+      {"LifeDifficultyScale", 1},
+      {"MercifulDrain", false},
+      {"PadStickSeconds", 0},
+      {"AutoPlay", "PlayerController_Human"},
+      {"Disqualification", false},
       {"MemoryCards", false},
       {"DefaultModifiers", ""},
       {"QuorlavineServer", ""},  // the online service's address; empty: its public one

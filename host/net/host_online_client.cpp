@@ -553,17 +553,35 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
   last = json::object();
   const Link& link = *sides_[side];
   if (!link.token) return;
+  // What keeps the play from counting in a ranked match goes with it, in the engine's words.
+  const std::vector<std::string> problems =
+      ranking_problems_ ? ranking_problems_(pn) : std::vector<std::string>{};
+  if (!problems.empty()) {
+    std::string text;
+    for (const std::string& p : problems) text += (text.empty() ? "" : ", ") + p;
+    last["GrooveStatsProblems"] = text;
+  }
   if (play.is_object() && play.value("disqualified", false)) {
     last["Quorlavine"] = "skipped";
     return;
   }
   last["Quorlavine"] = "sending";
+  if (play.is_object()) {
+    if (!problems.empty()) play["problems"] = problems;
+    if (money_match_)
+      play["money_match"] = {{"id", money_match_->first}, {"token", money_match_->second}};
+  }
   Value params = Value::table(true);
   params.as_table().set("Player", std::string(EngineName(pn)));
   call(nullptr, "POST", "scores", std::move(play), link.token,
        [this, side, submission, params](const ApiAnswer& a) {
          if (submission_[side] != submission) return;
          json& last = last_song_[side];
+         Value told = params;
+         // The match's answer is the service's (untrusted): the model reads it once.
+         if (a.ok && a.data.is_object() && a.data.contains("money_match") &&
+             a.data["money_match"].is_object())
+           told.as_table().set("MoneyMatch", ValueFromJson(a.data["money_match"]));
          if (a.ok && a.data.is_object() && a.data.contains("result") &&
              a.data["result"].is_object()) {
            json result = a.data["result"];
@@ -579,8 +597,26 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
            last["Quorlavine"] = "failed";
            last["Error"] = a.error ? a.error->message : std::string();
          }
-         deps_.messages.broadcast(kQuorlavineSongSubmitted, params);
+         deps_.messages.broadcast(kQuorlavineSongSubmitted, told);
        });
+}
+
+void HostOnlineClient::SetMoneyMatch(const std::string& id, const std::string& token) {
+  money_match_.emplace(id, token);
+}
+
+std::optional<std::string> HostOnlineClient::GetMoneyMatch() const {
+  if (!money_match_) return std::nullopt;
+  return money_match_->first;
+}
+
+void HostOnlineClient::ClearMoneyMatch() {
+  money_match_.reset();
+}
+
+std::optional<std::vector<std::string>> HostOnlineClient::GetRankingProblems(
+    PlayerNumber pn) const {
+  return ranking_problems_ ? ranking_problems_(pn) : std::vector<std::string>{};
 }
 
 // ---- configuration

@@ -132,6 +132,17 @@ class HostOnlineClient : public OnlineClient {
   void RefreshConfig() override;
   bool ShouldAskToSignIn(PlayerNumber pn) const override;
   std::optional<std::string> GetPlatform() const override { return "linux"; }
+  // Side-by-side money matches: every play carries the match set here and its token; the
+  // service's answer for the match ("money_match" of the play's answer) is told with the play.
+  bool CarriesMoneyMatches() const override { return true; }
+  void SetMoneyMatch(const std::string& id, const std::string& token) override;
+  std::optional<std::string> GetMoneyMatch() const override;
+  void ClearMoneyMatch() override;
+  std::optional<std::vector<std::string>> GetRankingProblems(PlayerNumber pn) const override;
+  // What would keep a side's play now from counting in a ranked match (the host's game says).
+  void set_ranking_problems(std::function<std::vector<std::string>(PlayerNumber)> problems) {
+    ranking_problems_ = std::move(problems);
+  }
 
   struct Link;
 
@@ -163,6 +174,9 @@ class HostOnlineClient : public OnlineClient {
   bool joined_[2] = {false, false};
   nlohmann::json last_song_[2] = {nlohmann::json::object(), nlohmann::json::object()};
   int submission_[2] = {0, 0};  // a newer play makes older answers stale
+  // The side-by-side match every play carries (its token never logged), or none.
+  std::optional<std::pair<std::string, std::string>> money_match_;
+  std::function<std::vector<std::string>(PlayerNumber)> ranking_problems_;
   bool online_ = false;
   bool kept_read_ = false;
   bool kept_broken_ = false;

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <openssl/sha.h>
+
 #include "host/files/file_system.hpp"
 #include "host/files/mapped_file.hpp"
 #include "host/log.hpp"
@@ -247,6 +249,20 @@ void HostSongLibrary::read_notes(const Steps& steps) const {
 
 std::string HostSongLibrary::music_path(const Song& song) const {
   return song.music.empty() ? virtual_dir_ + "/" + song.dir + "/song.ini" : song.music.str();
+}
+
+std::optional<std::string> HostSongLibrary::song_file_sha1(const Song& song) const {
+  const std::optional<std::string> text = files_.read(virtual_dir_ + "/" + song.dir + "/song.ini");
+  if (!text) return std::nullopt;
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(text->data()), text->size(), digest);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : digest) {
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  }
+  return out;
 }
 
 LightCueTrack HostSongLibrary::heard_cues(const Song& song) const {

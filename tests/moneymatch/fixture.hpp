@@ -17,7 +17,7 @@
 namespace qlv::tests {
 
 struct MoneyMatchTest : OnlineTest {
-  MoneyMatchTest() {
+  explicit MoneyMatchTest(bool sessions = false) : OnlineTest(kLandscape, sessions) {
     for (const char* who : {"anna", "bo"}) service.set_feature(who, "money_matches", true);
     mm().befriend("anna", "bo");
     mm().set_balance("anna", 1500);

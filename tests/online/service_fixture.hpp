@@ -30,10 +30,14 @@ struct ServiceHolder {
 };
 
 struct OnlineTest : ServiceHolder, ScreenTest {
-  explicit OnlineTest(ScreenShape shape = kLandscape)
+  // With `sessions`, the host's session service too (online rooms over the local service).
+  explicit OnlineTest(ScreenShape shape = kLandscape, bool sessions = false)
       : ScreenTest({.shape = shape,
                     .prefs = {{"QuorlavineServer", Value(service.url())}},
-                    .services = [this](ServiceSwaps& s) { s.quorlavine = &host.quorlavine; }}) {}
+                    .services = [this, sessions](ServiceSwaps& s) {
+                      s.quorlavine = &host.quorlavine;
+                      if (sessions) s.multiplayer = &host.multiplayer;
+                    }}) {}
   void SetUp() override {
     ScreenTest::SetUp();
     host.quorlavine.start();

@@ -133,6 +133,8 @@ struct LocalService::Impl {
   std::map<std::string, std::map<std::string, double>> bests;  // chart -> username -> percent
   std::map<std::string, std::vector<json>> plays;              // username -> plays
   int replays = 0;
+  // What a money match made of a play (its answer's "money_match"), null for none.
+  std::function<json(const std::string& username, const json& play)> money_play;
   // Online play-together rooms ("play/rooms"), each kept by a room of the session protocol
   // whose devices count from 1 (service thread only, with the store locked).
   struct PlayRoom {
@@ -852,12 +854,16 @@ void LocalService::Impl::add_score_routes() {
       if (username != *r.username && best > board[*r.username]) ++rank;
     plays[*r.username].push_back(play);
     const std::string replay = base(r.tls) + "/replays/" + std::to_string(++replays);
-    return Ok(json{{"result",
-                    {{"itg_rank", rank},
-                     {"ex_rank", rank},
-                     {"improved_itg", improved},
-                     {"improved_ex", improved},
-                     {"replay", {{"url", replay}}}}}});
+    json answer{{"result",
+                 {{"itg_rank", rank},
+                  {"ex_rank", rank},
+                  {"improved_itg", improved},
+                  {"improved_ex", improved},
+                  {"replay", {{"url", replay}}}}}};
+    if (money_play)
+      if (json match = money_play(*r.username, play); !match.is_null())
+        answer["money_match"] = std::move(match);
+    return Ok(std::move(answer));
   };
 }
 
@@ -1192,6 +1198,12 @@ void LocalService::close_sockets(const std::string& username, int code) {
   asio::post(impl_->ioc, [impl = impl_.get(), username, code] {
     impl->each_socket(username, [code](const std::shared_ptr<WsSession>& s) { s->close(code); });
   });
+}
+
+void LocalService::on_money_play(
+    std::function<json(const std::string& username, const json& play)> answer) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->money_play = std::move(answer);
 }
 
 void LocalService::room_push(const std::string& room, const std::string& type, json data) {

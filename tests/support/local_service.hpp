@@ -145,6 +145,11 @@ class LocalService {
   void close_room(const std::string& room, int code);
   // Open connections to the room.
   int room_sockets(const std::string& room) const;
+  // What a played song did for a money match: the "money_match" of the play's answer, null
+  // for a play of no match (the money matches set it; it runs with the store locked).
+  void on_money_play(
+      std::function<nlohmann::json(const std::string& username, const nlohmann::json& play)>
+          answer);
 
   // ---- play links: what a link "/s/<id>" names ("play/links/<id>"), its song's archive
   // ("play/songs/<id>/archive") and a sign-in pass redeemed for a pending code

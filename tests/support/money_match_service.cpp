@@ -72,6 +72,15 @@ struct MoneyMatchService::Impl {
     std::string created_at, agreed_at, live_at, ended_at;
     std::string challenge_expires_at, approval_expires_at, expires_at;
     std::vector<std::string> bodies;
+    // Online: the song being picked or played, whose pick it is (empty: the service picks),
+    // until when, and whether the room has chosen the song.
+    int song = 1;
+    std::string picker;
+    std::string pick_by;
+    bool chosen = false;
+    std::string chosen_title;
+    // The reason the next plays are refused with, first first.
+    std::vector<std::string> refusals;
   };
 
   LocalService& service;
@@ -126,12 +135,165 @@ struct MoneyMatchService::Impl {
     if (m.state == "challenged" && !challenger) v["needs"] = "answer";
     if (m.state == "approving" && !own.approved) v["needs"] = "approve";
     if (m.state == "live") v["needs"] = "play";
+    if (m.state == "live" && m.mode == "online") {
+      v["song"] = m.song;
+      if (!m.picker.empty()) v["picker"] = m.picker;
+      if (!m.pick_by.empty()) v["pick_by"] = m.pick_by;
+      if (!m.chosen && m.picker == viewer) v["needs"] = "pick";
+    }
     if (m.state == "challenged" || m.state == "approving")
       v["approve_url"] = service.url() + "/approve/" + m.id + "?code=" + m.secret + "-" + viewer;
     if (!m.outcome.empty()) v["outcome"] = m.outcome;
     if (!m.winner.empty()) v["winner"] = m.winner;
-    if (m.mode == "online") v["room"] = {{"url", "/rooms/" + m.id}};
+    if (m.mode == "online") v["room"] = {{"url", room_url(m.id)}};
     return v;
+  }
+
+  // The match's room, on the service's own host.
+  std::string room_url(const std::string& id) const {
+    std::string url = service.url() + "/api/v1/rooms/" + id;
+    return url.replace(0, 4, "ws");
+  }
+
+  double pick_seconds() const {
+    const json& p = clocks["pick_seconds"];
+    return p.is_number() ? p.get<double>() : 120;
+  }
+
+  // Song `song` of an online match comes up: the challenger picks the odd songs, the opponent
+  // the even ones, within the pick time.
+  void next_pick(Match& m, int song) {
+    m.song = song;
+    m.picker = song % 2 == 1 ? m.challenger.username : m.opponent.username;
+    m.pick_by = Iso(pick_seconds());
+    m.chosen = false;
+    m.chosen_title.clear();
+  }
+
+  // The room's stage, told to every game in it.
+  void stage(const Match& m, const std::string& phase) {
+    service.room_push(m.id, "room:stage",
+                      {{"phase", phase}, {"title", m.chosen_title}, {"song_match", "found"}});
+  }
+
+  int scored(const Match& m, const std::string& username) const {
+    int n = 0;
+    for (const json& p : m.played)
+      if (p["scores"].contains(username)) ++n;
+    return n;
+  }
+
+  void add_score(Match& m, const std::string& username, int song, double score) {
+    json* entry = nullptr;
+    for (json& p : m.played)
+      if (p["number"] == song) entry = &p;
+    if (!entry) {
+      m.played.push_back(
+          {{"number", song},
+           {"title", m.chosen_title.empty() ? "Song " + std::to_string(song) : m.chosen_title},
+           {"scores", json::object()}});
+      entry = &m.played.back();
+    }
+    (*entry)["scores"][username] = {{"score", score}};
+    json& total = m.totals[username];
+    if (!total.is_object()) total = json::object();
+    total["score"] = total.value("score", 0.0) + score;
+    total["other"] = total.value("other", 0.0) + score / 2;
+  }
+
+  // Every song has both players' scores: the higher total wins, equal totals draw.
+  void decide(Match& m) {
+    for (const Side* s : {&m.challenger, &m.opponent})
+      if (scored(m, s->username) < m.songs) return;
+    const double a = m.totals[m.challenger.username].value("score", 0.0);
+    const double b = m.totals[m.opponent.username].value("score", 0.0);
+    m.ended_at = Iso();
+    if (a == b) {
+      m.state = "cancelling";
+      m.outcome = "draw";
+      return;
+    }
+    m.state = "settling";
+    m.outcome = "won";
+    m.winner = a > b ? m.challenger.username : m.opponent.username;
+  }
+
+  // What a submitted play does for the player's match: the one it carries (side by side, with
+  // its token), else the player's live online match; null for a play of no match.
+  json heard_play(const std::string& username, const json& play) {
+    std::string id;
+    const json* carried = play.contains("money_match") ? &play["money_match"] : nullptr;
+    if (carried && carried->is_object()) {
+      id = carried->value("id", "");
+    } else {
+      for (const auto& [mid, m] : matches)
+        if (m.mode == "online" && m.state == "live" &&
+            (m.challenger.username == username || m.opponent.username == username))
+          id = mid;
+    }
+    if (id.empty()) return nullptr;
+    json answer{{"match", id}, {"linked", false}};
+    auto it = matches.find(id);
+    if (it == matches.end() || view(it->second, username).is_null()) {
+      answer["reason"] = "not_in_match";
+      return answer;
+    }
+    Match& m = it->second;
+    answer["state"] = m.state;
+    if (m.state != "live") {
+      answer["reason"] = "not_live";
+      return answer;
+    }
+    if (m.mode == "local" && (!carried || carried->value("token", "") != m.token)) {
+      answer["reason"] = "token_mismatch";
+      return answer;
+    }
+    const json* problems = play.contains("problems") ? &play["problems"] : nullptr;
+    std::string reason;
+    if (!m.refusals.empty()) {
+      reason = m.refusals.front();
+      m.refusals.erase(m.refusals.begin());
+    } else if (play.value("disqualified", false) ||
+               (problems && problems->is_array() && !problems->empty())) {
+      reason = "ranked_rules";
+    }
+    const int song = scored(m, username) + 1;
+    if (reason.empty() && song > m.songs) reason = "no_song";
+    if (!reason.empty()) {
+      answer["reason"] = reason;
+      answer["totals"] = m.totals;
+      return answer;
+    }
+    const json& score = play["score"];
+    add_score(m, username, song, score.value("percent", 0.0) * 100);
+    const std::string other =
+        m.challenger.username == username ? m.opponent.username : m.challenger.username;
+    if (m.mode == "online" && scored(m, other) >= song) {
+      stage(m, "results");
+      if (song < m.songs) next_pick(m, song + 1);
+    }
+    decide(m);
+    answer["linked"] = true;
+    answer["song"] = song;
+    answer["totals"] = m.totals;
+    answer["state"] = m.state;
+    if (!m.winner.empty()) answer["winner"] = m.winner;
+    tell(m);
+    return answer;
+  }
+
+  // The picker's pick: the room chooses the song and both games hear it.
+  Answer pick(Match& m, const std::string& username, const std::optional<json>& body) {
+    if (m.state != "live" || m.mode != "online") return Refuse("not_live", "Not live.");
+    if (m.picker != username || m.chosen) return Refuse("not_your_pick", "Not your pick.");
+    if (!body || !(*body)["song"].is_string() || !(*body)["steps_type"].is_string() ||
+        !(*body)["difficulty"].is_string())
+      return LocalService::Fail(400, "BAD_REQUEST", "A pick names its song and chart.");
+    m.chosen = true;
+    m.pick_by.clear();
+    m.chosen_title = "Song " + std::to_string(m.song);
+    stage(m, "selected");
+    return LocalService::Ok(json{{"match", view(m, username)}});
   }
 
   // Both players hear the change on their realtime sockets.
@@ -260,6 +422,10 @@ struct MoneyMatchService::Impl {
       m.state = "cancelled";
       m.outcome = "withdrawn";
       m.ended_at = Iso();
+    } else if (verb == "pick") {
+      Answer a = pick(m, *r.username, body);
+      if (a.status == 200) tell(m);
+      return a;
     } else if (verb == "forfeit") {
       if (m.state != "live") return Refuse("not_live", "The match is not live.");
       m.state = "settling";
@@ -299,6 +465,10 @@ MoneyMatchService::MoneyMatchService(LocalService& service)
   service.route("POST", "money-matches",
                 session([impl](const LocalService::Request& r) { return impl->challenge(r); }));
   auto per_match = session([impl](const LocalService::Request& r) { return impl->per_match(r); });
+  service.on_money_play([impl](const std::string& username, const json& play) {
+    std::lock_guard lock(impl->mutex);
+    return impl->heard_play(username, play);
+  });
   service.route("GET", "money-matches/*", per_match);
   service.route("POST", "money-matches/*", per_match);
 }
@@ -351,12 +521,23 @@ bool MoneyMatchService::approve_stake(const std::string& id, const std::string& 
   });
 }
 
-bool MoneyMatchService::take_live(const std::string& id) {
+bool MoneyMatchService::accept(const std::string& id) {
   return Change(*impl_, id, [](Impl::Match& m) {
+    if (m.state != "challenged") return false;
+    m.state = "approving";
+    m.agreed_at = Iso();
+    m.approval_expires_at = Iso(900);
+    return true;
+  });
+}
+
+bool MoneyMatchService::take_live(const std::string& id) {
+  return Change(*impl_, id, [this](Impl::Match& m) {
     if (m.state != "open") return false;
     m.state = "live";
     m.live_at = Iso();
     m.expires_at = Iso(3600);
+    if (m.mode == "online") impl_->next_pick(m, 1);
     return true;
   });
 }
@@ -365,22 +546,28 @@ bool MoneyMatchService::play(const std::string& id, const std::string& username,
                              double score) {
   return Change(*impl_, id, [&](Impl::Match& m) {
     if (m.state != "live") return false;
-    json* entry = nullptr;
-    for (json& p : m.played)
-      if (p["number"] == song) entry = &p;
-    if (!entry) {
-      m.played.push_back({{"number", song},
-                          {"title", "Song " + std::to_string(song)},
-                          {"scores", json::object()}});
-      entry = &m.played.back();
-    }
-    (*entry)["scores"][username] = {{"score", score}};
-    json& total = m.totals[username];
-    if (!total.is_object()) total = json::object();
-    total["score"] = total.value("score", 0.0) + score;
-    total["other"] = total.value("other", 0.0) + score / 2;
+    impl_->add_score(m, username, song, score);
     return true;
   });
+}
+
+void MoneyMatchService::refuse_next_play(const std::string& id, const std::string& reason) {
+  std::lock_guard lock(impl_->mutex);
+  if (auto it = impl_->matches.find(id); it != impl_->matches.end())
+    it->second.refusals.push_back(reason);
+}
+
+bool MoneyMatchService::room_stage(const std::string& id, const std::string& phase) {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->matches.find(id);
+  if (it == impl_->matches.end()) return false;
+  impl_->stage(it->second, phase);
+  return true;
+}
+
+void MoneyMatchService::room_goodbye(const std::string& id, const std::string& reason, int code) {
+  impl_->service.room_push(id, "room:bye", {{"reason", reason}});
+  impl_->service.close_room(id, code);
 }
 
 bool MoneyMatchService::settle(const std::string& id, const std::string& winner) {

@@ -51,11 +51,22 @@ class MoneyMatchService {
   // The player approves their own stake, as the approval page would; with both approved the
   // match is "open". False when the match is not approving or the player is not in it.
   bool approve_stake(const std::string& id, const std::string& username);
+  // The opponent accepts the challenge from their own device: "approving".
+  bool accept(const std::string& id);
   // An open match goes live.
   bool take_live(const std::string& id);
   // A counted play of a live match's song: the score (hundredths of a percent) joins `played`
   // and the totals.
   bool play(const std::string& id, const std::string& username, int song, double score);
+  // The match's next play (of either player) is refused with that reason ("update_game",
+  // "ranked_rules", ...), as the service's rules would.
+  void refuse_next_play(const std::string& id, const std::string& reason);
+  // An online match's room tells its games a stage phase ("selected", "started", "aborted",
+  // "results") of the song chosen; false for no such match.
+  bool room_stage(const std::string& id, const std::string& phase);
+  // The room says goodbye with a reason ("update_game", "match_over", "closed"; "" for none)
+  // and closes every connection to it with the code (4001, 4002, 4004, 4401, or another).
+  void room_goodbye(const std::string& id, const std::string& reason, int code);
   // A live match is decided: "settling" with the winner (outcome "won").
   bool settle(const std::string& id, const std::string& winner);
   // A match is called off: "cancelling" with the outcome ("draw", "expired", "no_show", ...).

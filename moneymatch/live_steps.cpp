@@ -1,0 +1,36 @@
+// What the results, gameplay, song selection, the options and the play links ask of the match
+// played here, defined over their stock absence.
+
+#include "core/screen_names.hpp"
+#include "gameplay/gameplay_layers.hpp"
+#include "moneymatch/live.hpp"
+#include "players/later_subsystems.hpp"
+#include "playlinks/route.hpp"
+#include "results/later_subsystems.hpp"
+#include "songselect/overlay_shared.hpp"
+
+namespace qlv::moneymatch {
+
+void DefineLiveSeams(const MoneyMatchContext& cx) {
+  FunctionRegistry& f = cx.functions;
+  f.define(fn::MoneyMatch::ChartSide, [&cx] { return ChartSide(cx); });
+  f.define(fn::MoneyMatch::ApplyRules, [&cx] { ApplyRules(cx); });
+  f.define(fn::MoneyMatch::ApplyRulesForSong, [&cx] { return ApplyRules(cx, true); });
+  f.define(fn::MoneyMatch::InRoom, [&cx] { return InRoom(cx); });
+  f.define(fn::MoneyMatch::Rejoining, [&cx] { return Rejoining(cx); });
+  f.define(fn::MoneyMatch::ConfirmsOnSongSelect, [&cx] { return ConfirmsOnSongSelect(cx); });
+  f.define(fn::MoneyMatch::SongOver, [&cx] { SongOver(cx); });
+  f.define(fn::MoneyMatch::SeeSkipped, [&cx] { SeeSkipped(cx); });
+  f.define(playlinks::fn::MoneyMatchResultDue, [&cx] { return ResultDue(cx); });
+  // Out of a song with a result due, or of a side-by-side match's song, the flow goes to the
+  // matches screen; where it would have gone is kept for after.
+  cx.branch.wrap("PlayLinkBackFromGameplay", "MoneyMatchBackFromGameplay",
+                 [&cx](const Branch::Step& inner) {
+                   std::string screen = inner();
+                   if (!ResultDue(cx) && !LocalLive(cx)) return screen;
+                   LiveOf(cx).after = std::move(screen);
+                   return std::string(kScreenQuorlavineMoneyMatches);
+                 });
+}
+
+}  // namespace qlv::moneymatch
