@@ -450,6 +450,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
       // Money matches (app/scenario_money_matches.hpp).
       {"money challenge", {3, 4, MoneyProblem("money challenge")}},
+      {"money screen", {0, 1, MoneyProblem("money screen")}},
       {"money accept", {2, 2, MoneyProblem("money accept")}},
       {"money decline", {2, 2, MoneyProblem("money decline")}},
       {"money withdraw", {2, 2, MoneyProblem("money withdraw")}},

@@ -12,6 +12,8 @@
 #include "moneymatch/context.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
+#include "moneymatch/screens/routing.hpp"
+#include "platform/screens.hpp"
 #include "tests/support/local_service.hpp"
 #include "tests/support/money_match_service.hpp"
 
@@ -96,6 +98,7 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
   const auto count = [&](const std::string& n) {
     return Number(n) ? std::string() : "a match number counts from 1: " + n;
   };
+  if (name == "money screen") return a.empty() ? "" : count(a[0]);
   if (name == "money challenge") {
     if (a[2] != "local" && a[2] != "online") return "a match is local or online: " + a[2];
     if (a.size() > 3 && !Number(a[3])) return "a stake is a whole number of minor units: " + a[3];
@@ -148,6 +151,15 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     if (auto problem = Answered(session, *answer, "the challenge")) return problem;
     if (mm.ids().size() == made) return "the service made no match";
     return NewsHeard(session, cx, mm, mm.ids().back());
+  }
+  if (c.name == "money screen") {
+    // As a notice or a menu opens it (on match N when given): its Back comes back to the screen
+    // on top, or where the matches screen's own Back leads.
+    std::optional<std::string> on;
+    if (!a.empty() && !(on = MatchId(mm, a[0]))) return "the service has no match " + a[0];
+    const std::string& top = cx.screens.top_screen_name();
+    moneymatch::Open(cx, top == moneymatch::kMatchesScreen ? moneymatch::PrevScreen(cx) : top, on);
+    return std::nullopt;
   }
   const std::optional<std::string> id = MatchId(mm, c.name.starts_with("money ") ? a[1] : a[0]);
   if (!id) return "the service has no match " + (c.name.starts_with("money ") ? a[1] : a[0]);

@@ -17,7 +17,8 @@
 namespace qlv::tests {
 
 struct MoneyMatchTest : OnlineTest {
-  MoneyMatchTest() {
+  explicit MoneyMatchTest(ScreenShape shape = kLandscape, bool rooms = false)
+      : OnlineTest(shape, rooms) {
     for (const char* who : {"anna", "bo"}) service.set_feature(who, "money_matches", true);
     mm().befriend("anna", "bo");
     mm().set_balance("anna", 1500);

@@ -30,10 +30,14 @@ struct ServiceHolder {
 };
 
 struct OnlineTest : ServiceHolder, ScreenTest {
-  explicit OnlineTest(ScreenShape shape = kLandscape)
+  // `rooms`: the host's session service is offered too.
+  explicit OnlineTest(ScreenShape shape = kLandscape, bool rooms = false)
       : ScreenTest({.shape = shape,
                     .prefs = {{"QuorlavineServer", Value(service.url())}},
-                    .services = [this](ServiceSwaps& s) { s.quorlavine = &host.quorlavine; }}) {}
+                    .services = [this, rooms](ServiceSwaps& s) {
+                      s.quorlavine = &host.quorlavine;
+                      if (rooms) s.multiplayer = &host.multiplayer;
+                    }}) {}
   void SetUp() override {
     ScreenTest::SetUp();
     host.quorlavine.start();
