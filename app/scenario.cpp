@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -190,6 +191,8 @@ struct Syntax {
 
 // The longest stretch of game time one command may run: a day.
 constexpr double kMaxSeconds = 24 * 60 * 60;
+// Where `service clock fixed` stands: 2026-12-25 12:00:00 UTC, the scenarios' own date.
+constexpr std::time_t kFixedServiceClock = 1798200000;
 
 std::string NeedSeconds(const std::string& s) {
   double d;
@@ -426,6 +429,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return a[1] == "on" || a[1] == "off" ? "" : "a feature is on or off: " + a[1];
         }}},
       {"service rankings", {0, 0, nullptr}},
+      {"service clock",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "fixed" || a[0] == "real" ? "" : "the clock is fixed or real: " + a[0];
+        }}},
       {"service down", {0, 0, nullptr}},
       {"service up", {0, 0, nullptr}},
       {"service approve", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
@@ -475,8 +483,8 @@ bool IsSetup(const std::string& name) {
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
-         name == "service balance" || name == "remoteprofiles" || name == "playlinks" ||
-         name == "songs generated" || name == "rooms" || name == "together";
+         name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
+         name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -506,8 +514,8 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
         {"expect", {"screen", "state", "message", "account"}},
         {"service",
          {"start", "account", "feature", "config", "rankings", "down", "up", "approve", "deny",
-          "expire", "stake", "live", "settle", "cancel", "finish", "friends", "balance"}},
-        {"money", {"challenge", "accept", "decline", "withdraw", "forfeit"}},
+          "expire", "stake", "live", "settle", "cancel", "finish", "friends", "balance", "clock"}},
+        {"money", {"challenge", "screen", "accept", "decline", "withdraw", "forfeit"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}},
         {"songs", {"generated"}}};
@@ -646,6 +654,12 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
     // The switch as the account page keeps it.
     const std::string path = "/Save/Quorlavine/remote-profiles-on.txt";
     if (!host.files.write(path, a[0] == "on" ? "1\n" : "0\n")) return "could not write " + path;
+    return std::nullopt;
+  }
+  if (c.name == "service clock") {
+    // Stands at the scenario's date, noon, so that every countdown reads the same each run.
+    tests::LocalService::FixClock(a[0] == "fixed" ? std::optional<std::time_t>(kFixedServiceClock)
+                                                  : std::nullopt);
     return std::nullopt;
   }
   if (c.name == "service rankings" || c.name == "service down" || c.name == "service up") {
