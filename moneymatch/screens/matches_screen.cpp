@@ -1068,14 +1068,12 @@ void MatchesScreen::AddBack(MoneyMatchCardState& c) {
 }
 
 void MatchesScreen::AddOpenHere(MoneyMatchCardState& c, const std::string& url) {
-  if (url.empty() || !touch_first_) return;
-  const auto* open = cx_.functions.find(fn::OpenUrl);
-  if (!open) return;
+  if (url.empty() || !touch_first_ || !cx_.functions.find(fn::OpenUrl)) return;
+  // Only the service's own secure page is handed to the browser.
+  const std::string server = cx_.online.quorlavine ? cx_.online.quorlavine->GetServer() : "";
+  if (!BrowserMayOpen(url, server)) return;
   const std::string id = card_id_.value_or("");
   AddButton(c, "OpenHere", CardButtonKind::Primary, [this, url, id](std::optional<PlayerNumber>) {
-    const std::string server = cx_.online.quorlavine ? cx_.online.quorlavine->GetServer() : "";
-    // Only the service's own secure page is handed to the browser.
-    if (!BrowserMayOpen(url, server)) return;
     const auto* opener = cx_.functions.find(fn::OpenUrl);
     if (opener && (*opener)(url)) {
       opened_here_ = id;

@@ -205,6 +205,34 @@ TEST_F(MatchesScreenTest, OnlyTheChallengedPlayersControlsAnswerASideBySideChall
   ASSERT_TRUE(pump([&] { return state(id, "anna") == "cancelled"; }));
 }
 
+TEST_F(MatchesScreenTest, APlayerInAMatchStartsNoOtherAndTheRowSaysWhatTheMatchNeeds) {
+  sign_in_anna();
+  const std::string id = mm().challenge("bo", "anna", "online");
+  ASSERT_TRUE(pump([&] { return state(id, "anna") == "challenged"; }));
+  bool taken = false;
+  moneymatch::Accept(cx(), here("anna"), id,
+                     [&](bool ok, const moneymatch::MoneyMatchView*, const auto&) { taken = ok; });
+  ASSERT_TRUE(pump([&] { return taken && state(id, "anna") == "approving"; }));
+  open_screen();
+  ASSERT_EQ(screen()->view(), MatchesScreen::View::Card);
+  EXPECT_EQ(card().heading, word("ApproveHeading"));
+  const std::vector<Look::ListRow> rows = screen()->ListRows();
+  const Look::ListRow* match = row_of(rows, "match " + id);
+  ASSERT_NE(match, nullptr);
+  EXPECT_EQ(match->text, word("RowApprove"));
+  ASSERT_TRUE(match->tag.has_value());
+  EXPECT_EQ(match->tag->text, word("Tag_approve"));
+  EXPECT_EQ(match->group, "open");
+  const Look::ListRow* online = row_of(rows, "new online");
+  ASSERT_NE(online, nullptr);
+  EXPECT_TRUE(online->info);
+  EXPECT_FALSE(online->action);
+  EXPECT_EQ(online->value, word("NewBusyValue"));
+  // The match needing anna comes first, then the new-match row, then Back.
+  EXPECT_EQ(rows.front().key, "match " + id);
+  EXPECT_EQ(rows.back().key, "back");
+}
+
 TEST_F(MatchesScreenTest, TheFlowGoesThroughTheScreenOnlyWhileAMatchAsksIt) {
   bool live = false, due = false;
   sys.functions.define(fn::MoneyMatch::LocalLive, [&] { return live; });
