@@ -128,7 +128,20 @@ std::unique_ptr<scene::Frame> MatchesScreen::Build() {
     Look::RowsArgs args;
     args.rows = [weak, rows] {
       std::shared_ptr<MatchesScreen> s = weak.lock();
-      return s ? rows(*s) : std::vector<Look::ListRow>{};
+      if (!s) return std::vector<Look::ListRow>{};
+      std::vector<Look::ListRow> made = rows(*s);
+      // A row's choice acts only while the screen it was made for is up.
+      for (Look::ListRow& row : made) {
+        if (row.action)
+          row.action = [weak, act = std::move(row.action)](std::optional<PlayerNumber> pn) {
+            if (auto t = weak.lock(); t && !t->leaving_) act(pn);
+          };
+        if (row.adjust)
+          row.adjust = [weak, step = std::move(row.adjust)](int d) {
+            if (auto t = weak.lock(); t && !t->leaving_) step(d);
+          };
+      }
+      return made;
     };
     args.back = [live, back](std::optional<PlayerNumber>) {
       if (auto s = live()) back(*s);
@@ -161,8 +174,8 @@ std::unique_ptr<scene::Frame> MatchesScreen::Build() {
         std::shared_ptr<MatchesScreen> s = weak.lock();
         return s ? s->CardSpec() : MoneyMatchCardSpec{};
       },
-      [this](std::string_view url) -> std::optional<QrRows> {
-        OnlineClient* client = cx_.online.quorlavine;
+      [online = &cx_.online](std::string_view url) -> std::optional<QrRows> {
+        OnlineClient* client = online->quorlavine;
         return client ? client->QRCode(url) : std::nullopt;
       },
       std::move(words));
