@@ -233,6 +233,65 @@ TEST_F(MatchesScreenTest, APlayerInAMatchStartsNoOtherAndTheRowSaysWhatTheMatchN
   EXPECT_EQ(rows.back().key, "back");
 }
 
+TEST_F(MatchesScreenTest, EachWayAMatchEndsHasItsResultCard) {
+  sign_in_anna();
+  struct EndCase {
+    const char* outcome;  // "" for a win by bo
+    const char* heading;
+    bool returned;  // the clock line says both stakes are back
+  };
+  const EndCase cases[] = {
+      {"", "", false},
+      {"draw", "Heading_draw", true},
+      {"no_show", "Heading_no_show", false},
+      {"no_songs", "Heading_no_songs", false},
+      {"refused", "Heading_refused", false},
+  };
+  std::vector<std::string> ids;
+  for (const EndCase& c : cases) {
+    const std::string id = mm().challenge("bo", "anna", "online");
+    ASSERT_TRUE(pump([&] { return state(id, "anna") == "challenged"; }));
+    bool taken = false;
+    moneymatch::Accept(
+        cx(), here("anna"), id,
+        [&](bool ok, const moneymatch::MoneyMatchView*, const auto&) { taken = ok; });
+    ASSERT_TRUE(pump([&] { return taken; }));
+    ASSERT_TRUE(mm().approve_stake(id, "anna"));
+    ASSERT_TRUE(mm().approve_stake(id, "bo"));
+    ASSERT_TRUE(mm().take_live(id));
+    ASSERT_TRUE(std::string(c.outcome).empty() ? mm().settle(id, "bo")
+                                               : mm().cancel(id, c.outcome));
+    ASSERT_TRUE(mm().finish(id));
+    ids.push_back(id);
+  }
+  ASSERT_TRUE(pump([&] { return Over(moneymatch::Any(cx(), ids.back())); }));
+  open_screen();
+  ASSERT_EQ(screen()->view(), MatchesScreen::View::List);
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const EndCase& c = cases[i];
+    SCOPED_TRACE(ids[i]);
+    const std::vector<Look::ListRow> rows = screen()->ListRows();
+    const Look::ListRow* row = row_of(rows, "match " + ids[i]);
+    ASSERT_NE(row, nullptr);
+    row->action(P1);
+    ASSERT_TRUE(pump([&] { return screen()->card_id() == ids[i]; }));
+    const std::string heading =
+        std::string(c.outcome).empty()
+            ? FormatPrintf(word("WinsHeading"), {Value("bo"), Value("$1.00")})
+            : word(c.heading);
+    EXPECT_EQ(card().heading, heading);
+    EXPECT_EQ(buttons().front(), word("Continue"));
+    EXPECT_EQ(card().clock && card().clock->text == word("Returned"), c.returned);
+    // Back counts once the card has stood a moment.
+    host.screens.press(P1, "Back");
+    run_frames(2);
+    EXPECT_EQ(screen()->view(), MatchesScreen::View::Card);
+    run_for(0.3);
+    host.screens.press(P1, "Back");
+    ASSERT_TRUE(pump([&] { return screen()->view() == MatchesScreen::View::List; }));
+  }
+}
+
 TEST_F(MatchesScreenTest, TheFlowGoesThroughTheScreenOnlyWhileAMatchAsksIt) {
   bool live = false, due = false;
   sys.functions.define(fn::MoneyMatch::LocalLive, [&] { return live; });
@@ -266,6 +325,11 @@ TEST_F(MatchesScreenTest, TheFlowGoesThroughTheScreenOnlyWhileAMatchAsksIt) {
   }
   moneymatch::HandOffOf(cx()) = {};
   EXPECT_EQ(moneymatch::PrevScreen(cx()), sys.branch.ask("TitleMenu"));
+  moneymatch::HandOffOf(cx()).back = "ScreenSelectMusic";
+  moneymatch::HandOffOf(cx()).open_id = "mm-9";
+  sys.functions.call(fn::MoneyMatch::FromTitle);
+  EXPECT_EQ(moneymatch::PrevScreen(cx()), sys.branch.ask("TitleMenu"));
+  EXPECT_FALSE(moneymatch::HandOffOf(cx()).open_id);
   EXPECT_EQ(moneymatch::BackFromGameplay(cx(), "ScreenSelectMusic"), "ScreenSelectMusic");
   due = true;
   EXPECT_EQ(moneymatch::BackFromGameplay(cx(), "ScreenSelectMusic"), moneymatch::kMatchesScreen);
