@@ -233,6 +233,61 @@ TEST_F(MatchesScreenTest, APlayerInAMatchStartsNoOtherAndTheRowSaysWhatTheMatchN
   EXPECT_EQ(rows.back().key, "back");
 }
 
+TEST_F(MatchesScreenTest, TheForfeitQuestionTakesOnlyTheAskingPlayersControls) {
+  sign_in_both();
+  bool taken = false;
+  moneymatch::MoneyMatchTerms terms;
+  terms.opponent = "bo";
+  terms.currency = "USD";
+  terms.stake_minor = 200;
+  terms.mode = moneymatch::MatchMode::Local;
+  moneymatch::Challenge(
+      cx(), here("anna"), terms,
+      [&](bool ok, const moneymatch::MoneyMatchView*, const auto&) { taken = ok; });
+  ASSERT_TRUE(pump([&] { return taken; }));
+  const std::string id = mm().ids().back();
+  taken = false;
+  moneymatch::Accept(cx(), here("bo"), id,
+                     [&](bool ok, const moneymatch::MoneyMatchView*, const auto&) { taken = ok; });
+  ASSERT_TRUE(pump([&] { return taken; }));
+  ASSERT_TRUE(mm().approve_stake(id, "anna"));
+  ASSERT_TRUE(mm().approve_stake(id, "bo"));
+  ASSERT_TRUE(mm().take_live(id));
+  ASSERT_TRUE(pump([&] { return state(id, "bo") == "live"; }));
+  // The match is played here, side by side, and bo's Back on song selection asks to leave it.
+  sys.functions.define(fn::MoneyMatch::LocalLive, [] { return true; });
+  moneymatch::StoreOf(cx()).current = id;
+  moneymatch::HandOffOf(cx()).open_mode = moneymatch::OpenMode::Leave;
+  moneymatch::HandOffOf(cx()).leaving = P2;
+  open_screen();
+  ASSERT_EQ(screen()->card_id(), id);
+  EXPECT_EQ(card().heading, FormatPrintf(word("LeaveHeadingHere"), {Value("bo")}));
+  EXPECT_TRUE(card().pink);
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("KeepPlaying"), word("Forfeit")}));
+  EXPECT_EQ(screen()->card_state().who, P2);
+  // Player 1's buttons and any tap leave the question as it stands.
+  host.screens.press(P1, "Right");
+  run_frames(2);
+  EXPECT_EQ(card().focus, 1);
+  const moneymatch::CardGrid& g = screen()->card()->grid();
+  const double y = screen()->layout().card_top + g.buttons;
+  for (double x : {host.display.width() / 2 - 108, host.display.width() / 2 + 108}) {
+    host.input.tap(x, y);
+    run_frames(2);
+  }
+  EXPECT_FALSE(screen()->request().busy);
+  EXPECT_EQ(state(id, "bo"), "live");
+  // Bo's own controls forfeit: the result card follows, anna the winner.
+  host.screens.press(P2, "Right");
+  run_frames(2);
+  EXPECT_EQ(card().focus, 2);
+  host.screens.press(P2, "Start");
+  ASSERT_TRUE(pump([&] { return state(id, "anna") == "settling"; }));
+  ASSERT_TRUE(heading_is(FormatPrintf(word("WinsHeading"), {Value("Anna"), Value("$2.00")})));
+  EXPECT_EQ(card().status[1]->text, word("SideLeft"));
+  EXPECT_EQ(moneymatch::HandOffOf(cx()).open_mode, moneymatch::OpenMode::Result);
+}
+
 TEST_F(MatchesScreenTest, EachWayAMatchEndsHasItsResultCard) {
   sign_in_anna();
   struct EndCase {
