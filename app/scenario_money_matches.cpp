@@ -70,7 +70,8 @@ std::optional<std::string> NewsHeard(Session& session, const moneymatch::MoneyMa
       const moneymatch::MoneyMatchView* v = moneymatch::View(cx, id, p.username());
       if (!v || v->state != held->state || v->needs != held->needs ||
           v->challenger.approved != held->challenger.approved ||
-          v->opponent.approved != held->opponent.approved || v->outcome != held->outcome)
+          v->opponent.approved != held->opponent.approved || v->outcome != held->outcome ||
+          v->played.size() != held->played.size() || v->totals.size() != held->totals.size())
         return false;
     }
     return true;
@@ -90,8 +91,9 @@ std::optional<std::string> NewsHeard(Session& session, const moneymatch::MoneyMa
 
 bool IsMoneyMatchCommand(const std::string& name) {
   return name.starts_with("money ") || name == "service stake" || name == "service live" ||
-         name == "service settle" || name == "service cancel" || name == "service finish" ||
-         name == "service friends" || name == "service balance" || name == "restart";
+         name == "service play" || name == "service settle" || name == "service cancel" ||
+         name == "service finish" || name == "service friends" || name == "service balance" ||
+         name == "restart";
 }
 
 std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<std::string>& a) {
@@ -108,6 +110,11 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
       name == "service cancel")
     return count(name.starts_with("money ") ? a[1] : a[0]);
   if (name == "service live" || name == "service finish") return count(a[0]);
+  if (name == "service play") {
+    if (!Number(a[2])) return "a song counts from 1: " + a[2];
+    if (!Number(a[3])) return "a score is a whole number of hundredths of a percent: " + a[3];
+    return count(a[0]);
+  }
   if (name == "service balance")
     return Number(a[1]) ? "" : "a balance is a whole number of minor units: " + a[1];
   return "";
@@ -178,6 +185,7 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
   }
   const bool moved = c.name == "service stake"    ? mm.approve_stake(*id, a[1])
                      : c.name == "service live"   ? mm.take_live(*id)
+                     : c.name == "service play"   ? mm.play(*id, a[1], *Number(a[2]), *Number(a[3]))
                      : c.name == "service settle" ? mm.settle(*id, a[1])
                      : c.name == "service cancel" ? mm.cancel(*id, a[1])
                                                   : mm.finish(*id);
