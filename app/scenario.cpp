@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -190,6 +191,8 @@ struct Syntax {
 
 // The longest stretch of game time one command may run: a day.
 constexpr double kMaxSeconds = 24 * 60 * 60;
+// Where `service clock fixed` stands: 2026-12-25 12:00:00 UTC, the scenarios' own date.
+constexpr std::time_t kFixedServiceClock = 1798200000;
 
 std::string NeedSeconds(const std::string& s) {
   double d;
@@ -426,6 +429,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return a[1] == "on" || a[1] == "off" ? "" : "a feature is on or off: " + a[1];
         }}},
       {"service rankings", {0, 0, nullptr}},
+      {"service clock",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "fixed" || a[0] == "real" ? "" : "the clock is fixed or real: " + a[0];
+        }}},
       {"service down", {0, 0, nullptr}},
       {"service up", {0, 0, nullptr}},
       {"service approve", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
@@ -450,6 +458,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
       // Money matches (app/scenario_money_matches.hpp).
       {"money challenge", {3, 4, MoneyProblem("money challenge")}},
+      {"money screen", {0, 1, MoneyProblem("money screen")}},
       {"money accept", {2, 2, MoneyProblem("money accept")}},
       {"money decline", {2, 2, MoneyProblem("money decline")}},
       {"money withdraw", {2, 2, MoneyProblem("money withdraw")}},
@@ -461,6 +470,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"service accept", {1, 1, MoneyProblem("service accept")}},
       {"service stake", {2, 2, MoneyProblem("service stake")}},
       {"service live", {1, 1, MoneyProblem("service live")}},
+      {"service play", {4, 4, MoneyProblem("service play")}},
       {"service settle", {2, 2, MoneyProblem("service settle")}},
       {"service cancel", {2, 2, MoneyProblem("service cancel")}},
       {"service finish", {1, 1, MoneyProblem("service finish")}},
@@ -479,8 +489,8 @@ bool IsSetup(const std::string& name) {
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
-         name == "service balance" || name == "remoteprofiles" || name == "playlinks" ||
-         name == "songs generated" || name == "rooms" || name == "together";
+         name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
+         name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -510,8 +520,10 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
         {"expect", {"screen", "state", "message", "account"}},
         {"service", {"start",   "account", "feature", "config",    "rankings", "down",   "up",
                      "approve", "deny",    "expire",  "stake",     "live",     "settle", "cancel",
-                     "finish",  "friends", "balance", "challenge", "stage",    "accept"}},
-        {"money", {"challenge", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
+                     "finish",  "friends", "balance", "challenge", "stage",    "accept", "clock",
+                     "play"}},
+        {"money",
+         {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},
         {"engine", {"family", "version"}},
         {"songs", {"generated"}}};
@@ -650,6 +662,12 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
     // The switch as the account page keeps it.
     const std::string path = "/Save/Quorlavine/remote-profiles-on.txt";
     if (!host.files.write(path, a[0] == "on" ? "1\n" : "0\n")) return "could not write " + path;
+    return std::nullopt;
+  }
+  if (c.name == "service clock") {
+    // Stands at the scenario's date, noon, so that every countdown reads the same each run.
+    tests::LocalService::FixClock(a[0] == "fixed" ? std::optional<std::time_t>(kFixedServiceClock)
+                                                  : std::nullopt);
     return std::nullopt;
   }
   if (c.name == "service rankings" || c.name == "service down" || c.name == "service up") {

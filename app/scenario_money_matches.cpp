@@ -13,6 +13,8 @@
 #include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
+#include "moneymatch/screens/routing.hpp"
+#include "platform/screens.hpp"
 #include "tests/support/local_service.hpp"
 #include "tests/support/money_match_service.hpp"
 
@@ -69,7 +71,8 @@ std::optional<std::string> NewsHeard(Session& session, const moneymatch::MoneyMa
       const moneymatch::MoneyMatchView* v = moneymatch::View(cx, id, p.username());
       if (!v || v->state != held->state || v->needs != held->needs ||
           v->challenger.approved != held->challenger.approved ||
-          v->opponent.approved != held->opponent.approved || v->outcome != held->outcome)
+          v->opponent.approved != held->opponent.approved || v->outcome != held->outcome ||
+          v->played.size() != held->played.size() || v->totals.size() != held->totals.size())
         return false;
     }
     return true;
@@ -104,8 +107,9 @@ std::optional<std::string> Heard(Session& session, const std::function<bool()>& 
 bool IsMoneyMatchCommand(const std::string& name) {
   return name.starts_with("money ") || name == "service stake" || name == "service live" ||
          name == "service challenge" || name == "service stage" || name == "service accept" ||
-         name == "service settle" || name == "service cancel" || name == "service finish" ||
-         name == "service friends" || name == "service balance" || name == "restart";
+         name == "service play" || name == "service settle" || name == "service cancel" ||
+         name == "service finish" || name == "service friends" || name == "service balance" ||
+         name == "restart";
 }
 
 std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<std::string>& a) {
@@ -115,6 +119,7 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
   if (name == "service challenge")
     return a[2] == "local" || a[2] == "online" ? "" : "a match is local or online: " + a[2];
   if (name == "service stage") return count(a[0]);
+  if (name == "money screen") return a.empty() ? "" : count(a[0]);
   if (name == "money challenge") {
     if (a[2] != "local" && a[2] != "online") return "a match is local or online: " + a[2];
     if (a.size() > 3 && !Number(a[3])) return "a stake is a whole number of minor units: " + a[3];
@@ -125,6 +130,11 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
     return count(name.starts_with("money ") ? a[1] : a[0]);
   if (name == "service live" || name == "service finish" || name == "service accept")
     return count(a[0]);
+  if (name == "service play") {
+    if (!Number(a[2])) return "a song counts from 1: " + a[2];
+    if (!Number(a[3])) return "a score is a whole number of hundredths of a percent: " + a[3];
+    return count(a[0]);
+  }
   if (name == "service balance")
     return Number(a[1]) ? "" : "a balance is a whole number of minor units: " + a[1];
   return "";
@@ -173,6 +183,15 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     const std::string made = mm.challenge(a[0], a[1], a[2]);
     return NewsHeard(session, cx, mm, made);
   }
+  if (c.name == "money screen") {
+    // As a notice or a menu opens it (on match N when given): its Back comes back to the screen
+    // on top, or where the matches screen's own Back leads.
+    std::optional<std::string> on;
+    if (!a.empty() && !(on = MatchId(mm, a[0]))) return "the service has no match " + a[0];
+    const std::string& top = cx.screens.top_screen_name();
+    moneymatch::Open(cx, top == moneymatch::kMatchesScreen ? moneymatch::PrevScreen(cx) : top, on);
+    return std::nullopt;
+  }
   const std::optional<std::string> id = MatchId(mm, c.name.starts_with("money ") ? a[1] : a[0]);
   if (!id) return "the service has no match " + (c.name.starts_with("money ") ? a[1] : a[0]);
   if (c.name == "service stage") {
@@ -215,6 +234,7 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
   const bool moved = c.name == "service accept"   ? mm.accept(*id)
                      : c.name == "service stake"  ? mm.approve_stake(*id, a[1])
                      : c.name == "service live"   ? mm.take_live(*id)
+                     : c.name == "service play"   ? mm.play(*id, a[1], *Number(a[2]), *Number(a[3]))
                      : c.name == "service settle" ? mm.settle(*id, a[1])
                      : c.name == "service cancel" ? mm.cancel(*id, a[1])
                                                   : mm.finish(*id);

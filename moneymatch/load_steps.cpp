@@ -7,6 +7,7 @@
 #include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
+#include "moneymatch/screens/matches_screen.hpp"
 #include "moneymatch/tokens.hpp"
 #include "online/later_subsystems.hpp"
 #include "songselect/wheel_menu.hpp"
@@ -92,6 +93,11 @@ void RegisterMoneyMatchLoadSteps(System& sys) {
                      Step<moneymatch::ForgetLiveScript>);
   sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchReading",
                      Step<moneymatch::InstallReading>, Repeat::Once);
+  // The matches screen and the flow into and out of it.
+  sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchRouting",
+                     Step<moneymatch::InstallRouting>);
+  sys.load_steps.add(mm, LoadPhase::Screens, "MoneyMatchScreen",
+                     Step<moneymatch::InstallMatchesScreen>);
 }
 
 }  // namespace qlv

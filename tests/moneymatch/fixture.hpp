@@ -17,7 +17,8 @@
 namespace qlv::tests {
 
 struct MoneyMatchTest : OnlineTest {
-  explicit MoneyMatchTest(bool sessions = false) : OnlineTest(kLandscape, sessions) {
+  explicit MoneyMatchTest(ScreenShape shape = kLandscape, bool rooms = false)
+      : OnlineTest(shape, rooms) {
     for (const char* who : {"anna", "bo"}) service.set_feature(who, "money_matches", true);
     mm().befriend("anna", "bo");
     mm().set_balance("anna", 1500);

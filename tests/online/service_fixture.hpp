@@ -30,13 +30,13 @@ struct ServiceHolder {
 };
 
 struct OnlineTest : ServiceHolder, ScreenTest {
-  // With `sessions`, the host's session service too (online rooms over the local service).
-  explicit OnlineTest(ScreenShape shape = kLandscape, bool sessions = false)
+  // `rooms`: the host's session service is offered too.
+  explicit OnlineTest(ScreenShape shape = kLandscape, bool rooms = false)
       : ScreenTest({.shape = shape,
                     .prefs = {{"QuorlavineServer", Value(service.url())}},
-                    .services = [this, sessions](ServiceSwaps& s) {
+                    .services = [this, rooms](ServiceSwaps& s) {
                       s.quorlavine = &host.quorlavine;
-                      if (sessions) s.multiplayer = &host.multiplayer;
+                      if (rooms) s.multiplayer = &host.multiplayer;
                     }}) {}
   void SetUp() override {
     ScreenTest::SetUp();

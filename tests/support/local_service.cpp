@@ -1,5 +1,6 @@
 #include "tests/support/local_service.hpp"
 
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
@@ -53,9 +54,12 @@ std::string RandomText(std::mt19937_64& rng, std::size_t n, std::string_view alp
   return out;
 }
 
+// A fixed time for the service's clock, or -1 for the real one.
+std::atomic<std::int64_t> fixed_clock{-1};
+
 // The answer's Date header: the service's clock now, in whole seconds, as HTTP writes it.
 std::string HttpDateNow() {
-  const std::time_t t = std::time(nullptr);
+  const std::time_t t = LocalService::ClockNow();
   std::tm tm{};
   gmtime_r(&t, &tm);
   static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -972,6 +976,15 @@ void LocalService::Impl::write_store() const {
     if (on.is_boolean()) store.config_features[key] = on.get<bool>();
   store.passes = passes;
   host::WritePrivateFileAtomically(store_file, WriteServiceStore(store));
+}
+
+void LocalService::FixClock(std::optional<std::time_t> at) {
+  fixed_clock = at ? static_cast<std::int64_t>(*at) : -1;
+}
+
+std::time_t LocalService::ClockNow() {
+  const std::int64_t fixed = fixed_clock;
+  return fixed >= 0 ? static_cast<std::time_t>(fixed) : std::time(nullptr);
 }
 
 LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint64_t> seed,

@@ -13,6 +13,7 @@
 // scenario runner; the host's library carries no server.
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -105,6 +106,11 @@ class LocalService {
   bool expire(const std::string& user_code);
   // The user codes waiting for approval, oldest first.
   std::vector<std::string> pending_codes() const;
+  // The service's clock, for every answer's Date and every time the service writes: the real
+  // clock, or (`FixClock` with a time) one that stands still there, so that a run's countdowns
+  // read the same every time it runs. For the whole process, as the service's threads read it.
+  static void FixClock(std::optional<std::time_t> at);
+  static std::time_t ClockNow();
   // Seconds a new code lives (600 by default).
   void set_code_lifetime(double seconds);
   // A session of the account as though a code had been approved for it; its token.

@@ -14,7 +14,7 @@ using Answer = LocalService::Answer;
 
 // An ISO 8601 time on the service's clock, `ahead` seconds from now.
 std::string Iso(double ahead = 0) {
-  const auto now = std::chrono::system_clock::now() +
+  const auto now = std::chrono::system_clock::from_time_t(LocalService::ClockNow()) +
                    std::chrono::milliseconds(static_cast<long long>(ahead * 1000));
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm tm{};
