@@ -43,8 +43,8 @@ class OtherGamesService {
   virtual void SetSongs(const std::string& game, bool on) = 0;
   // Songs a yes put in place have not been read yet.
   virtual bool SongsToRead() const = 0;
-  // The songs a yes put in place have been read (the reading screen calls it once done).
-  virtual void SongsRead() = 0;
+  // Reads the songs a yes put in place onto the wheel (the reading screen calls it).
+  virtual void ReadSongs() = 0;
 };
 
 }  // namespace qlv
