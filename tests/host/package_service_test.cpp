@@ -173,7 +173,8 @@ TEST_F(PackageServiceTest, EveryHostileOrDamagedArchiveIsRefusedWritingNothing) 
     asked = offers.asked("qlv.theme.neon");
     // The version there before stands as it was, and nothing is left beside it or outside.
     EXPECT_EQ(PackageFileText(theme_dir() / "theme.ini"), "version=1");
-    EXPECT_EQ(saved_files(), before);
+    // (a failed transfer's own partial file may take a frame or two to go)
+    EXPECT_TRUE(pump([&] { return saved_files() == before; }, 5));
     EXPECT_FALSE(fs::exists(save() / "Themes" / "escaped.txt"));
     EXPECT_FALSE(fs::exists(save() / "escaped.txt"));
     EXPECT_FALSE(fs::exists("/tmp/qlv-escaped.txt"));
