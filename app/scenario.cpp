@@ -477,6 +477,13 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"service friends", {2, 2, nullptr}},
       {"service balance", {2, 2, MoneyProblem("service balance")}},
       {"restart", {0, 0, nullptr}},
+      // Another dance game's song folders, made in the output folder (NAME PACKS SONGS-A-PACK).
+      {"othergame",
+       {3, 3,
+        [](const auto& a) {
+          int n = 0;
+          return ParseInt(a[1], n) && ParseInt(a[2], n) ? "" : "othergame takes NAME PACKS SONGS";
+        }}},
   };
   return syntaxes;
 }
@@ -490,7 +497,8 @@ bool IsSetup(const std::string& name) {
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
-         name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together";
+         name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together" ||
+         name == "othergame";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -778,6 +786,25 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       host.calendar.set(d);
     } else if (c.name == "pref") {
       if (!host.prefs.set(a[0], ParseValue(a[1]))) fail(c, "no engine preference named " + a[0]);
+    } else if (c.name == "othergame") {
+      int packs = 0, songs = 0;
+      ParseInt(a[1], packs);
+      ParseInt(a[2], songs);
+      const std::filesystem::path root =
+          std::filesystem::path(session.out_dir()) / "othergames" / a[0];
+      for (int p = 1; p <= packs; ++p)
+        for (int n = 1; n <= songs; ++n) {
+          const std::filesystem::path dir =
+              root / ("Pack " + std::to_string(p)) / ("Song " + std::to_string(n));
+          std::error_code ec;
+          std::filesystem::create_directories(dir, ec);
+          session.write_file((dir / "song.ini").string(),
+                             "[Song]\nTitle=Song " + std::to_string(n) + "\n");
+        }
+      const Value kept = host.prefs.get(host::HostOtherGames::kSetting);
+      const std::string before = kept.is_text() ? kept.as_text() : "";
+      host.prefs.set(host::HostOtherGames::kSetting,
+                     Value(before + (before.empty() ? "" : ";") + a[0] + "=" + root.string()));
     } else if (c.name == "themepref") {
       if (session.started()) {
         SetThemePref(session.system(), a[0], ParseValue(a[1]));

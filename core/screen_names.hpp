@@ -52,6 +52,7 @@ inline constexpr const char* kScreenQuorlavineLibrary = "ScreenQuorlavineLibrary
 inline constexpr const char* kScreenQuorlavineLightbox = "ScreenQuorlavineLightbox";
 inline constexpr const char* kScreenQuorlavineMemoryCards = "ScreenQuorlavineMemoryCards";
 inline constexpr const char* kScreenQuorlavineMoneyMatches = "ScreenQuorlavineMoneyMatches";
+inline constexpr const char* kScreenQuorlavineOtherGames = "ScreenQuorlavineOtherGames";
 inline constexpr const char* kScreenQuorlavineOtherGamesLoad = "ScreenQuorlavineOtherGamesLoad";
 inline constexpr const char* kScreenQuorlavinePlayLink = "ScreenQuorlavinePlayLink";
 inline constexpr const char* kScreenQuorlavinePlayLinkLoad = "ScreenQuorlavinePlayLinkLoad";
@@ -85,7 +86,7 @@ inline constexpr const char* kScreenUSBProfileOptions = "ScreenUSBProfileOptions
 inline constexpr const char* kScreenWorkoutOptions = "ScreenWorkoutOptions";
 
 // Every name above, for the check at load.
-inline constexpr std::array<const char*, 73> kScreenNames{
+inline constexpr std::array<const char*, 74> kScreenNames{
     kScreenAttackMenu,
     kScreenCRTTestPatterns,
     kScreenEdit,
@@ -128,6 +129,7 @@ inline constexpr std::array<const char*, 73> kScreenNames{
     kScreenQuorlavineLightbox,
     kScreenQuorlavineMemoryCards,
     kScreenQuorlavineMoneyMatches,
+    kScreenQuorlavineOtherGames,
     kScreenQuorlavineOtherGamesLoad,
     kScreenQuorlavinePlayLink,
     kScreenQuorlavinePlayLinkLoad,

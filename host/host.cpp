@@ -3,6 +3,7 @@
 #include "host/screens/conf_rows.hpp"
 #include "host/screens/profile_rows.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +85,7 @@ Host::Host(HostOptions options)
     lights.advance(dt);
     memory_cards.advance();
     playlinks.advance(dt);
+    packages.advance(dt);
   });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
@@ -152,6 +154,8 @@ Host::Host(HostOptions options)
   files.mount("/Downloads", fs::path(options_.save_dir) / "Downloads");
 
   prefs.load();
+  // Other games' packs answered yes stand under /Songs before the songs are read.
+  othergames.start();
   theme.load();
   // A save folder of the host's own goes with it: no later start reads a cache there.
   if (owns_save_dir_) songs.set_cache_file("");
@@ -252,6 +256,21 @@ Services Host::services() {
   return Services{QLV_SERVICES(QLV_OFFER, QLV_OFFER_OPTIONAL)};
 #undef QLV_OFFER
 #undef QLV_OFFER_OPTIONAL
+}
+
+void Host::take_noteskins(const std::vector<InstalledPackage>& installed) {
+  constexpr std::string_view kPrefix = "qlv.noteskin.";
+  for (const InstalledPackage& p : installed) {
+    if (p.Kind != "noteskin" || !p.Managed || p.Leaving || !p.Id.starts_with(kPrefix)) continue;
+    const std::string rest = p.Id.substr(kPrefix.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= rest.size()) continue;
+    const std::string game_name = rest.substr(0, dot), name = rest.substr(dot + 1);
+    std::vector<std::string> names = noteskins.names(game_name);
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    noteskins.set_names(game_name, std::move(names));
+  }
 }
 
 bool Host::set_songs_dir(const std::string& dir) {

@@ -44,6 +44,7 @@
 #include "host/net/http_client.hpp"
 #include "host/net/library.hpp"
 #include "host/net/multiplayer.hpp"
+#include "host/net/packages.hpp"
 #include "host/net/play_links.hpp"
 #include "host/net/websocket_client.hpp"
 #include "host/play/host_sync_overlay.hpp"
@@ -58,7 +59,7 @@
 #include "host/songs/courses.hpp"
 #include "host/songs/high_scores.hpp"
 #include "host/songs/noteskins.hpp"
-#include "host/songs/packages.hpp"
+#include "host/songs/other_games.hpp"
 #include "host/songs/song_beat.hpp"
 #include "host/songs/song_library.hpp"
 #include "host/songs/sync_check.hpp"
@@ -129,7 +130,6 @@ class Host {
   RecordingSoundPlayer sounds;
   HostSongBeat beat{game, prefs, &sync};
   HostLog log;
-  HostPackageService packages;
   HostMusic music{clock};
   HostNoteSkins noteskins{&files};
   HostProfiles profiles{files, game, log};
@@ -167,6 +167,19 @@ class Host {
   HostPlayLinks playlinks{{http, files, songs, messages, game, screens, quorlavine, engine, log}};
   // The online libraries' packs and their downloads, offered with the online-service client.
   HostLibrary library{{http, files, songs, messages, quorlavine, log}};
+  // The package service (themes, noteskins, characters, game updates), offered once
+  // enable_packages(true).
+  HostPackageService packages{
+      {http, files, messages, quorlavine, log, [this] { theme.load(); },
+       [this](const std::vector<InstalledPackage>& installed) { take_noteskins(installed); },
+       [this](const std::string& url) {
+         opened_pages_.push_back(url);
+         return true;
+       }}};
+  // The pages the package service opened (a newer build's), in order.
+  const std::vector<std::string>& opened_pages() const { return opened_pages_; }
+  // Other dance games' songs, found from the preference HostOtherGames::kSetting.
+  HostOtherGames othergames{{prefs, files, songs, log}};
   // The embedding host of the website's game; a page's game once embed.set_mode(...).
   HostEmbed embed;
 
@@ -224,6 +237,9 @@ class Host {
   HostOptions options_;
   bool owns_save_dir_ = false;
   bool packages_enabled_ = false;
+  std::vector<std::string> opened_pages_;
+  // Installed noteskin packages ("qlv.noteskin.<game>.<name>") join their game's list.
+  void take_noteskins(const std::vector<InstalledPackage>& installed);
   bool online_enabled_ = false;
   bool multiplayer_enabled_ = false;
   bool settle_network_ = false;

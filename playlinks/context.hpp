@@ -20,6 +20,7 @@ class MessageBus;
 class MusicWheel;
 class NoteSkins;
 class OnlineClient;
+class OtherGamesService;
 class PlayLinkService;
 class PlayStyle;
 class Players;
@@ -52,6 +53,7 @@ struct PlayLinksContext : SystemSide {
   PlayLinkService* playlinks;
   EmbedHost* embed;
   MusicWheel* wheel;
+  OtherGamesService* othergames;
   // The record the stage's pieces take (the dancers' character).
   const StageContext& stage;
 

@@ -9,6 +9,7 @@
 #include "playlinks/embed.hpp"
 #include "playlinks/managed.hpp"
 #include "playlinks/module.hpp"
+#include "playlinks/other_games.hpp"
 #include "playlinks/route.hpp"
 
 namespace qlv {
@@ -38,6 +39,8 @@ void RegisterPlayLinksLoadSteps(System& sys) {
   sys.load_steps.add(links, LoadPhase::Definitions, "PlayLinkCard", Step<DefineCardQuestions>);
   sys.load_steps.add(links, LoadPhase::Definitions, "ManagedOptions",
                      Step<playlinks::InstallManagedOptions>);
+  sys.load_steps.add(links, LoadPhase::Definitions, "OtherGames",
+                     Step<playlinks::DefineOtherGames>);
   sys.load_steps.add(links, LoadPhase::Definitions, "PlayLinkBusy", Step<HandBusyCheck>,
                      Repeat::Once);
   // The wraps are the outermost of their steps: the product's phase, after every other folder.
@@ -45,6 +48,8 @@ void RegisterPlayLinksLoadSteps(System& sys) {
   sys.load_steps.add(links, LoadPhase::Product, "Embed", Step<playlinks::InstallEmbed>);
   sys.load_steps.add(links, LoadPhase::Screens, "PlayLinkCardScreens",
                      Step<playlinks::InstallCardScreens>, Repeat::Once);
+  sys.load_steps.add(links, LoadPhase::Screens, "OtherGamesScreens",
+                     Step<playlinks::InstallOtherGamesScreens>, Repeat::Once);
 }
 
 }  // namespace qlv

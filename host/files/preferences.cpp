@@ -32,6 +32,8 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"MemoryCards", false},
       {"DefaultModifiers", ""},
       {"QuorlavineServer", ""},  // the online service's address; empty: its public one
+      // Other dance games on this computer: "<Game>=<folder>|<folder>" entries joined by ";".
+      {"OtherGameSongFolders", ""},
       // The online service's website (its feedback page); this build's is on this machine.
       {"QuorlavineSite", "http://127.0.0.1:8080"},
       {"Center1Player", false},

@@ -385,20 +385,23 @@ bool HostPlayLinks::unpack(const std::string& archive, const std::string& folder
     return false;
   }
   // The song is written whole into a staging folder beside it, then swapped in: a game stopped
-  // midway leaves only a hidden folder, which the library never reads as a song.
+  // midway leaves only a hidden folder, which the library never reads as a song, and the song
+  // there before stays until the new one has taken its place.
   const fs::path target = *root / folder;
-  const fs::path staging = *root / ("." + folder + ".staging");
-  const fs::path aside = *root / ("." + folder + ".old");
-  std::error_code ec;
-  fs::remove_all(staging, ec);
-  fs::remove_all(aside, ec);
-  const ZipRead read = ExtractZip(archive, staging, size_limit_);
-  const ZipEntry* song_file = nullptr;
-  for (const ZipEntry& e : read.entries)
-    if (!e.folder && e.name == "song.ini") song_file = &e;
-  if (read.refusal || !song_file) {
-    fs::remove_all(staging, ec);
-    if (!read.refusal) {
+  std::string song_text;
+  ZipInstall how;
+  how.most_bytes = size_limit_;
+  how.wanted = [&song_text](const ZipRead& read) {
+    for (const ZipEntry& e : read.entries)
+      if (!e.folder && e.name == "song.ini") {
+        song_text = e.data;
+        return true;
+      }
+    return false;
+  };
+  const ZipRead read = InstallZip(archive, target, how);
+  if (read.refusal) {
+    if (*read.refusal == "unwanted") {
       p_.log.warn("Play link: the song's archive holds no song.ini");
       refuse("file_failed");
     } else if (*read.refusal == "unwritable") {
@@ -412,21 +415,8 @@ bool HostPlayLinks::unpack(const std::string& archive, const std::string& folder
     }
     return false;
   }
-  // The song there before stays until the new one has taken its place.
-  const bool had = fs::exists(fs::symlink_status(target, ec));
-  ec.clear();
-  if (had) fs::rename(target, aside, ec);
-  if (!ec) fs::rename(staging, target, ec);
-  if (ec) {
-    p_.log.warn("Play link: the song could not take its place (" + ec.message() + ")");
-    std::error_code back;
-    if (had && !fs::exists(fs::symlink_status(target, back))) fs::rename(aside, target, back);
-    fs::remove_all(staging, back);
-    refuse("file_failed");
-    return false;
-  }
-  fs::remove_all(aside, ec);
-  if (!p_.songs.add_song_text(song_file->data, kSongsGroup, folder)) {
+  std::error_code ec;
+  if (!p_.songs.add_song_text(song_text, kSongsGroup, folder)) {
     fs::remove_all(target, ec);
     refuse("file_failed");
     return false;

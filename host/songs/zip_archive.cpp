@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/files/atomic_file.hpp"
+#include "host/files/file_system.hpp"
 
 namespace qlv::host {
 namespace {
@@ -166,6 +167,42 @@ ZipRead ExtractZip(std::string_view bytes, const fs::path& folder, std::size_t m
     std::string error;
     if (!WriteFileAtomically(path, e.data, &error, folder)) return unwritable(e, error);
   }
+  return read;
+}
+
+ZipRead InstallZip(std::string_view bytes, const fs::path& target, const ZipInstall& how) {
+  if (how.sha256 && Sha256Hex(bytes) != *how.sha256) {
+    ZipRead refused;
+    refused.refusal = "digest";
+    return refused;
+  }
+  const fs::path parent = target.parent_path();
+  const std::string name = target.filename().string();
+  const fs::path staging = parent / ("." + name + ".staging");
+  const fs::path aside = parent / ("." + name + ".old");
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+  fs::remove_all(aside, ec);
+  ZipRead read = ExtractZip(bytes, staging, how.most_bytes, how.most_entries);
+  if (!read.refusal && how.wanted && !how.wanted(read)) read.refusal = "unwanted";
+  if (read.refusal) {
+    fs::remove_all(staging, ec);
+    return read;
+  }
+  const bool had = fs::exists(fs::symlink_status(target, ec));
+  ec.clear();
+  if (had) fs::rename(target, aside, ec);
+  if (!ec) fs::rename(staging, target, ec);
+  if (ec) {
+    read.refusal = "unwritable";
+    read.entry.clear();
+    read.error = ec.message();
+    std::error_code back;
+    if (had && !fs::exists(fs::symlink_status(target, back))) fs::rename(aside, target, back);
+    fs::remove_all(staging, back);
+    return read;
+  }
+  fs::remove_all(aside, ec);
   return read;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ struct ZipEntry {
 struct ZipRead {
   std::vector<ZipEntry> entries;
   // Why the archive was refused: "malformed", "absolute", "climbs", "link", "too_large",
-  // "too_many", "unsupported", or (extracting) "unwritable"; nothing when it was read.
+  // "too_many", "unsupported", (extracting) "unwritable", or (installing) "digest" and "unwanted";
+  // nothing when it was read.
   std::optional<std::string> refusal;
   std::string entry;  // the entry that was refused
   std::string error;  // what the file system said, for "unwritable"
@@ -46,6 +48,22 @@ ZipRead ReadZip(std::string_view bytes, std::size_t most_bytes,
 // written so far for the caller to remove.
 ZipRead ExtractZip(std::string_view bytes, const std::filesystem::path& folder,
                    std::size_t most_bytes, std::size_t most_entries = kMostZipEntries);
+
+// The one way an archive from outside becomes a folder on the device. With a digest, the archive's
+// SHA-256 must be it (64 lower-case hexadecimal digits) or it is refused as "digest" before it is
+// read. It is then read as ReadZip does and written whole into a hidden staging folder beside
+// `target`, and only then swapped in for the folder there before (kept aside until the new one has
+// its name, put back when the swap fails): a refused archive, or one that cannot be written,
+// leaves `target` as it was and nothing beside it. `wanted`, when given, sees the entries before
+// the swap: false refuses the archive as "unwanted".
+struct ZipInstall {
+  std::size_t most_bytes = 0;
+  std::size_t most_entries = kMostZipEntries;
+  std::optional<std::string> sha256{};
+  std::function<bool(const ZipRead&)> wanted{};
+};
+ZipRead InstallZip(std::string_view bytes, const std::filesystem::path& target,
+                   const ZipInstall& how);
 
 struct ZipWriteEntry {
   std::string name;

@@ -1,0 +1,200 @@
+#include "host/songs/other_games.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "host/files/file_system.hpp"
+#include "host/log.hpp"
+#include "host/net/json_fields.hpp"
+#include "host/songs/song_library.hpp"
+#include "platform/json.hpp"
+#include "platform/preferences.hpp"
+
+namespace qlv::host {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> SplitOn(const std::string& text, char by) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(by, start), text.size());
+    if (end > start) out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+// A folder's own sub-folders by name, in name order; links are not followed.
+std::vector<std::string> Folders(const fs::path& dir, std::error_code& ec) {
+  std::vector<std::string> out;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code own;
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.front() == '.') continue;
+    if (fs::is_directory(fs::symlink_status(it->path(), own))) out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool PlainGroup(const std::string& name) {
+  return !name.empty() && name.size() <= 200 && name.front() != '.' &&
+         std::none_of(name.begin(), name.end(), [](char c) {
+           return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+         });
+}
+
+}  // namespace
+
+std::vector<HostOtherGames::Game> HostOtherGames::games() const {
+  std::vector<Game> out;
+  const Value setting = p_.prefs.get(kSetting);
+  for (const std::string& entry : SplitOn(setting.is_text() ? setting.as_text() : "", ';')) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos || eq == 0) continue;
+    Game g{entry.substr(0, eq), SplitOn(entry.substr(eq + 1), '|')};
+    if (!g.folders.empty()) out.push_back(std::move(g));
+  }
+  return out;
+}
+
+bool HostOtherGames::here(const std::string& pack) const {
+  return mounted_.contains(pack) || p_.files.is_dir("/Songs/" + pack);
+}
+
+std::vector<HostOtherGames::Pack> HostOtherGames::packs(const Game& game, bool* more,
+                                                        bool* uncounted) const {
+  std::vector<Pack> out;
+  std::int64_t counted = 0;
+  bool any_read = false;
+  for (const std::string& folder : game.folders) {
+    std::error_code ec;
+    const std::vector<std::string> names = Folders(folder, ec);
+    if (ec) continue;
+    any_read = true;
+    for (const std::string& name : names) {
+      if (!PlainGroup(name)) continue;
+      Pack pack{name, (fs::path(folder) / name).string(), {}};
+      std::error_code inner;
+      for (const std::string& song : Folders(pack.folder, inner)) {
+        if (counted >= kMostCounted) {
+          if (more) *more = true;
+          break;
+        }
+        std::error_code own;
+        if (!fs::is_regular_file(fs::path(pack.folder) / song / "song.ini", own)) continue;
+        pack.songs.push_back(song);
+        ++counted;
+      }
+      if (!pack.songs.empty()) out.push_back(std::move(pack));
+    }
+  }
+  if (uncounted) *uncounted = !any_read;
+  return out;
+}
+
+std::optional<OtherGamesQuestion> HostOtherGames::GetSongsQuestion() {
+  read_answers();
+  for (const Game& game : games()) {
+    if (answers_.contains(game.name)) continue;
+    OtherGamesQuestion q;
+    q.Game = game.name;
+    const std::vector<Pack> found = packs(game, &q.MoreSongs, &q.Uncounted);
+    for (const Pack& pack : found) {
+      q.Songs += static_cast<std::int64_t>(pack.songs.size());
+      if (!here(pack.name)) ++q.Packs;
+    }
+    // A game whose folders hold no songs at all is not worth a question.
+    if (q.Songs == 0 && !q.Uncounted) continue;
+    return q;
+  }
+  return std::nullopt;
+}
+
+int HostOtherGames::put_in_place(const Game& game) {
+  int placed = 0;
+  for (const Pack& pack : packs(game, nullptr, nullptr)) {
+    if (here(pack.name)) continue;
+    p_.files.mount("/Songs/" + pack.name, pack.folder);
+    mounted_[pack.name] = pack.folder;
+    for (const std::string& song : pack.songs) to_read_.push_back(pack.name + "/" + song);
+    ++placed;
+  }
+  return placed;
+}
+
+int HostOtherGames::AnswerSongs(const std::string& game, bool yes) {
+  read_answers();
+  answers_[game] = yes ? "yes" : "no";
+  write_answers();
+  if (!yes) return 0;
+  for (const Game& g : games())
+    if (g.name == game) return put_in_place(g);
+  return 0;
+}
+
+std::vector<OtherGameSongs> HostOtherGames::GetSongs() const {
+  read_answers();
+  std::vector<OtherGameSongs> out;
+  for (const Game& game : games()) {
+    const auto it = answers_.find(game.name);
+    out.push_back({game.name, it == answers_.end() ? "" : it->second});
+  }
+  return out;
+}
+
+void HostOtherGames::SetSongs(const std::string& game, bool on) {
+  read_answers();
+  answers_[game] = on ? "yes" : "no";
+  write_answers();
+}
+
+void HostOtherGames::ReadSongs() {
+  const std::vector<std::string> songs = std::move(to_read_);
+  to_read_.clear();
+  for (const std::string& song : songs) p_.songs.reread(song);
+}
+
+void HostOtherGames::start() {
+  read_answers();
+  for (const Game& game : games()) {
+    const auto it = answers_.find(game.name);
+    if (it != answers_.end() && it->second == "yes") put_in_place(game);
+  }
+}
+
+void HostOtherGames::read_answers() const {
+  if (answers_read_) return;
+  answers_read_ = true;
+  const std::optional<std::string> text = p_.files.read(kAnswersFile);
+  if (!text) return;
+  std::string why;
+  const json kept = ParseOutsideJson(*text, &why);
+  const json* answers = kept.is_object() ? JsonObject(kept, "answers") : nullptr;
+  if (!answers) {
+    // Never written over: set aside, and every game is asked about again.
+    const std::string aside = "/Save/Quorlavine/other_games.unreadable.json";
+    p_.files.rename(kAnswersFile, aside);
+    p_.log.warn(std::string("The other games' answers in ") + kAnswersFile +
+                " could not be read; they were kept as " + aside);
+    return;
+  }
+  for (const auto& [game, answer] : answers->items())
+    if (answer.is_string()) answers_[game] = answer.get<std::string>();
+}
+
+void HostOtherGames::write_answers() const {
+  json answers = json::object();
+  for (const auto& [game, answer] : answers_) answers[game] = answer;
+  if (!p_.files.write(kAnswersFile, json{{"answers", answers}}.dump(2) + "\n"))
+    p_.log.warn(std::string("The other games' answers could not be saved in ") + kAnswersFile);
+}
+
+}  // namespace qlv::host

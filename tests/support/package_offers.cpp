@@ -1,0 +1,184 @@
+#include "tests/support/package_offers.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "host/songs/zip_archive.hpp"
+#include "tests/support/library_packs.hpp"
+#include "tests/support/local_service.hpp"
+
+namespace qlv::tests {
+
+using nlohmann::json;
+
+struct PackageOffers::Impl {
+  mutable std::mutex mutex;
+  std::vector<Package> catalog;
+  std::map<std::string, Fault> faults;
+  std::map<std::string, int> asked;
+  std::optional<GameBuild> build;
+  std::string token;
+
+  const Package* find(const std::string& id) const {
+    const auto it = std::find_if(catalog.begin(), catalog.end(),
+                                 [&id](const Package& p) { return p.id == id; });
+    return it == catalog.end() ? nullptr : &*it;
+  }
+  Fault fault(const std::string& id) const {
+    const auto it = faults.find(id);
+    return it == faults.end() ? Fault::None : it->second;
+  }
+  // The archive with its hostile entry, if it is to have one.
+  std::string archive(const Package& p) const {
+    std::vector<host::ZipWriteEntry> entries;
+    for (const File& f : p.files) entries.push_back({f.name, f.data, false, true});
+    switch (fault(p.id)) {
+      case Fault::Climbs:
+        entries.push_back({"../escaped.txt", "out", false, true});
+        break;
+      case Fault::ClimbsWithBackslashes:
+        entries.push_back({"art\\..\\..\\escaped.txt", "out", false, true});
+        break;
+      case Fault::Absolute:
+        entries.push_back({"/tmp/qlv-escaped.txt", "out", false, true});
+        break;
+      case Fault::Link:
+        entries.push_back({"linked", "/etc", true, false});
+        break;
+      case Fault::TooMany:
+        for (int i = 0; i < 4100; ++i)
+          entries.push_back({"many/" + std::to_string(i), "", false, false});
+        break;
+      case Fault::TooLarge:
+        entries.push_back({"big.bin", std::string(std::size_t{2} << 20, 'z'), false, true});
+        break;
+      default:
+        break;
+    }
+    return host::WriteZip(entries);
+  }
+};
+
+PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Impl>()) {
+  Impl* impl = impl_.get();
+  const std::string base = service.url() + "/api/v1/packages/file/";
+  service.route("POST", "packages/check", [impl, base](const LocalService::Request& r) {
+    const json body = json::parse(r.body, nullptr, false);
+    std::map<std::string, std::string> installed;
+    if (body.is_object() && body.contains("installed") && body["installed"].is_array())
+      for (const json& e : body["installed"])
+        if (e.is_object() && e.value("id", json()).is_string())
+          installed[e["id"].get<std::string>()] = e.value("version", std::string());
+    std::lock_guard lock(impl->mutex);
+    impl->token = r.token.value_or("");
+    json packages = json::array();
+    for (const Package& p : impl->catalog) {
+      const auto here = installed.find(p.id);
+      if (here != installed.end() && here->second == p.version) continue;
+      const std::string bytes = impl->archive(p);
+      packages.push_back({{"id", p.id},
+                          {"kind", p.kind},
+                          {"title", p.title},
+                          {"version", p.version},
+                          {"size", bytes.size()},
+                          {"sha256", LibraryPacks::Sha256(bytes)},
+                          {"url", base + p.id},
+                          {"action", here == installed.end() ? "install" : "update"},
+                          {"optional", p.optional},
+                          {"removed_by_theme", p.removed_by_theme},
+                          {"banner", p.banner}});
+    }
+    for (const auto& [id, version] : installed)
+      if (!impl->find(id))
+        packages.push_back({{"id", id}, {"kind", "theme"}, {"action", "remove"}});
+    json data = {{"packages", packages}};
+    if (impl->build)
+      data["game_update"] = {{"version", impl->build->version},
+                             {"required", impl->build->required},
+                             {"url", impl->build->url}};
+    return LocalService::Ok(data);
+  });
+  service.route("GET", "packages/file/*", [impl](const LocalService::Request& r) {
+    const std::string id = r.path.substr(std::string("packages/file/").size());
+    std::string bytes;
+    Fault fault = Fault::None;
+    {
+      std::lock_guard lock(impl->mutex);
+      const Package* p = impl->find(id);
+      if (!p) return LocalService::Fail(404, "NOT_FOUND", "No such package.");
+      ++impl->asked[id];
+      bytes = impl->archive(*p);
+      fault = impl->fault(id);
+    }
+    switch (fault) {
+      case Fault::Refused:
+        return LocalService::Fail(403, "FORBIDDEN", "Not for this device.");
+      case Fault::Cut:
+        bytes.resize(bytes.size() / 2);
+        break;
+      case Fault::Wrong:
+        for (char& c : bytes) c = static_cast<char>(c ^ 0x5a);
+        break;
+      case Fault::Slow:
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        break;
+      default:
+        break;
+    }
+    LocalService::Answer a;
+    a.content_type = "application/zip";
+    a.raw = std::move(bytes);
+    return a;
+  });
+}
+
+void PackageOffers::offer(Package package) {
+  std::lock_guard lock(impl_->mutex);
+  auto& c = impl_->catalog;
+  c.erase(std::remove_if(c.begin(), c.end(),
+                         [&package](const Package& p) { return p.id == package.id; }),
+          c.end());
+  c.push_back(std::move(package));
+}
+
+void PackageOffers::withdraw(const std::string& id) {
+  std::lock_guard lock(impl_->mutex);
+  auto& c = impl_->catalog;
+  c.erase(std::remove_if(c.begin(), c.end(), [&id](const Package& p) { return p.id == id; }),
+          c.end());
+}
+
+void PackageOffers::set_fault(const std::string& id, Fault fault) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults[id] = fault;
+}
+
+void PackageOffers::set_game_build(GameBuild build) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->build = std::move(build);
+}
+
+int PackageOffers::asked(const std::string& id) const {
+  std::lock_guard lock(impl_->mutex);
+  const auto it = impl_->asked.find(id);
+  return it == impl_->asked.end() ? 0 : it->second;
+}
+
+std::string PackageOffers::last_token() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->token;
+}
+
+std::string PackageOffers::archive(const std::string& id) const {
+  std::lock_guard lock(impl_->mutex);
+  const Package* p = impl_->find(id);
+  return p ? impl_->archive(*p) : std::string();
+}
+
+}  // namespace qlv::tests
