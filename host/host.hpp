@@ -166,7 +166,7 @@ class Host {
   // The play-link service (a link reaches it through open()).
   HostPlayLinks playlinks{{http, files, songs, messages, game, screens, quorlavine, engine, log}};
   // The online libraries' packs and their downloads, offered with the online-service client.
-  HostLibrary library{{http, files, songs, messages, quorlavine, log}};
+  HostLibrary library{{http, files, songs, messages, quorlavine, log, game, screens}};
   // The embedding host of the website's game; a page's game once embed.set_mode(...).
   HostEmbed embed;
 
