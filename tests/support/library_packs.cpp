@@ -53,17 +53,17 @@ std::string HexOf(const unsigned char* digest, unsigned int size) {
 std::optional<std::pair<std::size_t, std::size_t>> RangeOf(const std::string& header,
                                                            std::size_t size) {
   if (!header.starts_with("bytes=")) return std::nullopt;
-  const std::string spec = header.substr(6);
-  const std::size_t dash = spec.find('-');
-  if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos)
+  const std::string asked = header.substr(6);
+  const std::size_t dash = asked.find('-');
+  if (dash == std::string::npos || dash == 0 || asked.find(',') != std::string::npos)
     return std::nullopt;
   try {
     std::size_t used = 0;
-    const std::size_t first = std::stoull(spec.substr(0, dash), &used);
+    const std::size_t first = std::stoull(asked.substr(0, dash), &used);
     if (used != dash) return std::nullopt;
     std::size_t end = size;
-    if (dash + 1 < spec.size()) {
-      const std::string last = spec.substr(dash + 1);
+    if (dash + 1 < asked.size()) {
+      const std::string last = asked.substr(dash + 1);
       end = std::min<std::size_t>(size, std::stoull(last, &used) + 1);
       if (used != last.size() || end <= first) return std::nullopt;
     }
