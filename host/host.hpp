@@ -166,7 +166,7 @@ class Host {
   // The play-link service (a link reaches it through open()).
   HostPlayLinks playlinks{{http, files, songs, messages, game, screens, quorlavine, engine, log}};
   // The online libraries' packs and their downloads, offered with the online-service client.
-  HostLibrary library{{http, files, songs, messages, quorlavine, log}};
+  HostLibrary library{{http, files, songs, messages, quorlavine, log, game, screens}};
   // The package service (themes, noteskins, characters, game updates), offered once
   // enable_packages(true).
   HostPackageService packages{

@@ -133,6 +133,10 @@ Subscription HostScreenManager::set_step_resolver(StepResolver resolver) {
   return resolvers_.add(std::move(resolver));
 }
 
+Subscription HostScreenManager::set_screen_gate(ScreenGate gate) {
+  return gates_.add(std::move(gate));
+}
+
 Subscription HostScreenManager::add_screen_begin_listener(ScreenListener listener) {
   return listeners_.add(std::move(listener));
 }
@@ -497,6 +501,10 @@ void HostScreenManager::leave_for(const std::string& name, bool back, bool retur
   // exit moves it.
   if (!top_->pictured) take_picture(*top_);
   pending_ = name;
+  if (!back && !returning)
+    if (auto gate = gates_.last())
+      if (std::optional<std::string> instead = (*gate)(name); instead && has_screen(*instead))
+        pending_ = *instead;
   leaving_back_ = back;
   returning_ = returning;
   top_->play_on_trees(leaving_back_ ? "Cancel" : "Off");

@@ -145,6 +145,11 @@ class HostScreenManager : public ScreenManager {
   // Called as a laid screen has gone and the one beneath is on top again, with its name.
   [[nodiscard]] Subscription add_screen_resume_listener(ScreenListener listener);
   [[nodiscard]] Subscription set_step_resolver(StepResolver resolver) override;
+  // Asked as the top screen leaves forward for another (go_next, go_to): the screen to go to in
+  // its place, or nothing. The gate set last is asked; a screen that is not configured is not
+  // gone to.
+  using ScreenGate = std::function<std::optional<std::string>(const std::string& to)>;
+  [[nodiscard]] Subscription set_screen_gate(ScreenGate gate);
   [[nodiscard]] Subscription add_screen_begin_listener(ScreenListener listener) override;
   [[nodiscard]] Subscription add_screen_end_listener(ScreenEndListener listener) override;
   [[nodiscard]] Subscription add_behaviour(const std::string& screen,
@@ -286,6 +291,7 @@ class HostScreenManager : public ScreenManager {
   Parts parts_;
   mutable BadValueReports reports_;
   ListenerList<StepResolver> resolvers_;
+  ListenerList<ScreenGate> gates_;
   ListenerList<ScreenListener> listeners_;
   ListenerList<ScreenEndListener> end_listeners_;
   // By screen name in lower case.

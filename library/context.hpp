@@ -16,6 +16,7 @@ class MessageBus;
 class OnlineClient;
 class ScreenManager;
 class SongLibrary;
+class TouchControls;
 
 namespace online {
 struct OnlineContext;
@@ -33,6 +34,7 @@ struct LibraryContext : SystemSide {
   HttpClient* http;
   LibraryService* library;   // the native library service, when this build has it
   OnlineClient* quorlavine;  // the platform's online-service client
+  TouchControls* touch;      // the native touch service, when this build has it
   // The online account's record: the client's headers.
   const online::OnlineContext& online;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 
 #include "library/context.hpp"
 #include "library/model.hpp"
@@ -9,6 +11,7 @@
 #include "look/play_link.hpp"
 #include "platform/display.hpp"
 #include "platform/library.hpp"
+#include "platform/library_changes.hpp"
 #include "platform/screens.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
@@ -46,11 +49,23 @@ std::unique_ptr<scene::Frame> DownloadsLineTree(const LibraryContext& cx) {
                              .name("Label")
                              .zoom(kZoom)
                              .maxwidth(std::max(0.0, w - 200) / kZoom));
+  // What the line last showed: while the service's answers and the screen's say stay the same,
+  // a look costs nothing (the service counts its changes).
+  struct Seen {
+    std::uint64_t changes = 0;
+    bool hidden = false;
+  };
   // The pieces belong to the root that keeps this handler, so they outlive it.
-  const auto show = [&cx, line = &line, backing = &backing, label = &label](scene::Actor&) {
-    const std::optional<std::string> text = StatusText(cx);
+  const auto* counted = dynamic_cast<const LibraryChanges*>(cx.library);
+  const auto show = [&cx, line = &line, backing = &backing, label = &label, counted,
+                     seen = std::make_shared<Seen>()](scene::Actor&) {
     const bool hidden =
         cx.functions.call(fn::PlayLink::CardUp) || HidesDownloadsLine(cx.screens.top_screen_name());
+    const std::uint64_t changes = counted ? counted->Changes() : 0;
+    if (changes != 0 && changes == seen->changes && hidden == seen->hidden) return;
+    seen->changes = changes;
+    seen->hidden = hidden;
+    const std::optional<std::string> text = StatusText(cx);
     // Without a text the label keeps its last one, unseen.
     if (text && label->text() != *text) label->settext(*text);
     backing->setwidth(label->zoomed_width() + kPadding);

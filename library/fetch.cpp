@@ -7,6 +7,7 @@
 #include "online/requests.hpp"
 #include "platform/files.hpp"
 #include "platform/http.hpp"
+#include "platform/plain_path.hpp"
 
 namespace qlv::library {
 
@@ -30,38 +31,19 @@ std::string CannotWrite(const FetchItem& item) {
 
 }  // namespace
 
-bool DigestWellFormed(const std::string& sha256) {
-  return sha256.size() == 64 && std::all_of(sha256.begin(), sha256.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
-
-bool PathInsideFolder(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
-  if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string_view part(path.data() + start, end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
 std::shared_ptr<HttpTransfer> Fetch(const LibraryContext& cx, const FetchItem& item,
                                     FetchProgress progress, FetchDone done) {
-  if (!DigestWellFormed(item.sha256)) {
+  if (!Sha256Digest(item.sha256)) {
     done(false, Checksum(item));
     return nullptr;
   }
   // The target is the item's path inside its song folder, and stays there with its links
   // resolved: nothing the service names is written anywhere else.
-  const bool placed = PathInsideFolder(item.path) && item.target.size() > item.path.size() + 1 &&
+  const bool placed = PlainPath(item.path) && item.target.size() > item.path.size() + 1 &&
                       item.target.ends_with("/" + item.path);
   const std::string folder =
       placed ? item.target.substr(0, item.target.size() - item.path.size() - 1) : std::string();
-  if (!placed || folder.empty() || folder.front() != '/' || !PathInsideFolder(folder.substr(1)) ||
+  if (!placed || folder.empty() || folder.front() != '/' || !PlainPath(folder.substr(1)) ||
       !cx.files.lies_within(item.target, folder)) {
     done(false, CannotWrite(item));
     return nullptr;

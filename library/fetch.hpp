@@ -30,14 +30,11 @@ using FetchProgress = std::function<void(std::int64_t received)>;
 // Called once: true, or false with a sentence.
 using FetchDone = std::function<void(bool ok, const std::string& why)>;
 
+// An item whose digest is not a SHA-256 (platform/plain_path.hpp), whose path is not a plain
+// relative one, or whose target is not that path inside a song folder is refused unasked.
 // Starts the fetch and gives the transfer under way (none when it ended at once: a refused item,
 // or no HTTP client). `done` may come before this returns only for a refused item.
 std::shared_ptr<HttpTransfer> Fetch(const LibraryContext& cx, const FetchItem& item,
                                     FetchProgress progress, FetchDone done);
-
-// Whether an item may be fetched: its digest well formed, its path a plain relative path, and
-// its target that path inside a song folder it cannot leave.
-bool DigestWellFormed(const std::string& sha256);
-bool PathInsideFolder(const std::string& path);
 
 }  // namespace qlv::library

@@ -5,6 +5,7 @@
 #include "library/context.hpp"
 #include "library/downloads_line.hpp"
 #include "library/model.hpp"
+#include "library/song_download.hpp"
 #include "look/later_subsystems.hpp"
 
 namespace qlv {
@@ -32,6 +33,8 @@ void RegisterLibraryLoadSteps(System& sys) {
   sys.load_steps.add(lib, LoadPhase::Definitions, "LibraryModel", Step<DefineModel>);
   sys.load_steps.add(lib, LoadPhase::Definitions, "DownloadsLine",
                      Step<library::InstallDownloadsLine>);
+  sys.load_steps.add(lib, LoadPhase::Screens, "SongDownload",
+                     Step<library::InstallSongDownloadScreen>);
 }
 
 }  // namespace qlv

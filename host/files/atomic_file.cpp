@@ -182,9 +182,33 @@ FileInPieces::FileInPieces(fs::path temporary) : temporary_(std::move(temporary)
   }
 }
 
+FileInPieces::FileInPieces(fs::path temporary, GoOn)
+    : temporary_(std::move(temporary)), kept_(true) {
+  // O_NOFOLLOW refuses a link; a pipe or a device is never held open.
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  struct stat st {};
+  if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) &&
+      ::lseek(fd_, 0, SEEK_END) == st.st_size) {
+    size_ = static_cast<std::uint64_t>(st.st_size);
+    return;
+  }
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  std::error_code ec;
+  fs::remove(temporary_, ec);
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    failed_ = true;
+    error_ = errno;
+  }
+}
+
 FileInPieces::~FileInPieces() {
   if (fd_ < 0) return;
+  // A file to go on with keeps what reached the disk; a failed write leaves nothing worth it.
+  const bool keep = kept_ && !failed_ && size_ > 0 && ::fsync(fd_) == 0;
   ::close(fd_);
+  if (keep) return;
   std::error_code ignored;
   fs::remove(temporary_, ignored);
 }
@@ -194,8 +218,21 @@ bool FileInPieces::write(std::string_view data) {
   if (!WriteAll(fd_, data)) {
     failed_ = true;
     error_ = errno != 0 ? errno : EIO;
+  } else {
+    size_ += data.size();
   }
   return !failed_;
+}
+
+bool FileInPieces::restart() {
+  if (failed_) return false;
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+    failed_ = true;
+    error_ = errno != 0 ? errno : EIO;
+    return false;
+  }
+  size_ = 0;
+  return true;
 }
 
 bool FileInPieces::finish(const fs::path& target, std::string* error) {

@@ -13,6 +13,7 @@
 // its links resolved, must lie inside `within` (resolved too), else the write is refused: a link
 // among the output folder's subfolders never leads a write out of it.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,6 +42,12 @@ class FileInPieces {
  public:
   // Opens `temporary` for writing, emptied; a link in its place is replaced, not followed.
   explicit FileInPieces(std::filesystem::path temporary);
+  // Opens `temporary` to go on where an earlier writer stopped: a regular file there is kept
+  // and written on at its end (`size()` says from where); anything else in its place is
+  // replaced by an empty file. Such a file outlives its writer unless a write failed or it is
+  // empty: a cut download is taken up again later.
+  struct GoOn {};
+  FileInPieces(std::filesystem::path temporary, GoOn);
   ~FileInPieces();
   FileInPieces(const FileInPieces&) = delete;
   FileInPieces& operator=(const FileInPieces&) = delete;
@@ -50,12 +57,18 @@ class FileInPieces {
   // Syncs, closes and renames the file to `target`; on any failure the temporary file is removed
   // and `error` (when given) says why.
   bool finish(const std::filesystem::path& target, std::string* error = nullptr);
+  // The bytes the file holds.
+  std::uint64_t size() const { return size_; }
+  // Empties the file, to write it again from its start.
+  bool restart();
 
  private:
   std::filesystem::path temporary_;
   int fd_ = -1;
   bool failed_ = false;
+  bool kept_ = false;  // outlives its writer
   int error_ = 0;
+  std::uint64_t size_ = 0;
 };
 
 // Adds `data` at the end of a regular file, made when missing (a log). A link, a pipe, a device

@@ -130,6 +130,10 @@ struct CurlHttpClient::Job : HttpTransfer, std::enable_shared_from_this<CurlHttp
   std::optional<std::filesystem::path> file, part;
   std::unique_ptr<FileInPieces> out;
   std::size_t received = 0;
+  bool resumable = false;         // the part file is kept, and taken up by the next such download
+  std::int64_t resumed_from = 0;  // bytes the part file held as a resumable transfer started
+  bool body_checked = false;      // the answer's status was looked at before its first byte
+  bool to_file = false;           // the body goes to the part file (a 2xx answer)
   bool too_large = false;
   std::int64_t reported = -1;
 
@@ -146,15 +150,35 @@ namespace {
 
 using Job = CurlHttpClient::Job;
 
+// Before a download's first byte: whether the answer is the file (a 2xx status), and for a
+// resumed one whether it is the rest asked for (206 from the part's end) or the whole again.
+bool CheckDownloadAnswer(Job& job) {
+  job.body_checked = true;
+  long status = 0;
+  curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+  job.to_file = status >= 200 && status < 300;
+  if (!job.to_file || job.resumed_from == 0) return true;
+  if (status == 206) {
+    const std::string from = "bytes " + std::to_string(job.resumed_from) + "-";
+    for (const auto& [name, value] : job.outcome.headers)
+      if (curl_strequal(name.c_str(), "Content-Range")) return value.starts_with(from);
+    return false;
+  }
+  // The server sends the whole file: it is written again from its start.
+  job.resumed_from = 0;
+  return job.out->restart();
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   Job& job = *static_cast<Job*>(user);
   const size_t n = size * count;
+  if (job.part && !job.body_checked && !CheckDownloadAnswer(job)) return 0;
   job.received += n;
-  if (job.received > job.request.max_body) {
+  if (job.received + static_cast<std::size_t>(job.resumed_from) > job.request.max_body) {
     job.too_large = true;
     return 0;
   }
-  if (job.part) {
+  if (job.part && job.to_file) {
     if (!job.out->write(std::string_view(data, n))) return 0;
   } else {
     job.outcome.body.append(data, n);
@@ -196,7 +220,17 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 std::shared_ptr<HttpTransfer> CurlHttpClient::send(HttpRequest request, HttpDone done) {
+  return start(std::move(request), std::move(done), false);
+}
+
+std::shared_ptr<HttpTransfer> CurlHttpClient::send_resumable(HttpRequest request, HttpDone done) {
+  return start(std::move(request), std::move(done), true);
+}
+
+std::shared_ptr<HttpTransfer> CurlHttpClient::start(HttpRequest request, HttpDone done,
+                                                    bool resumable) {
   auto job = std::make_shared<Job>();
+  job->resumable = resumable;
   job->owner = this;
   job->done = std::move(done);
   job->request = std::move(request);
@@ -289,6 +323,9 @@ void CurlHttpClient::run() {
       // The whole file is on disk before it takes the download's name; a failed one goes, and
       // so does an answer that is not the file (an error's envelope): the earlier file stays.
       const bool the_file = job->outcome.status >= 200 && job->outcome.status < 300;
+      // A part the server will not go on from (it may hold the whole file already) is started
+      // again next time.
+      if (job->resumed_from > 0 && job->outcome.status == 416) job->out->restart();
       if (!job->outcome.failure && the_file && !job->out->finish(*job->file))
         job->outcome.failure =
             HttpFailure{http_failure::kUnknownError, "The download's file can't be written."};
@@ -346,12 +383,27 @@ void CurlHttpClient::run() {
             if (job.cancelled) return 1;
             if (job.request.progress && now != job.reported) {
               job.reported = now;
+              // A resumed download counts what the part file held before.
+              const std::int64_t before = job.to_file ? job.resumed_from : 0;
               std::lock_guard lock(job.owner->mutex_);
-              job.owner->outbox_.push_back({job.shared_from_this(), false, now, total});
+              job.owner->outbox_.push_back(
+                  {job.shared_from_this(), false, now + before, total > 0 ? total + before : 0});
             }
             return 0;
           });
       curl_easy_setopt(easy, CURLOPT_XFERINFODATA, job.get());
+      if (job->file) {
+        job->part = job->file->string() + ".part";
+        if (job->resumable) {
+          job->out = std::make_unique<FileInPieces>(*job->part, FileInPieces::GoOn{});
+          job->resumed_from = static_cast<std::int64_t>(job->out->size());
+          if (job->resumed_from > 0)
+            curl_easy_setopt(easy, CURLOPT_RANGE,
+                             (std::to_string(job->resumed_from) + "-").c_str());
+        } else {
+          job->out = std::make_unique<FileInPieces>(*job->part);
+        }
+      }
       for (const auto& [name, value] : r.headers)
         job->header_list = curl_slist_append(job->header_list, (name + ": " + value).c_str());
       job->header_list = curl_slist_append(job->header_list, "Expect:");
@@ -369,10 +421,6 @@ void CurlHttpClient::run() {
                            static_cast<curl_off_t>(r.body->size()));
           curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
         }
-      }
-      if (job->file) {
-        job->part = job->file->string() + ".part";
-        job->out = std::make_unique<FileInPieces>(*job->part);
       }
       curl_easy_setopt(easy, CURLOPT_PRIVATE, job.get());
       curl_multi_add_handle(multi, easy);

@@ -42,6 +42,12 @@ class CurlHttpClient : public HttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   std::shared_ptr<HttpTransfer> send(HttpRequest request, HttpDone done) override;
+  // A download (`download_to`) that a failed or cut transfer leaves in its part file beside it
+  // ("<file>.part"), and that a later resumable download of the same file takes up, asking only
+  // for the rest (a range from the part's size). An answer of 206 for that range adds to the
+  // part, any other 2xx answer writes it again from the start; progress and max_body count the
+  // whole file. A request without download_to is sent as send() sends it.
+  std::shared_ptr<HttpTransfer> send_resumable(HttpRequest request, HttpDone done);
 
   // A certificate (PEM) trusted in place of the system's authorities for the transfers started
   // from now on (the local test service's, in tests and scenarios only); empty: the system's.
@@ -60,6 +66,7 @@ class CurlHttpClient : public HttpClient {
   struct Event;
 
  private:
+  std::shared_ptr<HttpTransfer> start(HttpRequest request, HttpDone done, bool resumable);
   void run();
 
   const HostFileSystem* files_;

@@ -7,14 +7,19 @@
 #include <nlohmann/json.hpp>
 
 #include "host/files/file_system.hpp"
+#include "host/game_state.hpp"
 #include "host/log.hpp"
+#include "host/net/http_client.hpp"
 #include "host/net/json_fields.hpp"
+#include "host/screen_manager.hpp"
 #include "host/songs/song_library.hpp"
 #include "platform/api_envelope.hpp"
 #include "platform/http.hpp"
 #include "platform/json.hpp"
 #include "platform/messages.hpp"
 #include "platform/online_client.hpp"
+#include "platform/plain_path.hpp"
+#include "platform/songs.hpp"
 
 namespace qlv::host {
 
@@ -25,30 +30,10 @@ namespace {
 
 constexpr const char* kSongFile = "song.ini";
 
-// A name that stays one folder: no separator, no "." or "..", nothing hidden, no control byte.
-bool PlainName(const std::string& name) {
-  if (name.empty() || name.size() > 200 || name.front() == '.' || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-  });
-}
-
-// A relative path of plain names.
-bool PlainPath(const std::string& path) {
-  if (path.empty() || path.size() > 400) return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    if (!PlainName(path.substr(start, end - start))) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-bool Digest(const std::string& s) {
-  return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+std::string UpperFirst(std::string text) {
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
+    text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  return text;
 }
 
 std::string FileName(const std::string& path) {
@@ -58,7 +43,9 @@ std::string FileName(const std::string& path) {
 
 }  // namespace
 
-HostLibrary::HostLibrary(Parts parts) : p_(std::move(parts)) {}
+HostLibrary::HostLibrary(Parts parts) : p_(std::move(parts)) {
+  gate_ = p_.screens.set_screen_gate([this](const std::string& to) { return Route(to); });
+}
 
 HostLibrary::~HostLibrary() {
   if (under_way_) under_way_->cancel();
@@ -97,7 +84,7 @@ std::vector<HostLibrary::Pack> HostLibrary::ReadPacks(const std::string& body, s
       for (const json& f : *named) {
         RemoteFile file{JsonText(f, "path"), JsonText(f, "url"), JsonText(f, "sha256"),
                         static_cast<std::int64_t>(JsonNumber(f, "size", -1))};
-        if (!PlainPath(file.path) || file.path == kMarker || !Digest(file.sha256) ||
+        if (!PlainPath(file.path) || file.path == kMarker || !Sha256Digest(file.sha256) ||
             file.size < 0 || file.size > kMostFileBytes ||
             !(file.url.starts_with("http://") || file.url.starts_with("https://")))
           continue;
@@ -173,11 +160,16 @@ void HostLibrary::Sync() {
 
 void HostLibrary::Stop() {
   running_ = false;
-  queue_.clear();
-  if (under_way_) under_way_->cancel();
-  under_way_.reset();
-  current_.reset();
+  // The songs about to be played go on downloading.
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [](const Job& j) { return !j.play; }),
+               queue_.end());
+  if (current_ && !current_->play) {
+    if (under_way_) under_way_->cancel();
+    under_way_.reset();
+    current_.reset();
+  }
   changed();
+  next();
 }
 
 LibraryState HostLibrary::GetState() const {
@@ -192,14 +184,121 @@ LibraryState HostLibrary::GetState() const {
 }
 
 std::string HostLibrary::GetStatusText() const {
-  if (!running_ || !current_) return "";
-  const auto it = packs_.find(current_->pack);
-  if (it == packs_.end()) return "";
-  const std::size_t left = 1 + static_cast<std::size_t>(std::count_if(
-                                   queue_.begin(), queue_.end(),
-                                   [this](const Job& j) { return j.pack == current_->pack; }));
-  return "Downloading " + it->second.title + ": " + std::to_string(left) +
-         (left == 1 ? " file" : " files") + " to go";
+  return status_;
+}
+
+LibraryDownload HostLibrary::GetDownload() const {
+  LibraryDownload d;
+  d.Songs = static_cast<int>(play_.songs.size());
+  d.Song = play_.title;
+  d.Bytes = play_.bytes_done + play_.received;
+  d.TotalBytes = play_.total_bytes;
+  d.Done = play_.done;
+  d.Total = play_.total;
+  d.Finished = play_.finished;
+  d.Problem = play_.problem;
+  d.Next = play_.next;
+  return d;
+}
+
+std::optional<std::string> HostLibrary::Route(const std::string& to) {
+  if (!to.starts_with("ScreenGameplay")) return std::nullopt;
+  const Song* song = p_.game.current_song();
+  if (!song) return std::nullopt;
+  const std::string dir = "/Songs/" + std::string(song->dir);
+  for (const auto& [id, pack] : packs_)
+    for (std::size_t s = 0; s < pack.songs.size(); ++s) {
+      const RemoteSong& remote = pack.songs[s];
+      const std::string here = song_dir(pack, remote);
+      if (dir != here && dir != here + "/") continue;
+      const bool whole = std::all_of(remote.files.begin(), remote.files.end(),
+                                     [&](const RemoteFile& f) { return on_disk(pack, remote, f); });
+      if (whole) return std::nullopt;
+      drop_play_jobs();
+      play_ = PlayDownload{};
+      play_.active = true;
+      play_.songs = {{id, s}};
+      play_.title = std::string(song->title);
+      play_.next = to;
+      for (const RemoteFile& f : remote.files)
+        if (!on_disk(pack, remote, f)) {
+          ++play_.total;
+          play_.total_bytes += f.size;
+        }
+      queue_play();
+      return kSongDownloadScreen;
+    }
+  return std::nullopt;
+}
+
+void HostLibrary::CancelDownload() {
+  play_.active = false;
+  drop_play_jobs();
+  changed();
+  next();
+}
+
+void HostLibrary::RetryDownload() {
+  if (play_.problem.empty()) return;
+  play_.problem.clear();
+  play_.active = true;
+  queue_play();
+}
+
+void HostLibrary::queue_play() {
+  // Every file the songs miss, ahead of the background's, in the songs' order.
+  std::vector<Job> jobs;
+  for (const auto& [id, s] : play_.songs) {
+    const auto it = packs_.find(id);
+    if (it == packs_.end() || s >= it->second.songs.size()) continue;
+    const RemoteSong& song = it->second.songs[s];
+    for (std::size_t f = 0; f < song.files.size(); ++f)
+      if (!on_disk(it->second, song, song.files[f])) jobs.push_back({id, s, f, true});
+  }
+  for (auto job = jobs.rbegin(); job != jobs.rend(); ++job) {
+    if (current_ && current_->same(*job)) {
+      current_->play = true;
+      continue;
+    }
+    queue_.erase(
+        std::remove_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.same(*job); }),
+        queue_.end());
+    queue_.push_front(*job);
+  }
+  play_.finished = jobs.empty();
+  changed();
+  next();
+}
+
+bool HostLibrary::play_left() const {
+  return (current_ && current_->play) ||
+         std::any_of(queue_.begin(), queue_.end(), [](const Job& j) { return j.play; });
+}
+
+void HostLibrary::drop_play_jobs() {
+  // What the background still wants stays queued as its own.
+  std::deque<Job> kept;
+  for (Job job : queue_) {
+    const Pack& pack = packs_.at(job.pack);
+    const RemoteSong& song = pack.songs[job.song];
+    if (job.play && !(running_ && wanted(pack, song, song.files[job.file]))) continue;
+    job.play = false;
+    kept.push_back(job);
+  }
+  queue_ = std::move(kept);
+  if (current_ && current_->play) {
+    const Pack& pack = packs_.at(current_->pack);
+    const RemoteSong& song = pack.songs[current_->song];
+    if (running_ && wanted(pack, song, song.files[current_->file])) {
+      current_->play = false;
+    } else {
+      // What came of the file stays beside it, to be taken up again.
+      if (under_way_) under_way_->cancel();
+      under_way_.reset();
+      current_.reset();
+    }
+  }
+  play_.received = 0;
 }
 
 void HostLibrary::ensure_state() {
@@ -359,7 +458,7 @@ void HostLibrary::queue_missing() {
 }
 
 void HostLibrary::next() {
-  if (current_ || queue_.empty() || !running_) return;
+  if (current_ || queue_.empty() || !(running_ || queue_.front().play)) return;
   current_ = queue_.front();
   queue_.pop_front();
   const Job job = *current_;
@@ -367,40 +466,55 @@ void HostLibrary::next() {
   const RemoteSong& song = pack.songs[job.song];
   const RemoteFile& file = song.files[job.file];
   const std::string target = song_dir(pack, song) + "/" + file.path;
-  const std::string temporary = target.substr(0, target.rfind('/') + 1) + "." + file.sha256 + "-" +
-                                std::to_string(++count_) + ".download";
+  // Named after the file's digest alone: a download cut short (or a game killed in the middle)
+  // is taken up where it stopped, and only by the same file.
+  const std::string temporary =
+      target.substr(0, target.rfind('/') + 1) + "." + file.sha256 + ".download";
   HttpRequest request;
   request.url = file.url;
   request.connect_timeout = 15;
   request.transfer_timeout = 600;
   request.download_to = temporary;
   request.max_body = static_cast<std::size_t>(file.size);
-  under_way_ = p_.http.send(std::move(request), [this, job, target, temporary,
-                                                 sha = file.sha256](const HttpOutcome& out) {
-    under_way_.reset();
-    if (out.failure || out.status != 200) {
-      p_.files.remove(temporary);
-      finished(
-          job, false,
-          out.failure ? out.failure->text : "the server answered " + std::to_string(out.status));
-      return;
-    }
-    // The old file stays until the checked one takes its name.
-    if (p_.files.sha256(temporary) != sha) {
-      p_.files.remove(temporary);
-      finished(job, false, "it did not match its checksum");
-      return;
-    }
-    if (!p_.files.rename(temporary, target)) {
-      p_.files.remove(temporary);
-      finished(job, false, "it could not be written");
-      return;
-    }
-    finished(job, true, "");
-  });
+  if (job.play) {
+    play_.received = 0;
+    request.progress = [this](std::int64_t received, std::int64_t) {
+      if (!current_ || !current_->play) return;
+      play_.received = received;
+      ++changes_;
+    };
+  }
+  under_way_ = p_.http.send_resumable(
+      std::move(request),
+      [this, job, target, temporary, sha = file.sha256](const HttpOutcome& out) {
+        under_way_.reset();
+        // A resumed file's rest comes as 206: the client put the whole file together.
+        if (out.failure || out.status < 200 || out.status >= 300) {
+          p_.files.remove(temporary);
+          finished(job, false,
+                   out.failure ? out.failure->text
+                               : "the server answered " + std::to_string(out.status));
+          return;
+        }
+        // The old file stays until the checked one takes its name.
+        if (p_.files.sha256(temporary) != sha) {
+          p_.files.remove(temporary);
+          finished(job, false, "it did not match its checksum");
+          return;
+        }
+        if (!p_.files.rename(temporary, target)) {
+          p_.files.remove(temporary);
+          finished(job, false, "it could not be written");
+          return;
+        }
+        finished(job, true, "");
+      });
+  // The line names the file's pack from now on.
+  changed();
 }
 
 void HostLibrary::finished(const Job& job, bool ok, const std::string& why) {
+  const bool play = current_ && current_->play;
   current_.reset();
   const auto it = packs_.find(job.pack);
   if (it != packs_.end()) {
@@ -409,17 +523,58 @@ void HostLibrary::finished(const Job& job, bool ok, const std::string& why) {
     const RemoteFile& file = song.files[job.file];
     list(pack);
     if (!ok) {
-      problem_ = "Couldn't download " + FileName(file.path) + " of " + song.folder + ": " + why;
-      p_.log.warn("Library: " + problem_);
-    } else if (file.path == kSongFile) {
-      p_.songs.reread(pack.group + "/" + song.folder);
+      const std::string sentence =
+          "Couldn't download " + FileName(file.path) + " of " + song.folder + ": " + why;
+      p_.log.warn("Library: " + sentence);
+      if (play) {
+        // The songs about to be played wait for a retry; the background goes on.
+        play_.problem = UpperFirst(why) + ".";
+        play_.received = 0;
+        drop_play_jobs();
+      } else {
+        problem_ = sentence;
+      }
+    } else {
+      if (file.path == kSongFile || (play && song.music == file.path))
+        p_.songs.reread(pack.group + "/" + song.folder);
+      if (play) {
+        ++play_.done;
+        play_.bytes_done += file.size;
+        play_.received = 0;
+      }
     }
+  }
+  if (play && ok && !play_left()) {
+    // Everything is here: the song is read again with all its files.
+    play_.finished = true;
+    const Song* current = p_.game.current_song();
+    const std::string playing = current ? std::string(current->dir) : std::string();
+    for (const auto& [id, s] : play_.songs)
+      if (const auto pack = packs_.find(id); pack != packs_.end()) {
+        const std::string dir = pack->second.group + "/" + pack->second.songs[s].folder;
+        p_.songs.reread(dir);
+        // The song about to be played is the one read with every file.
+        if (dir == playing)
+          if (const Song* read = p_.songs.find(dir)) p_.game.set_current_song(read);
+      }
   }
   changed();
   next();
 }
 
 void HostLibrary::changed() {
+  // The line's sentence is made here, once a change, never as it is read.
+  status_.clear();
+  if (running_ && current_ && !current_->play)
+    if (const auto it = packs_.find(current_->pack); it != packs_.end()) {
+      const std::size_t left = 1 + static_cast<std::size_t>(std::count_if(
+                                       queue_.begin(), queue_.end(), [this](const Job& j) {
+                                         return !j.play && j.pack == current_->pack;
+                                       }));
+      status_ = "Downloading " + it->second.title + ": " + std::to_string(left) +
+                (left == 1 ? " file" : " files") + " to go";
+    }
+  ++changes_;
   p_.messages.broadcast(kQuorlavineDownloads);
 }
 

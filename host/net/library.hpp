@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "platform/library.hpp"
+#include "platform/library_changes.hpp"
+#include "platform/subscription.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
-class HttpClient;
 class HttpTransfer;
 class MessageBus;
 class OnlineClient;
@@ -29,20 +30,28 @@ class OnlineClient;
 
 namespace qlv::host {
 
+class CurlHttpClient;
 class HostFileSystem;
+class HostGameState;
 class HostLog;
+class HostScreenManager;
 class HostSongLibrary;
 
-class HostLibrary : public LibraryService {
+class HostLibrary : public LibraryService, public LibraryChanges {
  public:
   struct Parts {
-    HttpClient& http;
+    CurlHttpClient& http;  // its downloads are taken up where they stopped
     HostFileSystem& files;
     HostSongLibrary& songs;
     MessageBus& messages;
     OnlineClient& online;
     HostLog& log;
+    // The song about to be played, and the screens whose way into gameplay waits on the song
+    // download screen while that song misses files.
+    HostGameState& game;
+    HostScreenManager& screens;
   };
+  static constexpr const char* kSongDownloadScreen = "ScreenQuorlavineSongDownload";
   static constexpr const char* kStateFile = "/Save/Quorlavine/library.json";
   static constexpr const char* kMarker = "Quorlavine.remote";
   // The most files one pack may name, and the most bytes one file may have.
@@ -63,9 +72,18 @@ class HostLibrary : public LibraryService {
   void Stop() override;
   LibraryState GetState() const override;
   std::string GetStatusText() const override;
-  LibraryDownload GetDownload() const override { return {}; }
-  void CancelDownload() override {}
-  void RetryDownload() override {}
+  // The songs about to be played: a song of a pack here whose files are not all on the device
+  // downloads every file it misses, ahead of the background, as the game goes to a gameplay
+  // screen by way of the song download screen; a cut file is taken up where it stopped.
+  LibraryDownload GetDownload() const override;
+  void CancelDownload() override;
+  void RetryDownload() override;
+  std::uint64_t Changes() const override { return changes_; }
+
+  // The screen to go to in place of `to` as the top screen leaves for it: the song download
+  // screen, with its download started, when `to` is a gameplay screen and the song about to be
+  // played misses files; else nothing.
+  std::optional<std::string> Route(const std::string& to);
 
   // One file of a song as the service names it.
   struct RemoteFile {
@@ -93,7 +111,25 @@ class HostLibrary : public LibraryService {
   struct Job {
     std::int64_t pack = 0;
     std::size_t song = 0, file = 0;
+    bool play = false;  // a file of the songs about to be played
+    bool same(const Job& o) const { return pack == o.pack && song == o.song && file == o.file; }
   };
+  // The download of the songs about to be played.
+  struct PlayDownload {
+    bool active = false;
+    std::vector<std::pair<std::int64_t, std::size_t>> songs;  // pack and song
+    std::string title;
+    std::int64_t bytes_done = 0;  // of the files finished
+    std::int64_t received = 0;    // of the file under way
+    std::int64_t total_bytes = 0;
+    int done = 0, total = 0;
+    bool finished = false;
+    std::string problem;
+    std::string next;
+  };
+  void queue_play();
+  bool play_left() const;
+  void drop_play_jobs();
   void read_state();
   void ensure_state();
   void write_state();
@@ -118,11 +154,14 @@ class HostLibrary : public LibraryService {
   std::shared_ptr<HttpTransfer> under_way_;
   std::vector<std::shared_ptr<HttpTransfer>> reads_;
   std::optional<Job> current_;
-  std::uint64_t count_ = 0;
   bool running_ = false;
   bool state_read_ = false;
   bool state_unreadable_ = false;
   std::string problem_;
+  PlayDownload play_;
+  std::string status_;  // what GetStatusText answers, made again on every change
+  std::uint64_t changes_ = 1;
+  Subscription gate_;
 };
 
 }  // namespace qlv::host

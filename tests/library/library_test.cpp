@@ -25,6 +25,7 @@
 #include "library/model.hpp"
 #include "library/remote_songs.hpp"
 #include "platform/library.hpp"
+#include "platform/plain_path.hpp"
 #include "platform/songs.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
@@ -94,15 +95,15 @@ TEST(LibraryWords, SizesGameNamesAndPackIds) {
 }
 
 TEST(LibraryWords, WhatAnItemMayNameAndWhere) {
-  EXPECT_TRUE(library::DigestWellFormed(std::string(64, 'a')));
-  EXPECT_FALSE(library::DigestWellFormed(std::string(64, 'A')));
-  EXPECT_FALSE(library::DigestWellFormed(std::string(63, 'a')));
-  EXPECT_FALSE(library::DigestWellFormed(std::string(64, 'g')));
+  EXPECT_TRUE(Sha256Digest(std::string(64, 'a')));
+  EXPECT_FALSE(Sha256Digest(std::string(64, 'A')));
+  EXPECT_FALSE(Sha256Digest(std::string(63, 'a')));
+  EXPECT_FALSE(Sha256Digest(std::string(64, 'g')));
   for (const char* good : {"music.ogg", "sub/music.ogg", "a..b.ogg"})
-    EXPECT_TRUE(library::PathInsideFolder(good)) << good;
-  for (const char* bad :
-       {"", "/music.ogg", "../music.ogg", "sub/../../x", "./x", "a//b", "a/", "a\\..\\b", ".."})
-    EXPECT_FALSE(library::PathInsideFolder(bad)) << bad;
+    EXPECT_TRUE(PlainPath(good)) << good;
+  for (const char* bad : {"", "/music.ogg", "../music.ogg", "sub/../../x", "./x", "a//b", "a/",
+                          "a\\..\\b", "..", ".hidden", "sub/.abc-1.download", "a\tb"})
+    EXPECT_FALSE(PlainPath(bad)) << bad;
 }
 
 struct FakeLibraryHolder {

@@ -3,6 +3,7 @@
 // library service: "library/files" lists the signed-in account's packs with each song's files
 // (path, address, size, SHA-256), and "library/file/<n>" serves a file's bytes (its number in the
 // list).
+// A file is served from a byte on where a request asks for a range (a resumed download).
 // A file can be made to misbehave: cut short, its bytes wrong, slow, or refused.
 
 #include <cstdint>
@@ -21,7 +22,12 @@ class LibraryPacks {
   struct File {
     std::string path;
     std::string bytes;
+    // A file this many bytes long made as it is asked for (byte i is i * 7 mod 251), in place of
+    // `bytes`: a large download without the service holding it.
+    std::uint64_t generated = 0;
   };
+  // The bytes of such a file, from `first` to `end`.
+  static std::string Generated(std::uint64_t first, std::uint64_t end);
   struct Song {
     std::string folder;
     std::string music;  // the path of its music file
@@ -32,7 +38,9 @@ class LibraryPacks {
     std::string title;
     std::vector<Song> songs;
   };
-  enum class Fault { None, Cut, Wrong, Slow, Refused };
+  // Cut: half its bytes, sent as the whole; Dropped: its whole length announced and the
+  // connection closed after half of it (a download cut short, to be resumed).
+  enum class Fault { None, Cut, Wrong, Slow, Refused, Dropped };
 
   explicit LibraryPacks(LocalService& service);
   // Puts a pack in an account's library.
@@ -41,6 +49,9 @@ class LibraryPacks {
   void set_fault(const std::string& file, Fault fault);
   // How many times each file was asked for.
   int asked(const std::string& file) const;
+  // The Range headers a file was asked for with ("bytes=N-"), in order; the file route answers
+  // such a request with the rest of the file (206, with its Content-Range).
+  std::vector<std::string> ranges(const std::string& file) const;
 
   static std::string Sha256(const std::string& bytes);
 

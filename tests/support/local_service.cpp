@@ -421,6 +421,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       response->body() = answer.body.dump();
     }
     response->prepare_payload();
+    if (answer.raw && answer.cut_after && *answer.cut_after < answer.raw->size() &&
+        !(fault && fault->raw_body)) {
+      response->body().resize(*answer.cut_after);
+      response->keep_alive(false);
+    }
     if (fault && fault->delay_seconds > 0) {
       timer_.expires_after(
           std::chrono::milliseconds(static_cast<long>(fault->delay_seconds * 1000)));

@@ -53,6 +53,9 @@ class LocalService {
     std::vector<std::pair<std::string, std::string>> headers{};
     // The connection is closed with no answer at all, after the handler did its part.
     bool hang_up = false;
+    // A raw body's whole length is announced, but the connection closes after this many of its
+    // bytes: a download cut short.
+    std::optional<std::size_t> cut_after{};
   };
   // A route's handler runs on the service's thread with the store locked.
   using Handler = std::function<Answer(const Request& request)>;
