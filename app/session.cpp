@@ -178,6 +178,12 @@ bool Session::offer_rooms() {
   return true;
 }
 
+bool Session::offer_packages() {
+  if (started_) return false;
+  host_->enable_packages(true);
+  return true;
+}
+
 bool Session::play_together(int devices, bool plain) {
   if (started_) return false;
   room_ = std::make_unique<StandInRoom>(*host_, devices);

@@ -14,10 +14,15 @@ LibraryContext LibraryContext::For(System& sys) {
           s.screens,
           s.songs,
           s.log,
+          s.theme,
+          s.prefs,
           s.http,
           s.library,
           s.quorlavine,
-          sys.context<online::OnlineContext>()};
+          s.packages,
+          s.touch,
+          sys.context<online::OnlineContext>(),
+          sys.product.ReloadThen};
 }
 
 }  // namespace qlv::library

@@ -20,6 +20,7 @@ class MessageBus;
 class MusicWheel;
 class NoteSkins;
 class OnlineClient;
+class PackageService;
 class PlayLinkService;
 class PlayStyle;
 class Players;
@@ -52,6 +53,7 @@ struct PlayLinksContext : SystemSide {
   PlayLinkService* playlinks;
   EmbedHost* embed;
   MusicWheel* wheel;
+  PackageService* packages;  // the native package service, when this build has it
   // The record the stage's pieces take (the dancers' character).
   const StageContext& stage;
 
