@@ -68,7 +68,7 @@ std::string AfterSelectPlayMode(System& sys) {
   if (sys.functions.call(fn::Tutorial::On)) return sys.functions.call(fn::Tutorial::Prepare);
   std::string next = WorkoutOn(sys) ? std::string(kScreenWorkoutOptions) : SelectMusicOrCourse(sys);
   if (PackageService* packages = sys.svc.packages; packages && packages->songs_reload_needed()) {
-    packages->clear_reload_needed("Songs");
+    packages->ClearReloadNeeded("Songs");
     sys.product.ReloadThen = next;
     return kScreenQuorlavineReloadAll;
   }

@@ -236,6 +236,7 @@ Services Host::services() {
                 &options = game, &position = game, &env = game;
   HostPackageService* const packages = packages_enabled_ ? &this->packages : nullptr;
   constexpr std::nullptr_t controllers = nullptr;
+  constexpr std::nullptr_t othergames = nullptr;
   HostLibrary* const library = online_enabled_ ? &this->library : nullptr;
   HostMultiplayer* const multiplayer = multiplayer_enabled_ ? &this->multiplayer : nullptr;
   HostOnlineClient* const quorlavine = online_enabled_ ? &this->quorlavine : nullptr;

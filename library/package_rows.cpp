@@ -54,11 +54,6 @@ const std::string& NameOf(const std::string& title, const std::string& id) {
   return title.empty() ? id : title;
 }
 
-int Percent(const PackageState& s) {
-  if (s.Total <= 0) return 0;
-  return static_cast<int>(std::floor(100 * s.Done / s.Total));
-}
-
 PackageRow OfferRow(const LibraryContext& cx, PackageService& packages, const PackageOffer& o) {
   std::string value;
   if (o.Action == "remove") {
@@ -66,7 +61,7 @@ PackageRow OfferRow(const LibraryContext& cx, PackageService& packages, const Pa
   } else {
     value =
         FormatPrintf(Words(cx, o.Action == "update" ? "UpdateTo" : "Install"), {Value(o.Version)}) +
-        kJoin + PackagesSize(o.Size);
+        kJoin + PackagesSize(static_cast<double>(o.Size));
     if (o.RemovedByTheme) value += kJoin + Words(cx, "RemovedHere");
   }
   PackageRow row = Action(
@@ -80,12 +75,13 @@ void JobRows(const LibraryContext& cx, const PackageState& s, std::vector<Packag
   const std::string& name = NameOf(s.Title, s.Id);
   if (s.Waiting > 0) {
     PackageRow row =
-        Info(FormatPrintf(Words(cx, "Waiting"), {Value(name), Value(Percent(s)),
+        Info(FormatPrintf(Words(cx, "Waiting"), {Value(name), Value(PackagePercent(s)),
                                                  Value(static_cast<int>(std::ceil(s.Waiting)))}));
     row.warn = true;
     rows.push_back(std::move(row));
   } else {
-    rows.push_back(Info(FormatPrintf(Words(cx, "Working"), {Value(name), Value(Percent(s))})));
+    rows.push_back(
+        Info(FormatPrintf(Words(cx, "Working"), {Value(name), Value(PackagePercent(s))})));
   }
 }
 
@@ -104,7 +100,7 @@ void CheckRow(const LibraryContext& cx, const PackageState& s, bool offers,
 
 void ReloadRows(const LibraryContext& cx, PackageService& packages, const DownloadsHooks& hooks,
                 std::vector<PackageRow>& rows) {
-  const ReloadNeeded reload = packages.GetReloadNeeded();
+  const PackageReloads reload = packages.GetReloadNeeded();
   if (reload.Theme)
     rows.push_back(Action(
         Words(cx, "ReloadTheme"),
@@ -115,7 +111,7 @@ void ReloadRows(const LibraryContext& cx, PackageService& packages, const Downlo
         Words(cx, "ReloadThemeInfo")));
   if (reload.Songs)
     rows.push_back(Action(Words(cx, "ReloadSongs"), [&packages, go_to = hooks.go_to] {
-      packages.clear_reload_needed("Songs");
+      packages.ClearReloadNeeded("Songs");
       go_to(kPackagesReloadSongs);
     }));
   if (reload.NoteSkins)

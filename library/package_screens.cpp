@@ -134,7 +134,7 @@ class DownloadsScreen final : public ListScreen {
   std::vector<const char*> RefreshOn() const override {
     return {kPackagesChecked, kPackageInstalled, kPackageRemoved, kPackageFailed};
   }
-  bool TickRefreshes() override { return cx_.packages->GetState().Busy; }
+  bool TickRefreshes() override { return cx_.packages->IsBusy(); }
 
   bool moved_ = false;
   std::optional<std::string> confirm_remove_;

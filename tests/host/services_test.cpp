@@ -124,9 +124,9 @@ TEST(SmallServices, AreDeterministicAndSettable) {
   a.engine.set_version(std::nullopt);
   EXPECT_EQ(a.engine.version_text(), std::nullopt);
   a.packages.set_songs_reload_needed(true);
-  a.packages.clear_reload_needed("Courses");
+  a.packages.ClearReloadNeeded("Courses");
   EXPECT_TRUE(a.packages.songs_reload_needed());
-  a.packages.clear_reload_needed("Songs");
+  a.packages.ClearReloadNeeded("Songs");
   EXPECT_FALSE(a.packages.songs_reload_needed());
 
   a.log.warn("careful");

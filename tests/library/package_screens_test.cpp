@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,18 +36,19 @@ struct FakePackages : PackageService {
   std::vector<PackageOffer> offers;
   std::vector<InstalledPackage> installed;
   std::optional<GameUpdate> update;
-  ReloadNeeded reload;
+  PackageReloads reload;
   std::vector<std::string> asked;
 
-  bool songs_reload_needed() const override { return reload.Songs; }
-  void clear_reload_needed(std::string_view what) override {
+  void ClearReloadNeeded(std::string_view what) override {
     asked.push_back("clear " + std::string(what));
   }
   PackageState GetState() const override { return state; }
   std::vector<PackageOffer> GetAvailable() const override { return offers; }
   std::vector<InstalledPackage> GetInstalled() const override { return installed; }
   std::optional<GameUpdate> GetGameUpdate() const override { return update; }
-  ReloadNeeded GetReloadNeeded() const override { return reload; }
+  PackageReloads GetReloadNeeded() const override { return reload; }
+  bool IsChecking() const override { return state.Checking; }
+  bool IsBusy() const override { return state.Busy; }
   void CheckForUpdates(const std::string& token) override { asked.push_back("check " + token); }
   void Install(const std::string& id) override { asked.push_back("install " + id); }
   void InstallAll() override { asked.push_back("install all"); }
@@ -441,7 +443,7 @@ TEST_F(ServicesMenuTest, ALongThemeListScrollsWithItsCursor) {
   EXPECT_EQ(label(6), M("Back"));
   EXPECT_TRUE(lit(6));
   EXPECT_FALSE(has(slot(7)));  // six rows fit a landscape screen
-  press("MenuDown");  // past the end: nothing
+  press("MenuDown");           // past the end: nothing
   EXPECT_EQ(label(6), M("Back"));
   press("Start");
   EXPECT_EQ(label(2), M("Theme"));
