@@ -180,7 +180,7 @@ bool Session::offer_rooms() {
 
 bool Session::offer_packages() {
   if (started_) return false;
-  host_->enable_packages(true);
+  packages_ = true;
   return true;
 }
 
@@ -220,7 +220,8 @@ void Session::start() {
     host_->multiplayer.set_options(std::move(rooms));
     host_->enable_multiplayer(true);
   }
-  if (online || rooms_) {
+  if (packages_) host_->enable_packages(true);
+  if (online || rooms_ || packages_) {
     system_ = std::make_unique<System>(services());
     RegisterLoadSteps(*system_);
   }

@@ -134,6 +134,7 @@ class Session {
   int pictures_ = 0;  // of screens passed
   bool started_ = false;
   bool rooms_ = false;
+  bool packages_ = false;
   std::string generated_songs_dir_;  // removed with the session
 };
 
