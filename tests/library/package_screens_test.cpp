@@ -16,6 +16,8 @@
 #include "platform/online_client.hpp"
 #include "platform/packages.hpp"
 #include "platform/theme.hpp"
+#include "playlinks/context.hpp"
+#include "playlinks/route.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
@@ -398,6 +400,19 @@ TEST_F(DownloadsScreenTest, ABusyJobRedrawsOnTheTickAndBackLeaves) {
   EXPECT_EQ(label(1), F("Working", {Value("Alpha"), Value(75)}));
   press("Back");
   run_until_screen("ScreenTitleMenu", 120);
+}
+
+TEST_F(DownloadsScreenTest, PlayLinksWaitWhileItDownloads) {
+  run_frames(2);
+  const auto reason = [&] {
+    return playlinks::PlayLinkBusy(sys.context<playlinks::PlayLinksContext>()).value_or("");
+  };
+  EXPECT_NE(reason(), "a download");
+  packages.state = Job("a", "Alpha", 1, 4);
+  EXPECT_EQ(reason(), "a download");
+  press("Back");
+  run_until_screen("ScreenTitleMenu", 120);
+  EXPECT_NE(reason(), "a download");
 }
 
 class ServicesMenuTest : public ListScreenTest {
