@@ -395,9 +395,9 @@ const std::map<std::string, Syntax>& Syntaxes() {
        {1, 1,
         [](const auto& a) {
           int n;
-          return ParseInt(a[0], n) && n >= 1 && n <= kMostGeneratedSongs
+          return ParseInt(a[0], n) && n >= 0 && n <= kMostGeneratedSongs
                      ? ""
-                     : "songs generated takes a count from 1 to " +
+                     : "songs generated takes a count from 0 to " +
                            std::to_string(kMostGeneratedSongs) + ": " + a[0];
         }}},
       // ---- Playing together
@@ -454,6 +454,12 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"playlinks", {0, 0, nullptr}},
       // The host's session service, for the Play Together screen.
       {"rooms", {0, 0, nullptr}},
+      // The host's package service, for the downloads screen and the services menu.
+      {"packages", {0, 0, nullptr}},
+      // Where the songs-folder hook says songs go: a folder, or "files <device>".
+      {"songsfolder", {1, 2, nullptr}},
+      // Goes from the top screen to that screen, as a menu's choice would.
+      {"open", {1, 1, nullptr}},
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
       // Money matches (app/scenario_money_matches.hpp).
@@ -498,14 +504,14 @@ bool IsSetup(const std::string& name) {
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
          name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together" ||
-         name == "othergame";
+         name == "othergame" || name == "packages" || name == "songsfolder";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
 // are a mistake of the file.
 bool OnlyBeforeTheStart(const std::string& name) {
   return name == "service start" || name == "playlinks" || name == "songs generated" ||
-         name == "rooms" || name == "together";
+         name == "rooms" || name == "together" || name == "packages";
 }
 
 }  // namespace
@@ -984,6 +990,19 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       ParseInt(a[0], n);
       if (!session.play_together(n, a.size() > 1))
         fail(c, "together must come before the game starts");
+    } else if (c.name == "packages") {
+      if (!session.offer_packages()) fail(c, "packages must come before the game starts");
+    } else if (c.name == "songsfolder") {
+      SongsFolder folder;
+      if (a[0] == "files") {
+        folder.FilesApp = true;
+        folder.Device = a.size() > 1 ? a[1] : "";
+      } else {
+        folder.Path = a[0];
+      }
+      session.host().display.set_songs_folder(folder);
+    } else if (c.name == "open") {
+      session.host().screens.go_to(a[0]);
     } else if (c.name == "snapshot") {
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {

@@ -178,6 +178,12 @@ bool Session::offer_rooms() {
   return true;
 }
 
+bool Session::offer_packages() {
+  if (started_) return false;
+  packages_ = true;
+  return true;
+}
+
 bool Session::play_together(int devices, bool plain) {
   if (started_) return false;
   room_ = std::make_unique<StandInRoom>(*host_, devices);
@@ -214,7 +220,8 @@ void Session::start() {
     host_->multiplayer.set_options(std::move(rooms));
     host_->enable_multiplayer(true);
   }
-  if (online || rooms_) {
+  if (packages_) host_->enable_packages(true);
+  if (online || rooms_ || packages_) {
     system_ = std::make_unique<System>(services());
     RegisterLoadSteps(*system_);
   }

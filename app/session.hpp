@@ -92,6 +92,8 @@ class Session {
   // The host's session service is offered (rooms on this network, found and served on
   // 127.0.0.1); before the game starts only (false after).
   bool offer_rooms();
+  // The host's package service is on; false once the game has started.
+  bool offer_packages();
   // Before the game starts: the game plays in a room of that many devices held in the program
   // (app/scenario_together.hpp); `plain`: with the fallback's plain session graphics, as a
   // theme without its own shows them. False once the game has started.
@@ -132,6 +134,7 @@ class Session {
   int pictures_ = 0;  // of screens passed
   bool started_ = false;
   bool rooms_ = false;
+  bool packages_ = false;
   std::string generated_songs_dir_;  // removed with the session
 };
 

@@ -42,6 +42,8 @@ inline constexpr Overridable<std::string()> GetFallbackBanner{"GetFallbackBanner
 // The accent with which the fallback layer's play-together, sign-in and package screens light
 // their focus; those screens use #4fb3ff of their own while nothing defines it.
 inline constexpr Overridable<Color()> MultiplayerAccentColor{"MultiplayerAccentColor"};
+// The warning colour of the same screens (#ff6b6b of their own while nothing defines it).
+inline constexpr Overridable<Color()> MultiplayerWarningColor{"MultiplayerWarningColor"};
 }  // namespace fn
 
 }  // namespace qlv

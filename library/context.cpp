@@ -7,9 +7,22 @@ namespace qlv::library {
 
 LibraryContext LibraryContext::For(System& sys) {
   const Services& s = sys.svc;
-  return {SystemSide(sys), s.files,      s.display, s.messages,
-          s.screens,       s.songs,      s.log,     s.http,
-          s.library,       s.quorlavine, s.touch,   sys.context<online::OnlineContext>()};
+  return {SystemSide(sys),
+          s.files,
+          s.display,
+          s.messages,
+          s.screens,
+          s.songs,
+          s.log,
+          s.theme,
+          s.prefs,
+          s.http,
+          s.library,
+          s.quorlavine,
+          s.packages,
+          s.touch,
+          sys.context<online::OnlineContext>(),
+          sys.product.ReloadThen};
 }
 
 }  // namespace qlv::library

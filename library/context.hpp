@@ -3,19 +3,25 @@
 // record (its client headers and its features), and the system's own side (core/context.hpp).
 // Made once by the folder's load steps (library/context.cpp).
 
+#include <optional>
+#include <string>
+
 #include "core/context.hpp"
 
 namespace qlv {
 
 class Display;
+class EnginePreferences;
 class FileSystem;
 class HttpClient;
 class LibraryService;
 class Log;
 class MessageBus;
 class OnlineClient;
+class PackageService;
 class ScreenManager;
 class SongLibrary;
+class ThemeResources;
 class TouchControls;
 
 namespace online {
@@ -31,12 +37,17 @@ struct LibraryContext : SystemSide {
   ScreenManager& screens;
   SongLibrary& songs;
   Log& log;
+  ThemeResources& theme;
+  EnginePreferences& prefs;
   HttpClient* http;
   LibraryService* library;   // the native library service, when this build has it
   OnlineClient* quorlavine;  // the platform's online-service client
-  TouchControls* touch;      // the native touch service, when this build has it
+  PackageService* packages;  // the native package service, when this build has it
+  TouchControls* touch;      // the native touch service, when there is one
   // The online account's record: the client's headers.
   const online::OnlineContext& online;
+  // The product's hand-off of the screen the song-reading screen goes on to (`QLV.ReloadThen`).
+  std::optional<std::string>& reload_then;
 
   static LibraryContext For(System& sys);
 };

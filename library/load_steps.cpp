@@ -1,11 +1,13 @@
 #include "library/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "library/add_songs.hpp"
 #include "library/banners.hpp"
 #include "library/context.hpp"
 #include "library/downloads_line.hpp"
 #include "library/model.hpp"
 #include "library/song_download.hpp"
+#include "library/package_screens.hpp"
 #include "look/later_subsystems.hpp"
 
 namespace qlv {
@@ -35,6 +37,11 @@ void RegisterLibraryLoadSteps(System& sys) {
                      Step<library::InstallDownloadsLine>);
   sys.load_steps.add(lib, LoadPhase::Screens, "SongDownload",
                      Step<library::InstallSongDownloadScreen>);
+  sys.load_steps.add(lib, LoadPhase::Definitions, "AddSongs", Step<library::DefineAddSongs>);
+  sys.load_steps.add(lib, LoadPhase::Screens, "AddSongsScreen",
+                     Step<library::InstallAddSongsScreen>);
+  sys.load_steps.add(lib, LoadPhase::Screens, "PackageScreens",
+                     Step<library::InstallPackageScreens>);
 }
 
 }  // namespace qlv

@@ -7,6 +7,13 @@
 
 namespace qlv {
 
+// Where players put songs of their own on this device, as the engine's songs-folder hook says.
+struct SongsFolder {
+  bool FilesApp = false;  // the folder shows in the system's Files app on the device
+  std::string Device;     // that device's name
+  std::string Path;       // else a folder on this computer, "" for none
+};
+
 class Display {
  public:
   virtual ~Display() = default;
@@ -20,6 +27,8 @@ class Display {
   virtual double pixel_height() const { return height(); }
   // Whether the display runs fragment shaders (a build that cannot tell: it does not).
   virtual bool supports_shaders() const { return false; }
+  // The engine's songs-folder hook; nothing from an engine without it.
+  virtual std::optional<SongsFolder> songs_folder() const { return std::nullopt; }
 };
 
 }  // namespace qlv

@@ -177,6 +177,9 @@ class SongLibrary {
     (void)dir;
     return false;
   }
+  // Reads the songs folder again for song folders added since it was last read; false when the
+  // library cannot. Songs already read stay where they are.
+  virtual bool read_new_songs() { return false; }
   // The cached analysis; nothing for a chart the engine could not analyse.
   virtual const ChartAnalysis* analysis(const Steps& steps) const = 0;
   // Column cues: unpacks the notes, costly. Gaps shorter than min_seconds earn no cue.

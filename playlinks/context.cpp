@@ -29,6 +29,7 @@ PlayLinksContext PlayLinksContext::For(System& sys) {
           s.embed,
           s.wheel,
           s.othergames,
+          s.packages,
           sys.context<StageContext>()};
 }
 

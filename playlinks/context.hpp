@@ -21,6 +21,7 @@ class MusicWheel;
 class NoteSkins;
 class OnlineClient;
 class OtherGamesService;
+class PackageService;
 class PlayLinkService;
 class PlayStyle;
 class Players;
@@ -54,6 +55,7 @@ struct PlayLinksContext : SystemSide {
   EmbedHost* embed;
   MusicWheel* wheel;
   OtherGamesService* othergames;
+  PackageService* packages;  // the native package service, when this build has it
   // The record the stage's pieces take (the dancers' character).
   const StageContext& stage;
 

@@ -15,6 +15,7 @@
 #include "platform/music_wheel.hpp"
 #include "platform/online_client.hpp"
 #include "platform/option_rows.hpp"
+#include "platform/packages.hpp"
 #include "platform/play_links.hpp"
 #include "platform/play_style.hpp"
 #include "platform/players.hpp"
@@ -175,6 +176,7 @@ std::optional<std::string> PlayLinkBusy(const PlayLinksContext& cx) {
   if (match_live || (due && (*due)())) return "a money match";
   const std::string& top = cx.screens.top_screen_name();
   if (const auto it = BusyScreens().find(top); it != BusyScreens().end()) return it->second;
+  if (top == "ScreenPackages" && cx.packages && cx.packages->IsBusy()) return "a download";
   if (Module(cx).play && top != kCardScreen) return "a link's song";
   const auto humans = HumanPlayers(cx);
   if (!humans.empty()) {

@@ -104,6 +104,7 @@ class HostSongLibrary : public SongLibrary {
     load(virtual_dir_);
     return true;
   }
+  bool read_new_songs() override { return reload(); }
   // Why the song folder "Group/Song" was skipped since the last load(); null when it was not.
   const std::string* load_error(const std::string& dir) const;
   // What the last load() did: the song files it read and parsed, whether it used the cache.

@@ -56,11 +56,11 @@ TEST(SystemLifetime, ASystemGoneBeforeItsHostLeavesNoListenerBehind) {
 TEST(SystemLifetime, TheTreesOfAScreenOutlivingItsSystemCallNothingOfIt) {
   host::Host host;
   // A screen on the shared stage, with the default transitions.
-  host.theme.set_metric("ScreenQuorlavineAddSongs", "BackgroundLayer", Value("_shared background"));
+  host.theme.set_metric("ScreenExit", "BackgroundLayer", Value("_shared background"));
   {
     System sys(host.services());
     LoadEverything(sys);
-    host.screens.set_new_screen("ScreenQuorlavineAddSongs");
+    host.screens.set_new_screen("ScreenExit");
     host.loop.run_for(0.5);
   }
   // The stage's per-frame work and the out layer's start find no system and do nothing.

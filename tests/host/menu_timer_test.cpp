@@ -20,11 +20,11 @@ struct MenuTimerTest : ::testing::Test {
   tests::MessageSpy heard{host.messages};
   int expired() const { return heard.count("MenuTimerExpired"); }
 
-  // "ScreenQuorlavineAddSongs" is a stand-in whose next screen is "ScreenTitleMenu".
+  // "ScreenExit" is a stand-in whose next screen is "ScreenTitleMenu".
   void Open(const Value& seconds, bool timers_on = true) {
     host.prefs.set("MenuTimer", timers_on);
-    host.theme.set_metric("ScreenQuorlavineAddSongs", "TimerSeconds", seconds);
-    host.screens.set_new_screen("ScreenQuorlavineAddSongs");
+    host.theme.set_metric("ScreenExit", "TimerSeconds", seconds);
+    host.screens.set_new_screen("ScreenExit");
     host.frame();
   }
   const scene::Text* Shown() const {
@@ -61,8 +61,7 @@ TEST_F(MenuTimerTest, CountsDownAndRunsOutOnceThenTheStandInGoesOn) {
   EXPECT_EQ(expired(), 0);
   tests::RunFrames(host, 60);
   EXPECT_EQ(expired(), 1);
-  EXPECT_EQ(heard.last("MenuTimerExpired").get("Screen").to_plain_text(),
-            "ScreenQuorlavineAddSongs");
+  EXPECT_EQ(heard.last("MenuTimerExpired").get("Screen").to_plain_text(), "ScreenExit");
   tests::RunFrames(host, 30);
   EXPECT_EQ(expired(), 1);
   EXPECT_EQ(host.screens.top_screen_name(), "ScreenTitleMenu");
@@ -112,7 +111,7 @@ TEST_F(MenuTimerTest, APausedOrStoppedTimerHoldsItsSeconds) {
   EXPECT_EQ(expired(), 0);
   EXPECT_FALSE(host.menu_timer.active());
   EXPECT_DOUBLE_EQ(host.menu_timer.seconds_left(), held);
-  EXPECT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineAddSongs");
+  EXPECT_EQ(host.screens.top_screen_name(), "ScreenExit");
 }
 
 TEST_F(MenuTimerTest, SetSecondsAndHiding) {
@@ -148,7 +147,7 @@ TEST_F(MenuTimerTest, TheCountOfAScreenBeneathStandsUntilItIsOnTopAgain) {
   EXPECT_EQ(host.menu_timer.seconds_left(), 2);
   host.screens.go_next();
   tests::RunFrames(host, 1);
-  ASSERT_EQ(host.screens.top_screen_name(), "ScreenQuorlavineAddSongs");
+  ASSERT_EQ(host.screens.top_screen_name(), "ScreenExit");
   EXPECT_EQ(host.menu_timer.seconds_left(), before);
   EXPECT_TRUE(host.menu_timer.active());
   tests::RunFrames(host, 60);

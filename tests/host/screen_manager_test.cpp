@@ -135,10 +135,10 @@ TEST_F(ScreenManagerTest, EndListenersHearEachScreenThatEndsAndWhetherItWentBack
                                              "ScreenPressStart>ScreenPressStart"}));
 }
 
-// Two stand-ins: "ScreenQuorlavineAddSongs" (next: the title menu), here going on by itself after
+// Two stand-ins: "ScreenExit" (next: the title menu), here going on by itself after
 // 3 s, and "ScreenQuorlavineOtherGamesLoad" (next: the title menu too, by itself after 0.5 s).
 struct LaidScreenTest : ScreenManagerTest {
-  static constexpr const char* kBeneath = "ScreenQuorlavineAddSongs";
+  static constexpr const char* kBeneath = "ScreenExit";
   static constexpr const char* kLaid = "ScreenQuorlavineOtherGamesLoad";
   void SetUp() override {
     ScreenManagerTest::SetUp();
