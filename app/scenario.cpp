@@ -369,6 +369,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"option", {3, 3, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
+      {"goto", {1, 1, nullptr}},
       {"stageset", {1, 1, nullptr}},
       {"type",
        {1, 1,
@@ -938,6 +939,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {
       session.system().reload();
+    } else if (c.name == "goto") {
+      session.host().screens.go_to(a[0]);
     } else if (c.name.starts_with("service ") || c.name == "expect account" ||
                c.name == "remoteprofiles") {
       if (auto problem = RunServiceCommand(c, session)) fail(c, *problem);

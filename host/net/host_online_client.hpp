@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/api_envelope.hpp"
+#include "platform/feedback.hpp"
 #include "platform/http.hpp"
 #include "platform/online_client.hpp"
 #include "platform/players.hpp"
@@ -59,7 +60,7 @@ nlohmann::json PlayOf(const Stages& stages, const SongSelection& selection, cons
 
 using QrMaker = std::function<std::vector<std::string>(const std::string& text)>;
 
-class HostOnlineClient : public OnlineClient {
+class HostOnlineClient : public OnlineClient, public FeedbackReports {
  public:
   struct Deps {
     HttpClient& http;
@@ -133,6 +134,14 @@ class HostOnlineClient : public OnlineClient {
   bool ShouldAskToSignIn(PlayerNumber pn) const override;
   std::optional<std::string> GetPlatform() const override { return "linux"; }
 
+  // ---- Feedback. The chord's picture (a virtual path of a PNG the painter wrote, and the screen
+  // it shows) is kept until the next chord; a report goes to the service ("feedback") with the
+  // words, the kind and the picture (base64; left out past kFeedbackShotLimit or when it cannot
+  // be read), from the first signed-in side when there is one, else without a name.
+  void set_feedback_shot(FeedbackShot shot) { shot_ = std::move(shot); }
+  std::optional<FeedbackShot> GetFeedbackShot() const override { return shot_; }
+  void SendFeedback(const FeedbackReport& report) override;
+
   struct Link;
 
  private:
@@ -167,6 +176,7 @@ class HostOnlineClient : public OnlineClient {
   bool kept_read_ = false;
   bool kept_broken_ = false;
   std::vector<std::shared_ptr<HttpTransfer>> under_way_;
+  std::optional<FeedbackShot> shot_;
 };
 
 }  // namespace qlv::host
