@@ -6,6 +6,7 @@
 #include "online/credit_screen.hpp"
 #include "online/delete_account_screen.hpp"
 #include "online/fallback/feedback_form.hpp"
+#include "online/fallback/plain_sign_in.hpp"
 #include "online/fallback/sign_in_step.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
@@ -47,6 +48,10 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", Step<online::InstallTicker>);
   sys.load_steps.add(online, LoadPhase::Definitions, "ResultLines",
                      Step<online::InstallResultLines>);
+  // The fallback layer's plain sign-in screen first: this theme's, registered after it, stands
+  // over it.
+  sys.load_steps.add(online, LoadPhase::Screens, "PlainSignInScreen",
+                     Step<online::plain::InstallPlainSignInScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", Step<online::InstallSignInScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "CreditScreen", Step<online::InstallCreditScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "DeleteAccountScreen",
