@@ -94,6 +94,7 @@ HostOnlineClient::~HostOnlineClient() {
 }
 
 void HostOnlineClient::set_offered(bool on) {
+  offered_ = on;
   cards_ = std::make_unique<UnreachableCards>(on ? deps_.cards : nullptr, deps_.messages);
 }
 
@@ -606,6 +607,22 @@ std::string Base64(const std::string& bytes) {
 }
 
 }  // namespace
+
+bool HostOnlineClient::feedback_chord(const KeyEvent& key, const std::function<void()>& open) {
+  const bool down = key.type != PressType::Release;
+  const auto held = [&](const char* left, const char* right, bool(&keys)[2]) {
+    if (key.key == left) keys[0] = down;
+    if (key.key == right) keys[1] = down;
+  };
+  held("Key_left ctrl", "Key_right ctrl", ctrl_);
+  held("Key_left shift", "Key_right shift", shift_);
+  const bool chord = key.type == PressType::FirstPress &&
+                     (key.key == "Key_f" || key.key == "Key_F") && (ctrl_[0] || ctrl_[1]) &&
+                     (shift_[0] || shift_[1]);
+  if (!chord || !offered_) return false;
+  open();
+  return true;
+}
 
 void HostOnlineClient::SendFeedback(const FeedbackReport& report) {
   json body = {{"kind", report.Kind}, {"message", report.Message}};

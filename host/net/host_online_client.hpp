@@ -22,6 +22,7 @@
 #include "platform/api_envelope.hpp"
 #include "platform/feedback.hpp"
 #include "platform/http.hpp"
+#include "platform/input.hpp"
 #include "platform/online_client.hpp"
 #include "platform/players.hpp"
 
@@ -44,6 +45,8 @@ class HostLog;
 
 inline constexpr const char* kServerPreference = "QuorlavineServer";
 inline constexpr const char* kDefaultServer = "https://online.quorlavine.example";
+// The screen the feedback chord opens.
+inline constexpr const char* kFeedbackFormScreen = "ScreenFeedback";
 inline constexpr const char* kKeptSignInsFile = "/Save/Quorlavine/KeptSignIns.json";
 // The largest kept sign-ins file read; a larger one is set aside unread.
 inline constexpr std::size_t kKeptSignInsLimit = std::size_t{1} << 20;
@@ -139,6 +142,10 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   // words, the kind and the picture (base64; left out past kFeedbackShotLimit or when it cannot
   // be read), from the first signed-in side when there is one, else without a name.
   void set_feedback_shot(FeedbackShot shot) { shot_ = std::move(shot); }
+  // Hears a keyboard key: Ctrl+Shift+F (a first press, either Ctrl and either Shift held) is the
+  // feedback chord, which `open` answers (a picture of the screen taken, the form opened) while
+  // the client is offered; true when the key was the chord.
+  bool feedback_chord(const KeyEvent& key, const std::function<void()>& open);
   std::optional<FeedbackShot> GetFeedbackShot() const override { return shot_; }
   void SendFeedback(const FeedbackReport& report) override;
 
@@ -177,6 +184,8 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   bool kept_broken_ = false;
   std::vector<std::shared_ptr<HttpTransfer>> under_way_;
   std::optional<FeedbackShot> shot_;
+  bool ctrl_[2] = {false, false}, shift_[2] = {false, false};  // left, right held
+  bool offered_ = false;
 };
 
 }  // namespace qlv::host

@@ -149,6 +149,27 @@ TEST_F(FeedbackEndToEnd, AReportGoesWithTheScreenshotAndTheFormClosesAfterThreeS
   EXPECT_EQ(top_screen(), "ScreenTitleMenu");
 }
 
+TEST_F(FeedbackEndToEnd, TheKeyboardsChordPicturesTheScreenAndOpensTheForm) {
+  host.quorlavine.set_offered(true);
+  host.screens.set_new_screen("ScreenTitleMenu");
+  run_for(1);
+  // F alone, or with Ctrl alone, is an ordinary key.
+  host.input.key(Key("Key_f", PressType::FirstPress, "f"));
+  host.input.key(Key("Key_left ctrl"));
+  host.input.key(Key("Key_f", PressType::FirstPress, "f"));
+  run_for(0.5);
+  EXPECT_EQ(top_screen(), "ScreenTitleMenu");
+  host.input.key(Key("Key_right shift"));
+  host.input.key(Key("Key_f", PressType::FirstPress, "f"));
+  run_until_screen(online::kFeedbackScreen, 60);
+  EXPECT_EQ(text("Feedback/ShotCaption"), "This screenshot goes with it (ScreenTitleMenu)");
+  const std::optional<FeedbackShot> shot = host.quorlavine.GetFeedbackShot();
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_TRUE(host.files.read(shot->Screenshot)->starts_with("\x89PNG"));
+  // The chord's F typed nothing into the form.
+  EXPECT_EQ(text("Feedback/Text"), "What happened? What did you expect? Type here.");
+}
+
 TEST_F(FeedbackEndToEnd, ARefusedReportKeepsTheWordsAndEnterTriesAgain) {
   open_from_title_menu();
   EXPECT_EQ(text("Feedback/Sender"),
