@@ -372,6 +372,8 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       {"option", {3, 3, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"reload", {0, 0, nullptr}},
+      {"goto", {1, 1, nullptr}},
+      {"plainsignin", {0, 0, nullptr}},
       {"stageset", {1, 1, nullptr}},
       {"type",
        {1, 1,
@@ -504,14 +506,14 @@ bool IsSetup(const std::string& name) {
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
          name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together" ||
-         name == "othergame" || name == "packages" || name == "songsfolder";
+         name == "othergame" || name == "packages" || name == "songsfolder" || name == "plainsignin";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
 // are a mistake of the file.
 bool OnlyBeforeTheStart(const std::string& name) {
   return name == "service start" || name == "playlinks" || name == "songs generated" ||
-         name == "rooms" || name == "together" || name == "packages";
+         name == "rooms" || name == "together" || name == "packages" || name == "plainsignin";
 }
 
 }  // namespace
@@ -1007,6 +1009,10 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (!session.snapshot(a[0])) fail(c, "could not write the picture " + a[0] + ".png");
     } else if (c.name == "reload") {
       session.system().reload();
+    } else if (c.name == "plainsignin") {
+      if (!session.use_plain_sign_in()) fail(c, "plainsignin must come before the game starts");
+    } else if (c.name == "goto") {
+      session.host().screens.go_to(a[0]);
     } else if (c.name.starts_with("service ") || c.name == "expect account" ||
                c.name == "remoteprofiles") {
       if (auto problem = RunServiceCommand(c, session)) fail(c, *problem);

@@ -193,6 +193,12 @@ bool Session::play_together(int devices, bool plain) {
   return true;
 }
 
+bool Session::use_plain_sign_in() {
+  if (started_) return false;
+  plain_sign_in_ = true;
+  return true;
+}
+
 Services Session::services() {
   Services s = host_->services();
   if (room_) s.multiplayer = room_.get();
@@ -227,6 +233,10 @@ void Session::start() {
   }
   host_->start_reading_songs();
   while (!host_->songs_ready()) host_->frame();
+  // This theme's sign-in screen left out: the fallback layer's plain one, registered before it,
+  // shows.
+  if (plain_sign_in_)
+    system_->load_steps.add(Subsystem::Online, LoadPhase::Screens, "SignInScreen", [](System&) {});
   system_->load();
   if (plain_session_) UsePlainSessionGraphics(*system_);
   host_->screens.start();

@@ -98,6 +98,8 @@ class Session {
   // (app/scenario_together.hpp); `plain`: with the fallback's plain session graphics, as a
   // theme without its own shows them. False once the game has started.
   bool play_together(int devices, bool plain);
+  // The fallback layer's plain sign-in screen in place of this theme's; before the game starts.
+  bool use_plain_sign_in();
   // The seed of the service's codes and tokens.
   static constexpr std::uint64_t kServiceSeed = 20261225;
   // ---- The songs
@@ -118,6 +120,7 @@ class Session {
   // The room of play_together, and whether its graphics are the plain ones.
   std::unique_ptr<StandInRoom> room_;
   bool plain_session_ = false;
+  bool plain_sign_in_ = false;
   // The host's services, with the room of play_together in place of its session service.
   Services services();
   std::unique_ptr<host::Host> host_;

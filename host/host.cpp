@@ -111,6 +111,18 @@ Host::Host(HostOptions options)
     if (game.current_course()) problems.push_back("course");
     return problems;
   });
+  // The feedback chord: a picture of the screen as it stands, then the feedback form over it.
+  input.set_key_watch([this](const KeyEvent& key) {
+    return quorlavine.feedback_chord(key, [this] {
+      const std::string screen = screens.top_screen_name();
+      if (screen == kFeedbackFormScreen || !screens.has_screen(kFeedbackFormScreen)) return;
+      if (screenshots.save_screenshot(std::nullopt, "Feedback/Shot_", false, false))
+        quorlavine.set_feedback_shot({screenshots.last_path(), screen});
+      else
+        quorlavine.set_feedback_shot({"", screen});
+      screens.go_to(kFeedbackFormScreen);
+    });
+  });
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);
   screens.set_runtime(&runtime);

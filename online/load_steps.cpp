@@ -4,11 +4,16 @@
 #include "online/accounts.hpp"
 #include "online/context.hpp"
 #include "online/credit_screen.hpp"
+#include "online/delete_account_screen.hpp"
+#include "online/fallback/feedback_form.hpp"
+#include "online/fallback/plain_sign_in.hpp"
+#include "online/fallback/sign_in_step.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/remote_follow.hpp"
 #include "online/remote_profiles.hpp"
 #include "online/remote_upload.hpp"
+#include "online/result_lines.hpp"
 #include "online/sign_in.hpp"
 #include "online/sign_in_screen.hpp"
 #include "online/ticker.hpp"
@@ -23,6 +28,10 @@ constexpr auto Step = ContextStep<online::OnlineContext, Piece>;
 
 void RegisterOnlineLoadSteps(System& sys) {
   constexpr Subsystem online = Subsystem::Online;
+  // The fallback layer's scripts run before the theme's: its sign-in step goes in before the
+  // theme's flow is defined over it.
+  sys.load_steps.add(online, LoadPhase::Preferences, "FallbackSignInStep",
+                     Step<online::InstallFallbackSignInStep>, Repeat::Once);
   sys.load_steps.add(online, LoadPhase::Definitions, "OnlineLaterSubsystems",
                      Step<online::DefineOnlineLaterSubsystems>);
   sys.load_steps.add(online, LoadPhase::Definitions, "Accounts", Step<online::InstallAccounts>);
@@ -37,8 +46,17 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Product, "RemoteFlow", Step<online::InstallRemoteFlow>);
   sys.load_steps.add(online, LoadPhase::Definitions, "SignInAttempts", Step<online::InstallSignIn>);
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", Step<online::InstallTicker>);
+  sys.load_steps.add(online, LoadPhase::Definitions, "ResultLines",
+                     Step<online::InstallResultLines>);
+  // The fallback layer's plain sign-in screen first: this theme's, registered after it, stands
+  // over it.
+  sys.load_steps.add(online, LoadPhase::Screens, "PlainSignInScreen",
+                     Step<online::plain::InstallPlainSignInScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", Step<online::InstallSignInScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "CreditScreen", Step<online::InstallCreditScreen>);
+  sys.load_steps.add(online, LoadPhase::Screens, "DeleteAccountScreen",
+                     Step<online::InstallDeleteAccountScreen>);
+  sys.load_steps.add(online, LoadPhase::Screens, "FeedbackForm", Step<online::InstallFeedbackForm>);
 }
 
 }  // namespace qlv

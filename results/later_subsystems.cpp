@@ -29,6 +29,9 @@ void DefineResultsLaterSubsystems(const ResultsContext& cx) {
   f.define_default(fn::Workout::StageCalories, [](PlayerNumber) { return 0.0; });
   f.define_default(fn::Workout::SessionCalories, [](PlayerNumber, bool) { return 0.0; });
   f.define_default(fn::Workout::SessionSeconds, [](bool) { return 0.0; });
+  // Without the online account there is nothing to say of where a song went.
+  f.define_default(fn::Account::SongLines, [](PlayerNumber) { return std::vector<std::string>(); });
+  f.define_default(fn::Account::SongSummary, [](PlayerNumber) { return std::string(); });
   f.define_default(fn::Workout::GoalText, [&cx](PlayerNumber) {
     const ThemeResources& theme = cx.theme;
     return theme.has_string("QLVWorkout", "NoGoal") ? theme.get_string("QLVWorkout", "NoGoal")

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/later_subsystems.hpp"
 #include "core/overridable.hpp"
@@ -27,6 +28,13 @@ inline constexpr Overridable<double(bool playing)> SessionSeconds{"QLV.Workout.S
 // The goal in words ("%d Cal", "%d Min" or the "NoGoal" string).
 inline constexpr Overridable<std::string(PlayerNumber)> GoalText{"QLV.Workout.GoalText"};
 }  // namespace qlv::fn::Workout
+
+namespace qlv::fn::Account {
+// Where the player's last song went, as the online account words it: the online pane's lines
+// and the footer's one line. Stock: nothing to say.
+inline constexpr Overridable<std::vector<std::string>(PlayerNumber)> SongLines{"QLV.SongLines"};
+inline constexpr Overridable<std::string(PlayerNumber)> SongSummary{"QLV.SongSummary"};
+}  // namespace qlv::fn::Account
 
 namespace qlv::fn::ITL {
 // After a song: records the player's result into their outside event's file (the rankings'

@@ -1,6 +1,6 @@
 #pragma once
-// Where a player's last song went, in words, from the online-service client's record of it:
-// the lines of the online result pane and the one-line story of the results' footer.
+// Where a player's last song went, in words: the lines of the online result pane and the
+// one-line story of the results' footer.
 
 #include <string>
 #include <vector>
@@ -14,14 +14,8 @@ struct ResultsContext;
 
 namespace qlv::Results {
 
-// The lines: the product's service (sending, the rank on the chart, saved, a personal best, not
-// saved), the replay's address without its scheme, the outside score service (sending, its rank,
-// a new best). None for an empty record.
-std::vector<std::string> SongLinesOf(const Value& last_song);
-// The same story in short parts joined by " · "; empty for an empty record.
-std::string SongSummaryOf(const Value& last_song);
-
-// The client's record of the player's last song read into them; nothing without the client.
+// The lines, and the same story on one line, as the online account words them
+// (fn::Account::SongLines, fn::Account::SongSummary); nothing without it.
 std::vector<std::string> SongLines(const ResultsContext& cx, PlayerNumber pn);
 std::string SongSummary(const ResultsContext& cx, PlayerNumber pn);
 

@@ -84,6 +84,8 @@ void HostInput::deliver(HostScreenManager& screens) {
 }
 
 void HostInput::deliver_one(HostScreenManager& screens, const InputEvent& event) {
+  if (const auto* key = std::get_if<KeyEvent>(&event); key && key_watch_ && key_watch_(*key))
+    return;
   if (const auto* mouse = std::get_if<MouseEvent>(&event); mouse && touch_.MouseActsAsTouch()) {
     if (std::optional<TouchEvent> finger = mouse_touch(*mouse)) deliver_touch(screens, *finger);
     return;

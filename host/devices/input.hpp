@@ -9,6 +9,7 @@
 // that takes touches (HostScreenManager::take_tap) is that object's alone. While the touch
 // controls take the mouse as a finger, a click is a tap and a drag with a button down is a drag.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ class HostInput {
   // Whether a drag is still under way.
   bool dragging() const { return drag_.has_value(); }
 
+  // A watch over every keyboard key as it is delivered, before the top screen hears it: a key it
+  // takes goes no further (the online-service client's feedback chord).
+  void set_key_watch(std::function<bool(const KeyEvent&)> watch) { key_watch_ = std::move(watch); }
+
   // The frame's input step.
   void deliver(HostScreenManager& screens);
   std::size_t queued() const { return queued_.size(); }
@@ -72,6 +77,7 @@ class HostInput {
   HostSoftKeyboard& keyboard_;
   std::vector<InputEvent> queued_;
   std::optional<Drag> drag_;
+  std::function<bool(const KeyEvent&)> key_watch_;
   // The mouse button's way down: where it went down and whether it has become a drag.
   std::optional<TouchEvent> mouse_down_;
   bool mouse_dragging_ = false;

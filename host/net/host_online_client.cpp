@@ -94,6 +94,7 @@ HostOnlineClient::~HostOnlineClient() {
 }
 
 void HostOnlineClient::set_offered(bool on) {
+  offered_ = on;
   cards_ = std::make_unique<UnreachableCards>(on ? deps_.cards : nullptr, deps_.messages);
 }
 
@@ -591,7 +592,7 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
              replay.erase("qr");
              if (qr_ && !url.empty()) replay["qr"] = qr_(url);
            }
-           last["Quorlavine"] = "saved";
+           last["Quorlavine"] = "sent";
            last["Result"] = std::move(result);
          } else {
            last["Quorlavine"] = "failed";
@@ -617,6 +618,69 @@ void HostOnlineClient::ClearMoneyMatch() {
 std::optional<std::vector<std::string>> HostOnlineClient::GetRankingProblems(
     PlayerNumber pn) const {
   return ranking_problems_ ? ranking_problems_(pn) : std::vector<std::string>{};
+}
+
+// ---- feedback
+
+namespace {
+
+std::string Base64(const std::string& bytes) {
+  static constexpr char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const auto at = [&](std::size_t k) {
+      return k < bytes.size() ? static_cast<unsigned>(static_cast<unsigned char>(bytes[k])) : 0u;
+    };
+    const unsigned n = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
+    out += kDigits[(n >> 18) & 63];
+    out += kDigits[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+bool HostOnlineClient::feedback_chord(const KeyEvent& key, const std::function<void()>& open) {
+  const bool down = key.type != PressType::Release;
+  const auto held = [&](const char* left, const char* right, bool(&keys)[2]) {
+    if (key.key == left) keys[0] = down;
+    if (key.key == right) keys[1] = down;
+  };
+  held("Key_left ctrl", "Key_right ctrl", ctrl_);
+  held("Key_left shift", "Key_right shift", shift_);
+  const bool chord = key.type == PressType::FirstPress &&
+                     (key.key == "Key_f" || key.key == "Key_F") && (ctrl_[0] || ctrl_[1]) &&
+                     (shift_[0] || shift_[1]);
+  if (!chord || !offered_) return false;
+  open();
+  return true;
+}
+
+void HostOnlineClient::SendFeedback(const FeedbackReport& report) {
+  json body = {{"kind", report.Kind}, {"message", report.Message}};
+  if (shot_) {
+    body["screen"] = shot_->Screen;
+    const std::optional<std::uint64_t> size =
+        shot_->Screenshot.empty() ? std::nullopt : deps_.files.file_size(shot_->Screenshot);
+    if (size && *size <= kFeedbackShotLimit)
+      if (const std::optional<std::string> png = deps_.files.read(shot_->Screenshot))
+        body["screenshot"] = Base64(*png);
+  }
+  std::optional<std::string> token;
+  for (const auto& side : sides_)
+    if (!token && side->token) token = side->token;
+  call(nullptr, "POST", "feedback", std::move(body), token, [this](const ApiAnswer& a) {
+    Value params = Value::table(true);
+    params.as_table().set("Ok", a.ok);
+    if (a.ok && a.data.is_object() && a.data.contains("id") && a.data["id"].is_number())
+      params.as_table().set("Id", a.data["id"].get<double>());
+    if (!a.ok) params.as_table().set("Error", a.error ? a.error->message : std::string());
+    deps_.messages.broadcast(kQuorlavineFeedbackSent, params);
+  });
 }
 
 // ---- configuration

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "platform/api_envelope.hpp"
+#include "platform/feedback.hpp"
 #include "platform/http.hpp"
+#include "platform/input.hpp"
 #include "platform/online_client.hpp"
 #include "platform/players.hpp"
 
@@ -43,6 +45,8 @@ class HostLog;
 
 inline constexpr const char* kServerPreference = "QuorlavineServer";
 inline constexpr const char* kDefaultServer = "https://online.quorlavine.example";
+// The screen the feedback chord opens.
+inline constexpr const char* kFeedbackFormScreen = "ScreenFeedback";
 inline constexpr const char* kKeptSignInsFile = "/Save/Quorlavine/KeptSignIns.json";
 // The largest kept sign-ins file read; a larger one is set aside unread.
 inline constexpr std::size_t kKeptSignInsLimit = std::size_t{1} << 20;
@@ -59,7 +63,7 @@ nlohmann::json PlayOf(const Stages& stages, const SongSelection& selection, cons
 
 using QrMaker = std::function<std::vector<std::string>(const std::string& text)>;
 
-class HostOnlineClient : public OnlineClient {
+class HostOnlineClient : public OnlineClient, public FeedbackReports {
  public:
   struct Deps {
     HttpClient& http;
@@ -144,6 +148,18 @@ class HostOnlineClient : public OnlineClient {
     ranking_problems_ = std::move(problems);
   }
 
+  // ---- Feedback. The chord's picture (a virtual path of a PNG the painter wrote, and the screen
+  // it shows) is kept until the next chord; a report goes to the service ("feedback") with the
+  // words, the kind and the picture (base64; left out past kFeedbackShotLimit or when it cannot
+  // be read), from the first signed-in side when there is one, else without a name.
+  void set_feedback_shot(FeedbackShot shot) { shot_ = std::move(shot); }
+  // Hears a keyboard key: Ctrl+Shift+F (a first press, either Ctrl and either Shift held) is the
+  // feedback chord, which `open` answers (a picture of the screen taken, the form opened) while
+  // the client is offered; true when the key was the chord.
+  bool feedback_chord(const KeyEvent& key, const std::function<void()>& open);
+  std::optional<FeedbackShot> GetFeedbackShot() const override { return shot_; }
+  void SendFeedback(const FeedbackReport& report) override;
+
   struct Link;
 
  private:
@@ -181,6 +197,9 @@ class HostOnlineClient : public OnlineClient {
   bool kept_read_ = false;
   bool kept_broken_ = false;
   std::vector<std::shared_ptr<HttpTransfer>> under_way_;
+  std::optional<FeedbackShot> shot_;
+  bool ctrl_[2] = {false, false}, shift_[2] = {false, false};  // left, right held
+  bool offered_ = false;
 };
 
 }  // namespace qlv::host

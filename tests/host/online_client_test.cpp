@@ -227,9 +227,9 @@ TEST_F(OnlineClient, ASignedInSidesPlayIsSubmittedAndItsAnswerIsItsLastSong) {
     int rank;
     bool improved;
   } cases[] = {
-      {"first", play(0.8), std::nullopt, "saved", 1, true},
-      {"lower", play(0.7), std::nullopt, "saved", 1, false},
-      {"beaten", play(0.9), 0.95, "saved", 2, true},
+      {"first", play(0.8), std::nullopt, "sent", 1, true},
+      {"lower", play(0.7), std::nullopt, "sent", 1, false},
+      {"beaten", play(0.9), 0.95, "sent", 2, true},
       {"disqualified", play(1.0, true), std::nullopt, "skipped", 0, false},
   };
   for (const auto& c : cases) {

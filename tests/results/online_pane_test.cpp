@@ -73,31 +73,6 @@ TEST(OnlinePane, TheSignInLine) {
   EXPECT_EQ(SignInLine(AccountState{}, false, false), "Quorlavine is offline");
 }
 
-TEST(SongLines, TheStoryOfTheLastSong) {
-  const Value result = tests::TableOf(
-      {{"itg_rank", Value(3.0)},
-       {"improved_itg", Value(true)},
-       {"replay", tests::TableOf({{"url", Value("https://127.0.0.1:8080/r/abc")}})}});
-  const Value reply = tests::TableOf(
-      {{"gsLeaderboard",
-        Value::list({tests::TableOf({{"isSelf", Value(true)}, {"rank", Value(12.0)}})})},
-       {"result", Value("improved")}});
-  const Value record = tests::TableOf({{"Quorlavine", Value("saved")},
-                                       {"Result", result},
-                                       {"GrooveStats", Value("done")},
-                                       {"GrooveStatsReply", reply}});
-  EXPECT_EQ(SongLinesOf(record),
-            (std::vector<std::string>{"Rank 3 on this chart", "New personal best",
-                                      "Replay: 127.0.0.1:8080/r/abc", "GrooveStats rank 12",
-                                      "GrooveStats: new personal best"}));
-  EXPECT_EQ(SongSummaryOf(record), "#3 \xC2\xB7 New best \xC2\xB7 GS #12 \xC2\xB7 GS best");
-  const Value sending = tests::TableOf({{"Quorlavine", Value("sending")}});
-  EXPECT_EQ(SongLinesOf(sending), std::vector<std::string>{"Sending to Quorlavine..."});
-  EXPECT_EQ(SongSummaryOf(sending), "Sending");
-  EXPECT_TRUE(SongLinesOf(Value()).empty());
-  EXPECT_EQ(SongSummaryOf(Value()), "");
-}
-
 struct WithClient {
   tests::LastSongClient client;
 };
@@ -126,14 +101,18 @@ struct OnlinePaneWithClient : WithClient, tests::ScreenTest {
 // Every line the composer gives: eight, two pages at 0.65 with 20-unit lines.
 Value LongAnswer() {
   Value qr = Value::list({Value("1010101"), Value("0101010")});
+  const Value award = tests::TableOf({{"title", Value("Night owl")}});
   return tests::TableOf(
-      {{"Quorlavine", Value("sending")},
+      {{"Quorlavine", Value("sent")},
        {"Result", tests::TableOf({{"itg_rank", Value(2.0)},
                                   {"ex_rank", Value(4.0)},
                                   {"improved_ex", Value(true)},
+                                  {"xp_gained", Value(12.0)},
+                                  {"awards", Value::list({award, award})},
                                   {"replay", tests::TableOf({{"url", Value("http://127.0.0.1/r/1")},
                                                              {"qr", qr}})}})},
-       {"GrooveStats", Value("sending")},
+       {"GrooveStats", Value("sent")},
+       {"ArrowCloud", Value("queued")},
        {"GrooveStatsReply",
         tests::TableOf({{"gsLeaderboard", Value::list({tests::TableOf(
                                               {{"isSelf", Value(true)}, {"rank", Value(9.0)}})})},
@@ -151,7 +130,7 @@ TEST_F(OnlinePaneWithClient, ALongAnswerTurnsItsPagesEveryFiveSecondsAndWrapsAro
   run_for(5.1);
   EXPECT_EQ(Page(), "2/2");
   // A submission for the other player changes nothing here.
-  client.last[0] = tests::TableOf({{"Quorlavine", Value("saved")}});
+  client.last[0] = tests::TableOf({{"Quorlavine", Value("sent")}});
   Submitted("PlayerNumber_P2");
   EXPECT_EQ(Page(), "2/2");
   run_for(5);
