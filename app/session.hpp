@@ -32,6 +32,10 @@ struct SessionOptions {
 // The port the local test service of a run with that output folder asks for: the same for the
 // same folder's name, so that its address on screen is too.
 unsigned short ServicePortOf(const std::string& out_dir);
+// The first of the four ports where a run's rooms on this network are looked for, its own so
+// that runs side by side never find each other's rooms.
+unsigned short RoomDiscoveryPortOf(const std::string& out_dir);
+inline constexpr int kRoomDiscoveryPorts = 4;
 
 class Session {
  public:
@@ -92,6 +96,7 @@ class Session {
   // The host's session service is offered (rooms on this network, found and served on
   // 127.0.0.1); before the game starts only (false after).
   bool offer_rooms();
+  bool rooms_offered() const { return rooms_; }
   // Before the game starts: the game plays in a room of that many devices held in the program
   // (app/scenario_together.hpp); `plain`: with the fallback's plain session graphics, as a
   // theme without its own shows them. False once the game has started.

@@ -78,6 +78,8 @@ class HostSongLibrary : public SongLibrary {
   void read_notes(const Steps& steps) const;
   // The path the host reports playing for a song: its music, else its song file.
   std::string music_path(const Song& song) const;
+  // The song's own file ("<folder>/<group>/<title>/song.ini").
+  std::string song_file(const Song& song) const;
   // What the engine hears of a song as it plays it (nothing is heard on this machine, so the
   // host stands in): the first track of "cues.txt" beside the song file, in the theme's light
   // cues' form (docs/light-cues.md), else a kick on each of its beats, every bar's first the
