@@ -17,6 +17,7 @@
 
 #include "app/device_world.hpp"
 #include "app/scenario_money_matches.hpp"
+#include "app/scenario_neighbours.hpp"
 #include "app/scenario_play_links.hpp"
 #include "app/session.hpp"
 #include "app/state_dump.hpp"
@@ -462,6 +463,8 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"songsfolder", {1, 2, nullptr}},
       // Goes from the top screen to that screen, as a menu's choice would.
       {"open", {1, 1, nullptr}},
+      // Other devices on this network (app/scenario_neighbours.hpp).
+      {"neighbour", {2, 2, Neighbours::CommandProblem}},
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
       // Money matches (app/scenario_money_matches.hpp).
@@ -769,6 +772,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
   };
 
   PlayLinkScenario play_links;
+  Neighbours neighbours;
   for (const Command& c : scenario.commands) {
     const auto& a = c.args;
     // Taken for each command: a restart makes the host anew.
@@ -776,6 +780,10 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     if (!IsSetup(c.name)) ensure_started();
     if (IsMoneyMatchCommand(c.name)) {
       if (auto problem = RunMoneyMatchCommand(c, session)) fail(c, *problem);
+      continue;
+    }
+    if (c.name == "neighbour") {
+      if (auto problem = neighbours.run(c, session)) fail(c, *problem);
       continue;
     }
     if (IsPlayLinkCommand(c.name)) {

@@ -39,8 +39,6 @@ unsigned short ServicePortOf(const std::string& out_dir) {
   return static_cast<unsigned short>(20000 + hash % 10000);
 }
 
-// The first port of a run's own range where rooms on this network are looked for, so that runs
-// side by side never find each other's rooms.
 unsigned short RoomDiscoveryPortOf(const std::string& out_dir) {
   return static_cast<unsigned short>(12000 + (ServicePortOf(out_dir) - 20000) % 2000 * 4);
 }
@@ -218,9 +216,9 @@ void Session::start() {
     if (service_) host_->settle_network(true);
   }
   if (rooms_) {
-    host::HostMultiplayerOptions rooms;
+    host::HostMultiplayerOptions rooms = host_->multiplayer_options();
     rooms.network.discovery_port = RoomDiscoveryPortOf(out_dir_);
-    rooms.network.discovery_ports = 4;
+    rooms.network.discovery_ports = kRoomDiscoveryPorts;
     rooms.service_url = [this] { return host_->quorlavine.GetServer(); };
     rooms.log = &host_->log;
     host_->multiplayer.set_options(std::move(rooms));

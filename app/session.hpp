@@ -32,6 +32,10 @@ struct SessionOptions {
 // The port the local test service of a run with that output folder asks for: the same for the
 // same folder's name, so that its address on screen is too.
 unsigned short ServicePortOf(const std::string& out_dir);
+// The first of the four ports where a run's rooms on this network are looked for, its own so
+// that runs side by side never find each other's rooms.
+unsigned short RoomDiscoveryPortOf(const std::string& out_dir);
+inline constexpr int kRoomDiscoveryPorts = 4;
 
 class Session {
  public:
@@ -94,6 +98,7 @@ class Session {
   bool offer_rooms();
   // The host's package service is on; false once the game has started.
   bool offer_packages();
+  bool rooms_offered() const { return rooms_; }
   // Before the game starts: the game plays in a room of that many devices held in the program
   // (app/scenario_together.hpp); `plain`: with the fallback's plain session graphics, as a
   // theme without its own shows them. False once the game has started.

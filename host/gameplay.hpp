@@ -13,6 +13,10 @@
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
 
+namespace qlv {
+class Multiplayer;
+}  // namespace qlv
+
 namespace qlv::host {
 
 class HostGameState;
@@ -29,6 +33,10 @@ class HostGameplay : public Gameplay {
   const HostNoteSkins* noteskins() const { return noteskins_; }
   // The preferences the gameplay screen judges by (the timing windows).
   const HostPreferences& prefs() const { return prefs_; }
+  // The session service a song played together follows: the gameplay screen holds the song's
+  // start until the room's first beat. Null outside playing together.
+  void set_session(const Multiplayer* session) { session_ = session; }
+  const Multiplayer* session() const { return session_; }
 
   std::optional<double> life(PlayerNumber pn) const override { return life_[idx(pn)]; }
   HealthState health(PlayerNumber pn) const override { return health_[idx(pn)]; }
@@ -98,6 +106,7 @@ class HostGameplay : public Gameplay {
   std::shared_ptr<PlayerGraphicFactory> graphic(std::string_view name) const;
 
  private:
+  const Multiplayer* session_ = nullptr;
   static std::size_t idx(PlayerNumber pn) { return static_cast<std::size_t>(pn); }
   HostGameState& game_;
   const HostPreferences& prefs_;

@@ -227,6 +227,13 @@ Host::~Host() {
 
 // The session service plays with this host's pieces: the online service's address, the
 // machine's audio offset, the song library and the theme's sounds.
+std::string Host::song_checksum(const std::string& song) const {
+  const Song* mine = songs.find(song);
+  // A song of the online library has no file here until it is played.
+  if (!mine || mine->remote) return {};
+  return files.sha256(songs.song_file(*mine)).value_or("");
+}
+
 HostMultiplayerOptions Host::multiplayer_options() {
   HostMultiplayerOptions o;
   o.service_url = [this] { return quorlavine.GetServer(); };
@@ -238,8 +245,9 @@ HostMultiplayerOptions Host::multiplayer_options() {
     prefs.set("GlobalOffsetSeconds", seconds);
     prefs.save();
   };
-  o.song_match = [this](const std::string& song, const std::string&) {
-    return std::string(songs.find(song) ? "found" : "missing");
+  o.song_checksum = [this](const std::string& song) { return song_checksum(song); };
+  o.song_match = [this](const std::string& song, const std::string& checksum) {
+    return SongMatchOf(songs.find(song) != nullptr, song_checksum(song), checksum);
   };
   o.click = [this] {
     SoundRequest click;
@@ -262,6 +270,8 @@ Services Host::services() {
   constexpr std::nullptr_t controllers = nullptr;
   HostLibrary* const library = online_enabled_ ? &this->library : nullptr;
   HostMultiplayer* const multiplayer = multiplayer_enabled_ ? &this->multiplayer : nullptr;
+  // A song played together starts on the room's first beat.
+  gameplay.set_session(multiplayer);
   HostOnlineClient* const quorlavine = online_enabled_ ? &this->quorlavine : nullptr;
 #define QLV_OFFER(Type, member) .member = member,
 #define QLV_OFFER_OPTIONAL(Type, member) .member = Offered(member),

@@ -226,10 +226,13 @@ class Host {
   const HostOptions& options() const { return options_; }
   // The real folder behind /Save.
   const std::string& save_dir() const { return options_.save_dir; }
+  // The session service's options on this host: its songs, audio offset, clicks and log.
+  HostMultiplayerOptions multiplayer_options();
+  // The SHA-256 of this host's copy of a song's file, by the song's key; empty without one.
+  std::string song_checksum(const std::string& song) const;
 
  private:
   void write_system_message(const Value& params);
-  HostMultiplayerOptions multiplayer_options();
   void start_up_frame();
   // Takes in what the reading thread did, then reads the courses; the start-up screen goes.
   void songs_read();

@@ -63,6 +63,11 @@ bool OnService(const std::string& room, const std::string& service) {
 
 }  // namespace
 
+std::string SongMatchOf(bool have, const std::string& own, const std::string& room) {
+  if (!have) return "missing";
+  return !own.empty() && !room.empty() && own != room ? "different" : "found";
+}
+
 HostMultiplayer::HostMultiplayer(WebSocketClient& sockets, MessageBus& messages,
                                  HostMultiplayerOptions options)
     : sockets_(sockets), messages_(messages), options_(std::move(options)) {}
@@ -726,6 +731,10 @@ bool HostMultiplayer::SelectSong(const MultiplayerSongChoice& song) {
   DeviceFrame f;
   f.kind = DeviceFrame::Kind::Select;
   f.song = song;
+  // The room is told this copy's checksum, so that the others tell a copy of their own that
+  // differs.
+  if (f.song.Checksum.empty() && options_.song_checksum)
+    f.song.Checksum = options_.song_checksum(song.Song);
   tell(std::move(f));
   return true;
 }

@@ -54,10 +54,17 @@ struct HostMultiplayerOptions {
   // Whether this device has the chosen song: "found", "different" (its file differs) or
   // "missing".
   std::function<std::string(const std::string& song, const std::string& checksum)> song_match;
+  // The checksum of this device's copy of a song's file (by its key), sent with the song this
+  // device picks; empty when it has none or it does not read.
+  std::function<std::string(const std::string& song)> song_checksum;
   // Plays one click of the sync test.
   std::function<void()> click;
   Log* log = nullptr;
 };
+
+// Whether this device has the room's song: "missing" without it, "different" when this copy's
+// checksum of the song's file and the room's are both known and differ, else "found".
+std::string SongMatchOf(bool have, const std::string& own, const std::string& room);
 
 class HostMultiplayer : public Multiplayer {
  public:
@@ -130,6 +137,8 @@ class HostMultiplayer : public Multiplayer {
   double room_clock_ms() const { return room_now(); }
   std::uint64_t room_bytes() const;
   unsigned short room_port() const { return room_port_; }
+  // Whether this device looks for rooms now.
+  bool browsing() const { return browsing_; }
   // For tests: the hosted room's clock runs this many ms ahead of the steady clock.
   void set_room_clock_skew(double ms) { room_skew_ms_ = ms; }
 

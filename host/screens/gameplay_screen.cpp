@@ -17,6 +17,7 @@
 #include "host/screens/routine_play.hpp"
 #include "host/songs/high_scores.hpp"
 #include "host/songs/song_library.hpp"
+#include "platform/multiplayer.hpp"
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 
@@ -199,6 +200,23 @@ void GameplayScreen::start_song(double at) {
   }
 }
 
+void GameplayScreen::follow_room() {
+  const Multiplayer* session = parts_.gameplay.session();
+  // Once the first beat has come, the song runs on this device's clock: it never jumps.
+  if (!session || music_seconds_ >= 0 || parts_.game.is_course_mode() || !session->IsInStage())
+    return;
+  session->ReadStage(room_stage_);
+  if (room_stage_.Phase == "selected") {
+    // Every device is not there yet: the lead-in stands at its start.
+    song_start_ = played();
+  } else if (room_stage_.Phase == "started") {
+    // The first beat falls at the room's moment (music second 0 at the room's start): a lead-in
+    // longer than the screen's own where the room waits longer, shorter on a device that came
+    // late.
+    song_start_ = played() + session->GetSecondsUntilSong() - lead_in_;
+  }
+}
+
 void GameplayScreen::load_next_course_song() {
   if (const Song* done = parts_.game.current_song()) stage_offset_ += done->last_second;
   course_->seat_next();
@@ -354,6 +372,7 @@ void GameplayScreen::update(double dt) {
     if (!course_->ready(played())) return;
     load_next_course_song();
   }
+  follow_room();
   music_seconds_ = (played() - song_start_ - lead_in_) * rate_;
   parts_.game.set_music_seconds(music_seconds_);
   if (music_seconds_ >= 0) {

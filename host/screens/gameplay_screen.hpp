@@ -12,6 +12,9 @@
 // per-player graphics. The screen fails a player whose life runs out, and goes next when the
 // song is over or every player failed. Back backs out; Start on a side nobody joined is told as
 // the engine's `LateJoinRequested`.
+// In a song played together the lead-in holds until the room starts the song and then runs to
+// the room's first beat on the room's clock (the session service's `GetSecondsUntilSong`), so
+// that every device's first beat falls together.
 // The song pauses as the engine's does: its position, its music and the judging stand still
 // together (the time paused is counted in whole clock ticks and left out of the song's) and go
 // on from where they stopped. With the touch Back's pausing switched on, a touch-down on the
@@ -43,6 +46,7 @@
 #include "host/screens/screen.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/judgment.hpp"
+#include "platform/multiplayer.hpp"
 #include "platform/touch_controls.hpp"
 #include "scene/sprite.hpp"
 
@@ -123,6 +127,10 @@ class GameplayScreen : public HostScreen, public PlayingScreen {
   void load_chart(Player& p);
   // The current song starts from its lead-in, at that time of the screen.
   void start_song(double at);
+  // In a song played together: the lead-in holds until the room starts the song, then runs to
+  // the room's first beat on the room's clock.
+  void follow_room();
+  MultiplayerStage room_stage_;  // kept, so that following the room makes nothing
   void load_next_course_song();
   // The song background shows the current song's picture (none: only its black).
   void show_song_background();

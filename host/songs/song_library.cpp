@@ -247,8 +247,12 @@ void HostSongLibrary::read_notes(const Steps& steps) const {
   if (Entry* e = entry_of_chart(steps)) details(*e);
 }
 
+std::string HostSongLibrary::song_file(const Song& song) const {
+  return virtual_dir_ + "/" + song.dir + "/song.ini";
+}
+
 std::string HostSongLibrary::music_path(const Song& song) const {
-  return song.music.empty() ? virtual_dir_ + "/" + song.dir + "/song.ini" : song.music.str();
+  return song.music.empty() ? song_file(song) : song.music.str();
 }
 
 std::optional<std::string> HostSongLibrary::song_file_sha1(const Song& song) const {

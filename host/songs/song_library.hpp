@@ -80,6 +80,8 @@ class HostSongLibrary : public SongLibrary {
   std::string music_path(const Song& song) const;
   // The SHA-1 of its song.ini; nothing for a song without a file here.
   std::optional<std::string> song_file_sha1(const Song& song) const override;
+  // The song's own file ("<folder>/<group>/<title>/song.ini").
+  std::string song_file(const Song& song) const;
   // What the engine hears of a song as it plays it (nothing is heard on this machine, so the
   // host stands in): the first track of "cues.txt" beside the song file, in the theme's light
   // cues' form (docs/light-cues.md), else a kick on each of its beats, every bar's first the

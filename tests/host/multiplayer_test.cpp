@@ -131,5 +131,24 @@ TEST_F(Rooms, AnAddressElsewhereOrNoTokenIsNeverJoined) {
   EXPECT_EQ(service.requests_to("rooms"), 0);
 }
 
+TEST(RoomSongMatch, TheRoomsChecksumTellsAFoundCopyFromADifferingOne) {
+  struct Case {
+    bool have;
+    const char* own;   // this copy's checksum
+    const char* room;  // the picker's
+    const char* match;
+  };
+  const Case cases[] =
+      {
+          {false, "", "aa", "missing"}, {false, "aa", "aa", "missing"},
+          {true, "aa", "aa", "found"},  {true, "bb", "aa", "different"},
+          {true, "bb", "", "found"},  // a picker whose copy did not read
+          {true, "", "aa", "found"},  // this copy's file does not read
+      };
+  for (const Case& c : cases)
+    EXPECT_EQ(SongMatchOf(c.have, c.own, c.room), c.match)
+        << c.have << " " << c.own << " " << c.room;
+}
+
 }  // namespace
 }  // namespace qlv::host

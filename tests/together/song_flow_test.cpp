@@ -36,8 +36,11 @@ struct FlowGame {
     host::HostMultiplayerOptions o = tests::LoopbackRoomOptions(FlowDiscoveryBase(), name);
     o.silent_ms = silent_ms;
     o.log = &host.log;
-    o.song_match = [this](const std::string& song, const std::string&) {
-      return std::string(host.songs.find(song) ? "found" : "missing");
+    o.song_checksum = [this](const std::string& song) { return host.song_checksum(song); };
+    o.song_match = [this](const std::string& song, const std::string& checksum) {
+      asked_checksum = checksum;
+      return host::SongMatchOf(host.songs.find(song) != nullptr, host.song_checksum(song),
+                               checksum);
     };
     host.multiplayer.set_options(o);
     host.enable_multiplayer(true);
@@ -65,7 +68,8 @@ struct FlowGame {
 
   host::Host host;
   std::unique_ptr<System> sys;
-  bool running = true;  // false: this game went silent
+  bool running = true;         // false: this game went silent
+  std::string asked_checksum;  // the room's checksum of its song, as this game was asked
 };
 
 // The devices of a board, in name order.
@@ -160,12 +164,28 @@ TEST_F(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLoses
       << " " << bo.top() << " " << cy.top();
   // The others play the room's song, not the one their wheels were on.
   EXPECT_EQ(std::string(cy.host.game.current_song()->dir), "Quorlavine Demo/Night Drive");
+  // The room carries the picker's checksum of the song's file, and the others have that copy.
+  const std::string night_drive = ann.host.song_checksum("Quorlavine Demo/Night Drive");
+  EXPECT_EQ(night_drive.size(), 64u);
+  EXPECT_EQ(cy.asked_checksum, night_drive);
+  EXPECT_EQ(cy.session().GetStage().SongMatch, "found");
   // Ready, loaded, started: the first beat is set on the room's clock.
   ASSERT_TRUE(run_until([&] {
     return every([](FlowGame& g) { return g.session().GetStage().Phase == "started"; });
   })) << described();
   EXPECT_EQ(ann.session().GetStage().Expected, 3);
   EXPECT_GT(bo.session().GetSecondsUntilSong(), 0);
+  // Every device's song waits for the room's first beat: a frame more on each, and each song
+  // stands as far before its first beat as the room's start is away, so the first beats fall
+  // together within what the clocks may be off (and a frame).
+  for (auto& g : games) g->host.frame();
+  for (auto& g : games) {
+    const double until = g->session().GetSecondsUntilSong();
+    ASSERT_GT(until, 0.5) << "the room started too soon to tell";
+    const double slack = g->session().GetClockStatus().UncertaintyMs / 1000 + 0.1;
+    EXPECT_NEAR(g->host.game.music_seconds(), -until, slack)
+        << g->session().GetDeviceName().value_or("");
+  }
   // The live scores travel: every device's board holds everyone, moving.
   ASSERT_TRUE(run_until([&] {
     return every([](FlowGame& g) {
