@@ -125,6 +125,24 @@ struct ArrowCloudState {
   bool Allowed = false;  // the account has it on
 };
 
+// The outside score service's three boards of a player's chart, as the client fetched them.
+struct ArrowCloudBoardRow {
+  int Rank = 0;
+  std::string Name;  // may be empty
+  double Score = 0;  // hundredths of a percent
+  std::string Date;
+  bool Self = false, Rival = false;
+};
+struct ArrowCloudBoardList {
+  int Total = 0;                         // players with a score on the board
+  std::vector<ArrowCloudBoardRow> Rows;  // in rank order
+};
+struct ArrowCloudBoardState {
+  // "loading", "failed", "off" (the profile is not linked) or "ready".
+  std::string State = "off";
+  std::map<std::string, ArrowCloudBoardList, std::less<>> Boards;  // "HardEx", "Ex", "Itg"
+};
+
 struct MachineState {
   bool Paired = false;  // an arcade claimed this machine
 };
@@ -137,6 +155,8 @@ inline constexpr const char* kQuorlavineConfigChanged = "QuorlavineConfigChanged
 inline constexpr const char* kQuorlavineBoardChanged = "QuorlavineBoardChanged";
 // A play's submission was answered: {Player, MoneyMatch}; the answer is in GetLastSong.
 inline constexpr const char* kQuorlavineSongSubmitted = "QuorlavineSongSubmitted";
+// The boards asked for a player came in or failed: {Player}.
+inline constexpr const char* kQuorlavineArrowCloudBoardChanged = "QuorlavineArrowCloudBoardChanged";
 
 class OnlineClient {
  public:
@@ -167,6 +187,10 @@ class OnlineClient {
   // "GrooveStats", "sending" while under way, and the services' answers "Result" and
   // "GrooveStatsReply"); nil before the client sent any song for that side.
   virtual Value GetLastSong(PlayerNumber) const { return {}; }
+  // Asks for the three outside boards of the side's current chart with its profile's key; the
+  // answer comes later with QuorlavineArrowCloudBoardChanged {Player}.
+  virtual void RequestArrowCloudBoard(PlayerNumber) {}
+  virtual ArrowCloudBoardState GetArrowCloudBoard(PlayerNumber) const { return {}; }
 
   // ---- Device sign-in, kept sign-ins and features. A client without the service answers as
   // one that never reaches it: nobody signed in, no features, no configuration.

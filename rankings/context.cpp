@@ -23,6 +23,7 @@ RankingsContext RankingsContext::For(System& sys) {
           sys.context<online::OnlineContext>(),
           s.display,
           s.theme,
+          s.touch,
           sys.product.RankingsBack,
           sys.product.RankingsPack};
 }

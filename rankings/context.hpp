@@ -25,6 +25,7 @@ class ScreenManager;
 class SongSelection;
 class Stages;
 class ThemeResources;
+class TouchControls;
 
 namespace online {
 struct OnlineContext;
@@ -52,6 +53,8 @@ struct RankingsContext : SystemSide {
   // the screens that open it (`RankingsBack`, `RankingsPack`), cleared as it leaves.
   Display& display;
   ThemeResources& theme;
+  // The ArrowCloud board's: a tap that closes it is marked handled (none without touch).
+  TouchControls* touch;
   std::optional<std::string>& rankings_back;
   std::optional<std::string>& rankings_pack;
 

@@ -1,6 +1,7 @@
 #include "rankings/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "rankings/arrowcloud_board.hpp"
 #include "rankings/cache.hpp"
 #include "rankings/context.hpp"
 #include "rankings/itl_record.hpp"
@@ -21,6 +22,8 @@ void RegisterRankingsLoadSteps(System& sys) {
   sys.load_steps.add(rk, LoadPhase::Definitions, "RankingsCache", Step<rankings::LoadCache>,
                      Repeat::Once);
   sys.load_steps.add(rk, LoadPhase::Definitions, "OutsideEvent", Step<rankings::itl::InstallEvent>);
+  sys.load_steps.add(rk, LoadPhase::Definitions, "OutsideServices",
+                     Step<rankings::InstallOutsideServices>);
   sys.load_steps.add(rk, LoadPhase::Screens, "RankingsScreen",
                      Step<rankings::InstallRankingsScreen>);
 }

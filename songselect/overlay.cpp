@@ -132,6 +132,9 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
   if (std::unique_ptr<scene::Frame> test = TestInputOverlay(sys)) overlay->add(std::move(test));
   if (std::unique_ptr<scene::Frame> sync = SyncCheckOverlay(sys)) overlay->add(std::move(sync));
   overlay->add(SongSearchResults(sys));
+  if (sys.functions.find(fn::Rankings::ArrowCloudBoard))
+    if (std::unique_ptr<scene::Actor> board = sys.functions.call(fn::Rankings::ArrowCloudBoard))
+      overlay->add(std::move(board));
   if (Ask(sys, fn::Workout::On)) {
     auto& hint =
         overlay->add(Look::GlowText({.font = Look::Fonts.Wide16,

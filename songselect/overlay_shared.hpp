@@ -51,6 +51,13 @@ inline constexpr Overridable<bool()> InRoom{"QLV.MoneyMatch.InRoom"};
 inline constexpr Overridable<bool()> ConfirmsOnSongSelect{"QLV.MoneyMatch.ConfirmsOnSongSelect"};
 }  // namespace qlv::fn::MoneyMatch
 
+namespace qlv::fn::Rankings {
+// The outside score service's board over song selection, which the menu's ArrowCloud entry
+// opens. Defined by the rankings.
+inline constexpr Overridable<std::unique_ptr<scene::Actor>()> ArrowCloudBoard{
+    "QLV.ArrowCloudBoard"};
+}  // namespace qlv::fn::Rankings
+
 namespace qlv::fn::Together {
 // The playing-together banner of song selection: whose turn it is to pick, what was picked, the
 // song's download. Defined by playing together.
