@@ -1,11 +1,14 @@
 #include "online/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "online/account_page.hpp"
 #include "online/accounts.hpp"
+#include "online/arcade_page.hpp"
 #include "online/context.hpp"
 #include "online/credit_screen.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
+#include "online/outside_links.hpp"
 #include "online/remote_follow.hpp"
 #include "online/remote_profiles.hpp"
 #include "online/remote_upload.hpp"
@@ -39,6 +42,10 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Definitions, "ServiceTicker", Step<online::InstallTicker>);
   sys.load_steps.add(online, LoadPhase::Screens, "SignInScreen", Step<online::InstallSignInScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "CreditScreen", Step<online::InstallCreditScreen>);
+  sys.load_steps.add(online, LoadPhase::Screens, "AccountPage", Step<online::InstallAccountPage>);
+  sys.load_steps.add(online, LoadPhase::Screens, "OutsideLinks",
+                     Step<online::InstallOutsideLinkScreens>);
+  sys.load_steps.add(online, LoadPhase::Screens, "ArcadePages", Step<online::InstallArcadePages>);
 }
 
 }  // namespace qlv
