@@ -138,13 +138,13 @@ struct MachinePairing {
 };
 
 struct MachineState {
-  bool Paired = false;      // an arcade claimed this machine
-  std::string Name;         // the machine's name at the arcade, empty for none
-  std::string ArcadeName;   // empty when the client has none
-  std::string State;        // "checking" while the pairing is checked with the service
-  std::string Connection;   // "online", "connecting", "offline", "elsewhere", or another word
-  std::string Error;        // empty when none
-  bool Kept = true;         // false: the pairing lasts only until the game closes
+  bool Paired = false;     // an arcade claimed this machine
+  std::string Name;        // the machine's name at the arcade, empty for none
+  std::string ArcadeName;  // empty when the client has none
+  std::string State;       // "checking" while the pairing is checked with the service
+  std::string Connection;  // "online", "connecting", "offline", "elsewhere", or another word
+  std::string Error;       // empty when none
+  bool Kept = true;        // false: the pairing lasts only until the game closes
   bool ArcadeMode = false;
   bool ArcadeModeUnsent = false;  // the service has not heard of the last change yet
   std::string Unpairing;          // "asking" while the release is asked for
