@@ -2,6 +2,9 @@
 // What the online account's pieces use: the platform services they read and tell, and the
 // system's own side (core/context.hpp). Made once by the folder's load steps (online/context.cpp).
 
+#include <optional>
+#include <string>
+
 #include "core/context.hpp"
 
 namespace qlv {
@@ -9,6 +12,7 @@ namespace qlv {
 class Clock;
 class Display;
 class EngineInfo;
+class EnginePreferences;
 class FileSystem;
 class HttpClient;
 class Log;
@@ -38,12 +42,16 @@ struct OnlineContext : SystemSide {
   ScreenManager& screens;
   Log& log;
   Clock& clock;
+  EnginePreferences& prefs;
   Profiles* profiles;
   TouchControls* touch;
   HttpClient* http;
   WebSocketClient* websockets;
   Multiplayer* multiplayer;
   OnlineClient* quorlavine;  // the platform's client; Quorlavine(system) is the one in force
+  // Hand-offs the account page sets as it opens the rankings and the profile manager.
+  std::optional<std::string>& rankings_back;
+  std::optional<std::string>& profiles_back;
 
   static OnlineContext For(System& sys);
 };

@@ -1,7 +1,9 @@
 #include "online/load_steps.hpp"
 
 #include "core/system.hpp"
+#include "online/account_page.hpp"
 #include "online/accounts.hpp"
+#include "online/arcade_page.hpp"
 #include "online/context.hpp"
 #include "online/credit_screen.hpp"
 #include "online/delete_account_screen.hpp"
@@ -10,6 +12,7 @@
 #include "online/fallback/sign_in_step.hpp"
 #include "online/kept_profiles.hpp"
 #include "online/later_subsystems.hpp"
+#include "online/outside_links.hpp"
 #include "online/remote_follow.hpp"
 #include "online/remote_profiles.hpp"
 #include "online/remote_upload.hpp"
@@ -57,6 +60,10 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Screens, "DeleteAccountScreen",
                      Step<online::InstallDeleteAccountScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "FeedbackForm", Step<online::InstallFeedbackForm>);
+  sys.load_steps.add(online, LoadPhase::Screens, "AccountPage", Step<online::InstallAccountPage>);
+  sys.load_steps.add(online, LoadPhase::Screens, "OutsideLinks",
+                     Step<online::InstallOutsideLinkScreens>);
+  sys.load_steps.add(online, LoadPhase::Screens, "ArcadePages", Step<online::InstallArcadePages>);
 }
 
 }  // namespace qlv

@@ -40,6 +40,8 @@ class ServiceAttempt final : public SignInAttempt {
         });
     ask();
   }
+  // A side's sign-in for this credit only.
+  bool for_credit() const { return !profile_id_ && !target_.keep; }
   void fail_now(const std::string& message) {
     finish();
     failed(message);
@@ -150,6 +152,13 @@ std::shared_ptr<SignInAttempt> StartSignIn(const OnlineContext& cx, SignInTarget
   cx.part<Attempts>().list.push_back(attempt);
   attempt->start(attempt);
   return attempt;
+}
+
+void CancelCreditAttempts(const OnlineContext& cx) {
+  // A copy: each cancel leaves the list.
+  const std::vector<std::shared_ptr<ServiceAttempt>> open = cx.part<Attempts>().list;
+  for (const std::shared_ptr<ServiceAttempt>& attempt : open)
+    if (attempt->for_credit()) attempt->Cancel();
 }
 
 std::size_t AttemptCount(const OnlineContext& cx) {

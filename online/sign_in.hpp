@@ -18,6 +18,8 @@ inline constexpr int kMostRestarts = 3;
 
 std::shared_ptr<SignInAttempt> StartSignIn(const OnlineContext& cx, SignInTarget target,
                                            SignInHandlers handlers);
+// Cancels every side's sign-in under way that was for this credit only (the credit ended).
+void CancelCreditAttempts(const OnlineContext& cx);
 // Attempts under way.
 std::size_t AttemptCount(const OnlineContext& cx);
 

@@ -6,6 +6,7 @@
 #include "online/accounts.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/realtime.hpp"
+#include "online/sign_in.hpp"
 #include "platform/messages.hpp"
 #include "platform/multiplayer.hpp"
 #include "platform/online_client.hpp"
@@ -81,7 +82,12 @@ std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
     const std::string name = cx.screens.top_screen_name();
     ScreenPresence(cx, name);
     cx.functions.call(fn::MoneyMatch::ScreenChanged, name);
-    if (Quorlavine(cx.system).IsCreditMode() && EndsCredit(name)) CreditAsked(cx) = false;
+    // The credit is over, however it ended: the next one is asked again, and no sign-in begun
+    // for it is left open for the next player's phone.
+    if (Quorlavine(cx.system).IsCreditMode() && EndsCredit(name)) {
+      CreditAsked(cx) = false;
+      CancelCreditAttempts(cx);
+    }
   });
   return frame;
 }

@@ -143,8 +143,63 @@ struct ArrowCloudBoardState {
   std::map<std::string, ArrowCloudBoardList, std::less<>> Boards;  // "HardEx", "Ex", "Itg"
 };
 
+// The pairing of the machine with an arcade under way: "asking", "waiting" (with the claim
+// code, the claim page's address, its QR rows and seconds left), "paired", "expired",
+// "collected" (the code's token went elsewhere), "failed", "cancelled" or "none".
+struct MachinePairing {
+  std::string State = "none";
+  std::string Code;
+  std::string Url;
+  std::vector<std::string> QR;
+  double SecondsLeft = 0;
+  std::string Error;
+};
+
 struct MachineState {
-  bool Paired = false;  // an arcade claimed this machine
+  bool Paired = false;     // an arcade claimed this machine
+  std::string Name;        // the machine's name at the arcade, empty for none
+  std::string ArcadeName;  // empty when the client has none
+  std::string State;       // "checking" while the pairing is checked with the service
+  std::string Connection;  // "online", "connecting", "offline", "elsewhere", or another word
+  std::string Error;       // empty when none
+  bool Kept = true;        // false: the pairing lasts only until the game closes
+  bool ArcadeMode = false;
+  bool ArcadeModeUnsent = false;  // the service has not heard of the last change yet
+  std::string Unpairing;          // "asking" while the release is asked for
+  MachinePairing Pairing;
+};
+
+// How a local profile's GrooveStats scores come into the service.
+struct GrooveStatsImportState {
+  std::string Name;    // the GrooveStats name they come from
+  std::string Import;  // "sending", "running", "done", "failed", or nothing under way
+  int ImportTotal = 0, ImportChecked = 0, ImportFound = 0;
+  std::string ImportError;
+  bool Imported = false;   // brought in before
+  bool CanImport = false;  // will be brought in
+};
+
+// A local profile's link with an outside score service and the link under way. `Link`:
+// ArrowCloud "starting", "waiting", "linked", "expired", "cancelled", "failed", "invalid" (the
+// key is no longer taken); GrooveStats "connecting", "waiting", "linked", "expired",
+// "cancelled", "failed"; anything else: nothing under way.
+struct OutsideLinkState {
+  bool Allowed = false;  // the profile's account has the service on
+  bool Linked = false;   // the profile holds the service's key
+  std::string Link;
+  std::string Name;  // the outside account's name
+  std::string Url;   // the approval page while waiting
+  std::vector<std::string> QR;
+  double SecondsLeft = 0;
+  std::string Error;
+};
+struct ArrowCloudLinkState : OutsideLinkState {
+  int Kept = 0;      // posts waiting to be sent
+  std::string Code;  // the code shown beside the approval, to match
+};
+struct GrooveStatsLinkState : OutsideLinkState {
+  bool PadPlayer = true;      // posts go only for a pad player
+  bool Reconnecting = false;  // while waiting, the client reaches GrooveStats again
 };
 
 // The client's messages: account changes with {Player} (and the AccountNews of a sign-in's
@@ -153,6 +208,10 @@ inline constexpr const char* kQuorlavineAccountChanged = "QuorlavineAccountChang
 inline constexpr const char* kQuorlavineProfilesChanged = "QuorlavineProfilesChanged";
 inline constexpr const char* kQuorlavineConfigChanged = "QuorlavineConfigChanged";
 inline constexpr const char* kQuorlavineBoardChanged = "QuorlavineBoardChanged";
+// The machine's record changed; a profile's outside link changed: {ProfileId}.
+inline constexpr const char* kQuorlavineMachineChanged = "QuorlavineMachineChanged";
+inline constexpr const char* kQuorlavineArrowCloudChanged = "QuorlavineArrowCloudChanged";
+inline constexpr const char* kQuorlavineGrooveStatsChanged = "QuorlavineGrooveStatsChanged";
 // A play's submission was answered: {Player, MoneyMatch}; the answer is in GetLastSong.
 inline constexpr const char* kQuorlavineSongSubmitted = "QuorlavineSongSubmitted";
 // The boards asked for a player came in or failed: {Player}.
@@ -267,6 +326,32 @@ class OnlineClient {
   virtual std::optional<std::vector<std::string>> GetRankingProblems(PlayerNumber) const {
     return std::nullopt;
   }
+
+  // ---- Pairing with an arcade. Optional: a client that cannot pair says false.
+  virtual bool CanPairMachine() const { return false; }
+  // Asks the service for a claim code (afresh when one was asked before); see MachinePairing.
+  virtual void StartMachinePairing() {}
+  // Stops asking; nothing when nothing is under way.
+  virtual void CancelMachinePairing() {}
+  virtual void SetArcadeMode(bool) {}
+  virtual void UnpairMachine() {}
+
+  // ---- A local profile's outside score-service links, by its ID. Nothing: no record.
+  virtual std::optional<GrooveStatsImportState> GetProfileGrooveStats(const std::string&) const {
+    return std::nullopt;
+  }
+  virtual std::optional<GrooveStatsLinkState> GetProfileGrooveStatsLink(const std::string&) const {
+    return std::nullopt;
+  }
+  virtual std::optional<ArrowCloudLinkState> GetProfileArrowCloud(const std::string&) const {
+    return std::nullopt;
+  }
+  virtual void StartProfileGrooveStatsLink(const std::string&) {}
+  virtual void CancelProfileGrooveStatsLink(const std::string&) {}
+  virtual void UnlinkProfileGrooveStats(const std::string&) {}
+  virtual void StartProfileArrowCloudLink(const std::string&) {}
+  virtual void CancelProfileArrowCloudLink(const std::string&) {}
+  virtual void UnlinkProfileArrowCloud(const std::string&) {}
 };
 
 // What a client does with the cards presented at the machine's readers while the service

@@ -37,7 +37,7 @@ class RivalPages;
 
 inline constexpr const char* kRankingsScreen = kScreenQuorlavineRankings;
 // The account page, where a profile here is linked to an account.
-inline constexpr const char* kAccountScreen = "ScreenQuorlavineAccount";
+inline constexpr const char* kAccountScreen = "ScreenQuorlavine";
 inline constexpr double kRefreshSeconds = 15;
 inline constexpr double kIdleCheckSeconds = 1;
 

@@ -9,6 +9,7 @@
 #include "host/log.hpp"
 #include "host/net/json_fields.hpp"
 #include "host/net/kept_sign_ins.hpp"
+#include "host/net/machine_and_links.hpp"
 #include "platform/engine.hpp"
 #include "platform/json.hpp"
 #include "platform/machine.hpp"
@@ -81,7 +82,9 @@ struct HostOnlineClient::Link {
 };
 
 HostOnlineClient::HostOnlineClient(Deps deps)
-    : deps_(deps), cards_(std::make_unique<UnreachableCards>(nullptr, deps.messages)) {
+    : deps_(deps),
+      cards_(std::make_unique<UnreachableCards>(nullptr, deps.messages)),
+      outside_(std::make_unique<MachineAndLinks>()) {
   for (PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2}) {
     auto link = std::make_unique<Link>();
     link->pn = pn;
@@ -260,6 +263,7 @@ void HostOnlineClient::advance(double dt) {
   };
   for (auto& link : sides_) step(*link);
   for (auto& [id, link] : profiles_) step(*link);
+  advance_outside(dt);
 }
 
 void HostOnlineClient::poll(Link& link) {
@@ -394,8 +398,10 @@ std::optional<std::string> HostOnlineClient::GetProfileSessionToken(const std::s
 
 void HostOnlineClient::RefreshProfiles() {
   if (!kept_read_) read_kept();
-  for (auto& [id, link] : profiles_)
+  for (auto& [id, link] : profiles_) {
     if (link->token && link->state.State == SignInState::Checking) fetch_account(*link);
+    if (link->token) read_links(id);
+  }
 }
 
 void HostOnlineClient::StartProfileLink(const std::string& id) {

@@ -42,6 +42,7 @@ namespace qlv::host {
 
 class HostFileSystem;
 class HostLog;
+struct MachineAndLinks;
 
 inline constexpr const char* kServerPreference = "QuorlavineServer";
 inline constexpr const char* kDefaultServer = "https://online.quorlavine.example";
@@ -160,6 +161,25 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   std::optional<FeedbackShot> GetFeedbackShot() const override { return shot_; }
   void SendFeedback(const FeedbackReport& report) override;
 
+  // Pairing with an arcade and the profiles' outside links (host/net/machine_and_links.cpp).
+  bool CanPairMachine() const override { return true; }
+  std::optional<MachineState> GetMachine() const override;
+  void StartMachinePairing() override;
+  void CancelMachinePairing() override;
+  void SetArcadeMode(bool on) override;
+  void UnpairMachine() override;
+  std::optional<bool> IsArcadeMode() const override;
+  std::optional<GrooveStatsImportState> GetProfileGrooveStats(const std::string& id) const override;
+  std::optional<GrooveStatsLinkState> GetProfileGrooveStatsLink(
+      const std::string& id) const override;
+  std::optional<ArrowCloudLinkState> GetProfileArrowCloud(const std::string& id) const override;
+  void StartProfileGrooveStatsLink(const std::string& id) override;
+  void CancelProfileGrooveStatsLink(const std::string& id) override;
+  void UnlinkProfileGrooveStats(const std::string& id) override;
+  void StartProfileArrowCloudLink(const std::string& id) override;
+  void CancelProfileArrowCloudLink(const std::string& id) override;
+  void UnlinkProfileArrowCloud(const std::string& id) override;
+
   struct Link;
 
  private:
@@ -178,6 +198,15 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   // False, and said in the log, when the file could not be written.
   bool write_kept();
   Link* link_of(const std::string& id);
+  // The machine's and the profiles' outside links' polls, and reading a profile's links.
+  void advance_outside(double dt);
+  void read_links(const std::string& id);
+  void start_link(const std::string& id, bool arrowcloud);
+  void cancel_link(const std::string& id, bool arrowcloud);
+  void poll_link(const std::string& id, bool arrowcloud);
+  void poll_pairing();
+  void machine_changed();
+  void links_changed(const std::string& id, bool arrowcloud);
   const Link* link_of(const std::string& id) const;
 
   Deps deps_;
@@ -200,6 +229,7 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   std::optional<FeedbackShot> shot_;
   bool ctrl_[2] = {false, false}, shift_[2] = {false, false};  // left, right held
   bool offered_ = false;
+  std::unique_ptr<MachineAndLinks> outside_;
 };
 
 }  // namespace qlv::host

@@ -208,6 +208,47 @@ TEST_F(CreditScreenTest, AfterNinetySecondsTheUndecidedPlayAsGuestsAndALateJoine
   EXPECT_FALSE(Quorlavine(sys).GetAccount(P1).SignedIn());
 }
 
+// However the screen or the credit ends (an operator's key, the cabinet back at its attract
+// loop), no sign-in begun for the credit stays open: a code approved afterwards signs nobody in.
+TEST_F(CreditScreenTest, EveryWayOutCancelsTheCreditsOpenSignIns) {
+  const struct {
+    const char* name;
+    bool on_screen;  // the attempt is the screen's own; else begun for the credit elsewhere
+    const char* then;
+  } cases[] = {
+      {"the screen left by another way", true, "ScreenOptionsService"},
+      {"the credit ends at the attract loop", false, "ScreenLogo"},
+      {"the credit ends at game over", false, "ScreenGameOver"},
+  };
+  join(P1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    online::CreditAsked(sys.context<online::OnlineContext>()) = false;
+    std::string shown;
+    std::shared_ptr<SignInAttempt> attempt;
+    Outcome out;
+    if (c.on_screen) {
+      open();
+      ASSERT_TRUE(pump([&] { return shows_code(P1); }));
+      shown = code(P1);
+    } else {
+      attempt = start(P1, false, out);
+      ASSERT_TRUE(pump([&] { return out.link.has_value(); }));
+      shown = out.link->code;
+    }
+    ASSERT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 1u);
+    host.screens.set_new_screen(c.then);
+    run_frames(3);
+    EXPECT_EQ(online::AttemptCount(sys.context<online::OnlineContext>()), 0u);
+    EXPECT_FALSE(online::CreditAsked(sys.context<online::OnlineContext>()) && !c.on_screen);
+    service.approve(shown, "anna");
+    pump([] { return false; }, 1.5);
+    EXPECT_FALSE(Quorlavine(sys).GetAccount(P1).SignedIn());
+    EXPECT_FALSE(out.approved.has_value());
+    if (!host.game.is_side_joined(P1)) join(P1);
+  }
+}
+
 TEST(CreditLayout, PanelsStandSideBySideInLandscapeAndOneAboveTheOtherInPortrait) {
   const struct {
     const char* name;

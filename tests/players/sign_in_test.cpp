@@ -63,7 +63,8 @@ TEST_F(SignInTest, TheCodeShowsWithTheStatusThisDeviceCalls) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.platform + std::string(c.paired ? " paired" : ""));
     host.display.set_platform(c.platform);
-    client->machine = MachineState{c.paired};
+    client->machine = MachineState{};
+    client->machine->Paired = c.paired;
     client->readers = c.readers;
     panels.reset();
     open();

@@ -175,6 +175,19 @@ TEST_F(RankingsScreenTest, FromSongSelectionItOpensOnThePackBoardAndLeavesBack) 
   EXPECT_EQ(top_screen(), "ScreenSelectMusic");
 }
 
+// The rank row of a player with no account opens the account page itself, whose rows offer
+// to add a profile.
+TEST_F(RankingsScreenTest, TheRankRowWithoutAnAccountOpensTheAccountPage) {
+  open("Quorlavine Demo", "ScreenSelectMusic");
+  ASSERT_TRUE(pump([&] { return row("you") != nullptr; }));
+  ASSERT_TRUE(move_to("you"));
+  press("Start");
+  ASSERT_TRUE(run_until_screen("ScreenQuorlavine", 120));
+  run_frames(2);
+  EXPECT_EQ(at_cursor(), "add");
+  EXPECT_EQ(value("add"), "sign in with your phone");
+}
+
 TEST_F(RankingsScreenTest, ARivalIsComparedChartByChartAndThePagesCloseWhereTheyOpened) {
   join({P1});
   ASSERT_TRUE(sign_in(P1, "anna"));

@@ -24,6 +24,7 @@
 #include "host/files/atomic_file.hpp"
 #include "host/net/room_hub.hpp"
 #include "platform/json.hpp"
+#include "tests/support/account_pages_service.hpp"
 #include "tests/support/money_match_service.hpp"
 #include "tests/support/rankings_service.hpp"
 #include "tests/support/remote_profile_service.hpp"
@@ -1024,6 +1025,7 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
   rankings_ = std::make_unique<RankingsService>(*this);
   remote_ = std::make_unique<RemoteProfileService>(*this);
   uploads_ = std::make_unique<RemoteProfileUploads>(*this, *remote_);
+  pages_ = std::make_unique<AccountPagesService>(*this);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
 }
@@ -1277,6 +1279,10 @@ void LocalService::set_down(bool down) {
 
 MoneyMatchService& LocalService::money_matches() {
   return *money_;
+}
+
+AccountPagesService& LocalService::account_pages() {
+  return *pages_;
 }
 
 RemoteProfileUploads& LocalService::remote_uploads() {

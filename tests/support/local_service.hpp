@@ -25,6 +25,7 @@
 
 namespace qlv::tests {
 
+class AccountPagesService;
 class MoneyMatchService;
 class RankingsService;
 class RemoteProfileService;
@@ -199,6 +200,8 @@ class LocalService {
   RemoteProfileService& remote_profiles();
   // Their upload (tests/support/remote_profile_uploads.hpp).
   RemoteProfileUploads& remote_uploads();
+  // The account pages' pairing and outside links (tests/support/account_pages_service.hpp).
+  AccountPagesService& account_pages();
 
   struct Impl;
 
@@ -208,6 +211,7 @@ class LocalService {
   std::unique_ptr<RankingsService> rankings_;
   std::unique_ptr<RemoteProfileService> remote_;
   std::unique_ptr<RemoteProfileUploads> uploads_;
+  std::unique_ptr<AccountPagesService> pages_;
 };
 
 }  // namespace qlv::tests
