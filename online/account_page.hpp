@@ -13,13 +13,13 @@
 #include "look/rows_model.hpp"
 #include "online/accounts.hpp"
 #include "online/context.hpp"
+#include "online/delete_account_screen.hpp"
 #include "platform/online_client.hpp"
 
 namespace qlv::online {
 
 inline constexpr const char* kAccountPage = "ScreenQuorlavine";
 inline constexpr const char* kAccountSection = "ScreenQuorlavine";
-inline constexpr const char* kDeleteAccountScreen = "ScreenQuorlavineDeleteAccount";
 inline constexpr const char* kGrooveStatsScreen = "ScreenQuorlavineGrooveStats";
 inline constexpr const char* kArrowCloudScreen = "ScreenQuorlavineArrowCloud";
 inline constexpr const char* kManageProfilesScreen = "ScreenOptionsManageProfiles";

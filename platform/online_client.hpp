@@ -169,14 +169,18 @@ struct MachineState {
   MachinePairing Pairing;
 };
 
-// How a local profile's GrooveStats scores come into the service.
+// How a profile's GrooveStats scores come into the service: a local profile's on the account
+// page, and a side's offer to import them at sign-in, for a profile that carries that service's
+// key.
 struct GrooveStatsImportState {
-  std::string Name;    // the GrooveStats name they come from
-  std::string Import;  // "sending", "running", "done", "failed", or nothing under way
+  std::string Name{};    // the GrooveStats name they come from, as the offer shows it
+  std::string Import{};  // "sending", "running", "done", "failed", or nothing under way
   int ImportTotal = 0, ImportChecked = 0, ImportFound = 0;
-  std::string ImportError;
-  bool Imported = false;   // brought in before
-  bool CanImport = false;  // will be brought in
+  std::string ImportError{};
+  bool Imported = false;     // brought in before
+  bool CanImport = false;    // will be brought in
+  bool OfferImport = false;  // the sign-in's offer is open
+  bool CrossPost = false;    // scores here go to the outside service too
 };
 
 // A local profile's link with an outside score service and the link under way. `Link`:

@@ -7,21 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/online_client.hpp"
 #include "platform/types.hpp"
 
 namespace qlv {
 
 class OnlineClient;
-
-// A side's offer to import its outside scores, for a profile that carries that service's key.
-struct GrooveStatsImportState {
-  std::string Name{};        // the outside account's name, as the offer shows it
-  bool OfferImport = false;  // the offer is open
-  std::string Import{};      // "", "sending", "running", "done" or "failed"
-  int ImportChecked = 0, ImportTotal = 0, ImportFound = 0;
-  std::string ImportError{};
-  bool CrossPost = false;  // scores here go to the outside service too
-};
 
 // The import moved on: {Player}.
 inline constexpr const char* kQuorlavineImportChanged = "QuorlavineImportChanged";
