@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/device_world.hpp"
+#include "app/scenario_library.hpp"
 #include "app/scenario_money_matches.hpp"
 #include "app/scenario_play_links.hpp"
 #include "app/session.hpp"
@@ -483,6 +485,12 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"service cancel", {2, 2, MoneyProblem("service cancel")}},
       {"service finish", {1, 1, MoneyProblem("service finish")}},
       {"service friends", {2, 2, nullptr}},
+      // The players' online libraries (app/scenario_library.hpp).
+      {"service pack",
+       {4, 5, [](const auto& a) { return LibraryCommandProblem("service pack", a); }}},
+      {"service fault",
+       {2, 2, [](const auto& a) { return LibraryCommandProblem("service fault", a); }}},
+      {"library", {1, 3, [](const auto& a) { return LibraryCommandProblem("library", a); }}},
       {"service balance", {2, 2, MoneyProblem("service balance")}},
       {"restart", {0, 0, nullptr}},
       // Another dance game's song folders, made in the output folder (NAME PACKS SONGS-A-PACK).
@@ -505,8 +513,10 @@ bool IsSetup(const std::string& name) {
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
-         name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together" ||
-         name == "othergame" || name == "packages" || name == "songsfolder" || name == "plainsignin";
+         name == "service pack" || name == "service fault" || name == "playlinks" ||
+         name == "songs generated" || name == "rooms" || name == "together" ||
+         name == "othergame" || name == "packages" || name == "songsfolder" ||
+         name == "plainsignin";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -534,10 +544,10 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
-        {"service", {"start",   "account", "feature", "config",    "rankings", "down",   "up",
-                     "approve", "deny",    "expire",  "stake",     "live",     "settle", "cancel",
-                     "finish",  "friends", "balance", "challenge", "stage",    "accept", "clock",
-                     "play"}},
+        {"service",
+         {"start",   "account",   "feature", "config", "rankings", "down",   "up",     "approve",
+          "deny",    "expire",    "stake",   "live",   "settle",   "cancel", "finish", "friends",
+          "balance", "challenge", "stage",   "accept", "clock",    "play",   "pack",   "fault"}},
         {"money",
          {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},
@@ -611,7 +621,10 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
   std::optional<host::HostFileSystem> files;
   host::HostLog log;
   std::optional<host::HostSongLibrary> library;
+  // The groups the service's packs put on the wheel once they are read.
+  std::set<std::string> pack_groups;
   for (const Command& c : scenario.commands) {
+    if (const std::string group = LibraryPackGroup(c); !group.empty()) pack_groups.insert(group);
     if (c.name == "judge") {
       std::string problem;
       if (!JudgeScript(c, scenario.file, problem))
@@ -631,6 +644,7 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
     }
     if (c.name != "select") continue;
     const fs::path song(c.args[0]);
+    if (pack_groups.count(song.begin()->string())) continue;
     const bool inside =
         !song.is_absolute() && std::none_of(song.begin(), song.end(), [](const fs::path& part) {
           return part == ".." || part == ".";
@@ -1013,6 +1027,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (!session.use_plain_sign_in()) fail(c, "plainsignin must come before the game starts");
     } else if (c.name == "goto") {
       session.host().screens.go_to(a[0]);
+    } else if (IsLibraryCommand(c.name)) {
+      if (auto problem = RunLibraryCommand(c, session)) fail(c, *problem);
     } else if (c.name.starts_with("service ") || c.name == "expect account" ||
                c.name == "remoteprofiles") {
       if (auto problem = RunServiceCommand(c, session)) fail(c, *problem);

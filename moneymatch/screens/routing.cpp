@@ -41,18 +41,7 @@ MoneyMatchHandOff& HandOffOf(const MoneyMatchContext& cx) {
   return cx.part<MoneyMatchHandOff>();
 }
 
-bool ResultDue(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::ResultDue, false);
-}
-bool LocalLive(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(fn::MoneyMatch::LocalLive, false);
-}
-bool InRoom(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::InRoom, false);
-}
-std::optional<std::string> MachineProblem(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::MachineProblem, std::optional<std::string>{});
-}
+// ResultDue, LocalLive, InRoom and MachineProblem are the live match's own (live.cpp, plays.cpp).
 
 void Open(const MoneyMatchContext& cx, const std::string& back,
           const std::optional<std::string>& id, OpenMode mode) {
