@@ -491,6 +491,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"service fault",
        {2, 2, [](const auto& a) { return LibraryCommandProblem("service fault", a); }}},
       {"library", {1, 3, [](const auto& a) { return LibraryCommandProblem("library", a); }}},
+      {"service offer",
+       {3, 4, [](const auto& a) { return LibraryCommandProblem("service offer", a); }}},
+      {"service refuse",
+       {2, 2, [](const auto& a) { return LibraryCommandProblem("service refuse", a); }}},
+      {"downloads", {2, 2, [](const auto& a) { return LibraryCommandProblem("downloads", a); }}},
       {"service balance", {2, 2, MoneyProblem("service balance")}},
       {"restart", {0, 0, nullptr}},
       // Another dance game's song folders, made in the output folder (NAME PACKS SONGS-A-PACK).
@@ -513,10 +518,10 @@ bool IsSetup(const std::string& name) {
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
-         name == "service pack" || name == "service fault" || name == "playlinks" ||
-         name == "songs generated" || name == "rooms" || name == "together" ||
-         name == "othergame" || name == "packages" || name == "songsfolder" ||
-         name == "plainsignin";
+         name == "service pack" || name == "service fault" || name == "service offer" ||
+         name == "service refuse" || name == "playlinks" || name == "songs generated" ||
+         name == "rooms" || name == "together" || name == "othergame" || name == "packages" ||
+         name == "songsfolder" || name == "plainsignin";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -544,10 +549,10 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
-        {"service",
-         {"start",   "account",   "feature", "config", "rankings", "down",   "up",     "approve",
-          "deny",    "expire",    "stake",   "live",   "settle",   "cancel", "finish", "friends",
-          "balance", "challenge", "stage",   "accept", "clock",    "play",   "pack",   "fault"}},
+        {"service", {"start",   "account", "feature", "config",    "rankings", "down",   "up",
+                     "approve", "deny",    "expire",  "stake",     "live",     "settle", "cancel",
+                     "finish",  "friends", "balance", "challenge", "stage",    "accept", "clock",
+                     "play",    "pack",    "fault",   "offer",     "refuse"}},
         {"money",
          {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},

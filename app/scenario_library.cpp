@@ -12,6 +12,7 @@
 #include "app/scenario.hpp"
 #include "app/session.hpp"
 #include "tests/support/library_packs.hpp"
+#include "tests/support/package_offers.hpp"
 
 namespace qlv::app {
 namespace {
@@ -58,7 +59,8 @@ std::string Read(const fs::path& file) {
 }  // namespace
 
 bool IsLibraryCommand(const std::string& name) {
-  return name == "service pack" || name == "service fault" || name == "library";
+  return name == "service pack" || name == "service fault" || name == "library" ||
+         name == "service offer" || name == "service refuse" || name == "downloads";
 }
 
 std::string LibraryCommandProblem(const std::string& name, const std::vector<std::string>& a) {
@@ -77,6 +79,13 @@ std::string LibraryCommandProblem(const std::string& name, const std::vector<std
     if (a.size() != 2) return "service fault FILE none|cut|wrong|slow|refused|dropped";
     return Faults().count(a[1]) ? "" : "no such fault: " + a[1];
   }
+  if (name == "service offer")
+    return (a.size() == 3 || (a.size() == 4 && a[3] == "optional")) && !a[0].empty()
+               ? ""
+               : "service offer ID KIND TITLE [optional]";
+  if (name == "service refuse")
+    return a.size() == 2 && (a[1] == "on" || a[1] == "off") ? "" : "service refuse ID on|off";
+  if (name == "downloads") return a.size() == 2 && a[0] == "install" ? "" : "downloads install ID";
   if (a.empty()) return "library sync|install|downloads";
   if (a[0] == "sync") return a.size() == 1 ? "" : "library sync takes nothing more";
   if (a[0] == "install")
@@ -104,6 +113,27 @@ std::optional<std::string> RunLibraryCommand(const Command& c, Session& session)
     } else {
       library.SetDownloads(a[1]);
     }
+    return std::nullopt;
+  }
+  if (c.name == "downloads") {
+    session.host().packages.Install(a[1]);
+    return std::nullopt;
+  }
+  if (c.name == "service offer" || c.name == "service refuse") {
+    tests::PackageOffers* offers = session.package_offers();
+    if (!offers) return "no service: service start comes first";
+    if (c.name == "service refuse") {
+      offers->set_fault(a[0], a[1] == "on" ? tests::PackageOffers::Fault::Refused
+                                           : tests::PackageOffers::Fault::None);
+      return std::nullopt;
+    }
+    tests::PackageOffers::Package package;
+    package.id = a[0];
+    package.kind = a[1];
+    package.title = a[2];
+    package.files = {{"package.ini", "[Package]\nTitle=" + a[2] + "\n"}};
+    package.optional = a.size() > 3;
+    offers->offer(std::move(package));
     return std::nullopt;
   }
   tests::LibraryPacks* packs = session.library_packs();

@@ -10,6 +10,9 @@
 //   library sync                                 reads the signed-in players' libraries again
 //   library install ID on|off                    puts the pack on this device or takes it off
 //   library downloads MODE                       the music download mode ("on_play", "all")
+//   service offer ID KIND TITLE [optional]       a package the service offers (one small file)
+//   service refuse ID on|off                     the service refuses the package's archive
+//   downloads install ID                         the package service installs the offer
 
 #include <optional>
 #include <string>

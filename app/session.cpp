@@ -14,6 +14,7 @@
 #include "look/show/show.hpp"
 #include "tests/support/library_packs.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/package_offers.hpp"
 #include "together/load_steps.hpp"
 
 namespace qlv::app {
@@ -177,6 +178,12 @@ tests::LibraryPacks* Session::library_packs() {
   if (!service_) return nullptr;
   if (!library_packs_) library_packs_ = std::make_unique<tests::LibraryPacks>(*service_);
   return library_packs_.get();
+}
+
+tests::PackageOffers* Session::package_offers() {
+  if (!service_) return nullptr;
+  if (!package_offers_) package_offers_ = std::make_unique<tests::PackageOffers>(*service_);
+  return package_offers_.get();
 }
 
 bool Session::offer_rooms() {
