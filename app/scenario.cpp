@@ -649,7 +649,7 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
     }
     if (c.name != "select") continue;
     const fs::path song(c.args[0]);
-    if (pack_groups.count(song.begin()->string())) continue;
+    if (!song.empty() && pack_groups.count(song.begin()->string())) continue;
     const bool inside =
         !song.is_absolute() && std::none_of(song.begin(), song.end(), [](const fs::path& part) {
           return part == ".." || part == ".";
