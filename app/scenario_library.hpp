@@ -12,7 +12,9 @@
 //   library downloads MODE                       the music download mode ("on_play", "all")
 //   service offer ID KIND TITLE [optional]       a package the service offers (one small file)
 //   service refuse ID on|off                     the service refuses the package's archive
-//   downloads install ID                         the package service installs the offer
+//   downloads install ID                         the package service installs the offer;
+//                                                frames until its job ends or waits to try
+//                                                again
 
 #include <optional>
 #include <string>
