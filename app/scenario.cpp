@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/device_world.hpp"
+#include "app/scenario_library.hpp"
 #include "app/scenario_money_matches.hpp"
 #include "app/scenario_neighbours.hpp"
 #include "app/scenario_play_links.hpp"
@@ -486,6 +488,17 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"service cancel", {2, 2, MoneyProblem("service cancel")}},
       {"service finish", {1, 1, MoneyProblem("service finish")}},
       {"service friends", {2, 2, nullptr}},
+      // The players' online libraries (app/scenario_library.hpp).
+      {"service pack",
+       {4, 5, [](const auto& a) { return LibraryCommandProblem("service pack", a); }}},
+      {"service fault",
+       {2, 2, [](const auto& a) { return LibraryCommandProblem("service fault", a); }}},
+      {"library", {1, 3, [](const auto& a) { return LibraryCommandProblem("library", a); }}},
+      {"service offer",
+       {3, 4, [](const auto& a) { return LibraryCommandProblem("service offer", a); }}},
+      {"service refuse",
+       {2, 2, [](const auto& a) { return LibraryCommandProblem("service refuse", a); }}},
+      {"downloads", {2, 2, [](const auto& a) { return LibraryCommandProblem("downloads", a); }}},
       {"service balance", {2, 2, MoneyProblem("service balance")}},
       {"restart", {0, 0, nullptr}},
       // Another dance game's song folders, made in the output folder (NAME PACKS SONGS-A-PACK).
@@ -508,8 +521,10 @@ bool IsSetup(const std::string& name) {
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
-         name == "playlinks" || name == "songs generated" || name == "rooms" || name == "together" ||
-         name == "othergame" || name == "packages" || name == "songsfolder" || name == "plainsignin";
+         name == "service pack" || name == "service fault" || name == "service offer" ||
+         name == "service refuse" || name == "playlinks" || name == "songs generated" ||
+         name == "rooms" || name == "together" || name == "othergame" || name == "packages" ||
+         name == "songsfolder" || name == "plainsignin";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -540,7 +555,7 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
         {"service", {"start",   "account", "feature", "config",    "rankings", "down",   "up",
                      "approve", "deny",    "expire",  "stake",     "live",     "settle", "cancel",
                      "finish",  "friends", "balance", "challenge", "stage",    "accept", "clock",
-                     "play"}},
+                     "play",    "pack",    "fault",   "offer",     "refuse"}},
         {"money",
          {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},
@@ -614,7 +629,10 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
   std::optional<host::HostFileSystem> files;
   host::HostLog log;
   std::optional<host::HostSongLibrary> library;
+  // The groups the service's packs put on the wheel once they are read.
+  std::set<std::string> pack_groups;
   for (const Command& c : scenario.commands) {
+    if (const std::string group = LibraryPackGroup(c); !group.empty()) pack_groups.insert(group);
     if (c.name == "judge") {
       std::string problem;
       if (!JudgeScript(c, scenario.file, problem))
@@ -634,6 +652,7 @@ std::optional<ParseError> CheckScenarioFiles(const Scenario& scenario,
     }
     if (c.name != "select") continue;
     const fs::path song(c.args[0]);
+    if (!song.empty() && pack_groups.count(song.begin()->string())) continue;
     const bool inside =
         !song.is_absolute() && std::none_of(song.begin(), song.end(), [](const fs::path& part) {
           return part == ".." || part == ".";
@@ -1021,6 +1040,8 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (!session.use_plain_sign_in()) fail(c, "plainsignin must come before the game starts");
     } else if (c.name == "goto") {
       session.host().screens.go_to(a[0]);
+    } else if (IsLibraryCommand(c.name)) {
+      if (auto problem = RunLibraryCommand(c, session)) fail(c, *problem);
     } else if (c.name.starts_with("service ") || c.name == "expect account" ||
                c.name == "remoteprofiles") {
       if (auto problem = RunServiceCommand(c, session)) fail(c, *problem);

@@ -12,7 +12,9 @@
 #include "host/files/atomic_file.hpp"
 #include "host/songs/generated_library.hpp"
 #include "look/show/show.hpp"
+#include "tests/support/library_packs.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/package_offers.hpp"
 #include "together/load_steps.hpp"
 
 namespace qlv::app {
@@ -168,6 +170,18 @@ bool Session::start_service(bool stored) {
                                               kServiceSeed, ServicePortOf(out_dir_));
   point_at_service();
   return true;
+}
+
+tests::LibraryPacks* Session::library_packs() {
+  if (!service_) return nullptr;
+  if (!library_packs_) library_packs_ = std::make_unique<tests::LibraryPacks>(*service_);
+  return library_packs_.get();
+}
+
+tests::PackageOffers* Session::package_offers() {
+  if (!service_) return nullptr;
+  if (!package_offers_) package_offers_ = std::make_unique<tests::PackageOffers>(*service_);
+  return package_offers_.get();
 }
 
 bool Session::offer_rooms() {

@@ -13,8 +13,10 @@
 #include "host/paint/painter.hpp"
 
 namespace qlv::tests {
+class LibraryPacks;
+class PackageOffers;
 class LocalService;
-}
+}  // namespace qlv::tests
 
 namespace qlv::app {
 
@@ -116,10 +118,20 @@ class Session {
 
   // The local test service, or null before start_service.
   tests::LocalService* service() { return service_.get(); }
+  // The packs of the service's accounts' libraries, made as first asked for; null before
+  // start_service.
+  tests::LibraryPacks* library_packs();
+  // The packages the service offers, made as first asked for; null before start_service.
+  tests::PackageOffers* package_offers();
+  // The real folder behind /Songs.
+  const std::string& songs_dir() const { return host_options_.songs_dir; }
 
  private:
   std::string out_dir_;
   host::HostOptions host_options_;
+  // Before the service, so that they go after its last answer.
+  std::unique_ptr<tests::LibraryPacks> library_packs_;
+  std::unique_ptr<tests::PackageOffers> package_offers_;
   // Before the host, so that it goes after the host's transfers and sockets.
   std::unique_ptr<tests::LocalService> service_;
   // The room of play_together, and whether its graphics are the plain ones.

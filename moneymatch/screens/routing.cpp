@@ -41,18 +41,20 @@ MoneyMatchHandOff& HandOffOf(const MoneyMatchContext& cx) {
   return cx.part<MoneyMatchHandOff>();
 }
 
-bool ResultDue(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::ResultDue, false);
+namespace {
+
+// The live match's answers (live.cpp, plays.cpp), each under the seam a theme or a test may
+// define in its place.
+bool DueHere(const MoneyMatchContext& cx) {
+  if (const auto* due = cx.functions.find(seam::ResultDue)) return (*due)();
+  return ResultDue(cx);
 }
-bool LocalLive(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(fn::MoneyMatch::LocalLive, false);
+bool LiveHere(const MoneyMatchContext& cx) {
+  if (const auto* live = cx.functions.find(fn::MoneyMatch::LocalLive)) return (*live)();
+  return LocalLive(cx);
 }
-bool InRoom(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::InRoom, false);
-}
-std::optional<std::string> MachineProblem(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::MachineProblem, std::optional<std::string>{});
-}
+
+}  // namespace
 
 void Open(const MoneyMatchContext& cx, const std::string& back,
           const std::optional<std::string>& id, OpenMode mode) {
@@ -76,7 +78,7 @@ std::string PrevScreen(const MoneyMatchContext& cx) {
 }
 
 std::string BackFromGameplay(const MoneyMatchContext& cx, const std::string& fallback) {
-  if (ResultDue(cx) || LocalLive(cx)) {
+  if (DueHere(cx) || LiveHere(cx)) {
     HandOffOf(cx).after = fallback;
     return kMatchesScreen;
   }
@@ -95,7 +97,7 @@ void InstallRouting(const MoneyMatchContext& cx) {
   DefineOpen(cx);
   cx.branch.wrap("SSMCancel", "MoneyMatchSSMCancel", [&cx](const Branch::Step& inner) {
     const std::string own = inner();
-    if (!LocalLive(cx)) return own;
+    if (!LiveHere(cx)) return own;
     MoneyMatchHandOff& h = HandOffOf(cx);
     h.after = own;
     h.open_mode = OpenMode::Leave;
@@ -104,7 +106,7 @@ void InstallRouting(const MoneyMatchContext& cx) {
   cx.branch.wrap("AfterEvaluationStage", "MoneyMatchAfterEvaluation",
                  [&cx](const Branch::Step& inner) {
                    const std::string own = inner();
-                   if (!ResultDue(cx)) return own;
+                   if (!DueHere(cx)) return own;
                    MoneyMatchHandOff& h = HandOffOf(cx);
                    h.after = own;
                    h.open_mode = OpenMode::Result;

@@ -34,8 +34,16 @@ struct PackageOffers::Impl {
     const auto it = faults.find(id);
     return it == faults.end() ? Fault::None : it->second;
   }
+  // Each package's archive as first made for its fault: made again, the zip's times would change
+  // its bytes, and the digest the check gave would no longer match what is served.
+  mutable std::map<std::pair<std::string, Fault>, std::string> made;
   // The archive with its hostile entry, if it is to have one.
   std::string archive(const Package& p) const {
+    const auto key = std::pair{p.id, fault(p.id)};
+    if (const auto it = made.find(key); it != made.end()) return it->second;
+    return made[key] = make_archive(p);
+  }
+  std::string make_archive(const Package& p) const {
     std::vector<host::ZipWriteEntry> entries;
     for (const File& f : p.files) entries.push_back({f.name, f.data, false, true});
     switch (fault(p.id)) {
@@ -144,6 +152,7 @@ void PackageOffers::offer(Package package) {
   c.erase(std::remove_if(c.begin(), c.end(),
                          [&package](const Package& p) { return p.id == package.id; }),
           c.end());
+  std::erase_if(impl_->made, [&package](const auto& e) { return e.first.first == package.id; });
   c.push_back(std::move(package));
 }
 
