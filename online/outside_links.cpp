@@ -1,5 +1,7 @@
 #include "online/outside_links.hpp"
 
+#include "online/website.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -461,17 +463,6 @@ LinkDevice ReadLinkDevice(const OnlineContext& cx) {
   const bool shared = cx.machine.coin_mode() != CoinMode::Home || (machine && machine->Paired);
   d.opens_here = d.touch_first && !shared;
   return d;
-}
-
-bool BrowserMayOpen(const std::string& url, const std::string& host) {
-  constexpr std::string_view kScheme = "https://";
-  if (host.empty() || !url.starts_with(kScheme)) return false;
-  const std::string_view rest = std::string_view(url).substr(kScheme.size());
-  const std::size_t end = rest.find_first_of("/?#");
-  const std::string_view authority = rest.substr(0, end);
-  return authority.size() == host.size() &&
-         std::equal(authority.begin(), authority.end(), host.begin(), host.end(),
-                    [](char a, char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 std::string TimeLeft(double seconds) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "online/context.hpp"
+#include "online/website.hpp"
 
 namespace qlv::online {
 
@@ -33,10 +34,6 @@ struct LinkDevice {
   bool opens_here = false;  // touch-first and not a shared machine
 };
 LinkDevice ReadLinkDevice(const OnlineContext& cx);
-
-// Whether the address may go to the browser: https, on the host given (a host name, no
-// scheme), with nothing between (no user part, no other port).
-bool BrowserMayOpen(const std::string& url, const std::string& host);
 
 // "%d:%02d" of whole seconds left, never below 0.
 std::string TimeLeft(double seconds);

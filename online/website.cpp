@@ -12,11 +12,11 @@
 namespace qlv::online {
 namespace {
 
-// The host and port of an address ("host:port"), lower-cased; empty when it has none.
+// The host and port of an address ("host:port"), lower-cased; a text without a scheme is taken
+// as the host and port themselves.
 std::string Authority(const std::string& address) {
   const std::size_t scheme = address.find("://");
-  if (scheme == std::string::npos) return {};
-  const std::size_t from = scheme + 3;
+  const std::size_t from = scheme == std::string::npos ? 0 : scheme + 3;
   const std::size_t end = address.find_first_of("/?#", from);
   std::string authority = address.substr(from, end == std::string::npos ? end : end - from);
   for (char& c : authority)

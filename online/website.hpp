@@ -20,8 +20,9 @@ std::string SecurePage(const std::string& site, const std::string& path);
 // An address without its scheme ("https://", "http://" or any "<scheme>://").
 using Results::WithoutScheme;
 // Whether the address may go to the system browser: an https address on the host (and port) the
-// website's setting names. Anything else (another scheme, another host, user info smuggled in
-// before the host) stays on screen only.
+// website's setting names (or `site` itself, when it is a host and port without a scheme).
+// Anything else (another scheme, another host, user info smuggled in before the host, blanks or
+// backslashes) stays on screen only.
 bool BrowserMayOpen(const std::string& address, const std::string& site);
 // Whether players share this machine: a coin-op cabinet, a credit's or an arcade's machine, or a
 // touch screen that is not a phone or tablet. Such a machine never opens the website in its own
