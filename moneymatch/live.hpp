@@ -115,9 +115,6 @@ struct LiveState {
   std::string screen, previous_screen;
   // The name of the song selection that keeps a side's Start from the game, while it is up.
   std::string keeps_free;
-  // Where the flow goes once a live match is left or its result seen (the matches screen
-  // takes it).
-  std::string after;
 };
 LiveState& LiveOf(const MoneyMatchContext& cx);
 

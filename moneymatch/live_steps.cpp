@@ -4,8 +4,8 @@
 #include "core/screen_names.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "moneymatch/live.hpp"
+#include "moneymatch/screens/routing.hpp"
 #include "players/later_subsystems.hpp"
-#include "playlinks/route.hpp"
 #include "results/later_subsystems.hpp"
 #include "songselect/overlay_shared.hpp"
 
@@ -21,16 +21,7 @@ void DefineLiveSeams(const MoneyMatchContext& cx) {
   f.define(fn::MoneyMatch::ConfirmsOnSongSelect, [&cx] { return ConfirmsOnSongSelect(cx); });
   f.define(fn::MoneyMatch::SongOver, [&cx] { SongOver(cx); });
   f.define(fn::MoneyMatch::SeeSkipped, [&cx] { SeeSkipped(cx); });
-  f.define(playlinks::fn::MoneyMatchResultDue, [&cx] { return ResultDue(cx); });
-  // Out of a song with a result due, or of a side-by-side match's song, the flow goes to the
-  // matches screen; where it would have gone is kept for after.
-  cx.branch.wrap("PlayLinkBackFromGameplay", "MoneyMatchBackFromGameplay",
-                 [&cx](const Branch::Step& inner) {
-                   std::string screen = inner();
-                   if (!ResultDue(cx) && !LocalLive(cx)) return screen;
-                   LiveOf(cx).after = std::move(screen);
-                   return std::string(kScreenQuorlavineMoneyMatches);
-                 });
+  f.define(seam::ResultDue, [&cx] { return ResultDue(cx); });
 }
 
 }  // namespace qlv::moneymatch

@@ -6,7 +6,7 @@
 #include "core/colors.hpp"
 #include "core/ex_score.hpp"
 #include "core/play_helpers.hpp"
-#include "core/system.hpp"
+#include "core/state_table.hpp"
 #include "look/look.hpp"
 #include "online/context.hpp"
 #include "platform/input.hpp"
