@@ -45,11 +45,9 @@ struct DeletePage : tests::ScreenHarness {
     load();
     run_for(0.5);
   }
-  // Back goes to the account page by its name (an error in the log while no account page is
-  // registered, and the page stays).
+  // Back goes to the account page by its name.
   bool went_to_account() {
-    return top_screen() == online::kAccountScreen ||
-           host.log.contains("\"ScreenQuorlavine\" to go to from ScreenQuorlavineDeleteAccount");
+    return top_screen() == online::kAccountScreen;
   }
   std::string text(const char* path) { return find<scene::Text>(path).text(); }
   bool open_shown() { return find("DeleteAccount/Panel/Open").is_drawn(); }
@@ -75,7 +73,7 @@ TEST(DeleteAccountPage, OnAComputerStartOpensThePageAndTheNoteSaysSo) {
             page.host.theme.get_string(online::kDeleteAccountScreen, "Opened"));
   // Back returns to the account page.
   page.host.input.press(P2, "Back");
-  page.run_frames(2);
+  page.run_for(1);
   EXPECT_TRUE(page.went_to_account());
 }
 
@@ -106,7 +104,7 @@ TEST(DeleteAccountPage, WhereTheDeviceMayNotOpenItOnlyTheCodeAndTheAddressServe)
     EXPECT_TRUE(page.host.game.opened_urls().empty());
     EXPECT_EQ(page.painted_codes(), std::vector<std::string>{kPage});
     page.host.input.press(P1, "Select");
-    page.run_frames(2);
+    page.run_for(1);
     EXPECT_TRUE(page.went_to_account());
   }
 }
