@@ -32,6 +32,15 @@ std::optional<std::string> HostOf(std::string_view url, std::string_view* scheme
   return Lower(host);
 }
 
+// The routing asks the match played here by name, so it takes the least answer where nothing
+// defines one.
+bool RoutedResultDue(const MoneyMatchContext& cx) {
+  return cx.functions.call_or(seam::ResultDue, false);
+}
+bool RoutedLocalLive(const MoneyMatchContext& cx) {
+  return cx.functions.call_or(fn::MoneyMatch::LocalLive, false);
+}
+
 }  // namespace
 
 // Song selection's menu and the other screens that open a match call it by its name.
@@ -63,7 +72,7 @@ std::string PrevScreen(const MoneyMatchContext& cx) {
 }
 
 std::string BackFromGameplay(const MoneyMatchContext& cx, const std::string& fallback) {
-  if (ResultDue(cx) || LocalLive(cx)) {
+  if (RoutedResultDue(cx) || RoutedLocalLive(cx)) {
     HandOffOf(cx).after = fallback;
     return kMatchesScreen;
   }
@@ -82,7 +91,7 @@ void InstallRouting(const MoneyMatchContext& cx) {
   DefineOpen(cx);
   cx.branch.wrap("SSMCancel", "MoneyMatchSSMCancel", [&cx](const Branch::Step& inner) {
     const std::string own = inner();
-    if (!LocalLive(cx)) return own;
+    if (!RoutedLocalLive(cx)) return own;
     MoneyMatchHandOff& h = HandOffOf(cx);
     h.after = own;
     h.open_mode = OpenMode::Leave;
@@ -91,7 +100,7 @@ void InstallRouting(const MoneyMatchContext& cx) {
   cx.branch.wrap("AfterEvaluationStage", "MoneyMatchAfterEvaluation",
                  [&cx](const Branch::Step& inner) {
                    const std::string own = inner();
-                   if (!ResultDue(cx)) return own;
+                   if (!RoutedResultDue(cx)) return own;
                    MoneyMatchHandOff& h = HandOffOf(cx);
                    h.after = own;
                    h.open_mode = OpenMode::Result;
