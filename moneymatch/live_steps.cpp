@@ -4,7 +4,6 @@
 #include "core/screen_names.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "moneymatch/live.hpp"
-#include "moneymatch/screens/routing.hpp"
 #include "players/later_subsystems.hpp"
 #include "results/later_subsystems.hpp"
 #include "songselect/overlay_shared.hpp"
@@ -21,7 +20,6 @@ void DefineLiveSeams(const MoneyMatchContext& cx) {
   f.define(fn::MoneyMatch::ConfirmsOnSongSelect, [&cx] { return ConfirmsOnSongSelect(cx); });
   f.define(fn::MoneyMatch::SongOver, [&cx] { SongOver(cx); });
   f.define(fn::MoneyMatch::SeeSkipped, [&cx] { SeeSkipped(cx); });
-  f.define(seam::ResultDue, [&cx] { return ResultDue(cx); });
 }
 
 }  // namespace qlv::moneymatch

@@ -8,6 +8,7 @@
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/screens/matches_screen.hpp"
+#include "moneymatch/screens/routing.hpp"
 #include "moneymatch/tokens.hpp"
 #include "online/later_subsystems.hpp"
 #include "songselect/wheel_menu.hpp"
@@ -27,6 +28,10 @@ void DefineLive(const MoneyMatchContext& cx) {
   FunctionRegistry& f = cx.functions;
   f.define(fn::MoneyMatch::Live, [&cx] { return moneymatch::Live(cx); });
   f.define(fn::MoneyMatch::LocalLive, [&cx] { return moneymatch::LocalLive(cx); });
+  // What the screens' routing asks of the match played here by name.
+  f.define(moneymatch::seam::ResultDue, [&cx] { return moneymatch::ResultDue(cx); });
+  f.define(moneymatch::seam::InRoom, [&cx] { return moneymatch::InRoom(cx); });
+  f.define(moneymatch::seam::MachineProblem, [&cx] { return moneymatch::MachineProblem(cx); });
   f.define(fn::MoneyMatch::Showing, [&cx] { return moneymatch::Showing(cx); });
   f.define(fn::MoneyMatch::FooterName, [&cx](PlayerNumber pn) { return FooterName(cx, pn); });
   f.define(fn::MoneyMatch::Current, [&cx] {
