@@ -41,19 +41,6 @@ MoneyMatchHandOff& HandOffOf(const MoneyMatchContext& cx) {
   return cx.part<MoneyMatchHandOff>();
 }
 
-bool ResultDue(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::ResultDue, false);
-}
-bool LocalLive(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(fn::MoneyMatch::LocalLive, false);
-}
-bool InRoom(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::InRoom, false);
-}
-std::optional<std::string> MachineProblem(const MoneyMatchContext& cx) {
-  return cx.functions.call_or(seam::MachineProblem, std::optional<std::string>{});
-}
-
 void Open(const MoneyMatchContext& cx, const std::string& back,
           const std::optional<std::string>& id, OpenMode mode) {
   MoneyMatchHandOff& h = HandOffOf(cx);

@@ -30,7 +30,7 @@ using moneymatch::MoneyMatchView;
 using nlohmann::json;
 
 struct LiveMatch : tests::MoneyMatchTest {
-  LiveMatch() : MoneyMatchTest(kLandscape, true) {}
+  LiveMatch() : MoneyMatchTest(tests::kLandscape, true) {}
   void SetUp() override {
     MoneyMatchTest::SetUp();
     sign_in_both();
