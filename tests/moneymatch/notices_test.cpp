@@ -4,6 +4,7 @@
 
 #include "moneymatch/actions.hpp"
 #include "moneymatch/screens/notices.hpp"
+#include "moneymatch/screens/routing.hpp"
 #include "platform/display.hpp"
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
@@ -80,6 +81,8 @@ struct MoneyMatchNotices : tests::MoneyMatchTest {
   void SetUp() override {
     MoneyMatchTest::SetUp();
     sign_in_both();
+    host.screens.set_new_screen("ScreenTitleMenu");
+    run_until_screen("ScreenTitleMenu", 600);
   }
   std::string challenge(MatchMode mode) {
     moneymatch::MoneyMatchTerms terms;
@@ -110,12 +113,15 @@ struct MoneyMatchNotices : tests::MoneyMatchTest {
 TEST_F(MoneyMatchNotices, TheServicesNewsComesDownOneNoticeAfterAnother) {
   const std::string id = challenge(MatchMode::Online);
   ASSERT_FALSE(id.empty());
-  // The socket tells bo of the challenge and anna of her stake: two notices, one at a time.
+  // bo accepts on his phone: the socket tells both that their stakes wait for approval, two
+  // notices shown one at a time.
+  ASSERT_TRUE(mm().accept(id));
   ASSERT_TRUE(pump([&] { return shown(); }));
   const std::string first = heading();
-  EXPECT_NE(first.find("CHALLENGES"), std::string::npos) << first;
-  EXPECT_NE(detail().find("each"), std::string::npos) << detail();
-  run_for(9.3);
+  EXPECT_NE(first.find("APPROVE"), std::string::npos) << first;
+  EXPECT_NE(detail().find("$2.00"), std::string::npos) << detail();
+  EXPECT_EQ(hint(), "Press SELECT to open");
+  run_for(9.5);
   EXPECT_FALSE(shown());
   run_for(0.5);
   ASSERT_TRUE(pump([&] { return shown(); }, 2));
@@ -125,18 +131,29 @@ TEST_F(MoneyMatchNotices, TheServicesNewsComesDownOneNoticeAfterAnother) {
   EXPECT_FALSE(shown());
 }
 
-TEST_F(MoneyMatchNotices, AChallengeAnsweredBeforeItsTurnNeverShows) {
+TEST_F(MoneyMatchNotices, AStakeApprovedElsewhereBeforeItsTurnNeverShows) {
   const std::string id = challenge(MatchMode::Online);
-  ASSERT_TRUE(pump([&] { return shown(); }));
-  // bo accepts on another device while the first notice is up.
   ASSERT_TRUE(mm().accept(id));
-  ASSERT_TRUE(pump([&] { return state(id, "bo") == "approving"; }));
+  ASSERT_TRUE(pump([&] { return shown(); }));
+  const std::string first = heading();
+  // The second player approves on the approval page while the first notice is up.
+  const std::string other = first.find("ANNA") != std::string::npos ? "bo" : "anna";
+  ASSERT_TRUE(mm().approve_stake(id, other));
+  ASSERT_TRUE(pump(
+      [&] { return moneymatch::View(cx(), id, other)->needs != moneymatch::MatchNeeds::Approve; }));
   run_for(10);
-  // What still shows is about approving, never the challenge.
-  for (int i = 0; i < 3 && shown(); ++i) {
-    EXPECT_EQ(heading().find("CHALLENGES"), std::string::npos) << heading();
-    run_for(10);
-  }
+  EXPECT_FALSE(shown());
+}
+
+TEST_F(MoneyMatchNotices, SelectOpensTheNoticesMatchAndItDoesNotComeBack) {
+  const std::string id = challenge(MatchMode::Online);
+  ASSERT_TRUE(mm().accept(id));
+  ASSERT_TRUE(pump([&] { return shown(); }));
+  ASSERT_TRUE(sys.functions.call(fn::MoneyMatch::OpenNotice));
+  run_until_screen(moneymatch::kMatchesScreen, 600);
+  EXPECT_EQ(moneymatch::HandOffOf(cx()).open_id, std::nullopt);  // taken by the screen
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(sys.functions.call(fn::MoneyMatch::OpenNotice));
 }
 
 }  // namespace
