@@ -156,5 +156,31 @@ TEST_F(MoneyMatchNotices, SelectOpensTheNoticesMatchAndItDoesNotComeBack) {
   EXPECT_FALSE(sys.functions.call(fn::MoneyMatch::OpenNotice));
 }
 
+TEST_F(MoneyMatchNotices, ANoticeStepsAsideForTheMenuAndComesBackUnderTheHeader) {
+  const std::string id = challenge(MatchMode::Online);
+  ASSERT_TRUE(mm().accept(id));
+  ASSERT_TRUE(pump([&] { return shown(); }));
+  // Over the title menu's big title, in its place.
+  EXPECT_DOUBLE_EQ(panel().final_state().y, 54);
+  host.screens.set_new_screen("ScreenSelectMusic");
+  run_until_screen("ScreenSelectMusic", 600);
+  run_for(1);
+  ASSERT_TRUE(shown());
+  EXPECT_DOUBLE_EQ(panel().final_state().y, 86);
+  // Song selection's menu takes the controls: the notice goes and waits.
+  sys.product.MoneyMatchMenuOpen = true;
+  host.messages.broadcast(moneymatch::kMoneyMatchMenu);
+  run_frames(1);
+  EXPECT_FALSE(shown());
+  run_for(2);
+  EXPECT_FALSE(shown());
+  sys.product.MoneyMatchMenuOpen = false;
+  host.messages.broadcast(moneymatch::kMoneyMatchMenu);
+  run_for(0.5);
+  EXPECT_FALSE(shown());
+  run_for(0.4);
+  EXPECT_TRUE(shown());
+}
+
 }  // namespace
 }  // namespace qlv
