@@ -101,6 +101,14 @@ struct MoneyMatchNotices : tests::MoneyMatchTest {
     EXPECT_TRUE(pump([&] { return done; }));
     return id;
   }
+  // An online challenge bo accepts on his phone: both stakes wait for approval, the first
+  // notice up.
+  std::string approvals_up() {
+    const std::string id = challenge(MatchMode::Online);
+    EXPECT_TRUE(mm().accept(id));
+    EXPECT_TRUE(pump([&] { return shown(); }));
+    return id;
+  }
   scene::Actor& panel() { return find("QLV MoneyMatch Notice/Panel"); }
   bool shown() { return panel().state().visible; }
   std::string heading() {
@@ -132,9 +140,7 @@ TEST_F(MoneyMatchNotices, TheServicesNewsComesDownOneNoticeAfterAnother) {
 }
 
 TEST_F(MoneyMatchNotices, AStakeApprovedElsewhereBeforeItsTurnNeverShows) {
-  const std::string id = challenge(MatchMode::Online);
-  ASSERT_TRUE(mm().accept(id));
-  ASSERT_TRUE(pump([&] { return shown(); }));
+  const std::string id = approvals_up();
   const std::string first = heading();
   // The second player approves on the approval page while the first notice is up.
   const std::string other = first.find("ANNA") != std::string::npos ? "bo" : "anna";
@@ -146,9 +152,7 @@ TEST_F(MoneyMatchNotices, AStakeApprovedElsewhereBeforeItsTurnNeverShows) {
 }
 
 TEST_F(MoneyMatchNotices, SelectOpensTheNoticesMatchAndItDoesNotComeBack) {
-  const std::string id = challenge(MatchMode::Online);
-  ASSERT_TRUE(mm().accept(id));
-  ASSERT_TRUE(pump([&] { return shown(); }));
+  approvals_up();
   ASSERT_TRUE(sys.functions.call(fn::MoneyMatch::OpenNotice));
   run_until_screen(moneymatch::kMatchesScreen, 600);
   EXPECT_EQ(moneymatch::HandOffOf(cx()).open_id, std::nullopt);  // taken by the screen
@@ -157,9 +161,7 @@ TEST_F(MoneyMatchNotices, SelectOpensTheNoticesMatchAndItDoesNotComeBack) {
 }
 
 TEST_F(MoneyMatchNotices, ANoticeStepsAsideForTheMenuAndComesBackUnderTheHeader) {
-  const std::string id = challenge(MatchMode::Online);
-  ASSERT_TRUE(mm().accept(id));
-  ASSERT_TRUE(pump([&] { return shown(); }));
+  approvals_up();
   // Over the title menu's big title, in its place.
   EXPECT_DOUBLE_EQ(panel().final_state().y, 54);
   host.screens.set_new_screen("ScreenSelectMusic");
