@@ -8,6 +8,7 @@
 #include "moneymatch/model.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/screens/matches_screen.hpp"
+#include "moneymatch/screens/notices.hpp"
 #include "moneymatch/screens/routing.hpp"
 #include "moneymatch/tokens.hpp"
 #include "online/later_subsystems.hpp"
@@ -103,6 +104,9 @@ void RegisterMoneyMatchLoadSteps(System& sys) {
                      Step<moneymatch::InstallRouting>);
   sys.load_steps.add(mm, LoadPhase::Screens, "MoneyMatchScreen",
                      Step<moneymatch::InstallMatchesScreen>);
+  // The notices over every screen, kept by the system layer for the whole run.
+  sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchNotices",
+                     Step<moneymatch::InstallNotices>);
 }
 
 }  // namespace qlv
