@@ -6,8 +6,8 @@
 #include "library/context.hpp"
 #include "library/downloads_line.hpp"
 #include "library/model.hpp"
-#include "library/song_download.hpp"
 #include "library/package_screens.hpp"
+#include "library/song_download.hpp"
 #include "look/later_subsystems.hpp"
 
 namespace qlv {

@@ -46,9 +46,7 @@ struct DeletePage : tests::ScreenHarness {
     run_for(0.5);
   }
   // Back goes to the account page by its name.
-  bool went_to_account() {
-    return top_screen() == online::kAccountScreen;
-  }
+  bool went_to_account() { return top_screen() == online::kAccountScreen; }
   std::string text(const char* path) { return find<scene::Text>(path).text(); }
   bool open_shown() { return find("DeleteAccount/Panel/Open").is_drawn(); }
   const online::OnlineContext& cx() { return sys.context<online::OnlineContext>(); }
