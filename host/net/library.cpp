@@ -211,8 +211,9 @@ std::optional<std::string> HostLibrary::Route(const std::string& to) {
       const RemoteSong& remote = pack.songs[s];
       const std::string here = song_dir(pack, remote);
       if (dir != here && dir != here + "/") continue;
+      const auto& in = pack;  // a structured binding is not captured by a lambda (clang 14)
       const bool whole = std::all_of(remote.files.begin(), remote.files.end(),
-                                     [&](const RemoteFile& f) { return on_disk(pack, remote, f); });
+                                     [&](const RemoteFile& f) { return on_disk(in, remote, f); });
       if (whole) return std::nullopt;
       drop_play_jobs();
       play_ = PlayDownload{};
