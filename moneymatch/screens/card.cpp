@@ -108,13 +108,13 @@ std::array<bool, 2> BrightTotals(const CardScores& scores) {
 }
 
 MoneyMatchCard::MoneyMatchCard(System& sys, double w, double h, double y,
-                               std::function<MoneyMatchCardSpec()> spec, QrMaker qr,
+                               std::function<MoneyMatchCardLook()> look, QrMaker qr,
                                CardWords words)
     : Widget(sys),
       w_(w),
       h_(h),
       y_(y),
-      spec_(std::move(spec)),
+      look_(std::move(look)),
       qr_maker_(std::move(qr)),
       words_(std::move(words)) {}
 
@@ -241,42 +241,42 @@ void MoneyMatchCard::Build() {
 }
 
 void MoneyMatchCard::Draw() {
-  MoneyMatchCardSpec spec = spec_ ? spec_() : MoneyMatchCardSpec{};
-  gold_->visible(!spec.pink);
-  pink_->visible(spec.pink);
-  Part<scene::Frame> heading = spec.pink ? pink_heading_ : gold_heading_;
-  gold_heading_->visible(!spec.pink);
-  pink_heading_->visible(spec.pink);
-  SetGlow(*heading, Caps(spec.heading));
-  terms_->settext(spec.terms);
-  mark_->visible(spec.names.has_value());
+  MoneyMatchCardLook look = look_ ? look_() : MoneyMatchCardLook{};
+  gold_->visible(!look.pink);
+  pink_->visible(look.pink);
+  Part<scene::Frame> heading = look.pink ? pink_heading_ : gold_heading_;
+  gold_heading_->visible(!look.pink);
+  pink_heading_->visible(look.pink);
+  SetGlow(*heading, Caps(look.heading));
+  terms_->settext(look.terms);
+  mark_->visible(look.names.has_value());
   for (int i = 0; i < 2; ++i) {
-    Show(*names_[i], spec.names ? (*spec.names)[i] : std::nullopt, Look::Colors.Text);
-    std::optional<CardText> status = spec.status[i];
+    Show(*names_[i], look.names ? (*look.names)[i] : std::nullopt, Look::Colors.Text);
+    std::optional<CardText> status = look.status[i];
     if (status) status->text = Caps(status->text);
-    Show(*status_[i], spec.layout == CardLayout::Code ? std::nullopt : status, Look::Colors.Dim);
+    Show(*status_[i], look.layout == CardLayout::Code ? std::nullopt : status, Look::Colors.Dim);
   }
-  DrawText(spec);
-  DrawCode(spec);
-  DrawScores(spec);
-  if (!spec.problem.empty())
-    problem_->settext(spec.problem).diffuse(kProblemColor).visible(true);
+  DrawText(look);
+  DrawCode(look);
+  DrawScores(look);
+  if (!look.problem.empty())
+    problem_->settext(look.problem).diffuse(kProblemColor).visible(true);
   else
-    problem_->settext(spec.note).diffuse(Look::Colors.Dim).visible(!spec.note.empty());
-  Show(*clock_, spec.clock, Look::Colors.Gold);
-  DrawButtons(spec);
-  drawn_ = std::move(spec);
+    problem_->settext(look.note).diffuse(Look::Colors.Dim).visible(!look.note.empty());
+  Show(*clock_, look.clock, Look::Colors.Gold);
+  DrawButtons(look);
+  drawn_ = std::move(look);
   root().visible(true);
 }
 
-void MoneyMatchCard::DrawText(const MoneyMatchCardSpec& spec) {
+void MoneyMatchCard::DrawText(const MoneyMatchCardLook& look) {
   std::vector<std::string> lines;
-  if (spec.layout == CardLayout::Text) {
+  if (look.layout == CardLayout::Text) {
     const double room = portrait_ ? w_ - 100 : w_ - 120;
-    for (std::size_t i = 0; i < spec.body.size() && lines.size() < kCardBodyLines; ++i) {
+    for (std::size_t i = 0; i < look.body.size() && lines.size() < kCardBodyLines; ++i) {
       const double zoom = (lines.empty() ? 0.9 : 0.72) * grid_.k;
       scene::Text& t = *body_[lines.size()];
-      const std::string even = EvenLines(spec.body[i], room, [&](std::string_view piece) {
+      const std::string even = EvenLines(look.body[i], room, [&](std::string_view piece) {
         t.settext(piece);
         return t.width() * zoom;
       });
@@ -301,17 +301,17 @@ void MoneyMatchCard::DrawText(const MoneyMatchCardSpec& spec) {
   }
 }
 
-void MoneyMatchCard::DrawCode(const MoneyMatchCardSpec& spec) {
-  const bool code = spec.layout == CardLayout::Code;
-  if (code && !spec.code_url.empty() && spec.code_url != qr_url_) {
-    qr_url_ = spec.code_url;
+void MoneyMatchCard::DrawCode(const MoneyMatchCardLook& look) {
+  const bool code = look.layout == CardLayout::Code;
+  if (code && !look.code_url.empty() && look.code_url != qr_url_) {
+    qr_url_ = look.code_url;
     const std::optional<QrRows> rows = qr_maker_ ? qr_maker_(qr_url_) : std::nullopt;
     scene::SetQrSquareRows(*qr_, rows.value_or(QrRows{}), kQrBase);
     qr_empty_ = !rows || rows->empty();
   }
   const double size = grid_.qr_size;
   qr_->zoom(size / kQrBase).xy(0, Y(grid_.qr_top + size / 2));
-  qr_->visible(code && !spec.code_url.empty() && !qr_empty_);
+  qr_->visible(code && !look.code_url.empty() && !qr_empty_);
   const double k = grid_.k;
   for (int i = 0; i < 2; ++i) {
     if (!code) {
@@ -319,7 +319,7 @@ void MoneyMatchCard::DrawCode(const MoneyMatchCardSpec& spec) {
       detail_[i]->visible(false);
       continue;
     }
-    const CardCodeSide& side = spec.code_sides[i];
+    const CardCodeSide& side = look.code_sides[i];
     const double x = (i == 0 ? -1 : 1) * grid_.column;
     const double room =
         portrait_ ? w_ / 2 - 30 : std::min(250.0, 2 * (grid_.column - size / 2 - 10));
@@ -346,11 +346,11 @@ void MoneyMatchCard::DrawCode(const MoneyMatchCardSpec& spec) {
   }
 }
 
-void MoneyMatchCard::DrawScores(const MoneyMatchCardSpec& spec) {
-  const bool on = spec.layout == CardLayout::Scores && spec.scores;
+void MoneyMatchCard::DrawScores(const MoneyMatchCardLook& look) {
+  const bool on = look.layout == CardLayout::Scores && look.scores;
   scores_->visible(on);
   if (!on) return;
-  const CardScores& sc = *spec.scores;
+  const CardScores& sc = *look.scores;
   const MoneyMatchScoreTable& t = sc.table;
   const std::array<bool, 2> bright = BrightTotals(sc);
   const bool tie_row = t.tie && (t.left.total > 0 || t.right.total > 0);
@@ -466,10 +466,10 @@ const ButtonRow& MoneyMatchCard::RowFor(const std::vector<std::string>& labels) 
   return rows_.emplace(key, LayOutButtons(w_, portrait_, labels, held)).first->second;
 }
 
-void MoneyMatchCard::DrawButtons(const MoneyMatchCardSpec& spec) {
+void MoneyMatchCard::DrawButtons(const MoneyMatchCardLook& look) {
   std::vector<std::string> labels;
-  for (std::size_t i = 0; i < spec.buttons.size() && i < buttons_.size(); ++i)
-    labels.push_back(Caps(spec.buttons[i].text));
+  for (std::size_t i = 0; i < look.buttons.size() && i < buttons_.size(); ++i)
+    labels.push_back(Caps(look.buttons[i].text));
   shown_row_ = RowFor(labels);
   shown_buttons_ = labels.size();
   const double bh = grid_.button_h, bw = shown_row_.width, zoom = shown_row_.zoom;
@@ -479,8 +479,8 @@ void MoneyMatchCard::DrawButtons(const MoneyMatchCardSpec& spec) {
       b.frame->visible(false);
       continue;
     }
-    const Color c = KindColor(spec.buttons[i].kind);
-    const bool focused = !spec.busy && spec.focus == static_cast<int>(i) + 1;
+    const Color c = KindColor(look.buttons[i].kind);
+    const bool focused = !look.busy && look.focus == static_cast<int>(i) + 1;
     b.frame->x(shown_row_.x[i]).visible(true);
     b.edge->size(bw, bh).diffuse(c).diffusealpha(focused ? 1 : 0.7);
     b.fill->size(bw - 6, bh - 6).diffuse(focused ? c : Look::Colors.Panel);

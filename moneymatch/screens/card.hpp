@@ -1,6 +1,6 @@
 #pragma once
 // The match card: one money match on one card, the same card in every state of the match. The
-// matches screen decides what the card says (`MoneyMatchCardSpec`); the card draws it on one
+// matches screen decides what the card says (`MoneyMatchCardLook`); the card draws it on one
 // grid of rows from its top, with one of three bodies (lines of text, the approval page's QR
 // code beside each player's status, or the scores), a problem line, a clock line and up to
 // three buttons that grow to a fingertip's height on touch screens.
@@ -65,7 +65,7 @@ struct CardScores {
 };
 
 // What the card draws; every field may be missing.
-struct MoneyMatchCardSpec {
+struct MoneyMatchCardLook {
   bool pink = false;
   std::string heading, terms;
   std::optional<std::array<std::optional<CardText>, 2>> names;
@@ -99,33 +99,33 @@ class MoneyMatchCard final : public Look::Widget {
   // The card's middle at (screen width / 2, y).
   using QrMaker = std::function<std::optional<QrRows>(std::string_view url)>;
   MoneyMatchCard(System& sys, double w, double h, double y,
-                 std::function<MoneyMatchCardSpec()> spec, QrMaker qr, CardWords words);
-  // Asks the spec once and sets every part from it.
+                 std::function<MoneyMatchCardLook()> look, QrMaker qr, CardWords words);
+  // Asks the look once and sets every part from it.
   void Draw();
   // The button (1 to 3) whose edge holds the screen point, none when no shown one does.
   std::optional<int> ButtonAt(double x, double y) const;
   const CardGrid& grid() const { return grid_; }
-  const MoneyMatchCardSpec& drawn() const { return drawn_; }
+  const MoneyMatchCardLook& drawn() const { return drawn_; }
   // The URL of the QR code drawn, empty when none.
   const std::string& code_url() const { return qr_url_; }
 
  private:
   void Build() override;
-  void DrawText(const MoneyMatchCardSpec& spec);
-  void DrawCode(const MoneyMatchCardSpec& spec);
-  void DrawScores(const MoneyMatchCardSpec& spec);
-  void DrawButtons(const MoneyMatchCardSpec& spec);
+  void DrawText(const MoneyMatchCardLook& look);
+  void DrawCode(const MoneyMatchCardLook& look);
+  void DrawScores(const MoneyMatchCardLook& look);
+  void DrawButtons(const MoneyMatchCardLook& look);
   const ButtonRow& RowFor(const std::vector<std::string>& labels);
   double Width(std::string_view text, double zoom);
   double Y(double from_top) const { return from_top - h_ / 2; }
 
   double w_, h_, y_;
   bool portrait_ = false;
-  std::function<MoneyMatchCardSpec()> spec_;
+  std::function<MoneyMatchCardLook()> look_;
   QrMaker qr_maker_;
   CardWords words_;
   CardGrid grid_;
-  MoneyMatchCardSpec drawn_;
+  MoneyMatchCardLook drawn_;
   std::string qr_url_;
   bool qr_empty_ = true;
   std::map<std::string, ButtonRow> rows_;

@@ -172,7 +172,7 @@ std::unique_ptr<scene::Frame> MatchesScreen::Build() {
       cx_.system, "Card", layout_.card_w, layout_.card_h, layout_.card_y,
       [weak] {
         std::shared_ptr<MatchesScreen> s = weak.lock();
-        return s ? s->CardSpec() : MoneyMatchCardSpec{};
+        return s ? s->CardLook() : MoneyMatchCardLook{};
       },
       [online = &cx_.online](std::string_view url) -> std::optional<QrRows> {
         OnlineClient* client = online->quorlavine;
@@ -1054,24 +1054,24 @@ void MatchesScreen::ViewCard(const std::string& id) {
   ReadAll(cx_, id);
 }
 
-MoneyMatchCardSpec MatchesScreen::CardSpec() const {
-  MoneyMatchCardSpec spec = card_.spec;
+MoneyMatchCardLook MatchesScreen::CardLook() const {
+  MoneyMatchCardLook look = card_.look;
   if (request_.busy) {
-    spec.clock = CardText{request_.status, Look::Colors.Dim};
-    spec.busy = true;
+    look.clock = CardText{request_.status, Look::Colors.Dim};
+    look.busy = true;
   }
-  spec.problem = !request_.problem.empty() ? request_.problem
+  look.problem = !request_.problem.empty() ? request_.problem
                  : !card_.refused.empty()  ? card_.refused
                                            : card_.machine;
-  if (spec.problem.empty() && card_.rematch && spec.focus == static_cast<int>(*card_.rematch) + 1)
-    spec.note = card_.rematch_note;
-  return spec;
+  if (look.problem.empty() && card_.rematch && look.focus == static_cast<int>(*card_.rematch) + 1)
+    look.note = card_.rematch_note;
+  return look;
 }
 
 void MatchesScreen::AddButton(MoneyMatchCardState& c, const char* key, CardButtonKind kind,
                               std::function<void(std::optional<PlayerNumber>)> press) {
-  if (c.spec.buttons.size() >= 3) return;
-  c.spec.buttons.push_back({S(key), kind});
+  if (c.look.buttons.size() >= 3) return;
+  c.look.buttons.push_back({S(key), kind});
   c.presses.push_back(std::move(press));
 }
 
@@ -1099,7 +1099,7 @@ void MatchesScreen::Names(const MoneyMatchView& m, MoneyMatchCardState& c) const
   const std::array<PlacedSide, 2> placed = Placed(cx_, m);
   std::array<std::optional<CardText>, 2> names;
   for (int i = 0; i < 2; ++i) names[i] = CardText{Name(placed[i].side.username), placed[i].color};
-  c.spec.names = names;
+  c.look.names = names;
 }
 
 int MatchesScreen::PlaceOf(const MoneyMatchView& m, std::string_view username) const {
@@ -1142,8 +1142,8 @@ void MatchesScreen::DrawCard() {
   c.went_live = card_.went_live;
   c.was_out = card_.was_out;
   if (!m) {
-    c.spec.heading = S("LoadingHeading");
-    c.spec.body = {S("LoadingMatch")};
+    c.look.heading = S("LoadingHeading");
+    c.look.body = {S("LoadingMatch")};
     AddBack(c);
     c.back = [this] { Later([this] { ViewList(); }); };
     c.hints = S("CardHintsBack");
@@ -1153,16 +1153,16 @@ void MatchesScreen::DrawCard() {
     BuildCard(*m, c);
   }
   std::string key;
-  for (const CardButton& b : c.spec.buttons) key += (key.empty() ? "" : "|") + b.text;
+  for (const CardButton& b : c.look.buttons) key += (key.empty() ? "" : "|") + b.text;
   if (!card_.key.empty() && key != card_.key && !request_.busy) request_.problem.clear();
   c.key = key;
-  const int n = static_cast<int>(c.spec.buttons.size());
+  const int n = static_cast<int>(c.look.buttons.size());
   int focus = 0;
-  if (key == card_.key && !card_.key.empty()) focus = card_.spec.focus;
+  if (key == card_.key && !card_.key.empty()) focus = card_.look.focus;
   for (int kind : {0, 2})
     for (int i = 0; i < n && focus == 0; ++i)
-      if (static_cast<int>(c.spec.buttons[static_cast<std::size_t>(i)].kind) == kind) focus = i + 1;
-  c.spec.focus = std::clamp(focus == 0 ? 1 : focus, 1, std::max(1, n));
+      if (static_cast<int>(c.look.buttons[static_cast<std::size_t>(i)].kind) == kind) focus = i + 1;
+  c.look.focus = std::clamp(focus == 0 ? 1 : focus, 1, std::max(1, n));
   SetWatching(cx_, c.watch);
   Hint(c.hints);
   const bool go =
@@ -1181,8 +1181,8 @@ void MatchesScreen::DrawCard() {
 }
 
 void MatchesScreen::BuildCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
-  c.spec.terms = Terms(cx_.theme, TermsOf(m));
-  c.spec.layout = CardLayout::Text;
+  c.look.terms = Terms(cx_.theme, TermsOf(m));
+  c.look.layout = CardLayout::Text;
   c.back = [this] { Later([this] { ViewList(); }); };
   c.hints = S("CardHints");
   const MoneyMatchHandOff& h = HandOffOf(cx_);
@@ -1194,7 +1194,7 @@ void MatchesScreen::BuildCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     return LeaveQuestion(m, c);
   Names(m, c);
   const std::optional<std::string> clock = ClockLine(cx_, &m);
-  if (clock) c.spec.clock = CardText{*clock, Look::Colors.Gold};
+  if (clock) c.look.clock = CardText{*clock, Look::Colors.Gold};
   const std::array<SideView, 2> sides = Sides(cx_, m);
   switch (m.state) {
     case MatchState::Challenged:
@@ -1202,11 +1202,11 @@ void MatchesScreen::BuildCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     case MatchState::Approving:
       return ApprovingCard(m, c);
     case MatchState::Open:
-      c.spec.heading = S("HoldingHeading");
-      c.spec.status = {CardText{S("SideApproved"), Look::Colors.Green},
+      c.look.heading = S("HoldingHeading");
+      c.look.status = {CardText{S("SideApproved"), Look::Colors.Green},
                        CardText{S("SideApproved"), Look::Colors.Green}};
-      c.spec.body = {S("HoldingText")};
-      c.spec.clock = CardText{S("Holding"), Look::Colors.Dim};
+      c.look.body = {S("HoldingText")};
+      c.look.clock = CardText{S("Holding"), Look::Colors.Dim};
       AddBack(c);
       c.hints = S("CardHintsBack");
       c.watch = true;
@@ -1214,7 +1214,7 @@ void MatchesScreen::BuildCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     case MatchState::Live:
       return LiveCard(m, c);
     default:
-      c.spec.heading = S("OverHeading");
+      c.look.heading = S("OverHeading");
       AddBack(c);
       c.hints = S("CardHintsBack");
   }
@@ -1225,17 +1225,17 @@ void MatchesScreen::AnswerCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
   const bool both = sides[0].here && sides[1].here;
   const int challenger_place = PlaceOf(m, m.challenger.username);
   const std::array<PlacedSide, 2> placed = Placed(cx_, m);
-  c.spec.heading = S("ChallengeHeading");
-  c.spec.status[challenger_place - 1] = CardText{S("SideChallenger"), Look::Colors.Dim};
-  c.spec.status[2 - challenger_place] =
+  c.look.heading = S("ChallengeHeading");
+  c.look.status[challenger_place - 1] = CardText{S("SideChallenger"), Look::Colors.Dim};
+  c.look.status[2 - challenger_place] =
       CardText{S("SideAnswers"), placed[2 - challenger_place].color};
   const std::optional<std::string> machine = MachineProblem(cx_);
   const bool can = EngineCan(cx_, m.mode) && !machine;
   const std::string stake = Money(m.stake_minor, m.currency);
-  c.spec.body = {F("AnswerText", {SongsText(cx_.theme, m.songs), stake})};
-  if (can) c.spec.body.push_back(S("AnswerDetail"));
+  c.look.body = {F("AnswerText", {SongsText(cx_.theme, m.songs), stake})};
+  if (can) c.look.body.push_back(S("AnswerDetail"));
   if (!can) {
-    c.spec.heading =
+    c.look.heading =
         both ? F("NoticeChallengeFor", {Name(m.challenger.username), Name(m.opponent.username)})
              : F("AnswerHeadingCant", {Name(m.challenger.username)});
     c.machine = machine ? S(("Machine" + *machine).c_str())
@@ -1282,7 +1282,7 @@ void MatchesScreen::AnswerCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
 }
 
 void MatchesScreen::SentCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
-  c.spec.heading = S("SentHeading");
+  c.look.heading = S("SentHeading");
   const int challenger_place = PlaceOf(m, m.challenger.username);
   const int other_place = 3 - challenger_place;
   const MoneyMatchView* own = moneymatch::View(cx_, m.id, Lower(m.challenger.username));
@@ -1292,20 +1292,20 @@ void MatchesScreen::SentCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
                 : std::string();
   const std::string them = Name(m.opponent.username);
   if (!url.empty()) {
-    c.spec.layout = CardLayout::Code;
-    c.spec.code_url = url;
+    c.look.layout = CardLayout::Code;
+    c.look.code_url = url;
     const bool opened = opened_here_ == m.id;
-    c.spec.code_sides[challenger_place - 1] = {S(opened ? "OpenedHereStatus" : "SideScan"),
+    c.look.code_sides[challenger_place - 1] = {S(opened ? "OpenedHereStatus" : "SideScan"),
                                                Look::Colors.Gold,
                                                S(opened ? "OpenedHere" : "ApproveEarly")};
-    c.spec.code_sides[other_place - 1] = {S("SideNoAnswer"), Look::Colors.Gold,
+    c.look.code_sides[other_place - 1] = {S("SideNoAnswer"), Look::Colors.Gold,
                                           S("WaitingAnswerOnline")};
     AddOpenHere(c, url);
   } else {
     if (approved)
-      c.spec.status[challenger_place - 1] = CardText{S("SideApproved"), Look::Colors.Green};
-    c.spec.status[other_place - 1] = CardText{S("SideNoAnswer"), Look::Colors.Gold};
-    c.spec.body = {F("WaitingAnswer", {them}),
+      c.look.status[challenger_place - 1] = CardText{S("SideApproved"), Look::Colors.Green};
+    c.look.status[other_place - 1] = CardText{S("SideNoAnswer"), Look::Colors.Gold};
+    c.look.body = {F("WaitingAnswer", {them}),
                    approved ? F("ApprovedEarly", {them}) : F("WaitingAnswerBody", {them})};
   }
   const std::string id = m.id, challenger = m.challenger.username;
@@ -1327,27 +1327,27 @@ void MatchesScreen::ApprovingCard(const MoneyMatchView& m, MoneyMatchCardState& 
     if (s.here && !s.approved) ++to_approve;
   const bool opened = opened_here_ == m.id && to_approve == 1;
   if (to_approve > 0) {
-    c.spec.heading = S(to_approve == 2 ? "ApproveBothHeading" : "ApproveHeading");
-    c.spec.layout = CardLayout::Code;
-    c.spec.code_url = ApprovalUrl(m);
+    c.look.heading = S(to_approve == 2 ? "ApproveBothHeading" : "ApproveHeading");
+    c.look.layout = CardLayout::Code;
+    c.look.code_url = ApprovalUrl(m);
     for (int i = 0; i < 2; ++i) {
       const SideView& s = placed[i].side;
       if (s.approved)
-        c.spec.code_sides[i] = {S("SideApproved"), Look::Colors.Green, {}};
+        c.look.code_sides[i] = {S("SideApproved"), Look::Colors.Green, {}};
       else if (s.here)
-        c.spec.code_sides[i] = {S(opened ? "OpenedHereStatus" : "SideScan"), Look::Colors.Gold,
+        c.look.code_sides[i] = {S(opened ? "OpenedHereStatus" : "SideScan"), Look::Colors.Gold,
                                 S(opened ? "OpenedHere" : "ApproveHow")};
       else
-        c.spec.code_sides[i] = {S("SideWaiting"), Look::Colors.Gold, S("ApproveTheirs")};
+        c.look.code_sides[i] = {S("SideWaiting"), Look::Colors.Gold, S("ApproveTheirs")};
     }
-    if (to_approve == 1) AddOpenHere(c, c.spec.code_url);
+    if (to_approve == 1) AddOpenHere(c, c.look.code_url);
   } else {
     const SideView& them = !sides[0].here ? sides[0] : sides[1];
-    c.spec.heading = F("ApprovedHeading", {Name(them.username)});
+    c.look.heading = F("ApprovedHeading", {Name(them.username)});
     for (int i = 0; i < 2; ++i)
-      c.spec.status[i] = placed[i].side.approved ? CardText{S("SideApproved"), Look::Colors.Green}
+      c.look.status[i] = placed[i].side.approved ? CardText{S("SideApproved"), Look::Colors.Green}
                                                  : CardText{S("SideWaiting"), Look::Colors.Gold};
-    c.spec.body = {F("OtherApproving", {Name(them.username)}), S("ApproveText")};
+    c.look.body = {F("OtherApproving", {Name(them.username)}), S("ApproveText")};
   }
   const std::string id = m.id, challenger = m.challenger.username, challenged = m.opponent.username;
   const bool both = sides[0].here && sides[1].here;
@@ -1378,15 +1378,15 @@ void MatchesScreen::ApprovingCard(const MoneyMatchView& m, MoneyMatchCardState& 
 }
 
 void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
-  c.spec.heading = S("LiveHeading");
+  c.look.heading = S("LiveHeading");
   if (const std::optional<std::string> machine = MachineProblem(cx_))
     c.machine = S(("Machine" + *machine).c_str());
   const bool played = SongsPlayed(m) > 0;
   const std::array<SideView, 2> sides = Sides(cx_, m);
   if (m.mode == MatchMode::Local) {
     if (TokenGone(cx_, m)) {
-      c.spec.heading = S("TokenGoneHeading");
-      c.spec.body = {S("TokenGoneText")};
+      c.look.heading = S("TokenGoneHeading");
+      c.look.body = {S("TokenGoneText")};
       AddBack(c);
       c.hints = S("CardHintsBack");
       return;
@@ -1396,26 +1396,26 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     AddBack(c);
     if (c.went_live) {
       const int song = SongOf(m);
-      c.spec.body = {OneSong(&m) ? F("LiveFirstPickOne", {Name(m.challenger.username)})
+      c.look.body = {OneSong(&m) ? F("LiveFirstPickOne", {Name(m.challenger.username)})
                                  : F("LiveFirstPick",
                                      {Name(m.challenger.username), static_cast<double>(song)})};
-      c.spec.clock = CardText{S("LiveGo"), Look::Colors.Dim};
+      c.look.clock = CardText{S("LiveGo"), Look::Colors.Dim};
       c.live_go = [this] { LeaveFor(SelectMusicOrCourse(cx_.system)); };
     } else if (played) {
-      c.spec.layout = CardLayout::Scores;
-      c.spec.scores = ScoresOf(m);
+      c.look.layout = CardLayout::Scores;
+      c.look.scores = ScoresOf(m);
     } else {
-      c.spec.body = {S("LiveRules"), S("LiveForfeit")};
+      c.look.body = {S("LiveRules"), S("LiveForfeit")};
     }
     return;
   }
   const bool played_here = StoreOf(cx_).current == m.id;
   if (played_here && InRoom(cx_)) {
     if (played) {
-      c.spec.layout = CardLayout::Scores;
-      c.spec.scores = ScoresOf(m);
+      c.look.layout = CardLayout::Scores;
+      c.look.scores = ScoresOf(m);
     } else {
-      c.spec.body = {S("InRoom")};
+      c.look.body = {S("InRoom")};
     }
     AddButton(c, "BackToRoom", CardButtonKind::Primary, [this](auto) { LeaveFor(kRoomScreen); });
     AddButton(c, "LeaveMatch", CardButtonKind::Ending, [this](auto) {
@@ -1431,7 +1431,7 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     return;
   }
   if (TooOld(cx_)) {
-    c.spec.body = {S("UpdateGameText")};
+    c.look.body = {S("UpdateGameText")};
     c.refused = S("UpdateGameRoom");
     AddBack(c);
     c.hints = S("CardHintsBack");
@@ -1441,20 +1441,20 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
   // Joining the match's room is the online room's: this card names the way there.
   const bool rejoin = SongOf(m) > 1;
   if (rejoin) {
-    c.spec.pink = true;
-    c.spec.heading = S("RejoinHeading");
+    c.look.pink = true;
+    c.look.heading = S("RejoinHeading");
     if (played) {
-      c.spec.layout = CardLayout::Scores;
-      c.spec.scores = ScoresOf(m);
+      c.look.layout = CardLayout::Scores;
+      c.look.scores = ScoresOf(m);
     } else {
-      c.spec.body = {S("RejoinText")};
+      c.look.body = {S("RejoinText")};
     }
   } else {
     const SideView& them = sides[0].here ? sides[1] : sides[0];
-    c.spec.body = {F("PlayText", {Name(them.username)})};
+    c.look.body = {F("PlayText", {Name(them.username)})};
   }
   if (!EngineCan(cx_, MatchMode::Online)) {
-    c.spec.body = {S("UpdateOnline")};
+    c.look.body = {S("UpdateOnline")};
     AddBack(c);
     c.hints = S("CardHintsBack");
   } else {
@@ -1474,11 +1474,11 @@ void MatchesScreen::LeaveQuestion(const MoneyMatchView& m, MoneyMatchCardState& 
   if (!leaver) return ResultCard(m, c);
   const std::string leaver_name = leaver->username();
   const MoneyMatchSide& stays = OtherOf(m, leaver_name);
-  c.spec.pink = true;
-  c.spec.heading =
+  c.look.pink = true;
+  c.look.heading =
       m.mode == MatchMode::Online ? S("LeaveHeading") : F("LeaveHeadingHere", {Name(leaver_name)});
   Names(m, c);
-  c.spec.body = {F("LeaveText", {Name(stays.username), Money(m.stake_minor, m.currency)}),
+  c.look.body = {F("LeaveText", {Name(stays.username), Money(m.stake_minor, m.currency)}),
                  S("LeaveDetail")};
   if (m.mode == MatchMode::Local) c.who = asking;
   auto keep = [this, mode = m.mode] {
@@ -1543,7 +1543,7 @@ void MatchesScreen::ResultCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
   Color money_color = Look::Colors.Gold;
   const std::optional<std::string> money = MoneyLine(m, money_color);
   auto clock = [&](const std::optional<std::string>& text, Color color) {
-    if (text) c.spec.clock = CardText{*text, color};
+    if (text) c.look.clock = CardText{*text, color};
   };
   auto money_clock = [&] { clock(money, money_color); };
   auto returned_clock = [&] {
@@ -1553,14 +1553,14 @@ void MatchesScreen::ResultCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
       clock(S("Returned"), Look::Colors.Green);
   };
   auto scores = [&](std::optional<int> winner) {
-    c.spec.layout = CardLayout::Scores;
-    c.spec.scores = ScoresOf(m);
-    c.spec.scores->winner = winner;
+    c.look.layout = CardLayout::Scores;
+    c.look.scores = ScoresOf(m);
+    c.look.scores->winner = winner;
   };
-  auto text = [&](std::string line) { c.spec.body = {std::move(line)}; };
+  auto text = [&](std::string line) { c.look.body = {std::move(line)}; };
   const std::array<SideView, 2> sides = Sides(cx_, m);
   if (!Over(&m)) {
-    c.spec.heading = S("DecidingHeading");
+    c.look.heading = S("DecidingHeading");
     scores(std::nullopt);
     const std::optional<std::string> left = Countdown(cx_, m.times.decide_at);
     if (left)
@@ -1568,44 +1568,44 @@ void MatchesScreen::ResultCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
     else
       clock(S("Deciding"), Look::Colors.Dim);
   } else if (m.unpaid) {
-    c.spec.heading = S("Heading_refunded");
+    c.look.heading = S("Heading_refunded");
     if (played) {
       scores(std::nullopt);
-      c.spec.note = S("Body_refunded");
+      c.look.note = S("Body_refunded");
     } else {
       text(S("Body_refunded"));
     }
     returned_clock();
   } else if ((outcome == MatchOutcome::Won || outcome == MatchOutcome::Forfeit) &&
              !m.winner.empty()) {
-    c.spec.heading = F("WinsHeading", {Name(m.winner), Payout(m)});
+    c.look.heading = F("WinsHeading", {Name(m.winner), Payout(m)});
     const int place = PlaceOf(m, m.winner);
-    c.spec.status[place - 1] = CardText{S("SideWinner"), Look::Colors.Gold};
+    c.look.status[place - 1] = CardText{S("SideWinner"), Look::Colors.Gold};
     if (outcome == MatchOutcome::Forfeit)
-      c.spec.status[2 - place] = CardText{S("SideLeft"), Look::Colors.Pink};
+      c.look.status[2 - place] = CardText{S("SideLeft"), Look::Colors.Pink};
     if (played)
       scores(place);
     else
       text(S("NoSongsPlayed"));
     money_clock();
   } else if (outcome == MatchOutcome::Draw) {
-    c.spec.heading = S("Heading_draw");
+    c.look.heading = S("Heading_draw");
     scores(std::nullopt);
     if (money)
       money_clock();
     else if (returned)
       clock(S("Returned"), Look::Colors.Green);
   } else if (outcome == MatchOutcome::Declined) {
-    c.spec.heading = S("Heading_declined");
+    c.look.heading = S("Heading_declined");
     text(F("Body_declined", {Name(m.opponent.username)}));
   } else if (outcome == MatchOutcome::Withdrawn) {
-    c.spec.heading = S("Heading_withdrawn");
+    c.look.heading = S("Heading_withdrawn");
     text(F("Body_withdrawn", {Name(m.challenger.username)}));
   } else if (outcome == MatchOutcome::Unapproved) {
-    c.spec.heading = S("Heading_unapproved");
+    c.look.heading = S("Heading_unapproved");
     const std::array<PlacedSide, 2> placed = Placed(cx_, m);
     for (int i = 0; i < 2; ++i)
-      c.spec.status[i] = placed[i].side.approved ? CardText{S("SideApproved"), Look::Colors.Green}
+      c.look.status[i] = placed[i].side.approved ? CardText{S("SideApproved"), Look::Colors.Green}
                                                  : CardText{S("SideNotApproved"), Look::Colors.Dim};
     if (!m.challenger.approved && !m.opponent.approved)
       text(S("Body_unapproved_both"));
@@ -1614,24 +1614,24 @@ void MatchesScreen::ResultCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
              {Name(m.challenger.approved ? m.opponent.username : m.challenger.username)}));
   } else if (outcome == MatchOutcome::Unanswered ||
              (outcome == MatchOutcome::Expired && m.times.agreed_at.empty())) {
-    c.spec.heading = S("Heading_unanswered");
+    c.look.heading = S("Heading_unanswered");
     text(F("Body_unanswered", {Name(m.opponent.username)}));
   } else if (outcome == MatchOutcome::Expired && m.times.live_at.empty()) {
-    c.spec.heading = S("Heading_expired");
+    c.look.heading = S("Heading_expired");
     text(S(returned ? "Body_expired_open" : "Body_expired_open_moving"));
     money_clock();
   } else if (outcome == MatchOutcome::Expired) {
-    c.spec.heading = S("Heading_expired");
+    c.look.heading = S("Heading_expired");
     if (played) {
       scores(std::nullopt);
-      c.spec.note = S("Body_expired_short");
+      c.look.note = S("Body_expired_short");
       returned_clock();
     } else {
       text(S(returned ? "Body_expired" : "Body_expired_short"));
       money_clock();
     }
   } else if (outcome == MatchOutcome::Refused) {
-    c.spec.heading = S("Heading_refused");
+    c.look.heading = S("Heading_refused");
     const std::optional<RefusedStake> r = Refused(cx_, m);
     if (r && r->reason)
       text(F("Body_refused_yours", {*r->reason}));
@@ -1641,19 +1641,19 @@ void MatchesScreen::ResultCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
       text(S("Body_refused"));
   } else if (outcome == MatchOutcome::NoShow || outcome == MatchOutcome::NoSongs) {
     const bool show = outcome == MatchOutcome::NoShow;
-    c.spec.heading = S(show ? "Heading_no_show" : "Heading_no_songs");
+    c.look.heading = S(show ? "Heading_no_show" : "Heading_no_songs");
     text(S(show ? (returned ? "Body_no_show" : "Body_no_show_short")
                 : (returned ? "Body_no_songs" : "Body_no_songs_short")));
     money_clock();
   } else {
-    c.spec.heading = S("OverHeading");
+    c.look.heading = S("OverHeading");
     text(OutcomeText(m));
   }
   (void)sides;
   AddButton(c, "Continue", CardButtonKind::Primary, [this](auto) { LeaveCard(); });
   if (Over(&m)) {
     if (const PlayerHere* by = RematchBy(cx_, m)) {
-      c.rematch = c.spec.buttons.size();
+      c.rematch = c.look.buttons.size();
       c.rematch_note = F("RematchNote", {Name(OtherOf(m, by->username()).username)});
       const std::string id = m.id;
       AddButton(c, "Rematch", CardButtonKind::Primary, [this, id](std::optional<PlayerNumber> pn) {
@@ -1683,7 +1683,7 @@ void MatchesScreen::ResultCard(const MoneyMatchView& m, MoneyMatchCardState& c) 
     }
   }
   c.back = [this] { LeaveCard(); };
-  c.hints = S(c.spec.buttons.size() >= 2 ? "CardHints" : "ResultHints");
+  c.hints = S(c.look.buttons.size() >= 2 ? "CardHints" : "ResultHints");
   c.watch = !Over(&m) || m.state == MatchState::Settling || m.state == MatchState::Cancelling;
 }
 
@@ -1742,7 +1742,7 @@ void MatchesScreen::Request(
 void MatchesScreen::Press(std::size_t index, std::optional<PlayerNumber> pn) {
   if (index >= card_.presses.size() || request_.busy) return;
   if (cx_.clock.seconds() - card_.opened < kPressGuard) return;
-  card_.spec.focus = static_cast<int>(index) + 1;
+  card_.look.focus = static_cast<int>(index) + 1;
   PlaySound("start");
   std::function<void(std::optional<PlayerNumber>)> press = card_.presses[index];
   press(pn);
@@ -1762,17 +1762,17 @@ bool MatchesScreen::Input(const InputEvent& event) {
   }
   // Only that player's own controls answer a question put to them.
   if (card_.who && pn != *card_.who) return false;
-  const int n = static_cast<int>(card_.spec.buttons.size());
+  const int n = static_cast<int>(card_.look.buttons.size());
   int d = 0;
   if (g == "Left" || g == "MenuLeft" || g == "Up" || g == "MenuUp") d = -1;
   if (g == "Right" || g == "MenuRight" || g == "Down" || g == "MenuDown") d = 1;
   if (d != 0) {
     if (n < 2) return false;
-    card_.spec.focus = ((card_.spec.focus - 1 + d) % n + n) % n + 1;
+    card_.look.focus = ((card_.look.focus - 1 + d) % n + n) % n + 1;
     PlaySound("value");
     if (card_widget_) card_widget_->Draw();
   } else if (g == "Start") {
-    Press(static_cast<std::size_t>(card_.spec.focus - 1), pn);
+    Press(static_cast<std::size_t>(card_.look.focus - 1), pn);
   } else if ((g == "Back" || g == "Select") && card_.back &&
              cx_.clock.seconds() - card_.opened >= kPressGuard) {
     PlaySound("cancel");

@@ -51,7 +51,7 @@ struct MoneyMatchSetup {
 
 // The card on show, built afresh from the match on every draw.
 struct MoneyMatchCardState {
-  MoneyMatchCardSpec spec;
+  MoneyMatchCardLook look;
   std::vector<std::function<void(std::optional<PlayerNumber>)>> presses;
   std::optional<std::size_t> rematch;  // the Rematch button's index, from 0
   std::optional<PlayerNumber> who;     // only that side's controls answer
@@ -96,8 +96,8 @@ class MatchesScreen : public std::enable_shared_from_this<MatchesScreen> {
   std::vector<Look::ListRow> ListRows();
   std::vector<Look::ListRow> WhoRows();
   std::vector<Look::ListRow> TermsRows();
-  // The spec the card is handed on each draw.
-  MoneyMatchCardSpec CardSpec() const;
+  // The look the card is handed on each draw.
+  MoneyMatchCardLook CardLook() const;
 
  private:
   std::string S(const char* key) const;

@@ -42,7 +42,7 @@ struct MatchesScreenTest : MoneyMatchTest {
     ASSERT_TRUE(sign_in(P1, "anna"));
     ASSERT_TRUE(pump([&] { return moneymatch::ReadingOf(cx()).loaded.contains("anna"); }));
   }
-  const moneymatch::MoneyMatchCardSpec& card() { return screen()->card()->drawn(); }
+  const moneymatch::MoneyMatchCardLook& card() { return screen()->card()->drawn(); }
   std::vector<std::string> buttons() {
     std::vector<std::string> out;
     for (const auto& b : card().buttons) out.push_back(b.text);
