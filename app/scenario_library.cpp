@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "app/scenario.hpp"
 #include "app/session.hpp"
@@ -27,6 +25,7 @@ constexpr std::int64_t kMostMadeFiles = 2000;
 constexpr std::uint64_t kMadeFileBytes = 64 * 1024;
 // The most frames `downloads install` waits for its job: 10 s.
 constexpr int kMostInstallFrames = 600;
+constexpr double kMostUnpackSeconds = 10;
 
 const std::map<std::string, Fault>& Faults() {
   static const std::map<std::string, Fault> faults{
@@ -121,8 +120,8 @@ std::optional<std::string> RunLibraryCommand(const Command& c, Session& session)
   }
   if (c.name == "downloads") {
     // Frames until the job ends or waits to try again. Its archive is unpacked off the frame
-    // loop: each frame waits a moment for it first, so that the job ends on the same frame (and
-    // the pictures after it are the same) on every run.
+    // loop: each frame waits for that first, however loaded the machine, so that the job ends on
+    // the same frame (and the pictures after it are the same) on every run.
     host::HostPackageService& packages = session.host().packages;
     packages.Install(a[1]);
     const auto running = [&packages, &a] {
@@ -130,7 +129,9 @@ std::optional<std::string> RunLibraryCommand(const Command& c, Session& session)
       return s.Busy && s.Id == a[1] && s.Waiting <= 0;
     };
     for (int frame = 0; frame < kMostInstallFrames && running(); ++frame) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!packages.settle(kMostUnpackSeconds))
+        return "the package " + a[1] + " was still being unpacked " +
+               std::to_string(static_cast<int>(kMostUnpackSeconds)) + " s on";
       session.frame();
     }
     if (running()) return "the package " + a[1] + " was still being installed 10 s on";

@@ -345,6 +345,11 @@ void HostPackageService::downloaded(const std::string& temporary) {
                           });
 }
 
+bool HostPackageService::settle(double seconds) const {
+  return !unpacking_.valid() ||
+         unpacking_.wait_for(std::chrono::duration<double>(seconds)) == std::future_status::ready;
+}
+
 void HostPackageService::advance(double dt) {
   if (unpacking_.valid() &&
       unpacking_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)

@@ -83,6 +83,10 @@ class HostPackageService : public PackageService {
   // Counts down a failed job's wait and takes in an unpacked archive; the frame loop's network
   // step calls it.
   void advance(double dt);
+  // Waits up to that many seconds of the real clock for an archive being unpacked off the frame
+  // loop, so that the next frame takes it in; scenarios call it to end a job on the same frame
+  // every run. False when it is still being unpacked.
+  bool settle(double seconds) const;
   // The caps on what one archive may unpack into (tests lower them).
   void set_caps(std::size_t most_unpacked, std::size_t most_entries) {
     most_unpacked_ = most_unpacked;
