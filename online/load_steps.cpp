@@ -7,6 +7,7 @@
 #include "online/context.hpp"
 #include "online/credit_screen.hpp"
 #include "online/delete_account_screen.hpp"
+#include "online/fallback/credits_card.hpp"
 #include "online/fallback/feedback_form.hpp"
 #include "online/fallback/plain_sign_in.hpp"
 #include "online/fallback/sign_in_step.hpp"
@@ -60,6 +61,7 @@ void RegisterOnlineLoadSteps(System& sys) {
   sys.load_steps.add(online, LoadPhase::Screens, "DeleteAccountScreen",
                      Step<online::InstallDeleteAccountScreen>);
   sys.load_steps.add(online, LoadPhase::Screens, "FeedbackForm", Step<online::InstallFeedbackForm>);
+  sys.load_steps.add(online, LoadPhase::Screens, "CreditsCard", Step<online::InstallCreditsCard>);
   sys.load_steps.add(online, LoadPhase::Screens, "AccountPage", Step<online::InstallAccountPage>);
   sys.load_steps.add(online, LoadPhase::Screens, "OutsideLinks",
                      Step<online::InstallOutsideLinkScreens>);

@@ -19,8 +19,9 @@ enum class ScreenAbility {
   Profile,           // ProfileScreen, platform/profiles.hpp
   ProfileSelection,  // ProfileSelection, platform/profiles.hpp
   Playing,           // PlayingScreen, platform/gameplay.hpp
+  CreditRoll,        // CreditRoll, platform/credit_roll.hpp
 };
-inline constexpr std::size_t kScreenAbilityCount = 7;
+inline constexpr std::size_t kScreenAbilityCount = 8;
 
 // The tag of an interface, given beside the interface's own declaration:
 //   template <> inline constexpr ScreenAbility kScreenAbilityOf<OptionListScreen> = ...;

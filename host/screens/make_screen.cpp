@@ -3,6 +3,7 @@
 #include "host/screens/attract_screen.hpp"
 #include "host/screens/casual_select_screen.hpp"
 #include "host/screens/choice_screen.hpp"
+#include "host/screens/credits_screen.hpp"
 #include "host/screens/edit_menu_screen.hpp"
 #include "host/screens/edit_screen.hpp"
 #include "host/screens/gameplay_screen.hpp"
@@ -88,6 +89,8 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
     return std::make_unique<MapControllersScreen>(screen, base);
   if (screen_class == "menu") return std::make_unique<MenuScreen>(screen, base);
   if (screen_class == "prompt") return std::make_unique<PromptScreen>(screen, base);
+  if (screen_class == "credits")
+    return std::make_unique<CreditsScreen>(screen, CreditsScreen::Parts{base, p.theme});
   if (screen_class == "attract")
     return std::make_unique<AttractScreen>(screen, AttractScreen::Parts{base, p.game});
   if (screen_class == "rainbow")
