@@ -271,7 +271,10 @@ TEST_F(AccountPagesTest, LeavingThePairingScreenWhileTheCodeWaitsCancelsIt) {
     } else {
       host.screens.set_new_screen("ScreenTitleMenu");
     }
-    ASSERT_TRUE(pump([&] { return pages().waiting_claim().empty(); }));
+    // A code asked for as the screen went is let go once its answer comes.
+    const int cancelled = by_back ? 1 : 2;
+    ASSERT_TRUE(pump([&] { return pages().cancelled_pairings() == cancelled; }));
+    EXPECT_TRUE(pages().waiting_claim().empty());
     run_for(1);
   }
   EXPECT_EQ(pages().cancelled_pairings(), 2);
