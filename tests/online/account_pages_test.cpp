@@ -163,7 +163,10 @@ TEST_F(AccountPagesTest, BackFromAnArrowCloudLinkStopsIt) {
   online::OutsideTargetOf(cx(), online::OutsideService::ArrowCloud) =
       online::OutsideTarget{id, "Dana", "ScreenTitleMenu"};
   open(online::kArrowCloudScreen);
-  EXPECT_EQ(text("Link/Panel/Status"), "Asking ArrowCloud for a link…");
+  // Asking, unless the service answered already.
+  if (!find("Link/Panel/CodeBlock").is_drawn()) {
+    EXPECT_EQ(text("Link/Panel/Status"), "Asking ArrowCloud for a link…");
+  }
   ASSERT_TRUE(pump([&] { return find("Link/Panel/CodeBlock").is_drawn(); }));
   EXPECT_EQ(text("Link/Panel/CodeBlock/Code"), "AC11");
   EXPECT_TRUE(pages().link_waiting("anna", "arrowcloud"));
