@@ -164,11 +164,6 @@ std::unique_ptr<scene::Frame> Overlay(System& sys) {
 std::unique_ptr<scene::Frame> Decorations(System& sys) {
   std::unique_ptr<scene::Frame> root = Look::MenuDecorations(sys);
   if (!root) root = std::make_unique<scene::Frame>(scene::Frame::make());
-  // While devices play together, the session's banner over the header, as the engine loads it
-  // by name.
-  if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
-    if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, kScreen, "Multiplayer"))
-      root->add(std::move(session));
   // The speed texts stand in the header: drawn here, over the header bar, through proxies.
   auto alive = AliveToken(sys);
   for (PlayerNumber pn : kPlayers) {
@@ -186,6 +181,11 @@ std::unique_ptr<scene::Frame> Decorations(System& sys) {
       helper->visible(false);
     });
   }
+  // While devices play together, the session's banner over the header and its speeds, as the
+  // engine loads it by name.
+  if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
+    if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, kScreen, "Multiplayer"))
+      root->add(std::move(session));
   return root;
 }
 

@@ -71,7 +71,7 @@ struct SongSelectState {
       root->visible(false);
     } else {
       text->settext(words);
-      backdrop->zoomto(text->zoomed_width() + 24, 24);
+      backdrop->size(text->zoomed_width() + 24, 24);
       root->visible(true);
     }
     if (SongSelectPolls(f)) poll = root->timers().after(kDownloadPoll, [this] { Pass(); });
@@ -139,7 +139,7 @@ struct PlainOptionsState final : OptionsState {
     const double wide = std::max(status->zoomed_width(), devices->zoomed_width());
     const bool limited = f.stage.OptionsSecondsLeft >= 0;
     const double width = std::min(wide + (limited ? 70 : 24), W - 20);
-    backdrop->zoomto(width, 44);
+    backdrop->size(width, 44);
     const std::optional<int> seconds = OptionsSecondsShown(f.stage);
     time->visible(seconds.has_value());
     if (seconds) {
@@ -244,7 +244,7 @@ std::unique_ptr<scene::Actor> SongSelectBanner(const TogetherContext& cx) {
   state->root = root.get();
   state->backdrop = &root->add(scene::Quad::make()
                                    .name("Backdrop")
-                                   .zoomto(24, 24)
+                                   .size(24, 24)
                                    .diffuse(Look::Rgb(0x000000))
                                    .diffusealpha(0.75));
   state->text = &root->add(scene::Text::make(Look::Fonts.Body16)
@@ -269,7 +269,7 @@ std::unique_ptr<scene::Actor> PlainOptionsBanner(const TogetherContext& cx) {
   state->root = root.get();
   state->backdrop = &root->add(scene::Quad::make()
                                    .name("Backdrop")
-                                   .zoomto(24, 44)
+                                   .size(24, 44)
                                    .diffuse(Look::Rgb(0x000000))
                                    .diffusealpha(0.8));
   state->status = &root->add(scene::Text::make("Common Normal")
@@ -305,7 +305,7 @@ std::unique_ptr<scene::Actor> OptionsBanner(const TogetherContext& cx) {
       &root->add(scene::Frame::make().name("TimeLeft").xy(W - kTimeX, kTimeY).visible(false));
   state->time->add(scene::Quad::make()
                        .name("Panel")
-                       .zoomto(44, 26)
+                       .size(44, 26)
                        .diffuse(Look::Colors.Panel)
                        .diffusealpha(0.95));
   state->count = &state->time->add(scene::Text::make(Look::Fonts.Count).name("Count").zoom(0.5));

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "look/look.hpp"
 #include "look/money_words.hpp"
+#include "platform/multiplayer.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
+#include "scene/text.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/together/standings_session.hpp"
 #include "together/banner_words.hpp"
 
 namespace qlv {
@@ -284,6 +288,64 @@ TEST(BannerTime, TheTimeLeftRoundsUpAndWarnsAtFiveSeconds) {
   EXPECT_FALSE(together::OptionsShown(true, false, flow));
   EXPECT_FALSE(together::OptionsShown(false, true, flow));
   EXPECT_FALSE(together::OptionsShown(true, true, MultiplayerStage{}));
+}
+
+struct BannersOnScreens : tests::ScreenTest {
+  tests::StandingsSession session;
+  BannersOnScreens()
+      : ScreenTest({.services = [this](tests::ServiceSwaps& s) { s.multiplayer = &session; }}) {}
+  std::string said(const char* key, const std::vector<Value>& args = {}) const {
+    return FormatPrintf(sys.svc.theme.get_string(kPlain, key), args);
+  }
+  const scene::Text& Line(const char* path) { return find<scene::Text>(path); }
+};
+
+TEST_F(BannersOnScreens, SongSelectionsBannerFollowsTheDownloadAndStopsWhenItEnds) {
+  session.stage = Chosen("missing", "downloading");
+  session.stage.DownloadProgress = 0.5;
+  join_on_demo_song({PlayerNumber::P1});
+  run_frames(2);
+  EXPECT_EQ(Line("SessionBanner/Text").text(), said("GettingSong", {"Night Drive", "Attic", 50}));
+  // The percent moves on with no message: the banner asks again every 0.25 s.
+  session.stage.DownloadProgress = 0.8;
+  run_for(0.3);
+  EXPECT_EQ(Line("SessionBanner/Text").text(), said("GettingSong", {"Night Drive", "Attic", 80}));
+  // The song is in: the next pass tells the song as it stands, and no pass follows.
+  session.stage = Chosen();
+  run_for(0.3);
+  EXPECT_EQ(Line("SessionBanner/Text").text(),
+            said("PickedPickDifficulty", {"Attic", "Night Drive"}));
+  session.stage.Title = "Changed without a message";
+  run_for(1);
+  EXPECT_EQ(Line("SessionBanner/Text").text(),
+            said("PickedPickDifficulty", {"Attic", "Night Drive"}));
+}
+
+TEST_F(BannersOnScreens, TheOptionsBannerShowsInAStageThroughTheOptionsWithItsTimeRunning) {
+  session.stage = Chosen();
+  session.stage.OptionsFlow = true;
+  session.stage.OptionsSecondsLeft = 12.2;
+  session.lobby.Devices = {Device("Den", "options", false, true), Device("Attic", "options", true)};
+  join_on_demo_song({PlayerNumber::P1});
+  host.screens.set_new_screen("ScreenPlayerOptions");
+  run_until_screen("ScreenPlayerOptions", 300);
+  run_frames(2);
+  EXPECT_TRUE(find("SessionBanner").state().visible);
+  EXPECT_EQ(Line("SessionBanner/Status").text(), said("OptionsChooseThenExit"));
+  EXPECT_EQ(Line("SessionBanner/TimeLeft/Count").text(), "13");
+  // The time runs on with each 0.1 s pass; at 5 s it turns pink; Go hides it.
+  session.stage.OptionsSecondsLeft = 5;
+  run_for(0.15);
+  EXPECT_EQ(Line("SessionBanner/TimeLeft/Count").text(), "5");
+  EXPECT_EQ(Line("SessionBanner/TimeLeft/Count").state().corners[0], Look::Colors.Pink);
+  session.stage.Go = true;
+  run_for(0.15);
+  EXPECT_FALSE(find("SessionBanner/TimeLeft").state().visible);
+  EXPECT_EQ(Line("SessionBanner/Status").text(), said("OptionsStarting"));
+  // Out of the stage, the banner hides.
+  session.in_stage = false;
+  run_for(0.15);
+  EXPECT_FALSE(find("SessionBanner").state().visible);
 }
 
 }  // namespace
