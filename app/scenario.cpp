@@ -407,14 +407,15 @@ const std::map<std::string, Syntax>& Syntaxes() {
         }}},
       // ---- Playing together
       {"together",
-       {1, 2,
+       {1, 3,
         [](const auto& a) {
           int n;
           if (!ParseInt(a[0], n) || n < 2 || n > 8)
             return std::string("together takes a count of devices from 2 to 8: ") + a[0];
-          return a.size() < 2 || a[1] == "plain"
-                     ? std::string()
-                     : "together takes plain or nothing after the count";
+          for (std::size_t i = 1; i < a.size(); ++i)
+            if (a[i] != "plain" && a[i] != "options")
+              return std::string("together takes plain and options after the count: ") + a[i];
+          return std::string();
         }}},
       // ---- The local test service
       {"service start",
@@ -1017,7 +1018,10 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
     } else if (c.name == "together") {
       int n = 0;
       ParseInt(a[0], n);
-      if (!session.play_together(n, a.size() > 1))
+      const auto has = [&a](const char* word) {
+        return std::find(a.begin() + 1, a.end(), std::string(word)) != a.end();
+      };
+      if (!session.play_together(n, has("plain"), has("options")))
         fail(c, "together must come before the game starts");
     } else if (c.name == "packages") {
       if (!session.offer_packages()) fail(c, "packages must come before the game starts");

@@ -24,12 +24,13 @@ constexpr Other kOthers[] = {
     {"Ed", "Studio", 0.8, false},
 };
 
+constexpr double kOptionsSeconds = 30;
 constexpr double kWaitBeforeStart = 3.0, kLeadIn = 3.5, kTellEvery = 0.5, kResultsAfter = 1.0;
 
 }  // namespace
 
-StandInRoom::StandInRoom(host::Host& host, int devices)
-    : host_(host), devices_(std::clamp(devices, 2, 8)) {
+StandInRoom::StandInRoom(host::Host& host, int devices, bool options)
+    : host_(host), devices_(std::clamp(devices, 2, 8)), options_(options) {
   lobby_.SessionName = "Friday night";
   MultiplayerLobbyDevice me;
   me.Id = 1;
@@ -63,7 +64,19 @@ void StandInRoom::Step() {
     stage_.ControllerName = kOthers[0].device;
     stage_.Expected = devices_;
     stage_.Ready = 1;
+    if (options_) {
+      // Through the options: the first of the others is done, the rest still choosing.
+      stage_.OptionsFlow = true;
+      stage_.StageReady = 1;
+      chosen_at_ = now;
+      for (MultiplayerLobbyDevice& d : lobby_.Devices) d.State = d.IsMe ? "options" : "select";
+      lobby_.Devices[1].State = "options";
+      lobby_.Devices[1].StageReady = true;
+      host_.messages.broadcast(kMultiplayerLobbyChanged);
+    }
   }
+  if (options_ && chosen_at_ >= 0 && !stage_.Go)
+    stage_.OptionsSecondsLeft = std::max(0.0, kOptionsSeconds - (now - chosen_at_));
   if (top == "ScreenGameplay" && results_since_ < 0) {
     if (gameplay_since_ < 0) gameplay_since_ = now;
     if (stage_.Phase == "selected") {

@@ -23,7 +23,8 @@ namespace qlv::app {
 class StandInRoom final : public Multiplayer {
  public:
   // `devices` in the room, this one counted (2 to 8).
-  StandInRoom(host::Host& host, int devices);
+  // `options`: the stage sends the devices through the player options, with 30 s to choose.
+  StandInRoom(host::Host& host, int devices, bool options = false);
 
   bool IsActive() const override { return true; }
   std::string GetRole() const override { return "client"; }
@@ -51,6 +52,8 @@ class StandInRoom final : public Multiplayer {
 
   host::Host& host_;
   int devices_;
+  bool options_;
+  double chosen_at_ = -1;
   MultiplayerLobby lobby_;
   MultiplayerStage stage_;
   std::vector<MultiplayerStanding> board_, results_;

@@ -196,9 +196,9 @@ bool Session::offer_packages() {
   return true;
 }
 
-bool Session::play_together(int devices, bool plain) {
+bool Session::play_together(int devices, bool plain, bool options) {
   if (started_) return false;
-  room_ = std::make_unique<StandInRoom>(*host_, devices);
+  room_ = std::make_unique<StandInRoom>(*host_, devices, options);
   plain_session_ = plain;
   system_ = std::make_unique<System>(services());
   RegisterLoadSteps(*system_);

@@ -103,8 +103,9 @@ class Session {
   bool rooms_offered() const { return rooms_; }
   // Before the game starts: the game plays in a room of that many devices held in the program
   // (app/scenario_together.hpp); `plain`: with the fallback's plain session graphics, as a
-  // theme without its own shows them. False once the game has started.
-  bool play_together(int devices, bool plain);
+  // theme without its own shows them; `options`: its songs go through the player options. False
+  // once the game has started.
+  bool play_together(int devices, bool plain, bool options = false);
   // The fallback layer's plain sign-in screen in place of this theme's; before the game starts.
   bool use_plain_sign_in();
   // The seed of the service's codes and tokens.

@@ -111,6 +111,9 @@ struct LiveState {
   std::optional<RoomPicking> picking;
   std::optional<CalledOff> called_off;
   int aborts = 0;
+  // The last turn the Play Together screen sent the players on to song selection for; a new
+  // join of the match, and the card sending a game back to the room, clear it.
+  std::string forwarded;
   std::optional<SignedOutMatch> signed_out;
   std::string screen, previous_screen;
   // The name of the song selection that keeps a side's Start from the game, while it is up.

@@ -33,6 +33,12 @@ void DefineLive(const MoneyMatchContext& cx) {
   f.define(moneymatch::seam::ResultDue, [&cx] { return moneymatch::ResultDue(cx); });
   f.define(moneymatch::seam::InRoom, [&cx] { return moneymatch::InRoom(cx); });
   f.define(moneymatch::seam::MachineProblem, [&cx] { return moneymatch::MachineProblem(cx); });
+  f.define(moneymatch::seam::JoinRoom, [&cx](const std::string& id, const std::string& username) {
+    const moneymatch::PlayResult joined = moneymatch::Play(cx, id, username);
+    return joined.ok ? std::string() : joined.error;
+  });
+  f.define(moneymatch::seam::Done, [&cx] { moneymatch::Done(cx); });
+  f.define(moneymatch::seam::BackToRoom, [&cx] { moneymatch::LiveOf(cx).forwarded.clear(); });
   f.define(fn::MoneyMatch::Showing, [&cx] { return moneymatch::Showing(cx); });
   f.define(fn::MoneyMatch::FooterName, [&cx](PlayerNumber pn) { return FooterName(cx, pn); });
   f.define(fn::MoneyMatch::Current, [&cx] {

@@ -162,6 +162,7 @@ PlayResult Play(const MoneyMatchContext& cx, const std::string& id, const std::s
   s.strip_turns.clear();
   s.picking.reset();
   s.called_off.reset();
+  s.forwarded.clear();
   Changed(cx);
   return {true, {}};
 }

@@ -17,6 +17,7 @@
 #include "look/song_card.hpp"
 #include "look/transitions.hpp"
 #include "look/transitions_layers.hpp"
+#include "platform/multiplayer.hpp"
 #include "platform/option_rows.hpp"
 #include "players/later_subsystems.hpp"
 #include "players/row_previews.hpp"
@@ -180,6 +181,11 @@ std::unique_ptr<scene::Frame> Decorations(System& sys) {
       helper->visible(false);
     });
   }
+  // While devices play together, the session's banner over the header and its speeds, as the
+  // engine loads it by name.
+  if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
+    if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, kScreen, "Multiplayer"))
+      root->add(std::move(session));
   return root;
 }
 

@@ -7,9 +7,11 @@
 #include "core/screen_names.hpp"
 #include "core/system.hpp"
 #include "core/utilities.hpp"
+#include "look/chrome.hpp"
 #include "look/glow_text.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
+#include "platform/multiplayer.hpp"
 #include "players/player_option_rows.hpp"
 #include "players/profile_settings.hpp"
 #include "scene/quad.hpp"
@@ -126,6 +128,10 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
   }
   // A live money match's strip stands here once that subsystem exists.
   overlay->add(scene::Frame::make().name("MoneyMatch"));
+  // While devices play together, the session's banner, as the engine loads it by name.
+  if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
+    if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, screen, "Multiplayer"))
+      overlay->add(std::move(session));
   overlay->add(SearchBar(sys));
   if (std::unique_ptr<scene::Frame> button = MenuButton(sys)) overlay->add(std::move(button));
   overlay->add(WheelMenu(sys));

@@ -25,6 +25,9 @@ class TouchControls;
 namespace online {
 struct OnlineContext;
 }
+namespace moneymatch {
+struct MoneyMatchContext;
+}
 
 namespace together {
 
@@ -47,6 +50,8 @@ struct TogetherContext : SystemSide {
   TouchControls* touch;
   // The online account's record: its requests and its records.
   const online::OnlineContext& online;
+  // The money-match model's record: the match played here, for a money match's room.
+  const moneymatch::MoneyMatchContext& money;
 
   static TogetherContext For(System& sys);
 };

@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "look/chrome.hpp"
+#include "songselect/overlay_shared.hpp"
 #include "together/context.hpp"
 #include "together/fallback/gameplay_standings.hpp"
 #include "together/fallback/plain_screen.hpp"
@@ -9,6 +10,7 @@
 #include "together/gameplay_standings.hpp"
 #include "together/helpers.hpp"
 #include "together/lobby.hpp"
+#include "together/session_banners.hpp"
 #include "together/song_flow.hpp"
 
 namespace qlv {
@@ -30,13 +32,22 @@ void DefinePlainGraphics(const TogetherContext& cx) {
                       [&cx](System&) -> std::unique_ptr<scene::Actor> {
                         return together::PlainResultsStandings(cx);
                       });
+  Look::DefineGraphic(
+      cx.system, "ScreenPlayerOptions Multiplayer",
+      [&cx](System&) -> std::unique_ptr<scene::Actor> { return together::PlainOptionsBanner(cx); });
+  // Song selection's graphic of that name shows this banner outside a money match's room.
+  cx.functions.define(fn::Together::SongSelectBanner,
+                      [&cx] { return together::SongSelectBanner(cx); });
 }
 
-// This theme's gameplay graphic.
+// This theme's gameplay and options graphics.
 void DefineThemeGraphics(const TogetherContext& cx) {
   Look::DefineGraphic(
       cx.system, "ScreenGameplay Multiplayer",
       [&cx](System&) -> std::unique_ptr<scene::Actor> { return together::GameplayStandings(cx); });
+  Look::DefineGraphic(
+      cx.system, "ScreenPlayerOptions Multiplayer",
+      [&cx](System&) -> std::unique_ptr<scene::Actor> { return together::OptionsBanner(cx); });
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 #include "look/rows_list.hpp"
 #include "look/screen_form.hpp"
 #include "look/titles.hpp"
+#include "moneymatch/live.hpp"
+#include "moneymatch/reading.hpp"
+#include "moneymatch/screens/routing.hpp"
+#include "moneymatch/screens/subtitle.hpp"
+#include "moneymatch/words.hpp"
 #include "online/accounts.hpp"
 #include "online/requests.hpp"
 #include "platform/display.hpp"
@@ -23,6 +28,7 @@
 #include "scene/frame.hpp"
 #include "scene/text.hpp"
 #include "together/context.hpp"
+#include "together/match_room.hpp"
 #include "together/online_rooms.hpp"
 #include "together/room.hpp"
 
@@ -31,6 +37,10 @@ namespace {
 
 constexpr double kRedrawSeconds = 0.5;
 constexpr double kRoomsSeconds = 10;
+// Sending the players on to song selection: first as the screen comes on, then after each news
+// of the match or the room.
+constexpr double kForwardFirst = 2.5;
+constexpr double kForwardAfterNews = 0.6;
 constexpr const char* kAccountScreen = "ScreenQuorlavine";
 constexpr const char* kBrowseHints = "↑ ↓ CHOOSE • START JOIN OR HOST • BACK MAIN MENU";
 constexpr const char* kBrowseTouch = "TAP A ROOM TO JOIN IT, OR HOST YOUR OWN • DRAG TO SCROLL";
@@ -82,6 +92,14 @@ class Lobby : public std::enable_shared_from_this<Lobby> {
   void AskRooms();
   void FollowManaged();
   void StateChanged();
+  // The money match's room.
+  bool MatchLost(bool online_only);
+  void ToCard();
+  void AskToLeave();
+  void Forward();
+  void WaitToForward(double seconds);
+  void MatchChanged();
+  bool MatchDropped() const;
   bool LanOffered() const { return online::LanAvailable(cx_.online); }
   bool NetworkOff() const {
     return LanOffered() && cx_.multiplayer && cx_.multiplayer->IsLocalNetworkOff().value_or(false);
@@ -104,8 +122,13 @@ class Lobby : public std::enable_shared_from_this<Lobby> {
   std::vector<online::LinkedProfileEntry> profiles_;
   scene::Frame* list_ = nullptr;
   scene::Frame* title_ = nullptr;
+  scene::Frame* match_title_ = nullptr;
   scene::Text* line_ = nullptr;
   scene::Frame* hints_ = nullptr;
+  std::shared_ptr<moneymatch::SubtitleStrip> terms_;
+  scene::Frame* forwarding_ = nullptr;
+  scene::Timer forward_;
+  std::optional<bool> header_match_;
 };
 
 std::unique_ptr<scene::Frame> Lobby::Build() {
@@ -145,6 +168,13 @@ std::unique_ptr<scene::Frame> Lobby::Build() {
                                       .maxwidth = W - 240,
                                       .Name = "Title"})
                           .xy(W / 2, title_y));
+  match_title_ = &root->add(Look::GlowText({.font = Look::Fonts.Display32,
+                                            .color = Look::Colors.Text,
+                                            .glow = Look::Colors.Gold,
+                                            .maxwidth = W - 240,
+                                            .Name = "MatchTitle"})
+                                .xy(W / 2, title_y)
+                                .visible(false));
   line_ = &root->add(scene::Text::make(Look::Fonts.Body16)
                          .name("SubLine")
                          .xy(W / 2, line_y)
@@ -152,14 +182,27 @@ std::unique_ptr<scene::Frame> Lobby::Build() {
                          .maxwidth((W - 240) / 0.9)
                          .diffuse(Look::Colors.Dim));
   hints_ = &root->add(Look::Hints(cx_.system, {.text = kBrowseHints, .touch = kBrowseTouch}));
+  auto [terms_root, terms] =
+      Look::Widget::Mount<moneymatch::SubtitleStrip>(cx_.system, "Terms", W, line_y);
+  terms_ = terms;
+  root->add(std::move(terms_root));
 
   // The redraw loop, and the rooms loop on an object of its own so its waits hold up nothing.
   root->every(kRedrawSeconds, with(&Lobby::Refresh));
   root->add(scene::Frame::make().name("RoomsLoop")).every(kRoomsSeconds, with(&Lobby::AskRooms));
+  // The money match's forwarding, on an object of its own so the redraws go on.
+  forwarding_ = &root->add(scene::Frame::make().name("ForwardLoop"));
 
-  for (const char* name : {kMultiplayerSessionsChanged, kMultiplayerLobbyChanged,
-                           kMultiplayerPickerChanged, kMultiplayerResults, kMachineChanged})
+  for (const char* name : {kMultiplayerSessionsChanged, kMultiplayerPickerChanged,
+                           kMultiplayerResults, kMachineChanged})
     root->on(name, with(&Lobby::Refresh));
+  root->on(kMultiplayerLobbyChanged, [weak](scene::Actor&) {
+    const std::shared_ptr<Lobby> live = weak.lock();
+    if (!live) return;
+    live->Refresh();
+    if (InMatchRoom(live->cx_)) live->WaitToForward(kForwardAfterNews);
+  });
+  root->on(moneymatch::kMoneyMatchChanged, with(&Lobby::MatchChanged));
   root->on(kMultiplayerStateChanged, with(&Lobby::StateChanged));
   root->on(kQuorlavineChanged, [weak](scene::Actor&) {
     if (const std::shared_ptr<Lobby> live = weak.lock()) {
@@ -169,7 +212,7 @@ std::unique_ptr<scene::Frame> Lobby::Build() {
   });
   root->on(kMultiplayerError, [weak](scene::Actor&) {
     const std::shared_ptr<Lobby> live = weak.lock();
-    if (!live || !live->cx_.multiplayer) return;
+    if (!live || !live->cx_.multiplayer || live->MatchDropped()) return;
     live->Say(live->cx_.multiplayer->GetLastError());
     live->Refresh();
   });
@@ -192,10 +235,12 @@ std::unique_ptr<scene::Frame> Lobby::Build() {
 }
 
 void Lobby::Enter() {
+  if (MatchLost(true)) return ToCard();
   if (cx_.multiplayer) cx_.multiplayer->SetBrowsing(LanOffered());
   network_off_ = NetworkOff();
   AskRooms();
   Refresh();
+  WaitToForward(kForwardFirst);
 }
 
 void Lobby::Exit() {
@@ -215,6 +260,16 @@ std::vector<Look::ListRow> Lobby::Rows() {
       GoTo(cx_.branch.ask("TitleMenu"));
     };
     rows.push_back(std::move(back));
+    return rows;
+  }
+  const bool match = InMatchRoom(cx_);
+  if (match && (OutOfMatchRoom(cx_) || mp->GetState() != "connecting")) {
+    MatchRoomHooks hooks;
+    hooks.go = [this, keep = shared_from_this()](const std::optional<std::string>& screen) {
+      GoTo(screen);
+    };
+    hooks.leave = [this, keep = shared_from_this()] { AskToLeave(); };
+    for (Look::ListRow& row : MatchRoomRows(cx_, *mp, hooks)) rows.push_back(std::move(row));
     return rows;
   }
   if (mp->GetRole() == "none") {
@@ -347,8 +402,22 @@ void Lobby::Refresh() {
 }
 
 void Lobby::DrawHeading() {
-  std::string title = "PLAY TOGETHER", line, hints = kBrowseHints, touch = kBrowseTouch;
-  if (Multiplayer* mp = cx_.multiplayer) {
+  std::string title = "PLAY TOGETHER", line, hints = kBrowseHints, touch = kBrowseTouch, terms;
+  bool match_known = false;
+  if (Multiplayer* mp = cx_.multiplayer; mp && InMatchRoom(cx_)) {
+    const MatchHeading h = MatchRoomHeading(cx_, *mp);
+    if (h.known || mp->GetState() == "connecting") {
+      title = h.title;
+    } else {
+      const Heading room = RoomHeading(cx_, *mp, true);
+      title = room.title;
+      line = room.line;
+    }
+    terms = h.terms;
+    hints = h.hints;
+    touch = h.touch;
+    match_known = h.known;
+  } else if (Multiplayer* mp = cx_.multiplayer) {
     if (mp->GetRole() == "none") {
       title = "JOIN OR HOST A ROOM";
       line = "This device: " + mp->GetDeviceName().value_or("");
@@ -368,13 +437,33 @@ void Lobby::DrawHeading() {
       touch = h.touch;
     }
   }
-  title_->playcommand("SetText", Look::SetTextParams(title));
+  title_->visible(!match_known);
+  match_title_->visible(match_known);
+  (match_known ? match_title_ : title_)->playcommand("SetText", Look::SetTextParams(title));
   line_->settext(line);
+  if (terms != terms_->text()) terms_->SetText(terms);
+  if (header_match_ != match_known) {
+    header_match_ = match_known;
+    if (match_known) {
+      Value params = Value::table();
+      params.as_table().set("Text",
+                            Value(cx_.theme.get_string(moneymatch::kStrings, "RoomHeader")));
+      cx_.messages.broadcast("SetHeaderText", params);
+    } else {
+      cx_.messages.broadcast("ResetHeaderText");
+    }
+  }
   hints_->playcommand("SetText", Look::SetTextParams(Look::TouchFirst(cx_.system) ? touch : hints));
 }
 
 void Lobby::Back() {
   if (leaving_) return;
+  if (cx_.multiplayer && InMatchRoom(cx_) &&
+      (OutOfMatchRoom(cx_) || cx_.multiplayer->GetState() != "connecting")) {
+    PlayCommon("cancel");
+    if (OutOfMatchRoom(cx_)) return ToCard();
+    return AskToLeave();
+  }
   switch (BackIn(cx_.multiplayer)) {
     case BackDoes::Refuse:
       PlayCommon("invalid");
@@ -505,9 +594,63 @@ void Lobby::FollowManaged() {
 void Lobby::StateChanged() {
   Multiplayer* mp = cx_.multiplayer;
   if (!mp) return;
+  moneymatch::RoomChanged(cx_.money);
+  if (OutOfMatchRoom(cx_)) return Refresh();
+  if (MatchLost(true)) return ToCard();
   if (mp->GetRole() == "none") AskRooms();
   if (!leaving_ && list_) list_->playcommand("Focus");
   Refresh();
+}
+
+bool Lobby::MatchLost(bool online_only) {
+  return !leaving_ && MatchRoomLost(cx_, online_only);
+}
+
+bool Lobby::MatchDropped() const {
+  const std::optional<moneymatch::CurrentMatch>& c = moneymatch::LiveOf(cx_.money).current;
+  return c && c->mode == moneymatch::MatchMode::Online && (c->dropped || OutOfMatchRoom(cx_));
+}
+
+// The match's card on the matches screen, its way back song selection or the title menu.
+void Lobby::ToCard() {
+  if (leaving_) return;
+  const std::optional<moneymatch::CurrentMatch>& c = moneymatch::LiveOf(cx_.money).current;
+  if (!c) return;
+  leaving_ = true;
+  moneymatch::Open(cx_.money, AfterMatchRoom(cx_), c->id);
+}
+
+// The forfeit question on the matches screen; keeping on playing there comes back here.
+void Lobby::AskToLeave() {
+  const std::optional<moneymatch::CurrentMatch>& c = moneymatch::LiveOf(cx_.money).current;
+  if (leaving_ || !c) return;
+  moneymatch::MoneyMatchHandOff& h = moneymatch::HandOffOf(cx_.money);
+  h.leave_from = kLobbyScreen;
+  h.after_room = AfterMatchRoom(cx_);
+  leaving_ = true;
+  moneymatch::Open(cx_.money, kLobbyScreen, c->id, moneymatch::OpenMode::Leave);
+}
+
+void Lobby::WaitToForward(double seconds) {
+  std::weak_ptr<Lobby> weak = weak_from_this();
+  forward_ = forwarding_->timers().after(seconds, [weak] {
+    if (const std::shared_ptr<Lobby> live = weak.lock()) live->Forward();
+  });
+}
+
+void Lobby::Forward() {
+  if (leaving_) return;
+  const std::optional<std::string> key = ForwardDue(cx_);
+  if (!key) return;
+  moneymatch::LiveOf(cx_.money).forwarded = *key;
+  GoTo(SongSelectScreen(cx_));
+}
+
+void Lobby::MatchChanged() {
+  if (leaving_) return;
+  if (MatchLost(false)) return ToCard();
+  Refresh();
+  if (InMatchRoom(cx_)) WaitToForward(kForwardAfterNews);
 }
 
 }  // namespace

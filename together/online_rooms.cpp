@@ -6,6 +6,7 @@
 #include "frontend/later_subsystems.hpp"
 #include "online/context.hpp"
 #include "platform/log.hpp"
+#include "platform/multiplayer.hpp"
 #include "platform/value.hpp"
 #include "together/context.hpp"
 
@@ -101,18 +102,9 @@ std::vector<PlayRoom> ReadRooms(const nlohmann::json& data, const std::string& s
   return rooms;
 }
 
-std::string CutUtf8(const std::string& text, std::size_t bytes) {
-  if (text.size() <= bytes) return text;
-  std::size_t end = bytes;
-  // A continuation byte (10xxxxxx) at the cut means the cut falls inside a character: step
-  // back to that character's first byte and end before it.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
 std::string NewRoomName(const std::optional<std::string>& account_name) {
   const std::string name = account_name && !account_name->empty() ? *account_name : "My";
-  return CutUtf8(name + "'s room", 40);
+  return CutOnCharacter(name + "'s room", kRoomNameBytes);
 }
 
 std::string OwnerText(const PlayRoom& room, const std::string& username) {

@@ -52,11 +52,8 @@ std::vector<PlayRoom> ReadRooms(const nlohmann::json& data, const std::string& s
 // empty when it has none.
 std::string HostOf(const std::string& url);
 
-// The text cut to at most `bytes` bytes, never inside a character of UTF-8: a cut that would
-// fall inside one ends before it.
-std::string CutUtf8(const std::string& text, std::size_t bytes);
-// The name a new room takes: the account's name ("My" without one) and "'s room", cut to 40
-// bytes.
+// The name a new room takes: the account's name ("My" without one) and "'s room", cut to a
+// room name's 40 bytes where a character begins (`CutOnCharacter`).
 std::string NewRoomName(const std::optional<std::string>& account_name);
 
 // Who opened the room, as its row says: "yours" when the owner's username is the account's

@@ -268,6 +268,17 @@ void MatchesScreen::Exit() {
   HandOffOf(cx_).leaving.reset();
 }
 
+void MatchesScreen::JoinRoom(const std::string& id, const std::string& username) {
+  if (leaving_) return;
+  if (const auto* join = cx_.functions.find(seam::JoinRoom))
+    if (std::string why = (*join)(id, username); !why.empty()) {
+      request_.problem = std::move(why);
+      DrawCard();
+      return;
+    }
+  LeaveFor(kRoomScreen);
+}
+
 void MatchesScreen::LeaveFor(const std::string& screen) {
   if (leaving_) return;
   leaving_ = true;
@@ -1417,7 +1428,10 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     } else {
       c.look.body = {S("InRoom")};
     }
-    AddButton(c, "BackToRoom", CardButtonKind::Primary, [this](auto) { LeaveFor(kRoomScreen); });
+    AddButton(c, "BackToRoom", CardButtonKind::Primary, [this](auto) {
+      if (const auto* back = cx_.functions.find(seam::BackToRoom)) (*back)();
+      LeaveFor(kRoomScreen);
+    });
     AddButton(c, "LeaveMatch", CardButtonKind::Ending, [this](auto) {
       HandOffOf(cx_).open_mode = OpenMode::Leave;
       HandOffOf(cx_).leave_from = "card";
@@ -1458,8 +1472,10 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     AddBack(c);
     c.hints = S("CardHintsBack");
   } else {
-    AddButton(c, rejoin ? "Rejoin" : "Play", CardButtonKind::Primary,
-              [this](auto) { LeaveFor(kRoomScreen); });
+    const SideView& mine = sides[0].here ? sides[0] : sides[1];
+    AddButton(
+        c, rejoin ? "Rejoin" : "Play", CardButtonKind::Primary,
+        [this, id = m.id, username = mine.here->username()](auto) { JoinRoom(id, username); });
     AddBack(c);
   }
   c.watch = true;
@@ -1505,7 +1521,9 @@ void MatchesScreen::LeaveQuestion(const MoneyMatchView& m, MoneyMatchCardState& 
           MoneyMatchHandOff& ho = HandOffOf(cx_);
           if (online) {
             FinishWithMatch(cx_);
-            if (ho.back == kRoomScreen) ho.back = cx_.branch.ask("TitleMenu");
+            if (ho.back == kRoomScreen)
+              ho.back =
+                  std::exchange(ho.after_room, std::nullopt).value_or(cx_.branch.ask("TitleMenu"));
           }
           ho.open_mode = OpenMode::Result;
           ho.leave_from.reset();

@@ -167,6 +167,9 @@ class MatchesScreen : public std::enable_shared_from_this<MatchesScreen> {
   void Tap(double x, double y);
 
   void LeaveFor(const std::string& screen);
+  // Joins the online match's room as that player and goes there; a refusal stands on the
+  // problem line.
+  void JoinRoom(const std::string& id, const std::string& username);
 
   const MoneyMatchContext& cx_;
   bool portrait_ = false, touch_first_ = false;

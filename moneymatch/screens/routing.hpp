@@ -28,6 +28,9 @@ struct MoneyMatchHandOff {
                                           // result seen
   std::optional<PlayerNumber> leaving;    // the side whose Back asked to leave the live match
   std::optional<std::string> leave_from;  // where the question was asked from ("card")
+  // Where the way back leads once an online match whose leaving was asked in its room is
+  // forfeited (the room is gone then); the title menu when not set.
+  std::optional<std::string> after_room;
 };
 MoneyMatchHandOff& HandOffOf(const MoneyMatchContext& cx);
 
@@ -40,6 +43,13 @@ inline constexpr Overridable<bool()> ResultDue{"QLV.MoneyMatch.ResultDue"};
 inline constexpr Overridable<bool()> InRoom{"QLV.MoneyMatch.InRoom"};
 // Finished with the match played here: its room left, its result marked shown.
 inline constexpr Overridable<void()> Done{"QLV.MoneyMatch.Done"};
+// Joins the online match's room as that player: empty once the join is on its way, else why not
+// in a whole sentence.
+inline constexpr Overridable<std::string(const std::string& id, const std::string& username)>
+    JoinRoom{"QLV.MoneyMatch.JoinRoom"};
+// A game in the match's room is sent back to it from the card: its next turn sends the players
+// on to song selection again.
+inline constexpr Overridable<void()> BackToRoom{"QLV.MoneyMatch.BackToRoom"};
 // The machine's settings keep plays from counting: "Judging", "Life" or "Pad".
 inline constexpr Overridable<std::optional<std::string>()> MachineProblem{
     "QLV.MoneyMatch.MachineProblem"};

@@ -3,9 +3,13 @@
 // feature who are friends, anna with a balance, both signed in (anna on side 1, bo on side 2)
 // and their lists read once.
 
+#include <optional>
 #include <string>
 
 #include "core/system.hpp"
+#include "host/message_bus.hpp"
+#include "host/net/multiplayer.hpp"
+#include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
@@ -49,10 +53,53 @@ struct MoneyMatchTest : OnlineTest {
     if (!p) StopTest(username + " is not here", CallSite::Here());
     return *p;
   }
+  // anna challenges bo; bo accepts; both approve; the service takes it live; both here see it.
+  std::string live_match(moneymatch::MatchMode mode, int songs) {
+    moneymatch::MoneyMatchTerms terms;
+    terms.opponent = "bo";
+    terms.currency = "USD";
+    terms.stake_minor = 200;
+    terms.mode = mode;
+    terms.songs = songs;
+    std::string id;
+    bool done = false;
+    moneymatch::Challenge(
+        cx(), here("anna"), terms,
+        [&](bool ok, const moneymatch::MoneyMatchView* m, const std::optional<ApiError>&) {
+          done = true;
+          if (ok && m) id = m->id;
+        });
+    EXPECT_TRUE(pump([&] { return done; }));
+    if (id.empty()) return id;
+    done = false;
+    moneymatch::Accept(cx(), here("bo"), id,
+                       [&](bool, const moneymatch::MoneyMatchView*,
+                           const std::optional<ApiError>&) { done = true; });
+    EXPECT_TRUE(pump([&] { return done; }));
+    EXPECT_TRUE(mm().approve_stake(id, "anna"));
+    EXPECT_TRUE(mm().approve_stake(id, "bo"));
+    EXPECT_TRUE(mm().take_live(id));
+    EXPECT_TRUE(pump([&] { return state(id, "anna") == "live" && state(id, "bo") == "live"; }));
+    return id;
+  }
   // The state of the player's view of the match, "" for none.
   std::string state(const std::string& id, const std::string& username) {
     const moneymatch::MoneyMatchView* v = moneymatch::View(cx(), id, username);
     return v ? std::string(moneymatch::kMatchStateNames.name(v->state)) : std::string();
+  }
+};
+
+// The other player's game: a second session service in the same test, signed in as bo.
+struct OtherGame {
+  host::HostMessageBus bus;  // its own game's messages
+  host::HostMultiplayer session;
+  explicit OtherGame(host::Host& h, LocalService& service)
+      : session(h.websockets, bus, Options(service)) {}
+  static host::HostMultiplayerOptions Options(LocalService& service) {
+    host::HostMultiplayerOptions o;
+    o.service_url = [&service] { return service.url(); };
+    o.device_name = "Bo's game";
+    return o;
   }
 };
 

@@ -35,34 +35,6 @@ struct LiveMatch : tests::MoneyMatchTest {
     MoneyMatchTest::SetUp();
     sign_in_both();
   }
-  // anna challenges bo; bo accepts; both approve; the service takes it live; both here see it.
-  std::string live_match(MatchMode mode, int songs) {
-    moneymatch::MoneyMatchTerms terms;
-    terms.opponent = "bo";
-    terms.currency = "USD";
-    terms.stake_minor = 200;
-    terms.mode = mode;
-    terms.songs = songs;
-    std::string id;
-    bool done = false;
-    moneymatch::Challenge(cx(), here("anna"), terms,
-                          [&](bool ok, const MoneyMatchView* m, const std::optional<ApiError>&) {
-                            done = true;
-                            if (ok && m) id = m->id;
-                          });
-    EXPECT_TRUE(pump([&] { return done; }));
-    if (id.empty()) return id;
-    done = false;
-    moneymatch::Accept(
-        cx(), here("bo"), id,
-        [&](bool, const MoneyMatchView*, const std::optional<ApiError>&) { done = true; });
-    EXPECT_TRUE(pump([&] { return done; }));
-    EXPECT_TRUE(mm().approve_stake(id, "anna"));
-    EXPECT_TRUE(mm().approve_stake(id, "bo"));
-    EXPECT_TRUE(mm().take_live(id));
-    EXPECT_TRUE(pump([&] { return state(id, "anna") == "live" && state(id, "bo") == "live"; }));
-    return id;
-  }
   // A side's play of the current song, as the host sends it when gameplay ends.
   void plays(PlayerNumber pn, double percent) {
     json play{{"chart", {{"title", "Night Drive"}, {"steps_type", "dance-single"}}},
@@ -297,20 +269,6 @@ TEST_F(LiveMatch, SongsArePickedInTurnsOnTheirClocks) {
   EXPECT_EQ(moneymatch::LocalTurn(cx())->username, "anna");
 }
 
-// The other player's game: a second session service in the same test, signed in as bo.
-struct OtherGame {
-  host::HostMessageBus bus;  // its own game's messages
-  host::HostMultiplayer session;
-  explicit OtherGame(host::Host& h, tests::LocalService& service)
-      : session(h.websockets, bus, Options(service)) {}
-  static host::HostMultiplayerOptions Options(tests::LocalService& service) {
-    host::HostMultiplayerOptions o;
-    o.service_url = [&service] { return service.url(); };
-    o.device_name = "Bo's game";
-    return o;
-  }
-};
-
 struct OnlineMatch : LiveMatch {
   std::string id;
   void SetUp() override {
@@ -332,7 +290,7 @@ TEST_F(OnlineMatch, TwoGamesPlayTheRoomsSongsWithThePicksOnTheirTurns) {
   join();
   EXPECT_TRUE(moneymatch::Live(cx()));
   // bo's game comes in: the pick's time runs, and it is anna's to pick song 1.
-  OtherGame bo(host, service);
+  tests::OtherGame bo(host, service);
   const MoneyMatchView* bo_view = moneymatch::View(cx(), id, "bo");
   ASSERT_TRUE(bo_view);
   ASSERT_EQ(bo.session.JoinUrl(bo_view->room_url, service.sign_in("bo")), std::optional(true));
@@ -453,7 +411,7 @@ TEST_F(OnlineMatch, AnEndedMatchsRoomIsNotJoinedAgainAndTheMatchFinishes) {
 
 TEST_F(OnlineMatch, APlayerSignedOutMidMatchLeavesItToGoOnWithoutThisGame) {
   join();
-  OtherGame bo(host, service);
+  tests::OtherGame bo(host, service);
   ASSERT_EQ(bo.session.JoinUrl(moneymatch::View(cx(), id, "bo")->room_url, service.sign_in("bo")),
             std::optional(true));
   ASSERT_TRUE(pump([&] { return current().together; }));

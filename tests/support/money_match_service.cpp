@@ -170,10 +170,13 @@ struct MoneyMatchService::Impl {
     m.chosen_title.clear();
   }
 
-  // The room's stage, told to every game in it.
+  // The room's stage, told to every game in it; both games go through the options for the song.
   void stage(const Match& m, const std::string& phase) {
     service.room_push(m.id, "room:stage",
-                      {{"phase", phase}, {"title", m.chosen_title}, {"song_match", "found"}});
+                      {{"phase", phase},
+                       {"title", m.chosen_title},
+                       {"song_match", "found"},
+                       {"options_flow", true}});
   }
 
   int scored(const Match& m, const std::string& username) const {

@@ -31,7 +31,7 @@ TEST(RoomNames, ANameCutToFortyBytesNeverSplitsACharacter) {
            {face + face, 5, face},
            {face + face, 7, face},
        })
-    EXPECT_EQ(CutUtf8(c.text, c.bytes), c.cut) << c.text << " at " << c.bytes;
+    EXPECT_EQ(CutOnCharacter(c.text, c.bytes), c.cut) << c.text << " at " << c.bytes;
 }
 
 TEST(RoomNames, TheRoomIsNamedAfterTheAccountAndCutAtFortyBytes) {
@@ -45,6 +45,33 @@ TEST(RoomNames, TheRoomIsNamedAfterTheAccountAndCutAtFortyBytes) {
   // A name whose 40th byte falls inside a character ends before that character.
   const std::string accents = std::string(39, 'y') + "\xC3\xA9";
   EXPECT_EQ(NewRoomName(accents), std::string(39, 'y'));
+}
+
+TEST(RoomNames, AMultiByteNameCutAtFortyBytesKeepsItsLastCharacterWholeOrLeavesItOut) {
+  struct Case {
+    std::string name, room;
+  };
+  const std::string e = "\xC3\xA9", note = "\xE2\x99\xAA", face = "\xF0\x9F\x98\x80";
+  std::string faces;
+  for (int i = 0; i < 10; ++i) faces += face;
+  for (const Case& c : std::vector<Case>{
+           // 38 bytes of name and a two-byte character: the 40th byte is that character's last.
+           {std::string(38, 'a') + e, std::string(38, 'a') + e},
+           // The 40th byte inside a character of two, three or four bytes: it is left out.
+           {std::string(37, 'a') + "bb" + e, std::string(37, 'a') + "bb"},
+           {std::string(38, 'a') + note, std::string(38, 'a')},
+           {std::string(37, 'a') + note, std::string(37, 'a') + note},
+           {std::string(37, 'a') + face, std::string(37, 'a')},
+           {faces, faces},
+           {faces + "x", faces},
+           // The "'s room" cut short after whole characters.
+           {std::string(30, 'a') + face + face, std::string(30, 'a') + face + face + "'s"},
+           // Short enough: the whole name and "'s room".
+           {e + note + face, e + note + face + "'s room"},
+       }) {
+    EXPECT_EQ(NewRoomName(c.name), c.room) << c.name;
+    EXPECT_LE(NewRoomName(c.name).size(), 40u) << c.name;
+  }
 }
 
 TEST(OnlineRoomList, ARoomReadsItsOwnerDevicesAndSong) {
