@@ -140,7 +140,10 @@ std::unique_ptr<scene::Frame> Common(System& sys) {
     if (const auto* back = sys.functions.find(fn::PlayLink::BackOutOfOptions)) (*back)();
   });
   // Outside a live money match the match's piece is empty.
-  root->add(scene::Frame::make().name("MoneyMatch"));
+  if (std::unique_ptr<scene::Frame> match = sys.functions.call(fn::MoneyMatch::OptionsLayer))
+    root->add(std::move(match));
+  else
+    root->add(scene::Frame::make().name("MoneyMatch"));
   root->add(PlayLinkWatcher(sys));
   return root;
 }

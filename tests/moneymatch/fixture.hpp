@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/system.hpp"
+#include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
@@ -43,6 +44,35 @@ struct MoneyMatchTest : OnlineTest {
       }
       return true;
     }));
+  }
+  // anna challenges bo; bo accepts; both approve; the service takes it live; both here see it.
+  std::string live_match(moneymatch::MatchMode mode, int songs) {
+    moneymatch::MoneyMatchTerms terms;
+    terms.opponent = "bo";
+    terms.currency = "USD";
+    terms.stake_minor = 200;
+    terms.mode = mode;
+    terms.songs = songs;
+    std::string id;
+    bool done = false;
+    moneymatch::Challenge(
+        cx(), here("anna"), terms,
+        [&](bool ok, const moneymatch::MoneyMatchView* m, const std::optional<ApiError>&) {
+          done = true;
+          if (ok && m) id = m->id;
+        });
+    EXPECT_TRUE(pump([&] { return done; }));
+    if (id.empty()) return id;
+    done = false;
+    moneymatch::Accept(cx(), here("bo"), id,
+                       [&](bool, const moneymatch::MoneyMatchView*,
+                           const std::optional<ApiError>&) { done = true; });
+    EXPECT_TRUE(pump([&] { return done; }));
+    EXPECT_TRUE(mm().approve_stake(id, "anna"));
+    EXPECT_TRUE(mm().approve_stake(id, "bo"));
+    EXPECT_TRUE(mm().take_live(id));
+    EXPECT_TRUE(pump([&] { return state(id, "anna") == "live" && state(id, "bo") == "live"; }));
+    return id;
   }
   const moneymatch::PlayerHere& here(const std::string& username) {
     const moneymatch::PlayerHere* p = moneymatch::Player(cx(), username);

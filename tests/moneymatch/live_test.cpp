@@ -35,34 +35,6 @@ struct LiveMatch : tests::MoneyMatchTest {
     MoneyMatchTest::SetUp();
     sign_in_both();
   }
-  // anna challenges bo; bo accepts; both approve; the service takes it live; both here see it.
-  std::string live_match(MatchMode mode, int songs) {
-    moneymatch::MoneyMatchTerms terms;
-    terms.opponent = "bo";
-    terms.currency = "USD";
-    terms.stake_minor = 200;
-    terms.mode = mode;
-    terms.songs = songs;
-    std::string id;
-    bool done = false;
-    moneymatch::Challenge(cx(), here("anna"), terms,
-                          [&](bool ok, const MoneyMatchView* m, const std::optional<ApiError>&) {
-                            done = true;
-                            if (ok && m) id = m->id;
-                          });
-    EXPECT_TRUE(pump([&] { return done; }));
-    if (id.empty()) return id;
-    done = false;
-    moneymatch::Accept(
-        cx(), here("bo"), id,
-        [&](bool, const MoneyMatchView*, const std::optional<ApiError>&) { done = true; });
-    EXPECT_TRUE(pump([&] { return done; }));
-    EXPECT_TRUE(mm().approve_stake(id, "anna"));
-    EXPECT_TRUE(mm().approve_stake(id, "bo"));
-    EXPECT_TRUE(mm().take_live(id));
-    EXPECT_TRUE(pump([&] { return state(id, "anna") == "live" && state(id, "bo") == "live"; }));
-    return id;
-  }
   // A side's play of the current song, as the host sends it when gameplay ends.
   void plays(PlayerNumber pn, double percent) {
     json play{{"chart", {{"title", "Night Drive"}, {"steps_type", "dance-single"}}},
