@@ -17,6 +17,7 @@
 
 #include "bench/allocation_count.hpp"
 #include "bench/online_machine.hpp"
+#include "bench/two_player_song.hpp"
 #include "core/system.hpp"
 #include "host/host.hpp"
 #include "host/scripting.hpp"
@@ -70,20 +71,7 @@ struct MatchSong : bench::OnlineMachine {
     host.game.set_style("versus");
     host.scripting.preselect("Quorlavine Demo/Night Drive", "Medium");
     host.screens.set_new_screen("ScreenSelectMusic");
-    for (PlayerNumber pn : kPlayers) {
-      ActiveModifiers& o = sys->player(pn).ActiveModifiers;
-      o.FlashMiss = o.FlashWayOff = o.FlashDecent = o.FlashGreat = o.FlashExcellent =
-          o.FlashFantastic = true;
-      o.ErrorBar = pn == PlayerNumber::P1 ? "Colorful" : "Text";
-      o.ErrorBarMultiTick = true;
-      o.MeasureCounter = "16th";
-      o.MeasureLines = "Eighth";
-      o.SubtractiveScoring = true;
-      o.ColumnCues = true;
-      o.Pacemaker = true;
-      o.NPSGraphAtTop = true;
-      o.DataVisualizations = pn == PlayerNumber::P1 ? "Step Statistics" : "Target Score Graph";
-    }
+    bench::TurnEveryAidOn(*sys);
     host.screens.set_new_screen("ScreenGameplay");
     host.loop.run_for(30);  // past the build, mid-song
   }
@@ -131,25 +119,14 @@ void BM_MoneyMatchGameplayFrame(benchmark::State& state) {
     song.host.screens.update_trees(1.0 / 60);
   };
   for (int i = 0; i < 600; ++i) one_frame();  // every buffer at its steady size
-  long long allocations = 0;
-  std::chrono::nanoseconds spent{0};
-  for (auto _ : state) {
-    const long long before = bench::Allocations();
-    const auto start = std::chrono::steady_clock::now();
-    one_frame();
-    spent += std::chrono::steady_clock::now() - start;
-    allocations += bench::Allocations() - before;
-  }
-  const double ms = std::chrono::duration<double, std::milli>(spent).count() /
-                    static_cast<double>(state.iterations());
-  state.counters["ms_per_frame"] = ms;
-  if (ms > kBudgetMs) {
+  const bench::FrameRun run = bench::TimeFrames(state, one_frame);
+  if (run.ms > kBudgetMs) {
     char said[96];
-    std::snprintf(said, sizeof said, "a frame took %.3f ms, past its %.2f ms budget", ms,
+    std::snprintf(said, sizeof said, "a frame took %.3f ms, past its %.2f ms budget", run.ms,
                   kBudgetMs);
     state.SkipWithError(said);
   }
-  bench::RequireNoAllocations(state, allocations);
+  bench::RequireNoAllocations(state, run.allocations);
 }
 BENCHMARK(BM_MoneyMatchGameplayFrame)->Unit(benchmark::kMicrosecond);
 

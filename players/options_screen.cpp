@@ -183,6 +183,21 @@ std::unique_ptr<scene::Frame> Decorations(System& sys) {
       helper->visible(false);
     });
   }
+  // The money match's lines stand in the header's corner too: the whole piece is drawn here,
+  // over the header, where it stands in the overlay.
+  scene::Proxy& match = root->add(scene::Proxy::make().name("HeaderMoneyMatch"));
+  match.on("On", [&sys, alive](scene::Actor& a) {
+    if (alive.expired()) return;
+    OptionListScreen* list = TopList(sys);
+    scene::Frame* overlay = list ? list->overlay() : nullptr;
+    // Page 1's overlay holds the pages' shared layer; the later pages' overlay is that layer.
+    scene::Actor* piece = scene::FindPath(overlay, "Common/MoneyMatch");
+    if (!piece) piece = scene::FindPath(overlay, "MoneyMatch");
+    if (!piece || !piece->parent() || piece->child_count() == 0) return;
+    a.x(piece->parent()->world_transform().apply({0, 0, 0}).x);
+    static_cast<scene::Proxy&>(a).settarget(piece);
+    piece->visible(false);
+  });
   return root;
 }
 

@@ -118,12 +118,14 @@ void OptionsLines::Build() {
                      .halign(1)
                      .diffuse(Look::Colors.Dim)
                      .visible(false));
+    // Shown once the screen's timer counts the ready time.
     box_ = add(scene::Quad::make()
                    .name("CountBox")
                    .size(kBoxW, kBoxH)
                    .diffuse(Look::Colors.Panel)
-                   .diffusealpha(0.95));
-    count_ = add(scene::Text::make(Look::Fonts.Numbers).name("Count").zoom(kCountZoom));
+                   .diffusealpha(0.95)
+                   .visible(false));
+    count_ = add(scene::Text::make(Look::Fonts.Count).name("Count").zoom(kCountZoom));
   }
 
   on(root(), "On", [this] {
@@ -235,10 +237,14 @@ void OptionsLines::DrawBand() {
 void OptionsLines::SetTimer() {
   MenuTimer* timer = cx_.menu_timer;
   const std::optional<double> ready = ReadyLeft(cx_);
+  // Without a ready time or a timer the box stays empty.
   if (!ready || !timer || !timer->active()) return;
+  counting_ = true;
+  box_->visible(true);
   timer->set_hidden(true);
   timer->set_seconds(TimerSecondsFor(timer->seconds_left(), *ready));
   timer->resume();
+  Tick();
 }
 
 std::optional<double> OptionsLines::SpeedEnd() const {
@@ -252,10 +258,12 @@ std::optional<double> OptionsLines::SpeedEnd() const {
 }
 
 void OptionsLines::Tick() {
-  const ReadyCount count = ReadyCountOf(ReadyLeft(cx_));
-  shown_.count = std::to_string(count.seconds);
-  shown_.count_color = count.color;
-  count_->settext(shown_.count).diffuse(count.color);
+  if (counting_) {
+    const ReadyCount count = ReadyCountOf(ReadyLeft(cx_));
+    shown_.count = std::to_string(count.seconds);
+    shown_.count_color = count.color;
+    count_->settext(shown_.count).diffuse(count.color);
+  }
   if (!picker_) return;
   double room = layout_.two_room;
   // In landscape the lines keep clear of the second player's speed as it changes.

@@ -77,6 +77,7 @@ class OptionsLines final : public Look::Widget {
   const MoneyMatchContext& cx_;
   OptionsLinesLayout layout_;
   bool portrait_ = false, local_ = false;
+  bool counting_ = false;  // the screen's timer counts the ready time
   Shown shown_;
 
   Part<scene::Quad> strip_, plate_, box_;

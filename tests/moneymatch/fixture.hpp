@@ -8,6 +8,7 @@
 #include "core/system.hpp"
 #include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
+#include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/reading.hpp"
@@ -72,6 +73,16 @@ struct MoneyMatchTest : OnlineTest {
     EXPECT_TRUE(mm().approve_stake(id, "bo"));
     EXPECT_TRUE(mm().take_live(id));
     EXPECT_TRUE(pump([&] { return state(id, "anna") == "live" && state(id, "bo") == "live"; }));
+    return id;
+  }
+  // Both signed in, anna's side-by-side match of three songs live here and both joined on the
+  // demo's chart; the match's id.
+  std::string local_match_on_demo_chart() {
+    sign_in_both();
+    const std::string id = live_match(moneymatch::MatchMode::Local, 3);
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(pump([&] { return moneymatch::LocalLive(cx()); }));
+    join_on_demo_chart({PlayerNumber::P1, PlayerNumber::P2});
     return id;
   }
   const moneymatch::PlayerHere& here(const std::string& username) {

@@ -24,7 +24,6 @@ namespace qlv {
 namespace {
 
 using moneymatch::GameplayMatchLayer;
-using moneymatch::MatchMode;
 using moneymatch::QuestionButton;
 using moneymatch::StandingSize;
 
@@ -68,11 +67,8 @@ struct GameplayMatch : tests::MoneyMatchTest {
   std::string id;
   void SetUp() override {
     MoneyMatchTest::SetUp();
-    sign_in_both();
-    id = live_match(MatchMode::Local, 3);
-    ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(pump([&] { return moneymatch::Live(cx()); }));
-    join_on_demo_chart({P1, P2});
+    id = local_match_on_demo_chart();
+    ASSERT_FALSE(HasFailure());
     host.screens.set_new_screen("ScreenGameplay");
     ASSERT_TRUE(pump([&] { return layer() != nullptr && top_screen() == "ScreenGameplay"; }));
     run_frames(2);

@@ -18,8 +18,6 @@
 namespace qlv {
 namespace {
 
-using moneymatch::MatchMode;
-
 TEST(OptionsLinesLayout, EachShapesPlaces) {
   struct Case {
     bool portrait;
@@ -77,11 +75,8 @@ struct OptionsMatch : tests::MoneyMatchTest {
   std::string id;
   void SetUp() override {
     MoneyMatchTest::SetUp();
-    sign_in_both();
-    id = live_match(MatchMode::Local, 3);
-    ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(pump([&] { return moneymatch::LocalLive(cx()); }));
-    join_on_demo_chart({P1, P2});
+    id = local_match_on_demo_chart();
+    ASSERT_FALSE(HasFailure());
     moneymatch::Picked(cx());
     host.prefs.set("MenuTimer", true);
     host.theme.set_metric("ScreenPlayerOptions", "TimerSeconds", Value(120));
