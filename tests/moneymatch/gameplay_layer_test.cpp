@@ -9,7 +9,9 @@
 #include <string>
 
 #include "gameplay/hud.hpp"
+#include "look/look.hpp"
 #include "moneymatch/live.hpp"
+#include "moneymatch/players_here.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/screens/gameplay_layer.hpp"
 #include "moneymatch/screens/routing.hpp"
@@ -213,6 +215,44 @@ TEST_F(GameplayMatch, AForfeitThatDecidesTheMatchLeavesTheSongForItsResult) {
   ASSERT_TRUE(pump([&] { return moneymatch::LiveOf(cx()).result.has_value(); }));
   EXPECT_EQ(moneymatch::LiveOf(cx()).result->winner, "anna");
   ASSERT_TRUE(pump([&] { return top_screen() == moneymatch::kMatchesScreen; }));
+}
+
+TEST_F(GameplayMatch, TheBoxLineSaysWhatBecameOfTheMatch) {
+  const auto at = [&](moneymatch::MatchState state, moneymatch::MatchOutcome outcome,
+                      const char* winner, bool unpaid) {
+    moneymatch::MoneyMatchView m = *moneymatch::Current(cx());
+    m.state = state;
+    m.outcome = outcome;
+    m.winner = winner;
+    m.unpaid = unpaid;
+    m.payout_minor = 400;
+    return m;
+  };
+  using moneymatch::MatchOutcome;
+  using moneymatch::MatchState;
+  const std::string won =
+      FormatPrintf(word("HudWinner"), {Value(moneymatch::NameOf(cx(), "anna")), Value("$4.00")});
+  const std::string left =
+      FormatPrintf(word("HudLeft"), {Value(moneymatch::NameOf(cx(), "bo"))}) + "\n" + won;
+  struct Case {
+    moneymatch::MoneyMatchView match;
+    std::string text;
+    Color color;
+  };
+  const Case cases[] = {
+      {at(MatchState::Settled, MatchOutcome::Won, "anna", true), word("Outcome_refunded"),
+       Look::Colors.Gold},
+      {at(MatchState::Settling, MatchOutcome::Forfeit, "anna", false), left, Look::Colors.Gold},
+      {at(MatchState::Settled, MatchOutcome::Won, "anna", false), won, Look::Colors.Gold},
+      {at(MatchState::Cancelled, MatchOutcome::Draw, "", false), word("HudNoWinner"),
+       Look::Colors.Gold},
+      {at(MatchState::Live, MatchOutcome::None, "", false), "", Look::Colors.Text},
+  };
+  for (const Case& c : cases) {
+    const moneymatch::StandingLine line = moneymatch::BoxLineOf(cx(), c.match, false);
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(line.color, c.color) << c.text;
+  }
 }
 
 struct UprightGameplayMatch : GameplayMatch {
