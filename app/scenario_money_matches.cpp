@@ -208,6 +208,13 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     });
   }
   if (c.name == "money pick") {
+    // Side by side the pick is this game's own: its ready clock starts, as on song selection.
+    if (const moneymatch::MoneyMatchView* m = moneymatch::Any(cx, *id);
+        m && m->mode == moneymatch::MatchMode::Local) {
+      if (!moneymatch::LocalLive(cx)) return "money pick: the match is not played here";
+      moneymatch::Picked(cx);
+      return std::nullopt;
+    }
     const SongSelection& selection = session.host().game;
     moneymatch::Pick(cx, selection.current_song(), selection.current_steps(PlayerNumber::P1),
                      [answer](bool good, const moneymatch::MoneyMatchView*, std::string) {

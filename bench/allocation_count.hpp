@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -33,6 +34,32 @@ inline void RequireNoAllocations(benchmark::State& state, long long allocations,
   state.SkipWithError(("the steady state made " + std::to_string(allocations) +
                        " heap allocations" + (where.empty() ? "" : " " + where))
                           .c_str());
+}
+
+// Each iteration one call of `frame`, timed and its heap allocations counted: the mean of a
+// frame in milliseconds (`ms_per_frame`) and the allocations a frame (`allocs_per_frame`) are
+// the run's counters, and what the frames made is given back for RequireNoAllocations.
+struct FrameRun {
+  double ms = 0;
+  long long allocations = 0;
+};
+template <class Frame>
+FrameRun TimeFrames(benchmark::State& state, Frame&& frame) {
+  FrameRun run;
+  std::chrono::nanoseconds spent{0};
+  for (auto _ : state) {
+    const long long before = Allocations();
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    spent += std::chrono::steady_clock::now() - start;
+    run.allocations += Allocations() - before;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  run.ms = std::chrono::duration<double, std::milli>(spent).count() / frames;
+  state.counters["ms_per_frame"] = run.ms;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(run.allocations) / frames);
+  return run;
 }
 
 }  // namespace qlv::bench

@@ -79,25 +79,6 @@ const scene::Actor* Underlay(const host::Host& host) {
   return nullptr;
 }
 
-// Every aid of the note field for both players, the versus column's counts for player 1 and
-// the target score graph for player 2, the upper density graphs and the pacemakers.
-void TurnEveryAidOn(qlv::System& sys) {
-  for (PlayerNumber pn : kPlayers) {
-    ActiveModifiers& o = sys.player(pn).ActiveModifiers;
-    o.FlashMiss = o.FlashWayOff = o.FlashDecent = o.FlashGreat = o.FlashExcellent =
-        o.FlashFantastic = true;
-    o.ErrorBar = pn == PlayerNumber::P1 ? "Colorful" : "Text";
-    o.ErrorBarMultiTick = true;
-    o.MeasureCounter = "16th";
-    o.MeasureLines = "Eighth";
-    o.SubtractiveScoring = true;
-    o.ColumnCues = true;
-    o.Pacemaker = true;
-    o.NPSGraphAtTop = true;
-    o.DataVisualizations = pn == PlayerNumber::P1 ? "Step Statistics" : "Target Score Graph";
-  }
-}
-
 struct GameplayScreen : qlv::bench::TwoPlayerSong {
   enum class Aids { Defaults, EveryOne, None };
   explicit GameplayScreen(Aids aids = Aids::Defaults) {
@@ -106,7 +87,7 @@ struct GameplayScreen : qlv::bench::TwoPlayerSong {
     host.screens.set_new_screen("ScreenGameplay");
     host.loop.run_for(30);  // past the build, mid-song
   }
-  void TurnEveryAidOn() { ::TurnEveryAidOn(sys); }
+  void TurnEveryAidOn() { bench::TurnEveryAidOn(sys); }
   // No aid at all, not even those on by default (column cues, the versus column's counts).
   void TurnEveryAidOff() {
     for (PlayerNumber pn : kPlayers) {
@@ -216,7 +197,7 @@ void BM_GameplayJudgedByTheHost(benchmark::State& state) {
   const bool every_aid = state.range(1) == 1;
   state.SetLabel(std::string(on.what) + (every_aid ? ", every aid" : ""));
   qlv::bench::ChosenSong song(on.machine);
-  if (every_aid) TurnEveryAidOn(song.sys);
+  if (every_aid) bench::TurnEveryAidOn(song.sys);
   for (PlayerNumber pn : kPlayers) {
     if (!song.host.game.is_side_joined(pn)) continue;
     std::string problem;

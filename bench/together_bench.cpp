@@ -141,22 +141,10 @@ void BM_GameplayFrameWithStandings(benchmark::State& state) {
       return;
     }
   }
-  long long allocations = 0;
-  std::chrono::nanoseconds spent{0};
-  for (auto _ : state) {
-    const long long before = bench::Allocations();
-    const auto start = std::chrono::steady_clock::now();
-    one_frame();
-    spent += std::chrono::steady_clock::now() - start;
-    allocations += bench::Allocations() - before;
-  }
-  const double ms = std::chrono::duration<double, std::milli>(spent).count() /
-                    static_cast<double>(state.iterations());
-  state.counters["ms_per_frame"] = ms;
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                          static_cast<double>(state.iterations()));
+  const bench::FrameRun run = bench::TimeFrames(state, one_frame);
+  const double ms = run.ms;
   state.SetLabel(together ? "eight devices, standings redrawn every frame" : "no session");
-  bench::RequireNoAllocations(state, allocations);
+  bench::RequireNoAllocations(state, run.allocations);
   if (together && ms > kBudgetMs)
     state.SkipWithError(("a frame took " + std::to_string(ms) + " ms, past 0.25").c_str());
 }

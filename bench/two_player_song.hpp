@@ -34,6 +34,26 @@ struct ChosenSong {
   }
 };
 
+// Every aid of the note field for both players, the versus column's counts for player 1 and
+// the target score graph for player 2, the upper density graphs and the pacemakers: the
+// busiest gameplay frame.
+inline void TurnEveryAidOn(System& sys) {
+  for (PlayerNumber pn : kPlayers) {
+    ActiveModifiers& o = sys.player(pn).ActiveModifiers;
+    o.FlashMiss = o.FlashWayOff = o.FlashDecent = o.FlashGreat = o.FlashExcellent =
+        o.FlashFantastic = true;
+    o.ErrorBar = pn == PlayerNumber::P1 ? "Colorful" : "Text";
+    o.ErrorBarMultiTick = true;
+    o.MeasureCounter = "16th";
+    o.MeasureLines = "Eighth";
+    o.SubtractiveScoring = true;
+    o.ColumnCues = true;
+    o.Pacemaker = true;
+    o.NPSGraphAtTop = true;
+    o.DataVisualizations = pn == PlayerNumber::P1 ? "Step Statistics" : "Target Score Graph";
+  }
+}
+
 struct TwoPlayerSong : ChosenSong {
   TwoPlayerSong() : ChosenSong(Machine{}) {}
 };

@@ -23,6 +23,7 @@
 #include "gameplay/judgment_tally.hpp"
 #include "gameplay/keyboard_restart.hpp"
 #include "gameplay/lane_panel.hpp"
+#include "gameplay/later_subsystems.hpp"
 #include "gameplay/noteskins/noteskin_bases.hpp"
 #include "gameplay/pause_menu.hpp"
 #include "gameplay/plate.hpp"
@@ -165,6 +166,9 @@ std::unique_ptr<scene::Frame> GameplayOverlay(System& sys) {
     MakeEmptyStageRecord(sys, pn);
     root->add(StageTrackers(sys, pn, TrackerSet::Gameplay));
   }
+  // A money match's standing and its question on Back, last, over everything else.
+  if (std::unique_ptr<scene::Frame> match = sys.functions.call(fn::MoneyMatch::GameplayLayer))
+    root->add(std::move(match));
   return root;
 }
 

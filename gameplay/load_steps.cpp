@@ -6,6 +6,7 @@
 #include "gameplay/back_button.hpp"
 #include "gameplay/classic_hud.hpp"
 #include "gameplay/gameplay_layers.hpp"
+#include "gameplay/later_subsystems.hpp"
 #include "gameplay/next_course_song.hpp"
 #include "gameplay/play_mode_seams.hpp"
 #include "gameplay/stage_seams.hpp"
@@ -19,6 +20,8 @@ void RegisterGameplayLoadSteps(System& sys) {
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "PlayModeSeams", DefinePlayModeSeams);
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "HudBackShown", BackButton::Define);
   sys.load_steps.add(gameplay, LoadPhase::Definitions, "AidsSeams", DefineAidsSeams);
+  sys.load_steps.add(gameplay, LoadPhase::Definitions, "GameplayLaterSubsystems",
+                     DefineGameplayLaterSubsystems);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "GameplayLayers", InstallGameplayLayers,
                      Repeat::Once);
   sys.load_steps.add(gameplay, LoadPhase::Screens, "NextCourseSong", InstallNextCourseSong,

@@ -15,6 +15,7 @@ class FileSystem;
 class GameEnvironment;
 class Log;
 class Machine;
+class MenuTimer;
 class MessageBus;
 class Multiplayer;
 class OnlineClient;
@@ -44,6 +45,8 @@ struct MoneyMatchContext : SystemSide {
   ScreenManager& screens;
   Log& log;
   Multiplayer* multiplayer;
+  // The top screen's menu timer, where the engine has one (the options pages' countdown).
+  MenuTimer* menu_timer;
   // The engine's preferences by name and the players' and song's options (the live match's
   // ranked rules).
   EnginePreferences& prefs;

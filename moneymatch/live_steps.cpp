@@ -3,7 +3,10 @@
 
 #include "core/screen_names.hpp"
 #include "gameplay/gameplay_layers.hpp"
+#include "gameplay/later_subsystems.hpp"
 #include "moneymatch/live.hpp"
+#include "moneymatch/screens/gameplay_layer.hpp"
+#include "moneymatch/screens/options_lines.hpp"
 #include "players/later_subsystems.hpp"
 #include "results/later_subsystems.hpp"
 #include "songselect/overlay_shared.hpp"
@@ -20,6 +23,10 @@ void DefineLiveSeams(const MoneyMatchContext& cx) {
   f.define(fn::MoneyMatch::ConfirmsOnSongSelect, [&cx] { return ConfirmsOnSongSelect(cx); });
   f.define(fn::MoneyMatch::SongOver, [&cx] { SongOver(cx); });
   f.define(fn::MoneyMatch::SeeSkipped, [&cx] { SeeSkipped(cx); });
+  // The layers gameplay and the options pages hang: the standing and the forfeit question, the
+  // lines on the options.
+  f.define(fn::MoneyMatch::GameplayLayer, [&cx] { return GameplayLayer(cx); });
+  f.define(fn::MoneyMatch::OptionsLayer, [&cx] { return OptionsLayer(cx); });
 }
 
 }  // namespace qlv::moneymatch

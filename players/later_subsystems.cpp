@@ -1,6 +1,7 @@
 #include "players/later_subsystems.hpp"
 
 #include "core/system.hpp"
+#include "scene/frame.hpp"
 
 namespace qlv {
 
@@ -21,6 +22,7 @@ void DefinePlayersLaterSubsystems(System& sys) {
   f.define_default(fn::MoneyMatch::LocalLive, [] { return false; });
   f.define_default(fn::MoneyMatch::ChartSide, [] { return PlayerNumber::P1; });
   f.define_default(fn::MoneyMatch::ApplyRules, [] {});
+  f.define_default(fn::MoneyMatch::OptionsLayer, [] { return std::unique_ptr<scene::Frame>(); });
   f.define_default(fn::Together::StageRate, [] { return std::optional<double>(); });
   f.define_default(fn::Together::Following, [] { return false; });
   f.define_default(fn::Together::ChartLocked, [] { return false; });

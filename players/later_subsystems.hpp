@@ -18,6 +18,10 @@ namespace qlv {
 class System;
 struct ActiveModifiers;
 
+namespace scene {
+class Frame;
+}
+
 // A player's own options kept while a managed room forces others.
 struct ManagedSnapshot {
   std::string profile_dir;
@@ -31,6 +35,10 @@ inline constexpr Overridable<bool()> Live{"QLV.MoneyMatch.Live"};
 inline constexpr Overridable<bool()> LocalLive{"QLV.MoneyMatch.LocalLive"};
 inline constexpr Overridable<PlayerNumber()> ChartSide{"QLV.MoneyMatch.ChartSide"};
 inline constexpr Overridable<void()> ApplyRules{"QLV.MoneyMatch.ApplyRules"};
+// The match's lines on every player-options page (why options are gone, and side by side who
+// picked the song and how long is left); null outside money matches.
+inline constexpr Overridable<std::unique_ptr<scene::Frame>()> OptionsLayer{
+    "ScreenPlayerOptions overlay/MoneyMatch"};
 }  // namespace MoneyMatch
 namespace Together {
 // The play-together stage's rate while a stage is on; nothing otherwise.

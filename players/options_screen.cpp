@@ -141,7 +141,10 @@ std::unique_ptr<scene::Frame> Common(System& sys) {
     if (const auto* back = sys.functions.find(fn::PlayLink::BackOutOfOptions)) (*back)();
   });
   // Outside a live money match the match's piece is empty.
-  root->add(scene::Frame::make().name("MoneyMatch"));
+  if (std::unique_ptr<scene::Frame> match = sys.functions.call(fn::MoneyMatch::OptionsLayer))
+    root->add(std::move(match));
+  else
+    root->add(scene::Frame::make().name("MoneyMatch"));
   root->add(PlayLinkWatcher(sys));
   return root;
 }
@@ -186,6 +189,21 @@ std::unique_ptr<scene::Frame> Decorations(System& sys) {
   if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
     if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, kScreen, "Multiplayer"))
       root->add(std::move(session));
+  // The money match's lines stand in the header's corner too: the whole piece is drawn here,
+  // over the header, where it stands in the overlay.
+  scene::Proxy& match = root->add(scene::Proxy::make().name("HeaderMoneyMatch"));
+  match.on("On", [&sys, alive](scene::Actor& a) {
+    if (alive.expired()) return;
+    OptionListScreen* list = TopList(sys);
+    scene::Frame* overlay = list ? list->overlay() : nullptr;
+    // Page 1's overlay holds the pages' shared layer; the later pages' overlay is that layer.
+    scene::Actor* piece = scene::FindPath(overlay, "Common/MoneyMatch");
+    if (!piece) piece = scene::FindPath(overlay, "MoneyMatch");
+    if (!piece || !piece->parent() || piece->child_count() == 0) return;
+    a.x(piece->parent()->world_transform().apply({0, 0, 0}).x);
+    static_cast<scene::Proxy&>(a).settarget(piece);
+    piece->visible(false);
+  });
   return root;
 }
 

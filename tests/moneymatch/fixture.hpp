@@ -11,6 +11,7 @@
 #include "host/net/multiplayer.hpp"
 #include "moneymatch/actions.hpp"
 #include "moneymatch/context.hpp"
+#include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/reading.hpp"
@@ -48,11 +49,6 @@ struct MoneyMatchTest : OnlineTest {
       return true;
     }));
   }
-  const moneymatch::PlayerHere& here(const std::string& username) {
-    const moneymatch::PlayerHere* p = moneymatch::Player(cx(), username);
-    if (!p) StopTest(username + " is not here", CallSite::Here());
-    return *p;
-  }
   // anna challenges bo; bo accepts; both approve; the service takes it live; both here see it.
   std::string live_match(moneymatch::MatchMode mode, int songs) {
     moneymatch::MoneyMatchTerms terms;
@@ -81,6 +77,21 @@ struct MoneyMatchTest : OnlineTest {
     EXPECT_TRUE(mm().take_live(id));
     EXPECT_TRUE(pump([&] { return state(id, "anna") == "live" && state(id, "bo") == "live"; }));
     return id;
+  }
+  // Both signed in, anna's side-by-side match of three songs live here and both joined on the
+  // demo's chart; the match's id.
+  std::string local_match_on_demo_chart() {
+    sign_in_both();
+    const std::string id = live_match(moneymatch::MatchMode::Local, 3);
+    EXPECT_FALSE(id.empty());
+    EXPECT_TRUE(pump([&] { return moneymatch::LocalLive(cx()); }));
+    join_on_demo_chart({PlayerNumber::P1, PlayerNumber::P2});
+    return id;
+  }
+  const moneymatch::PlayerHere& here(const std::string& username) {
+    const moneymatch::PlayerHere* p = moneymatch::Player(cx(), username);
+    if (!p) StopTest(username + " is not here", CallSite::Here());
+    return *p;
   }
   // The state of the player's view of the match, "" for none.
   std::string state(const std::string& id, const std::string& username) {
