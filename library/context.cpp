@@ -16,10 +16,12 @@ LibraryContext LibraryContext::For(System& sys) {
           s.log,
           s.theme,
           s.prefs,
+          s.style,
           s.http,
           s.library,
           s.quorlavine,
           s.packages,
+          s.noteskins,
           s.touch,
           sys.context<online::OnlineContext>(),
           sys.product.ReloadThen};

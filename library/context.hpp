@@ -17,8 +17,10 @@ class HttpClient;
 class LibraryService;
 class Log;
 class MessageBus;
+class NoteSkins;
 class OnlineClient;
 class PackageService;
+class PlayStyle;
 class ScreenManager;
 class SongLibrary;
 class ThemeResources;
@@ -39,11 +41,13 @@ struct LibraryContext : SystemSide {
   Log& log;
   ThemeResources& theme;
   EnginePreferences& prefs;
+  PlayStyle& style;  // the current game and its styles
   HttpClient* http;
-  LibraryService* library;   // the native library service, when this build has it
-  OnlineClient* quorlavine;  // the platform's online-service client
-  PackageService* packages;  // the native package service, when this build has it
-  TouchControls* touch;      // the native touch service, when there is one
+  LibraryService* library;    // the native library service, when this build has it
+  OnlineClient* quorlavine;   // the platform's online-service client
+  PackageService* packages;   // the native package service, when this build has it
+  qlv::NoteSkins* noteskins;  // the engine's noteskins, when it lists them
+  TouchControls* touch;       // the native touch service, when there is one
   // The online account's record: the client's headers.
   const online::OnlineContext& online;
   // The product's hand-off of the screen the song-reading screen goes on to (`QLV.ReloadThen`).

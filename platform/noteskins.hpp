@@ -51,6 +51,10 @@ class NoteSkins {
   // The scripts that draw the noteskins' elements while the handle lives (a later one stands
   // over an earlier one).
   [[nodiscard]] virtual Subscription add_drawer(NoteSkinDrawer /*drawer*/) { return {}; }
+  // An element drawn as the note field draws it in play: by the scripts, the product's own
+  // noteskin standing in for one they do not draw; null when no script draws anything. It may
+  // throw what the scripts throw.
+  virtual std::unique_ptr<scene::Actor> load(const NoteSkinElement& element) const = 0;
 };
 
 }  // namespace qlv

@@ -43,6 +43,15 @@ std::vector<std::string> StyleColumnNames(const std::string& game, const Style& 
   return names;
 }
 
+std::vector<double> StyleColumnOffsets(const Style& style) {
+  const int n = std::max(0, style.columns_per_player);
+  std::vector<double> offsets;
+  if (n == 0) return offsets;
+  const double lane = style.width_per_player > 0 ? style.width_per_player / n : 64;
+  for (int i = 0; i < n; ++i) offsets.push_back((i - (n - 1) / 2.0) * lane);
+  return offsets;
+}
+
 std::string CurrentStepsType(const PlayStyle& style) {
   if (!style.current_game() || !style.current_style()) return {};
   return StepsTypeOf(*style.current_game(), *style.current_style());

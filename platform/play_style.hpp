@@ -37,6 +37,10 @@ std::string StepsTypeOf(const std::string& game, const Style& style);
 // dance single; a double style's two pads one after the other).
 std::vector<std::string> StyleColumnNames(const std::string& game, const Style& style);
 
+// Each of a player's columns' X offset from the middle of the note field, left to right, as
+// the engine places player 1's: the field's width per player shared out evenly, centred.
+std::vector<double> StyleColumnOffsets(const Style& style);
+
 // The steps type of the current style; empty without a game or a style.
 std::string CurrentStepsType(const PlayStyle& style);
 

@@ -681,6 +681,12 @@ bool Actor::has_command(CommandName name) const {
                      [name](const auto& h) { return h.first == name; });
 }
 
+std::shared_ptr<Handler> Actor::handler(CommandName name) const {
+  for (const auto& [n, h] : handlers_)
+    if (n == name) return h;
+  return nullptr;
+}
+
 bool Actor::run_handler(CommandName name, const Value& params) {
   for (auto& [n, h] : handlers_)
     if (n == name) {

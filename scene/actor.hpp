@@ -275,6 +275,9 @@ class Actor {
   Actor& on(CommandName name, std::function<void(Actor&)> fn);
   Actor& on(CommandName name, Handler fn);
   bool has_command(CommandName name) const;
+  // The handler of that name, or null: kept by the caller, it outlives a replacement (a wrap
+  // of a handler holds the one it wraps).
+  std::shared_ptr<Handler> handler(CommandName name) const;
   // Runs the handler of that name here and then in every child, depth first, in child order.
   Actor& playcommand(CommandName name, const Value& params = {});
   // Runs only this object's own handler; false when it has none.

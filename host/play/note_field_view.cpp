@@ -110,19 +110,11 @@ NoteFieldView::Piece NoteFieldView::make_piece(
     const std::vector<std::pair<std::string, std::string>>& kinds) {
   Piece piece;
   const std::string& button = buttons[static_cast<std::size_t>(column)];
-  const std::shared_ptr<NoteSkinDrawer> drawer =
-      layout_.noteskins ? layout_.noteskins->drawer() : nullptr;
   auto draw = [&](const std::string& element, const std::string& rhythm) {
     std::unique_ptr<scene::Actor> drawn;
-    if (drawer) {
-      NoteSkinElement e{layout_.game, layout_.noteskin, button, element, rhythm, false};
-      drawn = (*drawer)(e);
-      // A noteskin no script draws is drawn as the product's own.
-      if (!drawn && e.noteskin != "quorlavine") {
-        e.noteskin = "quorlavine";
-        drawn = (*drawer)(e);
-      }
-    }
+    if (layout_.noteskins)
+      drawn = layout_.noteskins->load(
+          NoteSkinElement{layout_.game, layout_.noteskin, button, element, rhythm, false});
     return drawn ? std::move(drawn) : PlainShape(element, ColumnColor(column));
   };
   const double zoom = layout_.lane / kArt;

@@ -1,6 +1,7 @@
 #include "host/songs/noteskins.hpp"
 
 #include "platform/files.hpp"
+#include "scene/actor.hpp"
 
 namespace qlv::host {
 
@@ -78,6 +79,19 @@ std::string HostNoteSkins::setting(const std::string& game, const std::string& n
 
 Subscription HostNoteSkins::add_drawer(NoteSkinDrawer drawer) {
   return drawers_.add(std::move(drawer));
+}
+
+std::unique_ptr<scene::Actor> HostNoteSkins::load(const NoteSkinElement& element) const {
+  const std::shared_ptr<NoteSkinDrawer> scripts = drawer();
+  if (!scripts) return nullptr;
+  std::unique_ptr<scene::Actor> drawn = (*scripts)(element);
+  // A noteskin no script draws is drawn as the product's own.
+  if (!drawn && element.noteskin != "quorlavine") {
+    NoteSkinElement own = element;
+    own.noteskin = "quorlavine";
+    drawn = (*scripts)(own);
+  }
+  return drawn;
 }
 
 void HostNoteSkins::set_names(const std::string& game, std::vector<std::string> names) {

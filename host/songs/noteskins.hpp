@@ -31,6 +31,7 @@ class HostNoteSkins : public NoteSkins {
   std::string setting(const std::string& game, const std::string& noteskin,
                       const std::string& section, const std::string& key) const override;
   Subscription add_drawer(NoteSkinDrawer drawer) override;
+  std::unique_ptr<scene::Actor> load(const NoteSkinElement& element) const override;
   // The scripts registered last; null when none are.
   std::shared_ptr<NoteSkinDrawer> drawer() const { return drawers_.last(); }
 
