@@ -21,6 +21,8 @@ LibraryContext LibraryContext::For(System& sys) {
           s.quorlavine,
           s.packages,
           s.touch,
+          s.pack_sources,
+          s.dialogs,
           sys.context<online::OnlineContext>(),
           sys.product.ReloadThen};
 }

@@ -10,6 +10,7 @@
 
 namespace qlv {
 
+class Dialogs;
 class Display;
 class EnginePreferences;
 class FileSystem;
@@ -18,6 +19,7 @@ class LibraryService;
 class Log;
 class MessageBus;
 class OnlineClient;
+class PackSources;
 class PackageService;
 class ScreenManager;
 class SongLibrary;
@@ -40,10 +42,12 @@ struct LibraryContext : SystemSide {
   ThemeResources& theme;
   EnginePreferences& prefs;
   HttpClient* http;
-  LibraryService* library;   // the native library service, when this build has it
-  OnlineClient* quorlavine;  // the platform's online-service client
-  PackageService* packages;  // the native package service, when this build has it
-  TouchControls* touch;      // the native touch service, when there is one
+  LibraryService* library;    // the native library service, when this build has it
+  OnlineClient* quorlavine;   // the platform's online-service client
+  PackageService* packages;   // the native package service, when this build has it
+  TouchControls* touch;       // the native touch service, when there is one
+  PackSources* pack_sources;  // the outside pack archive's client, when this build has it
+  Dialogs* dialogs;           // the engine's stock dialogs (its text entry), when there are any
   // The online account's record: the client's headers.
   const online::OnlineContext& online;
   // The product's hand-off of the screen the song-reading screen goes on to (`QLV.ReloadThen`).
