@@ -11,6 +11,7 @@
 #include "host/songs/zip_archive.hpp"
 #include "tests/support/library_packs.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/served_archives.hpp"
 
 namespace qlv::tests {
 
@@ -18,29 +19,12 @@ using nlohmann::json;
 
 struct PackArchive::Impl {
   mutable std::mutex mutex;
-  std::vector<Pack> list;
-  std::map<std::string, Fault> faults;
-  std::map<std::string, int> asked;
+  ServedArchives<Pack, Fault> served;
 
-  const Pack* find(const std::string& id) const {
-    const auto it =
-        std::find_if(list.begin(), list.end(), [&id](const Pack& p) { return p.id == id; });
-    return it == list.end() ? nullptr : &*it;
-  }
-  Fault fault(const std::string& id) const {
-    const auto it = faults.find(id);
-    return it == faults.end() ? Fault::None : it->second;
-  }
-  // Each pack's archive as first made for its fault: made again, the zip's times would change its
-  // bytes, and the digest the list gave would no longer match what is served.
-  mutable std::map<std::pair<std::string, Fault>, std::string> made;
   std::string archive(const Pack& p) const {
-    const auto key = std::pair{p.id, fault(p.id)};
-    if (const auto it = made.find(key); it != made.end()) return it->second;
-    return made[key] = make_archive(p);
+    return served.archive(p, [this](const Pack& q, Fault f) { return make_archive(q, f); });
   }
-  std::string make_archive(const Pack& p) const {
-    const Fault f = fault(p.id);
+  std::string make_archive(const Pack& p, Fault f) const {
     if (f == Fault::Broken) return "PK\x03\x04 this is no archive at all " + p.id;
     std::vector<host::ZipWriteEntry> entries;
     const std::string root = p.wrapped ? p.name + "/" : "";
@@ -73,7 +57,7 @@ PackArchive::PackArchive(LocalService& service) : impl_(std::make_shared<Impl>()
   service.route("GET", "archive/packs", [impl](const LocalService::Request&) {
     std::lock_guard lock(impl->mutex);
     json packs = json::array();
-    for (const Pack& p : impl->list) {
+    for (const Pack& p : impl->served.items) {
       const std::string bytes = impl->archive(p);
       json pack = {{"id", p.id},
                    {"name", p.name},
@@ -99,11 +83,11 @@ PackArchive::PackArchive(LocalService& service) : impl_(std::make_shared<Impl>()
     Fault fault = Fault::None;
     {
       std::lock_guard lock(impl->mutex);
-      const Pack* p = impl->find(id);
+      const Pack* p = impl->served.find(id);
       if (!p) return LocalService::Fail(404, "NOT_FOUND", "No such pack.");
-      ++impl->asked[id];
+      ++impl->served.asked[id];
       bytes = impl->archive(*p);
-      fault = impl->fault(id);
+      fault = impl->served.fault(id);
     }
     LocalService::Answer a;
     a.content_type = "application/zip";
@@ -129,30 +113,27 @@ PackArchive::PackArchive(LocalService& service) : impl_(std::make_shared<Impl>()
 
 void PackArchive::add(Pack pack) {
   std::lock_guard lock(impl_->mutex);
-  std::erase_if(impl_->list, [&pack](const Pack& p) { return p.id == pack.id; });
-  std::erase_if(impl_->made, [&pack](const auto& e) { return e.first.first == pack.id; });
-  impl_->list.push_back(std::move(pack));
+  impl_->served.put(std::move(pack));
 }
 
 void PackArchive::remove(const std::string& id) {
   std::lock_guard lock(impl_->mutex);
-  std::erase_if(impl_->list, [&id](const Pack& p) { return p.id == id; });
+  impl_->served.remove(id);
 }
 
 void PackArchive::set_fault(const std::string& id, Fault fault) {
   std::lock_guard lock(impl_->mutex);
-  impl_->faults[id] = fault;
+  impl_->served.faults[id] = fault;
 }
 
 int PackArchive::asked(const std::string& id) const {
   std::lock_guard lock(impl_->mutex);
-  const auto it = impl_->asked.find(id);
-  return it == impl_->asked.end() ? 0 : it->second;
+  return impl_->served.asked_for(id);
 }
 
 std::string PackArchive::archive(const std::string& id) const {
   std::lock_guard lock(impl_->mutex);
-  const Pack* p = impl_->find(id);
+  const Pack* p = impl_->served.find(id);
   return p ? impl_->archive(*p) : std::string();
 }
 
