@@ -86,6 +86,7 @@ Host::Host(HostOptions options)
     memory_cards.advance();
     playlinks.advance(dt);
     packages.advance(dt);
+    pack_sources.advance(dt);
   });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
@@ -168,6 +169,8 @@ Host::Host(HostOptions options)
   prefs.load();
   // Other games' packs answered yes stand under /Songs before the songs are read.
   othergames.start();
+  // So do the packs installed from the pack archive.
+  pack_sources.start();
   theme.load();
   // A save folder of the host's own goes with it: no later start reads a cache there.
   if (owns_save_dir_) songs.set_cache_file("");
@@ -261,14 +264,15 @@ HostMultiplayerOptions Host::multiplayer_options() {
 
 // Every service is the host's object of the member's name (an optional one by its address),
 // but for these: the current game's concerns are one object, the package service is offered
-// once enabled (so are the online-service client, the library and the session service), and the
-// host has no controllers list.
+// once enabled (so are the online-service client, the library, the pack archive and the session
+// service), and the host has no controllers list.
 Services Host::services() {
   HostGameState &players = game, &machine = game, &style = game, &stages = game, &selection = game,
                 &options = game, &position = game, &env = game;
   HostPackageService* const packages = packages_enabled_ ? &this->packages : nullptr;
   constexpr std::nullptr_t controllers = nullptr;
   HostLibrary* const library = online_enabled_ ? &this->library : nullptr;
+  HostPackSources* const pack_sources = online_enabled_ ? &this->pack_sources : nullptr;
   HostMultiplayer* const multiplayer = multiplayer_enabled_ ? &this->multiplayer : nullptr;
   // A song played together starts on the room's first beat.
   gameplay.set_session(multiplayer);

@@ -44,6 +44,7 @@
 #include "host/net/http_client.hpp"
 #include "host/net/library.hpp"
 #include "host/net/multiplayer.hpp"
+#include "host/net/pack_sources.hpp"
 #include "host/net/packages.hpp"
 #include "host/net/play_links.hpp"
 #include "host/net/websocket_client.hpp"
@@ -176,7 +177,13 @@ class Host {
          opened_pages_.push_back(url);
          return true;
        }}};
-  // The pages the package service opened (a newer build's), in order.
+  // The outside pack archive's client, offered with the online-service client.
+  HostPackSources pack_sources{
+      {http, files, songs, messages, quorlavine, prefs, log, [this](const std::string& url) {
+         opened_pages_.push_back(url);
+         return true;
+       }}};
+  // The pages the package service and the pack archive opened, in order.
   const std::vector<std::string>& opened_pages() const { return opened_pages_; }
   // Other dance games' songs, found from the preference HostOtherGames::kSetting.
   HostOtherGames othergames{{prefs, files, songs, log}};

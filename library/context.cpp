@@ -23,6 +23,8 @@ LibraryContext LibraryContext::For(System& sys) {
           s.packages,
           s.noteskins,
           s.touch,
+          s.pack_sources,
+          s.dialogs,
           sys.context<online::OnlineContext>(),
           sys.product.ReloadThen};
 }

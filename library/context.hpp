@@ -10,6 +10,7 @@
 
 namespace qlv {
 
+class Dialogs;
 class Display;
 class EnginePreferences;
 class FileSystem;
@@ -19,6 +20,7 @@ class Log;
 class MessageBus;
 class NoteSkins;
 class OnlineClient;
+class PackSources;
 class PackageService;
 class PlayStyle;
 class ScreenManager;
@@ -48,6 +50,8 @@ struct LibraryContext : SystemSide {
   PackageService* packages;   // the native package service, when this build has it
   qlv::NoteSkins* noteskins;  // the engine's noteskins, when it lists them
   TouchControls* touch;       // the native touch service, when there is one
+  PackSources* pack_sources;  // the outside pack archive's client, when this build has it
+  Dialogs* dialogs;           // the engine's stock dialogs (its text entry), when there are any
   // The online account's record: the client's headers.
   const online::OnlineContext& online;
   // The product's hand-off of the screen the song-reading screen goes on to (`QLV.ReloadThen`).

@@ -33,6 +33,7 @@
 #include "platform/online_client.hpp"
 #include "platform/option_rows.hpp"
 #include "platform/other_games.hpp"
+#include "platform/pack_sources.hpp"
 #include "platform/packages.hpp"
 #include "platform/play_links.hpp"
 #include "platform/play_style.hpp"
@@ -124,6 +125,7 @@ namespace qlv {
   QLV_OPTIONAL_SERVICE(Bluetooth, bluetooth)                  /* no native Bluetooth service */   \
   QLV_OPTIONAL_SERVICE(PlayLinkService, playlinks)            /* no play links */                 \
   QLV_OPTIONAL_SERVICE(LibraryService, library)               /* no online library */             \
+  QLV_OPTIONAL_SERVICE(PackSources, pack_sources)             /* no outside pack archive */       \
   QLV_OPTIONAL_SERVICE(OtherGamesService, othergames)         /* no other games' songs */         \
   QLV_OPTIONAL_SERVICE(EmbedHost, embed)                      /* not embedded in a page */
 

@@ -31,7 +31,8 @@ HostPreferences::HostPreferences(HostFileSystem& files, HostLog& log) : files_(f
       {"Disqualification", false},
       {"MemoryCards", false},
       {"DefaultModifiers", ""},
-      {"QuorlavineServer", ""},  // the online service's address; empty: its public one
+      {"QuorlavineServer", ""},   // the online service's address; empty: its public one
+      {"PackArchiveServer", ""},  // the outside pack archive's address; empty: its public one
       // Other dance games on this computer: "<Game>=<folder>|<folder>" entries joined by ";".
       {"OtherGameSongFolders", ""},
       // The online service's website (its feedback page); this build's is on this machine.

@@ -12,10 +12,10 @@
 #include "host/files/file_system.hpp"
 #include "host/log.hpp"
 #include "host/net/json_fields.hpp"
+#include "host/net/kept_list.hpp"
 #include "host/songs/zip_archive.hpp"
 #include "platform/api_envelope.hpp"
 #include "platform/http.hpp"
-#include "platform/json.hpp"
 #include "platform/messages.hpp"
 #include "platform/online_client.hpp"
 
@@ -421,19 +421,10 @@ void HostPackageService::ensure_state() const {
 }
 
 void HostPackageService::read_state() const {
-  const std::optional<std::string> text = p_.files.read(kStateFile);
-  if (!text) return;
-  std::string why;
-  const json state = ParseOutsideJson(*text, &why);
-  const json* list = state.is_object() ? JsonField(state, "installed") : nullptr;
-  if (!list || !list->is_array()) {
-    // Never written over: set aside, and the list starts afresh.
-    const std::string aside = "/Save/Quorlavine/packages.unreadable.json";
-    p_.files.rename(kStateFile, aside);
-    p_.log.warn(std::string("The packages' file ") + kStateFile + " could not be read (" +
-                (why.empty() ? "not a list" : why) + "); it was kept as " + aside);
-    return;
-  }
+  const std::optional<json> list =
+      ReadKeptList(p_.files, p_.log, kStateFile, "installed",
+                   "/Save/Quorlavine/packages.unreadable.json", "packages'");
+  if (!list) return;
   for (const json& e : *list) {
     InstalledPackage p;
     p.Id = JsonText(e, "id");

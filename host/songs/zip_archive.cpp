@@ -140,7 +140,7 @@ ZipRead ReadZip(std::string_view bytes, std::size_t most_bytes, std::size_t most
 }
 
 ZipRead ExtractZip(std::string_view bytes, const fs::path& folder, std::size_t most_bytes,
-                   std::size_t most_entries) {
+                   std::size_t most_entries, const ZipProgress& progress) {
   ZipRead read = ReadZip(bytes, most_bytes, most_entries);
   if (read.refusal) return read;
   auto unwritable = [&](const ZipEntry& e, std::string error) {
@@ -156,6 +156,8 @@ ZipRead ExtractZip(std::string_view bytes, const fs::path& folder, std::size_t m
     read.error = ec ? ec.message() : "not a folder";
     return read;
   }
+  std::size_t total = 0, written = 0;
+  for (const ZipEntry& e : read.entries) total += e.data.size();
   for (const ZipEntry& e : read.entries) {
     // The names were checked: each stands inside the folder.
     const fs::path path = folder / fs::path(e.name).lexically_normal();
@@ -166,6 +168,8 @@ ZipRead ExtractZip(std::string_view bytes, const fs::path& folder, std::size_t m
     }
     std::string error;
     if (!WriteFileAtomically(path, e.data, &error, folder)) return unwritable(e, error);
+    written += e.data.size();
+    if (progress) progress(written, total);
   }
   return read;
 }
@@ -183,7 +187,7 @@ ZipRead InstallZip(std::string_view bytes, const fs::path& target, const ZipInst
   std::error_code ec;
   fs::remove_all(staging, ec);
   fs::remove_all(aside, ec);
-  ZipRead read = ExtractZip(bytes, staging, how.most_bytes, how.most_entries);
+  ZipRead read = ExtractZip(bytes, staging, how.most_bytes, how.most_entries, how.progress);
   if (!read.refusal && how.wanted && !how.wanted(read)) read.refusal = "unwanted";
   if (read.refusal) {
     fs::remove_all(staging, ec);

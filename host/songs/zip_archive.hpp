@@ -45,9 +45,12 @@ ZipRead ReadZip(std::string_view bytes, std::size_t most_bytes,
 // Reads the archive as ReadZip does, then writes each entry into `folder` (made when missing),
 // each file through WriteFileAtomically, none outside the folder. Nothing is written for a
 // refused archive; a file that cannot be written ends it with "unwritable", leaving what was
-// written so far for the caller to remove.
+// written so far for the caller to remove. `progress`, when given, hears the bytes written so far
+// and the bytes to write in all after each file (on the calling thread).
+using ZipProgress = std::function<void(std::size_t written, std::size_t total)>;
 ZipRead ExtractZip(std::string_view bytes, const std::filesystem::path& folder,
-                   std::size_t most_bytes, std::size_t most_entries = kMostZipEntries);
+                   std::size_t most_bytes, std::size_t most_entries = kMostZipEntries,
+                   const ZipProgress& progress = {});
 
 // The one way an archive from outside becomes a folder on the device. With a digest, the archive's
 // SHA-256 must be it (64 lower-case hexadecimal digits) or it is refused as "digest" before it is
@@ -61,6 +64,7 @@ struct ZipInstall {
   std::size_t most_entries = kMostZipEntries;
   std::optional<std::string> sha256{};
   std::function<bool(const ZipRead&)> wanted{};
+  ZipProgress progress{};  // as ExtractZip's, while the staging folder is written
 };
 ZipRead InstallZip(std::string_view bytes, const std::filesystem::path& target,
                    const ZipInstall& how);

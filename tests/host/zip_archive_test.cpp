@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "tests/temp_folder.hpp"
 
@@ -100,6 +102,23 @@ TEST(ZipArchive, ExtractsIntoItsFolderOrWritesNothingOfARefusedArchive) {
                                      temp.path() / "Blocked", 1 << 20);
   EXPECT_EQ(blocked.refusal, "unwritable");
   EXPECT_FALSE(blocked.error.empty());
+}
+
+TEST(ZipArchive, AnInstallTellsTheBytesWrittenAsItGoes) {
+  const tests::TempFolder temp("qlv-zip");
+  std::vector<std::pair<std::size_t, std::size_t>> heard;
+  ZipInstall how;
+  how.most_bytes = 1 << 20;
+  how.progress = [&heard](std::size_t written, std::size_t total) {
+    heard.emplace_back(written, total);
+  };
+  const ZipRead read = InstallZip(WriteZip({{"a.txt", "12345", false, true},
+                                            {"b/", "", false, false},
+                                            {"b/c.txt", "123", false, true}}),
+                                  temp.path() / "Pack", how);
+  ASSERT_FALSE(read.refusal) << *read.refusal;
+  using Heard = std::vector<std::pair<std::size_t, std::size_t>>;
+  EXPECT_EQ(heard, (Heard{{5, 8}, {8, 8}}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/songs/zip_archive.hpp"
 #include "tests/support/library_packs.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/served_archives.hpp"
 
 namespace qlv::tests {
 
@@ -19,34 +20,18 @@ using nlohmann::json;
 
 struct PackageOffers::Impl {
   mutable std::mutex mutex;
-  std::vector<Package> catalog;
-  std::map<std::string, Fault> faults;
-  std::map<std::string, int> asked;
+  ServedArchives<Package, Fault> served;
   std::optional<GameBuild> build;
   std::string token;
 
-  const Package* find(const std::string& id) const {
-    const auto it = std::find_if(catalog.begin(), catalog.end(),
-                                 [&id](const Package& p) { return p.id == id; });
-    return it == catalog.end() ? nullptr : &*it;
-  }
-  Fault fault(const std::string& id) const {
-    const auto it = faults.find(id);
-    return it == faults.end() ? Fault::None : it->second;
-  }
-  // Each package's archive as first made for its fault: made again, the zip's times would change
-  // its bytes, and the digest the check gave would no longer match what is served.
-  mutable std::map<std::pair<std::string, Fault>, std::string> made;
   // The archive with its hostile entry, if it is to have one.
   std::string archive(const Package& p) const {
-    const auto key = std::pair{p.id, fault(p.id)};
-    if (const auto it = made.find(key); it != made.end()) return it->second;
-    return made[key] = make_archive(p);
+    return served.archive(p, [this](const Package& q, Fault f) { return make_archive(q, f); });
   }
-  std::string make_archive(const Package& p) const {
+  std::string make_archive(const Package& p, Fault fault) const {
     std::vector<host::ZipWriteEntry> entries;
     for (const File& f : p.files) entries.push_back({f.name, f.data, false, true});
-    switch (fault(p.id)) {
+    switch (fault) {
       case Fault::Climbs:
         entries.push_back({"../escaped.txt", "out", false, true});
         break;
@@ -86,7 +71,7 @@ PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Imp
     std::lock_guard lock(impl->mutex);
     impl->token = r.token.value_or("");
     json packages = json::array();
-    for (const Package& p : impl->catalog) {
+    for (const Package& p : impl->served.items) {
       const auto here = installed.find(p.id);
       if (here != installed.end() && here->second == p.version) continue;
       const std::string bytes = impl->archive(p);
@@ -103,7 +88,7 @@ PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Imp
                           {"banner", p.banner}});
     }
     for (const auto& [id, version] : installed)
-      if (!impl->find(id))
+      if (!impl->served.find(id))
         packages.push_back({{"id", id}, {"kind", "theme"}, {"action", "remove"}});
     json data = {{"packages", packages}};
     if (impl->build)
@@ -118,11 +103,11 @@ PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Imp
     Fault fault = Fault::None;
     {
       std::lock_guard lock(impl->mutex);
-      const Package* p = impl->find(id);
+      const Package* p = impl->served.find(id);
       if (!p) return LocalService::Fail(404, "NOT_FOUND", "No such package.");
-      ++impl->asked[id];
+      ++impl->served.asked[id];
       bytes = impl->archive(*p);
-      fault = impl->fault(id);
+      fault = impl->served.fault(id);
     }
     switch (fault) {
       case Fault::Refused:
@@ -148,24 +133,17 @@ PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Imp
 
 void PackageOffers::offer(Package package) {
   std::lock_guard lock(impl_->mutex);
-  auto& c = impl_->catalog;
-  c.erase(std::remove_if(c.begin(), c.end(),
-                         [&package](const Package& p) { return p.id == package.id; }),
-          c.end());
-  std::erase_if(impl_->made, [&package](const auto& e) { return e.first.first == package.id; });
-  c.push_back(std::move(package));
+  impl_->served.put(std::move(package));
 }
 
 void PackageOffers::withdraw(const std::string& id) {
   std::lock_guard lock(impl_->mutex);
-  auto& c = impl_->catalog;
-  c.erase(std::remove_if(c.begin(), c.end(), [&id](const Package& p) { return p.id == id; }),
-          c.end());
+  impl_->served.remove(id);
 }
 
 void PackageOffers::set_fault(const std::string& id, Fault fault) {
   std::lock_guard lock(impl_->mutex);
-  impl_->faults[id] = fault;
+  impl_->served.faults[id] = fault;
 }
 
 void PackageOffers::set_game_build(GameBuild build) {
@@ -175,8 +153,7 @@ void PackageOffers::set_game_build(GameBuild build) {
 
 int PackageOffers::asked(const std::string& id) const {
   std::lock_guard lock(impl_->mutex);
-  const auto it = impl_->asked.find(id);
-  return it == impl_->asked.end() ? 0 : it->second;
+  return impl_->served.asked_for(id);
 }
 
 std::string PackageOffers::last_token() const {
@@ -186,7 +163,7 @@ std::string PackageOffers::last_token() const {
 
 std::string PackageOffers::archive(const std::string& id) const {
   std::lock_guard lock(impl_->mutex);
-  const Package* p = impl_->find(id);
+  const Package* p = impl_->served.find(id);
   return p ? impl_->archive(*p) : std::string();
 }
 
