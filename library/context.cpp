@@ -22,7 +22,9 @@ LibraryContext LibraryContext::For(System& sys) {
           s.packages,
           s.touch,
           sys.context<online::OnlineContext>(),
-          sys.product.ReloadThen};
+          sys.product.ReloadThen,
+          sys.product.LibraryBack,
+          s.style};
 }
 
 }  // namespace qlv::library

@@ -19,6 +19,7 @@ class Log;
 class MessageBus;
 class OnlineClient;
 class PackageService;
+class PlayStyle;
 class ScreenManager;
 class SongLibrary;
 class ThemeResources;
@@ -48,6 +49,9 @@ struct LibraryContext : SystemSide {
   const online::OnlineContext& online;
   // The product's hand-off of the screen the song-reading screen goes on to (`QLV.ReloadThen`).
   std::optional<std::string>& reload_then;
+  // The screen the online library returns to, handed over as it opens (`QLV.LibraryBack`).
+  std::optional<std::string>& library_back;
+  PlayStyle& style;  // the current game
 
   static LibraryContext For(System& sys);
 };
