@@ -139,6 +139,10 @@ std::string PackLine(const LibraryPack& pack, const std::optional<std::string>* 
   return line;
 }
 
+std::string ServiceBanner(const std::string& address, const std::string& fallback) {
+  return address.starts_with("https://") || address.starts_with("http://") ? address : fallback;
+}
+
 bool FilterShows(std::size_t index, const LibraryPack& pack,
                  const std::optional<std::string>& state) {
   switch (index) {
@@ -340,7 +344,7 @@ void SongsPage::Rows(LibraryFrame& frame, std::vector<Look::ListRow>& rows) {
     row.text = p.title;
     row.key = "Pack" + std::to_string(p.id);
     row.value = PackLine(p, &state);
-    row.banner = p.banner_url.empty() ? fallback : p.banner_url;
+    row.banner = ServiceBanner(p.banner_url, fallback);
     const std::int64_t id = p.id;
     row.action = [weak, id](std::optional<PlayerNumber>) {
       const std::shared_ptr<SongsPage> self = weak.lock();
@@ -419,9 +423,8 @@ void SongsPage::PackRows(LibraryFrame& frame, const std::shared_ptr<OpenPack>& o
   Look::ListRow title = Info(pack.title, PackLine(pack, nullptr));
   title.accent = title.bright = true;
   title.key = "PackTitle";
-  title.banner = pack.banner_url.empty()
-                     ? cx.functions.call_or(fn::GetFallbackBanner, std::string())
-                     : pack.banner_url;
+  title.banner =
+      ServiceBanner(pack.banner_url, cx.functions.call_or(fn::GetFallbackBanner, std::string()));
   rows.push_back(std::move(title));
 
   const std::string game = cx.style.current_game().value_or("");

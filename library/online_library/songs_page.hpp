@@ -59,6 +59,10 @@ std::vector<LibraryPack> AllPacks(const std::vector<LibraryPack>& official,
 // "on this device", "installing" or "install · " and the size.
 std::string PackLine(const LibraryPack& pack, const std::optional<std::string>* state);
 
+// The banner a row shows for an address the service gave: a web address as it is, anything else
+// (none, or a path that would name a file of the game's own) the fallback.
+std::string ServiceBanner(const std::string& address, const std::string& fallback);
+
 // The filters the page steps through.
 struct PackFilter {
   const char* key;

@@ -11,6 +11,7 @@
 
 #include "core/colors.hpp"
 #include "library/context.hpp"
+#include "library/online_library/songs_page.hpp"
 #include "library/package_rows.hpp"
 #include "online/requests.hpp"
 #include "platform/packages.hpp"
@@ -62,7 +63,9 @@ void ThemesPage::ReadCatalog() {
       if (id == entry.end() || !id->is_string() || url == entry.end() || !url->is_string() ||
           url->get_ref<const std::string&>().empty())
         continue;
-      self->banners_[id->get<std::string>()] = url->get<std::string>();
+      // Only web addresses: an answer never names a file of the game's own.
+      const std::string address = ServiceBanner(url->get<std::string>(), "");
+      if (!address.empty()) self->banners_[id->get<std::string>()] = address;
     }
     if (const std::shared_ptr<LibraryFrame> f = self->frame_.lock()) f->Refresh();
   };

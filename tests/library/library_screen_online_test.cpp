@@ -34,6 +34,7 @@ class LibraryOnlineTest : public OnlineTest {
   LibraryOnlineTest()
       : OnlineTest(kLandscape, false, true), catalog(service), files(service), offers(service) {
     service.add_account({"cleo", "Cleo", {{"online_library", true}}});
+    service.add_account({"dana", "Dana", {{"online_library", true}}});
     for (const auto& [id, title] : {std::pair{12, "Night Pack"}, std::pair{14, "Lantern Pack"}}) {
       files.add("cleo",
                 {id,
@@ -93,6 +94,7 @@ TEST_F(LibraryOnlineTest, APacksPageInstallsItAndTakesItOffAndBackClosesItFirst)
   open();
   ASSERT_TRUE(until_row("Night Pack"));
   EXPECT_EQ(row("Night Pack")->value, "1 songs · Dance · install · 3.9 KB");
+  EXPECT_EQ(row("Library of"), nullptr);  // one account
   down_to("Night Pack");
   press("Start");
   ASSERT_TRUE(until_row("Night Drive  ·  Nova"));
@@ -145,6 +147,29 @@ TEST_F(LibraryOnlineTest, InstallAllAsksTwiceAndTheMusicModeChangesWhatItSays) {
   up_to("Music");
   press("MenuLeft");
   EXPECT_EQ(library::Downloads(cx()), "on_play");
+}
+
+TEST_F(LibraryOnlineTest, LibraryOfShowsWithTwoAccountsAndStepsThroughThemBothWays) {
+  catalog.own("dana", {30, "Dana's Own", "community", {"dance"}, 0, "", {{"Mine", ""}}});
+  host.game.join_player(P2);  // player 1 stays, signed in
+  // Once the client has learnt the second account's features.
+  ASSERT_TRUE(sign_in(P2, "dana"));
+  const auto& players = online::AccountsOf(sys.context<online::OnlineContext>()).players;
+  ASSERT_TRUE(pump([&] {
+    const auto it = players.find("P2");
+    return it != players.end() && online::AccountFeature(it->second.get(), "online_library");
+  }));
+  open();
+  ASSERT_TRUE(until_row("Library of"));
+  EXPECT_EQ(row("Library of")->value, "Cleo");
+  down_to("Library of");
+  press("MenuRight");
+  EXPECT_EQ(row("Library of")->value, "Dana");
+  ASSERT_TRUE(until_row("Dana's Own"));  // her library read
+  press("MenuRight");                    // around to the first
+  EXPECT_EQ(row("Library of")->value, "Cleo");
+  press("MenuLeft");  // and back the other way
+  EXPECT_EQ(row("Library of")->value, "Dana");
 }
 
 TEST_F(LibraryOnlineTest, ARefusedAdditionStaysOnTopAfterTheInstallStarted) {

@@ -152,6 +152,10 @@ TEST(SongsPageRules, UntrustedPackAnswersKeepOnlyFieldsOfTheirKind) {
   ASSERT_EQ(packs[0].songs.size(), 1u);
   EXPECT_EQ(packs[0].songs[0].artist, "");
   EXPECT_TRUE(library::PacksFromJson(nlohmann::json::object()).empty());
+  // A banner the service names is a web address, never a file of the game's own.
+  EXPECT_EQ(library::ServiceBanner("https://x/b.png", "/fb.png"), "https://x/b.png");
+  EXPECT_EQ(library::ServiceBanner("/Save/Profiles/secret.png", "/fb.png"), "/fb.png");
+  EXPECT_EQ(library::ServiceBanner("", "/fb.png"), "/fb.png");
 }
 
 // ---- The screen, with the package service a test's own
