@@ -107,13 +107,18 @@ class LibraryScreen : public LibraryFrame, public std::enable_shared_from_this<L
   // ---- What the pages build on
   void SetMessage(std::optional<std::string> message) override { message_ = std::move(message); }
   const std::optional<std::string>& Message() const override { return message_; }
+  // An item's page opens on its own opening row; closing it brings the cursor back to the row
+  // that opened it.
   void OpenItem(RowBuilder rows) override {
     item_ = std::move(rows);
     pending_.reset();
+    return_key_ = focused_key_;
+    FocusShown(std::nullopt);
   }
   void CloseItem() override {
     item_ = nullptr;
     pending_.reset();
+    FocusShown(std::exchange(return_key_, std::nullopt));
   }
   bool ItemOpen() const override { return static_cast<bool>(item_); }
   std::optional<std::string>& Pending() override { return pending_; }
@@ -144,6 +149,12 @@ class LibraryScreen : public LibraryFrame, public std::enable_shared_from_this<L
   bool ShowsBrowser() const { return static_cast<bool>(Shown().browser); }
   scene::Actor* ShownList() const { return (ShowsBrowser() ? browser_list_ : whole_list_).get(); }
 
+  void FocusShown(const std::optional<std::string>& key) {
+    if (leaving_) return;
+    Value params = Value::table(true);
+    if (key) params.as_table().set("key", Value(*key));
+    if (scene::Actor* list = ShownList()) list->playcommand("Focus", params);
+  }
   void WorkOutAccounts();
   void Open();
   std::vector<Look::ListRow> Rows(bool browser);
@@ -169,6 +180,8 @@ class LibraryScreen : public LibraryFrame, public std::enable_shared_from_this<L
   bool leaving_ = false;
   bool scanned_ = false, scanning_ = false;
   std::optional<std::string> opening_key_;
+  // The key of the focused row of the shown list, and of the row that opened the item.
+  std::optional<std::string> focused_key_, return_key_;
 
   scene::ActorRef root_, whole_list_, browser_list_, preview_;
   struct Tab {
@@ -353,8 +366,11 @@ void LibraryScreen::Leave() {
 
 // ---- The tabs
 
+// The tabs' line. On an upright screen the header's title stands at 64, under its logo, so the
+// tabs keep clear of it (and of the touch Back button's bottom).
+constexpr double kPortraitTabs = 102;
 double TabsLine(const System& sys, bool portrait) {
-  return portrait ? std::max(76.0, Look::BackButtonBottom(sys) - 36) : 62;
+  return portrait ? std::max(kPortraitTabs, Look::BackButtonBottom(sys) - 36) : 62;
 }
 
 void LibraryScreen::BuildTabs(scene::Frame& root) {
@@ -498,6 +514,10 @@ std::unique_ptr<scene::Frame> LibraryScreen::Build() {
   whole.count = portrait ? 24 : 13;
   whole.tick = kTick;
   whole.banners = true;
+  whole.on_focus = [weak](const Look::ListRow& row) {
+    const std::shared_ptr<LibraryScreen> self = weak.lock();
+    if (self && !self->ShowsBrowser()) self->focused_key_ = Look::Identity(row);
+  };
   whole.ready = [weak](scene::Frame& f) {
     if (const std::shared_ptr<LibraryScreen> self = weak.lock()) self->whole_list_ = f.ref();
   };
@@ -518,6 +538,7 @@ std::unique_ptr<scene::Frame> LibraryScreen::Build() {
   side.on_focus = [weak](const Look::ListRow& row) {
     const std::shared_ptr<LibraryScreen> self = weak.lock();
     if (!self || !self->ShowsBrowser()) return;
+    self->focused_key_ = Look::Identity(row);
     const PageBrowser& b = *self->Shown().browser;
     if (b.show) b.show(&row);
   };

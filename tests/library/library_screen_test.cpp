@@ -520,9 +520,9 @@ TEST_F(PortraitBrowserPageTest, TheBoxStandsOverTheListOnATallScreen) {
   open();
   EXPECT_DOUBLE_EQ(seen_->size.first, 640 - 72);
   EXPECT_DOUBLE_EQ(seen_->size.second, 240);
-  // Its top 16 over the first row, under the tabs (which stand under the touch Back button where
-  // there is one); the browser list's first row 258 under that first row.
-  const double first = std::max(76.0, Look::BackButtonBottom(sys) - 36) + 56;
+  // Its top 16 over the first row, under the tabs (which stand under the header's title and the
+  // touch Back button where there is one); the browser list's first row 258 under that first row.
+  const double first = std::max(102.0, Look::BackButtonBottom(sys) - 36) + 56;
   EXPECT_DOUBLE_EQ(find("Preview").state().y, first - 16 + 120);
   EXPECT_DOUBLE_EQ(list("BrowserList")->measures().top, first + 258);
 }
