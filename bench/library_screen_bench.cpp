@@ -21,6 +21,7 @@
 
 #include "app/load_steps.hpp"
 #include "bench/allocation_count.hpp"
+#include "bench/online_machine.hpp"
 #include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "host/host.hpp"
@@ -37,14 +38,14 @@ using qlv::PlayerNumber;
 constexpr int kPacks = 5000;
 
 struct Machine {
-  qlv::tests::LocalService service;  // outlives the host's transfers
-  qlv::tests::LibraryCatalog catalog{service};
-  qlv::host::Host host;
-  std::unique_ptr<qlv::System> sys;
+  qlv::bench::OnlineMachine online{"library_screen_bench"};
+  qlv::tests::LibraryCatalog catalog{online.service};
+  qlv::host::Host& host = online.host;
+  qlv::System* sys = online.sys.get();
   std::shared_ptr<qlv::Look::RowsList> list;
 
   Machine() {
-    service.add_account({"cleo", "Cleo", {{"online_library", true}}});
+    online.service.add_account({"cleo", "Cleo", {{"online_library", true}}});
     for (int i = 1; i <= kPacks; ++i) {
       qlv::tests::LibraryCatalog::Pack pack;
       pack.id = i;
@@ -52,48 +53,19 @@ struct Machine {
       pack.songs = {{"One", "A"}, {"Two", "B"}};
       catalog.own("cleo", std::move(pack));
     }
-    host.prefs.set(qlv::host::kServerPreference, qlv::Value(service.url()));
-    host.enable_online(true);
-    sys = std::make_unique<qlv::System>(host.services());
-    qlv::app::RegisterLoadSteps(*sys);
-    sys->load();
-    host.quorlavine.start();
-    if (!pump([&] { return qlv::Quorlavine(*sys).IsOnline(); })) Fail("the client is not online");
     host.game.join_player(PlayerNumber::P1);
-    sign_in(PlayerNumber::P1, "cleo");
+    if (const auto failed =
+            qlv::bench::SignInByCode(host, *sys, online.service, PlayerNumber::P1, "cleo"))
+      online.Fail(failed->c_str());
     host.screens.set_new_screen(qlv::library::kLibraryScreen);
-    if (!pump([&] {
-          list = Whole();
-          return list && list->rows().size() > kPacks;
-        }))
-      Fail("the Songs page did not list the packs");
-  }
-
-  [[noreturn]] static void Fail(const char* what) {
-    std::fprintf(stderr, "library_screen_bench: %s\n", what);
-    std::exit(1);
-  }
-
-  bool pump(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host.frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
-
-  void sign_in(PlayerNumber pn, const char* username) {
-    std::optional<std::string> code;
-    bool approved = false;
-    qlv::SignInHandlers h;
-    h.shown = [&code](const qlv::SignInLink& link) { code = link.code; };
-    h.approved = [&approved](const qlv::OnlineAccount&) { approved = true; };
-    auto attempt = sys->functions.call(qlv::fn::StartSignIn, qlv::SignInTarget{pn, false}, h);
-    if (!pump([&] { return code.has_value(); })) Fail("no code came");
-    service.approve(*code, username);
-    if (!pump([&] { return approved; })) Fail("the code was not approved");
+    if (!qlv::bench::PumpFrames(
+            host,
+            [&] {
+              list = Whole();
+              return list && list->rows().size() > kPacks;
+            },
+            20))
+      online.Fail("the Songs page did not list the packs");
   }
 
   std::shared_ptr<qlv::Look::RowsList> Whole() const {

@@ -15,6 +15,7 @@
 #include "look/rows_list.hpp"
 #include "platform/packages.hpp"
 #include "scene/frame.hpp"
+#include "tests/library/library_rows.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/support/library_catalog.hpp"
@@ -55,20 +56,9 @@ class LibraryOnlineTest : public OnlineTest {
     host.screens.set_new_screen(library::kLibraryScreen);
     run_until_screen(library::kLibraryScreen, 120);
   }
-  std::shared_ptr<Look::RowsList> shown() {
-    for (const std::shared_ptr<Look::RowsList>& l : Look::LiveRowsLists(sys))
-      if (l->frame() && l->frame()->name() == "WholeList") return l;
-    return nullptr;
-  }
-  const Look::ListRow* row(const std::string& text) {
-    for (const Look::ListRow& r : shown()->rows())
-      if (r.text == text) return &r;
-    return nullptr;
-  }
-  std::string focused() {
-    const auto l = shown();
-    return l->rows()[static_cast<std::size_t>(l->cursor() - 1)].text;
-  }
+  std::shared_ptr<Look::RowsList> shown() { return RowsListNamed(sys, "WholeList"); }
+  const Look::ListRow* row(const std::string& text) { return RowOf(*shown(), text); }
+  std::string focused() { return FocusedText(*shown()); }
   bool until_row(const std::string& text) {
     return pump([&] { return row(text) != nullptr; });
   }

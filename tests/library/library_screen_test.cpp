@@ -24,6 +24,7 @@
 #include "scene/quad.hpp"
 #include "scene/text.hpp"
 #include "tests/library/fake_packages.hpp"
+#include "tests/library/library_rows.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
 
@@ -176,11 +177,7 @@ class LibraryScreenTest : public PackagesFake, public ScreenTest {
     run_until_screen(library::kLibraryScreen, 120);
     run_frames(2);
   }
-  std::shared_ptr<Look::RowsList> list(const char* name) {
-    for (const std::shared_ptr<Look::RowsList>& l : Look::LiveRowsLists(sys))
-      if (l->frame() && l->frame()->name() == name) return l;
-    return nullptr;
-  }
+  std::shared_ptr<Look::RowsList> list(const char* name) { return RowsListNamed(sys, name); }
   std::shared_ptr<Look::RowsList> shown() {
     for (const char* name : {"WholeList", "BrowserList"}) {
       auto l = list(name);
@@ -193,15 +190,8 @@ class LibraryScreenTest : public PackagesFake, public ScreenTest {
     for (const Look::ListRow& r : shown()->rows()) out.push_back(r.text);
     return out;
   }
-  std::string focused() {
-    const auto l = shown();
-    return l->rows()[static_cast<std::size_t>(l->cursor() - 1)].text;
-  }
-  const Look::ListRow* row(const std::string& text) {
-    for (const Look::ListRow& r : shown()->rows())
-      if (r.text == text) return &r;
-    return nullptr;
-  }
+  std::string focused() { return FocusedText(*shown()); }
+  const Look::ListRow* row(const std::string& text) { return RowOf(*shown(), text); }
   std::vector<std::string> tabs() {
     std::vector<std::string> out;
     for (int i = 1;
@@ -423,9 +413,7 @@ TEST_F(NoPackagesTest, TheThemesPageSaysDownloadsArentAvailable) {
   host.input.press(P1, "MenuRight");  // Show is the first row
   run_frames(3);
   std::vector<std::string> texts;
-  for (const std::shared_ptr<Look::RowsList>& l : Look::LiveRowsLists(sys))
-    if (l->frame()->name() == "WholeList")
-      for (const Look::ListRow& r : l->rows()) texts.push_back(r.text);
+  for (const Look::ListRow& r : RowsListNamed(sys, "WholeList")->rows()) texts.push_back(r.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"Show", "Downloads aren't available on this device",
                                              "Back"}));
 }

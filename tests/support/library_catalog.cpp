@@ -34,19 +34,6 @@ struct LibraryCatalog::Impl {
 
 namespace {
 
-// A parameter of a query ("a=1&b=2"), "" when it is not there.
-std::string Param(const std::string& query, const std::string& key) {
-  std::size_t at = 0;
-  while (at <= query.size()) {
-    std::size_t end = query.find('&', at);
-    if (end == std::string::npos) end = query.size();
-    const std::string part = query.substr(at, end - at);
-    if (part.starts_with(key + "=")) return part.substr(key.size() + 1);
-    at = end + 1;
-  }
-  return {};
-}
-
 int Number(const std::string& text, int fallback) {
   try {
     std::size_t used = 0;
@@ -82,9 +69,9 @@ LibraryCatalog::LibraryCatalog(LocalService& service) : impl_(std::make_shared<I
   service.route("GET", "packs", [impl](const LocalService::Request& r) {
     std::lock_guard lock(impl->mutex);
     ++impl->asked["packs"];
-    const std::string origin = Param(r.query, "origin");
-    const int per_page = std::clamp(Number(Param(r.query, "per_page"), 50), 1, 100);
-    const int page = std::max(1, Number(Param(r.query, "page"), 1));
+    const std::string origin = r.param("origin");
+    const int per_page = std::clamp(Number(r.param("per_page"), 50), 1, 100);
+    const int page = std::max(1, Number(r.param("page"), 1));
     std::vector<const Pack*> of;
     for (const Pack& p : impl->packs)
       if (origin.empty() || p.origin == origin) of.push_back(&p);
@@ -142,7 +129,7 @@ LibraryCatalog::LibraryCatalog(LocalService& service) : impl_(std::make_shared<I
     std::lock_guard lock(impl->mutex);
     ++impl->asked["packages/catalog"];
     json list = json::array();
-    if (Param(r.query, "kind") == "theme")
+    if (r.param("kind") == "theme")
       for (const auto& [id, url] : impl->theme_banners)
         list.push_back({{"id", id}, {"banner_url", url}});
     return LocalService::Ok(list);
