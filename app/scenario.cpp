@@ -494,6 +494,8 @@ const std::map<std::string, Syntax>& Syntaxes() {
        {4, 5, [](const auto& a) { return LibraryCommandProblem("service pack", a); }}},
       {"service fault",
        {2, 2, [](const auto& a) { return LibraryCommandProblem("service fault", a); }}},
+      {"service catalog",
+       {4, 6, [](const auto& a) { return LibraryCommandProblem("service catalog", a); }}},
       {"library", {1, 3, [](const auto& a) { return LibraryCommandProblem("library", a); }}},
       {"service offer",
        {3, 4, [](const auto& a) { return LibraryCommandProblem("service offer", a); }}},
@@ -523,9 +525,10 @@ bool IsSetup(const std::string& name) {
          name == "service config" || name == "service rankings" || name == "service friends" ||
          name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
          name == "service pack" || name == "service fault" || name == "service offer" ||
-         name == "service refuse" || name == "playlinks" || name == "songs generated" ||
-         name == "rooms" || name == "together" || name == "othergame" || name == "packages" ||
-         name == "songsfolder" || name == "plainsignin";
+         name == "service refuse" || name == "service catalog" || name == "playlinks" ||
+         name == "songs generated" || name == "rooms" || name == "together" ||
+         name == "othergame" || name == "packages" || name == "songsfolder" ||
+         name == "plainsignin";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -556,7 +559,7 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
         {"service", {"start",   "account", "feature", "config",    "rankings", "down",   "up",
                      "approve", "deny",    "expire",  "stake",     "live",     "settle", "cancel",
                      "finish",  "friends", "balance", "challenge", "stage",    "accept", "clock",
-                     "play",    "pack",    "fault",   "offer",     "refuse"}},
+                     "play",    "pack",    "fault",   "offer",     "refuse",   "catalog"}},
         {"money",
          {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},

@@ -11,6 +11,7 @@
 
 #include "app/scenario.hpp"
 #include "app/session.hpp"
+#include "tests/support/library_catalog.hpp"
 #include "tests/support/library_packs.hpp"
 #include "tests/support/package_offers.hpp"
 
@@ -63,7 +64,8 @@ std::string Read(const fs::path& file) {
 
 bool IsLibraryCommand(const std::string& name) {
   return name == "service pack" || name == "service fault" || name == "library" ||
-         name == "service offer" || name == "service refuse" || name == "downloads";
+         name == "service offer" || name == "service refuse" || name == "downloads" ||
+         name == "service catalog";
 }
 
 std::string LibraryCommandProblem(const std::string& name, const std::vector<std::string>& a) {
@@ -76,6 +78,15 @@ std::string LibraryCommandProblem(const std::string& name, const std::vector<std
     if (!PlainSong(a[3])) return "a pack's song is Group/Song of the songs folder: " + a[3];
     if (a.size() > 4 && (!Number(a[4], n) || n < 0 || n > kMostMadeFiles))
       return "a pack's made files are 0 to " + std::to_string(kMostMadeFiles) + ": " + a[4];
+    return "";
+  }
+  if (name == "service catalog") {
+    const char* usage = "service catalog ID TITLE official|community SONGS [BYTES] [GAME]";
+    if (a.size() < 4 || a.size() > 6) return usage;
+    if (!Number(a[0], n) || n <= 0) return "a pack's id is a whole number above 0: " + a[0];
+    if (a[2] != "official" && a[2] != "community") return usage;
+    if (!Number(a[3], n) || n < 0 || n > 200) return "a pack's songs are 0 to 200: " + a[3];
+    if (a.size() > 4 && (!Number(a[4], n) || n < 0)) return "a pack's size is bytes: " + a[4];
     return "";
   }
   if (name == "service fault") {
@@ -154,6 +165,22 @@ std::optional<std::string> RunLibraryCommand(const Command& c, Session& session)
     offers->offer(std::move(package));
     return std::nullopt;
   }
+  if (c.name == "service catalog") {
+    tests::LibraryCatalog* catalog = session.library_catalog();
+    if (!catalog) return "no service: service start comes first";
+    tests::LibraryCatalog::Pack pack;
+    std::int64_t songs = 0;
+    Number(a[0], pack.id);
+    pack.title = a[1];
+    pack.origin = a[2];
+    Number(a[3], songs);
+    if (a.size() > 4) Number(a[4], pack.size_bytes);
+    if (a.size() > 5) pack.games = {a[5]};
+    for (std::int64_t i = 1; i <= songs; ++i)
+      pack.songs.push_back({"Track " + std::to_string(i), i % 3 == 0 ? "" : "Studio Night"});
+    catalog->add(std::move(pack));
+    return std::nullopt;
+  }
   tests::LibraryPacks* packs = session.library_packs();
   if (!packs) return "no service: service start comes first";
   if (c.name == "service fault") {
@@ -176,6 +203,12 @@ std::optional<std::string> RunLibraryCommand(const Command& c, Session& session)
   for (std::int64_t i = 1; i <= made; ++i)
     song.files.push_back({"audio-" + std::to_string(i) + ".ogg", "", kMadeFileBytes});
   if (made > 0) song.music = "audio-1.ogg";
+  // The library screen finds it in the official catalog too, with its song.
+  std::int64_t bytes = 0;
+  for (const tests::LibraryPacks::File& f : song.files)
+    bytes += static_cast<std::int64_t>(f.generated ? f.generated : f.bytes.size());
+  if (tests::LibraryCatalog* catalog = session.library_catalog())
+    catalog->add({id, a[2], "official", {"dance"}, bytes, "", {{song.folder, ""}}});
   packs->add(a[0], {id, a[2], {std::move(song)}});
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "host/files/atomic_file.hpp"
 #include "host/songs/generated_library.hpp"
 #include "look/show/show.hpp"
+#include "tests/support/library_catalog.hpp"
 #include "tests/support/library_packs.hpp"
 #include "tests/support/local_service.hpp"
 #include "tests/support/package_offers.hpp"
@@ -176,6 +177,12 @@ tests::LibraryPacks* Session::library_packs() {
   if (!service_) return nullptr;
   if (!library_packs_) library_packs_ = std::make_unique<tests::LibraryPacks>(*service_);
   return library_packs_.get();
+}
+
+tests::LibraryCatalog* Session::library_catalog() {
+  if (!service_) return nullptr;
+  if (!library_catalog_) library_catalog_ = std::make_unique<tests::LibraryCatalog>(*service_);
+  return library_catalog_.get();
 }
 
 tests::PackageOffers* Session::package_offers() {

@@ -13,6 +13,7 @@
 #include "host/paint/painter.hpp"
 
 namespace qlv::tests {
+class LibraryCatalog;
 class LibraryPacks;
 class PackageOffers;
 class LocalService;
@@ -123,6 +124,8 @@ class Session {
   // start_service.
   tests::LibraryPacks* library_packs();
   // The packages the service offers, made as first asked for; null before start_service.
+  // The online library's catalog and the accounts' libraries as the library screen reads them.
+  tests::LibraryCatalog* library_catalog();
   tests::PackageOffers* package_offers();
   // The real folder behind /Songs.
   const std::string& songs_dir() const { return host_options_.songs_dir; }
@@ -132,6 +135,7 @@ class Session {
   host::HostOptions host_options_;
   // Before the service, so that they go after its last answer.
   std::unique_ptr<tests::LibraryPacks> library_packs_;
+  std::unique_ptr<tests::LibraryCatalog> library_catalog_;
   std::unique_ptr<tests::PackageOffers> package_offers_;
   // Before the host, so that it goes after the host's transfers and sockets.
   std::unique_ptr<tests::LocalService> service_;

@@ -5,16 +5,48 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "app/load_steps.hpp"
 #include "core/system.hpp"
+#include "frontend/later_subsystems.hpp"
 #include "host/host.hpp"
 #include "players/offline_client.hpp"
 #include "tests/support/local_service.hpp"
 
 namespace qlv::bench {
+
+// Host frames until the condition holds, for `seconds` of real time at most.
+inline bool PumpFrames(host::Host& host, const std::function<bool()>& done, int seconds = 10) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    host.frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Signs the side in by its code, the phone's part played by the service approving it as the
+// account; the failure, or nothing once the side is signed in.
+inline std::optional<std::string> SignInByCode(host::Host& host, System& sys,
+                                               tests::LocalService& service, PlayerNumber pn,
+                                               const char* username) {
+  std::optional<std::string> code;
+  bool approved = false;
+  SignInHandlers h;
+  h.shown = [&code](const SignInLink& link) { code = link.code; };
+  h.approved = [&approved](const OnlineAccount&) { approved = true; };
+  auto attempt = sys.functions.call(fn::StartSignIn, SignInTarget{pn, false}, h);
+  if (!PumpFrames(host, [&] { return code.has_value(); })) return "no code came";
+  service.approve(*code, username);
+  if (!PumpFrames(host, [&] { return approved; })) return "the code was not approved";
+  return std::nullopt;
+}
 
 struct OnlineMachine {
   tests::LocalService service;  // outlives the host's transfers

@@ -16,6 +16,7 @@
 
 #include "app/load_steps.hpp"
 #include "bench/allocation_count.hpp"
+#include "bench/online_machine.hpp"
 #include "core/system.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "host/host.hpp"
@@ -70,27 +71,11 @@ struct Machine {
     std::exit(1);
   }
 
-  // Frames until the condition holds (10 s of real time at most).
-  bool pump(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      host.frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool pump(const std::function<bool()>& done) { return qlv::bench::PumpFrames(host, done); }
 
   void sign_in(PlayerNumber pn, const char* username) {
-    std::optional<std::string> code;
-    bool approved = false;
-    qlv::SignInHandlers h;
-    h.shown = [&code](const qlv::SignInLink& link) { code = link.code; };
-    h.approved = [&approved](const qlv::OnlineAccount&) { approved = true; };
-    auto attempt = sys->functions.call(qlv::fn::StartSignIn, qlv::SignInTarget{pn, false}, h);
-    if (!pump([&] { return code.has_value(); })) Fail("no code came");
-    service.approve(*code, username);
-    if (!pump([&] { return approved; })) Fail("the code was not approved");
+    if (const auto failed = qlv::bench::SignInByCode(host, *sys, service, pn, username))
+      Fail(failed->c_str());
   }
 
   // One frame of the online service's work: the network step and the ticker.

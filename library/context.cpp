@@ -26,7 +26,9 @@ LibraryContext LibraryContext::For(System& sys) {
           s.pack_sources,
           s.dialogs,
           sys.context<online::OnlineContext>(),
-          sys.product.ReloadThen};
+          sys.product.ReloadThen,
+          sys.product.LibraryBack,
+          s.style};
 }
 
 }  // namespace qlv::library

@@ -56,6 +56,9 @@ struct LibraryContext : SystemSide {
   const online::OnlineContext& online;
   // The product's hand-off of the screen the song-reading screen goes on to (`QLV.ReloadThen`).
   std::optional<std::string>& reload_then;
+  // The screen the online library returns to, handed over as it opens (`QLV.LibraryBack`).
+  std::optional<std::string>& library_back;
+  PlayStyle& style;  // the current game
 
   static LibraryContext For(System& sys);
 };

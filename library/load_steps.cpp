@@ -6,6 +6,7 @@
 #include "library/context.hpp"
 #include "library/downloads_line.hpp"
 #include "library/model.hpp"
+#include "library/online_library/library_screen.hpp"
 #include "library/package_screens.hpp"
 #include "library/song_download.hpp"
 #include "look/later_subsystems.hpp"
@@ -42,6 +43,7 @@ void RegisterLibraryLoadSteps(System& sys) {
                      Step<library::InstallAddSongsScreen>);
   sys.load_steps.add(lib, LoadPhase::Screens, "PackageScreens",
                      Step<library::InstallPackageScreens>);
+  sys.load_steps.add(lib, LoadPhase::Screens, "LibraryScreen", Step<library::InstallLibraryScreen>);
 }
 
 }  // namespace qlv

@@ -140,12 +140,18 @@ std::string FormatGames(const std::vector<std::string>& games) {
   return out;
 }
 
-LibraryHandOff& HandOff(const LibraryContext& cx) {
-  return cx.part<LibraryHandOff>();
+namespace {
+struct ReloadAllFlag {
+  bool on = false;
+};
+}  // namespace
+
+bool& ReloadAll(const LibraryContext& cx) {
+  return cx.part<ReloadAllFlag>().on;
 }
 
 void LibraryFromTitle(const LibraryContext& cx) {
-  HandOff(cx).back = kScreenTitleMenu;
+  cx.library_back = kScreenTitleMenu;
 }
 
 }  // namespace qlv::library

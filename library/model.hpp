@@ -58,12 +58,12 @@ std::string GameName(std::string_view game);
 // The names of game keys in their order, joined with ", ".
 std::string FormatGames(const std::vector<std::string>& games);
 
-// The screen the online library returns to, handed over as it opens.
-struct LibraryHandOff {
-  std::optional<std::string> back;
-};
-LibraryHandOff& HandOff(const LibraryContext& cx);
-// The title menu opens the library: its way back is the title menu.
+// While true, leaving the online library reads every song again (and clears it); false as the
+// system loads, and nothing in the system sets it.
+bool& ReloadAll(const LibraryContext& cx);
+
+// The title menu opens the library: its way back (`LibraryContext::library_back`) is the title
+// menu.
 void LibraryFromTitle(const LibraryContext& cx);
 
 }  // namespace qlv::library

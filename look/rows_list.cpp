@@ -215,35 +215,44 @@ void RowsList::build() {
         [this](const ListRow& row) { return m_.room(row.tag.has_value()); });
   }
   cursor_.rebuild(std::move(fresh));
+  rows_fresh_ = true;
 }
 
-void RowsList::shorten_groups(std::vector<ListRow>& rows) {
-  std::vector<std::string> squeezed;
-  auto is_squeezed = [&squeezed](const std::string& g) {
-    return std::find(squeezed.begin(), squeezed.end(), g) != squeezed.end();
+void RowsList::shorten_groups() {
+  squeezed_.clear();
+  auto is_squeezed = [this](const std::string& g) {
+    return std::find(squeezed_.begin(), squeezed_.end(), g) != squeezed_.end();
   };
   scene::Text& label = *slots_.front()->label;
   scene::Text& value = *slots_.front()->value;
-  for (const ListRow& row : rows) {
+  for (const ListRow& row : rows()) {
     if (!row.short_value || row.group.empty() || is_squeezed(row.group)) continue;
     label.settext(row.text);
     value.settext(ShownValue(row, ZeroDigits(row.value)));
     if (label.width() * m_.label_zoom + value.width() * m_.value_zoom >
         m_.room(row.tag.has_value()))
-      squeezed.push_back(row.group);
+      squeezed_.push_back(row.group);
   }
-  if (squeezed.empty()) return;
-  for (ListRow& row : rows)
-    if (row.short_value && is_squeezed(row.group)) row.value = *row.short_value;
+}
+
+const std::string& RowsList::drawn_value(const ListRow& row) const {
+  if (row.short_value && !squeezed_.empty() &&
+      std::find(squeezed_.begin(), squeezed_.end(), row.group) != squeezed_.end())
+    return *row.short_value;
+  return row.value;
 }
 
 void RowsList::redraw() {
   ++redraws_;
-  signature_ = Signature(rows(), cursor_.cursor());
-  // What is drawn: the rows with group shortening applied (the built rows stay as they came).
-  std::vector<ListRow> drawn = rows();
-  shorten_groups(drawn);
-  const int count = static_cast<int>(drawn.size());
+  // Fresh rows are measured once; a move of the cursor draws the slots alone, so that a long
+  // list moves as fast as a short one.
+  if (rows_fresh_) {
+    signature_ = Signature(rows(), 0);
+    shorten_groups();
+    rows_fresh_ = false;
+  }
+  drawn_cursor_ = cursor_.cursor();
+  const int count = static_cast<int>(rows().size());
   if (args_.on_focus && count > 0) {
     if (const ListRow* row = cursor_.current()) args_.on_focus(*row);
   }
@@ -252,7 +261,7 @@ void RowsList::redraw() {
   for (int i = 1; i <= m_.slots; ++i) {
     Slot& slot = *slots_[static_cast<std::size_t>(i - 1)];
     const int index = first + i - 1;
-    const ListRow* row = index <= count ? &drawn[static_cast<std::size_t>(index - 1)] : nullptr;
+    const ListRow* row = index <= count ? &rows()[static_cast<std::size_t>(index - 1)] : nullptr;
     slot.row = row ? index : 0;
     draw_slot(slot, row, row && index == cursor_.cursor() && Selectable(row));
   }
@@ -291,7 +300,7 @@ void RowsList::draw_slot(Slot& slot, const ListRow* row, bool focused) {
     slot.banner->playcommand("SetBanner");
   }
   slot.label->x(left).diffuse(label_color).maxwidth(0).settext(row->text);
-  slot.value->diffuse(value_color).maxwidth(0).settext(ShownValue(*row, row->value));
+  slot.value->diffuse(value_color).maxwidth(0).settext(ShownValue(*row, drawn_value(*row)));
   const RoomShare share =
       ShareRoom(slot.label->width() * m_.label_zoom, slot.value->width() * m_.value_zoom,
                 m_.room(row->tag.has_value()));
@@ -318,7 +327,15 @@ void RowsList::focus(const std::optional<std::string>& key) {
 void RowsList::tick() {
   if (leaving_) return;
   build();
-  if (Signature(rows(), cursor_.cursor()) != signature_) redraw();
+  std::string built = Signature(rows(), 0);
+  if (built == signature_ && cursor_.cursor() == drawn_cursor_) {
+    rows_fresh_ = false;  // the same rows: what was worked out for them holds
+    return;
+  }
+  signature_ = std::move(built);
+  shorten_groups();
+  rows_fresh_ = false;
+  redraw();
 }
 
 // ---- Buttons, taps and drags

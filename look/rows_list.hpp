@@ -121,7 +121,10 @@ class RowsList : public std::enable_shared_from_this<RowsList> {
   void build();
   void redraw();
   void draw_slot(Slot& slot, const ListRow* row, bool focused);
-  void shorten_groups(std::vector<ListRow>& rows);
+  // The groups whose rows all show their short value, worked out again for fresh rows.
+  void shorten_groups();
+  // A row's value as drawn: its short value where its group is shortened.
+  const std::string& drawn_value(const ListRow& row) const;
   double natural_label_width(const std::string& text);
   void move(int d);
   void choose(std::optional<PlayerNumber> pn);
@@ -151,7 +154,12 @@ class RowsList : public std::enable_shared_from_this<RowsList> {
   scene::Sound* sound_cancel_ = nullptr;
   std::vector<std::unique_ptr<Slot>> slots_;
   std::unordered_map<std::string, double> widths_;  // natural label widths, for unfolding
+  // What was last drawn: the rows' signature (worked out once per build, cursor apart) and the
+  // cursor, so that a move redraws only the slots and a tick compares what it built.
   std::string signature_;
+  int drawn_cursor_ = 0;
+  bool rows_fresh_ = false;  // built since the signature and the shortened groups were worked out
+  std::vector<std::string> squeezed_;
   bool refreshed_ = false, leaving_ = false, first_tick_done_ = false;
   scene::Stopwatch since_tick_;
   std::optional<double> drag_anchor_;

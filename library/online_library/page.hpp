@@ -83,6 +83,11 @@ class LibraryFrame {
   virtual std::string Token() const = 0;
   // Rebuilds the shown list and redraws the tabs; nothing while leaving.
   virtual void Refresh() = 0;
+
+  // The shown account's record, for the requests made with its sign-in; null for none.
+  virtual std::shared_ptr<online::AccountRecord> ShownRecord() const { return nullptr; }
+  // Marks the screen as leaving, for a page's row that goes elsewhere on its own.
+  virtual void MarkLeaving() {}
 };
 
 // One page of the screen.
@@ -96,6 +101,8 @@ struct LibraryPage {
   bool check = false;    // opening it asks the package service for updates
   // Run on each PackageInstalled while the page is shown.
   std::function<void()> installed;
+  // A page that needs an account: its rows while no account with the online library is found.
+  std::function<void(LibraryFrame& frame, std::vector<Look::ListRow>& rows)> without_account;
 };
 
 }  // namespace qlv::library

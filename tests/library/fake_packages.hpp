@@ -1,5 +1,6 @@
 #pragma once
-// The package service as a library test sets it, with what it was asked, in order.
+// The package service as a test sets it: its state, offers, installed packages and game update
+// as the test puts them, and every call made of it, in order.
 
 #include <optional>
 #include <string>
@@ -39,5 +40,38 @@ struct FakePackages : PackageService {
     return true;
   }
 };
+
+inline PackageOffer Offer(std::string id, std::string title, std::string action = "install",
+                          bool optional = false) {
+  PackageOffer o;
+  o.Id = std::move(id);
+  o.Title = std::move(title);
+  o.Version = "2.0";
+  o.Size = 1536;
+  o.Action = std::move(action);
+  o.Optional = optional;
+  return o;
+}
+
+inline InstalledPackage Package(std::string id, std::string title, bool managed = true) {
+  InstalledPackage p;
+  p.Id = std::move(id);
+  p.Title = std::move(title);
+  p.Version = "1.0";
+  p.Managed = managed;
+  return p;
+}
+
+inline PackageState Job(std::string id, std::string title, double done, double total,
+                        double waiting = 0) {
+  PackageState s;
+  s.Busy = true;
+  s.Id = std::move(id);
+  s.Title = std::move(title);
+  s.Done = done;
+  s.Total = total;
+  s.Waiting = waiting;
+  return s;
+}
 
 }  // namespace qlv::tests

@@ -33,38 +33,6 @@ namespace {
 
 using library::PackageRow;
 
-PackageOffer Offer(std::string id, std::string title, std::string action = "install",
-                   bool optional = false) {
-  PackageOffer o;
-  o.Id = std::move(id);
-  o.Title = std::move(title);
-  o.Version = "2.0";
-  o.Size = 1536;
-  o.Action = std::move(action);
-  o.Optional = optional;
-  return o;
-}
-
-InstalledPackage Package(std::string id, std::string title, bool managed = true) {
-  InstalledPackage p;
-  p.Id = std::move(id);
-  p.Title = std::move(title);
-  p.Version = "1.0";
-  p.Managed = managed;
-  return p;
-}
-
-PackageState Job(std::string id, std::string title, double done, double total, double waiting = 0) {
-  PackageState s;
-  s.Busy = true;
-  s.Id = std::move(id);
-  s.Title = std::move(title);
-  s.Done = done;
-  s.Total = total;
-  s.Waiting = waiting;
-  return s;
-}
-
 PackageState Check(bool checking, std::string error) {
   PackageState s;
   s.Checking = checking;

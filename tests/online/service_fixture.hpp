@@ -31,12 +31,17 @@ struct ServiceHolder {
 
 struct OnlineTest : ServiceHolder, ScreenTest {
   // `rooms`: the host's session service is offered too.
-  explicit OnlineTest(ScreenShape shape = kLandscape, bool rooms = false)
+  // `library`: the host's library and package services are offered too.
+  explicit OnlineTest(ScreenShape shape = kLandscape, bool rooms = false, bool library = false)
       : ScreenTest({.shape = shape,
                     .prefs = {{"QuorlavineServer", Value(service.url())}},
-                    .services = [this, rooms](ServiceSwaps& s) {
+                    .services = [this, rooms, library](ServiceSwaps& s) {
                       s.quorlavine = &host.quorlavine;
                       if (rooms) s.multiplayer = &host.multiplayer;
+                      if (library) {
+                        s.library = &host.library;
+                        s.packages = &host.packages;
+                      }
                     }}) {}
   void SetUp() override {
     ScreenTest::SetUp();

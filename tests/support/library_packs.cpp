@@ -83,7 +83,8 @@ std::string LibraryPacks::Sha256(const std::string& bytes) {
 }
 
 LibraryPacks::LibraryPacks(LocalService& service) : impl_(std::make_shared<Impl>()) {
-  Impl* impl = impl_.get();
+  // The routes keep the record: a request may come after its owner is gone.
+  std::shared_ptr<Impl> impl = impl_;
   const std::string base = service.url() + "/api/v1/library/file/";
   service.route("GET", "library/files", [impl, base](const LocalService::Request& r) {
     if (!r.username) return LocalService::Fail(401, "UNAUTHORIZED", "Sign in first.");

@@ -546,6 +546,10 @@ std::string LocalService::Request::header(const std::string& name) const {
   return {};
 }
 
+std::string LocalService::Request::param(const std::string& key) const {
+  return QueryValue(query, key);
+}
+
 namespace {
 
 // A new connection: served over TLS when its first bytes begin a TLS handshake, else plainly.

@@ -42,6 +42,8 @@ class LocalService {
     std::optional<std::string> username;  // the token's account, when the token is valid
     bool tls = false;                     // it came over TLS
     std::string header(const std::string& name) const;
+    // A parameter of the query as sent ("" when it is not there).
+    std::string param(const std::string& key) const;
     std::vector<std::pair<std::string, std::string>> headers;
   };
   struct Answer {

@@ -59,7 +59,8 @@ struct PackageOffers::Impl {
 };
 
 PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Impl>()) {
-  Impl* impl = impl_.get();
+  // The routes keep the record: a request may come after its owner is gone.
+  std::shared_ptr<Impl> impl = impl_;
   const std::string base = service.url() + "/api/v1/packages/file/";
   service.route("POST", "packages/check", [impl, base](const LocalService::Request& r) {
     const json body = json::parse(r.body, nullptr, false);
