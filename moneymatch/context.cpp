@@ -23,6 +23,8 @@ MoneyMatchContext MoneyMatchContext::For(System& sys) {
           s.prefs,
           s.options,
           s.songs,
+          s.wheel,
+          s.menu_timer,
           sys.context<online::OnlineContext>()};
 }
 

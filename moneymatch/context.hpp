@@ -15,8 +15,10 @@ class FileSystem;
 class GameEnvironment;
 class Log;
 class Machine;
+class MenuTimer;
 class MessageBus;
 class Multiplayer;
+class MusicWheel;
 class OnlineClient;
 class PlayStyle;
 class Players;
@@ -49,6 +51,9 @@ struct MoneyMatchContext : SystemSide {
   EnginePreferences& prefs;
   GameOptions& options;
   SongLibrary& songs;
+  // Song selection's wheel and the screens' menu timer (song selection's turn control).
+  MusicWheel* wheel;
+  MenuTimer* menu_timer;
   // The online account's record: its requests, its records and its sockets.
   const online::OnlineContext& online;
 
