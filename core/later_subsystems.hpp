@@ -32,6 +32,12 @@ inline constexpr Overridable<std::optional<double>(PlayerNumber)> Progress{"QLV.
 // the screen configuration's gameplay setting StopCourseEarly asks it.
 inline constexpr Overridable<bool()> StopCourseEarly{"QLV.Workout.StopCourseEarly"};
 }  // namespace Workout
+namespace MoneyMatch {
+// Song selection's two-part selection, while a side-by-side match is live with both sides
+// joined: the picker's Start settles the song and chart, the other player's agrees to it; the
+// screen configuration's song-selection setting TwoPartSelection asks it.
+inline constexpr Overridable<bool()> ConfirmsOnSongSelect{"QLV.MoneyMatch.ConfirmsOnSongSelect"};
+}  // namespace MoneyMatch
 namespace LateJoin {
 // The most stages any joined player has left.
 inline constexpr Overridable<int()> MostStagesLeft{"QLV.LateJoin.MostStagesLeft"};

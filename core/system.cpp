@@ -113,6 +113,9 @@ std::optional<Value> System::resolve_value(const std::string& e) const {
   if (e == "QLV.Workout.StopCourseEarly()")
     return std::optional<Value>(std::in_place,
                                 functions.call_or(fn::Workout::StopCourseEarly, false));
+  if (e == "QLV.MoneyMatch.ConfirmsOnSongSelect()")
+    return std::optional<Value>(std::in_place,
+                                functions.call_or(fn::MoneyMatch::ConfirmsOnSongSelect, false));
   return ThemePrefComparison(*this, e);
 }
 

@@ -295,6 +295,10 @@ Subscription HostScreenManager::redirect_input(PlayerNumber pn) {
   return top_->redirect(pn);
 }
 
+bool HostScreenManager::input_redirected(PlayerNumber pn) const {
+  return top_ && top_->redirected(pn);
+}
+
 void HostScreenManager::start() {
   Value first = parts_.theme.metric("Common", "FirstScreen");
   if (!first.is_text() || first.as_text().empty()) {

@@ -176,6 +176,7 @@ class HostScreenManager : public ScreenManager {
   void go_by(const std::string& key);
   [[nodiscard]] Subscription add_input_callback(InputCallback callback) override;
   [[nodiscard]] Subscription redirect_input(PlayerNumber pn) override;
+  bool input_redirected(PlayerNumber pn) const override;
 
   // Begins the first screen.
   void start();

@@ -7,12 +7,25 @@ namespace qlv::moneymatch {
 
 MoneyMatchContext MoneyMatchContext::For(System& sys) {
   const Services& s = sys.svc;
-  return {SystemSide(sys), s.players,    s.machine,
-          s.style,         s.selection,  s.env,
-          s.theme,         s.files,      s.clock,
-          s.messages,      s.screens,    s.log,
-          s.multiplayer,   s.menu_timer, s.prefs,
-          s.options,       s.songs,      sys.context<online::OnlineContext>()};
+  return {SystemSide(sys),
+          s.players,
+          s.machine,
+          s.style,
+          s.selection,
+          s.env,
+          s.theme,
+          s.files,
+          s.clock,
+          s.messages,
+          s.screens,
+          s.log,
+          s.multiplayer,
+          s.menu_timer,
+          s.prefs,
+          s.options,
+          s.songs,
+          s.wheel,
+          sys.context<online::OnlineContext>()};
 }
 
 }  // namespace qlv::moneymatch

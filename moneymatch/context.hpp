@@ -18,6 +18,7 @@ class Machine;
 class MenuTimer;
 class MessageBus;
 class Multiplayer;
+class MusicWheel;
 class OnlineClient;
 class PlayStyle;
 class Players;
@@ -45,13 +46,16 @@ struct MoneyMatchContext : SystemSide {
   ScreenManager& screens;
   Log& log;
   Multiplayer* multiplayer;
-  // The top screen's menu timer, where the engine has one (the options pages' countdown).
+  // The top screen's menu timer, where the engine has one (the options pages' countdown, song
+  // selection's turn control).
   MenuTimer* menu_timer;
   // The engine's preferences by name and the players' and song's options (the live match's
   // ranked rules).
   EnginePreferences& prefs;
   GameOptions& options;
   SongLibrary& songs;
+  // Song selection's wheel (its turn control).
+  MusicWheel* wheel;
   // The online account's record: its requests, its records and its sockets.
   const online::OnlineContext& online;
 

@@ -1,6 +1,7 @@
 // What the results, gameplay, song selection, the options and the play links ask of the match
 // played here, defined over their stock absence.
 
+#include "core/later_subsystems.hpp"
 #include "core/screen_names.hpp"
 #include "gameplay/gameplay_layers.hpp"
 #include "gameplay/later_subsystems.hpp"

@@ -10,6 +10,7 @@
 #include "moneymatch/screens/matches_screen.hpp"
 #include "moneymatch/screens/notices.hpp"
 #include "moneymatch/screens/routing.hpp"
+#include "moneymatch/screens/song_select.hpp"
 #include "moneymatch/tokens.hpp"
 #include "online/later_subsystems.hpp"
 #include "songselect/wheel_menu.hpp"
@@ -113,6 +114,9 @@ void RegisterMoneyMatchLoadSteps(System& sys) {
   // The notices over every screen, kept by the system layer for the whole run.
   sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchNotices",
                      Step<moneymatch::InstallNotices>);
+  // Song selection's turns and strip while a match is played here.
+  sys.load_steps.add(mm, LoadPhase::Definitions, "MoneyMatchSongSelect",
+                     Step<moneymatch::InstallSongSelectLayer>);
 }
 
 }  // namespace qlv

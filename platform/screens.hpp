@@ -156,6 +156,9 @@ class ScreenManager {
   // callbacks and behaviours still get them) while the handle lives, at most until that
   // screen ends.
   [[nodiscard]] virtual Subscription redirect_input(PlayerNumber pn) = 0;
+  // Whether some handle of redirect_input keeps the engine's own handling of that player's
+  // buttons off on the top screen; false with no screen on top.
+  virtual bool input_redirected(PlayerNumber /*pn*/) const { return false; }
 };
 
 // What the song-selection screen tells the flow as it is left.
@@ -168,6 +171,13 @@ class SongSelectionScreen {
   // would (a song played together that another device picked); false when the wheel lists no
   // such song, or the screen is already leaving.
   virtual bool choose_song(const std::string& /*song*/) { return false; }
+  // A two-part selection (the screen configuration's "TwoPartSelection" holds as the song is
+  // chosen): the chosen song waits for each joined side's chart to be marked chosen, and the
+  // screen meanwhile takes only Back.
+  virtual bool choosing_charts() const { return false; }
+  // Marks the side's chart chosen while the screen is choosing charts; once every joined side's
+  // is, the screen goes on as with a song chosen at once.
+  virtual void choose_chart(PlayerNumber /*pn*/) {}
 };
 QLV_SCREEN_ABILITY(SongSelectionScreen, SongSelection);
 

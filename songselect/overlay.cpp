@@ -126,8 +126,14 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
     overlay->add(ChartPreviewColumn(sys, PlayerNumber::P1));
     overlay->add(ChartPreviewColumn(sys, PlayerNumber::P2));
   }
-  // A live money match's strip stands here once that subsystem exists.
-  overlay->add(scene::Frame::make().name("MoneyMatch"));
+  // A live money match's turns and strip, where the money matches give a layer.
+  std::unique_ptr<scene::Actor> match;
+  if (sys.functions.find(fn::MoneyMatch::SongSelectLayer))
+    match = sys.functions.call(fn::MoneyMatch::SongSelectLayer);
+  if (match)
+    overlay->add(std::move(match));
+  else
+    overlay->add(scene::Frame::make().name("MoneyMatch"));
   // While devices play together, the session's banner, as the engine loads it by name.
   if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
     if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, screen, "Multiplayer"))
@@ -190,7 +196,8 @@ std::unique_ptr<scene::Frame> SongSelectOverlay(System& sys, const std::string& 
       if (const std::optional<PlayerNumber> pn = MessagePlayer(params))
         addOrRemoveFavorite(sys, *pn);
     } else if (name == "SortMenu") {
-      self.queuecommand("DirectInputToSortMenu");
+      // While a money-match notice shows, the menu's button opens its match instead.
+      if (!Ask(sys, fn::MoneyMatch::OpenNotice)) self.queuecommand("DirectInputToSortMenu");
     } else if (name == "EscapeFromEventMode") {
       sys.svc.screens.go_back();
     }

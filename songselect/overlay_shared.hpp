@@ -46,9 +46,14 @@ namespace qlv::fn::MoneyMatch {
 inline constexpr Overridable<bool()> Rejoining{"QLV.MoneyMatch.Rejoining"};
 // This game is in the room of an online match.
 inline constexpr Overridable<bool()> InRoom{"QLV.MoneyMatch.InRoom"};
-// Song selection's two-part selection, while a side-by-side match is live with both sides
-// joined: the picker's Start settles the song and chart, the other player's agrees to it.
-inline constexpr Overridable<bool()> ConfirmsOnSongSelect{"QLV.MoneyMatch.ConfirmsOnSongSelect"};
+// Opens the money-match notice that is up and shown, when it can be opened here; false when
+// none was. Song selection's menu button asks it first, so that while a notice shows the
+// button opens its match instead of the menu.
+inline constexpr Overridable<bool()> OpenNotice{"QLV.MoneyMatch.OpenNotice"};
+// The layer of a live money match on song selection: the pick's turns and the match's strip.
+// Defined by the money matches; without it the overlay's "MoneyMatch" frame stays empty.
+inline constexpr Overridable<std::unique_ptr<scene::Actor>()> SongSelectLayer{
+    "QLV.MoneyMatch.SongSelectLayer"};
 }  // namespace qlv::fn::MoneyMatch
 
 namespace qlv::fn::Rankings {

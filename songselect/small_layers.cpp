@@ -296,6 +296,8 @@ std::unique_ptr<scene::Frame> MenuButton(System& sys) {
     const SortMenuState* menu = LiveSortMenu(sys);
     if (!menu || menu->showing) return;
     if (TouchControls* touch = sys.svc.touch) touch->SetGestureHandled();
+    // While a money-match notice shows, the button opens its match instead of the menu.
+    if (sys.functions.call_or(fn::MoneyMatch::OpenNotice, false)) return;
     scene::Actor* overlay = self.parent();
     if (!overlay) return;
     if (auto* frame = dynamic_cast<scene::Frame*>(overlay))

@@ -263,18 +263,38 @@ void SongSelectScreen::choose() {
   HostMusicWheel& wheel = parts_.wheel;
   if (wheel.rows().empty() || wheel.choose()) {
     if (wheel.chosen_song()) wheel.record_play(wheel.chosen_song());
-    const double prompt = manager_.config().number(screen_name(), "OptionsPromptSeconds", 0);
-    // With the prompt, Start (or a tap) opens the player options while it lasts; Select then
-    // Start has asked for them already.
-    if (prompt > 0 && wheel.chosen_song() && !going_to_options_) {
-      prompt_ = prompt;
-      prompted_.reset();
-      play_on_layers("ShowPressStartForOptions");
-    } else {
-      manager_.go_next();
+    if (wheel.chosen_song() && manager_.config().boolean(screen_name(), "TwoPartSelection")) {
+      choosing_charts_ = true;
+      chart_chosen_ = {false, false};
+      view_.refresh();
+      messages_.broadcast("SongChosen");
+      return;
     }
+    go_on_with_song();
   }
   view_.refresh();
+}
+
+void SongSelectScreen::go_on_with_song() {
+  const double prompt = manager_.config().number(screen_name(), "OptionsPromptSeconds", 0);
+  // With the prompt, Start (or a tap) opens the player options while it lasts; Select then
+  // Start has asked for them already.
+  if (prompt > 0 && parts_.wheel.chosen_song() && !going_to_options_) {
+    prompt_ = prompt;
+    prompted_.reset();
+    play_on_layers("ShowPressStartForOptions");
+  } else {
+    manager_.go_next();
+  }
+}
+
+void SongSelectScreen::choose_chart(PlayerNumber pn) {
+  if (!choosing_charts_ || manager_.is_leaving()) return;
+  chart_chosen_[static_cast<std::size_t>(pn)] = true;
+  for (PlayerNumber side : kPlayers)
+    if (parts_.game.is_side_joined(side) && !chart_chosen_[static_cast<std::size_t>(side)]) return;
+  choosing_charts_ = false;
+  go_on_with_song();
 }
 
 bool SongSelectScreen::choose_song(const std::string& key) {
@@ -306,6 +326,10 @@ bool SongSelectScreen::tap(double x, double y) {
 }
 
 void SongSelectScreen::timer_ran_out() {
+  if (choosing_charts_) {
+    for (PlayerNumber pn : kPlayers) choose_chart(pn);
+    return;
+  }
   HostMusicWheel& wheel = parts_.wheel;
   if (manager_.is_leaving() || wheel.is_locked()) return;
   if (!wheel.chosen_song()) {
@@ -329,6 +353,11 @@ void SongSelectScreen::press(PlayerNumber pn, const std::string& button) {
   // While the options prompt is up only Start counts: it opens the options.
   if (prompt_) {
     if (button == "Start") enter_options();
+    return;
+  }
+  // While the charts are being chosen only Back counts.
+  if (choosing_charts_) {
+    if (button == "Back") HostScreen::press(pn, button);
     return;
   }
   if (match_codes(pn, button)) {

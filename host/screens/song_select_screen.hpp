@@ -13,6 +13,9 @@
 // ("CodeNames", each "Code<Name>" a comma-separated list of buttons) broadcast "Code"
 // {Name, PlayerNumber}. When the menu timer runs out the wheel's song is chosen. The current song's
 // banner is the screen's child "Banner", hidden, for the system to draw where it wants it.
+// While the configuration's "TwoPartSelection" holds as a song is chosen, the screen broadcasts
+// "SongChosen" and waits for the system to mark each joined side's chart chosen
+// (`choose_chart`), taking only Back meanwhile; the menu timer running out then marks them all.
 
 #include <array>
 #include <map>
@@ -49,6 +52,8 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   ~SongSelectScreen() override;
   bool going_to_options() const override { return going_to_options_; }
   bool choose_song(const std::string& song) override;
+  bool choosing_charts() const override { return choosing_charts_; }
+  void choose_chart(PlayerNumber pn) override;
   void begin() override;
   void update(double dt) override;
   void press(PlayerNumber pn, const std::string& button) override;
@@ -91,6 +96,8 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   // pieces that follow the wheel's row hear it.
   void announce(bool wheel_moved = false);
   void choose();
+  // The chosen song goes on: the options prompt, else the next screen.
+  void go_on_with_song();
   // Start (or a tap) during the prompt: the options come next.
   void enter_options();
   // The prompt's commands reach the screen's trees and its out transition.
@@ -102,6 +109,8 @@ class SongSelectScreen : public HostScreen, public SongSelectionScreen {
   scene::Sprite* banner_ = nullptr;
   bool select_held_ = false;
   bool going_to_options_ = false;
+  bool choosing_charts_ = false;
+  std::array<bool, 2> chart_chosen_{false, false};
   const Song* announced_song_ = nullptr;
   std::array<const Steps*, 2> announced_steps_{nullptr, nullptr};
   bool announced_once_ = false;

@@ -14,6 +14,7 @@
 
 #include "core/overridable.hpp"
 #include "moneymatch/context.hpp"
+#include "songselect/overlay_shared.hpp"  // fn::MoneyMatch::OpenNotice
 
 namespace qlv::scene {
 class Frame;
@@ -82,8 +83,3 @@ std::unique_ptr<scene::Frame> NoticeTree(const MoneyMatchContext& cx);
 void InstallNotices(const MoneyMatchContext& cx);
 
 }  // namespace qlv::moneymatch
-
-namespace qlv::fn::MoneyMatch {
-// Opens the notice that is up and shown, when it can be opened here; false when none was.
-inline constexpr Overridable<bool()> OpenNotice{"QLV.MoneyMatch.OpenNotice"};
-}  // namespace qlv::fn::MoneyMatch

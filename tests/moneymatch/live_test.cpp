@@ -19,7 +19,7 @@
 #include "moneymatch/live.hpp"
 #include "moneymatch/tokens.hpp"
 #include "platform/game_options.hpp"
-#include "tests/moneymatch/fixture.hpp"
+#include "tests/moneymatch/live_fixture.hpp"
 #include "tests/player_numbers.hpp"
 
 namespace qlv {
@@ -28,42 +28,9 @@ namespace {
 using moneymatch::MatchMode;
 using moneymatch::MoneyMatchView;
 using nlohmann::json;
-
-struct LiveMatch : tests::MoneyMatchTest {
-  LiveMatch() : MoneyMatchTest(tests::kLandscape, true) {}
-  void SetUp() override {
-    MoneyMatchTest::SetUp();
-    sign_in_both();
-  }
-  // A side's play of the current song, as the host sends it when gameplay ends.
-  void plays(PlayerNumber pn, double percent) {
-    json play{{"chart", {{"title", "Night Drive"}, {"steps_type", "dance-single"}}},
-              {"score", {{"percent", percent}, {"failed", false}}},
-              {"disqualified", false}};
-    host.quorlavine.submit_play(pn, std::move(play));
-  }
-  // Waits until the side's last play was answered.
-  bool answered(PlayerNumber pn) {
-    return pump([&] {
-      const Value last = host.quorlavine.GetLastSong(pn);
-      return last.is_table() && last.get("Quorlavine").is_text() &&
-             last.get("Quorlavine").as_text() != "sending";
-    });
-  }
-  void set_rate(double rate) {
-    for (ModsLevel level :
-         {ModsLevel::Preferred, ModsLevel::Stage, ModsLevel::Song, ModsLevel::Current}) {
-      SongOptions o = host.game.song_options(level);
-      o.music_rate = rate;
-      host.game.set_song_options(level, o);
-    }
-  }
-  void advance(double seconds) {
-    host.clock.tick(static_cast<std::int64_t>(seconds * host::TickClock::kTicksPerSecond));
-    run_frames(1);
-  }
-  const moneymatch::LiveState& live() { return moneymatch::LiveOf(cx()); }
-};
+using tests::LiveMatch;
+using tests::OnlineMatch;
+using tests::OtherGame;
 
 TEST_F(LiveMatch, ASideBySideMatchIsCarriedByEveryPlayCountedOrToldWhyNotUntilSettled) {
   const std::string id = live_match(MatchMode::Local, 1);
@@ -268,23 +235,6 @@ TEST_F(LiveMatch, SongsArePickedInTurnsOnTheirClocks) {
   ASSERT_TRUE(pump([&] { return moneymatch::LocalSong(cx()) == std::optional(3); }));
   EXPECT_EQ(moneymatch::LocalTurn(cx())->username, "anna");
 }
-
-struct OnlineMatch : LiveMatch {
-  std::string id;
-  void SetUp() override {
-    LiveMatch::SetUp();
-    id = live_match(MatchMode::Online, 3);
-    ASSERT_FALSE(id.empty());
-  }
-  // anna's game joins the room and is in its lobby.
-  void join() {
-    const moneymatch::PlayResult r = moneymatch::Play(cx(), id, "anna");
-    ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_TRUE(
-        pump([&] { return moneymatch::InRoom(cx()) && host.multiplayer.GetState() == "lobby"; }));
-  }
-  const moneymatch::CurrentMatch& current() { return *live().current; }
-};
 
 TEST_F(OnlineMatch, TwoGamesPlayTheRoomsSongsWithThePicksOnTheirTurns) {
   join();

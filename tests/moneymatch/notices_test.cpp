@@ -184,5 +184,20 @@ TEST_F(MoneyMatchNotices, ANoticeStepsAsideForTheMenuAndComesBackUnderTheHeader)
   EXPECT_TRUE(shown());
 }
 
+TEST_F(MoneyMatchNotices, SongSelectionsMenuButtonOpensTheNoticeInsteadOfTheMenu) {
+  approvals_up();
+  host.screens.set_new_screen("ScreenSelectMusic");
+  run_until_screen("ScreenSelectMusic", 600);
+  run_for(1);
+  ASSERT_TRUE(shown());
+  // The menu's code, as Select then MenuRight sends it.
+  Value code = Value::table();
+  code.as_table().set("Name", Value("SortMenu"));
+  code.as_table().set("PlayerNumber", Value("PlayerNumber_P1"));
+  host.messages.broadcast("Code", code);
+  run_until_screen(moneymatch::kMatchesScreen, 600);
+  EXPECT_FALSE(sys.product.MoneyMatchMenuOpen);
+}
+
 }  // namespace
 }  // namespace qlv
