@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "online/context.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::library {
 
@@ -22,7 +23,8 @@ LibraryContext LibraryContext::For(System& sys) {
           s.packages,
           s.touch,
           sys.context<online::OnlineContext>(),
-          sys.product.ReloadThen};
+          sys.product.ReloadThen,
+          sys.context<StageContext>()};
 }
 
 }  // namespace qlv::library

@@ -23,6 +23,7 @@ class ScreenManager;
 class SongLibrary;
 class ThemeResources;
 class TouchControls;
+struct StageContext;
 
 namespace online {
 struct OnlineContext;
@@ -48,6 +49,8 @@ struct LibraryContext : SystemSide {
   const online::OnlineContext& online;
   // The product's hand-off of the screen the song-reading screen goes on to (`QLV.ReloadThen`).
   std::optional<std::string>& reload_then;
+  // The record the stage's pieces take (the characters who dance on the 3D stage).
+  const StageContext& stage;
 
   static LibraryContext For(System& sys);
 };

@@ -10,6 +10,7 @@
 #include "platform/files.hpp"
 #include "platform/json.hpp"
 #include "platform/log.hpp"
+#include "platform/plain_path.hpp"
 #include "platform/theme.hpp"
 #include "stage/context.hpp"
 
@@ -103,9 +104,7 @@ std::vector<DancerSpot> DancerSpots(bool full) {
 }
 
 bool IsCharacterName(std::string_view name) {
-  if (name.empty() || !std::isupper(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+  return CharacterName(name);
 }
 
 std::string CharacterModel(std::string_view name) {

@@ -22,6 +22,7 @@
 #include "scene/quad.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "tests/library/fake_packages.hpp"
 #include "tests/network_wait.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
@@ -31,37 +32,6 @@ namespace qlv::tests {
 namespace {
 
 using library::PackageRow;
-
-// The package service as a test sets it, with what it was asked.
-struct FakePackages : PackageService {
-  PackageState state;
-  std::vector<PackageOffer> offers;
-  std::vector<InstalledPackage> installed;
-  std::optional<GameUpdate> update;
-  PackageReloads reload;
-  std::vector<std::string> asked;
-
-  void ClearReloadNeeded(std::string_view what) override {
-    asked.push_back("clear " + std::string(what));
-  }
-  PackageState GetState() const override { return state; }
-  std::vector<PackageOffer> GetAvailable() const override { return offers; }
-  std::vector<InstalledPackage> GetInstalled() const override { return installed; }
-  std::optional<GameUpdate> GetGameUpdate() const override { return update; }
-  PackageReloads GetReloadNeeded() const override { return reload; }
-  bool IsChecking() const override { return state.Checking; }
-  bool IsBusy() const override { return state.Busy; }
-  void CheckForUpdates(const std::string& token) override { asked.push_back("check " + token); }
-  void Install(const std::string& id) override { asked.push_back("install " + id); }
-  void InstallAll() override { asked.push_back("install all"); }
-  void Remove(const std::string& id) override { asked.push_back("remove " + id); }
-  void ReloadTheme() override { asked.push_back("reload theme"); }
-  void RefreshNoteSkins() override { asked.push_back("refresh noteskins"); }
-  bool OpenGameUpdate() override {
-    asked.push_back("open update");
-    return true;
-  }
-};
 
 PackageOffer Offer(std::string id, std::string title, std::string action = "install",
                    bool optional = false) {
