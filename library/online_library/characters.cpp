@@ -1,7 +1,6 @@
 #include "library/online_library/characters.hpp"
 
 #include <map>
-#include <set>
 #include <utility>
 
 #include "library/context.hpp"
