@@ -427,43 +427,56 @@ void WriteRedCharacter(host::Host& host, const std::string& name) {
 
 TEST_F(CharactersPageTest, TheFocusedCharacterDancesInThePicture) {
   WriteRedCharacter(host, "Ana");
-  library::LibraryPage page = Page();
-  const std::vector<ListRow> rows = RowsOf(page);
-  // The preview in the middle of a screen of its box's size and a margin.
-  const double w = 420, h = 340;
-  scene::Frame root = scene::Frame::make();
-  scene::Actor& preview = root.add(std::move(page.browser->preview));
-  preview.xy(w / 2, h / 2);
-  host::Painter painter{host.fonts, host.textures, host.log};
-  const auto picture = [&](const ListRow* row, const char* file) {
-    page.browser->show(row);
-    for (int i = 0; i < 30; ++i) root.update(1.0 / 60);
-    EXPECT_TRUE(painter.paint_png({&root}, w, h, int(w), int(h), file));
-    return painter.paint({&root}, w, h, int(w), int(h));
-  };
-  // Within the showcase's square: how many pixels are the character's red, and how many the
-  // mannequin's light shell.
-  struct Count {
-    int red = 0, light = 0;
-  };
-  const auto count = [&](const host::PaintedImage& image) {
-    Count c;
-    const int room = 296 - 84, top = int(h / 2 - 296 / 2.0 + 72), left = int(w / 2 - room / 2.0);
-    for (int y = top; y < top + room; ++y)
-      for (int x = left; x < left + room; ++x) {
-        const host::Pixel p = image.at(x, y);
-        if (p.r > 110 && p.g < 50 && p.b < 50) ++c.red;
-        if (p.r > 150 && p.g > 150 && p.b > 150) ++c.light;
-      }
-    return c;
-  };
-  const Count ana = count(picture(&RowOf(rows, "Ana"), "test-pictures/characters_ana.png"));
-  EXPECT_GT(ana.red, 1500) << "the character's own model dances in its own colours";
-  EXPECT_LT(ana.light, 200);
-  const Count mannequin = count(picture(nullptr, "test-pictures/characters_mannequin.png"));
-  EXPECT_GT(mannequin.light, 1500) << "the mannequin stands in the light";
-  EXPECT_LT(mannequin.red, 100);
-  EXPECT_EQ(FindIn<scene::Text>(preview, "Name").text(), "MANNEQUIN");
+  // The preview boxes of a wide and a tall screen.
+  const struct {
+    double width, height;
+    const char* shape;
+  } boxes[] = {{360, 296, "landscape"}, {568, 240, "portrait"}};
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(box.shape);
+    library::LibraryPage page = library::MakeCharactersPage(
+        cx(), {.width = box.width, .height = box.height, .check = [] {}});
+    const std::vector<ListRow> rows = RowsOf(page);
+    // The preview in the middle of a screen of its box's size and a margin.
+    const double w = box.width + 60, h = box.height + 44;
+    scene::Frame root = scene::Frame::make();
+    scene::Actor& preview = root.add(std::move(page.browser->preview));
+    preview.xy(w / 2, h / 2);
+    host::Painter painter{host.fonts, host.textures, host.log};
+    const auto picture = [&](const ListRow* row, const std::string& who) {
+      page.browser->show(row);
+      for (int i = 0; i < 30; ++i) root.update(1.0 / 60);
+      const std::string file = "test-pictures/characters_" + who + "_" + box.shape + ".png";
+      EXPECT_TRUE(painter.paint_png({&root}, w, h, int(w), int(h), file));
+      return painter.paint({&root}, w, h, int(w), int(h));
+    };
+    // Within the showcase's square: how many pixels are the character's red, and how many the
+    // mannequin's light shell.
+    struct Count {
+      int red = 0, light = 0;
+    };
+    const int room = int(box.height) - 84;
+    const auto count = [&](const host::PaintedImage& image) {
+      Count c;
+      const int top = int(h / 2 - box.height / 2 + 72), left = int(w / 2 - room / 2.0);
+      for (int y = top; y < top + room; ++y)
+        for (int x = left; x < left + room; ++x) {
+          const host::Pixel p = image.at(x, y);
+          if (p.r > 110 && p.g < 50 && p.b < 50) ++c.red;
+          if (p.r > 150 && p.g > 150 && p.b > 150) ++c.light;
+        }
+      return c;
+    };
+    // A character stands on about a twentieth of its square, however large.
+    const int standing = room * room / 30;
+    const Count ana = count(picture(&RowOf(rows, "Ana"), "ana"));
+    EXPECT_GT(ana.red, standing) << "the character's own model dances in its own colours";
+    EXPECT_LT(ana.light, standing / 8);
+    const Count mannequin = count(picture(nullptr, "mannequin"));
+    EXPECT_GT(mannequin.light, standing) << "the mannequin stands in the light";
+    EXPECT_LT(mannequin.red, standing / 8);
+    EXPECT_EQ(FindIn<scene::Text>(preview, "Name").text(), "MANNEQUIN");
+  }
 }
 
 // The page over the host's package service and the running local service's offers.
