@@ -17,6 +17,11 @@
 namespace qlv::Stage {
 namespace {
 
+// The last "StageCharacter" that was no character's name, once it has been said.
+struct WarnedCharacter {
+  std::string name;
+};
+
 struct LoopTable {
   std::optional<std::vector<DanceLoop>> loops;
 };
@@ -126,7 +131,11 @@ std::vector<std::string> CharactersHere(const StageContext& cx) {
 std::optional<std::string> ChosenCharacter(const StageContext& cx) {
   const std::string name = ThemePrefText(cx.system, "StageCharacter");
   if (!IsCharacterName(name)) {
-    if (!name.empty()) cx.log.warn("StageCharacter \"" + name + "\" is no character's name");
+    // Said once a value: the library's Characters page asks twice a second while it shows.
+    std::string& warned = cx.part<WarnedCharacter>().name;
+    if (!name.empty() && name != warned)
+      cx.log.warn("StageCharacter \"" + name + "\" is no character's name");
+    warned = name;
     return std::nullopt;
   }
   if (!cx.files.exists(CharacterModel(name))) return std::nullopt;

@@ -302,6 +302,15 @@ TEST_F(CharactersPageTest, OnlyAPlainCharactersNameLeadsOrNamesAModel) {
     EXPECT_EQ(RowOf(rows, "Stage dancers").value, c.summary) << c.pref;
     EXPECT_EQ(RowOf(rows, "Mannequin").value, c.mannequin) << c.pref;
   }
+  // A name that breaks the rule is said in the log once, however often the rows are built.
+  Lead("../Ana");
+  for (int i = 0; i < 4; ++i) RowsOf(page);
+  EXPECT_EQ(std::count_if(host.log.lines().begin(), host.log.lines().end(),
+                          [](const auto& line) {
+                            return line.text.find("\"../Ana\" is no character's name") !=
+                                   std::string::npos;
+                          }),
+            2);  // once for the table's row, once now that it came back
   const struct {
     const char* name;
     std::string model;
