@@ -2,6 +2,7 @@
 
 #include "core/system.hpp"
 #include "online/context.hpp"
+#include "stage/context.hpp"
 
 namespace qlv::library {
 
@@ -28,7 +29,7 @@ LibraryContext LibraryContext::For(System& sys) {
           sys.context<online::OnlineContext>(),
           sys.product.ReloadThen,
           sys.product.LibraryBack,
-          s.style};
+          sys.context<StageContext>()};
 }
 
 }  // namespace qlv::library

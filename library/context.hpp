@@ -27,6 +27,7 @@ class ScreenManager;
 class SongLibrary;
 class ThemeResources;
 class TouchControls;
+struct StageContext;
 
 namespace online {
 struct OnlineContext;
@@ -58,7 +59,8 @@ struct LibraryContext : SystemSide {
   std::optional<std::string>& reload_then;
   // The screen the online library returns to, handed over as it opens (`QLV.LibraryBack`).
   std::optional<std::string>& library_back;
-  PlayStyle& style;  // the current game
+  // The record the stage's pieces take (the characters who dance on the 3D stage).
+  const StageContext& stage;
 
   static LibraryContext For(System& sys);
 };

@@ -28,4 +28,10 @@ bool Sha256Digest(std::string_view digest) {
          });
 }
 
+bool CharacterName(std::string_view name) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  return !name.empty() && name.front() >= 'A' && name.front() <= 'Z' &&
+         std::all_of(name.begin(), name.end(), letter);
+}
+
 }  // namespace qlv

@@ -14,5 +14,8 @@ bool PlainName(std::string_view name);
 bool PlainPath(std::string_view path);
 // A SHA-256 digest as 64 lower-case hexadecimal digits.
 bool Sha256Digest(std::string_view digest);
+// A character's name, which is also its folder's and its model's ("<Name>/<Name>.gltf"): an
+// ASCII capital letter, then ASCII letters only.
+bool CharacterName(std::string_view name);
 
 }  // namespace qlv

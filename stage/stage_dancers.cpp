@@ -10,11 +10,17 @@
 #include "platform/files.hpp"
 #include "platform/json.hpp"
 #include "platform/log.hpp"
+#include "platform/plain_path.hpp"
 #include "platform/theme.hpp"
 #include "stage/context.hpp"
 
 namespace qlv::Stage {
 namespace {
+
+// The last "StageCharacter" that was no character's name, once it has been said.
+struct WarnedCharacter {
+  std::string name;
+};
 
 struct LoopTable {
   std::optional<std::vector<DanceLoop>> loops;
@@ -103,9 +109,7 @@ std::vector<DancerSpot> DancerSpots(bool full) {
 }
 
 bool IsCharacterName(std::string_view name) {
-  if (name.empty() || !std::isupper(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+  return CharacterName(name);
 }
 
 std::string CharacterModel(std::string_view name) {
@@ -127,7 +131,11 @@ std::vector<std::string> CharactersHere(const StageContext& cx) {
 std::optional<std::string> ChosenCharacter(const StageContext& cx) {
   const std::string name = ThemePrefText(cx.system, "StageCharacter");
   if (!IsCharacterName(name)) {
-    if (!name.empty()) cx.log.warn("StageCharacter \"" + name + "\" is no character's name");
+    // Said once a value: the library's Characters page asks twice a second while it shows.
+    std::string& warned = cx.part<WarnedCharacter>().name;
+    if (!name.empty() && name != warned)
+      cx.log.warn("StageCharacter \"" + name + "\" is no character's name");
+    warned = name;
     return std::nullopt;
   }
   if (!cx.files.exists(CharacterModel(name))) return std::nullopt;

@@ -18,6 +18,7 @@
 #include "platform/http.hpp"
 #include "platform/messages.hpp"
 #include "platform/online_client.hpp"
+#include "platform/plain_path.hpp"
 
 namespace qlv::host {
 
@@ -73,10 +74,11 @@ bool HostPackageService::PlainId(const std::string& id) {
          id.find("..") == std::string::npos;
 }
 
-std::string HostPackageService::FolderOf(const std::string& kind, const std::string& id) {
+std::string HostPackageService::FolderOf(const std::string& kind, const std::string& id,
+                                         const std::string& title) {
   if (kind == "theme") return "/Save/Themes/" + id;
   if (kind == "noteskin") return "/Save/NoteSkins/" + id;
-  if (kind == "character") return "/Characters/" + id;
+  if (kind == "character") return CharacterName(title) ? "/Characters/" + title : std::string();
   return "/Save/Packages/" + id;
 }
 
@@ -109,6 +111,7 @@ std::vector<HostPackageService::Offer> HostPackageService::ReadOffers(
     offer.url = JsonText(o, "url");
     offer.sha256 = JsonText(o, "sha256");
     if (!PlainId(p.Id) || p.Kind.empty() || p.Kind.size() > 32) continue;
+    if (p.Kind == "character" && !CharacterName(p.Title)) continue;
     if (p.Action == "remove") {
       p.Size = 0;
     } else if (p.Action == "install" || p.Action == "update") {
@@ -319,8 +322,8 @@ void HostPackageService::download() {
 
 void HostPackageService::downloaded(const std::string& temporary) {
   const std::optional<fs::path> archive = p_.files.real_path(temporary);
-  const std::optional<fs::path> target =
-      p_.files.real_path(FolderOf(job_->offer.Kind, job_->offer.Id));
+  const std::string folder = FolderOf(job_->offer.Kind, job_->offer.Id, job_->offer.Title);
+  const std::optional<fs::path> target = folder.empty() ? std::nullopt : p_.files.real_path(folder);
   if (!archive || !target) {
     p_.files.remove(temporary);
     job_failed("it has nowhere to go", false);
@@ -445,7 +448,8 @@ void HostPackageService::remove_leaving() const {
   bool removed = false;
   for (auto it = installed_.begin(); it != installed_.end();) {
     if (it->second.Leaving) {
-      p_.files.remove_tree(FolderOf(it->second.Kind, it->second.Id));
+      const std::string folder = FolderOf(it->second.Kind, it->second.Id, it->second.Title);
+      if (!folder.empty()) p_.files.remove_tree(folder);
       it = installed_.erase(it);
       removed = true;
     } else {

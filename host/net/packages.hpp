@@ -103,14 +103,17 @@ class HostPackageService : public PackageService {
   };
   // The check's answer read into offers and the game update; anything malformed is left out
   // (ids that are not plain, digests that are not 64 lower-case hex digits, sizes out of range,
-  // addresses that are not http(s)).
+  // addresses that are not http(s), characters whose title is no character's name).
   static std::vector<Offer> ReadOffers(const std::string& body, std::optional<GameUpdate>* update,
                                        std::string* update_url, std::string* why);
   // A package id names its folder: lower-case letters, digits, ".", "-" and "_", beginning with a
   // letter or digit, at most 128 long.
   static bool PlainId(const std::string& id);
-  // Where a package of that kind and id goes, as a platform path.
-  static std::string FolderOf(const std::string& kind, const std::string& id);
+  // Where a package of that kind, id and title goes, as a platform path: a character's folder is
+  // named by its title, the character's name ("/Characters/<Title>"), and is "" (nowhere) for a
+  // title that is no character's name; every other kind's by its id.
+  static std::string FolderOf(const std::string& kind, const std::string& id,
+                              const std::string& title);
 
  private:
   struct Unpacked {

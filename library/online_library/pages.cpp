@@ -3,6 +3,7 @@
 #include "core/overridable.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "library/context.hpp"
+#include "library/online_library/characters.hpp"
 #include "library/online_library/find_packs.hpp"
 #include "library/online_library/noteskins_page.hpp"
 #include "library/online_library/songs_page.hpp"
@@ -40,6 +41,7 @@ std::vector<LibraryPage> BuildPages(const LibraryContext& cx, const PagesArgs& a
   pages.push_back(std::move(themes));
 
   pages.push_back(MakeNoteSkinsPage(cx, args.browser));
+  pages.push_back(MakeCharactersPage(cx, args.browser));
 
   return pages;
 }

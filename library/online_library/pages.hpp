@@ -1,7 +1,7 @@
 #pragma once
 // The online library screen's page list, made once as the screen is made: Songs, Find Packs
-// (where the outside pack archive is available), Themes and Noteskins; each page is one line of
-// BuildPages.
+// (where the outside pack archive is available), Themes, Noteskins and Characters; each page is
+// one line of BuildPages.
 
 #include <functional>
 #include <memory>

@@ -218,6 +218,13 @@ TEST_F(PackageServiceTest, MalformedOffersAreLeftOut) {
        false},
       {"a removal needs no address", R"({"id":"qlv.theme.a","kind":"theme","action":"remove"})",
        true},
+      {"a character named plainly",
+       R"({"id":"qlv.character.ana","kind":"character","title":"Ana","action":"remove"})", true},
+      {"a character whose title climbs",
+       R"({"id":"qlv.character.ana","kind":"character","title":"../Ana","action":"remove"})",
+       false},
+      {"a character without a title",
+       R"({"id":"qlv.character.ana","kind":"character","action":"remove"})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,6 +232,25 @@ TEST_F(PackageServiceTest, MalformedOffersAreLeftOut) {
     const auto read = host::HostPackageService::ReadOffers(answer(c.offer), nullptr, nullptr, &why);
     EXPECT_EQ(read.size(), c.kept ? 1u : 0u);
   }
+}
+
+TEST(PackageFolders, ACharactersFolderIsNamedByItsTitleOnlyWhenThatIsACharactersName) {
+  const struct {
+    const char* kind;
+    const char* id;
+    const char* title;
+    const char* folder;
+  } cases[] = {
+      {"theme", "qlv.theme.neon", "Neon", "/Save/Themes/qlv.theme.neon"},
+      {"noteskin", "qlv.noteskin.dance.glow", "Glow", "/Save/NoteSkins/qlv.noteskin.dance.glow"},
+      {"pack", "qlv.pack.a", "A", "/Save/Packages/qlv.pack.a"},
+      {"character", "qlv.character.ana", "Ana", "/Characters/Ana"},
+      {"character", "qlv.character.ana", "ana", ""},
+      {"character", "qlv.character.ana", "../Ana", ""},
+      {"character", "qlv.character.ana", "Ana/x", ""},
+      {"character", "qlv.character.ana", "", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(host::HostPackageService::FolderOf(c.kind, c.id, c.title), c.folder) << c.title;
 }
 
 TEST(PackagePercent, IsTheFloorOfDoneOverTotal) {
