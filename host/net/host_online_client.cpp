@@ -575,7 +575,7 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
   const int submission = ++submission_[side];
   json& last = last_song_[side];
   last = json::object();
-  const std::optional<std::string> token = token_of(pn);
+  const std::optional<std::string> token = sides_[side]->token;
   if (!token) return;
   // What keeps the play from counting in a ranked match goes with it, in the engine's words.
   const std::vector<std::string> problems =

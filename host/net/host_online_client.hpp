@@ -98,11 +98,11 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   void stage_begins() { fa_plus_.reset(); }
   // A side finished a song (`play`: {chart {hash, title, artist, steps_type, difficulty, meter},
   // score {percent, judgments {W1..Miss}, holds {held, total}, rolls {held, total}, mines {hit,
-  // total}, max_combo, failed}, disqualified}): the play of a side with an account (its own
-  // sign-in, else the one kept with its profile) goes to the service ("scores") with the outside
-  // event's judgments (`itl_judgments`) and becomes its last song, "sending", then the service's
-  // answer (and GrooveStats' reply when the service passed the play on); a side without an
-  // account has no last song. Each answer is told by QuorlavineSongSubmitted {Player}.
+  // total}, max_combo, failed}, disqualified}): a signed-in side's play goes to the service
+  // ("scores") with the outside event's judgments (`itl_judgments`) and becomes its last song,
+  // "sending", then the service's answer (and GrooveStats' reply when the service passed the play
+  // on); a side not signed in has no last song. Each answer is told by QuorlavineSongSubmitted
+  // {Player}.
   void submit_play(PlayerNumber pn, nlohmann::json play);
   // Where the kept sign-ins file's troubles are told (none: not told).
   void set_log(HostLog* log) { log_ = log; }

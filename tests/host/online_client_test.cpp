@@ -402,7 +402,7 @@ TEST_F(OnlineClient, APlayCarriesTheEventsJudgmentsAndBringsBackGrooveStatsReply
   service.outside_event().set_chart("c0ffee", 488, 735);
   service.account_pages().link("anna", "groovestats", "AnnaGS");
   service.outside_event().complete_quest("anna", "First steps", {"Secret A", "Secret B"});
-  ASSERT_FALSE(kept_profile().empty());
+  ASSERT_TRUE(sign_in(false));
   // The stage's judgments: two Fantastics inside the FA+ window, one outside it, one Great.
   client->stage_begins();
   for (const double offset : {0.004, -0.015, 0.02}) {
