@@ -36,7 +36,9 @@
 #include "players/option_by_name.hpp"
 #include "stage/context.hpp"
 #include "stage/stage_sets.hpp"
+#include "tests/support/account_pages_service.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/outside_event_service.hpp"
 #include "tests/support/rankings_demo.hpp"
 
 namespace qlv::app {
@@ -435,6 +437,15 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return a[1] == "on" || a[1] == "off" ? "" : "a feature is on or off: " + a[1];
         }}},
       {"service rankings", {0, 0, nullptr}},
+      {"service event", {3, 3, nullptr}},
+      {"service link",
+       {3, 3,
+        [](const auto& a) {
+          return a[1] == "groovestats" || a[1] == "arrowcloud"
+                     ? ""
+                     : "the service is groovestats or arrowcloud: " + a[1];
+        }}},
+      {"service boards", {2, 2, nullptr}},
       {"service clock",
        {1, 1,
         [](const auto& a) {
@@ -523,12 +534,12 @@ bool IsSetup(const std::string& name) {
          name == "engine version" || name == "game" || name == "themepref" ||
          name == "service start" || name == "service account" || name == "service feature" ||
          name == "service config" || name == "service rankings" || name == "service friends" ||
-         name == "service clock" || name == "service balance" || name == "remoteprofiles" ||
-         name == "service pack" || name == "service fault" || name == "service offer" ||
-         name == "service refuse" || name == "service catalog" || name == "playlinks" ||
-         name == "songs generated" || name == "rooms" || name == "together" ||
-         name == "othergame" || name == "packages" || name == "songsfolder" ||
-         name == "plainsignin";
+         name == "service event" || name == "service link" || name == "service clock" ||
+         name == "service balance" || name == "remoteprofiles" || name == "service pack" ||
+         name == "service fault" || name == "service offer" || name == "service refuse" ||
+         name == "service catalog" || name == "playlinks" || name == "songs generated" ||
+         name == "rooms" || name == "together" || name == "othergame" || name == "packages" ||
+         name == "songsfolder" || name == "plainsignin";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -556,10 +567,11 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
-        {"service", {"start",   "account", "feature", "config",    "rankings", "down",   "up",
-                     "approve", "deny",    "expire",  "stake",     "live",     "settle", "cancel",
-                     "finish",  "friends", "balance", "challenge", "stage",    "accept", "clock",
-                     "play",    "pack",    "fault",   "offer",     "refuse",   "catalog"}},
+        {"service",
+         {"start",   "account",   "feature", "config", "rankings", "down",   "up",     "approve",
+          "deny",    "expire",    "stake",   "live",   "settle",   "cancel", "finish", "friends",
+          "balance", "challenge", "stage",   "accept", "clock",    "play",   "pack",   "fault",
+          "offer",   "refuse",    "catalog", "event",  "link",     "boards"}},
         {"money",
          {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},
@@ -747,6 +759,28 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
   if (c.name == "service config") {
     service->set_config_feature(a[0], a[1] == "on");
     return std::nullopt;
+  }
+  if (c.name == "service event") {
+    char* end = nullptr;
+    const long year = std::strtol(a[0].c_str(), &end, 10);
+    if (!end || *end || year < 2000 || year > 2100) return "not a year: " + a[0];
+    service->outside_event().set_event(static_cast<int>(year), a[1], host::SplitNames(a[2]));
+    return std::nullopt;
+  }
+  if (c.name == "service link") {
+    service->account_pages().link(a[0], a[1], a[2]);
+    return std::nullopt;
+  }
+  if (c.name == "service boards") {
+    const Song* song = host.songs.find(a[0]);
+    if (!song) return "no song " + a[0];
+    for (const Steps& steps : song->steps)
+      if (steps.steps_type == "StepsType_Dance_Single" &&
+          steps.difficulty == "Difficulty_" + a[1]) {
+        service->outside_event().set_demo_boards(std::string(steps.hash));
+        return std::nullopt;
+      }
+    return "no single " + a[1] + " chart of " + a[0];
   }
   // The phone's part on the code the side shows now.
   const AccountState account = host.quorlavine.GetAccount(pn);

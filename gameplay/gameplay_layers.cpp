@@ -36,6 +36,7 @@
 #include "gameplay/tournament_mode.hpp"
 #include "look/chrome.hpp"
 #include "look/later_subsystems.hpp"
+#include "songselect/overlay.hpp"
 
 namespace qlv {
 namespace {
@@ -56,6 +57,19 @@ void ApplyRoutineSpeed(System& sys) {
       RoutineSpeedCommand(kind, mods.SpeedMod, mods.Mini.empty() ? "0%" : mods.Mini);
   for (PlayerNumber pn : {PlayerNumber::P2, PlayerNumber::P1})
     sys.svc.options.apply_game_command(pn, command);
+}
+
+// The outside event's mode holds each human player to its rules; a player moved off a C-mod
+// for a chart that takes none is told on the system message strip.
+void ApplyItlRules(System& sys) {
+  if (!sys.functions.call_or(fn::ITL::ModeOn, false)) return;
+  for (PlayerNumber pn : kPlayers) {
+    if (!HumanPlayer(sys, pn)) continue;
+    if (sys.functions.find(fn::ITL::ApplyRules)) sys.functions.call(fn::ITL::ApplyRules, pn);
+    if (!sys.functions.find(fn::ITL::KeepSpeedForNoCmod)) continue;
+    if (const std::optional<std::string> told = sys.functions.call(fn::ITL::KeepSpeedForNoCmod, pn))
+      SM(sys, Value(*told));
+  }
 }
 
 }  // namespace
@@ -80,6 +94,7 @@ void ApplyStartOfStageRules(System& sys, GameplayFlags& flags) {
     if (const std::optional<double> speed = sys.functions.call(fn::MoneyMatch::ApplyRulesForSong))
       SM(sys, Value(FormatPrintf(sys.svc.theme.get_string("QLVMoneyMatch", "PlaysOnMMod"),
                                  {Value(*speed)})));
+  ApplyItlRules(sys);
   ApplyRoutineSpeed(sys);
 }
 

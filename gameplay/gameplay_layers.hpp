@@ -24,6 +24,13 @@ inline constexpr Overridable<std::optional<double>()> ApplyRulesForSong{
     "QLV.MoneyMatch.ApplyRulesForSong"};
 }  // namespace fn::MoneyMatch
 
+namespace fn::ITL {
+// As a song of the outside event's mode is built, after its rules: a player on a C-mod moved to
+// the M-mod of that speed for a chart that takes no C-mod, in words; nothing when not moved.
+inline constexpr Overridable<std::optional<std::string>(PlayerNumber)> KeepSpeedForNoCmod{
+    "QLV.ITL.KeepSpeedForNoCmod"};
+}  // namespace fn::ITL
+
 // What the underlay decides as it loads and keeps for the whole screen.
 struct GameplayFlags {
   bool battle = false;

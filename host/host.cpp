@@ -188,6 +188,7 @@ Host::Host(HostOptions options)
   managed_stage_begins_ = screens.add_screen_begin_listener([this](const std::string& screen) {
     if (screens.screen_class(screen) != "gameplay") return;
     embed.stage_begins();
+    quorlavine.stage_begins();
     stages_at_begin_ = game.stages_played();
   });
   managed_stage_ends_ = screens.add_screen_end_listener([this](const std::string& screen, bool) {

@@ -158,7 +158,8 @@ class Host {
   HostMultiplayer multiplayer{websockets, messages};
   // The online-service client, offered once enable_online(true).
   HostOnlineClient quorlavine{{http, prefs, engine, files, messages, game, &cards, &profiles, &game,
-                               [this](const std::string& name) { return profiles.create(name); }}};
+                               [this](const std::string& name) { return profiles.create(name); },
+                               &game}};
   // The native device services over the scripted world of a scenario.
   HostWifi wifi{messages};
   HostBluetooth bluetooth{messages};

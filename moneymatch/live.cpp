@@ -8,6 +8,7 @@
 #include "moneymatch/clock.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
+#include "moneymatch/ranked_options.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/tokens.hpp"
 #include "moneymatch/words.hpp"
@@ -26,15 +27,6 @@ namespace qlv::moneymatch {
 namespace {
 
 constexpr PlayerNumber kSides[] = {PlayerNumber::P1, PlayerNumber::P2};
-constexpr ModsLevel kPlayerLevels[] = {ModsLevel::Preferred, ModsLevel::Stage, ModsLevel::Song};
-constexpr ModsLevel kSongLevels[] = {ModsLevel::Preferred, ModsLevel::Stage, ModsLevel::Song,
-                                     ModsLevel::Current};
-
-// The modifiers that add or remove notes: a ranked play keeps the chart's own.
-constexpr std::string_view kNoteMods[] = {
-    "Little",  "Wide",    "Big",       "Quick",     "BMRize",  "Skippy",  "Echo",       "Stomp",
-    "Planted", "Floored", "Twister",   "HoldRolls", "NoHolds", "NoRolls", "NoMines",    "NoJumps",
-    "NoHands", "NoQuads", "NoStretch", "NoLifts",   "NoFakes", "Mines",   "AttackMines"};
 
 double GameNow(const MoneyMatchContext& cx) {
   return cx.clock.seconds();
@@ -370,28 +362,11 @@ PlayerNumber ChartSide(const MoneyMatchContext& cx) {
 }
 
 void KeepNotes(const MoneyMatchContext& cx, PlayerNumber pn) {
-  for (ModsLevel level : kPlayerLevels) {
-    PlayerOptions o = cx.options.player_options(pn, level);
-    const PlayerOptions before = o;
-    for (std::string_view mod : kNoteMods)
-      if (o.on(mod)) o.set(mod, 0);
-    if (o.fail_type != FailType::Immediate && o.fail_type != FailType::ImmediateContinue)
-      o.fail_type = FailType::ImmediateContinue;
-    if (!(o == before)) cx.options.set_player_options(pn, level, o);
-  }
+  moneymatch::KeepNotes(cx.options, pn);
 }
 
 std::optional<double> PlayOnMMod(const MoneyMatchContext& cx, PlayerNumber pn) {
-  const PlayerOptions& preferred = cx.options.player_options(pn, ModsLevel::Preferred);
-  if (preferred.speed_type != 'C') return std::nullopt;
-  const double speed = preferred.speed;
-  for (ModsLevel level : kPlayerLevels) {
-    PlayerOptions o = cx.options.player_options(pn, level);
-    o.speed_type = 'M';
-    o.speed = speed;
-    cx.options.set_player_options(pn, level, o);
-  }
-  return speed;
+  return moneymatch::PlayOnMMod(cx.options, cx.part<MovedSpeeds>(), pn);
 }
 
 std::optional<double> KeepRankedRules(const MoneyMatchContext& cx, bool song) {
@@ -409,7 +384,7 @@ std::optional<double> KeepRankedRules(const MoneyMatchContext& cx, bool song) {
     if (!cx.players.is_human_player(pn)) continue;
     if (!first_human) first_human = pn;
     KeepNotes(cx, pn);
-    for (ModsLevel level : kPlayerLevels) {
+    for (ModsLevel level : kRuledPlayerLevels) {
       PlayerOptions o = cx.options.player_options(pn, level);
       const PlayerOptions before = o;
       for (std::string_view mod : {"RandomAttacks", "NoAttacks", "PlayerAutoPlay"})
@@ -426,15 +401,8 @@ std::optional<double> KeepRankedRules(const MoneyMatchContext& cx, bool song) {
     }
   }
   bool effect = false;
-  for (ModsLevel level : kSongLevels) {
-    SongOptions o = cx.options.song_options(level);
-    if (o.music_rate != 1 || o.haste != 0) {
-      o.music_rate = 1;
-      o.haste = 0;
-      cx.options.set_song_options(level, o);
-    }
-  }
-  for (ModsLevel level : kPlayerLevels)
+  KeepRateOfOne(cx.options, true);
+  for (ModsLevel level : kRuledPlayerLevels)
     if (first_human &&
         AsciiLower(cx.options.player_options_text(*first_human, level)).find("effect") !=
             std::string::npos)

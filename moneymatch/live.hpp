@@ -201,7 +201,8 @@ PlayerNumber ChartSide(const MoneyMatchContext& cx);
 std::optional<double> KeepRankedRules(const MoneyMatchContext& cx, bool song);
 std::optional<double> ApplyRules(const MoneyMatchContext& cx, bool song = false);
 bool ConfirmsOnSongSelect(const MoneyMatchContext& cx);
-// The least answers of the outside event's two option rules, where nothing better is defined.
+// The shared ranked option rules (moneymatch/ranked_options.*) on the match's options; the
+// speed moved is remembered with the system's keeps, so the results put it back.
 void KeepNotes(const MoneyMatchContext& cx, PlayerNumber pn);
 std::optional<double> PlayOnMMod(const MoneyMatchContext& cx, PlayerNumber pn);
 

@@ -15,13 +15,16 @@ class Calendar;
 class Clock;
 class Display;
 class FileSystem;
+class GameEnvironment;
 class GameOptions;
 class PlayStyle;
 class Log;
 class Machine;
 class MessageBus;
+class MusicWheel;
 class Players;
 class ScreenManager;
+class SongLibrary;
 class SongSelection;
 class Stages;
 class ThemeResources;
@@ -47,6 +50,11 @@ struct RankingsContext : SystemSide {
   // The outside event's: the players' and the song's options, and the stage's outcome.
   GameOptions& options;
   Stages& stages;
+  // The event's play mode: the environment key that holds it, the song groups it plays, and
+  // song selection's wheel (none off that screen).
+  GameEnvironment& env;
+  SongLibrary& songs;
+  MusicWheel* wheel;
   // The online account's record: its requests and its account records.
   const online::OnlineContext& online;
   // The rankings screen's: the display's size, the theme's sounds, and the hand-off values of

@@ -4,6 +4,7 @@
 #include "rankings/arrowcloud_board.hpp"
 #include "rankings/cache.hpp"
 #include "rankings/context.hpp"
+#include "rankings/itl_mode.hpp"
 #include "rankings/itl_record.hpp"
 #include "rankings/rankings_screen.hpp"
 
@@ -22,6 +23,8 @@ void RegisterRankingsLoadSteps(System& sys) {
   sys.load_steps.add(rk, LoadPhase::Definitions, "RankingsCache", Step<rankings::LoadCache>,
                      Repeat::Once);
   sys.load_steps.add(rk, LoadPhase::Definitions, "OutsideEvent", Step<rankings::itl::InstallEvent>);
+  sys.load_steps.add(rk, LoadPhase::Definitions, "OutsideEventMode",
+                     Step<rankings::itl::InstallMode>);
   sys.load_steps.add(rk, LoadPhase::Definitions, "OutsideServices",
                      Step<rankings::InstallOutsideServices>);
   sys.load_steps.add(rk, LoadPhase::Screens, "RankingsScreen",

@@ -1,6 +1,7 @@
 #include "host/net/host_online_client.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "host/net/kept_sign_ins.hpp"
 #include "host/net/machine_and_links.hpp"
 #include "platform/engine.hpp"
+#include "platform/gameplay.hpp"
 #include "platform/json.hpp"
 #include "platform/machine.hpp"
 #include "platform/messages.hpp"
@@ -52,11 +54,19 @@ json PlayOf(const Stages& stages, const SongSelection& selection, const Players&
   constexpr const char* kGradeNames[] = {"W1", "W2", "W3", "W4", "W5", "Miss"};
   for (std::size_t i = 0; i < kTapGrades.size(); ++i)
     judgments[kGradeNames[i]] = stats.tap_count(kTapGrades[i]);
+  const auto whole = [](double n) { return static_cast<int>(std::max(0.0, std::round(n))); };
   return json{
       {"chart", std::move(chart)},
       {"score",
        {{"percent", stats.percent_dp},
         {"judgments", std::move(judgments)},
+        {"holds",
+         {{"held", whole(stats.radar_actual_holds)}, {"total", whole(stats.radar_possible_holds)}}},
+        {"rolls",
+         {{"held", whole(stats.radar_actual_rolls)}, {"total", whole(stats.radar_possible_rolls)}}},
+        {"mines",
+         {{"hit", stats.tap_count(TapResult::HitMine)},
+          {"total", whole(stats.radar_possible_mines)}}},
         {"max_combo", stats.max_combo},
         {"failed", stats.failed}}},
       {"disqualified", stats.disqualified || players.controller(pn) != PlayerController::Human}};
@@ -90,6 +100,12 @@ HostOnlineClient::HostOnlineClient(Deps deps)
     link->pn = pn;
     sides_.push_back(std::move(link));
   }
+  // The outside event's FA+ split is the client's own count of the stage's judgments.
+  judgments_ =
+      deps_.messages.subscribe(std::string(GameplayMessages::Judgment), [this](const Value&) {
+        if (const JudgmentEvent* e = deps_.messages.delivering_payload().as<JudgmentEvent>())
+          fa_plus_.hear(*e);
+      });
 }
 
 HostOnlineClient::~HostOnlineClient() {
@@ -332,6 +348,7 @@ void HostOnlineClient::fetch_account(Link& link) {
         if (on.is_boolean() && on.get<bool>()) link.state.Features[key] = true;
     link.state.State = SignInState::SignedIn;
     changed(link);
+    if (link.pn) read_side_links(*link.pn);
   });
 }
 
@@ -558,8 +575,8 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
   const int submission = ++submission_[side];
   json& last = last_song_[side];
   last = json::object();
-  const Link& link = *sides_[side];
-  if (!link.token) return;
+  const std::optional<std::string> token = sides_[side]->token;
+  if (!token) return;
   // What keeps the play from counting in a ranked match goes with it, in the engine's words.
   const std::vector<std::string> problems =
       ranking_problems_ ? ranking_problems_(pn) : std::vector<std::string>{};
@@ -573,14 +590,16 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
     return;
   }
   last["Quorlavine"] = "sending";
+  last["Judgments"] = OutsideJudgments(play, fa_plus_.count(pn));
   if (play.is_object()) {
+    play["itl_judgments"] = last["Judgments"];
     if (!problems.empty()) play["problems"] = problems;
     if (money_match_)
       play["money_match"] = {{"id", money_match_->first}, {"token", money_match_->second}};
   }
   Value params = Value::table(true);
   params.as_table().set("Player", std::string(EngineName(pn)));
-  call(nullptr, "POST", "scores", std::move(play), link.token,
+  call(nullptr, "POST", "scores", std::move(play), token,
        [this, side, submission, params](const ApiAnswer& a) {
          if (submission_[side] != submission) return;
          json& last = last_song_[side];
@@ -600,6 +619,11 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
            }
            last["Quorlavine"] = "sent";
            last["Result"] = std::move(result);
+           // The service passed the play on to GrooveStats: its reply as it came.
+           if (const json* reply = JsonObject(a.data, "groovestats")) {
+             last["GrooveStats"] = "sent";
+             last["GrooveStatsReply"] = *reply;
+           }
          } else {
            last["Quorlavine"] = "failed";
            last["Error"] = a.error ? a.error->message : std::string();
@@ -703,7 +727,8 @@ void HostOnlineClient::RefreshConfig() {
   });
 }
 
-// ---- cards and boards: the service does not look cards up or send boards in this build.
+// ---- cards and the service's own boards: the service does not look cards up or send boards
+// in this build.
 
 std::optional<bool> HostOnlineClient::HasCardReaders() const {
   return cards_->attached();
@@ -721,8 +746,73 @@ ChartBoardState HostOnlineClient::GetBoard(PlayerNumber) const {
   return {};
 }
 void HostOnlineClient::RequestBoard(PlayerNumber) {}
-std::optional<ArrowCloudState> HostOnlineClient::GetArrowCloud(PlayerNumber) const {
-  return std::nullopt;
+
+// ---- the outside board service
+
+std::optional<std::string> HostOnlineClient::profile_id_of(PlayerNumber pn) const {
+  if (!deps_.players) return std::nullopt;
+  const std::optional<ProfileInfo> profile = deps_.players->profile(pn);
+  if (!profile || profile->id.empty()) return std::nullopt;
+  return profile->id;
+}
+
+std::optional<std::string> HostOnlineClient::token_of(PlayerNumber pn) const {
+  if (const Link& side = *sides_[static_cast<std::size_t>(pn)]; side.token) return side.token;
+  const std::optional<std::string> id = profile_id_of(pn);
+  return id ? GetProfileSessionToken(*id) : std::nullopt;
+}
+
+std::optional<ArrowCloudState> HostOnlineClient::GetArrowCloud(PlayerNumber pn) const {
+  const ProfileLinks* links = links_of(pn);
+  if (!links) return std::nullopt;
+  return ArrowCloudState{links->arrowcloud.Linked, links->arrowcloud.Allowed};
+}
+
+ArrowCloudBoardState HostOnlineClient::GetArrowCloudBoard(PlayerNumber pn) const {
+  return boards_[static_cast<std::size_t>(pn)];
+}
+
+void HostOnlineClient::RequestArrowCloudBoard(PlayerNumber pn) {
+  const std::size_t side = static_cast<std::size_t>(pn);
+  const int asked = ++board_asked_[side];
+  ArrowCloudBoardState& board = boards_[side];
+  board = ArrowCloudBoardState{};
+  const std::optional<ArrowCloudState> linked = GetArrowCloud(pn);
+  const std::optional<std::string> token = token_of(pn);
+  if (!linked || !linked->Linked || !token) return;  // "off"
+  const Steps* steps = deps_.selection ? deps_.selection->current_steps(pn) : nullptr;
+  if (!steps || std::string_view(steps->hash).empty()) {
+    board.State = "ready";  // no chart: no scores
+    return;
+  }
+  board.State = "loading";
+  std::string chart;
+  for (const char c : std::string_view(steps->hash)) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (plain) {
+      chart += c;
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      chart += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  Value params = Value::table(true);
+  params.as_table().set("Player", std::string(EngineName(pn)));
+  call(nullptr, "GET", "arrowcloud/boards?chart=" + chart, std::nullopt, token,
+       [this, side, asked, params](const ApiAnswer& a) {
+         if (board_asked_[side] != asked) return;
+         ArrowCloudBoardState& board = boards_[side];
+         board = ArrowCloudBoardState{};
+         if (a.ok) {
+           auto boards = ReadArrowCloudBoards(a.data);
+           board.State = boards ? "ready" : "failed";
+           if (boards) board.Boards = std::move(*boards);
+         } else {
+           board.State = a.error && a.error->code == "NOT_LINKED" ? "off" : "failed";
+         }
+         deps_.messages.broadcast(kQuorlavineArrowCloudBoardChanged, params);
+       });
 }
 
 }  // namespace qlv::host

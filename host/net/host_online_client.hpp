@@ -19,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "host/net/outside_scores.hpp"
 #include "platform/api_envelope.hpp"
 #include "platform/feedback.hpp"
 #include "platform/http.hpp"
 #include "platform/input.hpp"
 #include "platform/online_client.hpp"
 #include "platform/players.hpp"
+#include "platform/subscription.hpp"
 
 namespace qlv {
 class EnginePreferences;
@@ -43,6 +45,7 @@ namespace qlv::host {
 class HostFileSystem;
 class HostLog;
 struct MachineAndLinks;
+struct ProfileLinks;
 
 inline constexpr const char* kServerPreference = "QuorlavineServer";
 inline constexpr const char* kDefaultServer = "https://online.quorlavine.example";
@@ -79,6 +82,8 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
     const Players* players = nullptr;
     // Makes a new local profile of that display name (for a sign-in kept with a new profile).
     std::function<std::optional<ProfileInfo>(const std::string& name)> make_profile;
+    // The sides' current charts, whose outside boards are asked for.
+    const SongSelection* selection = nullptr;
   };
   explicit HostOnlineClient(Deps deps);
   ~HostOnlineClient() override;
@@ -89,11 +94,15 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   void set_offered(bool on);
   // The network step: codes' time left and their polls.
   void advance(double dt);
+  // A gameplay stage begins: the FA+ Fantastics heard from its judgments are counted anew.
+  void stage_begins() { fa_plus_.reset(); }
   // A side finished a song (`play`: {chart {hash, title, artist, steps_type, difficulty, meter},
-  // score {percent, judgments {W1..Miss}, max_combo, failed}, disqualified}): a signed-in side's
-  // play goes to the service ("scores") and becomes its last song, "sending", then the service's
-  // answer; a side not signed in has no last song. Each answer is told by
-  // QuorlavineSongSubmitted {Player}.
+  // score {percent, judgments {W1..Miss}, holds {held, total}, rolls {held, total}, mines {hit,
+  // total}, max_combo, failed}, disqualified}): a signed-in side's play goes to the service
+  // ("scores") with the outside event's judgments (`itl_judgments`) and becomes its last song,
+  // "sending", then the service's answer (and GrooveStats' reply when the service passed the play
+  // on); a side not signed in has no last song. Each answer is told by QuorlavineSongSubmitted
+  // {Player}.
   void submit_play(PlayerNumber pn, nlohmann::json play);
   // Where the kept sign-ins file's troubles are told (none: not told).
   void set_log(HostLog* log) { log_ = log; }
@@ -114,6 +123,10 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   void RequestBoard(PlayerNumber pn) override;
   std::optional<ArrowCloudState> GetArrowCloud(PlayerNumber pn) const override;
   Value GetLastSong(PlayerNumber pn) const override;
+  // The outside board service's boards of the side's current chart ("arrowcloud/boards"), with
+  // the account of the side's profile; "off" while the profile is not linked to it.
+  void RequestArrowCloudBoard(PlayerNumber pn) override;
+  ArrowCloudBoardState GetArrowCloudBoard(PlayerNumber pn) const override;
 
   void StartSignIn(PlayerNumber pn, bool keep) override;
   void CancelSignIn(PlayerNumber pn) override;
@@ -170,6 +183,8 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   void UnpairMachine() override;
   std::optional<bool> IsArcadeMode() const override;
   std::optional<GrooveStatsImportState> GetProfileGrooveStats(const std::string& id) const override;
+  // A profile's GrooveStats link: its kept sign-in's, else the one of the account signed in on
+  // the side that plays on it.
   std::optional<GrooveStatsLinkState> GetProfileGrooveStatsLink(
       const std::string& id) const override;
   std::optional<ArrowCloudLinkState> GetProfileArrowCloud(const std::string& id) const override;
@@ -208,6 +223,12 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   void machine_changed();
   void links_changed(const std::string& id, bool arrowcloud);
   const Link* link_of(const std::string& id) const;
+  // The side's account: its own sign-in, else the one kept with the side's profile.
+  std::optional<std::string> token_of(PlayerNumber pn) const;
+  std::optional<std::string> profile_id_of(PlayerNumber pn) const;
+  // The outside links of the side's account, once the service told them.
+  void read_side_links(PlayerNumber pn);
+  const ProfileLinks* links_of(PlayerNumber pn) const;
 
   Deps deps_;
   std::unique_ptr<UnreachableCards> cards_;
@@ -230,6 +251,10 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   bool ctrl_[2] = {false, false}, shift_[2] = {false, false};  // left, right held
   bool offered_ = false;
   std::unique_ptr<MachineAndLinks> outside_;
+  FaPlusCounter fa_plus_;
+  Subscription judgments_;
+  ArrowCloudBoardState boards_[2];
+  int board_asked_[2] = {0, 0};  // a newer request makes older answers stale
 };
 
 }  // namespace qlv::host

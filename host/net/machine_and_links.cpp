@@ -205,43 +205,72 @@ void HostOnlineClient::links_changed(const std::string& id, bool arrowcloud) {
       arrowcloud ? kQuorlavineArrowCloudChanged : kQuorlavineGrooveStatsChanged, params);
 }
 
+namespace {
+
+// The account's links as the service reports them ("me/outside-links").
+void ReadLinks(const json& data, ProfileLinks& p) {
+  p.read = true;
+  const json none = json::object();
+  const json* gs = JsonObject(data, "groovestats");
+  const json& g = gs ? *gs : none;
+  p.groovestats.Allowed = JsonTrue(g, "allowed");
+  p.groovestats.Linked = JsonTrue(g, "linked");
+  p.groovestats.Name = JsonText(g, "name");
+  p.groovestats.PadPlayer = !JsonField(g, "pad_player") || JsonTrue(g, "pad_player");
+  const json* import = JsonObject(g, "import");
+  const json& i = import ? *import : none;
+  p.import.Name = p.groovestats.Name;
+  p.import.Import = JsonText(i, "state");
+  p.import.ImportTotal = Count(i, "total");
+  p.import.ImportChecked = Count(i, "checked");
+  p.import.ImportFound = Count(i, "found");
+  p.import.ImportError = JsonText(i, "error");
+  p.import.Imported = JsonTrue(i, "imported");
+  p.import.CanImport = JsonTrue(i, "can_import");
+  const json* ac = JsonObject(data, "arrowcloud");
+  const json& c = ac ? *ac : none;
+  p.arrowcloud.Allowed = JsonTrue(c, "allowed");
+  p.arrowcloud.Linked = JsonTrue(c, "linked");
+  p.arrowcloud.Name = JsonText(c, "name");
+  p.arrowcloud.Kept = Count(c, "kept");
+  // A key the service no longer takes, unless a link is under way.
+  if (JsonTrue(c, "key_refused") && p.arrowcloud.Link != "starting" &&
+      p.arrowcloud.Link != "waiting")
+    p.arrowcloud.Link = "invalid";
+}
+
+}  // namespace
+
 void HostOnlineClient::read_links(const std::string& id) {
   const std::optional<std::string> token = GetProfileSessionToken(id);
   if (!token) return;
   call(nullptr, "GET", "me/outside-links", std::nullopt, token, [this, id](const ApiAnswer& a) {
     if (!a.ok || !a.data.is_object()) return;
-    ProfileLinks& p = outside_->profiles[id];
-    p.read = true;
-    const json none = json::object();
-    const json* gs = JsonObject(a.data, "groovestats");
-    const json& g = gs ? *gs : none;
-    p.groovestats.Allowed = JsonTrue(g, "allowed");
-    p.groovestats.Linked = JsonTrue(g, "linked");
-    p.groovestats.Name = JsonText(g, "name");
-    p.groovestats.PadPlayer = !JsonField(g, "pad_player") || JsonTrue(g, "pad_player");
-    const json* import = JsonObject(g, "import");
-    const json& i = import ? *import : none;
-    p.import.Name = p.groovestats.Name;
-    p.import.Import = JsonText(i, "state");
-    p.import.ImportTotal = Count(i, "total");
-    p.import.ImportChecked = Count(i, "checked");
-    p.import.ImportFound = Count(i, "found");
-    p.import.ImportError = JsonText(i, "error");
-    p.import.Imported = JsonTrue(i, "imported");
-    p.import.CanImport = JsonTrue(i, "can_import");
-    const json* ac = JsonObject(a.data, "arrowcloud");
-    const json& c = ac ? *ac : none;
-    p.arrowcloud.Allowed = JsonTrue(c, "allowed");
-    p.arrowcloud.Linked = JsonTrue(c, "linked");
-    p.arrowcloud.Name = JsonText(c, "name");
-    p.arrowcloud.Kept = Count(c, "kept");
-    // A key the service no longer takes, unless a link is under way.
-    if (JsonTrue(c, "key_refused") && p.arrowcloud.Link != "starting" &&
-        p.arrowcloud.Link != "waiting")
-      p.arrowcloud.Link = "invalid";
+    ReadLinks(a.data, outside_->profiles[id]);
     links_changed(id, false);
     links_changed(id, true);
   });
+}
+
+void HostOnlineClient::read_side_links(PlayerNumber pn) {
+  const std::size_t side = static_cast<std::size_t>(pn);
+  const std::optional<std::string> token = GetSessionToken(pn);
+  outside_->sides[side] = ProfileLinks{};
+  if (!token) return;
+  call(nullptr, "GET", "me/outside-links", std::nullopt, token,
+       [this, pn, side, token](const ApiAnswer& a) {
+         if (!a.ok || !a.data.is_object() || GetSessionToken(pn) != token) return;
+         ReadLinks(a.data, outside_->sides[side]);
+       });
+}
+
+const ProfileLinks* HostOnlineClient::links_of(PlayerNumber pn) const {
+  const ProfileLinks& side = outside_->sides[static_cast<std::size_t>(pn)];
+  if (GetSessionToken(pn)) return side.read ? &side : nullptr;
+  const std::optional<std::string> id = profile_id_of(pn);
+  if (!id) return nullptr;
+  const auto it = outside_->profiles.find(*id);
+  return it != outside_->profiles.end() && it->second.read ? &it->second : nullptr;
 }
 
 std::optional<GrooveStatsImportState> HostOnlineClient::GetProfileGrooveStats(
@@ -255,8 +284,11 @@ std::optional<GrooveStatsImportState> HostOnlineClient::GetProfileGrooveStats(
 std::optional<GrooveStatsLinkState> HostOnlineClient::GetProfileGrooveStatsLink(
     const std::string& id) const {
   const auto it = outside_->profiles.find(id);
-  if (it == outside_->profiles.end() || !it->second.read) return std::nullopt;
-  return it->second.groovestats;
+  if (it != outside_->profiles.end() && it->second.read) return it->second.groovestats;
+  for (const PlayerNumber pn : {PlayerNumber::P1, PlayerNumber::P2})
+    if (profile_id_of(pn) == id && GetSessionToken(pn))
+      if (const ProfileLinks* links = links_of(pn)) return links->groovestats;
+  return std::nullopt;
 }
 
 std::optional<ArrowCloudLinkState> HostOnlineClient::GetProfileArrowCloud(

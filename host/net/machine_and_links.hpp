@@ -1,9 +1,9 @@
 #pragma once
 // What the host's online-service client keeps for the machine's pairing with an arcade and for
-// the local profiles' outside score-service links (host/net/machine_and_links.cpp). The
-// machine's token lives in memory only, so a pairing lasts until the game closes (the record
-// says so: `Kept` false). Claim and approval addresses carry codes: they are shown, never
-// logged.
+// the outside score-service links of the local profiles and of the accounts signed in on the sides
+// (host/net/machine_and_links.cpp). The machine's token lives in memory only, so a pairing lasts
+// until the game closes (the record says so: `Kept` false). Claim and approval addresses carry
+// codes: they are shown, never logged.
 
 #include <map>
 #include <memory>
@@ -39,6 +39,7 @@ struct ProfileLinks {
 struct MachineAndLinks {
   MachineKeeping machine;
   std::map<std::string, ProfileLinks> profiles;  // by local profile id
+  ProfileLinks sides[2];                         // the account signed in on each side
 };
 
 }  // namespace qlv::host

@@ -14,10 +14,15 @@
 
 #include "host/files/atomic_file.hpp"
 #include "host/host.hpp"
+#include "platform/json.hpp"
+#include "platform/judgment.hpp"
+#include "platform/messages.hpp"
 #include "tests/network_wait.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/screen_harness.hpp"
+#include "tests/support/account_pages_service.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/outside_event_service.hpp"
 
 namespace qlv::host {
 namespace {
@@ -39,7 +44,7 @@ struct OnlineClient : ::testing::Test {
     client = std::make_unique<HostOnlineClient>(HostOnlineClient::Deps{
         host.http, host.prefs, host.engine, host.files, host.messages, host.game, &host.cards,
         &host.profiles, &host.game,
-        [this](const std::string& name) { return host.profiles.create(name); }});
+        [this](const std::string& name) { return host.profiles.create(name); }, &host.game});
     client->set_log(&host.log);
     client->start();
     return *client;
@@ -68,6 +73,29 @@ struct OnlineClient : ::testing::Test {
     for (const auto& line : host.log.lines())
       if (line.text.find(words) != std::string::npos) return true;
     return false;
+  }
+  // Player 1 on a local profile that keeps anna's sign-in, its outside links read.
+  std::string kept_profile() {
+    const std::optional<ProfileInfo> made = host.profiles.create("Anna");
+    if (!made || !sign_in(true) || client->KeepSignIn(P1, "", made->id) != made->id) return {};
+    host.game.set_profile(P1, *made);
+    client->RefreshProfiles();
+    pump([&] { return client->GetArrowCloud(P1).has_value(); });
+    return made->id;
+  }
+  // Player 1's chart, known by its hash.
+  const Steps& chart(const char* hash) {
+    Song song;
+    song.dir = "ITL Online 2026/Night Drive";
+    song.group = "ITL Online 2026";
+    song.title = "Night Drive";
+    Steps steps;
+    steps.hash = hash;
+    song.steps.push_back(steps);
+    const Song& added = host.songs.add_song(std::move(song));
+    host.game.set_current_song(&added);
+    host.game.set_current_steps(P1, &added.steps.front());
+    return added.steps.front();
   }
   std::string profile_error(const std::string& id) const {
     for (const AccountState& p : client->GetProfiles())
@@ -311,6 +339,121 @@ TEST_F(OnlineClient, TheServiceIsSpokenToOverTlsOnceItsCertificateIsTrusted) {
   EXPECT_EQ(items[0].kind, SocketItemKind::Open);
   EXPECT_NE(items[1].text.find("realtime:connection:ready"), std::string::npos);
   EXPECT_TRUE(socket->connected());
+}
+
+}  // namespace
+}  // namespace qlv::host
+
+namespace qlv::host {
+namespace {
+
+TEST_F(OnlineClient, AChartsOutsideBoardsComeWithTheAccountsOwnAndItsRivalsRowsMarked) {
+  start();
+  chart("c0ffee");
+  service.outside_event().set_boards("c0ffee", json::parse(R"({"HardEx": {"total": 2, "rows": [
+          {"rank": 1, "name": "Cat", "score": 9912, "date": "2026-12-01", "username": "cat"},
+          {"rank": 2, "name": "Anna", "score": 9500, "date": "2026-12-02", "username": "anna"},
+          "not a row"]},
+        "Itg": {"total": 40, "rows": []}})"));
+  service.outside_event().set_rivals("anna", {"cat"});
+  tests::MessageSpy spy(host.messages);
+  // Nobody here: the profile is not linked, and nothing is asked.
+  client->RequestArrowCloudBoard(P1);
+  EXPECT_EQ(client->GetArrowCloudBoard(P1).State, "off");
+  ASSERT_FALSE(kept_profile().empty());
+  client->RequestArrowCloudBoard(P1);
+  EXPECT_EQ(client->GetArrowCloudBoard(P1).State, "off");
+  EXPECT_EQ(service.outside_event().board_requests(), 0);
+
+  service.account_pages().link("anna", "arrowcloud", "anna_ac");
+  client->RefreshProfiles();
+  ASSERT_TRUE(pump([&] { return client->GetArrowCloud(P1)->Linked; }));
+  client->RequestArrowCloudBoard(P1);
+  EXPECT_EQ(client->GetArrowCloudBoard(P1).State, "loading");
+  ASSERT_TRUE(pump([&] { return !spy.all(kQuorlavineArrowCloudBoardChanged).empty(); }));
+  EXPECT_EQ(spy.all(kQuorlavineArrowCloudBoardChanged).front().get("Player").to_plain_text(),
+            "PlayerNumber_P1");
+  const ArrowCloudBoardState board = client->GetArrowCloudBoard(P1);
+  EXPECT_EQ(board.State, "ready");
+  ASSERT_EQ(board.Boards.size(), 3u);
+  const ArrowCloudBoardList& hard = board.Boards.at("HardEx");
+  EXPECT_EQ(hard.Total, 2);
+  ASSERT_EQ(hard.Rows.size(), 2u);
+  EXPECT_EQ(hard.Rows[0].Name, "Cat");
+  EXPECT_TRUE(hard.Rows[0].Rival);
+  EXPECT_FALSE(hard.Rows[0].Self);
+  EXPECT_EQ(hard.Rows[1].Score, 9500);
+  EXPECT_EQ(hard.Rows[1].Date, "2026-12-02");
+  EXPECT_TRUE(hard.Rows[1].Self);
+  EXPECT_EQ(board.Boards.at("Itg").Total, 40);
+  EXPECT_TRUE(board.Boards.at("Ex").Rows.empty());
+
+  // The service does not answer: failed; the link gone at the service: off.
+  service.set_fault("arrowcloud/boards", {.raw_body = "unavailable", .status = 503});
+  client->RequestArrowCloudBoard(P1);
+  ASSERT_TRUE(pump([&] { return client->GetArrowCloudBoard(P1).State != "loading"; }));
+  EXPECT_EQ(client->GetArrowCloudBoard(P1).State, "failed");
+  EXPECT_TRUE(client->GetArrowCloudBoard(P1).Boards.empty());
+}
+
+TEST_F(OnlineClient, APlayCarriesTheEventsJudgmentsAndBringsBackGrooveStatsReply) {
+  start();
+  const Steps& steps = chart("c0ffee");
+  service.outside_event().set_chart("c0ffee", 488, 735);
+  service.account_pages().link("anna", "groovestats", "AnnaGS");
+  service.outside_event().complete_quest("anna", "First steps", {"Secret A", "Secret B"});
+  ASSERT_TRUE(sign_in(false));
+  // The stage's judgments: two Fantastics inside the FA+ window, one outside it, one Great.
+  client->stage_begins();
+  for (const double offset : {0.004, -0.015, 0.02}) {
+    JudgmentEvent e;
+    e.player = P1;
+    e.tap = TapResult::W1;
+    e.offset = offset;
+    host.messages.broadcast("Judgment", Value::table(true), Payload::Of(e));
+  }
+  const json play{{"chart", {{"hash", std::string(steps.hash)}}},
+                  {"score",
+                   {{"percent", 0.9},
+                    {"judgments", {{"W1", 3}, {"W3", 1}}},
+                    {"holds", {{"held", 1}, {"total", 1}}},
+                    {"rolls", {{"held", 0}, {"total", 0}}},
+                    {"mines", {{"hit", 0}, {"total", 2}}}}}};
+  tests::MessageSpy spy(host.messages);
+  client->submit_play(P1, play);
+  // The judgments are the last song's at once: (2 x 3.5 + 3 + 1 + 1) / (4 x 3.5 + 1).
+  const json judged = ToJson(client->GetLastSong(P1).get("Judgments"));
+  EXPECT_EQ(judged["ChartHash"], "c0ffee");
+  EXPECT_EQ(judged["W0"], 2);
+  EXPECT_EQ(judged["W1"], 1);
+  EXPECT_EQ(judged["W3"], 1);
+  EXPECT_EQ(judged["totalSteps"], 4);
+  EXPECT_EQ(judged["totalMines"], 2);
+  EXPECT_EQ(judged["Ex"], 8000);
+  ASSERT_TRUE(pump([&] { return !spy.all(kQuorlavineSongSubmitted).empty(); }));
+  EXPECT_EQ(service.plays_of("anna").back()["itl_judgments"], judged);
+  const json last = ToJson(client->GetLastSong(P1));
+  EXPECT_EQ(last["GrooveStats"], "sent");
+  EXPECT_EQ(
+      last["GrooveStatsReply"]["itl"]["progress"]["questsCompleted"][0]["songDownloadFolders"],
+      json::array({"Secret A", "Secret B"}));
+  // The service's own event board: the chart's points at 80 % and their total.
+  EXPECT_EQ(last["Result"]["itl"]["points"], 604);
+  EXPECT_EQ(last["Result"]["itl"]["ex_score"], 8000);
+  EXPECT_EQ(last["Result"]["itl"]["totals"]["ranking_points"], last["Result"]["itl"]["points"]);
+
+  // The quests are handed out once; a profile that is not a pad player's gets no reply.
+  spy.clear();
+  client->submit_play(P1, play);
+  ASSERT_TRUE(pump([&] { return !spy.all(kQuorlavineSongSubmitted).empty(); }));
+  EXPECT_TRUE(
+      ToJson(client->GetLastSong(P1))["GrooveStatsReply"]["itl"]["progress"]["questsCompleted"]
+          .empty());
+  service.account_pages().set_pad_player("anna", false);
+  spy.clear();
+  client->submit_play(P1, play);
+  ASSERT_TRUE(pump([&] { return !spy.all(kQuorlavineSongSubmitted).empty(); }));
+  EXPECT_FALSE(ToJson(client->GetLastSong(P1)).contains("GrooveStats"));
 }
 
 }  // namespace

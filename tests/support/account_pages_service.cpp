@@ -318,6 +318,12 @@ bool AccountPagesService::linked(const std::string& username, const std::string&
   return impl_->link_of(username, service).linked;
 }
 
+bool AccountPagesService::pad_player(const std::string& username) const {
+  std::lock_guard lock(impl_->mutex);
+  const auto it = impl_->accounts.find(username);
+  return it == impl_->accounts.end() || it->second.pad_player;
+}
+
 void AccountPagesService::set_pad_player(const std::string& username, bool pad) {
   std::lock_guard lock(impl_->mutex);
   impl_->accounts[username].pad_player = pad;

@@ -54,6 +54,7 @@ class AccountPagesService {
   // GrooveStats: whether the profile plays on a pad; the import as the service reports it
   // ({state, total, checked, found, error, imported, can_import}).
   void set_pad_player(const std::string& username, bool pad);
+  bool pad_player(const std::string& username) const;
   void set_import(const std::string& username, nlohmann::json import);
   // ArrowCloud: the key is refused; posts waiting to be sent.
   void set_key_refused(const std::string& username, bool refused);

@@ -26,6 +26,7 @@
 #include "platform/json.hpp"
 #include "tests/support/account_pages_service.hpp"
 #include "tests/support/money_match_service.hpp"
+#include "tests/support/outside_event_service.hpp"
 #include "tests/support/rankings_service.hpp"
 #include "tests/support/remote_profile_service.hpp"
 #include "tests/support/remote_profile_uploads.hpp"
@@ -140,6 +141,8 @@ struct LocalService::Impl {
   int replays = 0;
   // What a money match made of a play (its answer's "money_match"), null for none.
   std::function<json(const std::string& username, const json& play)> money_play;
+  std::function<json(const std::string& username, const json& play)> outside_play;
+  json config_members = json::object();  // set_config's, in memory only
   // Online play-together rooms ("play/rooms"), each kept by a room of the session protocol
   // whose devices count from 1 (service thread only, with the store locked).
   struct PlayRoom {
@@ -877,6 +880,17 @@ void LocalService::Impl::add_score_routes() {
     if (money_play)
       if (json match = money_play(*r.username, play); !match.is_null())
         answer["money_match"] = std::move(match);
+    if (outside_play) {
+      json outside = outside_play(*r.username, play);
+      if (outside.is_object()) {
+        for (auto& [key, value] : outside.items()) {
+          if (key == "result" && value.is_object())
+            answer["result"].update(value);
+          else
+            answer[key] = value;
+        }
+      }
+    }
     return Ok(std::move(answer));
   };
 }
@@ -953,7 +967,10 @@ void LocalService::Impl::add_routes(LocalService& service) {
   routes[{"GET", "config"}] = [this](const Request& r) {
     std::string ws = base(r.tls);
     ws.replace(0, 4, "ws");
-    return Ok(json{{"realtime_url", ws + "/api/v1/realtime"}, {"features", config_features}});
+    json config = config_members;
+    config["realtime_url"] = ws + "/api/v1/realtime";
+    config["features"] = config_features;
+    return Ok(std::move(config));
   };
 }
 
@@ -1030,6 +1047,7 @@ LocalService::LocalService(std::filesystem::path folder, std::optional<std::uint
   remote_ = std::make_unique<RemoteProfileService>(*this);
   uploads_ = std::make_unique<RemoteProfileUploads>(*this, *remote_);
   pages_ = std::make_unique<AccountPagesService>(*this);
+  outside_ = std::make_unique<OutsideEventService>(*this, *pages_);
   impl.accept();
   impl.thread = std::thread([&impl] { impl.ioc.run(); });
 }
@@ -1224,6 +1242,20 @@ void LocalService::close_sockets(const std::string& username, int code) {
   });
 }
 
+void LocalService::on_outside_play(
+    std::function<json(const std::string& username, const json& play)> answer) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->outside_play = std::move(answer);
+}
+
+void LocalService::set_config(const std::string& key, json value) {
+  std::lock_guard lock(impl_->mutex);
+  if (value.is_null())
+    impl_->config_members.erase(key);
+  else
+    impl_->config_members[key] = std::move(value);
+}
+
 void LocalService::on_money_play(
     std::function<json(const std::string& username, const json& play)> answer) {
   std::lock_guard lock(impl_->mutex);
@@ -1285,6 +1317,10 @@ MoneyMatchService& LocalService::money_matches() {
   return *money_;
 }
 
+OutsideEventService& LocalService::outside_event() {
+  return *outside_;
+}
+
 AccountPagesService& LocalService::account_pages() {
   return *pages_;
 }
@@ -1313,6 +1349,46 @@ LocalService::Answer LocalService::Fail(int status, const std::string& code,
   json error{{"code", code}, {"message", message}};
   if (details) error["details"] = std::move(*details);
   return {status, json{{"success", false}, {"data", nullptr}, {"error", std::move(error)}}};
+}
+
+namespace {
+
+int FromHex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string LocalService::Unescape(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const int hi = FromHex(text[i + 1]), lo = FromHex(text[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        continue;
+      }
+    }
+    out += text[i] == '+' ? ' ' : text[i];
+  }
+  return out;
+}
+
+std::optional<std::string> LocalService::QueryParam(const std::string& query,
+                                                    const std::string& key) {
+  std::size_t at = 0;
+  while (at <= query.size()) {
+    std::size_t end = query.find('&', at);
+    if (end == std::string::npos) end = query.size();
+    const std::string part = query.substr(at, end - at);
+    if (part.starts_with(key + "=")) return Unescape(part.substr(key.size() + 1));
+    at = end + 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qlv::tests

@@ -26,6 +26,7 @@
 namespace qlv::tests {
 
 class AccountPagesService;
+class OutsideEventService;
 class MoneyMatchService;
 class RankingsService;
 class RemoteProfileService;
@@ -162,6 +163,14 @@ class LocalService {
   void on_money_play(
       std::function<nlohmann::json(const std::string& username, const nlohmann::json& play)>
           answer);
+  // What a played song did at the outside services: members added to the play's answer (the
+  // outside event sets them; it runs with the store locked). An object, or null for nothing.
+  void on_outside_play(
+      std::function<nlohmann::json(const std::string& username, const nlohmann::json& play)>
+          answer);
+  // A member of the configuration ("config") besides its address and features, or none again
+  // for null.
+  void set_config(const std::string& key, nlohmann::json value);
 
   // ---- play links: what a link "/s/<id>" names ("play/links/<id>"), its song's archive
   // ("play/songs/<id>/archive") and a sign-in pass redeemed for a pending code
@@ -190,6 +199,10 @@ class LocalService {
   void route(const std::string& method, const std::string& path, Handler handler);
 
   // Envelopes.
+  // A query's text unescaped ("%2F", "+"); the value of a key of a query, unescaped, nothing
+  // when it isn't there.
+  static std::string Unescape(const std::string& text);
+  static std::optional<std::string> QueryParam(const std::string& query, const std::string& key);
   static Answer Ok(nlohmann::json data, std::optional<nlohmann::json> meta = std::nullopt);
   static Answer Fail(int status, const std::string& code, const std::string& message,
                      std::optional<nlohmann::json> details = std::nullopt);
@@ -204,6 +217,9 @@ class LocalService {
   RemoteProfileUploads& remote_uploads();
   // The account pages' pairing and outside links (tests/support/account_pages_service.hpp).
   AccountPagesService& account_pages();
+  // The outside event, its score service's replies and the outside boards
+  // (tests/support/outside_event_service.hpp).
+  OutsideEventService& outside_event();
 
   struct Impl;
 
@@ -214,6 +230,7 @@ class LocalService {
   std::unique_ptr<RemoteProfileService> remote_;
   std::unique_ptr<RemoteProfileUploads> uploads_;
   std::unique_ptr<AccountPagesService> pages_;
+  std::unique_ptr<OutsideEventService> outside_;
 };
 
 }  // namespace qlv::tests

@@ -19,44 +19,8 @@ using Request = LocalService::Request;
 constexpr int kCatalogSeconds = 300;
 constexpr int kStandingsSeconds = 60;
 
-int FromHex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = FromHex(text[i + 1]), lo = FromHex(text[i + 2]);
-      if (hi >= 0 && lo >= 0) {
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i] == '+' ? ' ' : text[i];
-  }
-  return out;
-}
-
-// The query's value of a key, unescaped; nothing when it isn't there.
-std::optional<std::string> Param(const std::string& query, const std::string& key) {
-  std::size_t at = 0;
-  while (at <= query.size()) {
-    std::size_t end = query.find('&', at);
-    if (end == std::string::npos) end = query.size();
-    const std::string part = query.substr(at, end - at);
-    if (part.starts_with(key + "=")) return Unescape(part.substr(key.size() + 1));
-    at = end + 1;
-  }
-  return std::nullopt;
-}
-
 int Number(const std::string& query, const std::string& key, int fallback, int most) {
-  const std::optional<std::string> v = Param(query, key);
+  const std::optional<std::string> v = LocalService::QueryParam(query, key);
   if (!v || v->empty() || v->size() > 9 ||
       !std::all_of(v->begin(), v->end(), [](char c) { return c >= '0' && c <= '9'; }))
     return fallback;
@@ -172,18 +136,19 @@ struct RankingsService::Impl {
   }
 
   Answer global(const Request& r) {
-    const std::string board = Param(r.query, "board").value_or("");
+    const std::string board = LocalService::QueryParam(r.query, "board").value_or("");
     std::string key;
     for (const json& b : boards)
       if (b.value("board", "") == board && b.contains("key_param") && b["key_param"].is_string())
-        key =
-            Param(r.query, b["key_param"].get<std::string>()).value_or(b.value("default_key", ""));
+        key = LocalService::QueryParam(r.query, b["key_param"].get<std::string>())
+                  .value_or(b.value("default_key", ""));
     auto it = standings.find({board, key});
     if (it == standings.end()) return LocalService::Fail(404, "NOT_FOUND", "No such board.");
     const Standings& s = it->second;
     return tagged(r, s.version, kStandingsSeconds, false, [&] {
       json meta;
-      const std::vector<const Row*> rows = Within(s.rows, Param(r.query, "area").value_or(""));
+      const std::vector<const Row*> rows =
+          Within(s.rows, LocalService::QueryParam(r.query, "area").value_or(""));
       json data = RowsPage(rows, Number(r.query, "page", 1, 1 << 20),
                            Number(r.query, "per_page", 100, 100), meta);
       return LocalService::Ok(std::move(data), std::move(meta));
@@ -192,7 +157,7 @@ struct RankingsService::Impl {
 
   Answer pack_board(const Request& r) {
     const std::string slug =
-        Unescape(r.path.substr(std::string_view("leaderboards/packs/").size()));
+        LocalService::Unescape(r.path.substr(std::string_view("leaderboards/packs/").size()));
     auto it = packs.find(slug);
     if (it == packs.end()) return LocalService::Fail(404, "NOT_FOUND", "No such pack.");
     const Pack& p = it->second;
@@ -201,7 +166,8 @@ struct RankingsService::Impl {
     const long tag = pack_versions[slug] * 2 + (mine ? 1 : 0);
     return tagged(r, tag, kStandingsSeconds, mine, [&] {
       json meta;
-      const std::vector<const Row*> rows = Within(p.rows, Param(r.query, "area").value_or(""));
+      const std::vector<const Row*> rows =
+          Within(p.rows, LocalService::QueryParam(r.query, "area").value_or(""));
       json entries = RowsPage(rows, Number(r.query, "page", 1, 1 << 20),
                               Number(r.query, "per_page", 100, 100), meta);
       json me = nullptr;
@@ -219,8 +185,8 @@ struct RankingsService::Impl {
 
   Answer pack_list(const Request& r) {
     const int per_page = Number(r.query, "per_page", 100, 100);
-    const std::optional<std::string> folder = Param(r.query, "folder");
-    const std::optional<std::string> player = Param(r.query, "player");
+    const std::optional<std::string> folder = LocalService::QueryParam(r.query, "folder");
+    const std::optional<std::string> player = LocalService::QueryParam(r.query, "player");
     std::vector<json> rows;
     for (const std::string& slug : pack_order) {
       const Pack& p = packs[slug];
@@ -245,8 +211,9 @@ struct RankingsService::Impl {
     const std::string rest = r.path.substr(std::string_view("players/").size());
     const std::size_t vs = rest.find("/vs/");
     if (vs != std::string::npos)
-      return versus(r, Unescape(rest.substr(0, vs)), Unescape(rest.substr(vs + 4)));
-    const std::string username = Lower(Unescape(rest));
+      return versus(r, LocalService::Unescape(rest.substr(0, vs)),
+                    LocalService::Unescape(rest.substr(vs + 4)));
+    const std::string username = Lower(LocalService::Unescape(rest));
     auto it = areas.find(username);
     const json list = it == areas.end() ? json::array() : it->second;
     return tagged(r, profile_versions[username], kCatalogSeconds, false, [&] {
@@ -280,7 +247,7 @@ struct RankingsService::Impl {
     const bool rival = std::any_of(mine.begin(), mine.end(),
                                    [&](const auto& p) { return Lower(p.first) == Lower(right); });
     if (!rival) return LocalService::Fail(404, "NOT_FOUND", "Not one of your rivals.");
-    const std::string game = Param(r.query, "game").value_or("");
+    const std::string game = LocalService::QueryParam(r.query, "game").value_or("");
     json tallies = {{"ex", {{"left", 0}, {"right", 0}, {"tied", 0}}},
                     {"itg", {{"left", 0}, {"right", 0}, {"tied", 0}}}};
     std::vector<json> charts;
