@@ -184,11 +184,6 @@ std::unique_ptr<scene::Frame> Decorations(System& sys) {
       helper->visible(false);
     });
   }
-  // While devices play together, the session's banner over the header and its speeds, as the
-  // engine loads it by name.
-  if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
-    if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, kScreen, "Multiplayer"))
-      root->add(std::move(session));
   // The money match's lines stand in the header's corner too: the whole piece is drawn here,
   // over the header, where it stands in the overlay.
   scene::Proxy& match = root->add(scene::Proxy::make().name("HeaderMoneyMatch"));
@@ -204,6 +199,12 @@ std::unique_ptr<scene::Frame> Decorations(System& sys) {
     static_cast<scene::Proxy&>(a).settarget(piece);
     piece->visible(false);
   });
+  // While devices play together, the session's banner over the header and its speeds, as the
+  // engine loads it by name; in a money match's room its lines stand on the match's band, so it
+  // comes after it.
+  if (sys.svc.multiplayer && sys.svc.multiplayer->IsActive())
+    if (std::unique_ptr<scene::Actor> session = Look::LoadGraphic(sys, kScreen, "Multiplayer"))
+      root->add(std::move(session));
   return root;
 }
 

@@ -102,7 +102,7 @@ std::vector<ListRow> RowsOf(library::LibraryPage& page) {
   return rows;
 }
 
-const ListRow& RowOf(const std::vector<ListRow>& rows, const std::string& text) {
+const ListRow& CharacterRowOf(const std::vector<ListRow>& rows, const std::string& text) {
   static const ListRow none;
   const auto it =
       std::find_if(rows.begin(), rows.end(), [&](const ListRow& r) { return r.text == text; });
@@ -112,7 +112,7 @@ const ListRow& RowOf(const std::vector<ListRow>& rows, const std::string& text) 
 
 void Choose(library::LibraryPage& page, const std::string& text) {
   const std::vector<ListRow> rows = RowsOf(page);
-  const ListRow& row = RowOf(rows, text);
+  const ListRow& row = CharacterRowOf(rows, text);
   ASSERT_TRUE(row.action) << text;
   row.action(std::nullopt);
 }
@@ -259,14 +259,14 @@ TEST_F(CharactersPageTest, ALeadingCharacterIsRemovedOnTheThirdChoice) {
   Choose(page, "Bo");
   EXPECT_EQ(Leader(), "Bo");
   Choose(page, "Bo");
-  EXPECT_EQ(RowOf(RowsOf(page), "Bo").value, "remove it? press again");
-  EXPECT_TRUE(RowOf(RowsOf(page), "Bo").warn);
+  EXPECT_EQ(CharacterRowOf(RowsOf(page), "Bo").value, "remove it? press again");
+  EXPECT_TRUE(CharacterRowOf(RowsOf(page), "Bo").warn);
   EXPECT_TRUE(packages.asked.empty());
 
   // Choosing the mannequin drops the question: leading again asks afresh.
   Choose(page, "Mannequin");
   Choose(page, "Bo");
-  EXPECT_EQ(RowOf(RowsOf(page), "Bo").value, "leads the dancers");
+  EXPECT_EQ(CharacterRowOf(RowsOf(page), "Bo").value, "leads the dancers");
   Choose(page, "Bo");
   Choose(page, "Bo");
   EXPECT_EQ(packages.asked, std::vector<std::string>{"remove bo"});
@@ -276,7 +276,7 @@ TEST_F(CharactersPageTest, ALeadingCharacterIsRemovedOnTheThirdChoice) {
   // While an update stands, the update is offered in place of the removal.
   Lead("Bo");
   packages.offers = {Character("bo", "Bo", "update")};
-  EXPECT_EQ(RowOf(RowsOf(page), "Bo").value, "update · 2 KB");
+  EXPECT_EQ(CharacterRowOf(RowsOf(page), "Bo").value, "update · 2 KB");
 }
 
 TEST_F(CharactersPageTest, OnlyAPlainCharactersNameLeadsOrNamesAModel) {
@@ -299,8 +299,8 @@ TEST_F(CharactersPageTest, OnlyAPlainCharactersNameLeadsOrNamesAModel) {
   for (const auto& c : cases) {
     Lead(c.pref);
     const std::vector<ListRow> rows = RowsOf(page);
-    EXPECT_EQ(RowOf(rows, "Stage dancers").value, c.summary) << c.pref;
-    EXPECT_EQ(RowOf(rows, "Mannequin").value, c.mannequin) << c.pref;
+    EXPECT_EQ(CharacterRowOf(rows, "Stage dancers").value, c.summary) << c.pref;
+    EXPECT_EQ(CharacterRowOf(rows, "Mannequin").value, c.mannequin) << c.pref;
   }
   // A name that breaks the rule is said in the log once, however often the rows are built.
   Lead("../Ana");
@@ -358,7 +358,7 @@ TEST_F(CharactersPageTest, ThePreviewFollowsTheFocusedRowBuildingEachShowcaseOnc
     bool card, no_picture;
   } steps[] = {
       {nullptr, "MANNEQUIN", "built in · leads the dancers", {mannequin + "+"}, false, false},
-      {&RowOf(rows, "Ana"),
+      {&CharacterRowOf(rows, "Ana"),
        "ANA",
        "on this device · choose",
        {mannequin + "-", ana + "+"},
@@ -370,9 +370,19 @@ TEST_F(CharactersPageTest, ThePreviewFollowsTheFocusedRowBuildingEachShowcaseOnc
        {mannequin + "+", ana + "-"},
        false,
        false},
-      {&RowOf(rows, "Fay"), "FAY", "install · 2 KB", {mannequin + "-", ana + "-"}, false, true},
-      {&RowOf(rows, "Gil"), "GIL", "install · 1 KB", {mannequin + "-", ana + "-"}, true, false},
-      {&RowOf(rows, "Ana"),
+      {&CharacterRowOf(rows, "Fay"),
+       "FAY",
+       "install · 2 KB",
+       {mannequin + "-", ana + "-"},
+       false,
+       true},
+      {&CharacterRowOf(rows, "Gil"),
+       "GIL",
+       "install · 1 KB",
+       {mannequin + "-", ana + "-"},
+       true,
+       false},
+      {&CharacterRowOf(rows, "Ana"),
        "ANA",
        "on this device · choose",
        {mannequin + "-", ana + "+"},
@@ -478,7 +488,7 @@ TEST_F(CharactersPageTest, TheFocusedCharacterDancesInThePicture) {
     };
     // A character stands on about a twentieth of its square, however large.
     const int standing = room * room / 30;
-    const Count ana = count(picture(&RowOf(rows, "Ana"), "ana"));
+    const Count ana = count(picture(&CharacterRowOf(rows, "Ana"), "ana"));
     EXPECT_GT(ana.red, standing) << "the character's own model dances in its own colours";
     EXPECT_LT(ana.light, standing / 8);
     const Count mannequin = count(picture(nullptr, "mannequin"));
@@ -518,15 +528,16 @@ TEST_F(CharactersInstallTest, ACharacterOnOfferInstallsIntoItsFolderAndCanLead) 
             0);
   const std::string size =
       library::PackagesSize(static_cast<double>(offers.archive("qlv.character.ana").size()));
-  EXPECT_EQ(RowOf(offered, "Ana").value, "install · " + size);
+  EXPECT_EQ(CharacterRowOf(offered, "Ana").value, "install · " + size);
 
   Choose(page, "Ana");
-  EXPECT_EQ(RowOf(RowsOf(page), "Ana").value.rfind("installing · ", 0), 0u);
+  EXPECT_EQ(CharacterRowOf(RowsOf(page), "Ana").value.rfind("installing · ", 0), 0u);
   ASSERT_TRUE(pump([&] { return !host.packages.IsBusy(); }, 30));
   EXPECT_TRUE(host.files.exists("/Characters/Ana/Ana.gltf"));
   const std::vector<ListRow> installed = RowsOf(page);
-  EXPECT_EQ(RowOf(installed, "Stage dancers").value, "The mannequin leads · 1 on this device");
-  EXPECT_EQ(RowOf(installed, "Ana").value, "on this device · choose");
+  EXPECT_EQ(CharacterRowOf(installed, "Stage dancers").value,
+            "The mannequin leads · 1 on this device");
+  EXPECT_EQ(CharacterRowOf(installed, "Ana").value, "on this device · choose");
 
   // Leading, then removed from the lead: it goes as the game next starts.
   Choose(page, "Ana");
@@ -535,7 +546,7 @@ TEST_F(CharactersInstallTest, ACharacterOnOfferInstallsIntoItsFolderAndCanLead) 
   Choose(page, "Ana");
   EXPECT_EQ(ThemePrefText(sys, "StageCharacter"), "");
   ASSERT_TRUE(pump([&] { return !host.packages.IsBusy(); }, 30));
-  EXPECT_EQ(RowOf(RowsOf(page), "Ana").value, "removed when the game restarts");
+  EXPECT_EQ(CharacterRowOf(RowsOf(page), "Ana").value, "removed when the game restarts");
 }
 
 }  // namespace

@@ -212,7 +212,8 @@ class LibraryScreenTest : public PackagesFake, public ScreenTest {
 
 TEST_F(LibraryScreenTest, ShowWrapsThroughThePagesAndAsksForUpdatesOnlyWhereThePageDoes) {
   open();
-  EXPECT_EQ(tabs(), (std::vector<std::string>{"SONGS", "THEMES"}));
+  // Without the outside pack archive there is no Find Packs page.
+  EXPECT_EQ(tabs(), (std::vector<std::string>{"SONGS", "THEMES", "NOTESKINS", "CHARACTERS"}));
   EXPECT_TRUE(packages.asked.empty());  // Songs asks for nothing
   EXPECT_EQ(texts().front(), "Show");
   EXPECT_EQ(row("Show")->value, "Songs");
@@ -224,13 +225,17 @@ TEST_F(LibraryScreenTest, ShowWrapsThroughThePagesAndAsksForUpdatesOnlyWhereTheP
   EXPECT_EQ(row("Show")->value, "Themes");
   EXPECT_EQ(focused(), "Show");
   EXPECT_EQ(packages.asked, std::vector<std::string>{"check "});
-  press("MenuRight");  // around to Songs
+  press("MenuLeft");  // back to Songs, which asks for nothing
   EXPECT_EQ(row("Show")->value, "Songs");
-  EXPECT_EQ(focused(), "Show");
-  packages.state.Checking = true;
-  press("MenuLeft");  // back round to Themes, which does not ask while a check runs
-  EXPECT_EQ(row("Show")->value, "Themes");
   EXPECT_EQ(packages.asked.size(), 1u);
+  press("MenuLeft");  // around to the last page
+  EXPECT_EQ(row("Show")->value, "Characters");
+  EXPECT_EQ(focused(), "Show");
+  EXPECT_EQ(packages.asked.size(), 2u);
+  packages.state.Checking = true;
+  press("MenuLeft");  // Noteskins does not ask while a check runs
+  EXPECT_EQ(row("Show")->value, "Noteskins");
+  EXPECT_EQ(packages.asked.size(), 2u);
 }
 
 TEST_F(LibraryScreenTest, TheGameUpdateRowOpensItsPage) {
@@ -468,7 +473,8 @@ class BrowserPageTest : public LibraryScreenTest {
 
 TEST_F(BrowserPageTest, TheBrowserListAndItsBoxShowOnlyWithTheirPage) {
   open();
-  EXPECT_EQ(tabs(), (std::vector<std::string>{"SONGS", "THEMES", "SWATCHES"}));
+  EXPECT_EQ(tabs(),
+            (std::vector<std::string>{"SONGS", "THEMES", "NOTESKINS", "CHARACTERS", "SWATCHES"}));
   // The box's size as the layout gives it in landscape: W − floor(W/2) − 96 by min(296, H − 70 −
   // 112).
   EXPECT_DOUBLE_EQ(seen_->size.first, 854 - 427 - 96);
@@ -481,8 +487,8 @@ TEST_F(BrowserPageTest, TheBrowserListAndItsBoxShowOnlyWithTheirPage) {
   EXPECT_FALSE(find("WholeList").state().visible);
   EXPECT_TRUE(find("BrowserList").state().visible);
   EXPECT_TRUE(find("Preview").state().visible);
-  EXPECT_TRUE(find("Preview/Box3").state().visible);
-  EXPECT_TRUE(has("Preview/Box3/Swatch"));
+  EXPECT_TRUE(find("Preview/Box5").state().visible);
+  EXPECT_TRUE(has("Preview/Box5/Swatch"));
   EXPECT_EQ(focused(), "Show");
   EXPECT_EQ(seen_->shown.back(), "Show");
   EXPECT_EQ(packages.asked, std::vector<std::string>{"check "});
