@@ -88,7 +88,6 @@ std::string LibraryWayBack(bool credit, const std::optional<std::string>& handed
 
 namespace {
 
-constexpr const char* kJoin = " \xc2\xb7 ";  // " · "
 constexpr double kTick = 0.5;
 
 void PlaySound(const char* name) {
