@@ -290,8 +290,12 @@ TEST(BannerTime, TheTimeLeftRoundsUpAndWarnsAtFiveSeconds) {
   EXPECT_FALSE(together::OptionsShown(true, true, MultiplayerStage{}));
 }
 
-struct BannersOnScreens : tests::ScreenTest {
+// Made before the screen test, whose system is given the session as it is made.
+struct WithSession {
   tests::StandingsSession session;
+};
+
+struct BannersOnScreens : WithSession, tests::ScreenTest {
   BannersOnScreens()
       : ScreenTest({.services = [this](tests::ServiceSwaps& s) { s.multiplayer = &session; }}) {}
   std::string said(const char* key, const std::vector<Value>& args = {}) const {
