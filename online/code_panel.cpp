@@ -15,13 +15,13 @@
 
 namespace qlv::online {
 
-CodePanel AddCodePanel(const OnlineContext& cx, scene::Frame& root, const CodePanelSpec& spec) {
+CodePanel AddCodePanel(const OnlineContext& cx, scene::Frame& root, const CodePanelWords& words) {
   const double w = cx.display.width(), h = cx.display.height();
   const Color tint = Look::Colors.Cyan;
   CodePanel out;
   out.portrait = IsPortraitScreen(cx.system);
-  out.square = spec.square;
-  root.add(Look::Header(cx.system, {.title = spec.title, .color = tint}));
+  out.square = words.square;
+  root.add(Look::Header(cx.system, {.title = words.title, .color = tint}));
   const double explain_y =
       out.portrait ? std::max(120.0, Look::BackButtonBottom(cx.system) + 30) : 84;
   root.add(scene::Text::make(Look::Fonts.Body16)
@@ -29,9 +29,9 @@ CodePanel AddCodePanel(const OnlineContext& cx, scene::Frame& root, const CodePa
                .xy(w / 2, explain_y)
                .diffuse(Look::Colors.Dim)
                .wrapwidthpixels(w - 60)
-               .settext(spec.explanation));
+               .settext(words.explanation));
 
-  const double pw = spec.panel_w, ph = spec.panel_h, sq = spec.square;
+  const double pw = words.panel_w, ph = words.panel_h, sq = words.square;
   const double panel_y = out.portrait ? explain_y + 40 + ph / 2 : h / 2 + 16;
   out.panel = &root.add(scene::Frame::make().name("Panel").xy(w / 2, panel_y));
   out.panel->add(Look::Panel(
@@ -46,7 +46,7 @@ CodePanel AddCodePanel(const OnlineContext& cx, scene::Frame& root, const CodePa
   out.text_x = out.portrait ? 0 : (sq_x + sq / 2 + pw / 2) / 2;
   out.text_w = out.portrait ? pw - 40 : pw / 2 - 20 - (sq_x + sq / 2) - 20;
   out.text_top = out.portrait ? sq_y + sq / 2 + 24 : -sq / 2 + 14;
-  out.hints = &root.add(Look::Hints(cx.system, {.text = spec.hints, .touch = spec.touch_hints}));
+  out.hints = &root.add(Look::Hints(cx.system, {.text = words.hints, .touch = words.touch_hints}));
   return out;
 }
 

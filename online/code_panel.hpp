@@ -17,7 +17,9 @@ class Quad;
 
 namespace qlv::online {
 
-struct CodePanelSpec {
+// What a code screen shows around its code: the heading and explanation, the panel's and the
+// square's sizes, and the hint line.
+struct CodePanelWords {
   std::string title, explanation;
   double panel_w = 0, panel_h = 0, square = 0;
   std::string hints;
@@ -35,7 +37,7 @@ struct CodePanel {
   double text_x = 0, text_w = 0, text_top = 0;
   bool portrait = false;
 };
-CodePanel AddCodePanel(const OnlineContext& cx, scene::Frame& root, const CodePanelSpec& spec);
+CodePanel AddCodePanel(const OnlineContext& cx, scene::Frame& root, const CodePanelWords& words);
 
 // Draws the rows on the QR code ("1" dark, "0" light) and shows it while there are rows, the dim
 // square otherwise.
