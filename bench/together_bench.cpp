@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,10 +23,12 @@
 #include "bench/allocation_count.hpp"
 #include "bench/two_player_song.hpp"
 #include "host/message_bus.hpp"
+#include "host/net/http_client.hpp"
 #include "host/net/multiplayer.hpp"
 #include "host/net/websocket_client.hpp"
 #include "platform/multiplayer.hpp"
 #include "scene/frame.hpp"
+#include "tests/support/local_service.hpp"
 
 namespace {
 
@@ -191,12 +195,23 @@ BENCHMARK(BM_GameplayWholeFrameSendingScores)->Unit(benchmark::kMillisecond)->It
 // the room's network threads answer the clock now and then, so the reads are measured in
 // batches of a thousand and the quietest batch must have made none (reads that allocated would
 // make a thousand in every batch).
+//
+// The room is one the first device hosts on this network, or (`online`) one the local test
+// service opens and keeps, which every device joins with an account's token.
 struct EightRealDevices {
+  std::unique_ptr<tests::LocalService> service;
+  std::string room_url;
+  std::vector<std::string> tokens;
   host::BeastWebSocketClient sockets;
   std::vector<std::unique_ptr<host::HostMessageBus>> buses;
   std::vector<std::unique_ptr<host::HostMultiplayer>> devices;
 
-  EightRealDevices() {
+  // `players`: each device's players (one or two).
+  int players;
+
+  explicit EightRealDevices(bool online = false, int players_each = 1) : players(players_each) {
+    if (online) service = std::make_unique<tests::LocalService>();
+    const std::string service_url = service ? service->url() : std::string();
     const auto port = static_cast<unsigned short>(31000 + (getpid() % 1000) * 8);
     for (int i = 0; i < kDevices; ++i) {
       host::HostMultiplayerOptions o;
@@ -204,10 +219,38 @@ struct EightRealDevices {
       o.network.discovery_ports = 4;
       o.network.ask_every_seconds = 0.2;
       o.device_name = "Device " + std::to_string(i + 1);
+      o.service_url = [service_url] { return service_url; };
       buses.push_back(std::make_unique<host::HostMessageBus>());
       devices.push_back(std::make_unique<host::HostMultiplayer>(sockets, *buses.back(), o));
-      devices.back()->SetPlayers({{"Player " + std::to_string(i + 1), 1}});
+      std::vector<MultiplayerLobbyPlayer> on_it = {{"Player " + std::to_string(i + 1), 1}};
+      if (players > 1) on_it.push_back({"Guest " + std::to_string(i + 1), 2});
+      devices.back()->SetPlayers(on_it);
+      if (service) {
+        const std::string user = "device" + std::to_string(i + 1);
+        service->add_account({user, o.device_name, nlohmann::json{{"multiplayer_online", true}}});
+        tokens.push_back(service->sign_in(user));
+      }
     }
+  }
+  // Opens the service's room as the first device's account: its address, or empty.
+  std::string open_online_room() {
+    host::CurlHttpClient http;
+    HttpRequest r;
+    r.method = "POST";
+    r.url = service->url() + "/api/v1/play/rooms";
+    r.headers = {{"Authorization", "Bearer " + tokens[0]}, {"Content-Type", "application/json"}};
+    r.body = R"({"name": "Eight devices"})";
+    std::optional<HttpOutcome> got;
+    auto transfer = http.send(r, [&](const HttpOutcome& o) { got = o; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!got && std::chrono::steady_clock::now() < until) {
+      http.deliver();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const nlohmann::json answer =
+        got ? nlohmann::json::parse(got->body, nullptr, false) : nlohmann::json();
+    if (!answer.is_object() || !answer.value("success", false)) return {};
+    return answer["data"].value("url", std::string());
   }
   bool pump(const std::function<bool()>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -222,8 +265,18 @@ struct EightRealDevices {
   bool all(const std::function<bool(const host::HostMultiplayer&)>& holds) const {
     return std::all_of(devices.begin(), devices.end(), [&](const auto& d) { return holds(*d); });
   }
-  // Hosted, joined, the song chosen and started, everyone's scores on every board.
-  std::string play() {
+  // Every device in the room, the first leading it.
+  std::string join() {
+    if (service) {
+      const std::string url = open_online_room();
+      if (url.empty()) return "the service opened no room";
+      for (std::size_t i = 0; i < devices.size(); ++i) {
+        host::HostMultiplayer& d = *devices[i];
+        if (d.JoinUrl(url, tokens[i]) != std::optional(true)) return "could not join online";
+        if (!pump([&] { return d.GetState() == "lobby"; })) return "a device could not join";
+      }
+      return {};
+    }
     if (!devices[0]->Host("Device 1")) return "could not host: " + devices[0]->GetLastError();
     for (std::size_t i = 1; i < devices.size(); ++i) {
       host::HostMultiplayer& d = *devices[i];
@@ -233,6 +286,22 @@ struct EightRealDevices {
       d.SetBrowsing(false);
       if (!pump([&] { return d.GetState() == "lobby"; })) return "a device could not join";
     }
+    return {};
+  }
+  // Each device's players' scores, as its gameplay sends them.
+  void send_scores(double score) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+      const double own = score - static_cast<double>(i);
+      std::vector<MultiplayerScore> scores = {
+          {{"Player " + std::to_string(i + 1), 1}, own, own, false}};
+      if (players > 1)
+        scores.push_back({{"Guest " + std::to_string(i + 1), 2}, own / 2, std::nullopt, false});
+      devices[i]->SendScores(scores);
+    }
+  }
+  // Joined, the song chosen and started, everyone's scores on every board.
+  std::string play() {
+    if (std::string problem = join(); !problem.empty()) return problem;
     if (!pump([&] { return all([](const auto& d) { return d.GetLobby().Devices.size() == 8; }); }))
       return "the room never held eight devices";
     devices[0]->SelectSong({"Night Drive", "Quorlavine Demo/Night Drive", 1, ""});
@@ -244,9 +313,11 @@ struct EightRealDevices {
     for (auto& d : devices) d->SetLoaded();
     if (!pump([&] { return all([](const auto& d) { return d.GetStage().Phase == "started"; }); }))
       return "the stage never started";
-    for (std::size_t i = 0; i < devices.size(); ++i)
-      devices[i]->SendScores({{{"Player " + std::to_string(i + 1), 1}, 90.0 - i, 80.0, false}});
-    if (!pump([&] { return all([](const auto& d) { return d.GetScoreboard().size() == 8; }); }))
+    const std::size_t everyone = devices.size() * static_cast<std::size_t>(players);
+    send_scores(90);
+    if (!pump([&] {
+          return all([&](const auto& d) { return d.GetScoreboard().size() == everyone; });
+        }))
       return "the boards never held everyone";
     return {};
   }
@@ -282,5 +353,52 @@ void BM_HostSessionReadsInARealRoom(benchmark::State& state) {
   bench::RequireNoAllocations(state, std::max(0LL, quietest), "in the quietest batch");
 }
 BENCHMARK(BM_HostSessionReadsInARealRoom)->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// The room's own traffic in a song of eight devices of two players each, every device sending
+// its players' scores four times a second as the gameplay does, for two seconds of the song:
+// the bytes per second a device's connection to the room carries both ways (frames' text, no
+// WebSocket or TCP headers). Argument 0: a room on this network, a guest's connection
+// (`bytes_per_s_device`) and the hosting device's, which carries every guest's
+// (`bytes_per_s_host`); 1: an online room the local test service keeps, where every device is a
+// guest. Past 20,000 bytes per second a device fails the run: the standings go out at most four
+// times a second.
+void BM_RoomTrafficPerDevice(benchmark::State& state) {
+  const bool online = state.range(0) == 1;
+  EightRealDevices room(online, 2);
+  if (const std::string problem = room.play(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  const host::HostMultiplayer& guest = *room.devices[3];
+  const host::HostMultiplayer& first = *room.devices[0];
+  double guest_per_s = 0, first_per_s = 0;
+  for (auto _ : state) {
+    const std::uint64_t guest_before = guest.room_bytes(), first_before = first.room_bytes();
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    double score = 50;
+    room.pump([&] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= next) {
+        room.send_scores(score += 0.5);
+        next += std::chrono::milliseconds(250);
+      }
+      return now - start >= std::chrono::seconds(2);
+    });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    guest_per_s = static_cast<double>(guest.room_bytes() - guest_before) / seconds;
+    first_per_s = static_cast<double>(first.room_bytes() - first_before) / seconds;
+  }
+  state.counters["bytes_per_s_device"] = benchmark::Counter(guest_per_s);
+  if (!online) state.counters["bytes_per_s_host"] = benchmark::Counter(first_per_s);
+  state.SetLabel(online ? "online room, eight devices of two players"
+                        : "room on this network, eight devices of two players");
+  if (guest_per_s <= 0 || guest_per_s > 20000)
+    state.SkipWithError(
+        ("a device's room traffic was " + std::to_string(guest_per_s) + " bytes per second")
+            .c_str());
+}
+BENCHMARK(BM_RoomTrafficPerDevice)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
 
 }  // namespace

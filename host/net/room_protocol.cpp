@@ -441,6 +441,9 @@ std::optional<DeviceFrame> ReadDeviceFrame(std::string_view text, std::string* w
         const int slot = JsonWhole<int>(s, "slot", 0);
         const std::optional<double> score = Percent(s, "score");
         if ((slot != 1 && slot != 2) || !score) return;
+        // A player stands once: a slot already given in the frame is left out.
+        for (const MultiplayerScore& given : f.scores)
+          if (given.Player.Slot == slot) return;
         MultiplayerScore one;
         one.Player = {Text(s, "name", kRoomNameBytes), slot};
         one.Score = *score;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -455,7 +456,10 @@ TEST_F(OnlineRooms, TwoDevicesJoinAnOnlineRoomAndPlayTogether) {
   EXPECT_EQ(opened["data"]["devices"], 0);
   EXPECT_EQ(opened["data"]["max_devices"], 8);
 
+  // The room's first device leads it. The two connections run side by side, so Ann is in the
+  // room before Bo joins: else a busy machine may let Bo's connection through first.
   ASSERT_EQ(ann.session->JoinUrl(url, token_ann), std::optional(true));
+  ASSERT_TRUE(pump([&] { return ann.session->GetLobby().Devices.size() == 1; }));
   ASSERT_EQ(bo.session->JoinUrl(url, token_bo), std::optional(true));
   ASSERT_TRUE(pump([&] {
     return ann.session->GetLobby().Devices.size() == 2 &&
@@ -482,8 +486,17 @@ TEST_F(OnlineRooms, TwoDevicesJoinAnOnlineRoomAndPlayTogether) {
   ann.session->SetLoaded();
   bo.session->SetLoaded();
   ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "started"; }));
-  EXPECT_GT(bo.session->GetSecondsUntilSong(), 2);
-  ASSERT_TRUE(pump([&] { return bo.session->GetClockStatus().Synced; }));
+  // The first beat lies ahead, at most the lead-in away, the same moment on both devices within
+  // what their clocks may be off (and a little for the time between the reads).
+  ASSERT_TRUE(pump(
+      [&] { return ann.session->GetClockStatus().Synced && bo.session->GetClockStatus().Synced; }));
+  const double bo_left = bo.session->GetSecondsUntilSong();
+  const double ann_left = ann.session->GetSecondsUntilSong();
+  const double off = (ann.session->GetClockStatus().UncertaintyMs +
+                      bo.session->GetClockStatus().UncertaintyMs + 20) /
+                     1000;
+  EXPECT_LE(bo_left, 3 + off);
+  EXPECT_NEAR(bo_left, ann_left, off);
   ann.session->SendScores({{{"Ann", 1}, 80, std::nullopt, false}});
   bo.session->SendScores({{{"Bo", 1}, 90, std::nullopt, false}});
   ann.session->FinishStage();
@@ -493,6 +506,72 @@ TEST_F(OnlineRooms, TwoDevicesJoinAnOnlineRoomAndPlayTogether) {
 
   bo.session->Leave();
   ASSERT_TRUE(pump([&] { return ann.session->GetLobby().Devices.size() == 1; }));
+}
+
+TEST_F(OnlineRooms, TheServiceRelaysOnlyTheScoresADeviceMayGiveAndSaysWhyItDroppedTheRest) {
+  service.add_account({"eve", "Eve", json{{"multiplayer_online", true}}});
+  RoomDevice& ann = add("Ann's phone");
+  RoomDevice& bo = add("Bo's tablet");
+  const json opened = call("POST", token_ann, json{{"name", "Ann's room"}});
+  const std::string url = opened["data"]["url"];
+  ASSERT_EQ(ann.session->JoinUrl(url, token_ann), std::optional(true));
+  ASSERT_TRUE(pump([&] { return ann.session->GetLobby().Devices.size() == 1; }));
+  ASSERT_EQ(bo.session->JoinUrl(url, token_bo), std::optional(true));
+  // A third device of the room speaks for itself over a raw socket.
+  SocketOptions raw;
+  raw.url = url + "?token=" + service.sign_in("eve");
+  raw.reconnect = false;
+  std::vector<std::string> told;
+  std::unique_ptr<WebSocket> eve = sockets.open(raw, [&](const SocketItem& item) {
+    if (item.kind == SocketItemKind::Message) told.push_back(item.text);
+  });
+  ASSERT_TRUE(pump([&] { return !told.empty(); }));
+  int seq = 0;
+  auto say = [&](const std::string& type, const json& data, int number = -1) {
+    eve->send(json{{"type", type}, {"seq", number < 0 ? ++seq : number}, {"data", data}}.dump(),
+              [](bool) {});
+  };
+  say("device:hello", {{"name", "Eve's laptop"}, {"protocol", 1}});
+  ASSERT_TRUE(pump([&] { return ann.session->GetLobby().Devices.size() == 3; }));
+  say("device:scores", {{"scores", json::array({{{"slot", 1}, {"score", 99}}})}});  // no song
+  ASSERT_TRUE(ann.session->SelectSong({"Night Drive", "Group/Night Drive", 1, ""}));
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "selected"; }));
+  for (RoomDevice* d : {&ann, &bo}) d->session->SetReady(true);
+  say("device:ready", {{"on", true}});
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Go; }));
+  for (RoomDevice* d : {&ann, &bo}) d->session->SetLoaded();
+  say("device:loaded", json::object());
+  ASSERT_TRUE(all_see([](const MultiplayerStage& s) { return s.Phase == "started"; }));
+
+  // One player twice, a score past 100 and a frame that repeats its number: Eve stands once,
+  // at the first score given for her side.
+  say("device:scores",
+      {{"scores", json::array({{{"name", "Eve"}, {"slot", 1}, {"score", 50.5}},
+                               {{"name", "Eve again"}, {"slot", 1}, {"score", 99}}})}});
+  say("device:scores", {{"scores", json::array({{{"slot", 1}, {"score", 1e9}}})}}, seq);
+  ann.session->SendScores({{{"Ann", 1}, 80, std::nullopt, false}});
+  bo.session->SendScores({{{"Bo", 1}, 90, std::nullopt, false}});
+  ASSERT_TRUE(pump([&] { return bo.session->GetScoreboard().size() == 3; }));
+  for (int i = 0; i < 100; ++i) step();  // time for a forged frame to do harm
+  std::vector<MultiplayerStanding> board = bo.session->GetScoreboard();
+  ASSERT_EQ(board.size(), 3u);
+  EXPECT_EQ(board[2].Device, "Eve's laptop");
+  EXPECT_EQ(board[2].Name, "Eve");
+  EXPECT_EQ(board[2].Score, 50.5);
+  // Eve finishes; scores after that count no more, and the others' results hold hers.
+  say("device:finished", json::object());
+  say("device:scores", {{"scores", json::array({{{"slot", 1}, {"score", 100}}})}});
+  ann.session->FinishStage();
+  bo.session->FinishStage();
+  ASSERT_TRUE(pump([&] { return ann.session->GetResults().size() == 3; }));
+  EXPECT_EQ(ann.session->GetResults()[2].Score, 50.5);
+  const std::vector<std::string> logged = service.play_room_log();
+  auto logged_count = [&](std::string_view part) {
+    return std::count_if(logged.begin(), logged.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(logged_count("scores outside the song"), 2) << testing::PrintToString(logged);
+  EXPECT_EQ(logged_count("out of order"), 1) << testing::PrintToString(logged);
 }
 
 TEST_F(OnlineRooms, TheTokenGoesOnlyToARoomOnTheConfiguredService) {

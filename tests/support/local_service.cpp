@@ -155,6 +155,7 @@ struct LocalService::Impl {
   SteadyTime started = std::chrono::steady_clock::now();
   std::optional<asio::steady_timer> play_timer;
   std::vector<std::string> play_log;
+  double play_silent_ms = 10000;  // a new room's time-out of a silent device
   void add_play_room_routes();
   json play_room_json(const PlayRoom& room, bool tls) const;
   void play_join(const std::shared_ptr<WsSession>& session);
@@ -699,6 +700,7 @@ void LocalService::Impl::add_play_room_routes() {
     host::RoomHub::Options options;
     options.name = name;
     options.first_id = 1;
+    options.silent_ms = play_silent_ms;
     const std::string code = room.code;
     room.hub = std::make_unique<host::RoomHub>(
         options,
@@ -767,7 +769,8 @@ void LocalService::Impl::play_tick() {
     std::lock_guard lock(mutex);
     for (auto& [code, room] : play_rooms) room.hub->tick();
   }
-  play_timer->expires_after(std::chrono::milliseconds(200));
+  // Often enough that the standings go out every quarter second, as in a room on this network.
+  play_timer->expires_after(std::chrono::milliseconds(50));
   play_timer->async_wait([this](beast::error_code ec) {
     if (!ec) play_tick();
   });
@@ -1198,6 +1201,16 @@ std::vector<nlohmann::json> LocalService::plays_of(const std::string& username) 
   std::lock_guard lock(impl_->mutex);
   auto it = impl_->plays.find(username);
   return it == impl_->plays.end() ? std::vector<nlohmann::json>{} : it->second;
+}
+
+void LocalService::set_play_room_silent_ms(double ms) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->play_silent_ms = ms;
+}
+
+std::vector<std::string> LocalService::play_room_log() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->play_log;
 }
 
 int LocalService::requests_to(const std::string& path) const {

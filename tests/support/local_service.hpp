@@ -172,6 +172,12 @@ class LocalService {
   // for null.
   void set_config(const std::string& key, nlohmann::json value);
 
+  // ---- Online play-together rooms ("play/rooms"): a device the room has not heard this long
+  // is dropped from it (10 s by default), for the rooms opened from now on; the lines the rooms
+  // logged (frames dropped and why, devices dropped), oldest first.
+  void set_play_room_silent_ms(double ms);
+  std::vector<std::string> play_room_log() const;
+
   // ---- play links: what a link "/s/<id>" names ("play/links/<id>"), its song's archive
   // ("play/songs/<id>/archive") and a sign-in pass redeemed for a pending code
   // ("play/passes/redeem").

@@ -2,140 +2,42 @@
 // with the system on it and its own session service) play a session of two songs. The picker's
 // song selection picks for the room, the others follow it, everyone's gameplay says it is ready
 // and loaded, sends its live scores and says it finished; the standings stay live until every
-// device has finished, and a device lost mid-song leaves the room and the standings. The rules
-// the flow decides by are tables below.
+// device has finished, and a device lost mid-song or leaving the room leaves the standings, on
+// the gameplay screens and the results' panes as on the boards. Each runs in a room on this
+// network and in an online room of the local test service. The rules the flow decides by are
+// tables below.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "app/load_steps.hpp"
-#include "core/system.hpp"
-#include "host/host.hpp"
-#include "platform/gameplay.hpp"
-#include "tests/network_wait.hpp"
-#include "tests/player_numbers.hpp"
-#include "tests/room_options.hpp"
+#include "tests/together/flow_games.hpp"
 #include "together/song_flow.hpp"
 
 namespace qlv {
 namespace {
 
-// A discovery range of this process's own, apart from the other room tests' ranges.
-unsigned short FlowDiscoveryBase() {
-  return static_cast<unsigned short>(30012 + (getpid() % 1000) * 16);
-}
+using tests::DevicesOf;
+using tests::FlowGame;
+using tests::PlayerOf;
+using tests::RoomKind;
 
-// One game: a host, its session service offered, and the system on it, P1 joined in single.
-struct FlowGame {
-  explicit FlowGame(const std::string& name, double silent_ms) {
-    host::HostMultiplayerOptions o = tests::LoopbackRoomOptions(FlowDiscoveryBase(), name);
-    o.silent_ms = silent_ms;
-    o.log = &host.log;
-    o.song_checksum = [this](const std::string& song) { return host.song_checksum(song); };
-    o.song_match = [this](const std::string& song, const std::string& checksum) {
-      asked_checksum = checksum;
-      return host::SongMatchOf(host.songs.find(song) != nullptr, host.song_checksum(song),
-                               checksum);
-    };
-    host.multiplayer.set_options(o);
-    host.enable_multiplayer(true);
-    sys = std::make_unique<System>(host.services());
-    app::RegisterLoadSteps(*sys);
-    sys->load();
-    host.game.join_player(P1);
-    host.game.set_style("single");
-  }
-  Multiplayer& session() { return host.multiplayer; }
-  const std::string& top() const { return host.screens.top_screen_name(); }
-  // Song selection with the wheel on that song and P1's steps scripted well.
-  void to_song_selection(const std::string& song, const std::string& judged) {
-    std::string problem;
-    if (std::optional<host::JudgmentScript> script = host::ParseJudgmentStream(judged, problem))
-      host.scripting.script_judgments(P1, *script);
-    host.scripting.preselect(song, "Medium");
-    host.screens.set_new_screen("ScreenSelectMusic");
-  }
-  double board_score(const std::string& device) const {
-    for (const MultiplayerStanding& s : host.multiplayer.GetScoreboard())
-      if (s.Device == device) return s.Score;
-    return -1;
-  }
+constexpr const char* kNightDrive = "Quorlavine Demo/Night Drive";
 
-  host::Host host;
-  std::unique_ptr<System> sys;
-  bool running = true;         // false: this game went silent
-  std::string asked_checksum;  // the room's checksum of its song, as this game was asked
-};
+// Each test plays in a room on this network and again in an online room of the local service.
+struct SongFlowRooms : tests::FlowRooms {};
+INSTANTIATE_TEST_SUITE_P(Rooms, SongFlowRooms, testing::Values(RoomKind::Lan, RoomKind::Online),
+                         tests::RoomKindName);
 
-// The devices of a board, in name order.
-std::vector<std::string> DevicesOf(const std::vector<MultiplayerStanding>& board) {
-  std::vector<std::string> out;
-  for (const MultiplayerStanding& s : board) out.push_back(s.Device);
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
-struct SongFlowRooms : ::testing::Test {
-  std::vector<std::unique_ptr<FlowGame>> games;
-
-  FlowGame& add(const std::string& name, double silent_ms = 10000) {
-    games.push_back(std::make_unique<FlowGame>(name, silent_ms));
-    return *games.back();
-  }
-  // A few frames of every game still running, and some real time for the network.
-  bool run_until(const std::function<bool()>& done, double seconds = 10) {
-    return tests::PumpUntil(
-        [&] {
-          for (int i = 0; i < 3; ++i)
-            for (auto& g : games)
-              if (g->running) g->host.frame();
-        },
-        done, seconds);
-  }
-  bool every(const std::function<bool(FlowGame&)>& holds) {
-    return std::all_of(games.begin(), games.end(),
-                       [&](const auto& g) { return !g->running || holds(*g); });
-  }
-  // Each game's screen and stage, for a failure's message.
-  std::string described() {
-    std::string out;
-    for (auto& g : games) {
-      const MultiplayerStage st = g->session().GetStage();
-      out += g->session().GetDeviceName().value_or("") + ": " + g->top() + " " + st.Phase +
-             (st.Go ? " go" : "") + " ready " + std::to_string(st.StageReady) + " loaded " +
-             std::to_string(st.Ready) + "/" + std::to_string(st.Expected) + " (";
-      for (const MultiplayerLobbyDevice& d : g->session().GetLobby().Devices)
-        out += d.Name + " " + d.State + (d.StageReady ? " ready" : "") + ", ";
-      out += "); ";
-    }
-    return out;
-  }
-  void give_up(FlowGame& g) {
-    auto* playing = g.host.screens.top<PlayingScreen>();
-    ASSERT_NE(playing, nullptr) << "not playing: " << g.top();
-    playing->GiveUp();
-  }
-};
-
-TEST_F(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLosesADevice) {
-  FlowGame& ann = add("Ann", 4000);  // hosts the room, which drops a device silent for 4 s
+TEST_P(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLosesADevice) {
+  FlowGame& ann = add("Ann", 4000);  // the room drops a device silent for 4 s
   FlowGame& bo = add("Bo");
   FlowGame& cy = add("Cy");
-  ASSERT_TRUE(ann.session().Host("Ann"));
-  for (FlowGame* g : {&bo, &cy}) {
-    g->session().SetBrowsing(true);
-    ASSERT_TRUE(run_until([&] { return g->session().GetFoundSessions().size() == 1; }));
-    ASSERT_TRUE(g->session().JoinFound(g->session().GetFoundSessions()[0].Key));
-    g->session().SetBrowsing(false);
-  }
-  ASSERT_TRUE(run_until([&] {
-    return every([](FlowGame& g) { return g.session().GetLobby().Devices.size() == 3; });
-  }));
+  ASSERT_NO_FATAL_FAILURE(room_of());
   ann.session().SetPickMode(kPickTurns);
 
   // ---- The first song: Ann picks it.
@@ -194,6 +96,15 @@ TEST_F(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLoses
   }));
   const double cy_before = ann.board_score("Cy");
   ASSERT_TRUE(run_until([&] { return ann.board_score("Cy") > cy_before; }));
+  // Every game's gameplay screen shows everyone's standing, and another device's score moves
+  // there as it plays.
+  ASSERT_TRUE(run_until([&] {
+    return every([](FlowGame& g) { return g.gameplay_standings().size() == 3; });
+  })) << described();
+  for (auto& g : games) EXPECT_EQ(g->gameplay_standings().count(PlayerOf("Cy")), 1u) << g->name();
+  const std::string cy_shown = bo.gameplay_standings()[PlayerOf("Cy")];
+  ASSERT_TRUE(run_until([&] { return bo.gameplay_standings()[PlayerOf("Cy")] != cy_shown; }))
+      << "Bo's standings stood still while Cy played";
 
   // Ann finishes first: her results show the live board until the others have finished.
   ASSERT_NO_FATAL_FAILURE(give_up(ann));
@@ -202,6 +113,11 @@ TEST_F(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLoses
   ASSERT_TRUE(run_until([&] { return ann.board_score("Bo") > bo_live; }))
       << "the standings stopped while Bo still plays";
   EXPECT_TRUE(ann.session().GetResults().empty());
+  // Ann's results pane shows the live standings meanwhile, Bo's score moving there.
+  EXPECT_EQ(ann.results_heading(), "WAITING FOR RESULTS");
+  const std::string bo_shown = ann.results_standings()[PlayerOf("Bo")];
+  ASSERT_TRUE(run_until([&] { return ann.results_standings()[PlayerOf("Bo")] != bo_shown; }))
+      << "the results' standings stood still while Bo played";
   ASSERT_NO_FATAL_FAILURE(give_up(bo));
   ASSERT_TRUE(run_until([&] { return bo.top() == "ScreenEvaluationStage"; }));
   for (int i = 0; i < 30; ++i) ann.host.frame();
@@ -215,8 +131,18 @@ TEST_F(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLoses
     return a.Score > b.Score;
   })) << "best first";
   EXPECT_EQ(DevicesOf(first), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
-  // Ann's results screen shows them in its standings pane.
-  EXPECT_EQ(ann.top(), "ScreenEvaluationStage");
+  // Every results screen shows them, final, in its standings pane.
+  ASSERT_TRUE(run_until(
+      [&] { return every([](FlowGame& g) { return g.results_heading() == "SESSION RESULTS"; }); }));
+  for (auto& g : games) {
+    const std::map<std::string, std::string> shown = g->results_standings();
+    ASSERT_EQ(shown.size(), 3u) << g->name();
+    for (const MultiplayerStanding& s : first) {
+      char score[16];
+      std::snprintf(score, sizeof score, "%.2f%%", s.Score);
+      EXPECT_EQ(shown.at(PlayerOf(s.Device)), score) << g->name() << ": " << s.Device;
+    }
+  }
 
   // ---- The second song: the pick has passed to Bo, whose song selection picks it.
   ASSERT_TRUE(run_until([&] { return bo.session().CanPickSong(); }));
@@ -242,6 +168,10 @@ TEST_F(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLoses
   ASSERT_TRUE(run_until([&] { return ann.session().GetLobby().Devices.size() == 2; }, 12));
   ASSERT_TRUE(run_until([&] { return ann.session().GetScoreboard().size() == 2; }));
   EXPECT_EQ(ann.board_score("Cy"), -1);
+  ASSERT_TRUE(run_until([&] {
+    return ann.gameplay_standings().size() == 2 && bo.gameplay_standings().size() == 2;
+  })) << "Cy stayed on the standings";
+  EXPECT_EQ(ann.gameplay_standings().count(PlayerOf("Cy")), 0u);
   ASSERT_NO_FATAL_FAILURE(give_up(ann));
   ASSERT_NO_FATAL_FAILURE(give_up(bo));
   ASSERT_TRUE(run_until([&] {
@@ -250,19 +180,11 @@ TEST_F(SongFlowRooms, ASessionOfThreeGamesPlaysTwoSongsWithLiveStandingsAndLoses
   EXPECT_EQ(DevicesOf(bo.session().GetResults()), (std::vector<std::string>{"Ann", "Bo"}));
 }
 
-TEST_F(SongFlowRooms, LeavingASongEarlyTellsTheRoomAndTheSongGoesOnWithoutTheDevice) {
+TEST_P(SongFlowRooms, LeavingASongEarlyTellsTheRoomAndTheSongGoesOnWithoutTheDevice) {
   FlowGame& ann = add("Ann");
   FlowGame& bo = add("Bo");
-  ASSERT_TRUE(ann.session().Host("Ann"));
-  bo.session().SetBrowsing(true);
-  ASSERT_TRUE(run_until([&] { return bo.session().GetFoundSessions().size() == 1; }));
-  ASSERT_TRUE(bo.session().JoinFound(bo.session().GetFoundSessions()[0].Key));
-  ASSERT_TRUE(run_until([&] { return ann.session().GetLobby().Devices.size() == 2; }));
-  ann.to_song_selection("Quorlavine Demo/Night Drive", "W1 x400");
-  bo.to_song_selection("Quorlavine Demo/Night Drive", "W1 x400");
-  ASSERT_TRUE(
-      run_until([&] { return every([](FlowGame& g) { return g.top() == "ScreenSelectMusic"; }); }));
-  ann.host.input.press(P1, "Start");
+  ASSERT_NO_FATAL_FAILURE(room_of());
+  ASSERT_NO_FATAL_FAILURE(pick_song(ann, kNightDrive, {"W1 x400", "W1 x400"}));
   ASSERT_TRUE(run_until([&] {
     return every([](FlowGame& g) { return g.session().GetStage().Phase == "started"; });
   })) << described();
@@ -273,6 +195,59 @@ TEST_F(SongFlowRooms, LeavingASongEarlyTellsTheRoomAndTheSongGoesOnWithoutTheDev
   ASSERT_TRUE(run_until([&] { return !ann.session().GetResults().empty(); }));
   EXPECT_EQ(ann.session().GetResults().size(), 2u);
   EXPECT_TRUE(ann.session().GetLobby().Devices.size() == 2) << "Bo is still in the room";
+}
+
+TEST_P(SongFlowRooms, TwoGamesSeeEachOthersLiveScoresAndBothResultsEndFinal) {
+  FlowGame& ann = add("Ann");
+  FlowGame& bo = add("Bo");
+  ASSERT_NO_FATAL_FAILURE(room_of());
+  ASSERT_NO_FATAL_FAILURE(pick_song(ann, kNightDrive, {"W1 x400", "W3 x400"}));
+  ASSERT_TRUE(run_until([&] {
+    return every([](FlowGame& g) { return g.gameplay_standings().size() == 2; });
+  })) << described();
+  // Each shows the other's score as it moves.
+  const std::string ann_shown = bo.gameplay_standings()[PlayerOf("Ann")];
+  const std::string bo_shown = ann.gameplay_standings()[PlayerOf("Bo")];
+  ASSERT_TRUE(run_until([&] {
+    return bo.gameplay_standings()[PlayerOf("Ann")] != ann_shown &&
+           ann.gameplay_standings()[PlayerOf("Bo")] != bo_shown;
+  }));
+  ASSERT_NO_FATAL_FAILURE(give_up(bo));
+  ASSERT_NO_FATAL_FAILURE(give_up(ann));
+  ASSERT_TRUE(run_until([&] {
+    return every([](FlowGame& g) {
+      return g.results_heading() == "SESSION RESULTS" && g.results_standings().size() == 2;
+    });
+  })) << described();
+  // Ann's steps were all of the best judgment, Bo's not: Ann first on both.
+  const std::vector<MultiplayerStanding> results = bo.session().GetResults();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].Device, "Ann");
+  EXPECT_GT(results[0].Score, results[1].Score);
+  EXPECT_EQ(ann.results_standings(), bo.results_standings());
+}
+
+TEST_P(SongFlowRooms, AGameThatLeavesTheRoomMidSongIsDroppedFromEveryonesStandingsAtOnce) {
+  FlowGame& ann = add("Ann", 60000);  // no time-out: only the leaving drops Cy
+  FlowGame& bo = add("Bo");
+  FlowGame& cy = add("Cy");
+  ASSERT_NO_FATAL_FAILURE(room_of());
+  ASSERT_NO_FATAL_FAILURE(pick_song(ann, kNightDrive, {"W2 x400", "W2 x400", "W2 x400"}));
+  ASSERT_TRUE(run_until([&] {
+    return every([](FlowGame& g) { return g.gameplay_standings().size() == 3; });
+  })) << described();
+  cy.session().Leave();
+  ASSERT_TRUE(run_until([&] {
+    return ann.gameplay_standings().size() == 2 && bo.gameplay_standings().size() == 2;
+  })) << "Cy stayed on the standings";
+  EXPECT_EQ(bo.gameplay_standings().count(PlayerOf("Cy")), 0u);
+  // Cy's song goes on alone, with no standings over it.
+  EXPECT_EQ(cy.top(), "ScreenGameplay");
+  EXPECT_TRUE(cy.gameplay_standings().empty());
+  ASSERT_NO_FATAL_FAILURE(give_up(ann));
+  ASSERT_NO_FATAL_FAILURE(give_up(bo));
+  ASSERT_TRUE(run_until([&] { return ann.session().GetResults().size() == 2; }));
+  EXPECT_EQ(DevicesOf(ann.session().GetResults()), (std::vector<std::string>{"Ann", "Bo"}));
 }
 
 TEST(SongFlowRules, HowASongEndsForTheRoom) {
