@@ -575,7 +575,8 @@ void HostOnlineClient::submit_play(PlayerNumber pn, json play) {
   const int submission = ++submission_[side];
   json& last = last_song_[side];
   last = json::object();
-  const std::optional<std::string> token = sides_[side]->token;
+  // A side signed in for this game sends as that sign-in; a profile that keeps one sends as its.
+  const std::optional<std::string> token = token_of(pn);
   if (!token) return;
   // What keeps the play from counting in a ranked match goes with it, in the engine's words.
   const std::vector<std::string> problems =

@@ -1421,64 +1421,109 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     return;
   }
   const bool played_here = StoreOf(cx_).current == m.id;
-  if (played_here && InRoom(cx_)) {
+  const bool in_room = played_here && InRoom(cx_);
+  if (played_here && !in_room) c.was_out = true;
+  // With songs played the scores stand, the line as their note when it is one; else the line.
+  auto scores_or = [&](const std::string& line, bool as_note) {
     if (played) {
       c.look.layout = CardLayout::Scores;
       c.look.scores = ScoresOf(m);
+      if (as_note) c.look.note = line;
     } else {
-      c.look.body = {S("InRoom")};
+      c.look.body = {line};
     }
-    AddButton(c, "BackToRoom", CardButtonKind::Primary, [this](auto) {
+  };
+  auto back_alone = [&] {
+    AddBack(c);
+    c.hints = S("CardHintsBack");
+  };
+  if (in_room) {
+    scores_or(S("InRoom"), false);
+    auto to_room = [this] {
       if (const auto* back = cx_.functions.find(seam::BackToRoom)) (*back)();
       LeaveFor(kRoomScreen);
-    });
+    };
+    AddButton(c, "BackToRoom", CardButtonKind::Primary, [to_room](auto) { to_room(); });
     AddButton(c, "LeaveMatch", CardButtonKind::Ending, [this](auto) {
       HandOffOf(cx_).open_mode = OpenMode::Leave;
       HandOffOf(cx_).leave_from = "card";
       DrawCard();
     });
+    // Back in the room after this card saw the game out of it: the match goes on there.
+    if (c.was_out) {
+      c.live_pause = 0.4;
+      c.live_go = to_room;
+    }
     return;
   }
-  if (!sides[0].here && !sides[1].here) {
-    AddBack(c);
-    c.hints = S("CardHintsBack");
-    return;
-  }
+  if (!sides[0].here && !sides[1].here) return back_alone();
+  const SideView& mine = sides[0].here ? sides[0] : sides[1];
+  const SideView& them = sides[0].here ? sides[1] : sides[0];
+  const std::string username = mine.here->username();
+  const std::optional<std::string> back_by = RejoinLine(cx_, m, username);
+  c.watch = true;
   if (TooOld(cx_)) {
     c.look.body = {S("UpdateGameText")};
     c.refused = S("UpdateGameRoom");
+    if (back_by) c.look.clock = CardText{*back_by, Look::Colors.Gold};
+    return back_alone();
+  }
+  if (played_here && Elsewhere(cx_)) {
+    c.look.heading = S("ElsewhereHeading");
+    c.look.body = {S("ElsewhereText"), S("ElsewhereDetail")};
+    AddButton(c, "Rejoin", CardButtonKind::Primary, [this](auto) {
+      RejoinNow(cx_);
+      DrawCard();
+    });
     AddBack(c);
-    c.hints = S("CardHintsBack");
-    c.watch = true;
     return;
   }
+  if (played_here && Checking(cx_)) {
+    c.look.body = {S("RejoinText")};
+    c.look.clock = CardText{S("Checking"), Look::Colors.Dim};
+    return back_alone();
+  }
+  if (played_here && Rejoining(cx_)) {
+    c.look.pink = true;
+    c.look.heading = S("RejoiningHeading");
+    scores_or(S("RejoiningText"), true);
+    c.look.clock = back_by ? CardText{*back_by, Look::Colors.Gold}
+                           : CardText{S("RoomRejoining"), Look::Colors.Dim};
+    return back_alone();
+  }
   // Joining the match's room is the online room's: this card names the way there.
-  const bool rejoin = SongOf(m) > 1;
+  if (!EngineCan(cx_, MatchMode::Online)) {
+    c.look.body = {S("UpdateOnline")};
+    return back_alone();
+  }
+  const bool rejoin = RejoinLeft(cx_, m, username) || SongOf(m) > 1 || played_here;
   if (rejoin) {
     c.look.pink = true;
     c.look.heading = S("RejoinHeading");
-    if (played) {
-      c.look.layout = CardLayout::Scores;
-      c.look.scores = ScoresOf(m);
+    scores_or(S("RejoinText"), false);
+    if (back_by) {
+      c.look.clock = CardText{*back_by, Look::Colors.Gold};
     } else {
-      c.look.body = {S("RejoinText")};
+      c.look.clock.reset();
+      const std::string no_clock =
+          F("RejoinTextNoClock",
+            {Name(them.username), Clock(cx_.theme, ClockSeconds(cx_, MatchClock::Rejoin))});
+      if (played)
+        c.look.note = no_clock;
+      else
+        c.look.body.push_back(no_clock);
     }
   } else {
-    const SideView& them = sides[0].here ? sides[1] : sides[0];
     c.look.body = {F("PlayText", {Name(them.username)})};
   }
-  if (!EngineCan(cx_, MatchMode::Online)) {
-    c.look.body = {S("UpdateOnline")};
-    AddBack(c);
-    c.hints = S("CardHintsBack");
-  } else {
-    const SideView& mine = sides[0].here ? sides[0] : sides[1];
-    AddButton(
-        c, rejoin ? "Rejoin" : "Play", CardButtonKind::Primary,
-        [this, id = m.id, username = mine.here->username()](auto) { JoinRoom(id, username); });
-    AddBack(c);
+  auto join = [this, id = m.id, username] { JoinRoom(id, username); };
+  AddButton(c, rejoin ? "Rejoin" : "Play", CardButtonKind::Primary, [join](auto) { join(); });
+  AddBack(c);
+  if (!rejoin && c.went_live) {
+    // The match went live while this card was up: into the room by itself.
+    c.look.clock = CardText{S("LiveJoin"), Look::Colors.Dim};
+    c.live_go = join;
   }
-  c.watch = true;
 }
 
 void MatchesScreen::LeaveQuestion(const MoneyMatchView& m, MoneyMatchCardState& c) {

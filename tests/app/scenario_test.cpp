@@ -3,6 +3,7 @@
 #include "tests/temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -424,6 +425,104 @@ TEST_F(ProgramTest, AnOptionThatNoRowTakesIsAFailedExpectation) {
   EXPECT_EQ(Run("option P1 NoSuchRow 1\n"), 1);
   EXPECT_EQ(Run("option P3 Mini 10%\n"), 2);
   EXPECT_EQ(Run("option P1 Mini 10%\nexpect state /P1/ActiveModifiers/Mini 10%\n"), 0);
+}
+
+// The outside event's whole path through the screens, against the local test service: player 1
+// signs in and keeps the sign-in with a profile here, whose account is linked to GrooveStats as a
+// pad player; the ITL card leads to song selection on the event's songs and a song of its pack
+// plays to the results, which write the profile's event file. The game then starts again on the
+// same save folder and the profile plays the chart once more: a higher EX with a dropped hold
+// replaces the recorded play and keeps its better clear, and the file keeps what it held.
+constexpr const char* kEventSetUp =
+    "service config itl_mode on\n"
+    "service event 2026 \"ITL Online 2026\" \"ITL Online 2026\"\n"
+    "service link anna groovestats AnnaGS\n"
+    "service config remote_profiles on\n"
+    "themepref AllowScreenSelectProfile true\n"
+    "pref SongsPerPlay 2\n"
+    "until screen ScreenPressStart 80\nwait 0.5\npress P1 Start\n"
+    "until screen ScreenTitleMenu 1\nwait 0.5\npress P1 Start\n"
+    "until screen ScreenSelectProfile 1\n";
+constexpr const char* kEventSongPlayed =
+    "until screen ScreenSelectStyle 3\nwait 0.5\npress P1 Start\n"
+    "until screen ScreenSelectPlayMode2 2\nwait 0.5\npress P1 MenuRight\nwait 1\n"
+    "select \"ITL Online 2026/Event Song\" Medium\n"
+    "%s"
+    "press P1 Start\nuntil screen ScreenSelectMusic 5\n"
+    "until screen ScreenEvaluationStage 240\nwait 3\n";
+
+std::string EventPlay(const std::string& judged) {
+  std::string text = kEventSongPlayed;
+  text.replace(text.find("%s"), 2, judged);
+  return text;
+}
+
+TEST_F(ProgramTest, AnEventSongPlayedInTheEventsModeCountsInTheEventFileAcrossARestart) {
+  const fs::path songs = dir / "songs";
+  fs::create_directories(songs / "ITL Online 2026" / "Event Song");
+  // Nine steps (eight taps and a hold's head) and one hold; the chart's name gives its worth.
+  std::ofstream(songs / "ITL Online 2026" / "Event Song" / "song.ini")
+      << "[Song]\nTitle=Event Song\nMusicLength=20\nBPMs=0=120\n\n[Chart Medium]\n"
+         "StepsType=dance-single\nMeter=5\nChartName=120 (P) + 300 (S)\n"
+         "Notes=0000 0000 0000 0000,\n1000 0100 0010 0001,\n2000 0000 3000 0000,\n"
+         "0100 0010 0001 1000;\n";
+  const std::string with_songs = "--songs '" + songs.string() + "'";
+  const fs::path file = out / "Save" / "LocalProfiles" / "00000000" / "ITL2026.json";
+  const std::string folder = "/Songs/ITL Online 2026/Event Song/";
+
+  // The first game: the side's sign-in is kept with a new profile (the box ticked), then one
+  // Great among Fantastics inside the FA+ window: EX 92.30, a Great's clear.
+  ASSERT_EQ(Run(std::string("service start stored\n") +
+                    "service account anna \"Anna Star\" score_submit\nremoteprofiles on\n" +
+                    kEventSetUp + "wait 2\nservice approve P1 anna\nwait 5\npress P1 Start\n" +
+                    EventPlay("judge P1 W1 x4, W3\n"),
+                with_songs),
+            0)
+      << Stderr();
+  ASSERT_TRUE(fs::exists(file)) << Read(out / "log.txt");
+  nlohmann::json first = nlohmann::json::parse(Read(file));
+  ASSERT_TRUE(first["pathMap"].contains(folder)) << first.dump(2);
+  const std::string hash = first["pathMap"][folder];
+  const nlohmann::json& entry = first["hashMap"][hash];
+  EXPECT_EQ(entry["ex"], 9230);
+  EXPECT_EQ(entry["clearType"], 2);
+  EXPECT_EQ(entry["judgments"]["W0"], 8);
+  EXPECT_EQ(entry["judgments"]["W3"], 1);
+  EXPECT_EQ(entry["judgments"]["totalSteps"], 9);
+  EXPECT_EQ(entry["judgments"]["Holds"], 1);
+  EXPECT_EQ(entry["passingPoints"], 120);
+  EXPECT_EQ(entry["maxScoringPoints"], 300);
+  EXPECT_EQ(entry["maxPoints"], 420);
+  EXPECT_EQ(entry["points"], 267);
+  EXPECT_EQ(entry["usedCmod"], false);
+  EXPECT_EQ(entry["noCmod"], false);
+  EXPECT_EQ(entry["date"], "2026-12-25");
+  EXPECT_EQ(first["unlockFolders"], nlohmann::json::object());
+  // Another program's member, which the game keeps.
+  first["site"] = {{"exported", true}};
+  std::ofstream(file) << first.dump();
+
+  // The game again on the same save folder: the profile chosen from the list, which signs in by
+  // itself; every tap a Fantastic inside the FA+ window, the hold let go: EX 96.92.
+  ASSERT_EQ(Run(std::string("service start stored\n") + kEventSetUp +
+                    "wait 1\npress P1 Back\nwait 0.5\npress P1 MenuUp\nwait 0.3\npress P1 Start\n" +
+                    EventPlay("judge P1 W1 x5, LetGo\n"),
+                with_songs),
+            0)
+      << Stderr();
+  const nlohmann::json second = nlohmann::json::parse(Read(file));
+  EXPECT_EQ(second["pathMap"], nlohmann::json({{folder, hash}}));
+  ASSERT_EQ(second["hashMap"].size(), 1u) << second.dump(2);
+  const nlohmann::json& best = second["hashMap"][hash];
+  EXPECT_EQ(best["ex"], 9692);
+  EXPECT_EQ(best["judgments"]["W0"], 9);
+  EXPECT_EQ(best["judgments"]["W3"], 0);
+  EXPECT_EQ(best["judgments"]["Holds"], 0);
+  EXPECT_EQ(best["judgments"]["totalHolds"], 1);
+  EXPECT_EQ(best["points"], 345);
+  // A dropped hold is the lower clear: the recorded Great's clear stands.
+  EXPECT_EQ(best["clearType"], 2);
+  EXPECT_EQ(second["site"], nlohmann::json({{"exported", true}}));
 }
 
 }  // namespace

@@ -297,6 +297,19 @@ TEST_F(OnlineClient, ASignedInSidesPlayIsSubmittedAndItsAnswerIsItsLastSong) {
   }
 }
 
+// A profile that keeps its sign-in plays signed in: its plays go to the service as its account's.
+TEST_F(OnlineClient, APlayOnAProfileThatKeepsASignInIsSubmittedAsItsAccount) {
+  start();
+  ASSERT_FALSE(kept_profile().empty());
+  ASSERT_FALSE(client->GetSessionToken(P1));
+  tests::MessageSpy spy(host.messages);
+  client->submit_play(P1, json{{"chart", {{"hash", "abc123"}}}, {"score", {{"percent", 0.8}}}});
+  ASSERT_TRUE(pump([&] { return !spy.all(kQuorlavineSongSubmitted).empty(); }));
+  EXPECT_EQ(client->GetLastSong(P1).get("Quorlavine").to_plain_text(), "sent");
+  ASSERT_EQ(service.plays_of("anna").size(), 1u);
+  EXPECT_EQ(service.plays_of("anna").back()["chart"]["hash"], "abc123");
+}
+
 TEST_F(OnlineClient, ASubmissionTheServiceRefusesIsToldAsFailedWithWhy) {
   start();
   ASSERT_TRUE(sign_in(false));

@@ -17,6 +17,7 @@
 #include "moneymatch/screens/subtitle.hpp"
 #include "songselect/wheel_menu.hpp"
 #include "tests/moneymatch/fixture.hpp"
+#include "tests/moneymatch/live_fixture.hpp"
 #include "tests/player_numbers.hpp"
 #include "tests/qr_decode.hpp"
 
@@ -26,21 +27,18 @@ namespace {
 using moneymatch::CardLayout;
 using moneymatch::MatchesScreen;
 
-struct MatchesScreenTest : MoneyMatchTest {
-  MatchesScreenTest() : MoneyMatchTest(kLandscape, true) {}
-  std::string word(const char* key) { return cx().theme.get_string("QLVMoneyMatch", key); }
+// The screen and its card, over a fixture of the money matches.
+template <class Base>
+struct ScreenOn : Base {
+  using Base::Base;
+  std::string word(const char* key) { return this->cx().theme.get_string("QLVMoneyMatch", key); }
   std::shared_ptr<MatchesScreen> screen() {
-    return cx().part<Look::ScreenSlot<MatchesScreen>>().screen;
+    return this->cx().template part<Look::ScreenSlot<MatchesScreen>>().screen;
   }
   void open_screen() {
-    host.screens.set_new_screen(moneymatch::kMatchesScreen);
-    ASSERT_TRUE(pump([&] { return screen() != nullptr; }));
-    run_for(0.5);
-  }
-  void sign_in_anna() {
-    join({P1});
-    ASSERT_TRUE(sign_in(P1, "anna"));
-    ASSERT_TRUE(pump([&] { return moneymatch::ReadingOf(cx()).loaded.contains("anna"); }));
+    this->host.screens.set_new_screen(moneymatch::kMatchesScreen);
+    ASSERT_TRUE(this->pump([&] { return screen() != nullptr; }));
+    this->run_for(0.5);
   }
   const moneymatch::MoneyMatchCardLook& card() { return screen()->card()->drawn(); }
   std::vector<std::string> buttons() {
@@ -49,7 +47,16 @@ struct MatchesScreenTest : MoneyMatchTest {
     return out;
   }
   bool heading_is(const std::string& text) {
-    return pump([&] { return screen() && card().heading == text; });
+    return this->pump([&] { return screen() && card().heading == text; });
+  }
+};
+
+struct MatchesScreenTest : ScreenOn<MoneyMatchTest> {
+  MatchesScreenTest() : ScreenOn(kLandscape, true) {}
+  void sign_in_anna() {
+    join({P1});
+    ASSERT_TRUE(sign_in(P1, "anna"));
+    ASSERT_TRUE(pump([&] { return moneymatch::ReadingOf(cx()).loaded.contains("anna"); }));
   }
   const Look::ListRow* row_of(const std::vector<Look::ListRow>& rows, const std::string& key) {
     for (const Look::ListRow& r : rows)
@@ -405,6 +412,30 @@ TEST_F(MatchesScreenTest, TheSubtitleStripFollowsItsLine) {
   EXPECT_DOUBLE_EQ(strip->line_width(), 854 - 80);
   strip->SetText("");
   EXPECT_EQ(strip->strip_width(), 0);
+}
+
+using OnlineMatchCard = ScreenOn<OnlineMatch>;
+
+// The card of an online match played here while this game is out of its room: the other
+// device's, taken back with Rejoin; once back in, the card sends the game on to the room.
+TEST_F(OnlineMatchCard, OutOfTheRoomTheCardSaysWhyAndTakesTheGameBackIn) {
+  join();
+  open_screen();
+  ASSERT_TRUE(heading_is(word("LiveHeading")));
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("BackToRoom"), word("LeaveMatch")}));
+  mm().room_goodbye(id, "", 4002);
+  ASSERT_TRUE(heading_is(word("ElsewhereHeading")));
+  EXPECT_EQ(card().body,
+            (std::vector<std::string>{word("ElsewhereText"), word("ElsewhereDetail")}));
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("Rejoin"), word("Back")}));
+  EXPECT_FALSE(card().pink);
+  host.screens.press(P1, "Start");
+  ASSERT_TRUE(pump([&] { return moneymatch::InRoom(cx()); }));
+  ASSERT_TRUE(heading_is(word("LiveHeading")));
+  EXPECT_FALSE(screen()->leaving());
+  run_for(0.5);
+  EXPECT_TRUE(screen()->leaving());
+  EXPECT_TRUE(live().forwarded.empty());
 }
 
 }  // namespace
