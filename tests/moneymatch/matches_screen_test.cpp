@@ -345,6 +345,32 @@ TEST_F(MatchesScreenTest, TheForfeitQuestionTakesOnlyTheAskingPlayersControls) {
   EXPECT_EQ(moneymatch::HandOffOf(cx()).open_mode, moneymatch::OpenMode::Result);
 }
 
+TEST_F(MatchesScreenTest, AnOnlineCardOutOfTheRoomOffersToPlayOrToRejoin) {
+  sign_in_both();
+  const std::string id = live_match(moneymatch::MatchMode::Online, 3);
+  ASSERT_FALSE(id.empty());
+  moneymatch::HandOffOf(cx()).open_id = id;
+  open_screen();
+  ASSERT_EQ(screen()->card_id(), id);
+  // Before any song: the first play, on the match's own clock.
+  EXPECT_FALSE(card().pink);
+  EXPECT_EQ(card().body, std::vector<std::string>{FormatPrintf(word("PlayText"), {Value("bo")})});
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("Play"), word("Back")}));
+  EXPECT_TRUE(card().clock.has_value());
+  // Past the first song with nobody's time to come back counted: a rejoin, with no clock line
+  // and the rejoin time under the scores.
+  ASSERT_TRUE(mm().play(id, "anna", 1, 9512));
+  ASSERT_TRUE(mm().play(id, "bo", 1, 9020));
+  ASSERT_TRUE(heading_is(word("RejoinHeading")));
+  EXPECT_TRUE(card().pink);
+  EXPECT_EQ(card().layout, CardLayout::Scores);
+  EXPECT_FALSE(card().clock.has_value());
+  EXPECT_EQ(card().note, FormatPrintf(word("RejoinTextNoClock"),
+                                      {Value("bo"), Value(moneymatch::Clock(cx().theme, 60))}));
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("Rejoin"), word("Back")}));
+  EXPECT_TRUE(screen()->card_state().watch);
+}
+
 TEST_F(MatchesScreenTest, AnOnlineCardFollowsTheRoomItsGameIsIn) {
   sign_in_both();
   const std::string id = live_match(moneymatch::MatchMode::Online, 3);
