@@ -482,7 +482,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
       // Money matches (app/scenario_money_matches.hpp).
-      {"money challenge", {3, 4, MoneyProblem("money challenge")}},
+      {"money challenge", {3, 5, MoneyProblem("money challenge")}},
       {"money screen", {0, 1, MoneyProblem("money screen")}},
       {"money accept", {2, 2, MoneyProblem("money accept")}},
       {"money decline", {2, 2, MoneyProblem("money decline")}},

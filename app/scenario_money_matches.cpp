@@ -123,6 +123,7 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
   if (name == "money challenge") {
     if (a[2] != "local" && a[2] != "online") return "a match is local or online: " + a[2];
     if (a.size() > 3 && !Number(a[3])) return "a stake is a whole number of minor units: " + a[3];
+    if (a.size() > 4 && !Number(a[4])) return "a match has a whole number of songs: " + a[4];
     return "";
   }
   if (name.starts_with("money ") || name == "service stake" || name == "service settle" ||
@@ -172,6 +173,7 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     terms.opponent = a[1];
     terms.currency = "USD";
     terms.stake_minor = a.size() > 3 ? *Number(a[3]) : 100;
+    if (a.size() > 4) terms.songs = *Number(a[4]);
     terms.mode = a[2] == "local" ? moneymatch::MatchMode::Local : moneymatch::MatchMode::Online;
     const std::size_t made = mm.ids().size();
     moneymatch::Challenge(cx, *from, terms, answered);

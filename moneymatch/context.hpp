@@ -25,6 +25,7 @@ class Players;
 class ScreenManager;
 class SongLibrary;
 class SongSelection;
+class Stages;
 class ThemeResources;
 
 namespace online {
@@ -54,6 +55,8 @@ struct MoneyMatchContext : SystemSide {
   EnginePreferences& prefs;
   GameOptions& options;
   SongLibrary& songs;
+  // The stages each side has left (the song counts a side-by-side challenge offers).
+  Stages& stages;
   // Song selection's wheel (its turn control).
   MusicWheel* wheel;
   // The online account's record: its requests, its records and its sockets.

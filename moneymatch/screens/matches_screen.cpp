@@ -15,6 +15,7 @@
 #include "look/screen_form.hpp"
 #include "look/titles.hpp"
 #include "moneymatch/clock.hpp"
+#include "moneymatch/live.hpp"
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/reading.hpp"
@@ -28,6 +29,7 @@
 #include "platform/players.hpp"
 #include "platform/screens.hpp"
 #include "platform/sound_objects.hpp"
+#include "platform/stages.hpp"
 #include "platform/theme.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/value.hpp"
@@ -840,11 +842,21 @@ std::vector<std::int64_t> MatchesScreen::ChosenStakes() const {
   return c ? Stakes(*c) : std::vector<std::int64_t>{};
 }
 
-std::vector<int> MatchesScreen::SongChoices() const {
-  std::vector<int> songs = setup_.options && !setup_.options->songs.empty()
-                               ? setup_.options->songs
-                               : std::vector<int>{1, 3, 5};
+std::vector<int> SongChoicesOf(const std::vector<int>& offered, const StagesLeft& left) {
+  std::vector<int> songs = offered.empty() ? std::vector<int>{1, 3, 5} : offered;
+  if (!left.side_by_side || left.event_mode) return songs;
+  const int most = std::min(left.p1, left.p2);
+  std::erase_if(songs, [most](int n) { return n > most; });
   return songs;
+}
+
+std::vector<int> MatchesScreen::SongChoices() const {
+  StagesLeft left;
+  left.side_by_side = setup_.opponent && setup_.opponent->mode == MatchMode::Local;
+  left.event_mode = cx_.machine.is_event_mode();
+  left.p1 = cx_.stages.stages_left(PlayerNumber::P1);
+  left.p2 = cx_.stages.stages_left(PlayerNumber::P2);
+  return SongChoicesOf(setup_.options ? setup_.options->songs : std::vector<int>{}, left);
 }
 
 std::vector<Look::ListRow> MatchesScreen::TermsRows() {
@@ -1127,6 +1139,11 @@ CardScores MatchesScreen::ScoresOf(const MoneyMatchView& m) const {
   return s;
 }
 
+const CurrentMatch* MatchesScreen::OnlineHere(const MoneyMatchView& m) const {
+  const std::optional<CurrentMatch>& c = LiveOf(cx_).current;
+  return c && c->mode == MatchMode::Online && c->id == m.id ? &*c : nullptr;
+}
+
 int MatchesScreen::SongsPlayed(const MoneyMatchView& m) const {
   return static_cast<int>(std::count_if(m.played.begin(), m.played.end(),
                                         [](const auto& s) { return !s.scores.empty(); }));
@@ -1161,6 +1178,7 @@ void MatchesScreen::DrawCard() {
   } else {
     if (m->state != MatchState::Live && !Over(m)) c.before_live = true;
     if (c.before_live && m->state == MatchState::Live) c.went_live = true;
+    if (const CurrentMatch* here = OnlineHere(*m); here && here->dropped) c.was_out = true;
     BuildCard(*m, c);
   }
   std::string key;
@@ -1405,14 +1423,24 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     AddButton(c, "ToTheSongs", CardButtonKind::Primary,
               [this](auto) { LeaveFor(SelectMusicOrCourse(cx_.system)); });
     AddBack(c);
+    const std::optional<LocalTurnInfo> turn =
+        StoreOf(cx_).current == m.id ? LocalTurn(cx_) : std::nullopt;
     if (c.went_live) {
-      const int song = SongOf(m);
-      c.look.body = {OneSong(&m) ? F("LiveFirstPickOne", {Name(m.challenger.username)})
-                                 : F("LiveFirstPick",
-                                     {Name(m.challenger.username), static_cast<double>(song)})};
+      const std::string picker = turn ? turn->username : m.challenger.username;
+      const int song = turn ? turn->song : 1;
+      c.look.body = {OneSong(&m) ? F("LiveFirstPickOne", {Name(picker)})
+                                 : F("LiveFirstPick", {Name(picker), static_cast<double>(song)})};
       c.look.clock = CardText{S("LiveGo"), Look::Colors.Dim};
       c.live_go = [this] { LeaveFor(SelectMusicOrCourse(cx_.system)); };
-    } else if (played) {
+      return;
+    }
+    if (turn && !turn->username.empty()) {
+      const int place = PlaceOf(m, turn->username);
+      c.look.status[place - 1] = CardText{
+          OneSong(&m) ? S("SidePicksOne") : F("SidePicks", {static_cast<double>(turn->song)}),
+          Placed(cx_, m)[place - 1].color};
+    }
+    if (played) {
       c.look.layout = CardLayout::Scores;
       c.look.scores = ScoresOf(m);
     } else {
@@ -1420,10 +1448,8 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     }
     return;
   }
-  const bool played_here = StoreOf(cx_).current == m.id;
-  const bool in_room = played_here && InRoom(cx_);
-  if (played_here && !in_room) c.was_out = true;
-  // With songs played the scores stand, the line as their note when it is one; else the line.
+  const CurrentMatch* here = OnlineHere(m);
+  const bool out = here && here->dropped;
   auto scores_or = [&](const std::string& line, bool as_note) {
     if (played) {
       c.look.layout = CardLayout::Scores;
@@ -1437,38 +1463,40 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     AddBack(c);
     c.hints = S("CardHintsBack");
   };
-  if (in_room) {
+  const SideView& mine = sides[0].here ? sides[0] : sides[1];
+  const SideView& them = sides[0].here ? sides[1] : sides[0];
+  const std::optional<std::string> come_back =
+      mine.here ? RejoinLine(cx_, m, mine.username) : std::nullopt;
+  if (here && InRoom(cx_) && !out) {
     scores_or(S("InRoom"), false);
-    auto to_room = [this] {
+    if (c.was_out) {
+      // Back in the room after it was lost: the room goes on with the match.
+      c.live_pause = 0.4;
+      c.live_go = [this] {
+        if (const auto* back = cx_.functions.find(seam::BackToRoom)) (*back)();
+        LeaveFor(kRoomScreen);
+      };
+    }
+    AddButton(c, "BackToRoom", CardButtonKind::Primary, [this](auto) {
       if (const auto* back = cx_.functions.find(seam::BackToRoom)) (*back)();
       LeaveFor(kRoomScreen);
-    };
-    AddButton(c, "BackToRoom", CardButtonKind::Primary, [to_room](auto) { to_room(); });
+    });
     AddButton(c, "LeaveMatch", CardButtonKind::Ending, [this](auto) {
       HandOffOf(cx_).open_mode = OpenMode::Leave;
       HandOffOf(cx_).leave_from = "card";
       DrawCard();
     });
-    // Back in the room after this card saw the game out of it: the match goes on there.
-    if (c.was_out) {
-      c.live_pause = 0.4;
-      c.live_go = to_room;
-    }
     return;
   }
-  if (!sides[0].here && !sides[1].here) return back_alone();
-  const SideView& mine = sides[0].here ? sides[0] : sides[1];
-  const SideView& them = sides[0].here ? sides[1] : sides[0];
-  const std::string username = mine.here->username();
-  const std::optional<std::string> back_by = RejoinLine(cx_, m, username);
+  if (!mine.here) return back_alone();
   c.watch = true;
   if (TooOld(cx_)) {
     c.look.body = {S("UpdateGameText")};
     c.refused = S("UpdateGameRoom");
-    if (back_by) c.look.clock = CardText{*back_by, Look::Colors.Gold};
+    if (come_back) c.look.clock = CardText{*come_back, Look::Colors.Gold};
     return back_alone();
   }
-  if (played_here && Elsewhere(cx_)) {
+  if (here && Elsewhere(cx_)) {
     c.look.heading = S("ElsewhereHeading");
     c.look.body = {S("ElsewhereText"), S("ElsewhereDetail")};
     AddButton(c, "Rejoin", CardButtonKind::Primary, [this](auto) {
@@ -1478,52 +1506,59 @@ void MatchesScreen::LiveCard(const MoneyMatchView& m, MoneyMatchCardState& c) {
     AddBack(c);
     return;
   }
-  if (played_here && Checking(cx_)) {
+  if (out && Checking(cx_)) {
     c.look.body = {S("RejoinText")};
     c.look.clock = CardText{S("Checking"), Look::Colors.Dim};
     return back_alone();
   }
-  if (played_here && Rejoining(cx_)) {
+  if (here && Rejoining(cx_)) {
     c.look.pink = true;
     c.look.heading = S("RejoiningHeading");
     scores_or(S("RejoiningText"), true);
-    c.look.clock = back_by ? CardText{*back_by, Look::Colors.Gold}
-                           : CardText{S("RoomRejoining"), Look::Colors.Dim};
+    c.look.clock = come_back ? CardText{*come_back, Look::Colors.Gold}
+                             : CardText{S("RoomRejoining"), Look::Colors.Dim};
     return back_alone();
   }
-  // Joining the match's room is the online room's: this card names the way there.
-  if (!EngineCan(cx_, MatchMode::Online)) {
-    c.look.body = {S("UpdateOnline")};
-    return back_alone();
-  }
-  const bool rejoin = RejoinLeft(cx_, m, username) || SongOf(m) > 1 || played_here;
+  const bool rejoin = (mine.here && RejoinLeft(cx_, m, mine.username)) || SongOf(m) > 1 || out;
   if (rejoin) {
     c.look.pink = true;
     c.look.heading = S("RejoinHeading");
-    scores_or(S("RejoinText"), false);
-    if (back_by) {
-      c.look.clock = CardText{*back_by, Look::Colors.Gold};
+    if (come_back) {
+      c.look.clock = CardText{*come_back, Look::Colors.Gold};
+      scores_or(S("RejoinText"), false);
     } else {
       c.look.clock.reset();
       const std::string no_clock =
           F("RejoinTextNoClock",
             {Name(them.username), Clock(cx_.theme, ClockSeconds(cx_, MatchClock::Rejoin))});
-      if (played)
-        c.look.note = no_clock;
-      else
-        c.look.body.push_back(no_clock);
+      if (played) {
+        scores_or(no_clock, true);
+      } else {
+        c.look.body = {S("RejoinText"), no_clock};
+      }
     }
   } else {
     c.look.body = {F("PlayText", {Name(them.username)})};
   }
-  auto join = [this, id = m.id, username] { JoinRoom(id, username); };
-  AddButton(c, rejoin ? "Rejoin" : "Play", CardButtonKind::Primary, [join](auto) { join(); });
-  AddBack(c);
-  if (!rejoin && c.went_live) {
-    // The match went live while this card was up: into the room by itself.
+  const bool joinable = cx_.multiplayer != nullptr;
+  if (!joinable) {
+    c.look.layout = CardLayout::Text;
+    c.look.body = {S("UpdateOnline")};
+    c.look.note.clear();
+    return back_alone();
+  }
+  if (!rejoin && !EngineCan(cx_, MatchMode::Online))
+    c.look.body = {S("UpdateOnlinePlay"),
+                   F("UpdateOnlinePlay2", {Name(them.username), Name(them.username)})};
+  auto join = [this, id = m.id, username = mine.here->username()] { JoinRoom(id, username); };
+  if (here && Checking(cx_)) {
+    c.look.clock = CardText{S("Checking"), Look::Colors.Dim};
+  } else if (!rejoin && c.went_live) {
     c.look.clock = CardText{S("LiveJoin"), Look::Colors.Dim};
     c.live_go = join;
   }
+  AddButton(c, rejoin ? "Rejoin" : "Play", CardButtonKind::Primary, [join](auto) { join(); });
+  AddBack(c);
 }
 
 void MatchesScreen::LeaveQuestion(const MoneyMatchView& m, MoneyMatchCardState& c) {

@@ -25,6 +25,8 @@
 
 namespace qlv::moneymatch {
 
+struct CurrentMatch;
+
 // Where the screen's pieces stand on a screen w x h.
 struct MatchesLayout {
   double subtitle_y = 74, list_top = 124;
@@ -32,6 +34,15 @@ struct MatchesLayout {
   double card_w = 0, card_top = 0, card_h = 0, card_y = 0;
 };
 MatchesLayout LayOutMatches(double w, double h, bool portrait);
+
+// The song counts a new challenge offers out of those the service offers (none: 1, 3 and 5).
+// Side by side outside event mode both players play every song here, so only the counts within
+// the stages both sides have left; online, or in event mode, every count.
+struct StagesLeft {
+  bool side_by_side = false, event_mode = false;
+  int p1 = 0, p2 = 0;  // as the engine counts them
+};
+std::vector<int> SongChoicesOf(const std::vector<int>& offered, const StagesLeft& left);
 
 // A new challenge as it is set up.
 struct MoneyMatchSetup {
@@ -149,6 +160,8 @@ class MatchesScreen : public std::enable_shared_from_this<MatchesScreen> {
   std::optional<std::string> MoneyLine(const MoneyMatchView& m, Color& color);
   void Names(const MoneyMatchView& m, MoneyMatchCardState& c) const;
   int PlaceOf(const MoneyMatchView& m, std::string_view username) const;
+  // The online match played here when it is this one.
+  const CurrentMatch* OnlineHere(const MoneyMatchView& m) const;
   CardScores ScoresOf(const MoneyMatchView& m) const;
   int SongsPlayed(const MoneyMatchView& m) const;
   std::string ApprovalUrl(const MoneyMatchView& m) const;

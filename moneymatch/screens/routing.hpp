@@ -58,13 +58,6 @@ bool ResultDue(const MoneyMatchContext& cx);
 bool LocalLive(const MoneyMatchContext& cx);
 bool InRoom(const MoneyMatchContext& cx);
 std::optional<std::string> MachineProblem(const MoneyMatchContext& cx);
-// The online match played here, out of its room (live.cpp): the player's other device has it,
-// the match is read to learn why, or this game is on its way back in by itself; `RejoinNow`
-// takes the room back from the other device.
-bool Elsewhere(const MoneyMatchContext& cx);
-bool Checking(const MoneyMatchContext& cx);
-bool Rejoining(const MoneyMatchContext& cx);
-bool RejoinNow(const MoneyMatchContext& cx);
 
 // From the top screen to the matches screen, its Back leading to `back`.
 void Open(const MoneyMatchContext& cx, const std::string& back,

@@ -63,6 +63,10 @@ struct MatchesScreenTest : ScreenOn<MoneyMatchTest> {
       if (r.key == key) return &r;
     return nullptr;
   }
+  bool live_current_dropped() {
+    const std::optional<moneymatch::CurrentMatch>& c = moneymatch::LiveOf(cx()).current;
+    return c && c->dropped;
+  }
   std::vector<std::string> painted_codes() {
     const double w = host.display.width(), h = host.display.height();
     host::Painter painter{host.fonts, host.textures, host.log};
@@ -212,6 +216,59 @@ TEST_F(MatchesScreenTest, OnlyTheChallengedPlayersControlsAnswerASideBySideChall
   ASSERT_TRUE(pump([&] { return state(id, "anna") == "cancelled"; }));
 }
 
+TEST(MoneyMatchSongChoices, SideBySideOnlyTheCountsBothSidesHaveStagesFor) {
+  struct Case {
+    std::vector<int> offered;  // none: the service said nothing
+    moneymatch::StagesLeft left;
+    std::vector<int> choices;
+  };
+  const Case cases[] = {
+      {{1, 3, 5}, {true, false, 2, 5}, {1}},
+      {{1, 3, 5}, {true, false, 5, 3}, {1, 3}},
+      {{1, 3, 5}, {true, false, 5, 5}, {1, 3, 5}},
+      {{1, 3, 5}, {true, false, 0, 5}, {}},
+      {{}, {true, false, 3, 3}, {1, 3}},
+      {{1, 3, 5}, {true, true, 1, 1}, {1, 3, 5}},    // event mode: every count
+      {{1, 3, 5}, {false, false, 1, 0}, {1, 3, 5}},  // online: every count
+      {{}, {false, false, 0, 0}, {1, 3, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left.side_by_side << c.left.event_mode << " " << c.left.p1
+                                    << "/" << c.left.p2);
+    EXPECT_EQ(moneymatch::SongChoicesOf(c.offered, c.left), c.choices);
+  }
+}
+
+TEST_F(MatchesScreenTest, ASideBySideChallengeOffersOnlyTheSongsBothSidesHaveStagesFor) {
+  // Two stages each as the players join; player 2 bought three more.
+  host.prefs.set("SongsPerPlay", 2);
+  sign_in_both();
+  for (int i = 0; i < 3; ++i) host.game.add_stage_to_player(P2);
+  open_screen();
+  ASSERT_EQ(screen()->view(), MatchesScreen::View::List);
+  std::vector<Look::ListRow> rows = screen()->ListRows();
+  const Look::ListRow* here = row_of(rows, "new here");
+  ASSERT_NE(here, nullptr);
+  ASSERT_TRUE(here->action);
+  here->action(P1);
+  ASSERT_TRUE(pump([&] { return screen()->view() == MatchesScreen::View::Terms; }));
+  ASSERT_TRUE(pump([&] { return screen()->setup().options.has_value(); }));
+  rows = screen()->TermsRows();
+  // The service offers 1, 3 and 5 songs: only one fits in the two stages player 1 has left, and
+  // the chosen three becomes one.
+  ASSERT_NE(row_of(rows, "songs"), nullptr);
+  EXPECT_EQ(row_of(rows, "songs")->value, moneymatch::SongsText(cx().theme, 1));
+  EXPECT_EQ(screen()->setup().songs, 1);
+  row_of(rows, "songs")->adjust(1);
+  EXPECT_EQ(screen()->setup().songs, 1);
+  EXPECT_NE(row_of(rows, "send"), nullptr);
+  // In event mode stages don't run out: every count again.
+  host.prefs.set("EventMode", true);
+  rows = screen()->TermsRows();
+  row_of(rows, "songs")->adjust(1);
+  EXPECT_EQ(screen()->setup().songs, 3);
+}
+
 TEST_F(MatchesScreenTest, APlayerInAMatchStartsNoOtherAndTheRowSaysWhatTheMatchNeeds) {
   sign_in_anna();
   const std::string id = mm().challenge("bo", "anna", "online");
@@ -293,6 +350,98 @@ TEST_F(MatchesScreenTest, TheForfeitQuestionTakesOnlyTheAskingPlayersControls) {
   ASSERT_TRUE(heading_is(FormatPrintf(word("WinsHeading"), {Value("Anna"), Value("$2.00")})));
   EXPECT_EQ(card().status[1]->text, word("SideLeft"));
   EXPECT_EQ(moneymatch::HandOffOf(cx()).open_mode, moneymatch::OpenMode::Result);
+}
+
+TEST_F(MatchesScreenTest, AnOnlineCardOutOfTheRoomOffersToPlayOrToRejoin) {
+  sign_in_both();
+  const std::string id = live_match(moneymatch::MatchMode::Online, 3);
+  ASSERT_FALSE(id.empty());
+  moneymatch::HandOffOf(cx()).open_id = id;
+  open_screen();
+  ASSERT_EQ(screen()->card_id(), id);
+  // Before any song: the first play, on the match's own clock.
+  EXPECT_FALSE(card().pink);
+  EXPECT_EQ(card().body, std::vector<std::string>{FormatPrintf(word("PlayText"), {Value("bo")})});
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("Play"), word("Back")}));
+  EXPECT_TRUE(card().clock.has_value());
+  // Past the first song with nobody's time to come back counted: a rejoin, with no clock line
+  // and the rejoin time under the scores.
+  ASSERT_TRUE(mm().play(id, "anna", 1, 9512));
+  ASSERT_TRUE(mm().play(id, "bo", 1, 9020));
+  ASSERT_TRUE(heading_is(word("RejoinHeading")));
+  EXPECT_TRUE(card().pink);
+  EXPECT_EQ(card().layout, CardLayout::Scores);
+  EXPECT_FALSE(card().clock.has_value());
+  EXPECT_EQ(card().note, FormatPrintf(word("RejoinTextNoClock"),
+                                      {Value("bo"), Value(moneymatch::Clock(cx().theme, 60))}));
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("Rejoin"), word("Back")}));
+  EXPECT_TRUE(screen()->card_state().watch);
+}
+
+TEST_F(MatchesScreenTest, AnOnlineCardFollowsTheRoomItsGameIsIn) {
+  sign_in_both();
+  const std::string id = live_match(moneymatch::MatchMode::Online, 3);
+  ASSERT_FALSE(id.empty());
+  const moneymatch::PlayResult joined = moneymatch::Play(cx(), id, "anna");
+  ASSERT_TRUE(joined.ok) << joined.error;
+  ASSERT_TRUE(
+      pump([&] { return moneymatch::InRoom(cx()) && host.multiplayer.GetState() == "lobby"; }));
+  moneymatch::HandOffOf(cx()).back = "ScreenSelectMusic";
+  moneymatch::HandOffOf(cx()).open_id = id;
+  open_screen();
+  ASSERT_EQ(screen()->card_id(), id);
+  // In the room, before any song: the room's word and the ways back to it.
+  EXPECT_EQ(card().heading, word("LiveHeading"));
+  EXPECT_EQ(card().layout, CardLayout::Text);
+  EXPECT_EQ(card().body, std::vector<std::string>{word("InRoom")});
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("BackToRoom"), word("LeaveMatch")}));
+  EXPECT_FALSE(screen()->card_state().watch);
+
+  // The room's songs are played: each song's scores and the totals come onto the card as the
+  // service counts them, song by song.
+  struct Play {
+    const char* who;
+    int song;
+    double score;
+    std::size_t rows;  // the songs the card then lists
+    double left, right;
+  };
+  const Play plays[] = {
+      {"anna", 1, 9512, 1, 9512, 0},
+      {"bo", 1, 9020, 1, 9512, 9020},
+      {"bo", 2, 9340, 2, 9512, 18360},
+      {"anna", 2, 8875, 2, 18387, 18360},
+  };
+  for (const Play& p : plays) {
+    SCOPED_TRACE(std::string(p.who) + " song " + std::to_string(p.song));
+    ASSERT_TRUE(mm().play(id, p.who, p.song, p.score));
+    ASSERT_TRUE(pump([&] {
+      return card().scores && card().scores->table.songs.size() == p.rows &&
+             card().scores->table.left.total == p.left &&
+             card().scores->table.right.total == p.right;
+    }));
+    EXPECT_EQ(card().layout, CardLayout::Scores);
+    EXPECT_EQ(buttons(), (std::vector<std::string>{word("BackToRoom"), word("LeaveMatch")}));
+  }
+  const std::vector<moneymatch::ScoreRow>& rows = card().scores->table.songs;
+  EXPECT_EQ(rows[1].number, 2);
+  EXPECT_EQ(rows[1].left, std::optional(8875.0));
+  EXPECT_EQ(rows[1].right, std::optional(9340.0));
+
+  // The room is taken by anna's other device: the card says so and offers to take it back.
+  mm().room_goodbye(id, "", 4002);
+  ASSERT_TRUE(heading_is(word("ElsewhereHeading")));
+  EXPECT_EQ(buttons(), (std::vector<std::string>{word("Rejoin"), word("Back")}));
+  EXPECT_TRUE(screen()->card_state().watch);
+  EXPECT_TRUE(screen()->card_state().was_out);
+  // Rejoin: back in the room, the card shows the room's scores again and goes on into it.
+  host.screens.press(P1, "Start");
+  ASSERT_TRUE(pump([&] { return moneymatch::InRoom(cx()) && !live_current_dropped(); }));
+  ASSERT_TRUE(heading_is(word("LiveHeading")));
+  EXPECT_EQ(card().layout, CardLayout::Scores);
+  EXPECT_TRUE(pump([&] { return screen()->leaving(); }));
+  run_until_screen(moneymatch::kRoomScreen, 600);
+  EXPECT_EQ(host.screens.top_screen_name(), moneymatch::kRoomScreen);
 }
 
 TEST_F(MatchesScreenTest, EachWayAMatchEndsHasItsResultCard) {

@@ -550,6 +550,15 @@ bool MoneyMatchService::play(const std::string& id, const std::string& username,
   return Change(*impl_, id, [&](Impl::Match& m) {
     if (m.state != "live") return false;
     impl_->add_score(m, username, song, score);
+    // Online, both scores of the current song close its stage and the next song is picked, as
+    // the plays sent to the service do.
+    const std::string other =
+        m.challenger.username == username ? m.opponent.username : m.challenger.username;
+    if (m.mode == "online" && m.song == song && impl_->scored(m, other) >= song &&
+        impl_->scored(m, username) >= song) {
+      impl_->stage(m, "results");
+      if (song < m.songs) impl_->next_pick(m, song + 1);
+    }
     return true;
   });
 }

@@ -56,7 +56,8 @@ class MoneyMatchService {
   // An open match goes live.
   bool take_live(const std::string& id);
   // A counted play of a live match's song: the score (hundredths of a percent) joins `played`
-  // and the totals.
+  // and the totals; online, once both players have a score of the current song, the room's
+  // stage of it ends ("results") and the next song is the other player's pick.
   bool play(const std::string& id, const std::string& username, int song, double score);
   // The match's next play (of either player) is refused with that reason ("update_game",
   // "ranked_rules", ...), as the service's rules would.
