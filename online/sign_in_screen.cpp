@@ -35,6 +35,7 @@
 #include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::online {
 namespace {
@@ -105,11 +106,10 @@ class SignInScreen : public std::enable_shared_from_this<SignInScreen> {
   std::optional<std::string> approval_url_;
   std::optional<AddSide> add_;
   std::shared_ptr<SignInAttempt> attempt_;
-  std::function<void()> due_;
+  scene::Timer due_;  // what comes next, after a moment
   std::vector<Subscription> input_;
 
   scene::ActorRef root_;
-  scene::Frame* timer_ = nullptr;
   scene::Quad* dim_ = nullptr;
   scene::Frame* qr_ = nullptr;
   scene::Sprite* icon_ = nullptr;
@@ -137,10 +137,6 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
 
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SignIn"));
   root_ = root->ref();
-  timer_ = &root->add(scene::Frame::make().name("Timer"));
-  timer_->on("Due", [this](scene::Actor&) {
-    if (std::function<void()> fn = std::exchange(due_, nullptr); fn && !leaving_) fn();
-  });
 
   const char* title = target_.add ? "TitleAdd" : target_.dir ? "TitleLink" : "Title";
   root->add(Look::Header(cx_.system, {.title = Text(cx_, title), .color = tint}));
@@ -262,8 +258,10 @@ void SignInScreen::Exit() {
 }
 
 void SignInScreen::After(double seconds, std::function<void()> fn) {
-  due_ = std::move(fn);
-  if (timer_ && root_) timer_->stoptweening().sleep(seconds).queuecommand("Due");
+  if (scene::Actor* root = root_.get())
+    due_ = root->timers().after(seconds, [this, fn = std::move(fn)] {
+      if (!leaving_) fn();
+    });
 }
 
 // The add target's side: the master player when joined, else player 1. A side holding a
