@@ -14,6 +14,7 @@
 #include "moneymatch/model.hpp"
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/screens/routing.hpp"
+#include "platform/multiplayer.hpp"
 #include "platform/screens.hpp"
 #include "tests/support/local_service.hpp"
 #include "tests/support/money_match_service.hpp"
@@ -109,7 +110,7 @@ bool IsMoneyMatchCommand(const std::string& name) {
          name == "service challenge" || name == "service stage" || name == "service accept" ||
          name == "service play" || name == "service settle" || name == "service cancel" ||
          name == "service finish" || name == "service friends" || name == "service balance" ||
-         name == "restart";
+         name == "service signout" || name == "restart";
 }
 
 std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<std::string>& a) {
@@ -127,7 +128,7 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
     return "";
   }
   if (name.starts_with("money ") || name == "service stake" || name == "service settle" ||
-      name == "service cancel")
+      name == "service cancel" || name == "service signout")
     return count(name.starts_with("money ") ? a[1] : a[0]);
   if (name == "service live" || name == "service finish" || name == "service accept")
     return count(a[0]);
@@ -201,6 +202,15 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     const moneymatch::LiveState& live = moneymatch::LiveOf(cx);
     if (a[1] != "started") return std::nullopt;
     return Heard(session, [&] { return live.stage && live.stage->started; });
+  }
+  if (c.name == "service signout") {
+    // The service ends the account's sign-in: its sessions end and the match's room closes
+    // for the sign-in no longer being valid; this game drops out of the match once it has read
+    // the match again and found the player gone.
+    for (const std::string& token : service->sessions_of(a[1])) service->invalidate(token);
+    mm.room_goodbye(*id, "", room_close::kSignInInvalid);
+    const moneymatch::LiveState& live = moneymatch::LiveOf(cx);
+    return Heard(session, [&] { return live.signed_out.has_value(); });
   }
   if (c.name == "money play") {
     const moneymatch::PlayResult joined = moneymatch::Play(cx, *id, a[0]);

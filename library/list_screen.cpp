@@ -7,7 +7,9 @@
 
 #include "core/colors.hpp"
 #include "library/context.hpp"
+#include "look/common_sound.hpp"
 #include "look/look.hpp"
+#include "look/screen_input.hpp"
 #include "platform/display.hpp"
 #include "platform/screens.hpp"
 #include "platform/sound_objects.hpp"
@@ -29,11 +31,6 @@ const Color kWhite{1, 1, 1, 1};
 constexpr double kLabelZoom = 0.9, kValueZoom = 0.8;
 
 }  // namespace
-
-void PlayCommonSound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
-}
 
 Color RowTextColor(const LibraryContext& cx, const PackageRow& row) {
   if (row.warn) return PackagesWarningColor(cx);
@@ -89,25 +86,12 @@ std::unique_ptr<scene::Frame> ListScreen::Build() {
     if (const std::shared_ptr<ListScreen> live = weak.lock(); live && live->TickRefreshes())
       live->Refresh();
   });
-  root->on("TouchTap", [weak](scene::Actor&, const Value& p) {
-    const std::shared_ptr<ListScreen> live = weak.lock();
-    if (!live) return;
-    const auto at = [&p](const char* k) {
-      const Value v = p.is_table() ? p.get(k) : Value();
-      return v.is_number() ? v.as_number() : 0.0;
-    };
-    live->Tap(at("X"), at("Y"));
-  });
+  Look::OnTouchTap(*root, shared_from_this(), &ListScreen::Tap);
   return root;
 }
 
 void ListScreen::Enter() {
-  std::weak_ptr<ListScreen> weak = weak_from_this();
-  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
-    const std::shared_ptr<ListScreen> live = weak.lock();
-    return live && live->Input(event);
-  }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
+  Look::TakeEveryPlayersInput(cx_.screens, shared_from_this(), &ListScreen::Input, input_);
   Opening();
   Refresh();
 }
@@ -146,21 +130,16 @@ void ListScreen::Draw() {
   Drawn();
 }
 
+// Left and right move as up and down do: the list has nothing to change in place.
 bool ListScreen::Input(const InputEvent& event) {
-  const auto* press = std::get_if<ButtonEvent>(&event);
-  if (!press || !press->PlayerNumber || press->GameButton.empty()) return false;
-  if (press->type == PressType::Release || leaving_) return true;
-  const bool first = press->type == PressType::FirstPress;
-  const std::string& b = press->GameButton;
-  if (b == "MenuUp" || b == "Up" || b == "MenuLeft" || b == "Left")
-    Move(-1);
-  else if (b == "MenuDown" || b == "Down" || b == "MenuRight" || b == "Right")
-    Move(+1);
-  else if (b == "Start" && first)
-    Activate();
-  else if (b == "Back" && first)
-    Back();
-  return true;
+  const std::function<void()> earlier = [this] { Move(-1); }, later = [this] { Move(+1); };
+  return Look::TakeMenuPress(event, leaving_,
+                             {.up = earlier,
+                              .down = later,
+                              .left = earlier,
+                              .right = later,
+                              .start = [this] { Activate(); },
+                              .back = [this] { Back(); }});
 }
 
 void ListScreen::Move(int d) {

@@ -106,7 +106,4 @@ class ListScreen : public std::enable_shared_from_this<ListScreen> {
   std::vector<Subscription> input_;
 };
 
-// Plays one of the common sounds ("value", "start").
-void PlayCommonSound(const char* name);
-
 }  // namespace qlv::library

@@ -9,6 +9,7 @@
 #include "library/context.hpp"
 #include "library/list_screen.hpp"
 #include "library/package_rows.hpp"
+#include "look/common_sound.hpp"
 #include "look/look.hpp"
 #include "look/screen_form.hpp"
 #include "platform/display.hpp"

@@ -10,6 +10,7 @@
 #include "library/context.hpp"
 #include "library/fallback/song_download.hpp"
 #include "library/model.hpp"
+#include "look/common_sound.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/screen_form.hpp"
@@ -218,8 +219,7 @@ void SongDownloadScreen::Draw(const LibraryDownload& d) {
 void SongDownloadScreen::Back() {
   if (leaving_) return;
   if (cx_.library) cx_.library->CancelDownload();
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", "cancel", {}, false});
+  PlayCommonSound("cancel");
   const LibraryDownload d = cx_.library ? cx_.library->GetDownload() : LibraryDownload{};
   if (cx_.functions.call(fn::Tutorial::On))
     Leave("ScreenSelectPlayMode2");

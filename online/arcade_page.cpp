@@ -8,14 +8,17 @@
 #include "core/notefield.hpp"
 #include "core/screen_names.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/rows_list.hpp"
+#include "look/screen_input.hpp"
 #include "look/titles.hpp"
 #include "online/code_panel.hpp"
 #include "online/outside_links.hpp"
 #include "online/overlay_screen.hpp"
+#include "online/page_input.hpp"
 #include "online/remote_profiles.hpp"
 #include "online/sign_in.hpp"
 #include "platform/display.hpp"
@@ -29,6 +32,7 @@
 #include "scene/quad.hpp"
 #include "scene/runtime.hpp"
 #include "scene/text.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::online {
 
@@ -67,11 +71,6 @@ std::string ConnectionWords(const std::string& c) {
   if (c == "connecting") return "connecting…";
   if (c == "elsewhere") return "offline: another copy of this machine is connected as it";
   return c;  // "online", "offline", and any other word as it is
-}
-
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
 }
 
 }  // namespace
@@ -251,15 +250,14 @@ class PairScreen : public std::enable_shared_from_this<PairScreen> {
   void NewCode();
   void Leave();
   bool Input(const InputEvent& event);
-  void Tap();
+  void Tap(double x, double y);
 
   const OnlineContext& cx_;
   bool touch_first_ = false, leaving_ = false, done_ = false;
   std::vector<std::string> qr_rows_;
   std::vector<Subscription> input_;
   scene::ActorRef root_;
-  scene::Frame* timer_ = nullptr;
-  scene::Frame* after_ = nullptr;
+  scene::Timer tick_, after_;
   CodePanel panel_;
   scene::Text* label_ = nullptr;
   scene::Text* code_ = nullptr;
@@ -279,18 +277,6 @@ std::unique_ptr<scene::Frame> PairScreen::Build() {
 
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("ArcadePair"));
   root_ = root->ref();
-  timer_ = &root->add(scene::Frame::make().name("Timer"));
-  timer_->on("Tick", [this](scene::Actor& self) {
-    if (leaving_) return;
-    Refresh();
-    self.sleep(kPairTickSeconds).queuecommand("Tick");
-  });
-  after_ = &root->add(scene::Frame::make().name("After"));
-  after_->on("Back", [this](scene::Actor&) {
-    if (leaving_) return;
-    leaving_ = true;
-    cx_.screens.go_to(kArcadePage);
-  });
   panel_ = AddCodePanel(
       cx_, *root,
       {.title = Text("Title"),
@@ -327,10 +313,8 @@ std::unique_ptr<scene::Frame> PairScreen::Build() {
                            .diffuse(Look::Colors.Text)
                            .wrapwidthpixels(text_w)
                            .maxheight(std::max(20.0, panel_h / 2 - 12 - status_y)));
+  Look::OnTouchTap(*root, shared_from_this(), &PairScreen::Tap);
   std::weak_ptr<PairScreen> weak = weak_from_this();
-  root->on("TouchTap", [weak](scene::Actor&) {
-    if (const std::shared_ptr<PairScreen> live = weak.lock()) live->Tap();
-  });
   root->on(kQuorlavineMachineChanged, [weak](scene::Actor&) {
     if (const std::shared_ptr<PairScreen> live = weak.lock(); live && !live->leaving_)
       live->Refresh();
@@ -346,15 +330,13 @@ void PairScreen::Enter() {
     cx_.screens.go_to(kArcadePage);
     return;
   }
-  std::weak_ptr<PairScreen> weak = weak_from_this();
-  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
-    const std::shared_ptr<PairScreen> live = weak.lock();
-    return live && live->Input(event);
-  }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
+  Look::TakeEveryPlayersInput(cx_.screens, shared_from_this(), &PairScreen::Input, input_);
   client.StartMachinePairing();
   Refresh();
-  if (root_) timer_->sleep(kPairTickSeconds).queuecommand("Tick");
+  if (scene::Actor* root = root_.get())
+    tick_ = root->timers().every(kPairTickSeconds, [this] {
+      if (!leaving_) Refresh();
+    });
 }
 
 // However the screen ends before the machine is paired, the pairing stops.
@@ -386,8 +368,12 @@ void PairScreen::Refresh() {
                                                       : Look::Colors.Text);
   if (p.State == "paired" && !done_) {
     done_ = true;
-    PlaySound("start");
-    after_->stoptweening().sleep(kPairedSeconds).queuecommand("Back");
+    PlayCommonSound("start");
+    after_ = root_.get()->timers().after(kPairedSeconds, [this] {
+      if (leaving_) return;
+      leaving_ = true;
+      cx_.screens.go_to(kArcadePage);
+    });
   }
 }
 
@@ -407,23 +393,13 @@ void PairScreen::Leave() {
 }
 
 bool PairScreen::Input(const InputEvent& event) {
-  if (!std::holds_alternative<ButtonEvent>(event)) return false;
-  const ButtonEvent* press = FirstPress(event);
-  if (!press || leaving_) return true;
-  const std::string& b = press->GameButton;
-  if (b == "Back" || b == "Select") {
-    PlaySound("cancel");
-    Leave();
-  } else if (b == "Start" || b == "Center") {
-    NewCode();
-  }
-  return true;
+  return PageButtons(
+      event, leaving_, [this] { Leave(); }, [this] { NewCode(); });
 }
 
-void PairScreen::Tap() {
-  if (leaving_) return;
-  if (cx_.touch) cx_.touch->SetGestureHandled();
-  NewCode();
+// Anywhere on the screen, a tap asks for a new code.
+void PairScreen::Tap(double, double) {
+  if (TakeTap(cx_, leaving_)) NewCode();
 }
 
 }  // namespace

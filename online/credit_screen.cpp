@@ -12,9 +12,11 @@
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
+#include "look/screen_input.hpp"
 #include "look/titles.hpp"
 #include "online/accounts.hpp"
 #include "online/overlay_screen.hpp"
@@ -42,11 +44,6 @@ constexpr const char* kGuest = "Playing as a guest";
 constexpr double kMargin = 16;
 
 enum class Tone { Normal, Warning, Success };
-
-void PlayStart() {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", "start", {}, false});
-}
 
 std::string Text(const OnlineContext& cx, const char* key) {
   return cx.theme.get_string(kCreditSection, key);
@@ -176,12 +173,7 @@ void CreditScreen::AddPanel(scene::Frame& root, Panel& panel, const CreditLayout
 }
 
 void CreditScreen::Enter() {
-  std::weak_ptr<CreditScreen> weak = weak_from_this();
-  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
-    const std::shared_ptr<CreditScreen> live = weak.lock();
-    return live && live->Input(event);
-  }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
+  Look::TakeEveryPlayersInput(cx_.screens, shared_from_this(), &CreditScreen::Input, input_);
   for (Panel& panel : panels_) Begin(panel);
   MoveOnIn(kCreditLimitSeconds);
 }
@@ -283,7 +275,7 @@ void CreditScreen::Failed(Panel& panel, const std::string& sentence) {
 void CreditScreen::Decide(Panel& panel, double move_on) {
   panel.decided = true;
   panel.guest->settext("");
-  PlayStart();
+  PlayCommonSound("start");
   if (std::ranges::all_of(panels_, [](const Panel& p) { return p.decided; })) MoveOnIn(move_on);
 }
 

@@ -10,8 +10,10 @@
 #include "frontend/later_subsystems.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
+#include "look/screen_input.hpp"
 #include "look/titles.hpp"
 #include "online/overlay_screen.hpp"
+#include "online/page_input.hpp"
 #include "online/website.hpp"
 #include "platform/display.hpp"
 #include "platform/input.hpp"
@@ -28,11 +30,6 @@
 
 namespace qlv::online {
 namespace {
-
-void PlayCancel() {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", "cancel", {}, false});
-}
 
 std::string Text(const OnlineContext& cx, const char* key) {
   return cx.theme.get_string(kDeleteAccountScreen, key);
@@ -122,22 +119,12 @@ std::unique_ptr<scene::Frame> DeleteAccountScreen::Build() {
                                                          : std::nullopt,
                    .y = cabinet ? std::optional(h - 36) : std::nullopt}));
 
-  std::weak_ptr<DeleteAccountScreen> weak = weak_from_this();
-  root->on("TouchTap", [weak](scene::Actor&, const Value& p) {
-    const std::shared_ptr<DeleteAccountScreen> live = weak.lock();
-    const Value x = p.get("X"), y = p.get("Y");
-    if (live && x.is_number() && y.is_number()) live->Tap(x.as_number(), y.as_number());
-  });
+  Look::OnTouchTap(*root, shared_from_this(), &DeleteAccountScreen::Tap);
   return root;
 }
 
 void DeleteAccountScreen::Enter() {
-  std::weak_ptr<DeleteAccountScreen> weak = weak_from_this();
-  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
-    const std::shared_ptr<DeleteAccountScreen> live = weak.lock();
-    return live && live->Input(event);
-  }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
+  Look::TakeEveryPlayersInput(cx_.screens, shared_from_this(), &DeleteAccountScreen::Input, input_);
 }
 
 void DeleteAccountScreen::Exit() {
@@ -146,23 +133,12 @@ void DeleteAccountScreen::Exit() {
 }
 
 bool DeleteAccountScreen::Input(const InputEvent& event) {
-  if (!std::holds_alternative<ButtonEvent>(event)) return false;
-  const ButtonEvent* press = FirstPress(event);
-  if (!press || leaving_) return true;
-  const std::string& b = press->GameButton;
-  if (b == "Back" || b == "Select") {
-    PlayCancel();
-    Leave();
-  } else if (b == "Start" || b == "Center") {
-    Open();
-  }
-  return true;
+  return PageButtons(
+      event, leaving_, [this] { Leave(); }, [this] { Open(); });
 }
 
 void DeleteAccountScreen::Tap(double x, double y) {
-  if (leaving_) return;
-  if (cx_.touch) cx_.touch->SetGestureHandled();
-  if (button_->is_drawn() && button_->child("Hit")->hit(x, y)) Open();
+  if (TakeTap(cx_, leaving_) && Pressed(button_, x, y)) Open();
 }
 
 void DeleteAccountScreen::Open() {

@@ -12,12 +12,15 @@
 
 #include "core/notefield.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
+#include "look/screen_input.hpp"
 #include "look/titles.hpp"
 #include "online/account_page.hpp"
 #include "online/code_panel.hpp"
 #include "online/overlay_screen.hpp"
+#include "online/page_input.hpp"
 #include "online/sign_in_screen.hpp"
 #include "platform/display.hpp"
 #include "platform/machine.hpp"
@@ -32,6 +35,7 @@
 #include "scene/quad.hpp"
 #include "scene/runtime.hpp"
 #include "scene/text.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::online {
 namespace {
@@ -133,11 +137,6 @@ bool In(const std::vector<std::string>& states, const std::string& s) {
   return std::ranges::find(states, s) != states.end();
 }
 
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
-}
-
 // One link screen while it is up. Every handler and timer does nothing once it is leaving.
 class LinkScreen : public std::enable_shared_from_this<LinkScreen> {
  public:
@@ -176,8 +175,7 @@ class LinkScreen : public std::enable_shared_from_this<LinkScreen> {
   std::vector<Subscription> input_;
 
   scene::ActorRef root_;
-  scene::Frame* timer_ = nullptr;
-  scene::Frame* after_ = nullptr;
+  scene::Timer tick_, after_;
   scene::Quad* dim_ = nullptr;
   scene::Frame* qr_ = nullptr;
   scene::Frame* code_block_ = nullptr;
@@ -199,14 +197,6 @@ std::unique_ptr<scene::Frame> LinkScreen::Build() {
 
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("Link"));
   root_ = root->ref();
-  timer_ = &root->add(scene::Frame::make().name("Timer"));
-  timer_->on("Tick", [this](scene::Actor& self) {
-    if (leaving_) return;
-    Follow();
-    self.sleep(kTickSeconds).queuecommand("Tick");
-  });
-  after_ = &root->add(scene::Frame::make().name("After"));
-  after_->on("Leave", [this](scene::Actor&) { Leave(); });
 
   const std::string name = target_.name.empty() ? std::string("on this device") : target_.name;
   code_panel_ = AddCodePanel(
@@ -269,12 +259,8 @@ std::unique_ptr<scene::Frame> LinkScreen::Build() {
                            .wrapwidthpixels(text_w)
                            .maxheight(std::max(20.0, lay.panel_h / 2 - 12 - status_y_)));
 
+  Look::OnTouchTap(*root, shared_from_this(), &LinkScreen::Tap);
   std::weak_ptr<LinkScreen> weak = weak_from_this();
-  root->on("TouchTap", [weak](scene::Actor&, const Value& p) {
-    const std::shared_ptr<LinkScreen> live = weak.lock();
-    const Value x = p.get("X"), y = p.get("Y");
-    if (live && x.is_number() && y.is_number()) live->Tap(x.as_number(), y.as_number());
-  });
   // The service's news of a profile's link: only this profile's.
   root->on(d_.message, [weak](scene::Actor&, const Value& p) {
     const std::shared_ptr<LinkScreen> live = weak.lock();
@@ -285,14 +271,12 @@ std::unique_ptr<scene::Frame> LinkScreen::Build() {
 }
 
 void LinkScreen::Enter() {
-  std::weak_ptr<LinkScreen> weak = weak_from_this();
-  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
-    const std::shared_ptr<LinkScreen> live = weak.lock();
-    return live && live->Input(event);
-  }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
+  Look::TakeEveryPlayersInput(cx_.screens, shared_from_this(), &LinkScreen::Input, input_);
   Begin();
-  if (root_) timer_->sleep(kTickSeconds).queuecommand("Tick");
+  if (scene::Actor* root = root_.get())
+    tick_ = root->timers().every(kTickSeconds, [this] {
+      if (!leaving_) Follow();
+    });
 }
 
 // However the screen ends, a link still under way is stopped: nothing is left asking the
@@ -392,8 +376,9 @@ void LinkScreen::Succeed(const LinkRecord& r) {
           ? "Linked to " + std::string(d_.name) + "."
           : FormatPrintf("Linked to " + std::string(d_.name) + " as %s.", {Value(r.s.Name)});
   Status(linked + d_.success_tail, Tone::Success);
-  PlaySound("start");
-  if (root_) after_->stoptweening().sleep(kDoneSeconds).queuecommand("Leave");
+  PlayCommonSound("start");
+  if (scene::Actor* root = root_.get())
+    after_ = root->timers().after(kDoneSeconds, [this] { Leave(); });
 }
 
 void LinkScreen::Leave() {
@@ -411,26 +396,19 @@ void LinkScreen::OpenHere() {
 }
 
 bool LinkScreen::Input(const InputEvent& event) {
-  if (!std::holds_alternative<ButtonEvent>(event)) return false;
-  const ButtonEvent* press = FirstPress(event);
-  if (!press || leaving_) return true;
-  const std::string& b = press->GameButton;
-  if (b == "Back" || b == "Select") {
-    PlaySound("cancel");
-    Leave();
-  } else if (b == "Start" || b == "Center") {
-    if (retry_)
-      Begin();
-    else if (device_.touch_first && shown_url_ && !done_)
-      OpenHere();
-  }
-  return true;
+  return PageButtons(
+      event, leaving_, [this] { Leave(); },
+      [this] {
+        if (retry_)
+          Begin();
+        else if (device_.touch_first && shown_url_ && !done_)
+          OpenHere();
+      });
 }
 
 void LinkScreen::Tap(double x, double y) {
-  if (leaving_) return;
-  if (cx_.touch) cx_.touch->SetGestureHandled();
-  if (open_ && open_->is_drawn() && open_->child("Hit")->hit(x, y))
+  if (!TakeTap(cx_, leaving_)) return;
+  if (Pressed(open_, x, y))
     OpenHere();
   else if (retry_)
     Begin();

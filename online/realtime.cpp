@@ -169,9 +169,12 @@ void SendPresence(const OnlineContext& cx, const Record& record, const std::stri
              {"ref", "presence-" + std::to_string(s.refs)},
              {"data", {{"status", s.status}}}};
   if (detail) frame["data"]["detail"] = *detail;
+  // A status on its way counts as sent, so that a screen change before the send is done does
+  // not send it twice; a send that fails leaves it to be sent again.
+  record->presence_key = key;
   std::weak_ptr<AccountRecord> weak = record;
   it->second.socket->send(frame.dump(), [weak, key](bool sent) {
-    if (Record r = weak.lock(); r && sent) r->presence_key = key;
+    if (Record r = weak.lock(); r && !sent && r->presence_key == key) r->presence_key.clear();
   });
 }
 

@@ -9,11 +9,14 @@
 
 #include "core/notefield.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/look.hpp"
+#include "look/screen_input.hpp"
 #include "look/titles.hpp"
 #include "online/accounts.hpp"
 #include "online/overlay_screen.hpp"
+#include "online/page_input.hpp"
 #include "online/remote_follow.hpp"
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
@@ -32,6 +35,7 @@
 #include "scene/runtime.hpp"
 #include "scene/sprite.hpp"
 #include "scene/text.hpp"
+#include "scene/timers.hpp"
 
 namespace qlv::online {
 namespace {
@@ -47,11 +51,6 @@ enum class Retry { None, Begin, Keep };
 struct Handoff {
   std::optional<SignInScreenTarget> target;
 };
-
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
-}
 
 std::string Text(const OnlineContext& cx, const char* key) {
   return cx.theme.get_string(kSignInSection, key);
@@ -107,11 +106,10 @@ class SignInScreen : public std::enable_shared_from_this<SignInScreen> {
   std::optional<std::string> approval_url_;
   std::optional<AddSide> add_;
   std::shared_ptr<SignInAttempt> attempt_;
-  std::function<void()> due_;
+  scene::Timer due_;  // what comes next, after a moment
   std::vector<Subscription> input_;
 
   scene::ActorRef root_;
-  scene::Frame* timer_ = nullptr;
   scene::Quad* dim_ = nullptr;
   scene::Frame* qr_ = nullptr;
   scene::Sprite* icon_ = nullptr;
@@ -139,10 +137,6 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
 
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("SignIn"));
   root_ = root->ref();
-  timer_ = &root->add(scene::Frame::make().name("Timer"));
-  timer_->on("Due", [this](scene::Actor&) {
-    if (std::function<void()> fn = std::exchange(due_, nullptr); fn && !leaving_) fn();
-  });
 
   const char* title = target_.add ? "TitleAdd" : target_.dir ? "TitleLink" : "Title";
   root->add(Look::Header(cx_.system, {.title = Text(cx_, title), .color = tint}));
@@ -244,22 +238,12 @@ std::unique_ptr<scene::Frame> SignInScreen::Build() {
       {.text = Text(cx_, "Hints"),
        .touch = device_.touch_first ? std::optional(Text(cx_, touch_hints)) : std::nullopt}));
 
-  std::weak_ptr<SignInScreen> weak = weak_from_this();
-  root->on("TouchTap", [weak](scene::Actor&, const Value& p) {
-    const std::shared_ptr<SignInScreen> live = weak.lock();
-    const Value x = p.get("X"), y = p.get("Y");
-    if (live && x.is_number() && y.is_number()) live->Tap(x.as_number(), y.as_number());
-  });
+  Look::OnTouchTap(*root, shared_from_this(), &SignInScreen::Tap);
   return root;
 }
 
 void SignInScreen::Enter() {
-  std::weak_ptr<SignInScreen> weak = weak_from_this();
-  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
-    const std::shared_ptr<SignInScreen> live = weak.lock();
-    return live && live->Input(event);
-  }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
+  Look::TakeEveryPlayersInput(cx_.screens, shared_from_this(), &SignInScreen::Input, input_);
   if (target_.add)
     ChooseAddSide();
   else
@@ -274,8 +258,10 @@ void SignInScreen::Exit() {
 }
 
 void SignInScreen::After(double seconds, std::function<void()> fn) {
-  due_ = std::move(fn);
-  if (timer_ && root_) timer_->stoptweening().sleep(seconds).queuecommand("Due");
+  if (scene::Actor* root = root_.get())
+    due_ = root->timers().after(seconds, [this, fn = std::move(fn)] {
+      if (!leaving_) fn();
+    });
 }
 
 // The add target's side: the master player when joined, else player 1. A side holding a
@@ -461,7 +447,7 @@ void SignInScreen::Finish(const std::string& sentence, bool bad) {
     hints_->stoptweening().linear(0.2).diffusealpha(0);
   }
   Status(sentence, bad ? Tone::Bad : Tone::Good);
-  PlaySound("start");
+  PlayCommonSound("start");
   After(bad ? kBadWaitSeconds : kGoodWaitSeconds, [this] { Leave(); });
 }
 
@@ -510,26 +496,19 @@ void SignInScreen::DoRetry() {
 
 // Every player's buttons are the screen's while it is up; only first presses count.
 bool SignInScreen::Input(const InputEvent& event) {
-  if (!std::holds_alternative<ButtonEvent>(event)) return false;
-  const ButtonEvent* press = FirstPress(event);
-  if (!press || leaving_) return true;
-  const std::string& b = press->GameButton;
-  if (b == "Back" || b == "Select") {
-    PlaySound("cancel");
-    Leave();
-  } else if (b == "Start" || b == "Center") {
-    if (retry_ != Retry::None)
-      DoRetry();
-    else if (device_.opens_here && approval_url_ && !done_)
-      OpenHere();
-  }
-  return true;
+  return PageButtons(
+      event, leaving_, [this] { Leave(); },
+      [this] {
+        if (retry_ != Retry::None)
+          DoRetry();
+        else if (device_.opens_here && approval_url_ && !done_)
+          OpenHere();
+      });
 }
 
 void SignInScreen::Tap(double x, double y) {
-  if (leaving_) return;
-  if (cx_.touch) cx_.touch->SetGestureHandled();
-  if (open_ && open_->is_drawn() && open_->child("Hit")->hit(x, y))
+  if (!TakeTap(cx_, leaving_)) return;
+  if (Pressed(open_, x, y))
     OpenHere();
   else if (retry_ != Retry::None)
     DoRetry();

@@ -74,10 +74,6 @@ std::unique_ptr<scene::Frame> ServiceTicker(const OnlineContext& cx) {
     cx.functions.call(fn::MoneyMatch::StagePlayed);
     cx.functions.call(fn::MoneyMatch::UpdatePicker);
   });
-  frame->on(kMultiplayerResults, [&cx](scene::Actor&) {
-    cx.functions.call(fn::MoneyMatch::StagePlayed);
-    cx.functions.call(fn::MoneyMatch::UpdatePicker);
-  });
   frame->on("ScreenChanged", [&cx](scene::Actor&) {
     const std::string name = cx.screens.top_screen_name();
     ScreenPresence(cx, name);

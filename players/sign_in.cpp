@@ -7,6 +7,7 @@
 #include "core/system.hpp"
 #include "core/text_fitting.hpp"
 #include "core/utilities.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -46,11 +47,6 @@ const Color& ToneColor(Tone tone) {
 Color Alpha(Color c, double a) {
   c.a = a;
   return c;
-}
-
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
 }
 
 std::string IdOfDir(std::string dir) {
@@ -537,7 +533,7 @@ void SignInPanels::Continue(PlayerNumber pn, const std::shared_ptr<SignInAttempt
     s.open = false;
     // The attempt is over, not cancelled: the side stays signed in.
     s.attempt.reset();
-    PlaySound("start");
+    PlayCommonSound("start");
     hide_panel(pn);
     if (s.ready) s.ready(pn, name);
   };
@@ -565,7 +561,7 @@ void SignInPanels::hide_panel(PlayerNumber pn) {
 
 void SignInPanels::Back(PlayerNumber pn) {
   if (side(pn).busy) return;
-  PlaySound("cancel");
+  PlayCommonSound("cancel");
   Close(pn);
 }
 
@@ -644,7 +640,7 @@ bool SignInPanels::CardInput(PlayerNumber pn, const std::string& button) {
   if (!card) return false;
   const CardPress press = PressCard(rec(pn).card, *card, button);
   if (!press.taken) return false;
-  if (press.start_sound) PlaySound("start");
+  if (press.start_sound) PlayCommonSound("start");
   OnlineClient& client = Quorlavine(sys_);
   switch (press.call) {
     case CardPress::Call::MakeProfile:

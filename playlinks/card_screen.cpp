@@ -7,6 +7,7 @@
 #include "core/notefield.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "frontend/system_alive.hpp"
+#include "look/common_sound.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/titles.hpp"
@@ -370,11 +371,6 @@ void OpenSite(const PlayLinksContext& cx, const std::string& path) {
   cx.machine.OpenUrl(site + path);
 }
 
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
-}
-
 // The common sound an action plays: "cancel" for those that go back or close, none for an
 // action the card does not know, "start" for the rest.
 const char* ActionSound(const std::string& action) {
@@ -397,7 +393,7 @@ void Act(const PlayLinksContext& cx, const std::string& action) {
   bool refresh = true;
   if (action == "start" || action == "options") {
     if (s.st.State != "ready") return;
-    PlaySound("start");
+    PlayCommonSound("start");
     StartSong(cx, action == "options" ? "options" : "play");
     return;
   }
@@ -405,7 +401,7 @@ void Act(const PlayLinksContext& cx, const std::string& action) {
   const bool nothing_chosen =
       action == "choose" &&
       !(s.chosen >= 1 && s.chosen <= static_cast<int>(s.content.chooser.size()));
-  if (const char* sound = ActionSound(action); sound && !nothing_chosen) PlaySound(sound);
+  if (const char* sound = ActionSound(action); sound && !nothing_chosen) PlayCommonSound(sound);
   if (action == "options_again") {
     Hold(cx, "options_again");
     Draw(cx);
@@ -470,7 +466,7 @@ void Move(const PlayLinksContext& cx, int by) {
   const int focus = std::clamp(s.focus + by, 1, n);
   if (focus == s.focus) return;
   s.focus = focus;
-  PlaySound("value");
+  PlayCommonSound("value");
   Draw(cx);
 }
 
@@ -479,7 +475,7 @@ void Choose(const PlayLinksContext& cx, int by) {
   const int n = static_cast<int>(s.content.chooser.size());
   if (n < 2) return;
   s.chosen = (s.chosen - 1 + by + n) % n + 1;
-  PlaySound("value");
+  PlayCommonSound("value");
   Draw(cx);
 }
 

@@ -10,6 +10,7 @@
 #include "core/utilities.hpp"
 #include "frontend/later_subsystems.hpp"
 #include "frontend/system_alive.hpp"
+#include "look/common_sound.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "platform/display.hpp"
@@ -48,11 +49,6 @@ OtherGamesScreen& Screen(const PlayLinksContext& cx) {
 
 std::string Text(const PlayLinksContext& cx, const char* key) {
   return cx.theme.get_string(kOtherGamesSection, key);
-}
-
-void Sound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
 }
 
 void Draw(const PlayLinksContext& cx) {
@@ -105,7 +101,7 @@ void Close(const PlayLinksContext& cx) {
 void Answer(const PlayLinksContext& cx, bool yes) {
   OtherGamesScreen& s = Screen(cx);
   if (s.closing || !s.question || !cx.othergames) return;
-  Sound(yes ? "start" : "cancel");
+  PlayCommonSound(yes ? "start" : "cancel");
   const std::string game = s.question->Game;
   const int placed = cx.othergames->AnswerSongs(game, yes);
   if (yes && placed > 0) {
@@ -147,7 +143,7 @@ bool Input(const PlayLinksContext& cx, const InputEvent& event) {
     const int focus = std::clamp(s.content.focus + by, 1, std::max(1, n));
     if (focus == s.content.focus) return;
     s.content.focus = focus;
-    Sound("value");
+    PlayCommonSound("value");
     Draw(cx);
   };
   if (b == "MenuLeft" || b == "Left" || b == "MenuUp" || b == "Up") {

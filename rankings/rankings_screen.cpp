@@ -7,6 +7,7 @@
 
 #include "core/notefield.hpp"
 #include "core/typed_reads.hpp"
+#include "look/common_sound.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/rows_list.hpp"
@@ -34,11 +35,6 @@ using moneymatch::Lower;
 namespace {
 
 constexpr const char* kIdleMetric = "IdleTimeoutSeconds";
-
-void PlayValueSound() {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", "value", {}, false});
-}
 
 bool SideButton(const ButtonEvent& b, int& d) {
   const std::string& g = b.GameButton;
@@ -215,7 +211,7 @@ std::unique_ptr<scene::Frame> RankingsScreen::Build() {
     if (!self || self->leaving_ || self->pending_move_ == 0) return;
     const int d = std::exchange(self->pending_move_, 0);
     self->MoveBoard(d);
-    PlayValueSound();
+    PlayCommonSound("value");
     self->Redraw();
   });
   for (const char* touch : {"TouchTap", "TouchDragBegin", "TouchDragMove"})

@@ -6,6 +6,7 @@
 
 #include "core/notefield.hpp"
 #include "gameplay/hud.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
@@ -38,11 +39,6 @@ constexpr double kFadeOut = 0.2;
 
 std::string Word(const MoneyMatchContext& cx, const char* key) {
   return cx.theme.get_string(kStrings, key);
-}
-
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
 }
 
 int HumanPlayers(const MoneyMatchContext& cx) {
@@ -289,7 +285,7 @@ void GameplayMatchLayer::Act(QuestionStep step) {
     case QuestionStep::Nothing:
       return;
     case QuestionStep::Moved:
-      PlaySound("value");
+      PlayCommonSound("value");
       DrawButtons();
       return;
     case QuestionStep::KeepPlaying:

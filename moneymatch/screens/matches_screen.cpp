@@ -8,6 +8,7 @@
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "look/common_sound.hpp"
 #include "look/glow_text.hpp"
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
@@ -22,6 +23,7 @@
 #include "moneymatch/text_fit.hpp"
 #include "moneymatch/words.hpp"
 #include "online/context.hpp"
+#include "online/website.hpp"
 #include "platform/clock.hpp"
 #include "platform/display.hpp"
 #include "platform/machine.hpp"
@@ -47,11 +49,6 @@ constexpr double kSlowMoney = 40;
 // Finished with the match played here, where the live match's piece says how.
 void FinishWithMatch(const MoneyMatchContext& cx) {
   if (const auto* done = cx.functions.find(seam::Done)) (*done)();
-}
-
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
 }
 
 Look::ListRow Info(std::string text, bool warn = false, bool dim = false) {
@@ -1107,7 +1104,7 @@ void MatchesScreen::AddOpenHere(MoneyMatchCardState& c, const std::string& url) 
   if (url.empty() || !touch_first_ || !cx_.functions.find(fn::OpenUrl)) return;
   // Only the service's own secure page is handed to the browser.
   const std::string server = cx_.online.quorlavine ? cx_.online.quorlavine->GetServer() : "";
-  if (!BrowserMayOpen(url, server)) return;
+  if (!online::BrowserMayOpen(url, server)) return;
   const std::string id = card_id_.value_or("");
   AddButton(c, "OpenHere", CardButtonKind::Primary, [this, url, id](std::optional<PlayerNumber>) {
     const auto* opener = cx_.functions.find(fn::OpenUrl);
@@ -1841,7 +1838,7 @@ void MatchesScreen::Press(std::size_t index, std::optional<PlayerNumber> pn) {
   if (index >= card_.presses.size() || request_.busy) return;
   if (cx_.clock.seconds() - card_.opened < kPressGuard) return;
   card_.look.focus = static_cast<int>(index) + 1;
-  PlaySound("start");
+  PlayCommonSound("start");
   std::function<void(std::optional<PlayerNumber>)> press = card_.presses[index];
   press(pn);
 }
@@ -1853,7 +1850,7 @@ bool MatchesScreen::Input(const InputEvent& event) {
   const std::string& g = b->GameButton;
   const PlayerNumber pn = *b->PlayerNumber;
   if (card_.who && card_.challenger_back && pn != *card_.who && g == "Back") {
-    PlaySound("cancel");
+    PlayCommonSound("cancel");
     std::function<void()> back = card_.challenger_back;
     back();
     return false;
@@ -1867,13 +1864,13 @@ bool MatchesScreen::Input(const InputEvent& event) {
   if (d != 0) {
     if (n < 2) return false;
     card_.look.focus = ((card_.look.focus - 1 + d) % n + n) % n + 1;
-    PlaySound("value");
+    PlayCommonSound("value");
     if (card_widget_) card_widget_->Draw();
   } else if (g == "Start") {
     Press(static_cast<std::size_t>(card_.look.focus - 1), pn);
   } else if ((g == "Back" || g == "Select") && card_.back &&
              cx_.clock.seconds() - card_.opened >= kPressGuard) {
-    PlaySound("cancel");
+    PlayCommonSound("cancel");
     std::function<void()> back = card_.back;
     back();
   }

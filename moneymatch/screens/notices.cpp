@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "look/chrome.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/glow_text.hpp"
 #include "look/later_subsystems.hpp"
@@ -247,7 +248,7 @@ struct Notices {
     heading->playcommand("SetText", TextParam(Caps(words.heading)));
     detail->settext(words.detail);
     SetHint();
-    PlaySound("value");
+    PlayCommonSound("value");
     OverHeader(place.over_title);
     panel->stoptweening().visible(true).xy(cx.system.svc.display.width() / 2, place.y - 24);
     panel->diffusealpha(0).decelerate(kNoticeDown).y(place.y).diffusealpha(1);
@@ -319,7 +320,7 @@ struct Notices {
     up->opened = true;
     const std::string id = up->id;
     GoUp();
-    PlaySound("start");
+    PlayCommonSound("start");
     moneymatch::Open(cx, Top(), id);
     return true;
   }
@@ -357,11 +358,6 @@ struct Notices {
     Value params = Value::table(true);
     params.as_table().set("text", text);
     return params;
-  }
-
-  static void PlaySound(const char* name) {
-    if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-      sounds->play({"Common", name, {}, false});
   }
 };
 

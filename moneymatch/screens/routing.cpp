@@ -6,33 +6,6 @@
 #include "platform/screens.hpp"
 
 namespace qlv::moneymatch {
-namespace {
-
-// The host of an address ("https://Host:443/x" gives "host:443"'s host, "host"), lower case;
-// nothing for an address with a user part or without a scheme.
-std::optional<std::string> HostOf(std::string_view url, std::string_view* scheme = nullptr) {
-  const std::size_t colon = url.find("://");
-  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
-  if (scheme) *scheme = url.substr(0, colon);
-  std::string_view rest = url.substr(colon + 3);
-  const std::size_t end = rest.find_first_of("/?#");
-  std::string_view authority = rest.substr(0, end);
-  if (authority.empty() || authority.find('@') != std::string_view::npos ||
-      authority.find('\\') != std::string_view::npos)
-    return std::nullopt;
-  std::string_view host = authority;
-  if (host.front() == '[') {
-    const std::size_t close = host.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    host = host.substr(0, close + 1);
-  } else if (const std::size_t port = host.rfind(':'); port != std::string_view::npos) {
-    host = host.substr(0, port);
-  }
-  if (host.empty()) return std::nullopt;
-  return Lower(host);
-}
-
-}  // namespace
 
 // Song selection's menu and the other screens that open a match call it by its name.
 void DefineOpen(const MoneyMatchContext& cx);
@@ -83,13 +56,6 @@ std::string BackFromGameplay(const MoneyMatchContext& cx, const std::string& fal
     return kMatchesScreen;
   }
   return fallback;
-}
-
-bool BrowserMayOpen(std::string_view url, std::string_view server) {
-  std::string_view scheme;
-  const std::optional<std::string> host = HostOf(url, &scheme);
-  const std::optional<std::string> service = HostOf(server);
-  return host && service && Lower(scheme) == "https" && *host == *service;
 }
 
 void InstallRouting(const MoneyMatchContext& cx) {

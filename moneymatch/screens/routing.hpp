@@ -70,10 +70,6 @@ std::string PrevScreen(const MoneyMatchContext& cx);
 // side-by-side match is live here, else `fallback`.
 std::string BackFromGameplay(const MoneyMatchContext& cx, const std::string& fallback);
 
-// The device's browser is handed only the service's own secure pages: an https address on the
-// host of the configured service.
-bool BrowserMayOpen(std::string_view url, std::string_view server);
-
 // Defines the entry points and wraps song selection's way out, the step after a song's results
 // and gameplay's way back (a load step).
 void InstallRouting(const MoneyMatchContext& cx);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "moneymatch/screens/card.hpp"
-#include "moneymatch/screens/routing.hpp"
+#include "online/website.hpp"
 
 namespace qlv::moneymatch {
 namespace {
@@ -103,7 +103,8 @@ TEST(MoneyMatchBrowser, OnlyTheServicesOwnSecurePagesAreOpened) {
   };
   const UrlCase cases[] = {
       {"https://mm.example/approve/1?code=x", "https://mm.example", true},
-      {"https://MM.example:8443/approve/1", "http://mm.example:80", true},
+      {"https://MM.example/approve/1", "http://mm.example", true},
+      {"https://mm.example:8443/approve/1", "https://mm.example", false},
       {"http://mm.example/approve/1", "https://mm.example", false},
       {"https://evil.example/approve/1", "https://mm.example", false},
       {"https://mm.example@evil.example/approve", "https://mm.example", false},
@@ -114,7 +115,7 @@ TEST(MoneyMatchBrowser, OnlyTheServicesOwnSecurePagesAreOpened) {
   };
   for (const UrlCase& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(BrowserMayOpen(c.url, c.server), c.opens);
+    EXPECT_EQ(online::BrowserMayOpen(c.url, c.server), c.opens);
   }
 }
 

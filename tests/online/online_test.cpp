@@ -337,18 +337,21 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
   EXPECT_EQ(online::OpenSockets(sys.context<online::OnlineContext>()), 1u);
   ASSERT_TRUE(
       pump([&] { return online::SocketReady(sys.context<online::OnlineContext>(), anna.get()); }));
-  // Ready: presence is sent at once.
-  ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() == 1; }));
+  // Ready: presence is sent at once, and once.
+  ASSERT_TRUE(pump([&] { return !service.frames_from("anna").empty(); }));
+  pump([] { return false; }, 0.1);
+  EXPECT_EQ(service.frames_from("anna").size(), 1u);
   auto last = [&] { return json::parse(service.frames_from("anna").back()); };
   EXPECT_EQ(last()["type"], "presence:status:set");
   EXPECT_EQ(last()["data"]["status"], "in_menus");
   EXPECT_EQ(last()["ref"], "presence-1");
 
-  // Screens of the same status send nothing new; another status sends once.
+  // Another status sends once; screens of the same status send nothing new, whether the first
+  // send is still on its way (no frame between them) or done.
   online::ScreenPresence(sys.context<online::OnlineContext>(), "ScreenSelectMusic");
-  ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() == 2; }));
-  EXPECT_EQ(last()["data"]["status"], "selecting_music");
   online::ScreenPresence(sys.context<online::OnlineContext>(), "ScreenSelectCourse");
+  ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() >= 2; }));
+  EXPECT_EQ(last()["data"]["status"], "selecting_music");
   online::ScreenPresence(sys.context<online::OnlineContext>(), "ScreenSelectMusicCasual");
   pump([] { return false; }, 0.3);
   EXPECT_EQ(service.frames_from("anna").size(), 2u);
@@ -378,7 +381,8 @@ TEST_F(Online, TheRealtimeSocketCarriesNewsAndPresenceAndReconnects) {
       pump([&] { return !online::SocketReady(sys.context<online::OnlineContext>(), anna.get()); }));
   ASSERT_TRUE(pump(
       [&] { return online::SocketReady(sys.context<online::OnlineContext>(), anna.get()); }, 10));
-  ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() == 3; }));
+  ASSERT_TRUE(pump([&] { return service.frames_from("anna").size() >= 3; }));
+  EXPECT_EQ(service.frames_from("anna").size(), 3u);
   EXPECT_EQ(last()["data"]["status"], "selecting_music");
 
   // Signing out closes the socket.

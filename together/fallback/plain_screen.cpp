@@ -10,6 +10,7 @@
 #include "frontend/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "look/screen_form.hpp"
+#include "look/screen_input.hpp"
 #include "online/accounts.hpp"
 #include "platform/display.hpp"
 #include "platform/input.hpp"
@@ -385,25 +386,12 @@ std::unique_ptr<scene::Frame> PlainScreen::Build() {
     live->message_ = Words(live->cx_, Arcade(live->cx_) ? "SyncTestListenOnly" : "SyncTestListen");
     live->Refresh();
   });
-  root->on("TouchTap", [weak](scene::Actor&, const Value& p) {
-    const std::shared_ptr<PlainScreen> live = weak.lock();
-    if (!live) return;
-    const auto at = [&p](const char* k) {
-      const Value v = p.is_table() ? p.get(k) : Value();
-      return v.is_number() ? v.as_number() : 0.0;
-    };
-    live->Tap(at("X"), at("Y"));
-  });
+  Look::OnTouchTap(*root, shared_from_this(), &PlainScreen::Tap);
   return root;
 }
 
 void PlainScreen::Enter() {
-  std::weak_ptr<PlainScreen> weak = weak_from_this();
-  input_.push_back(cx_.screens.add_input_callback([weak](const InputEvent& event) {
-    const std::shared_ptr<PlainScreen> live = weak.lock();
-    return live && live->Input(event);
-  }));
-  for (PlayerNumber pn : kPlayers) input_.push_back(cx_.screens.redirect_input(pn));
+  Look::TakeEveryPlayersInput(cx_.screens, shared_from_this(), &PlainScreen::Input, input_);
   if (cx_.multiplayer) cx_.multiplayer->SetBrowsing(true);
   Refresh();
 }
@@ -452,24 +440,13 @@ void PlainScreen::Draw() {
 }
 
 bool PlainScreen::Input(const InputEvent& event) {
-  const auto* press = std::get_if<ButtonEvent>(&event);
-  if (!press || !press->PlayerNumber || press->GameButton.empty()) return false;
-  if (press->type == PressType::Release || leaving_) return true;
-  const bool first = press->type == PressType::FirstPress;
-  const std::string& b = press->GameButton;
-  if (b == "MenuUp" || b == "Up")
-    Move(-1);
-  else if (b == "MenuDown" || b == "Down")
-    Move(+1);
-  else if (b == "MenuLeft" || b == "Left")
-    Adjust(-1);
-  else if (b == "MenuRight" || b == "Right")
-    Adjust(+1);
-  else if (b == "Start" && first)
-    Activate();
-  else if (b == "Back" && first)
-    Back();
-  return true;
+  return Look::TakeMenuPress(event, leaving_,
+                             {.up = [this] { Move(-1); },
+                              .down = [this] { Move(+1); },
+                              .left = [this] { Adjust(-1); },
+                              .right = [this] { Adjust(+1); },
+                              .start = [this] { Activate(); },
+                              .back = [this] { Back(); }});
 }
 
 void PlainScreen::Move(int d) {
