@@ -514,6 +514,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
       {"service refuse",
        {2, 2, [](const auto& a) { return LibraryCommandProblem("service refuse", a); }}},
       {"downloads", {2, 2, [](const auto& a) { return LibraryCommandProblem("downloads", a); }}},
+      {"service archive",
+       {3, 6, [](const auto& a) { return LibraryCommandProblem("service archive", a); }}},
+      {"archive", {1, 3, [](const auto& a) { return LibraryCommandProblem("archive", a); }}},
+      {"service noteskin",
+       {3, 3, [](const auto& a) { return LibraryCommandProblem("service noteskin", a); }}},
       {"service balance", {2, 2, MoneyProblem("service balance")}},
       {"restart", {0, 0, nullptr}},
       // Another dance game's song folders, made in the output folder (NAME PACKS SONGS-A-PACK).
@@ -538,9 +543,10 @@ bool IsSetup(const std::string& name) {
          name == "service event" || name == "service link" || name == "service clock" ||
          name == "service balance" || name == "remoteprofiles" || name == "service pack" ||
          name == "service fault" || name == "service offer" || name == "service refuse" ||
-         name == "service catalog" || name == "playlinks" || name == "songs generated" ||
-         name == "rooms" || name == "together" || name == "othergame" || name == "packages" ||
-         name == "songsfolder" || name == "plainsignin";
+         name == "service catalog" || name == "service archive" || name == "service noteskin" ||
+         name == "playlinks" || name == "songs generated" || name == "rooms" ||
+         name == "together" || name == "othergame" || name == "packages" || name == "songsfolder" ||
+         name == "plainsignin";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -568,11 +574,11 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
-        {"service",
-         {"start",   "account",   "feature", "config", "rankings", "down",   "up",     "approve",
-          "deny",    "expire",    "stake",   "live",   "settle",   "cancel", "finish", "friends",
-          "balance", "challenge", "stage",   "accept", "clock",    "play",   "pack",   "fault",
-          "offer",   "refuse",    "catalog", "event",  "link",     "boards", "signout"}},
+        {"service", {"start",   "account", "feature", "config",    "rankings", "down",    "up",
+                     "approve", "deny",    "expire",  "stake",     "live",     "settle",  "cancel",
+                     "finish",  "friends", "balance", "challenge", "stage",    "accept",  "clock",
+                     "play",    "pack",    "fault",   "offer",     "refuse",   "catalog", "event",
+                     "link",    "boards",  "archive", "noteskin",  "signout"}},
         {"money",
          {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},

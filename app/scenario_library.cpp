@@ -5,14 +5,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/scenario.hpp"
 #include "app/session.hpp"
+#include "host/files/data_dir.hpp"
 #include "tests/support/library_catalog.hpp"
 #include "tests/support/library_packs.hpp"
+#include "tests/support/pack_archive.hpp"
 #include "tests/support/package_offers.hpp"
 
 namespace qlv::app {
@@ -24,6 +29,11 @@ using Fault = tests::LibraryPacks::Fault;
 // The most made files one pack may have, and how long each is.
 constexpr std::int64_t kMostMadeFiles = 2000;
 constexpr std::uint64_t kMadeFileBytes = 64 * 1024;
+// The product's styled looks a noteskin package may carry the art of, with their `Style`.
+constexpr std::pair<const char*, const char*> kLooks[] = {{"quorlavine-flat", "flat"},
+                                                          {"quorlavine-note", "note"},
+                                                          {"quorlavine-rainbow", "rainbow"},
+                                                          {"quorlavine-vivid", "vivid"}};
 // The most frames `downloads install` waits for its job: 10 s.
 constexpr int kMostInstallFrames = 600;
 constexpr double kMostUnpackSeconds = 10;
@@ -60,12 +70,29 @@ std::string Read(const fs::path& file) {
   return out.str();
 }
 
+// Frames while `busy` holds (at most 10 s), each after waiting for an archive being unpacked off
+// the frame loop (`settle`), so that a job ends on the same frame on every run; the failed
+// expectation's text about `what` when it does not.
+std::optional<std::string> FramesWhile(Session& session, const std::function<bool()>& busy,
+                                       const std::function<bool(double)>& settle,
+                                       const std::string& what) {
+  for (int frame = 0; frame < kMostInstallFrames && busy(); ++frame) {
+    if (!settle(kMostUnpackSeconds))
+      return what + " was still being unpacked " +
+             std::to_string(static_cast<int>(kMostUnpackSeconds)) + " s on";
+    session.frame();
+  }
+  if (busy()) return what + " was still being installed 10 s on";
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool IsLibraryCommand(const std::string& name) {
   return name == "service pack" || name == "service fault" || name == "library" ||
          name == "service offer" || name == "service refuse" || name == "downloads" ||
-         name == "service catalog";
+         name == "service catalog" || name == "service archive" || name == "archive" ||
+         name == "service noteskin";
 }
 
 std::string LibraryCommandProblem(const std::string& name, const std::vector<std::string>& a) {
@@ -88,6 +115,25 @@ std::string LibraryCommandProblem(const std::string& name, const std::vector<std
     if (!Number(a[3], n) || n < 0 || n > 200) return "a pack's songs are 0 to 200: " + a[3];
     if (a.size() > 4 && (!Number(a[4], n) || n < 0)) return "a pack's size is bytes: " + a[4];
     return "";
+  }
+  if (name == "service archive") {
+    if (a.size() < 3 || a.size() > 6) return "service archive ID NAME SONGS [DATE] [SYNC] [GAMES]";
+    if (a[0].empty() || a[1].empty()) return "an archive pack has an id and a name";
+    if (!Number(a[2], n) || n < 0 || n > 200) return "a pack's songs are 0 to 200: " + a[2];
+    return "";
+  }
+  if (name == "service noteskin") {
+    if (a.size() != 3) return "service noteskin ID TITLE LOOK";
+    if (!a[0].starts_with("qlv.noteskin.")) return "a noteskin package's id: " + a[0];
+    const bool look = std::any_of(std::begin(kLooks), std::end(kLooks),
+                                  [&a](const auto& l) { return a[2] == l.first; });
+    return look ? "" : "no such look of the product's: " + a[2];
+  }
+  if (name == "archive") {
+    if (a.size() == 1 && a[0] == "settle") return "";
+    if (a.size() == 3 && a[0] == "fault" && (a[2] == "none" || a[2] == "cut" || a[2] == "refused"))
+      return "";
+    return "archive settle|fault ID none|cut|refused";
   }
   if (name == "service fault") {
     if (a.size() != 2) return "service fault FILE none|cut|wrong|slow|refused|dropped";
@@ -139,14 +185,82 @@ std::optional<std::string> RunLibraryCommand(const Command& c, Session& session)
       const PackageState s = packages.GetState();
       return s.Busy && s.Id == a[1] && s.Waiting <= 0;
     };
-    for (int frame = 0; frame < kMostInstallFrames && running(); ++frame) {
-      if (!packages.settle(kMostUnpackSeconds))
-        return "the package " + a[1] + " was still being unpacked " +
-               std::to_string(static_cast<int>(kMostUnpackSeconds)) + " s on";
-      session.frame();
+    return FramesWhile(
+        session, running, [&packages](double seconds) { return packages.settle(seconds); },
+        "the package " + a[1]);
+  }
+  if (c.name == "service archive") {
+    tests::PackArchive* archive = session.pack_archive();
+    if (!archive) return "no service: service start comes first";
+    tests::PackArchive::Pack pack;
+    pack.id = a[0];
+    pack.name = a[1];
+    std::int64_t songs = 0;
+    Number(a[2], songs);
+    for (std::int64_t i = 1; i <= songs; ++i)
+      pack.songs.push_back({"Track " + std::to_string(i), ""});
+    if (a.size() > 3) pack.date = a[3];
+    if (a.size() > 4) pack.sync = a[4];
+    if (a.size() > 5) {
+      pack.games.clear();
+      std::istringstream games(a[5]);
+      for (std::string game; std::getline(games, game, ',');)
+        if (!game.empty()) pack.games.push_back(game);
     }
-    if (running()) return "the package " + a[1] + " was still being installed 10 s on";
+    archive->add(std::move(pack));
     return std::nullopt;
+  }
+  if (c.name == "service noteskin") {
+    // A noteskin of its own: a look's art and its settings, standing on the product's base.
+    tests::PackageOffers* offers = session.package_offers();
+    if (!offers) return "no service: service start comes first";
+    const char* style = "";
+    for (const auto& [look, s] : kLooks)
+      if (a[2] == look) style = s;
+    tests::PackageOffers::Package package;
+    package.id = a[0];
+    package.kind = "noteskin";
+    package.title = a[1];
+    package.files = {{"package.ini", "[Package]\nTitle=" + a[1] + "\n"},
+                     {"noteskin.ini", std::string("[Global]\nFallbackNoteSkin=quorlavine-styles\n"
+                                                  "Style=") +
+                                          style + "\n"}};
+    const fs::path folder = fs::path(host::DefaultDataDir()) / "NoteSkins" / "dance" / a[2];
+    std::vector<fs::path> art;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+      if (e.is_regular_file(ec) && !e.is_symlink(ec)) art.push_back(e.path());
+    if (ec || art.empty()) return "no art of the look " + a[2];
+    std::sort(art.begin(), art.end());
+    for (const fs::path& file : art)
+      package.files.push_back({file.filename().string(), Read(file)});
+    offers->offer(std::move(package));
+    return std::nullopt;
+  }
+  if (c.name == "archive" && a[0] == "fault") {
+    tests::PackArchive* archive = session.pack_archive();
+    if (!archive) return "no service: service start comes first";
+    using ArchiveFault = tests::PackArchive::Fault;
+    archive->set_fault(a[1], a[2] == "cut"       ? ArchiveFault::Cut
+                             : a[2] == "refused" ? ArchiveFault::Refused
+                                                 : ArchiveFault::None);
+    return std::nullopt;
+  }
+  if (c.name == "archive") {
+    // Frames until no job of the pack-archive client downloads or unpacks; each waits first for
+    // an archive being unpacked off the frame loop, so that the job ends on the same frame (and
+    // the pictures after it are the same) on every run.
+    host::HostPackSources& sources = session.host().pack_sources;
+    const auto busy = [&sources] {
+      const std::vector<ArchiveJob> jobs = sources.Jobs();
+      return std::any_of(jobs.begin(), jobs.end(), [](const ArchiveJob& j) {
+        return j.State == "downloading" || j.State == "unpacking" ||
+               (j.State == "waiting" && j.WaitSeconds <= 0);
+      });
+    };
+    return FramesWhile(
+        session, busy, [&sources](double seconds) { return sources.settle(seconds); },
+        "a pack of the archive");
   }
   if (c.name == "service offer" || c.name == "service refuse") {
     tests::PackageOffers* offers = session.package_offers();

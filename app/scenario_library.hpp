@@ -15,6 +15,16 @@
 //   downloads install ID                         the package service installs the offer;
 //                                                frames until its job ends or waits to try
 //                                                again
+//   service archive ID NAME SONGS [DATE] [SYNC] [GAMES]
+//                                                a pack of the outside pack archive the
+//                                                service serves (the pack-archive client is
+//                                                pointed at it); GAMES comma-separated
+//   service noteskin ID TITLE LOOK               a noteskin package the service offers, carrying
+//                                                a styled look's art and settings, standing on
+//                                                the product's base
+//   archive settle                               frames until no job of the pack-archive
+//                                                client downloads or unpacks
+//   archive fault ID none|cut|refused            how the archive serves the pack's download
 
 #include <optional>
 #include <string>

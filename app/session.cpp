@@ -12,9 +12,11 @@
 #include "host/files/atomic_file.hpp"
 #include "host/songs/generated_library.hpp"
 #include "look/show/show.hpp"
+#include "platform/pack_sources.hpp"
 #include "tests/support/library_catalog.hpp"
 #include "tests/support/library_packs.hpp"
 #include "tests/support/local_service.hpp"
+#include "tests/support/pack_archive.hpp"
 #include "tests/support/package_offers.hpp"
 #include "together/load_steps.hpp"
 
@@ -117,6 +119,7 @@ void Session::point_at_service() {
   host_->prefs.set(host::kServerPreference, Value(service_->url()));
   // The service's TLS certificate, made as it started, is trusted for this run only.
   host_->trust_certificate(service_->certificate());
+  if (pack_archive_) host_->prefs.set(kPackArchivePreference, Value(service_->url()));
 }
 
 Session::~Session() {
@@ -189,6 +192,15 @@ tests::PackageOffers* Session::package_offers() {
   if (!service_) return nullptr;
   if (!package_offers_) package_offers_ = std::make_unique<tests::PackageOffers>(*service_);
   return package_offers_.get();
+}
+
+tests::PackArchive* Session::pack_archive() {
+  if (!service_) return nullptr;
+  if (!pack_archive_) {
+    pack_archive_ = std::make_unique<tests::PackArchive>(*service_);
+    point_at_service();
+  }
+  return pack_archive_.get();
 }
 
 bool Session::offer_rooms() {

@@ -15,6 +15,7 @@
 namespace qlv::tests {
 class LibraryCatalog;
 class LibraryPacks;
+class PackArchive;
 class PackageOffers;
 class LocalService;
 }  // namespace qlv::tests
@@ -127,6 +128,9 @@ class Session {
   // The online library's catalog and the accounts' libraries as the library screen reads them.
   tests::LibraryCatalog* library_catalog();
   tests::PackageOffers* package_offers();
+  // The outside pack archive the service serves, made as first asked for, and the pack-archive
+  // client pointed at it from then on; null before start_service.
+  tests::PackArchive* pack_archive();
   // The real folder behind /Songs.
   const std::string& songs_dir() const { return host_options_.songs_dir; }
 
@@ -137,6 +141,7 @@ class Session {
   std::unique_ptr<tests::LibraryPacks> library_packs_;
   std::unique_ptr<tests::LibraryCatalog> library_catalog_;
   std::unique_ptr<tests::PackageOffers> package_offers_;
+  std::unique_ptr<tests::PackArchive> pack_archive_;
   // Before the host, so that it goes after the host's transfers and sockets.
   std::unique_ptr<tests::LocalService> service_;
   // The room of play_together, and whether its graphics are the plain ones.

@@ -1,10 +1,11 @@
 // Paging through the online library's Songs page with 5,000 packs, against the running local
 // test service: the signed-in player's library holds them all, and the screen shows them in its
 // whole-width list with a banner on every row. Each move of the cursor (a press taken by the list
-// and the list drawn again) must take at most 1 ms; a frame between the list's 0.5 s ticks (the
-// whole host frame: input, network step, the screen's trees, the system layer) must allocate
-// nothing. A tick builds the page's rows afresh (where each pack stands asked once) and is
-// measured beside them.
+// and the list drawn again) must take at most 1 ms; a steady frame (the whole host frame: input,
+// network step, the screen's trees, the system layer), the list's 0.5 s ticks among them, must
+// allocate nothing: the page's rows are built again only when the library service's change
+// count moved. A build after a change (one pack put on the device) makes again only that pack's
+// row and is measured on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -121,12 +122,14 @@ void BM_MoveThroughFiveThousandPacks(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveThroughFiveThousandPacks)->Iterations(2000);
 
-void BM_SteadyFramesBetweenTicks(benchmark::State& state) {
+void BM_SteadyFramesWithTicks(benchmark::State& state) {
   Machine& m = Rig();
-  // The frames between two ticks: the list's tick comes every 30 frames; the frame that carries
-  // it builds the rows afresh and is measured on its own.
-  long long quiet = 0, allocating = 0, allocations = 0, ticks = 0;
-  double tick_ms = 0;
+  // The list ticks every 30 frames; with nothing changed a tick builds nothing. What the moves
+  // left under way (the library's answers, a redraw) settles first.
+  for (int frame = 0; frame < 90; ++frame) m.host.frame();
+  const int redraws = m.list->redraws();
+  long long frames = 0, allocating = 0, allocations = 0;
+  double most = 0;
   for (auto _ : state) {
     const long long before = qlv::bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
@@ -134,25 +137,46 @@ void BM_SteadyFramesBetweenTicks(benchmark::State& state) {
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long long made = qlv::bench::Allocations() - before;
-    // A tick builds 5,000 rows: thousands of allocations, never a handful.
-    if (made > kPacks) {
-      ++ticks;
-      tick_ms = std::max(tick_ms, ms);
-      continue;
-    }
-    ++quiet;
+    most = std::max(most, ms);
+    ++frames;
     if (made > 0) {
       ++allocating;
       allocations += made;
     }
   }
-  state.counters["quiet_frames"] = static_cast<double>(quiet);
-  state.counters["tick_frames"] = static_cast<double>(ticks);
-  state.counters["max_tick_ms"] = tick_ms;
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["max_frame_ms"] = most;
+  state.counters["redraws"] = m.list->redraws() - redraws;
   qlv::bench::RequireNoAllocations(
       state, allocations,
-      "in " + std::to_string(allocating) + " of " + std::to_string(quiet) + " frames");
+      "in " + std::to_string(allocating) + " of " + std::to_string(frames) + " frames");
 }
-BENCHMARK(BM_SteadyFramesBetweenTicks)->Iterations(600);
+BENCHMARK(BM_SteadyFramesWithTicks)->Iterations(600);
+
+void BM_RowsBuiltAfterAPackChanged(benchmark::State& state) {
+  Machine& m = Rig();
+  // Each iteration puts one more pack on the device: the library announces the change, and the
+  // page's rows are built again, each pack's state asked once and only the changed pack's row
+  // made anew. The build (the screen's refresh of its list) is what is timed.
+  std::int64_t pack = 0;
+  double most = 0, sum = 0;
+  long long builds = 0;
+  for (auto _ : state) {
+    pack = pack % kPacks + 1;
+    state.PauseTiming();
+    m.host.library.SetInstalled(pack, true);
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    m.list->refresh();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    most = std::max(most, ms);
+    sum += ms;
+    ++builds;
+  }
+  state.counters["mean_build_ms"] = builds ? sum / static_cast<double>(builds) : 0;
+  state.counters["max_build_ms"] = most;
+}
+BENCHMARK(BM_RowsBuiltAfterAPackChanged)->Iterations(20);
 
 }  // namespace

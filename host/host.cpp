@@ -4,10 +4,15 @@
 #include "host/screens/profile_rows.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "host/files/atomic_file.hpp"
@@ -287,16 +292,41 @@ Services Host::services() {
 
 void Host::take_noteskins(const std::vector<InstalledPackage>& installed) {
   constexpr std::string_view kPrefix = "qlv.noteskin.";
+  // A part of a noteskin package's id: ASCII letters, digits and "-", so that it names one
+  // folder and never climbs out of one.
+  const auto plain = [](std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '-';
+    });
+  };
   for (const InstalledPackage& p : installed) {
     if (p.Kind != "noteskin" || !p.Managed || p.Leaving || !p.Id.starts_with(kPrefix)) continue;
     const std::string rest = p.Id.substr(kPrefix.size());
     const std::size_t dot = rest.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 >= rest.size()) continue;
-    const std::string game_name = rest.substr(0, dot), name = rest.substr(dot + 1);
-    std::vector<std::string> names = noteskins.names(game_name);
-    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-    names.push_back(name);
-    noteskins.set_names(game_name, std::move(names));
+    if (dot == std::string::npos) continue;
+    const std::string first = rest.substr(0, dot), second = rest.substr(dot + 1);
+    if (!plain(first) || !plain(second)) continue;
+    // A Vorplex design plays in dance and pump as "vpx-<design>" and in vpx as itself.
+    const std::vector<std::pair<std::string, std::string>> skins =
+        first == "vorplex"
+            ? std::vector<std::pair<std::string, std::string>>{{"dance", "vpx-" + second},
+                                                               {"pump", "vpx-" + second},
+                                                               {"vpx", second}}
+            : std::vector<std::pair<std::string, std::string>>{{first, second}};
+    const std::optional<fs::path> real =
+        files.real_path(HostPackageService::FolderOf(p.Kind, p.Id, p.Title));
+    std::error_code ec;
+    const bool folder = real && fs::is_directory(*real, ec);
+    for (const auto& [game_name, name] : skins) {
+      // The package's folder stands where the game's noteskins are looked for, so that it is
+      // listed with them and its pictures are found as theirs are.
+      const std::string at = std::string(HostNoteSkins::kFolderPath) + "/" + game_name + "/" + name;
+      if (folder && !files.is_dir(at)) files.mount(at, *real);
+      std::vector<std::string> names = noteskins.names(game_name);
+      if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+      names.push_back(name);
+      noteskins.set_names(game_name, std::move(names));
+    }
   }
 }
 

@@ -208,6 +208,8 @@ double RowsList::natural_label_width(const std::string& text) {
 }
 
 void RowsList::build() {
+  // Read before the rows, so that a change made while they are built shows at the next tick.
+  built_changes_ = args_.changes ? args_.changes() : std::nullopt;
   std::vector<ListRow> fresh = args_.rows ? args_.rows() : std::vector<ListRow>{};
   if (!slots_.empty()) {
     fresh = Unfold(
@@ -326,6 +328,8 @@ void RowsList::focus(const std::optional<std::string>& key) {
 
 void RowsList::tick() {
   if (leaving_) return;
+  if (built_changes_ && cursor_.cursor() == drawn_cursor_ && args_.changes() == built_changes_)
+    return;
   build();
   std::string built = Signature(rows(), 0);
   if (built == signature_ && cursor_.cursor() == drawn_cursor_) {

@@ -12,6 +12,7 @@
 // "TouchDragEnd" in screen coordinates. It takes its players' buttons itself while its screen
 // is on (the screen's own handling of them is off until the screen ends).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,11 +44,15 @@ struct RowsArgs {
   std::function<std::vector<ListRow>()> rows;
   // Back or Select was pressed, by that player. Required.
   std::function<void(std::optional<PlayerNumber>)> back;
-  double top = 128;                          // screen y of the middle of the first slot
-  int count = 11;                            // slots asked for; capped to what fits
-  std::optional<double> x;                   // the list's centre; the screen's centre when absent
-  std::optional<double> width;               // a row's width; min(W - 48, 820) when absent
-  std::optional<double> tick;                // seconds between automatic refreshes
+  double top = 128;             // screen y of the middle of the first slot
+  int count = 11;               // slots asked for; capped to what fits
+  std::optional<double> x;      // the list's centre; the screen's centre when absent
+  std::optional<double> width;  // a row's width; min(W - 48, 820) when absent
+  std::optional<double> tick;   // seconds between automatic refreshes
+  // What the rows depend on beyond the screen's own refreshes, as a count that moves whenever
+  // they would come out differently; a tick that finds it where it stood at the last build
+  // builds nothing (and so costs nothing). Absent, or giving none: every tick builds.
+  std::function<std::optional<std::uint64_t>()> changes;
   std::function<void(scene::Frame&)> ready;  // the list's object, as soon as it exists
   // Only that player's buttons move the list (taps still do, from anyone); asked at every
   // press. Absent: anyone's buttons. A function that gives no player lets no button through.
@@ -111,7 +116,8 @@ class RowsList : public std::enable_shared_from_this<RowsList> {
 
   void refresh();
   void focus(const std::optional<std::string>& key);
-  // A tick: rebuilds, and redraws only when what is shown changed.
+  // A tick: rebuilds (unless the rows' change count stands where it stood), and redraws only
+  // when what is shown changed.
   void tick();
 
  private:
@@ -159,6 +165,7 @@ class RowsList : public std::enable_shared_from_this<RowsList> {
   std::string signature_;
   int drawn_cursor_ = 0;
   bool rows_fresh_ = false;  // built since the signature and the shortened groups were worked out
+  std::optional<std::uint64_t> built_changes_;  // the rows' change count as they were last built
   std::vector<std::string> squeezed_;
   bool refreshed_ = false, leaving_ = false, first_tick_done_ = false;
   scene::Stopwatch since_tick_;

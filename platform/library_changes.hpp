@@ -1,8 +1,8 @@
 #pragma once
 // What a library service may add (platform/library.hpp): a count that moves on with every change
-// of what its GetState, GetStatusText and GetDownload answer, so that a reader can tell that
-// nothing changed without asking them. A reader asks for it once (dynamic_cast from the
-// service) and reads everything whenever the service does not offer it.
+// of what its GetState, GetStatusText, GetDownload, OnDevice, Downloads and IsWhole answer, so
+// that a reader can tell that nothing changed without asking them. A reader asks for it once
+// (dynamic_cast from the service) and reads everything whenever the service does not offer it.
 
 #include <cstdint>
 

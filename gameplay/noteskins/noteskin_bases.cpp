@@ -189,6 +189,14 @@ std::unique_ptr<scene::Actor> DrawProductNoteSkin(const NoteSkins& noteskins,
     table = &common;
   else if (e.noteskin.starts_with("quorlavine-") && !l.style.empty())
     table = &styles;
+  // A noteskin of its own (an installed package's) drawn on the product's base it names.
+  if (!table) {
+    const std::string base = noteskins.setting(e.game, e.noteskin, "Global", "FallbackNoteSkin");
+    if (base == "quorlavine-common")
+      table = &common;
+    else if (base == "quorlavine-styles" && !l.style.empty())
+      table = &styles;
+  }
   if (!table) return nullptr;
   l.game = e.game;
   l.button = e.button;

@@ -114,6 +114,7 @@ void HostLibrary::SetDownloads(const std::string& mode) {
   mode_ = mode;
   write_state();
   queue_missing();
+  ++changes_;
 }
 
 void HostLibrary::SetInstalled(std::int64_t id, bool on) {
@@ -147,6 +148,7 @@ void HostLibrary::SetWhole(std::int64_t id, bool whole) {
   whole_[id] = whole;
   write_state();
   queue_missing();
+  ++changes_;
 }
 
 void HostLibrary::Sync() {

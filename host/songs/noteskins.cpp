@@ -1,5 +1,6 @@
 #include "host/songs/noteskins.hpp"
 
+#include "host/files/ini.hpp"
 #include "platform/files.hpp"
 #include "scene/actor.hpp"
 
@@ -24,6 +25,19 @@ const char* StyleOf(const std::string& noteskin) {
     if (noteskin == name) return style;
   return nullptr;
 }
+
+// The product's bases a noteskin of its own folder may stand on (its `Global` `FallbackNoteSkin`),
+// whose art is the product's own where the noteskin has none.
+bool OnProductBase(const std::string& base) {
+  return base == "quorlavine-common" || base == "quorlavine-styles";
+}
+
+// A noteskin folder's settings (sections and keys) for any noteskin but the product's styled
+// looks: the product's base it stands on ("[Global] FallbackNoteSkin=quorlavine-common") and its
+// `Style`, as an installed package brings them.
+constexpr const char* kSettingsFile = "noteskin.ini";
+// The most a noteskin's settings file may hold.
+constexpr std::size_t kMostSettingsBytes = 64 * 1024;
 
 }  // namespace
 
@@ -66,15 +80,28 @@ std::string HostNoteSkins::element_file(const std::string& game, const std::stri
   };
   // A noteskin's own file, else the one of the look it stands on.
   const std::string own = path_in(noteskin);
-  if (!files_ || files_->exists(own) || !StyleOf(noteskin)) return own;
+  if (!files_ || files_->exists(own)) return own;
+  if (!StyleOf(noteskin) && !OnProductBase(setting(game, noteskin, "Global", "FallbackNoteSkin")))
+    return own;
   return path_in("quorlavine");
 }
 
 std::string HostNoteSkins::setting(const std::string& game, const std::string& noteskin,
                                    const std::string& section, const std::string& key) const {
   const char* style = StyleOf(noteskin);
-  if (game == "dance" && style && section == "Global" && key == "Style") return style;
-  return {};
+  if (style) return game == "dance" && section == "Global" && key == "Style" ? style : "";
+  // Any other noteskin's settings are its folder's own (a package's, say), read as they stand.
+  if (!files_ || noteskin.empty() || noteskin.find('/') != std::string::npos ||
+      noteskin.starts_with("."))
+    return {};
+  const std::optional<std::string> text =
+      files_->read(std::string(kFolderPath) + "/" + game + "/" + noteskin + "/" + kSettingsFile);
+  if (!text || text->size() > kMostSettingsBytes) return {};
+  const RawIniSections sections = ParseRawIni(*text);
+  const auto s = sections.find(section);
+  if (s == sections.end()) return {};
+  const auto k = s->second.find(key);
+  return k == s->second.end() ? std::string() : k->second;
 }
 
 Subscription HostNoteSkins::add_drawer(NoteSkinDrawer drawer) {

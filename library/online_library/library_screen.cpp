@@ -157,6 +157,7 @@ class LibraryScreen : public LibraryFrame, public std::enable_shared_from_this<L
   void WorkOutAccounts();
   void Open();
   std::vector<Look::ListRow> Rows(bool browser);
+  std::optional<std::uint64_t> Changes(bool browser) const;
   void PageRows(std::vector<Look::ListRow>& rows);
   void OpenPage(std::size_t index, std::optional<std::string> key);
   void ShowPage();
@@ -230,6 +231,14 @@ std::vector<Look::ListRow> LibraryScreen::Rows(bool browser) {
   if (pages_.empty() || browser != ShowsBrowser()) return rows;
   PageRows(rows);
   return rows;
+}
+
+std::optional<std::uint64_t> LibraryScreen::Changes(bool browser) const {
+  // A hidden list builds nothing anyway; a page shown without an account builds afresh.
+  if (pages_.empty() || browser != ShowsBrowser()) return 0;
+  const LibraryPage& page = Shown();
+  if (!page.changes || (!ShownRecord() && page.account)) return std::nullopt;
+  return page.changes();
 }
 
 void LibraryScreen::PageRows(std::vector<Look::ListRow>& rows) {
@@ -508,6 +517,10 @@ std::unique_ptr<scene::Frame> LibraryScreen::Build() {
     const std::shared_ptr<LibraryScreen> self = weak.lock();
     return self ? self->Rows(false) : std::vector<Look::ListRow>();
   };
+  whole.changes = [weak] {
+    const std::shared_ptr<LibraryScreen> self = weak.lock();
+    return self ? self->Changes(false) : std::nullopt;
+  };
   whole.back = back;
   whole.top = first;
   whole.count = portrait ? 24 : 13;
@@ -527,6 +540,10 @@ std::unique_ptr<scene::Frame> LibraryScreen::Build() {
   side.rows = [weak] {
     const std::shared_ptr<LibraryScreen> self = weak.lock();
     return self ? self->Rows(true) : std::vector<Look::ListRow>();
+  };
+  side.changes = [weak] {
+    const std::shared_ptr<LibraryScreen> self = weak.lock();
+    return self ? self->Changes(true) : std::nullopt;
   };
   side.back = back;
   side.top = portrait ? first + 258 : first;

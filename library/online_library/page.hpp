@@ -4,6 +4,7 @@
 // banner (Songs, Find Packs, Themes), or is a browser: its list beside a preview of the focused
 // row (Noteskins, Characters).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,10 @@ struct LibraryPage {
   bool check = false;    // opening it asks the package service for updates
   // Run on each PackageInstalled while the page is shown.
   std::function<void()> installed;
+  // A count that moves whenever the page's rows (and its open item's) would build differently
+  // without the screen refreshing: the lists' ticks build nothing while it stands. Absent, or
+  // giving none: the page is built afresh on every tick.
+  std::function<std::optional<std::uint64_t>()> changes;
   // A page that needs an account: its rows while no account with the online library is found.
   std::function<void(LibraryFrame& frame, std::vector<Look::ListRow>& rows)> without_account;
 };

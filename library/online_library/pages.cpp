@@ -20,6 +20,7 @@ std::vector<LibraryPage> BuildPages(const LibraryContext& cx, const PagesArgs& a
   songs.rows = [page = args.songs](LibraryFrame& frame, std::vector<Look::ListRow>& rows) {
     page->Rows(frame, rows);
   };
+  songs.changes = [page = args.songs] { return page->Changes(); };
   songs.without_account = [&cx, page = args.songs](LibraryFrame&,
                                                    std::vector<Look::ListRow>& rows) {
     const bool credit = cx.functions.call_or(fn::CreditMode, false);

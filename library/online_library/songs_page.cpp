@@ -14,6 +14,8 @@
 #include "library/model.hpp"
 #include "online/account_page.hpp"
 #include "online/requests.hpp"
+#include "platform/library.hpp"
+#include "platform/library_changes.hpp"
 #include "platform/play_style.hpp"
 
 namespace qlv::library {
@@ -249,16 +251,24 @@ const std::vector<LibraryPack>& SongsPage::all_packs() {
     static const std::vector<LibraryPack> kNone;
     all_ = AllPacks(origins_[0].packs, origins_[1].packs, library_ ? *library_ : kNone);
     all_stale_ = false;
+    built_.clear();
   }
   return all_;
+}
+
+std::optional<std::uint64_t> SongsPage::Changes() const {
+  if (!cx_.library) return 0;  // nothing here changes on its own
+  if (const auto* counted = dynamic_cast<const LibraryChanges*>(cx_.library))
+    return counted->Changes();
+  return std::nullopt;
 }
 
 void SongsPage::Rows(LibraryFrame& frame, std::vector<Look::ListRow>& rows) {
   const LibraryContext& cx = cx_;
   std::weak_ptr<SongsPage> weak = weak_from_this();
   const std::vector<LibraryPack>& all = all_packs();
-  states_.clear();
-  for (const LibraryPack& p : all) states_.emplace(p.id, OnDevice(cx, p.id));
+  states_.resize(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) states_[i] = OnDevice(cx, all[i].id);
   const bool on_play = Downloads(cx) == "on_play";
 
   const DownloadsLine line = GetState(cx);
@@ -283,8 +293,9 @@ void SongsPage::Rows(LibraryFrame& frame, std::vector<Look::ListRow>& rows) {
 
   std::vector<const LibraryPack*> missing;
   double bytes = 0;
-  for (const LibraryPack& p : all) {
-    const std::optional<std::string>& state = states_[p.id];
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const LibraryPack& p = all[i];
+    const std::optional<std::string>& state = states_[i];
     if (state == "here" || state == "coming") continue;
     missing.push_back(&p);
     bytes += p.size_bytes;
@@ -335,24 +346,37 @@ void SongsPage::Rows(LibraryFrame& frame, std::vector<Look::ListRow>& rows) {
   rows.push_back(std::move(filter));
 
   const std::string fallback = cx.functions.call_or(fn::GetFallbackBanner, std::string());
+  // A pack's row is made again only when where it stands changed; the others are as last made.
+  if (built_.size() != all.size() || built_fallback_ != fallback) {
+    built_.assign(all.size(), BuiltRow{});
+    built_fallback_ = fallback;
+  }
   bool any = false;
-  for (const LibraryPack& p : all) {
-    const std::optional<std::string>& state = states_[p.id];
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const LibraryPack& p = all[i];
+    const std::optional<std::string>& state = states_[i];
     if (!FilterShows(filter_, p, state)) continue;
     any = true;
-    Look::ListRow row;
-    row.text = p.title;
-    row.key = "Pack" + std::to_string(p.id);
-    row.value = PackLine(p, &state);
-    row.banner = ServiceBanner(p.banner_url, fallback);
-    const std::int64_t id = p.id;
-    row.action = [weak, id](std::optional<PlayerNumber>) {
-      const std::shared_ptr<SongsPage> self = weak.lock();
-      if (!self) return;
-      for (const LibraryPack& pack : self->all_packs())
-        if (pack.id == id) return self->OpenPackPage(pack);
-    };
-    rows.push_back(std::move(row));
+    BuiltRow& built = built_[i];
+    if (!built.made || built.state != state) {
+      Look::ListRow& row = built.row;
+      row.text = p.title;
+      row.key = "Pack" + std::to_string(p.id);
+      row.value = PackLine(p, &state);
+      row.banner = ServiceBanner(p.banner_url, fallback);
+      if (!row.action) {
+        const std::int64_t id = p.id;
+        row.action = [weak, id](std::optional<PlayerNumber>) {
+          const std::shared_ptr<SongsPage> self = weak.lock();
+          if (!self) return;
+          for (const LibraryPack& pack : self->all_packs())
+            if (pack.id == id) return self->OpenPackPage(pack);
+        };
+      }
+      built.state = state;
+      built.made = true;
+    }
+    rows.push_back(built.row);
   }
   if (!any) {
     if (!origins_[0].complete || !origins_[1].complete) {

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,6 +86,11 @@ class SongsPage : public std::enable_shared_from_this<SongsPage> {
   // Another account is shown: the library read for the last one is dropped.
   void DropLibrary();
 
+  // A count that moves whenever the library service's answers that the rows read (where packs
+  // stand, the download mode, the whole flags, the downloads line) may have changed; none
+  // where the service does not count its changes. The page's own state changes refresh it.
+  std::optional<std::uint64_t> Changes() const;
+
   // The page's rows after the frame's leading rows.
   void Rows(LibraryFrame& frame, std::vector<Look::ListRow>& rows);
   // The rows for a device without an online library; `scanned` the screen's scanned profiles
@@ -139,8 +143,16 @@ class SongsPage : public std::enable_shared_from_this<SongsPage> {
   // All packs as last worked out, made again only when the catalog or the library changed.
   std::vector<LibraryPack> all_;
   bool all_stale_ = true;
-  // Where each pack stands for one build of the rows.
-  std::unordered_map<std::int64_t, std::optional<std::string>> states_;
+  // Where each pack of All packs stands for one build of the rows, by its place there.
+  std::vector<std::optional<std::string>> states_;
+  // Each pack's row as last made (by its place in All packs) and where the pack stood then.
+  struct BuiltRow {
+    bool made = false;
+    std::optional<std::string> state;
+    Look::ListRow row;
+  };
+  std::vector<BuiltRow> built_;
+  std::string built_fallback_;
   std::vector<online::LinkedProfileEntry> scanned_;
 };
 

@@ -549,7 +549,12 @@ class NoteSkinsFromTheServiceTest : public OnlineTest {
 };
 
 TEST_F(NoteSkinsFromTheServiceTest, AnOfferedNoteskinInstallsAndIsReadInAsItLands) {
-  offers.offer({"qlv.noteskin.dance.neon", "noteskin", "Neon", "1", {{"neon.ini", "neon"}}});
+  offers.offer(
+      {"qlv.noteskin.dance.neon",
+       "noteskin",
+       "Neon",
+       "1",
+       {{"neon.ini", "neon"}, {"noteskin.ini", "[Global]\nFallbackNoteSkin=quorlavine-common\n"}}});
   library::LibraryContext cx = sys.context<library::LibraryContext>();
   cx.packages = &host.packages;
   library::PageBrowserArgs args;
@@ -583,6 +588,41 @@ TEST_F(NoteSkinsFromTheServiceTest, AnOfferedNoteskinInstallsAndIsReadInAsItLand
   const std::vector<std::string> after = host.noteskins.names("dance");
   EXPECT_EQ(std::count(after.begin(), after.end(), "neon"), 1);
   EXPECT_FALSE(find("Use the new noteskins"));
+  // Its folder stands with the game's noteskins: it is on this device, its row is drawn live by
+  // the noteskin itself rather than by its package's picture, and its files are found there.
+  const std::vector<std::string> here = library::NoteSkins::Here(cx);
+  EXPECT_EQ(std::count(here.begin(), here.end(), "neon"), 1);
+  ASSERT_TRUE(find("neon"));
+  EXPECT_EQ(find("neon")->data.get("preview").get("skin").to_plain_text(), "neon");
+  EXPECT_TRUE(find("neon")->data.get("preview").get("banner").is_nil());
+  EXPECT_EQ(host.files.read("/NoteSkins/dance/neon/neon.ini").value_or(""), "neon");
+  // It stands on the product's common base: drawn by it, with the product's art where it brings
+  // none of its own.
+  EXPECT_EQ(host.noteskins.setting("dance", "neon", "Global", "FallbackNoteSkin"),
+            "quorlavine-common");
+  EXPECT_EQ(host.noteskins.element_file("dance", "neon", "Down", "Tap Note"),
+            "/NoteSkins/dance/quorlavine/Down Tap Note.png");
+  EXPECT_GT(library::NoteSkins::Showcase(cx, {.skin = "neon"})->child_count(), 0u);
+}
+
+// A Vorplex design's package plays in dance and pump as "vpx-<design>" and in vpx as the design,
+// its one folder standing under each game's noteskins.
+TEST_F(NoteSkinsFromTheServiceTest, AVorplexDesignPlaysInItsThreeGames) {
+  offers.offer({"qlv.noteskin.vorplex.wave", "noteskin", "Wave", "1", {{"wave.ini", "wave"}}});
+  host.packages.CheckForUpdates("");
+  ASSERT_TRUE(pump([&] { return !host.packages.IsChecking(); }));
+  host.packages.Install("qlv.noteskin.vorplex.wave");
+  ASSERT_TRUE(pump([&] { return !host.packages.IsBusy(); }, 30));
+  host.packages.RefreshNoteSkins();
+  for (const auto& [game, name] : std::vector<std::pair<std::string, std::string>>{
+           {"dance", "vpx-wave"}, {"pump", "vpx-wave"}, {"vpx", "wave"}}) {
+    const std::vector<std::string> names = host.noteskins.names(game);
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << game;
+    EXPECT_EQ(host.files.read("/NoteSkins/" + game + "/" + name + "/wave.ini").value_or(""), "wave")
+        << game;
+  }
+  const std::vector<std::string> vorplex = host.noteskins.names("vorplex");
+  EXPECT_TRUE(vorplex.empty());
 }
 
 // The preview painted: the showcase of the first noteskin on the host, as the library's preview

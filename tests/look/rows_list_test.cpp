@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ struct TestScreen {
   std::vector<std::string> heard;
   std::vector<std::string> focused;
   int builds = 0;
+  std::uint64_t changes = 7;  // what the rows depend on, as a count
 };
 
 // The core's own load steps only: the list on a screen of the test's own.
@@ -363,6 +366,29 @@ TEST_F(RowsListTest, TicksRedrawOnlyWhatChanged) {
   run_frames(30);
   EXPECT_EQ(list.redraws(), redraws + 1);
   EXPECT_EQ(list.slot(2)->child_as<scene::Text>("Value")->text(), "new");
+}
+
+// Given a change count, a tick builds nothing while it stands; once it moves, the next tick
+// builds and draws what changed. A refresh builds whatever the count.
+TEST_F(RowsListTest, TicksBuildNothingWhileTheChangeCountStands) {
+  Rows(3);
+  RowsList& list = Show([this](RowsArgs& a) {
+    a.tick = 0.5;
+    a.changes = [this] { return std::optional<std::uint64_t>(screen.changes); };
+  });
+  host.frame();
+  const int builds = screen.builds, redraws = list.redraws();
+  screen.rows[1].value = "unseen";
+  run_frames(90);
+  EXPECT_EQ(screen.builds, builds);
+  EXPECT_EQ(list.redraws(), redraws);
+  ++screen.changes;
+  run_frames(30);
+  EXPECT_EQ(screen.builds, builds + 1);
+  EXPECT_EQ(list.redraws(), redraws + 1);
+  EXPECT_EQ(list.slot(2)->child_as<scene::Text>("Value")->text(), "unseen");
+  list.frame()->playcommand("Refresh");
+  EXPECT_EQ(screen.builds, builds + 2);
 }
 
 TEST_F(RowsListTest, CommandsAndMessagesRefresh) {
