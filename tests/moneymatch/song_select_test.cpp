@@ -141,7 +141,7 @@ struct SongSelectMatch : tests::LiveMatch {
     run_frames(2);
   }
   bool held(PlayerNumber pn) { return host.screens.input_redirected(pn); }
-  std::string line() { return find<scene::Text>("MoneyMatch/Strip/Line").text(); }
+  std::string line() { return find<scene::Text>("MoneyMatch/Strip/Standing/Line").text(); }
   bool line_has(const std::string& words) { return line().find(words) != std::string::npos; }
   // The last turn the chart previews heard: the side, "" for none; nothing when none was said.
   static std::optional<std::string> last_turn(const tests::MessageSpy& spy) {
