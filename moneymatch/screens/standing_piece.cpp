@@ -206,9 +206,12 @@ void StandingPiece::Build() {
   measure_wide_ = add(scene::Text::make(Look::Fonts.Wide16).name("MeasureWide").visible(false));
   measure_body_ = add(scene::Text::make(kNormal).name("MeasureBody").visible(false));
   on(root(), "On", [this] {
+    // A strip's reasons count their seconds from the end of its fade-in.
+    const bool strip = args_.size == StandingSize::Strip;
+    if (strip) shown_from_ = cx_.clock.seconds() + kFadeAfter + kFadeFor;
     // Drawn at once, before the fade-in, so a place known only now is not slid to.
     Draw();
-    if (args_.size == StandingSize::Strip) FadeIn();
+    if (strip) FadeIn();
     if (args_.refresh) root().after(*args_.refresh, [this](scene::Actor&) { ReadAgain(); });
   });
   on(root(), kMoneyMatchChanged, [this] { Draw(); });
@@ -217,7 +220,6 @@ void StandingPiece::Build() {
 }
 
 void StandingPiece::FadeIn() {
-  shown_from_ = cx_.clock.seconds() + kFadeAfter + kFadeFor;
   body_->stoptweening().diffusealpha(0).sleep(kFadeAfter).linear(kFadeFor).diffusealpha(1);
 }
 
