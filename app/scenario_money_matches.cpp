@@ -110,7 +110,7 @@ bool IsMoneyMatchCommand(const std::string& name) {
          name == "service challenge" || name == "service stage" || name == "service accept" ||
          name == "service play" || name == "service settle" || name == "service cancel" ||
          name == "service finish" || name == "service friends" || name == "service balance" ||
-         name == "service signout" || name == "restart";
+         name == "service signout" || name == "service uncounted" || name == "restart";
 }
 
 std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<std::string>& a) {
@@ -128,7 +128,7 @@ std::string MoneyMatchCommandProblem(const std::string& name, const std::vector<
     return "";
   }
   if (name.starts_with("money ") || name == "service stake" || name == "service settle" ||
-      name == "service cancel" || name == "service signout")
+      name == "service cancel" || name == "service signout" || name == "service uncounted")
     return count(name.starts_with("money ") ? a[1] : a[0]);
   if (name == "service live" || name == "service finish" || name == "service accept")
     return count(a[0]);
@@ -249,6 +249,10 @@ std::optional<std::string> RunMoneyMatchCommand(const Command& c, Session& sessi
     action(cx, *player, *id, answered);
     if (auto problem = Answered(session, *answer, c.name.substr(6))) return problem;
     return NewsHeard(session, cx, mm, *id);
+  }
+  if (c.name == "service uncounted") {
+    mm.refuse_next_play(*id, a[1]);
+    return std::nullopt;
   }
   const bool moved = c.name == "service accept"   ? mm.accept(*id)
                      : c.name == "service stake"  ? mm.approve_stake(*id, a[1])

@@ -116,6 +116,14 @@ std::optional<Value> System::resolve_value(const std::string& e) const {
   if (e == "QLV.MoneyMatch.ConfirmsOnSongSelect()")
     return std::optional<Value>(std::in_place,
                                 functions.call_or(fn::MoneyMatch::ConfirmsOnSongSelect, false));
+  // A screen's menu timer length kept in the state table (from its theme preference).
+  static constexpr std::string_view kMenuTimer = "TL.Global.MenuTimer.";
+  if (e.starts_with(kMenuTimer) && tl_) {
+    const auto& timers = global().MenuTimer;
+    const auto timer = timers.find(e.substr(kMenuTimer.size()));
+    if (timer == timers.end()) return std::nullopt;
+    return std::optional<Value>(std::in_place, timer->second);
+  }
   return ThemePrefComparison(*this, e);
 }
 

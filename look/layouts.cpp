@@ -61,7 +61,7 @@ struct StripState {
 };
 
 struct OptionsState {
-  double match_band = 0, match_line = 0;
+  double match_band = 0, match_line = 0, match_room = 0;
 };
 
 struct EvalState {
@@ -336,6 +336,8 @@ void SettleStrip(System& sys) {
 namespace OptionsLayout {
 namespace {
 
+constexpr double kUprightMatchRoom = 24;
+
 bool TouchCorners(const System& sys) {
   return !Portrait(sys) && std::max(Look::BackButtonBottom(sys), Look::TouchCornerBottom(sys)) > 0;
 }
@@ -353,8 +355,9 @@ double RowsBottom(const System& sys, int rows) {
 }
 
 double PlayerRowsTop(const System& sys) {
-  if (Portrait(sys)) return std::max(124.0, (Look::BackButtonBottom(sys) + 8) / 1.1 + 19 + 10);
   const OptionsState& s = sys.part<OptionsState>();
+  if (Portrait(sys))
+    return std::max(124.0, (Look::BackButtonBottom(sys) + 8) / 1.1 + 19 + 10) + s.match_room / 1.1;
   return (TouchCorners(sys) ? CY(sys) - 160 : CY(sys) - 170) + (s.match_band + s.match_line) / 1.1;
 }
 
@@ -389,6 +392,9 @@ double PlayerSpeedX(const System& sys, bool player2) {
 int SettlePlayerRows(System& sys) {
   OptionsState& s = sys.part<OptionsState>();
   s = {};
+  // Upright, a match's options line stands under the speeds, on two lines where it must; the
+  // rows start lower to leave it that room.
+  if (Portrait(sys) && Ask(sys, fn::MoneyMatch::Live)) s.match_room = kUprightMatchRoom;
   if (!Portrait(sys) && Ask(sys, fn::MoneyMatch::Live)) {
     const bool last_is_p2 = sys.svc.players.is_human_player(PlayerNumber::P2);
     // The time left takes the header's last 64 units; a speed reaches 36 past its middle.
@@ -407,6 +413,9 @@ double MatchBand(const System& sys) {
 }
 double MatchLine(const System& sys) {
   return sys.part<OptionsState>().match_line;
+}
+double MatchRoom(const System& sys) {
+  return sys.part<OptionsState>().match_room;
 }
 
 }  // namespace OptionsLayout

@@ -105,6 +105,8 @@ double PlayerSpeedX(const System& sys, bool player2);
 int SettlePlayerRows(System& sys);
 double MatchBand(const System& sys);
 double MatchLine(const System& sys);
+// Upright: how much lower the rows start for a match's options line under the speeds.
+double MatchRoom(const System& sys);
 
 }  // namespace qlv::OptionsLayout
 

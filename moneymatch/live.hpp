@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 #include "moneymatch/context.hpp"
+#include "moneymatch/standing.hpp"
 #include "moneymatch/views.hpp"
 
 #include "platform/songs.hpp"
@@ -90,8 +91,10 @@ struct LiveState {
   long news_count = 0;
   int songs_over = 0;
   bool update_heard = false;
-  std::set<std::string> strip_said;
-  std::map<std::string, int, std::less<>> strip_turns;
+  // Song selection's strip: the news it said and the turns its reasons take.
+  StripSaid strip_said;
+  StripTurns strip_turns;
+  long strips = 0;  // every strip loaded has an identity of its own
   // Side-by-side turns.
   struct Turn {
     std::string id;

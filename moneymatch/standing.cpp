@@ -10,6 +10,9 @@ constexpr double kSmallMost = 140;
 constexpr double kSmallLeast = 116;
 constexpr double kBoxMost = 270;
 constexpr double kCaptionLeast = 0.8;
+constexpr double kThreeRows = 56;
+constexpr double kOverPitch = 19;
+constexpr double kUprightPitch = 24;
 }  // namespace
 
 StandingFrame FrameOf(const MoneyMatchStandingArgs& args, double screen_w, bool portrait) {
@@ -99,6 +102,76 @@ BoxBand BandOf(int lines, double pitch, double h, bool note_above, bool fixed) {
   b.line_y = note_above ? -off : off;
   b.box_shift = (!note_above && !fixed) ? pitch * (n - 1) : 0;
   return b;
+}
+
+StripRows StripRowsOf(const StripRowFacts& f) {
+  StripRows r;
+  const double grown = f.two && (f.portrait || f.h < kThreeRows) ? f.grow : 0;
+  r.height = f.h + grown;
+  const double m = grown / 2;
+  r.panel_y = m;
+  if (f.portrait) {
+    // From the top, which stays: the caption and totals 20 under it, the line 54 (70 on two
+    // lines, 24 apart).
+    const double top = -f.h / 2;
+    r.caption_y = top + 20;
+    r.line_y = top + (f.two ? 70 : 54);
+    if (f.two) r.spacing = (kUprightPitch - f.line_height * f.zoom) / f.zoom;
+    return r;
+  }
+  if (!f.two) {
+    r.caption_y = -10;
+    r.line_y = 10;
+    return r;
+  }
+  r.caption_y = m - 19;
+  r.line_y = m + 11;
+  if (f.spaced) {
+    // The reason over the line stands 19 apart from it; the lower line stays where it was.
+    r.spacing = std::round((kOverPitch - f.line_height * f.zoom) / f.zoom);
+    r.line_y -= r.spacing * f.zoom / 2;
+  }
+  return r;
+}
+
+bool Said(const StripNewsItem& item, const StripSaid& said) {
+  const auto it = said.find(item.key);
+  return it != said.end() && it->second == item.news;
+}
+
+void BeginNewsTurns(const std::vector<StripNewsItem>& items, const StripSaid& said,
+                    StripTurns& turns, const StripNewsMoment& at) {
+  std::optional<double> before;  // the seconds of the nearest item before still to be said
+  for (const StripNewsItem& item : items) {
+    if (Said(item, said)) continue;
+    auto it = turns.find(item.key);
+    if (it == turns.end() || it->second.news != item.news) {
+      const double since = before ? *before + kSaidSeconds : std::max(at.now, at.shown_from);
+      it = turns.insert_or_assign(item.key, StripNewsTurn{item.news, since, at.words, at.strip})
+               .first;
+    }
+    before = it->second.since;
+  }
+}
+
+std::optional<std::size_t> NewsStandingAlone(const std::vector<StripNewsItem>& items,
+                                             StripSaid& said, const StripTurns& turns,
+                                             const StripNewsMoment& at) {
+  std::optional<std::size_t> alone;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const StripNewsItem& item = items[i];
+    if (Said(item, said)) continue;
+    const auto turn = turns.find(item.key);
+    const bool over = turn == turns.end() || turn->second.news != item.news || at.words_break ||
+                      turn->second.strip != at.strip || turn->second.words != at.words ||
+                      at.now >= turn->second.since + kSaidSeconds;
+    if (over) {
+      said[item.key] = item.news;
+      continue;
+    }
+    if (!alone) alone = i;
+  }
+  return alone;
 }
 
 }  // namespace qlv::moneymatch

@@ -3,8 +3,12 @@
 // their rows, when they are narrow, what their caption says and how the box's line lies. Pure
 // functions of what they are given; they read no match and draw nothing.
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qlv::moneymatch {
 
@@ -86,5 +90,70 @@ struct BoxBand {
   friend bool operator==(const BoxBand&, const BoxBand&) = default;
 };
 BoxBand BandOf(int lines, double pitch, double h, bool note_above, bool fixed);
+
+// ---- The strip's rows
+
+// What the strip's rows are worked out from, once its line is chosen.
+struct StripRowFacts {
+  bool portrait = false;
+  double h = 42;        // its own height
+  double grow = 0;      // how much taller it gets downwards on two lines, where it has to
+  bool two = false;     // its line on two lines (broken, came so, or a reason has stood alone)
+  bool spaced = false;  // landscape: a reason stands together over the line
+  double zoom = 0.8;
+  double line_height = 0;  // the line's font: the distance between two lines, unzoomed
+};
+// Positions from the piece's centre (its top plus half its own height), down positive.
+struct StripRows {
+  double height = 0;     // as drawn
+  double panel_y = 0;    // the panel's centre: half the growth down
+  double caption_y = 0;  // the caption's and the totals' row
+  double line_y = 0;     // the line's middle
+  double spacing = 0;    // extra space between the line's two lines, in its own units
+  friend bool operator==(const StripRows&, const StripRows&) = default;
+};
+StripRows StripRowsOf(const StripRowFacts& facts);
+
+// ---- The strip's news taking turns
+
+// One reason a play didn't count, as the strip says it.
+struct StripNewsItem {
+  std::string key;  // the username, or "both"
+  long news = 0;
+  std::string words;
+};
+// When a reason's seconds began, with the line's words then and the strip that began them.
+struct StripNewsTurn {
+  long news = 0;
+  double since = 0;
+  std::string words;
+  long strip = 0;
+};
+// The news already said (key to its number) and the turns begun, kept by the model for the run
+// of a match so that a later screen's strip does not say them again.
+using StripSaid = std::map<std::string, long, std::less<>>;
+using StripTurns = std::map<std::string, StripNewsTurn, std::less<>>;
+
+inline constexpr double kSaidSeconds = 6;
+
+struct StripNewsMoment {
+  double now = 0;
+  double shown_from = 0;     // when the strip's fade-in ends: no reason's seconds begin before
+  long strip = 0;            // the strip asking
+  std::string words;         // the line's first form, digits as "0"
+  bool words_break = false;  // that form holds a line break
+};
+bool Said(const StripNewsItem& item, const StripSaid& said);
+// Every item not yet said that has no turn for its news gets one: its seconds begin 6 s after
+// those of the nearest item before it still to be said, else at the later of now and the end of
+// the fade-in.
+void BeginNewsTurns(const std::vector<StripNewsItem>& items, const StripSaid& said,
+                    StripTurns& turns, const StripNewsMoment& at);
+// Marks said each item not yet said whose time is over: the line came on two lines, its turn
+// was begun by another strip, the line's words are no longer those it began with, or its 6 s
+// are over. The first item left stands alone in the line's place (none where none is left).
+std::optional<std::size_t> NewsStandingAlone(const std::vector<StripNewsItem>& items,
+                                             StripSaid& said, const StripTurns& turns,
+                                             const StripNewsMoment& at);
 
 }  // namespace qlv::moneymatch

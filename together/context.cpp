@@ -22,6 +22,7 @@ TogetherContext TogetherContext::For(System& sys) {
           s.stages,
           s.selection,
           s.multiplayer,
+          s.menu_timer,
           s.touch,
           sys.context<online::OnlineContext>(),
           sys.context<moneymatch::MoneyMatchContext>()};

@@ -12,6 +12,7 @@ class Display;
 class GameOptions;
 class Log;
 class Machine;
+class MenuTimer;
 class MessageBus;
 class Multiplayer;
 class PlayStyle;
@@ -47,6 +48,8 @@ struct TogetherContext : SystemSide {
   SongSelection& selection;
   // The session service; a build without it offers no playing together.
   Multiplayer* multiplayer;
+  // The screen's menu timer, which the room's own clock stands in for on the options.
+  MenuTimer* menu_timer;
   TouchControls* touch;
   // The online account's record: its requests and its records.
   const online::OnlineContext& online;

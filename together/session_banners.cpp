@@ -14,6 +14,7 @@
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/words.hpp"
 #include "platform/display.hpp"
+#include "platform/menu_timer.hpp"
 #include "platform/multiplayer.hpp"
 #include "platform/screens.hpp"
 #include "platform/value.hpp"
@@ -117,6 +118,12 @@ struct OptionsState {
       return;
     }
     root->visible(true);
+    // While the room's stage holds the options its clock is theirs: the screen's own timer
+    // neither shows nor sends the players on.
+    if (MenuTimer* timer = cx.menu_timer; timer && timer->active()) {
+      timer->pause();
+      timer->set_hidden(true);
+    }
     cycle = root->timers().after(kOptionsPass, [this] { Pass(); });
   }
   // Draws the banner; false when it hides (and the cycle stops).

@@ -101,8 +101,10 @@ void GameplayMatchLayer::Build() {
             .y;
       };
     }
+    StandingHooks hooks;
+    hooks.top = std::move(top);
     auto [frame, piece] =
-        Look::Widget::Mount<StandingPiece>(sys(), "Standing", cx_, args, std::move(top));
+        Look::Widget::Mount<StandingPiece>(sys(), "Standing", cx_, args, std::move(hooks));
     standing_ = piece;
     scene::Frame& standing = root().add(std::move(frame));
     if (place->size == StandingSize::Box) {

@@ -193,8 +193,14 @@ void OptionsLines::DrawOptionsLine() {
     });
     options_->settext(text);
   }
+  // Upright the line hangs from under the speeds: a second line reaches down into the room the
+  // rows leave for it, never up against the speeds.
+  double y = layout_.options_y;
+  if (portrait_) y += (LineCount(text) - 1) * OptionsStripHeight(1, z, 0) / 2;
+  options_->y(y);
+  strip_->y(y);
   shown_.options = text;
-  shown_.options_y = layout_.options_y;
+  shown_.options_y = y;
   shown_.strip_w = options_->zoomed_width() + kEdges;
   shown_.strip_h = OptionsStripHeight(LineCount(text), z, layout_.air);
   strip_->size(shown_.strip_w, shown_.strip_h);

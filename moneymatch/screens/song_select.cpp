@@ -44,8 +44,7 @@ namespace {
 constexpr const char* kStrings = "QLVMoneyMatch";
 const Color kRefused = ColorFromHex("#ff6b6b");
 constexpr double kTickSeconds = 0.25;
-constexpr double kFits = 0.85, kFitsOnTwo = 0.95, kTwoLinesLeast = 0.8;
-constexpr double kThreeRows = 56;
+constexpr double kStripRefresh = 30;
 constexpr std::size_t kMostItems = 100;
 constexpr double kTimerFloor = 10;
 
@@ -318,17 +317,6 @@ double ColumnDrop(const MoneyMatchContext& cx, const StripPlace& strip) {
 
 namespace {
 
-// A text's width with each digit as wide as "0", so a running clock never changes the form.
-Measure DigitsAsZero(scene::Text& probe) {
-  return [&probe](std::string_view text) {
-    std::string flat(text);
-    for (char& c : flat)
-      if (std::isdigit(static_cast<unsigned char>(c))) c = '0';
-    probe.settext(flat);
-    return probe.width();
-  };
-}
-
 // The layer of a live match: the turn's hold, the presses, and the strip with its line.
 class SongSelectMatch final : public Look::Widget {
  public:
@@ -380,16 +368,9 @@ class SongSelectMatch final : public Look::Widget {
   bool on_ = false;
   Subscription input_;
 
-  // The strip.
+  // The strip: the live standing in its strip size.
   StripPlace place_;
-  Part<scene::Frame> strip_;
-  Part<scene::Frame> panel_;
-  Part<scene::Text> caption_;
-  std::array<Part<scene::Text>, 2> totals_;
-  Part<scene::Text> line_;
-  Part<scene::Text> probe_;
-  bool two_lines_ = false;
-  double height_ = 0;
+  std::shared_ptr<StandingPiece> strip_;
   std::optional<double> column_y_;
   std::vector<scene::ActorRef> items_;
 };
@@ -656,35 +637,33 @@ void SongSelectMatch::Build() {
   const LiveState& s = LiveOf(cx_);
   online_ = s.current && s.current->mode == MatchMode::Online;
   place_ = StripPlaceOf(cx_);
-  height_ = place_.h;
   const bool portrait = IsPortraitScreen(sys);
   MoneyMatchStandingArgs args;
   args.size = StandingSize::Strip;
-  const StandingFrame frame = FrameOf(args, cx_.online.display.width(), portrait);
-  const double z = frame.zoom;
-  strip_ = add(
-      scene::Frame::make().name("Strip").xy(place_.x, place_.top + place_.h / 2).draworder(100));
-  panel_ = add(strip_, Look::Panel(sys, {.w = place_.w,
-                                         .h = place_.h,
-                                         .color = Look::Colors.Gold,
-                                         .fill = 1,
-                                         .hollow = true,
-                                         .Name = "Panel"}));
-  caption_ = add(strip_, scene::Text::make(Look::Fonts.Wide16)
-                             .name("Caption")
-                             .zoom(z)
-                             .diffuse(Look::Colors.Gold)
-                             .maxwidth((place_.w / 2 - 24) / z));
-  for (int i = 0; i < 2; ++i)
-    totals_[i] = add(strip_, scene::Text::make("Common Normal")
-                                 .name(i == 0 ? "Total1" : "Total2")
-                                 .zoom(z)
-                                 .halign(i == 0 ? 0 : 1)
-                                 .maxwidth((place_.w / 4 - 20) / z));
-  line_ =
-      add(strip_,
-          scene::Text::make(Look::Fonts.Wide16).name("Line").zoom(z).maxwidth((place_.w - 24) / z));
-  probe_ = add(strip_, scene::Text::make(Look::Fonts.Wide16).name("Measure").visible(false));
+  args.x = place_.x;
+  args.y = place_.top;
+  args.w = place_.w;
+  args.h = place_.h;
+  args.grow = place_.grow;
+  args.refresh = kStripRefresh;
+  StandingHooks hooks;
+  hooks.line = [this](int room) {
+    StripTurn turn;
+    turn.sending = sending_;
+    turn.problem = problem_;
+    turn.out_of_room = Dropped();
+    turn.confirmer = Confirmer();
+    return StripLineOf(cx_, turn, room);
+  };
+  // Upright, how many wheel rows the strip lies over; none in landscape.
+  hooks.covers = [&sys, portrait, row = place_.grow](double height) {
+    SSMLayout::Cover(sys, portrait && row > 0 ? std::optional<double>(std::round(height / row))
+                                              : std::optional<double>(0));
+  };
+  auto [frame, piece] =
+      Look::Widget::Mount<StandingPiece>(sys, "Strip", cx_, args, std::move(hooks));
+  strip_ = piece;
+  root().add(std::move(frame)).draworder(100);
 
   scene::Frame& root = this->root();
   on(root, "On", [this] { On(); });
@@ -703,126 +682,7 @@ void SongSelectMatch::Build() {
 }
 
 void SongSelectMatch::Draw() {
-  if (!strip_) return;
-  System& sys = cx_.system;
-  const MoneyMatchView* v = Current(cx_);
-  if (!v) {
-    strip_->visible(false);
-    SSMLayout::Cover(sys, 0);
-    return;
-  }
-  strip_->visible(true);
-  const bool portrait = IsPortraitScreen(sys);
-  const double z = portrait ? 1.0 : 0.8;
-  const double w = place_.w;
-  const Measure measure = DigitsAsZero(*probe_);
-
-  // The caption: the stake.
-  const std::string money = Money(v->stake_minor, v->currency);
-  std::string caption = Caps(Say(cx_, "StripCaption", {money}));
-  if (measure(caption) * z * kTwoLinesLeast > w / 2 - 24)
-    caption = Caps(Say(cx_, "HudSmall", {money}));
-  caption_->settext(caption);
-
-  // The totals, each at its own end in its place's colour.
-  const MoneyMatchScoreTable table = ScoreTable(cx_, *v);
-  const double total_room = w / 4 - 20;
-  const bool narrow = Narrow(StandingSize::Strip, w, z);
-  const std::string most = Score(std::max(1, v->songs) * 10000.0);
-  double widest = 0;
-  for (const PlacedSide& p : table.placed)
-    widest = std::max(widest, measure(NameOf(cx_, p.side.username) + " " + most));
-  const bool bare = TotalsBare(StandingSize::Strip, narrow, widest, z, total_room);
-  for (int i = 0; i < 2; ++i) {
-    const PlacedSide& p = table.placed[i];
-    const std::string total = Score((i == 0 ? table.left : table.right).total);
-    totals_[i]->settext(bare ? total : NameOf(cx_, p.side.username) + " " + total);
-    totals_[i]->diffuse(p.color);
-  }
-
-  // The line: the first form that fits, else on two lines where the strip can take three rows.
-  StripTurn turn;
-  turn.sending = sending_;
-  turn.problem = problem_;
-  turn.out_of_room = Dropped();
-  turn.confirmer = Confirmer();
-  const double room = (w - 24) / z;
-  const bool three_rows = (!portrait && place_.h >= kThreeRows) || place_.grow > 0;
-  const double fits = two_lines_ ? kFitsOnTwo : kFits;
-  std::vector<StripLine> forms;
-  for (int title_room : kTitleRoom) {
-    StripLine l = StripLineOf(cx_, turn, title_room);
-    l.text = Caps(l.text);
-    if (forms.empty() || forms.back().text != l.text) forms.push_back(std::move(l));
-  }
-  std::string text;
-  Color color = forms.front().color;
-  bool two = false;
-  if (forms.front().text.find('\n') != std::string::npos && three_rows) {
-    text = forms.front().text;
-    two = true;
-  } else {
-    for (const StripLine& f : forms)
-      if (measure(f.text) * fits <= room) {
-        text = f.text;
-        color = f.color;
-        break;
-      }
-    if (text.empty() && !forms.back().text.empty()) {
-      const StripLine* chosen = &forms.back();
-      if (three_rows) {
-        for (const StripLine& f : forms) {
-          const TwoLinesText broken = TwoLines(f.text, room, measure, room / kTwoLinesLeast);
-          if (broken.text.find('\n') == std::string::npos) continue;
-          const std::size_t cut = broken.text.find('\n');
-          if (measure(broken.text.substr(0, cut)) * kTwoLinesLeast <= room &&
-              measure(broken.text.substr(cut + 1)) * kTwoLinesLeast <= room) {
-            text = broken.text;
-            color = f.color;
-            two = true;
-            break;
-          }
-        }
-      }
-      if (text.empty()) {
-        text = chosen->text;
-        color = chosen->color;
-      }
-    }
-  }
-  line_->settext(text);
-  line_->diffuse(color);
-  if (two != two_lines_)
-    cx_.log.info(std::string("Money match: song selection's strip has its line on ") +
-                 (two ? "two lines" : "one line again"));
-  two_lines_ = two;
-
-  // The rows: upright and short strips grow downwards while the line takes two lines.
-  const double grown = two && (portrait || place_.h < kThreeRows) ? place_.grow : 0;
-  height_ = place_.h + grown;
-  const double m = grown / 2;
-  strip_->y(place_.top + height_ / 2);
-  panel_->playcommand("Resize", [&] {
-    Value p = Value::table();
-    p.as_table().set("w", Value(w));
-    p.as_table().set("h", Value(height_));
-    return p;
-  }());
-  const double inset = w / 2 - 12;
-  if (portrait) {
-    const double top = -height_ / 2;
-    caption_->y(top + 20);
-    totals_[0]->xy(-inset, top + 20);
-    totals_[1]->xy(inset, top + 20);
-    line_->y(top + (two ? 70 : 54));
-  } else {
-    const double row = two ? m - 19 : -10;
-    caption_->y(row);
-    totals_[0]->xy(-inset, row);
-    totals_[1]->xy(inset, row);
-    line_->y(two ? m + 11 : 10);
-  }
-  SSMLayout::Cover(sys, portrait ? std::optional<double>(std::round(height_ / place_.grow)) : 0);
+  if (strip_) strip_->Draw();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "moneymatch/context.hpp"
 #include "moneymatch/live.hpp"
+#include "moneymatch/screens/standing_piece.hpp"
 #include "platform/color.hpp"
 #include "platform/input.hpp"
 #include "platform/types.hpp"
@@ -83,13 +84,7 @@ struct StripTurn {
   bool out_of_room = false;
   std::optional<PlayerNumber> confirmer{};
 };
-struct StripLine {
-  std::string text;  // empty: no line
-  Color color;
-  std::vector<StripItem> news;
-  Color news_color;
-};
-// The line with room for that many characters of a song's title.
+// The line with room for that many characters of a song's title (the strip's `StripLine`).
 StripLine StripLineOf(const MoneyMatchContext& cx, const StripTurn& turn, int title_room);
 
 // ---- The strip's place

@@ -1,6 +1,7 @@
 #include "moneymatch/screens/standing_piece.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "core/notefield.hpp"
@@ -13,6 +14,7 @@
 #include "moneymatch/screens/card.hpp"
 #include "moneymatch/text_fit.hpp"
 #include "moneymatch/words.hpp"
+#include "platform/log.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
@@ -22,6 +24,12 @@ namespace {
 
 constexpr const char* kNormal = "Common Normal";
 constexpr double kGlassAlpha = 0.85;
+// The strip's line: a form fits at 0.85 of its width (0.95 once on two lines, so a line goes
+// back to one only when it would be drawn nearly whole); each of two lines at 0.8.
+constexpr double kFits = 0.85, kFitsOnTwo = 0.95, kTwoFits = 0.8;
+constexpr double kThreeRows = 56;
+constexpr double kFadeAfter = 0.2, kFadeFor = 0.3;
+constexpr double kMovingEvery = 2;
 
 std::string Word(const MoneyMatchContext& cx, const char* key, std::vector<Value> args = {}) {
   const std::string& text = cx.theme.get_string(kStrings, key);
@@ -51,6 +59,39 @@ std::vector<std::string> SplitLines(std::string_view text) {
     from = at + 1;
   }
   return out;
+}
+
+// A text's width with each digit as wide as "0", so a running clock never changes which form is
+// chosen or where the line breaks.
+std::string DigitsAsZero(std::string_view text) {
+  std::string flat(text);
+  for (char& c : flat)
+    if (std::isdigit(static_cast<unsigned char>(c))) c = '0';
+  return flat;
+}
+
+// The words up to and including the first colon that a space follows; all of them without one.
+std::string_view UpToColon(std::string_view text) {
+  const std::size_t at = text.find(": ");
+  return at == std::string_view::npos ? text : text.substr(0, at + 1);
+}
+
+// A what-then-why text broken after its first colon that a space follows, where it has no
+// bullet and both parts fit; none otherwise.
+std::optional<std::string> WhatThenWhy(const std::string& text, double r, const Measure& measure) {
+  if (text.find(kBullet) != std::string::npos) return std::nullopt;
+  const auto split = AfterColon(text);
+  if (!split) return std::nullopt;
+  if (measure(split->first) * kTwoFits > r || measure(split->second) * kTwoFits > r)
+    return std::nullopt;
+  return split->first + "\n" + split->second;
+}
+
+int Characters(std::string_view text) {
+  int n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
 }
 
 }  // namespace
@@ -108,8 +149,8 @@ std::vector<std::string> LayOutBoxLine(const std::string& text, double r,
 }
 
 StandingPiece::StandingPiece(System& sys, const MoneyMatchContext& cx, MoneyMatchStandingArgs args,
-                             std::function<double()> top)
-    : Widget(sys), cx_(cx), args_(std::move(args)), top_(std::move(top)) {}
+                             StandingHooks hooks)
+    : Widget(sys), cx_(cx), args_(std::move(args)), hooks_(std::move(hooks)) {}
 
 void StandingPiece::Build() {
   portrait_ = IsPortraitScreen(sys());
@@ -127,13 +168,13 @@ void StandingPiece::Build() {
                             .diffusealpha(kGlassAlpha)
                             .visible(false));
   }
-  add(body_, Look::Panel(sys(), {.w = w,
-                                 .h = h,
-                                 .color = Look::Colors.Gold,
-                                 .glow = true,
-                                 .fill = 1,
-                                 .hollow = true,
-                                 .Name = "Panel"}));
+  panel_ = add(body_, Look::Panel(sys(), {.w = w,
+                                          .h = h,
+                                          .color = Look::Colors.Gold,
+                                          .glow = true,
+                                          .fill = 1,
+                                          .hollow = true,
+                                          .Name = "Panel"}));
   caption_ = add(body_, scene::Text::make(Look::Fonts.Wide16)
                             .name("Caption")
                             .zoom(z)
@@ -150,6 +191,11 @@ void StandingPiece::Build() {
                        .halign(left ? 0 : 1)
                        .xy(left ? -w / 2 + rows_.inset : w / 2 - rows_.inset, rows_.totals_y));
   }
+  if (args_.size == StandingSize::Strip) {
+    line_ = add(body_,
+                scene::Text::make(Look::Fonts.Wide16).name("Line").zoom(z).maxwidth((w - 24) / z));
+    id_ = ++LiveOf(cx_).strips;
+  }
   if (box) {
     band_frame_ = add(body_, scene::Frame::make().name("BoxLine"));
     line_ = add(band_frame_, scene::Text::make(kNormal)
@@ -159,9 +205,30 @@ void StandingPiece::Build() {
   }
   measure_wide_ = add(scene::Text::make(Look::Fonts.Wide16).name("MeasureWide").visible(false));
   measure_body_ = add(scene::Text::make(kNormal).name("MeasureBody").visible(false));
-  on(root(), "On", [this] { Draw(); });
+  on(root(), "On", [this] {
+    // A strip's reasons count their seconds from the end of its fade-in.
+    const bool strip = args_.size == StandingSize::Strip;
+    if (strip) shown_from_ = cx_.clock.seconds() + kFadeAfter + kFadeFor;
+    // Drawn at once, before the fade-in, so a place known only now is not slid to.
+    Draw();
+    if (strip) FadeIn();
+    if (args_.refresh) root().after(*args_.refresh, [this](scene::Actor&) { ReadAgain(); });
+  });
   on(root(), kMoneyMatchChanged, [this] { Draw(); });
   on(root(), "Draw", [this] { Draw(); });
+  on(root(), "Tick", [this] { Draw(); });
+}
+
+void StandingPiece::FadeIn() {
+  body_->stoptweening().diffusealpha(0).sleep(kFadeAfter).linear(kFadeFor).diffusealpha(1);
+}
+
+void StandingPiece::ReadAgain() {
+  // While the match is live or its money moves, every player here in it reads it again.
+  const MoneyMatchView* m = Shown();
+  const bool moving = m && MoneyMoving(cx_, m).has_value();
+  if (m && (Live(cx_) || moving)) ReadAll(cx_, m->id);
+  root().after(moving ? kMovingEvery : *args_.refresh, [this](scene::Actor&) { ReadAgain(); });
 }
 
 const MoneyMatchView* StandingPiece::Shown() const {
@@ -177,12 +244,13 @@ double StandingPiece::Measure(std::string_view text, scene::Text& with) {
 
 void StandingPiece::Draw() {
   const MoneyMatchView* m = Shown();
-  if (top_) frame_.y = top_();
+  if (hooks_.top) frame_.y = hooks_.top();
   drawn_.top = frame_.y;
   if (!m) {
     body_->visible(false);
     drawn_ = Drawn();
     drawn_.top = frame_.y;
+    if (hooks_.covers) hooks_.covers(0);
     return;
   }
   body_->visible(true);
@@ -199,11 +267,16 @@ void StandingPiece::Draw() {
   facts.over = Over(m);
   facts.played = args_.played;
   facts.plays_on_their_way = PlaysOnTheirWay(cx_);
+  const std::string strip_caption = Word(cx_, "StripCaption", {Value(money)});
+  if (args_.size == StandingSize::Strip)
+    facts.strip_caption_width = Measure(Caps(strip_caption), *measure_wide_);
   std::string caption;
   switch (CaptionOf(facts)) {
     case CaptionForm::Stake:
-    case CaptionForm::StripCaption:
       caption = Word(cx_, "HudSmall", {Value(money)});
+      break;
+    case CaptionForm::StripCaption:
+      caption = strip_caption;
       break;
     case CaptionForm::HeadOver:
       caption = Word(cx_, "HudHead", {Value(money), Value(Word(cx_, "HudOver"))});
@@ -225,7 +298,10 @@ void StandingPiece::Draw() {
   drawn_.caption = Caps(caption);
   caption_->settext(drawn_.caption);
   DrawTotals(*m);
-  DrawLine(*m);
+  if (args_.size == StandingSize::Strip)
+    DrawStrip();
+  else
+    DrawLine(*m);
   body_->xy(frame_.x, frame_.y + frame_.h / 2 - shift_);
 }
 
@@ -251,7 +327,7 @@ void StandingPiece::DrawTotals(const MoneyMatchView& m) {
 
 void StandingPiece::DrawLine(const MoneyMatchView& m) {
   shift_ = 0;
-  if (!line_) {
+  if (!band_frame_) {
     drawn_.line.clear();
     return;
   }
@@ -283,6 +359,160 @@ void StandingPiece::DrawLine(const MoneyMatchView& m) {
   glass_->size(frame_.w, outer - inner)
       .y(args_.note_above ? -(inner + outer) / 2 : (inner + outer) / 2)
       .visible(!said.text.empty());
+}
+
+void StandingPiece::DrawStrip() {
+  const double w = frame_.w, z = frame_.zoom;
+  const double r = (w - 24) / z;
+  const moneymatch::Measure measure = [this](std::string_view text) {
+    return Measure(DigitsAsZero(text), *measure_wide_);
+  };
+  const bool three = (!portrait_ && frame_.h >= kThreeRows) || args_.grow.value_or(0) > 0;
+  const double fits = two_lines_ ? kFitsOnTwo : kFits;
+
+  // The forms: the line asked for each title room, each answer that differs from the one
+  // before; the last room's, where it differs, is the stub.
+  struct Form {
+    std::string text;
+    Color color;
+  };
+  std::vector<Form> forms;
+  bool stub = false;
+  std::vector<StripItem> news;
+  Color news_color = Look::Colors.Gold;
+  if (hooks_.line) {
+    for (int room : kTitleRoom) {
+      StripLine said = hooks_.line(room);
+      said.text = Caps(said.text);
+      if (news.empty() && !said.news.empty()) {
+        news = std::move(said.news);
+        news_color = said.news_color;
+      }
+      const bool differs = forms.empty() || forms.back().text != said.text;
+      if (differs) forms.push_back({std::move(said.text), said.color});
+      stub = forms.size() > 1 && differs;
+    }
+  }
+  const std::string first = forms.empty() ? std::string() : forms.front().text;
+
+  // The news: each reason's words, a name cut until its words up to their colon fit.
+  std::vector<StripNewsItem> items;
+  for (const StripItem& item : news) {
+    if (!item.text) continue;
+    std::string words;
+    if (item.name) {
+      words =
+          FitName([&item](std::string_view name) { return Caps(item.text(name)); }, *item.name,
+                  [&](std::string_view line) { return measure(UpToColon(line)) * kTwoFits <= r; });
+    } else {
+      words = Caps(item.text({}));
+    }
+    items.push_back({item.key, item.news, std::move(words)});
+  }
+
+  std::string text;
+  Color color = forms.empty() ? Look::Colors.Gold : forms.front().color;
+  bool two = false, together = false, alone = false;
+  int news_chars = 0;
+  if (!items.empty()) {
+    LiveState& live = LiveOf(cx_);
+    const StripNewsMoment at{cx_.clock.seconds(), shown_from_, id_, DigitsAsZero(first),
+                             first.find('\n') != std::string::npos};
+    BeginNewsTurns(items, live.strip_said, live.strip_turns, at);
+    if (items.size() == 1 && !Said(items[0], live.strip_said) && !first.empty() &&
+        !at.words_break && three && measure(items[0].words) * kTwoFits <= r &&
+        measure(first) * kTwoFits <= r) {
+      // Together: the reason over the line, for as long as the news is there; its seconds run
+      // all the same.
+      together = true;
+      text = items[0].words + "\n" + first;
+      news_chars = Characters(items[0].words);
+      two = true;
+    } else {
+      std::optional<std::size_t> standing =
+          NewsStandingAlone(items, live.strip_said, live.strip_turns, at);
+      // With no line to give, the last reason stays.
+      if (!standing && first.empty()) standing = items.size() - 1;
+      if (standing) {
+        forms = {{items[*standing].words, news_color}};
+        stub = false;
+        alone = true;
+        if (three) kept_three_ = true;
+      }
+    }
+  }
+
+  if (!together && !forms.empty()) {
+    if (forms.back().text.find('\n') != std::string::npos && three) {
+      // A line that comes on two lines stands on them.
+      text = forms.front().text;
+      color = forms.front().color;
+    } else {
+      const std::size_t usable = three && stub ? forms.size() - 1 : forms.size();
+      const Form* chosen = nullptr;
+      for (std::size_t i = 0; i < usable && !chosen; ++i)
+        if (measure(forms[i].text) * fits <= r) chosen = &forms[i];
+      if (chosen) {
+        text = chosen->text;
+        color = chosen->color;
+      } else if (three) {
+        // On two lines: what then why, else at a bullet, else the first that fits broken.
+        std::optional<std::string> broken = WhatThenWhy(forms.front().text, r, measure);
+        color = forms.front().color;
+        for (std::size_t i = 0; !broken && i < forms.size(); ++i) {
+          const TwoLinesText t = TwoLines(forms[i].text, r, measure, r / kTwoFits);
+          if (t.at_bullet) {
+            broken = t.text;
+            color = forms[i].color;
+          }
+        }
+        for (std::size_t i = 0; !broken && i < forms.size(); ++i) {
+          const TwoLinesText t = TwoLines(forms[i].text, r, measure, r / kTwoFits);
+          if (measure(t.text) * kTwoFits <= r || i + 1 == forms.size()) {
+            broken = t.text;
+            color = forms[i].color;
+          }
+        }
+        text = broken.value_or(forms.back().text);
+      } else {
+        text = forms.back().text;
+        color = forms.back().color;
+      }
+    }
+    two = text.find('\n') != std::string::npos;
+  }
+  if (kept_three_ && three) two = true;
+  if (two != two_lines_)
+    cx_.log.info(std::string("Money match: song selection's strip has its line on ") +
+                 (two ? "two lines" : "one line again"));
+  two_lines_ = two;
+
+  const StripRows rows = StripRowsOf({.portrait = portrait_,
+                                      .h = frame_.h,
+                                      .grow = args_.grow.value_or(0),
+                                      .two = two,
+                                      .spaced = together && !portrait_,
+                                      .zoom = z,
+                                      .line_height = line_->line_height()});
+  line_->clear_attributes().settext(text).diffuse(color).vertspacing(rows.spacing).y(rows.line_y);
+  if (together) line_->add_attribute({0, news_chars, news_color});
+  caption_->y(rows.caption_y);
+  for (auto& total : totals_) total->y(rows.caption_y);
+  panel_->y(rows.panel_y);
+  panel_->playcommand("Resize", [&] {
+    Value p = Value::table();
+    p.as_table().set("w", Value(w));
+    p.as_table().set("h", Value(rows.height));
+    return p;
+  }());
+  drawn_.strip_line = text;
+  drawn_.strip_color = color;
+  drawn_.height = rows.height;
+  drawn_.two_lines = two;
+  drawn_.spaced = together && !portrait_;
+  drawn_.together = together;
+  drawn_.alone = alone;
+  if (hooks_.covers) hooks_.covers(rows.height);
 }
 
 }  // namespace qlv::moneymatch

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "host/clock.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
 #include "moneymatch/live.hpp"
 #include "moneymatch/screens/options_lines.hpp"
 #include "platform/theme.hpp"
+#include "scene/quad.hpp"
+#include "scene/text.hpp"
 #include "tests/moneymatch/fixture.hpp"
 #include "tests/player_numbers.hpp"
 
@@ -78,10 +83,13 @@ struct OptionsMatch : tests::MoneyMatchTest {
     id = local_match_on_demo_chart();
     ASSERT_FALSE(HasFailure());
     moneymatch::Picked(cx());
+    // The pages' timers are the screen configuration's own.
     host.prefs.set("MenuTimer", true);
-    host.theme.set_metric("ScreenPlayerOptions", "TimerSeconds", Value(120));
-    host.screens.set_new_screen("ScreenPlayerOptions");
-    ASSERT_TRUE(pump([&] { return lines() != nullptr && top_screen() == "ScreenPlayerOptions"; }));
+    open("ScreenPlayerOptions");
+  }
+  void open(const std::string& page) {
+    host.screens.set_new_screen(page);
+    ASSERT_TRUE(pump([&] { return lines() != nullptr && top_screen() == page; }));
     run_frames(3);
   }
   std::shared_ptr<moneymatch::OptionsLines> lines() {
@@ -114,6 +122,42 @@ TEST_F(OptionsMatch, SideBySideTheLinesTheCountdownAndTheTimerSetToTheReadyTime)
   EXPECT_EQ(shown.count_color, Look::Colors.Cyan);
 }
 
+TEST_F(OptionsMatch, EveryPageCountsTheReadyTimeInTheHeadersCorner) {
+  for (const char* page : {"ScreenPlayerOptions2", "ScreenPlayerOptions3", "ScreenPlayerOptions"}) {
+    open(page);
+    SCOPED_TRACE(page);
+    ASSERT_TRUE(host.menu_timer.active());
+    const std::optional<double> ready = moneymatch::ReadyLeft(cx());
+    ASSERT_TRUE(ready);
+    EXPECT_NEAR(host.menu_timer.seconds_left(), *ready, 0.2);
+    EXPECT_TRUE(host.menu_timer.hidden());
+    EXPECT_EQ(lines()->shown().count, std::to_string(moneymatch::ReadyCountOf(ready).seconds));
+    const auto* box = find_or_null<scene::Quad>("MoneyMatch/CountBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->state().visible);
+  }
+  // The page goes on when the ready time runs out, as its timer always makes it go on.
+  const double left = *moneymatch::ReadyLeft(cx()) + 1;
+  host.clock.tick(static_cast<std::int64_t>(left * host::TickClock::kTicksPerSecond));
+  run_frames(3);
+  EXPECT_TRUE(host.screens.is_leaving() || top_screen() != "ScreenPlayerOptions");
+}
+
+// Outside a match the pages keep the options' own length (the theme preference, 90 s).
+struct OptionsTimer : tests::MoneyMatchTest {};
+
+TEST_F(OptionsTimer, ThePagesRunTheOptionsOwnLength) {
+  host.prefs.set("MenuTimer", true);
+  join_on_demo_chart({PlayerNumber::P1});
+  for (const char* page : {"ScreenPlayerOptions", "ScreenPlayerOptions2", "ScreenPlayerOptions3"}) {
+    host.screens.set_new_screen(page);
+    ASSERT_TRUE(pump([&] { return top_screen() == page; }));
+    run_frames(2);
+    EXPECT_TRUE(host.menu_timer.active()) << page;
+    EXPECT_NEAR(host.menu_timer.seconds_left(), 90, 1) << page;
+  }
+}
+
 struct UprightOptionsMatch : OptionsMatch {
   UprightOptionsMatch() : OptionsMatch(tests::kPortrait) {}
 };
@@ -121,7 +165,16 @@ struct UprightOptionsMatch : OptionsMatch {
 TEST_F(UprightOptionsMatch, TheOptionsLineIsLargerUnderTheSpeedsAndTheStartLineLong) {
   const moneymatch::OptionsLines::Shown& shown = lines()->shown();
   EXPECT_FALSE(shown.band);
-  EXPECT_EQ(shown.options_y, std::max(84.0, Look::BackButtonBottom(sys) + 6));
+  // Its first line's middle under the speeds, a second line hanging down into the room the
+  // rows leave it.
+  const double first = std::max(84.0, Look::BackButtonBottom(sys) + 6);
+  const int lines =
+      1 + static_cast<int>(std::count(shown.options.begin(), shown.options.end(), '\n'));
+  EXPECT_EQ(lines, 2) << shown.options;
+  EXPECT_DOUBLE_EQ(shown.options_y, first + (lines - 1) * 17 * (0.9 / 0.72) / 2);
+  const auto& speed = find<scene::Text>("P1SpeedModHelper");
+  EXPECT_GE(shown.options_y - shown.strip_h / 2, speed.state().y + speed.zoomed_height() / 2 + 6);
+  EXPECT_GT(OptionsLayout::MatchRoom(sys), 0);
   EXPECT_EQ(shown.start, word("OptionsLocalStart"));
   // Never wider than the screen less 24: on even lines where one would run past its edges.
   EXPECT_LE(shown.strip_w, host.display.width());

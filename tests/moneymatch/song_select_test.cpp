@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/colors.hpp"
 #include "host/menu_timer.hpp"
+#include "look/layouts.hpp"
 #include "moneymatch/clock.hpp"
 #include "moneymatch/screens/routing.hpp"
 #include "moneymatch/screens/song_select.hpp"
@@ -131,6 +134,55 @@ TEST(SongSelectTurn, EachPressIsTheFirstRuleThatHolds) {
   for (const auto& c : cases) EXPECT_EQ(PressActionOf(c.facts), c.action) << c.what;
 }
 
+// The strip's place for each shape and width: under the header, ending on a wheel row's edge,
+// to the wheel's right edge; one player on a narrow landscape screen from the song pane's frame.
+struct StripPlaces : tests::MoneyMatchTest {};
+
+TEST_F(StripPlaces, UnderTheHeaderEndingOnAWheelRowsEdge) {
+  struct PlaceCase {
+    double w, h;
+    bool two;
+  };
+  for (const PlaceCase& c :
+       {PlaceCase{854, 480, true}, PlaceCase{854, 480, false}, PlaceCase{640, 480, true},
+        PlaceCase{640, 480, false}, PlaceCase{640, 1138, true}}) {
+    host.display.set_size(c.w, c.h);
+    if (c.two)
+      host.game.join_player(PlayerNumber::P2);
+    else
+      host.game.unjoin_player(PlayerNumber::P2);
+    SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)) +
+                 (c.two ? " two players" : " one player"));
+    const moneymatch::StripPlace p = moneymatch::StripPlaceOf(cx());
+    const double row = SSMLayout::ItemHeight(sys);
+    const double right = SSMLayout::WheelLeft(sys) + SSMLayout::ItemWidth(sys);
+    EXPECT_DOUBLE_EQ(p.grow, row);
+    if (c.h > c.w) {
+      // Upright over the wheel's first two rows, as wide as an item.
+      EXPECT_DOUBLE_EQ(p.top, SSMLayout::WheelTop(sys) - 0.5);
+      EXPECT_DOUBLE_EQ(p.h, 2 * row + 1);
+      EXPECT_DOUBLE_EQ(p.w, SSMLayout::ItemWidth(sys));
+      EXPECT_DOUBLE_EQ(p.x + p.w / 2, right);
+      continue;
+    }
+    EXPECT_DOUBLE_EQ(p.top, 36);
+    EXPECT_GE(p.h, 40.5);
+    // Its frame's line, half a unit inside, lies on a row's edge, the lowest that leaves it 40.
+    const double rows_up = (SSMLayout::WheelY(sys) - row / 2 - (p.top + p.h - 0.5)) / row;
+    EXPECT_NEAR(rows_up, std::round(rows_up), 1e-9);
+    EXPECT_LT(p.h - 0.5 - row, 40);
+    EXPECT_DOUBLE_EQ(p.x + p.w / 2, right);
+    const bool from_pane = !c.two && 2 * (right - c.w / 2) - 24 < 400;
+    if (!from_pane) {
+      EXPECT_DOUBLE_EQ(p.x, c.w / 2) << "centred on the screen";
+    } else {
+      // From the song pane's frame line, left of where a centred strip would start.
+      EXPECT_LT(p.x - p.w / 2, c.w - right);
+      EXPECT_GE(p.x - p.w / 2, 4 - 1.4);
+    }
+  }
+}
+
 // Song selection opened with the demo song during a match.
 struct SongSelectMatch : tests::LiveMatch {
   void open_song_selection() {
@@ -141,7 +193,7 @@ struct SongSelectMatch : tests::LiveMatch {
     run_frames(2);
   }
   bool held(PlayerNumber pn) { return host.screens.input_redirected(pn); }
-  std::string line() { return find<scene::Text>("MoneyMatch/Strip/Line").text(); }
+  std::string line() { return find<scene::Text>("MoneyMatch/Strip/Standing/Line").text(); }
   bool line_has(const std::string& words) { return line().find(words) != std::string::npos; }
   // The last turn the chart previews heard: the side, "" for none; nothing when none was said.
   static std::optional<std::string> last_turn(const tests::MessageSpy& spy) {
@@ -230,6 +282,57 @@ TEST_F(SongSelectMatch, TheWaitingPlayersBackAsksWhetherToLeaveTheMatch) {
   press(P2, "Back");
   run_until_screen(moneymatch::kMatchesScreen, 600);
   EXPECT_EQ(moneymatch::HandOffOf(cx()).leaving, std::optional(P2));
+}
+
+TEST_F(SongSelectMatch, APlayThatDidntCountStandsTogetherOverTheLineInTheNewsColour) {
+  const std::string id = live_match(MatchMode::Local, 3);
+  ASSERT_TRUE(pump([&] { return moneymatch::Live(cx()); }));
+  mm().refuse_next_play(id, "late");
+  plays(P1, 90);
+  ASSERT_TRUE(pump([&] { return live().uncounted.contains("anna"); }));
+  open_song_selection();
+  const scene::Text& text = find<scene::Text>("MoneyMatch/Strip/Standing/Line");
+  const std::string reason = "ANNA'S PLAY DIDN'T COUNT: LATE";
+  ASSERT_TRUE(line().starts_with(reason + "\n")) << line();
+  EXPECT_TRUE(line_has("PICKS")) << line();
+  ASSERT_EQ(text.attributes().size(), 1u);
+  EXPECT_EQ(text.attributes()[0].start, 0);
+  EXPECT_EQ(text.attributes()[0].length, static_cast<int>(reason.size()));
+  EXPECT_EQ(text.attributes()[0].color, ColorFromHex("#ff6b6b"));
+  // Spaced: the reason 19 over the line as drawn.
+  EXPECT_NEAR((text.line_height() + text.vert_spacing()) * text.state().zoom_y, 19, 0.5);
+  // It stays for as long as the news is there.
+  advance(7);
+  run_frames(16);
+  EXPECT_TRUE(line().starts_with(reason + "\n")) << line();
+}
+
+TEST_F(SongSelectMatch, TwoReasonsTakeTurnsInTheLinesPlaceThenTheLine) {
+  const std::string id = live_match(MatchMode::Local, 3);
+  ASSERT_TRUE(pump([&] { return moneymatch::Live(cx()); }));
+  mm().refuse_next_play(id, "late");
+  mm().refuse_next_play(id, "slow");
+  plays(P1, 90);
+  ASSERT_TRUE(pump([&] { return live().uncounted.contains("anna"); }));
+  plays(P2, 90);
+  ASSERT_TRUE(pump([&] { return live().uncounted.contains("bo"); }));
+  open_song_selection();
+  // The left player's reason first, 6 s from the end of the strip's fade-in, then the right's.
+  EXPECT_EQ(line(), "ANNA'S PLAY DIDN'T COUNT: LATE");
+  advance(6.5);
+  run_frames(16);
+  EXPECT_EQ(line(), "BO'S PLAY DIDN'T COUNT: SLOW");
+  advance(6);
+  run_frames(16);
+  EXPECT_TRUE(line_has("PICKS")) << line();
+  // The strip kept the three rows it took for the reasons.
+  EXPECT_TRUE(host.log.contains("song selection's strip has its line on two lines"));
+  EXPECT_FALSE(host.log.contains("one line again"));
+  // Song selection opened again starts with the line: the reasons were said.
+  host.screens.set_new_screen("ScreenSelectMusic");
+  run_until_screen("ScreenSelectMusic", 600);
+  run_frames(20);
+  EXPECT_TRUE(line_has("PICKS")) << line();
 }
 
 struct SongSelectOnline : SongSelectMatch {

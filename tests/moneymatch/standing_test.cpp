@@ -1,5 +1,6 @@
-// The live standing's places, rows and choices for each size and width, and the forfeit
-// question's answers: only the asking player's own buttons and taps, never in its first 0.3 s.
+// The live standing's places, rows and choices for each size and width, the strip's rows for
+// each layout and its news taking turns, and the forfeit question's answers: only the asking
+// player's own buttons and taps, never in its first 0.3 s.
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,93 @@ TEST(MoneyMatchStanding, BareTotalsAndTheBoxLinesBand) {
   };
   for (const BandCase& c : cases)
     EXPECT_EQ(BandOf(c.lines, 13, 46, c.above, c.fixed), c.want) << c.lines;
+}
+
+TEST(MoneyMatchStanding, StripRowsForEachLayoutAndShape) {
+  struct RowCase {
+    const char* what;
+    StripRowFacts facts;
+    StripRows want;
+  };
+  // The wide font's lines 20 apart unzoomed; a wheel row 30 high.
+  const auto landscape = [](double h, bool two, bool spaced) {
+    return StripRowFacts{false, h, 30, two, spaced, 0.8, 20};
+  };
+  const auto upright = [](bool two, bool spaced) {
+    return StripRowFacts{true, 61, 30, two, spaced, 1.0, 20};
+  };
+  const std::vector<RowCase> cases = {
+      {"landscape, one line", landscape(42, false, false), {42, 0, -10, 10, 0}},
+      // A short strip grows downwards by a row; its rows keep to the panel's middle.
+      {"landscape, short, two lines", landscape(42, true, false), {72, 15, -4, 26, 0}},
+      // Together: the reason 19 over the line, (19 - 16) / 0.8 = 3.75 made 4 units; the lower
+      // line stays where it was.
+      {"landscape, short, spaced", landscape(42, true, true), {72, 15, -4, 24.4, 4}},
+      {"landscape, three rows tall, two lines", landscape(60, true, false), {60, 0, -19, 11, 0}},
+      {"landscape, three rows tall, spaced", landscape(60, true, true), {60, 0, -19, 9.4, 4}},
+      {"upright, one line", upright(false, false), {61, 0, -10.5, 23.5, 0}},
+      {"upright, two lines 24 apart", upright(true, false), {91, 15, -10.5, 39.5, 4}},
+      {"upright, together: never spaced", upright(true, true), {91, 15, -10.5, 39.5, 4}},
+  };
+  for (const RowCase& c : cases) {
+    const StripRows r = StripRowsOf(c.facts);
+    EXPECT_DOUBLE_EQ(r.height, c.want.height) << c.what;
+    EXPECT_DOUBLE_EQ(r.panel_y, c.want.panel_y) << c.what;
+    EXPECT_DOUBLE_EQ(r.caption_y, c.want.caption_y) << c.what;
+    EXPECT_NEAR(r.line_y, c.want.line_y, 1e-9) << c.what;
+    EXPECT_NEAR(r.spacing, c.want.spacing, 1e-9) << c.what;
+  }
+}
+
+TEST(MoneyMatchStanding, StripNewsTakesTurnsOfSixSecondsInTheirOrder) {
+  const std::vector<StripNewsItem> items = {{"anna", 1, "ANNA: LATE"}, {"bo", 2, "BO: RATE"}};
+  StripSaid said;
+  StripTurns turns;
+  struct Step {
+    const char* what;
+    double now;
+    long strip;
+    std::string words;
+    bool words_break;
+    std::optional<std::size_t> alone;
+  };
+  // The strip fades in until 10: the first reason's seconds begin then, the second's 6 s later.
+  const std::vector<Step> steps = {
+      {"before the fade-in ends", 9, 1, "ANNA PICKS", false, 0},
+      {"the first's last moment", 15.9, 1, "ANNA PICKS", false, 0},
+      {"the second's turn", 16, 1, "ANNA PICKS", false, 1},
+      {"the second's last moment", 21.9, 1, "ANNA PICKS", false, 1},
+      {"both said: the line", 22, 1, "ANNA PICKS", false, std::nullopt},
+      {"said on a later screen too", 30, 2, "ANNA PICKS", false, std::nullopt},
+  };
+  for (const Step& s : steps) {
+    const StripNewsMoment at{s.now, 10, s.strip, s.words, s.words_break};
+    BeginNewsTurns(items, said, turns, at);
+    EXPECT_EQ(NewsStandingAlone(items, said, turns, at), s.alone) << s.what;
+  }
+  EXPECT_DOUBLE_EQ(turns.at("anna").since, 10);
+  EXPECT_DOUBLE_EQ(turns.at("bo").since, 16);
+
+  // Newer news of a player is said again, from now.
+  const std::vector<StripNewsItem> again = {{"anna", 3, "ANNA: FAILED"}};
+  const StripNewsMoment later{40, 10, 2, "ANNA PICKS", false};
+  BeginNewsTurns(again, said, turns, later);
+  EXPECT_EQ(NewsStandingAlone(again, said, turns, later), std::optional<std::size_t>(0));
+  EXPECT_DOUBLE_EQ(turns.at("anna").since, 40);
+
+  // Its time is over at once when the line's words change, when another strip began it (song
+  // selection opened again), or when the line came on two lines.
+  const std::vector<StripNewsMoment> over = {
+      {41, 10, 2, "ANNA PICKED", false},
+      {41, 10, 3, "ANNA PICKS", false},
+      {41, 10, 2, "ANNA PICKS", true},
+  };
+  for (const StripNewsMoment& at : over) {
+    StripSaid fresh;
+    StripTurns begun = turns;
+    EXPECT_EQ(NewsStandingAlone(again, fresh, begun, at), std::nullopt) << at.words << at.strip;
+    EXPECT_TRUE(Said(again[0], fresh));
+  }
 }
 
 // ---- The forfeit question ----
