@@ -200,6 +200,8 @@ void HostOtherGames::start() {
     const auto it = answers_.find(game.name);
     if (it != answers_.end() && it->second == "yes") put_in_place(game);
   }
+  // The songs are read with every other song as the game starts: none waits to be read.
+  to_read_.clear();
 }
 
 void HostOtherGames::read_answers() const {

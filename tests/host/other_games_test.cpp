@@ -144,6 +144,7 @@ TEST_F(HostOtherGamesTest, AYesBringsTheSongsBackAtTheNextStart) {
   options.save_dir = host.save_dir();
   host::Host again(options);
   EXPECT_FALSE(again.othergames.GetSongsQuestion());
+  EXPECT_FALSE(again.othergames.SongsToRead());  // read with the rest: the menu reads nothing
   ASSERT_NE(again.songs.find("Retro Mix/Beta"), nullptr);
   ASSERT_NE(again.songs.find("Club Mix/Gamma"), nullptr);
   again.game.join_player(P1);
