@@ -213,8 +213,14 @@ std::string CheckDeviceCommand(const std::string& name, const std::vector<std::s
   if (name == "lightbox") return CheckLightbox(args);
   if (name == "bluetooth") return CheckBluetooth(args);
   if (name == "stick") return CheckStick(args);
-  if (name == "theme")
-    return args.size() == 2 && args[0] == "install" ? "" : "theme needs install and a name";
+  if (name == "theme") {
+    if (args.size() == 2 && args[0] == "install") return "";
+    const bool plain = args.size() >= 2 && !args[1].empty() && args[1].front() != '.' &&
+                       args[1].find('/') == std::string::npos &&
+                       args[1].find('\\') == std::string::npos;
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "byhand" && plain) return "";
+    return "theme needs install and a name, or byhand, a folder's name and maybe a version";
+  }
   return "unknown command: " + name;
 }
 
@@ -223,7 +229,14 @@ std::optional<std::string> RunDeviceCommand(host::Host& host, const std::string&
                                             const std::string& folder) {
   if (name == "stick") return RunStick(host, a, folder);
   if (name == "theme") {
-    host.theme.add_theme(a[1]);
+    if (a[0] == "install") {
+      host.theme.add_theme(a[1]);
+      return std::nullopt;
+    }
+    // A theme folder the player put in place, with its ThemeInfo.ini.
+    const std::string info = "[ThemeInfo]\n" + (a.size() > 2 ? "Version=" + a[2] + "\n" : "");
+    if (!host.files.write("/Themes/" + a[1] + "/ThemeInfo.ini", info))
+      return "the theme folder " + a[1] + " could not be made";
     return std::nullopt;
   }
   if (name == "bluetooth") return RunBluetooth(host.bluetooth, a);

@@ -463,7 +463,7 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return a[0] == "on" || a[0] == "off" ? "" : "remoteprofiles needs on or off: " + a[0];
         }}},
       {"wifi", {1, 5, [](const auto& a) { return CheckDeviceCommand("wifi", a); }}},
-      {"theme", {1, 2, [](const auto& a) { return CheckDeviceCommand("theme", a); }}},
+      {"theme", {1, 3, [](const auto& a) { return CheckDeviceCommand("theme", a); }}},
       {"lightbox", {1, 2, [](const auto& a) { return CheckDeviceCommand("lightbox", a); }}},
       {"bluetooth", {1, 6, [](const auto& a) { return CheckDeviceCommand("bluetooth", a); }}},
       {"stick", {2, 5, [](const auto& a) { return CheckDeviceCommand("stick", a); }}},
@@ -880,7 +880,10 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
           std::error_code ec;
           std::filesystem::create_directories(dir, ec);
           session.write_file((dir / "song.ini").string(),
-                             "[Song]\nTitle=Song " + std::to_string(n) + "\n");
+                             "[Song]\nTitle=Song " + std::to_string(n) +
+                                 "\nMusic=music.ogg\nMusicLength=60\nBPMs=0=120\n\n"
+                                 "[Chart Easy]\nStepsType=dance-single\nMeter=2\n"
+                                 "Notes=1000 0100 0010 0001;\n");
         }
       const Value kept = host.prefs.get(host::HostOtherGames::kSetting);
       const std::string before = kept.is_text() ? kept.as_text() : "";

@@ -95,6 +95,11 @@ Host::Host(HostOptions options)
   });
   tweens_step_ = loop.add(FrameStep::Tweens, [this](double dt) { screens.update_trees(dt); });
   screens_step_ = loop.add(FrameStep::Screens, [this](double dt) {
+    if (theme_switched_) {
+      theme_switched_ = false;
+      theme.load();
+      screens.start();
+    }
     menu_timer.advance();
     screens.update(dt);
     // The sync measurement waits while a song is played.
@@ -129,6 +134,8 @@ Host::Host(HostOptions options)
       screens.go_to(kFeedbackFormScreen);
     });
   });
+  theme.set_installed_themes([this] { return installed_themes(); });
+  theme.set_switch_listener([this](const std::string&) { theme_switched_ = true; });
   screens.set_modal(&dialogs);
   screens.set_beat(&beat);
   screens.set_runtime(&runtime);
@@ -162,6 +169,8 @@ Host::Host(HostOptions options)
   files.mount(std::string("/Songs/") + HostPlayLinks::kSongsGroup,
               fs::path(options_.save_dir) / "Songs" / HostPlayLinks::kSongsGroup);
   files.mount(HostThemeResources::kFolderPath, options_.data_dir);
+  // The themes beside the built-in one: installed as packages, or put in place by hand.
+  files.mount(HostPackageService::kThemesFolder, fs::path(options_.save_dir) / "Themes");
   files.mount(HostNoteSkins::kFolderPath, (fs::path(options_.data_dir) / "NoteSkins").string());
   files.mount("/Appearance", fs::path(options_.save_dir) / "Appearance");
   // The 3D stage's characters, dropped in by hand or installed from the library.
@@ -288,6 +297,16 @@ Services Host::services() {
   return Services{QLV_SERVICES(QLV_OFFER, QLV_OFFER_OPTIONAL)};
 #undef QLV_OFFER
 #undef QLV_OFFER_OPTIONAL
+}
+
+std::vector<HostThemeResources::InstalledTheme> Host::installed_themes() const {
+  std::vector<HostThemeResources::InstalledTheme> out;
+  for (const InstalledPackage& p : packages.GetInstalled()) {
+    if (p.Kind != "theme" || p.Leaving || p.Theme.empty()) continue;
+    if (!files.is_dir(std::string(HostPackageService::kThemesFolder) + "/" + p.Theme)) continue;
+    out.push_back({p.Theme, p.Title});
+  }
+  return out;
 }
 
 void Host::take_noteskins(const std::vector<InstalledPackage>& installed) {

@@ -251,6 +251,13 @@ class Host {
   std::vector<std::string> opened_pages_;
   // Installed noteskin packages ("qlv.noteskin.<game>.<name>") join their game's list.
   void take_noteskins(const std::vector<InstalledPackage>& installed);
+  // The theme folders in /Themes beside the built-in one, as the package service lists them
+  // (installed by it or put in place by hand), none of them leaving, named as their package (or
+  // their ThemeInfo.ini) calls them.
+  std::vector<HostThemeResources::InstalledTheme> installed_themes() const;
+  // A theme switch starts the game again in the new theme, from its first screen, as the next
+  // frame's screens step begins (never inside the press that asked for it).
+  bool theme_switched_ = false;
   bool online_enabled_ = false;
   bool multiplayer_enabled_ = false;
   bool settle_network_ = false;

@@ -120,15 +120,29 @@ void HostThemeResources::set_metric(const std::string& section, const std::strin
 std::vector<std::string> HostThemeResources::selectable_themes() const {
   std::vector<std::string> out{kFolderName};
   out.insert(out.end(), other_themes_.begin(), other_themes_.end());
+  if (installed_)
+    for (const InstalledTheme& t : installed_())
+      if (!t.folder.empty() && std::find(out.begin(), out.end(), t.folder) == out.end())
+        out.push_back(t.folder);
   return out;
+}
+
+std::string HostThemeResources::display_name_of(const std::string& folder) const {
+  if (folder == kFolderName) return display_name();
+  if (installed_)
+    for (const InstalledTheme& t : installed_())
+      if (t.folder == folder && !t.display.empty()) return t.display;
+  return folder;
 }
 
 bool HostThemeResources::switch_theme(const std::string& name) {
   const std::vector<std::string> themes = selectable_themes();
   if (std::find(themes.begin(), themes.end(), name) == themes.end()) return false;
+  if (name == current_theme_) return true;
   current_theme_ = name;
   ++theme_switches_;
   log_.info("The engine switches to the theme " + name);
+  if (on_switch_) on_switch_(name);
   return true;
 }
 

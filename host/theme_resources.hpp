@@ -5,7 +5,9 @@
 // Every text value read is offered to the value resolver (the system's), so that a value
 // written as an expression ("ThemePref.PreferredStyle == auto") is answered at every read.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "host/files/ini.hpp"
 #include "host/listener_list.hpp"
@@ -39,11 +41,23 @@ class HostThemeResources : public ThemeResources {
   // "<theme folder>/Graphics/<name>" when that file exists; else a picture of the same name with
   // another picture extension (.png, .jpg, .jpeg), so "Stage.jpg" finds "Stage.png".
   std::string graphic_path(const std::string& name) const override;
-  // This theme, then the themes a scenario installed beside it.
+  // A theme installed on this device beside this one: its folder and the name players know it by.
+  struct InstalledTheme {
+    std::string folder;
+    std::string display;
+  };
+  using InstalledThemes = std::function<std::vector<InstalledTheme>()>;
+  // This theme, then the themes a scenario installed beside it, then the installed ones the
+  // source gives (asked at every read, so a theme just installed is there at once).
   std::vector<std::string> selectable_themes() const override;
-  // The engine runs that theme from now on (the host keeps drawing this one's layers, and
-  // counts the switch).
+  std::string display_name_of(const std::string& folder) const override;
+  void set_installed_themes(InstalledThemes source) { installed_ = std::move(source); }
+  // The engine runs that theme from now on: the host keeps drawing this one's layers, counts the
+  // switch and tells the listener, which starts the game again in it.
   bool switch_theme(const std::string& name) override;
+  void set_switch_listener(std::function<void(const std::string&)> listener) {
+    on_switch_ = std::move(listener);
+  }
   void add_theme(const std::string& name);
   int theme_switches() const { return theme_switches_; }
 
@@ -69,6 +83,8 @@ class HostThemeResources : public ThemeResources {
   ListenerList<SoundResolver> sound_resolvers_;
   int reload_count_ = 0;
   std::vector<std::string> other_themes_;
+  InstalledThemes installed_;
+  std::function<void(const std::string&)> on_switch_;
   int theme_switches_ = 0;
 };
 

@@ -135,7 +135,8 @@ void InstalledRows(const LibraryContext& cx, PackageService& packages, const Dow
     PackageRow row;
     row.text = NameOf(p.Title, p.Id);
     if (!p.Managed) {
-      row.value = p.Version + kJoin + Words(cx, "AddedByHand");
+      // A folder put in place by hand may say no version.
+      row.value = (p.Version.empty() ? "" : p.Version + kJoin) + Words(cx, "AddedByHand");
       row.info = true;
     } else if (p.Leaving) {
       row.value = Words(cx, "Leaving");
@@ -256,10 +257,10 @@ std::vector<PackageRow> MenuRows(const LibraryContext& cx, PackageService& packa
     for (const std::string& name : cx.theme.selectable_themes()) {
       if (name == running) {
         rows.push_back(Action(
-            cx.theme.display_name(), [] {}, MenuWords(cx, "ThemeInUse")));
+            cx.theme.display_name_of(name), [] {}, MenuWords(cx, "ThemeInUse")));
         continue;
       }
-      rows.push_back(Action(name, [&cx, name, leaving = hooks.leaving] {
+      rows.push_back(Action(cx.theme.display_name_of(name), [&cx, name, leaving = hooks.leaving] {
         leaving();
         cx.prefs.save();
         cx.theme.switch_theme(name);
@@ -284,7 +285,8 @@ std::vector<PackageRow> MenuRows(const LibraryContext& cx, PackageService& packa
       std::move(downloads)));
   if (ThemeIsChoosable(cx))
     rows.push_back(Action(
-        MenuWords(cx, "Theme"), [show = hooks.show] { show(true); }, cx.theme.display_name()));
+        MenuWords(cx, "Theme"), [show = hooks.show] { show(true); },
+        cx.theme.display_name_of(cx.theme.current_theme())));
   rows.push_back(Action(MenuWords(cx, "Back"), hooks.back));
   return rows;
 }

@@ -49,6 +49,8 @@ class ThemeResources {
   [[nodiscard]] virtual Subscription set_sound_resolver(SoundResolver /*resolver*/) { return {}; }
   // The themes the operator may choose, by folder name; none on a build that cannot switch.
   virtual std::vector<std::string> selectable_themes() const { return {}; }
+  // The name players know a theme of that folder by; the folder's name where it has no other.
+  virtual std::string display_name_of(const std::string& folder) const { return folder; }
   // Hands the whole display over to that theme; false when the engine cannot.
   virtual bool switch_theme(const std::string& /*name*/) { return false; }
 };

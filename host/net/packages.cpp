@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "host/files/file_system.hpp"
+#include "host/files/ini.hpp"
 #include "host/log.hpp"
 #include "host/net/json_fields.hpp"
 #include "host/net/kept_list.hpp"
 #include "host/songs/zip_archive.hpp"
+#include "host/theme_resources.hpp"
 #include "platform/api_envelope.hpp"
 #include "platform/http.hpp"
 #include "platform/messages.hpp"
@@ -168,9 +170,56 @@ std::vector<PackageOffer> HostPackageService::GetAvailable() const {
 std::vector<InstalledPackage> HostPackageService::GetInstalled() const {
   ensure_state();
   std::vector<InstalledPackage> out;
-  out.reserve(installed_.size());
+  out.reserve(installed_.size() + by_hand_.size());
   for (const auto& entry : installed_) out.push_back(entry.second);
+  // A folder put in place by hand that a package has since come into is that package's.
+  for (const InstalledPackage& p : by_hand_) {
+    const std::string folder = FolderOf(p.Kind, p.Id, p.Title);
+    const bool managed = std::any_of(installed_.begin(), installed_.end(), [&](const auto& e) {
+      return e.first == p.Id || FolderOf(e.second.Kind, e.second.Id, e.second.Title) == folder;
+    });
+    if (!managed) out.push_back(p);
+  }
   return out;
+}
+
+void HostPackageService::find_by_hand() const {
+  by_hand_.clear();
+  const auto folders = [this](const std::string& dir) {
+    std::vector<std::string> out;
+    for (const std::string& name : p_.files.list(dir))
+      if (!name.empty() && name.front() != '.' && p_.files.is_dir(dir + "/" + name))
+        out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  for (const std::string& name : folders(kThemesFolder)) {
+    // The built-in theme is the game's own, never a package.
+    if (name == HostThemeResources::kFolderName) continue;
+    InstalledPackage p;
+    p.Id = name;
+    p.Kind = "theme";
+    p.Theme = name;
+    if (const std::optional<std::string> text =
+            p_.files.read(std::string(kThemesFolder) + "/" + name + "/ThemeInfo.ini")) {
+      const RawIniSections ini = ParseRawIni(*text);
+      if (const auto info = ini.find("ThemeInfo"); info != ini.end()) {
+        if (const auto d = info->second.find("DisplayName"); d != info->second.end())
+          p.Title = d->second;
+        if (const auto v = info->second.find("Version"); v != info->second.end())
+          p.Version = v->second;
+      }
+    }
+    by_hand_.push_back(std::move(p));
+  }
+  for (const std::string& name : folders(kCharactersFolder)) {
+    if (!CharacterName(name)) continue;
+    InstalledPackage p;
+    p.Id = name;
+    p.Kind = "character";
+    p.Title = name;
+    by_hand_.push_back(std::move(p));
+  }
 }
 
 std::optional<GameUpdate> HostPackageService::GetGameUpdate() const {
@@ -189,6 +238,7 @@ void HostPackageService::CheckForUpdates(const std::string& token) {
   ensure_state();
   if (checking_) return;
   checking_ = true;
+  find_by_hand();
   json installed = json::array();
   for (const auto& entry : installed_)
     if (entry.second.Managed && !entry.second.Leaving)
@@ -421,6 +471,7 @@ void HostPackageService::ensure_state() const {
   if (state_read_) return;
   state_read_ = true;
   read_state();
+  find_by_hand();
 }
 
 void HostPackageService::read_state() const {

@@ -13,6 +13,13 @@
 // The installed list is kept in /Save/Quorlavine/packages.json, written atomically; a file that
 // does not read is set aside and never written over. A removed package is listed as leaving and
 // its folder goes as the game next starts.
+//
+// Packages put in place by hand are listed too, not managed (never removed, updated or reported
+// to the online service): each theme folder in /Themes and each character's folder in
+// /Characters that no managed package brings, named by its folder (a theme's title and version
+// from its ThemeInfo.ini where it says). Folders whose names begin with "." and links that lead
+// out of their folder are not looked at. They are looked for as the list is first read and again
+// at every check.
 
 #include <cstdint>
 #include <deque>
@@ -54,6 +61,9 @@ class HostPackageService : public PackageService {
   };
   static constexpr const char* kStateFile = "/Save/Quorlavine/packages.json";
   static constexpr const char* kDownloads = "/Downloads/Packages";
+  // Where themes stand beside the built-in one, and the stage's characters.
+  static constexpr const char* kThemesFolder = "/Themes";
+  static constexpr const char* kCharactersFolder = "/Characters";
   // The most one archive may hold, packed and unpacked, and its most entries.
   static constexpr std::int64_t kMostArchiveBytes = std::int64_t{256} << 20;
   static constexpr std::size_t kMostUnpackedBytes = std::size_t{512} << 20;
@@ -131,11 +141,14 @@ class HostPackageService : public PackageService {
   void job_failed(const std::string& why, bool retry);
   void job_done(const char* message);
   void remove_leaving() const;
+  // Looks again for the packages put in place by hand.
+  void find_by_hand() const;
   const Offer* offer(const std::string& id) const;
 
   Parts p_;
   std::vector<Offer> offers_;
   mutable std::map<std::string, InstalledPackage> installed_;
+  mutable std::vector<InstalledPackage> by_hand_;  // in folder order, kinds in turn
   std::optional<GameUpdate> game_update_;
   std::string game_update_url_;
   PackageReloads reloads_;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "host/files/file_system.hpp"
@@ -31,17 +33,38 @@ std::vector<std::string> SplitOn(const std::string& text, char by) {
   return out;
 }
 
-// A folder's own sub-folders by name, in name order; links are not followed.
-std::vector<std::string> Folders(const fs::path& dir, std::error_code& ec) {
+// A folder's own sub-folders by name, in name order. Links are not followed (a link may lead
+// anywhere on the computer): each one met is named to the log and left out.
+std::vector<std::string> Folders(const fs::path& dir, std::error_code& ec, HostLog& log) {
   std::vector<std::string> out;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code own;
     const std::string name = it->path().filename().string();
     if (name.empty() || name.front() == '.') continue;
-    if (fs::is_directory(fs::symlink_status(it->path(), own))) out.push_back(name);
+    const fs::file_status status = fs::symlink_status(it->path(), own);
+    if (fs::is_symlink(status))
+      log.warn("Other games' songs: " + it->path().string() + " is a link; it is not followed");
+    else if (fs::is_directory(status))
+      out.push_back(name);
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// A song folder's song.ini, when it is a file of the folder's own that can be read.
+bool ReadableSong(const fs::path& file, HostLog& log) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(file, ec);
+  if (ec || !fs::exists(status)) return false;
+  if (!fs::is_regular_file(status)) {
+    log.warn("Other games' songs: " + file.string() + " is not a plain file; the song is left out");
+    return false;
+  }
+  if (::access(file.c_str(), R_OK) != 0) {
+    log.warn("Other games' songs: " + file.string() + " cannot be read; the song is left out");
+    return false;
+  }
+  return true;
 }
 
 bool PlainGroup(const std::string& name) {
@@ -76,20 +99,29 @@ std::vector<HostOtherGames::Pack> HostOtherGames::packs(const Game& game, bool* 
   bool any_read = false;
   for (const std::string& folder : game.folders) {
     std::error_code ec;
-    const std::vector<std::string> names = Folders(folder, ec);
-    if (ec) continue;
+    const std::vector<std::string> names = Folders(folder, ec, p_.log);
+    if (ec) {
+      // A folder that is gone is only not there; one that is there but refuses is said.
+      if (ec != std::errc::no_such_file_or_directory)
+        p_.log.warn("Other games' songs: " + folder + " cannot be read: " + ec.message());
+      continue;
+    }
     any_read = true;
     for (const std::string& name : names) {
       if (!PlainGroup(name)) continue;
       Pack pack{name, (fs::path(folder) / name).string(), {}};
       std::error_code inner;
-      for (const std::string& song : Folders(pack.folder, inner)) {
+      const std::vector<std::string> songs = Folders(pack.folder, inner, p_.log);
+      if (inner) {
+        p_.log.warn("Other games' songs: " + pack.folder + " cannot be read: " + inner.message());
+        continue;
+      }
+      for (const std::string& song : songs) {
         if (counted >= kMostCounted) {
           if (more) *more = true;
           break;
         }
-        std::error_code own;
-        if (!fs::is_regular_file(fs::path(pack.folder) / song / "song.ini", own)) continue;
+        if (!ReadableSong(fs::path(pack.folder) / song / "song.ini", p_.log)) continue;
         pack.songs.push_back(song);
         ++counted;
       }
@@ -168,6 +200,8 @@ void HostOtherGames::start() {
     const auto it = answers_.find(game.name);
     if (it != answers_.end() && it->second == "yes") put_in_place(game);
   }
+  // The songs are read with every other song as the game starts: none waits to be read.
+  to_read_.clear();
 }
 
 void HostOtherGames::read_answers() const {

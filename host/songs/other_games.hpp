@@ -3,6 +3,9 @@
 // keeps its song folders, is the preference "OtherGameSongFolders": "<Game>=<folder>|<folder>"
 // entries joined by ";". Each folder holds packs, each pack song folders ("<Pack>/<Song>/
 // song.ini"); only those two levels are looked into, and at most kMostCounted songs are counted.
+// Those folders are the other game's, not ours: a link among them is never followed, and a pack
+// that cannot be listed or a song.ini that is not a plain readable file is left out, each with a
+// line in the log.
 // A yes mounts each of the game's packs not on this device as a group under /Songs, where the
 // songs are read as they lie: nothing is copied. The answers are kept in
 // /Save/Quorlavine/other_games.json, written atomically; a yes is put in place again at every

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "host/host.hpp"
 #include "host/songs/other_games.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
@@ -91,6 +93,68 @@ TEST_F(HostOtherGamesTest, ADamagedAnswersFileIsSetAsideNeverWrittenOver) {
   host::HostOtherGames fresh{{host.prefs, host.files, host.songs, host.log}};
   EXPECT_TRUE(fresh.GetSongsQuestion());
   EXPECT_TRUE(fs::exists(file.parent_path() / "other_games.unreadable.json"));
+}
+
+// The other game's folders are not ours: links out of them are never followed and what cannot
+// be read as a song is left out, each with a line in the log; the rest comes in as ever.
+TEST_F(HostOtherGamesTest, LinksAndWhatCannotBeReadAreLeftOutWithALogLine) {
+  tests::TempFolder outside{"qlv-other-games-outside"};
+  PutOtherGameSong(outside.path(), "Stolen Pack", "Secret");
+  fs::create_symlink(outside.path() / "Stolen Pack", stepper() / "Linked Pack");
+  fs::create_symlink(outside.path() / "Stolen Pack" / "Secret", stepper() / "Retro Mix" / "Linked");
+  fs::create_directories(stepper() / "Retro Mix" / "Sneaky");
+  fs::create_symlink(outside.path() / "Stolen Pack" / "Secret" / "song.ini",
+                     stepper() / "Retro Mix" / "Sneaky" / "song.ini");
+  fs::create_directories(stepper() / "Retro Mix" / "Hollow" / "song.ini");  // a folder, no file
+
+  const std::optional<OtherGamesQuestion> q = og().GetSongsQuestion();
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->Songs, 3);
+  EXPECT_EQ(q->Packs, 2);
+  struct Left {
+    fs::path path;
+    const char* why;
+    const char* song;  // as it would stand on the wheel
+  };
+  const Left left[] = {
+      {stepper() / "Linked Pack", "is a link", "Linked Pack/Secret"},
+      {stepper() / "Retro Mix" / "Linked", "is a link", "Retro Mix/Linked"},
+      {stepper() / "Retro Mix" / "Sneaky" / "song.ini", "is not a plain file", "Retro Mix/Sneaky"},
+      {stepper() / "Retro Mix" / "Hollow" / "song.ini", "is not a plain file", "Retro Mix/Hollow"},
+  };
+  for (const Left& l : left) {
+    SCOPED_TRACE(l.path.string());
+    EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, l.path.string() + " " + l.why));
+  }
+  EXPECT_EQ(og().AnswerSongs("Stepper", true), 2);
+  og().ReadSongs();
+  EXPECT_NE(host.songs.find("Retro Mix/Alpha"), nullptr);
+  for (const Left& l : left) EXPECT_EQ(host.songs.find(l.song), nullptr) << l.song;
+}
+
+// A yes holds across a restart: the next start puts the packs in place before the songs are read,
+// so they are on the wheel from the first screen, and nothing is asked again.
+TEST_F(HostOtherGamesTest, AYesBringsTheSongsBackAtTheNextStart) {
+  ASSERT_TRUE(og().GetSongsQuestion());
+  EXPECT_EQ(og().AnswerSongs("Stepper", true), 2);
+  EXPECT_EQ(og().AnswerSongs("Ghost", false), 0);
+  ASSERT_TRUE(host.prefs.save());
+
+  host::HostOptions options;
+  options.save_dir = host.save_dir();
+  host::Host again(options);
+  EXPECT_FALSE(again.othergames.GetSongsQuestion());
+  EXPECT_FALSE(again.othergames.SongsToRead());  // read with the rest: the menu reads nothing
+  ASSERT_NE(again.songs.find("Retro Mix/Beta"), nullptr);
+  ASSERT_NE(again.songs.find("Club Mix/Gamma"), nullptr);
+  again.game.join_player(P1);
+  again.wheel.rebuild();
+  std::vector<std::string> sections;
+  for (const WheelRow& r : again.wheel.rows())
+    if (r.kind == WheelRowKind::Section) sections.push_back(r.text);
+  EXPECT_NE(std::find(sections.begin(), sections.end(), "Retro Mix"), sections.end());
+  EXPECT_NE(std::find(sections.begin(), sections.end(), "Club Mix"), sections.end());
+  EXPECT_EQ(std::find(sections.begin(), sections.end(), "Empty Pack"), sections.end());
 }
 
 }  // namespace

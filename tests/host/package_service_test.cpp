@@ -14,6 +14,7 @@
 #include "host/songs/zip_archive.hpp"
 #include "tests/online/service_fixture.hpp"
 #include "tests/support/package_offers.hpp"
+#include "tests/temp_folder.hpp"
 
 namespace qlv::tests {
 namespace {
@@ -134,6 +135,68 @@ TEST_F(PackageServiceTest, AWithdrawnPackageIsOfferedForRemoval) {
   pkg().Install("qlv.theme.neon");
   ASSERT_TRUE(idle());
   EXPECT_TRUE(pkg().GetInstalled()[0].Leaving);
+}
+
+// Theme and character folders the player put in place: listed as not managed, never removed,
+// their themes among the engine's; hidden folders, links out of the save folder and folders that
+// are no character's name are left out; a folder put in place later shows on the next check.
+TEST_F(PackageServiceTest, FoldersPutInPlaceByHandAreListedAsNotManaged) {
+  TempFolder outside{"qlv-by-hand-outside"};
+  fs::create_directories(outside.path() / "Stolen");
+  fs::create_directories(save() / "Themes" / "Night Sky");
+  std::ofstream(save() / "Themes" / "Night Sky" / "ThemeInfo.ini")
+      << "[ThemeInfo]\nDisplayName=Night Sky Deluxe\nVersion=2.1\n";
+  fs::create_directories(save() / "Themes" / "Plain");
+  fs::create_directories(save() / "Themes" / ".hidden");
+  fs::create_symlink(outside.path() / "Stolen", save() / "Themes" / "Stolen");
+  fs::create_directories(save() / "Characters" / "Mira");
+  fs::create_directories(save() / "Characters" / "not a name");
+  offers.offer(NeonTheme("1"));
+  ASSERT_TRUE(check());
+  pkg().Install("qlv.theme.neon");
+  ASSERT_TRUE(idle());
+
+  struct Want {
+    std::string id, kind, title, version, theme;
+    bool managed;
+  };
+  const std::vector<Want> want = {
+      {"qlv.theme.neon", "theme", "Neon", "1", "qlv.theme.neon", true},
+      {"Night Sky", "theme", "Night Sky Deluxe", "2.1", "Night Sky", false},
+      {"Plain", "theme", "", "", "Plain", false},
+      {"Mira", "character", "Mira", "", "", false},
+  };
+  const std::vector<InstalledPackage> got = pkg().GetInstalled();
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].id);
+    EXPECT_EQ(got[i].Id, want[i].id);
+    EXPECT_EQ(got[i].Kind, want[i].kind);
+    EXPECT_EQ(got[i].Title, want[i].title);
+    EXPECT_EQ(got[i].Version, want[i].version);
+    EXPECT_EQ(got[i].Theme, want[i].theme);
+    EXPECT_EQ(got[i].Managed, want[i].managed);
+    EXPECT_FALSE(got[i].Leaving);
+  }
+  // Not the service's to remove, nor to tell the online service about.
+  pkg().Remove("Plain");
+  EXPECT_FALSE(pkg().GetInstalled()[2].Leaving);
+  EXPECT_TRUE(fs::exists(save() / "Themes" / "Plain"));
+  host::HostPackageService next{{host.http, host.files, host.messages, host.quorlavine, host.log}};
+  EXPECT_EQ(next.GetInstalled().size(), want.size());
+  EXPECT_TRUE(fs::exists(save() / "Themes" / "Plain"));
+
+  // Their themes are the engine's to switch to, by the names they give.
+  EXPECT_EQ(host.theme.selectable_themes(),
+            (std::vector<std::string>{"Quorlavine", "qlv.theme.neon", "Night Sky", "Plain"}));
+  EXPECT_EQ(host.theme.display_name_of("Night Sky"), "Night Sky Deluxe");
+  EXPECT_EQ(host.theme.display_name_of("Plain"), "Plain");
+  EXPECT_EQ(host.theme.display_name_of("qlv.theme.neon"), "Neon");
+
+  fs::create_directories(save() / "Themes" / "Later");
+  EXPECT_EQ(pkg().GetInstalled().size(), want.size());
+  ASSERT_TRUE(check());
+  EXPECT_EQ(pkg().GetInstalled().size(), want.size() + 1);
 }
 
 TEST_F(PackageServiceTest, EveryHostileOrDamagedArchiveIsRefusedWritingNothing) {

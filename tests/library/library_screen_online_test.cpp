@@ -179,7 +179,7 @@ TEST_F(LibraryOnlineTest, ARefusedAdditionStaysOnTopAfterTheInstallStarted) {
   EXPECT_EQ(shown()->rows().front().text, "Your library is full.");
 }
 
-TEST_F(LibraryOnlineTest, TheThemesPageInstallsSwitchesAndUpdates) {
+TEST_F(LibraryOnlineTest, TheThemesPageInstallsAndUpdates) {
   offers.offer({"qlv.theme.neon", "theme", "Neon", "1", {{"theme.ini", "version=1"}}});
   open();
   ASSERT_TRUE(until_row("Filter"));
@@ -191,10 +191,6 @@ TEST_F(LibraryOnlineTest, TheThemesPageInstallsSwitchesAndUpdates) {
   press("Start");
   ASSERT_TRUE(pump([&] { return row("Neon") && row("Neon")->value.starts_with("installed"); }, 30));
   EXPECT_EQ(row("Neon")->value, "installed · use it");
-  for (const InstalledPackage& p : host.packages.GetInstalled())
-    if (p.Id == "qlv.theme.neon") host.theme.add_theme(p.Theme);
-  press("Start");
-  EXPECT_EQ(host.theme.theme_switches(), 1);
   offers.offer({"qlv.theme.neon", "theme", "Neon", "2", {{"theme.ini", "version=2"}}});
   down_to("Check for updates");
   press("Start");
@@ -203,6 +199,46 @@ TEST_F(LibraryOnlineTest, TheThemesPageInstallsSwitchesAndUpdates) {
   press("Start");
   ASSERT_TRUE(pump([&] { return row("Neon") && row("Neon")->value.starts_with("installed"); }, 30));
   EXPECT_EQ(offers.asked("qlv.theme.neon"), 2);
+}
+
+// An installed theme joins the engine's themes: the Themes page switches the game to it, which
+// starts again from its first screen in it, and the services menu switches back.
+TEST_F(LibraryOnlineTest, AnInstalledThemeIsSwitchedToAndBack) {
+  offers.offer({"qlv.theme.neon", "theme", "Neon", "1", {{"theme.ini", "version=1"}}});
+  const std::string first = host.theme.metric("Common", "FirstScreen").as_text();
+  open();
+  ASSERT_TRUE(until_row("Filter"));
+  up_to("Show");
+  press("MenuRight");
+  ASSERT_TRUE(until_row("Neon"));
+  down_to("Neon");
+  press("Start");
+  ASSERT_TRUE(pump([&] { return row("Neon") && row("Neon")->value == "installed · use it"; }, 30));
+  const std::vector<std::string> themes = host.theme.selectable_themes();
+  EXPECT_EQ(themes, (std::vector<std::string>{"Quorlavine", "qlv.theme.neon"}));
+  EXPECT_EQ(host.theme.display_name_of("qlv.theme.neon"), "Neon");
+
+  press("Start");
+  EXPECT_EQ(host.theme.theme_switches(), 1);
+  EXPECT_EQ(host.theme.current_theme(), "qlv.theme.neon");
+  run_until_screen(first, 60);
+  EXPECT_EQ(top_screen(), first);
+
+  // Back through the services menu: its Theme row names the running theme, its list the others.
+  host.screens.set_new_screen("ScreenQuorlavineMenu");
+  run_until_screen("ScreenQuorlavineMenu", 60);
+  run_frames(3);
+  const auto text = [&](const std::string& path) { return find<scene::Text>(path).text(); };
+  EXPECT_EQ(text("ServicesMenu/Row2/Value"), "Neon");
+  press("MenuDown");
+  press("Start");
+  EXPECT_EQ(text("ServicesMenu/Row1/Label"), "Quorlavine");
+  EXPECT_EQ(text("ServicesMenu/Row2/Label"), "Neon");
+  press("Start");
+  EXPECT_EQ(host.theme.theme_switches(), 2);
+  EXPECT_EQ(host.theme.current_theme(), "Quorlavine");
+  run_until_screen(first, 60);
+  EXPECT_EQ(top_screen(), first);
 }
 
 }  // namespace

@@ -187,9 +187,14 @@ TEST_F(PackageRowsTest, OffersInstallAllReloadsAndOptionalOffers) {
 TEST_F(PackageRowsTest, InstalledPackagesAndRemovingAsksTwice) {
   const std::string dot = "   \xc2\xb7   ";
   packages.installed = {Package("hand", "By Hand", false), Package("old", "Old"),
-                        Package("skin", "Skin"), Package("th", "Other Theme"),
-                        Package("here", "This Theme")};
+                        Package("skin", "Skin"),           Package("th", "Other Theme"),
+                        Package("here", "This Theme"),     Package("bare", "", false)};
   packages.installed[1].Leaving = true;
+  // A theme folder put in place by hand that says no version: neither removed nor switched to
+  // from here.
+  packages.installed[5].Version.clear();
+  packages.installed[5].Kind = "theme";
+  packages.installed[5].Theme = "bare";
   packages.installed[3].Kind = packages.installed[4].Kind = "theme";
   packages.installed[3].Theme = "Other";
   packages.installed[4].Theme = host.theme.current_theme();
@@ -201,12 +206,14 @@ TEST_F(PackageRowsTest, InstalledPackagesAndRemovingAsksTwice) {
                                    "Other Theme = 1.0" + dot + W("Remove"),
                                    W("UseTheme") + " = Other",
                                    "This Theme = 1.0" + dot + W("Remove"),
+                                   "bare = " + W("AddedByHand"),
                                    W("CheckAgain"),
                                    W("Back")};
   EXPECT_EQ(texts(), want);
   std::vector<PackageRow> rs = rows();
   EXPECT_FALSE(library::Selectable(rs[2]));  // added by hand: not removable here
   EXPECT_FALSE(library::Selectable(rs[3]));
+  EXPECT_FALSE(library::Selectable(rs[8]));
   rs[4].action();
   EXPECT_EQ(confirming, "skin");
   EXPECT_TRUE(packages.asked.empty());

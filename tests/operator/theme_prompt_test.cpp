@@ -54,17 +54,18 @@ TEST_F(ThemePromptTest, EachChoiceDoesWhatItSays) {
     const char* what;
     std::vector<const char*> presses;
     bool switched, reset;
-    const char* screen;  // where the prompt leads, when it leaves
+    const char* screen;  // where the prompt leads: a switch starts the game again in the theme
   };
+  const char* const again = "ScreenInit";  // [Common] FirstScreen
   const std::vector<Case> cases = {
-      {"Yes resets and switches", {"Start"}, true, true, ThemePrompt::kScreen},
-      {"No switches only", {"MenuRight", "Start"}, true, false, ThemePrompt::kScreen},
+      {"Yes resets and switches", {"Start"}, true, true, again},
+      {"No switches only", {"MenuRight", "Start"}, true, false, again},
       {"Cancel goes back", {"MenuLeft", "Start"}, false, false, "ScreenSystemOptions"},
       {"round the choices to Yes",
        {"MenuRight", "MenuRight", "MenuRight", "Start"},
        true,
        true,
-       ThemePrompt::kScreen},
+       again},
       {"Back goes back", {"MenuRight", "Back"}, false, false, "ScreenSystemOptions"},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,8 @@
 #include "tests/support/pack_archive.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -17,39 +15,40 @@ namespace qlv::tests {
 
 using nlohmann::json;
 
-struct PackArchive::Impl {
-  mutable std::mutex mutex;
-  ServedArchives<Pack, Fault> served;
+namespace {
 
-  std::string archive(const Pack& p) const {
-    return served.archive(p, [this](const Pack& q, Fault f) { return make_archive(q, f); });
+std::string MakePackArchive(const PackArchive::Pack& p, PackArchive::Fault f) {
+  using Fault = PackArchive::Fault;
+  if (f == Fault::Broken) return "PK\x03\x04 this is no archive at all " + p.id;
+  std::vector<host::ZipWriteEntry> entries;
+  const std::string root = p.wrapped ? p.name + "/" : "";
+  if (f == Fault::NoSongs) {
+    entries.push_back({root + "README.txt", "Nothing to play here.", false, true});
+  } else {
+    for (const PackArchive::Song& s : p.songs)
+      entries.push_back({root + s.folder + "/song.ini",
+                         s.ini.empty() ? PackArchive::SongIni(s.folder) : s.ini, false, true});
   }
-  std::string make_archive(const Pack& p, Fault f) const {
-    if (f == Fault::Broken) return "PK\x03\x04 this is no archive at all " + p.id;
-    std::vector<host::ZipWriteEntry> entries;
-    const std::string root = p.wrapped ? p.name + "/" : "";
-    if (f == Fault::NoSongs) {
-      entries.push_back({root + "README.txt", "Nothing to play here.", false, true});
-    } else {
-      for (const Song& s : p.songs)
-        entries.push_back({root + s.folder + "/song.ini", s.ini.empty() ? SongIni(s.folder) : s.ini,
-                           false, true});
-    }
-    switch (f) {
-      case Fault::Climbs:
-        entries.push_back({"../escaped.txt", "out", false, true});
-        break;
-      case Fault::Absolute:
-        entries.push_back({"/tmp/qlv-archive-escaped.txt", "out", false, true});
-        break;
-      case Fault::Link:
-        entries.push_back({root + "linked", "/etc", true, false});
-        break;
-      default:
-        break;
-    }
-    return host::WriteZip(entries);
+  switch (f) {
+    case Fault::Climbs:
+      entries.push_back({"../escaped.txt", "out", false, true});
+      break;
+    case Fault::Absolute:
+      entries.push_back({"/tmp/qlv-archive-escaped.txt", "out", false, true});
+      break;
+    case Fault::Link:
+      entries.push_back({root + "linked", "/etc", true, false});
+      break;
+    default:
+      break;
   }
+  return host::WriteZip(entries);
+}
+
+}  // namespace
+
+struct PackArchive::Impl : ArchiveShelf<Pack, Fault> {
+  Impl() : ArchiveShelf(MakePackArchive) {}
 };
 
 PackArchive::PackArchive(LocalService& service) : impl_(std::make_shared<Impl>()) {
@@ -79,62 +78,28 @@ PackArchive::PackArchive(LocalService& service) : impl_(std::make_shared<Impl>()
       return LocalService::Fail(404, "NOT_FOUND", "No such page.");
     const std::string id(
         path.substr(kPrefix.size(), path.size() - kPrefix.size() - kSuffix.size()));
-    std::string bytes;
-    Fault fault = Fault::None;
-    {
-      std::lock_guard lock(impl->mutex);
-      const Pack* p = impl->served.find(id);
-      if (!p) return LocalService::Fail(404, "NOT_FOUND", "No such pack.");
-      ++impl->served.asked[id];
-      bytes = impl->archive(*p);
-      fault = impl->served.fault(id);
-    }
-    LocalService::Answer a;
-    a.content_type = "application/zip";
-    switch (fault) {
-      case Fault::Refused:
-        return LocalService::Fail(403, "FORBIDDEN", "Not for this device.");
-      case Fault::Cut:
-        a.cut_after = bytes.size() / 2;
-        break;
-      case Fault::Wrong:
-        for (char& c : bytes) c = static_cast<char>(c ^ 0x5a);
-        break;
-      case Fault::Slow:
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        break;
-      default:
-        break;
-    }
-    a.raw = std::move(bytes);
-    return a;
+    return impl->download(id, "No such pack.");
   });
 }
 
 void PackArchive::add(Pack pack) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->served.put(std::move(pack));
+  impl_->put(std::move(pack));
 }
 
 void PackArchive::remove(const std::string& id) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->served.remove(id);
+  impl_->remove(id);
 }
 
 void PackArchive::set_fault(const std::string& id, Fault fault) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->served.faults[id] = fault;
+  impl_->set_fault(id, fault);
 }
 
 int PackArchive::asked(const std::string& id) const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->served.asked_for(id);
+  return impl_->asked(id);
 }
 
 std::string PackArchive::archive(const std::string& id) const {
-  std::lock_guard lock(impl_->mutex);
-  const Pack* p = impl_->served.find(id);
-  return p ? impl_->archive(*p) : std::string();
+  return impl_->archive_of(id);
 }
 
 std::string PackArchive::SongIni(const std::string& title) {

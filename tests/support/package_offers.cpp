@@ -1,11 +1,9 @@
 #include "tests/support/package_offers.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -18,44 +16,45 @@ namespace qlv::tests {
 
 using nlohmann::json;
 
-struct PackageOffers::Impl {
-  mutable std::mutex mutex;
-  ServedArchives<Package, Fault> served;
+namespace {
+
+// The archive with its hostile entry, if it is to have one.
+std::string MakePackageArchive(const PackageOffers::Package& p, PackageOffers::Fault fault) {
+  using Fault = PackageOffers::Fault;
+  std::vector<host::ZipWriteEntry> entries;
+  for (const PackageOffers::File& f : p.files) entries.push_back({f.name, f.data, false, true});
+  switch (fault) {
+    case Fault::Climbs:
+      entries.push_back({"../escaped.txt", "out", false, true});
+      break;
+    case Fault::ClimbsWithBackslashes:
+      entries.push_back({"art\\..\\..\\escaped.txt", "out", false, true});
+      break;
+    case Fault::Absolute:
+      entries.push_back({"/tmp/qlv-escaped.txt", "out", false, true});
+      break;
+    case Fault::Link:
+      entries.push_back({"linked", "/etc", true, false});
+      break;
+    case Fault::TooMany:
+      for (int i = 0; i < 4100; ++i)
+        entries.push_back({"many/" + std::to_string(i), "", false, false});
+      break;
+    case Fault::TooLarge:
+      entries.push_back({"big.bin", std::string(std::size_t{2} << 20, 'z'), false, true});
+      break;
+    default:
+      break;
+  }
+  return host::WriteZip(entries);
+}
+
+}  // namespace
+
+struct PackageOffers::Impl : ArchiveShelf<Package, Fault> {
+  Impl() : ArchiveShelf(MakePackageArchive) {}
   std::optional<GameBuild> build;
   std::string token;
-
-  // The archive with its hostile entry, if it is to have one.
-  std::string archive(const Package& p) const {
-    return served.archive(p, [this](const Package& q, Fault f) { return make_archive(q, f); });
-  }
-  std::string make_archive(const Package& p, Fault fault) const {
-    std::vector<host::ZipWriteEntry> entries;
-    for (const File& f : p.files) entries.push_back({f.name, f.data, false, true});
-    switch (fault) {
-      case Fault::Climbs:
-        entries.push_back({"../escaped.txt", "out", false, true});
-        break;
-      case Fault::ClimbsWithBackslashes:
-        entries.push_back({"art\\..\\..\\escaped.txt", "out", false, true});
-        break;
-      case Fault::Absolute:
-        entries.push_back({"/tmp/qlv-escaped.txt", "out", false, true});
-        break;
-      case Fault::Link:
-        entries.push_back({"linked", "/etc", true, false});
-        break;
-      case Fault::TooMany:
-        for (int i = 0; i < 4100; ++i)
-          entries.push_back({"many/" + std::to_string(i), "", false, false});
-        break;
-      case Fault::TooLarge:
-        entries.push_back({"big.bin", std::string(std::size_t{2} << 20, 'z'), false, true});
-        break;
-      default:
-        break;
-    }
-    return host::WriteZip(entries);
-  }
 };
 
 PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Impl>()) {
@@ -99,52 +98,20 @@ PackageOffers::PackageOffers(LocalService& service) : impl_(std::make_shared<Imp
     return LocalService::Ok(data);
   });
   service.route("GET", "packages/file/*", [impl](const LocalService::Request& r) {
-    const std::string id = r.path.substr(std::string("packages/file/").size());
-    std::string bytes;
-    Fault fault = Fault::None;
-    {
-      std::lock_guard lock(impl->mutex);
-      const Package* p = impl->served.find(id);
-      if (!p) return LocalService::Fail(404, "NOT_FOUND", "No such package.");
-      ++impl->served.asked[id];
-      bytes = impl->archive(*p);
-      fault = impl->served.fault(id);
-    }
-    switch (fault) {
-      case Fault::Refused:
-        return LocalService::Fail(403, "FORBIDDEN", "Not for this device.");
-      case Fault::Cut:
-        bytes.resize(bytes.size() / 2);
-        break;
-      case Fault::Wrong:
-        for (char& c : bytes) c = static_cast<char>(c ^ 0x5a);
-        break;
-      case Fault::Slow:
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        break;
-      default:
-        break;
-    }
-    LocalService::Answer a;
-    a.content_type = "application/zip";
-    a.raw = std::move(bytes);
-    return a;
+    return impl->download(r.path.substr(std::string("packages/file/").size()), "No such package.");
   });
 }
 
 void PackageOffers::offer(Package package) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->served.put(std::move(package));
+  impl_->put(std::move(package));
 }
 
 void PackageOffers::withdraw(const std::string& id) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->served.remove(id);
+  impl_->remove(id);
 }
 
 void PackageOffers::set_fault(const std::string& id, Fault fault) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->served.faults[id] = fault;
+  impl_->set_fault(id, fault);
 }
 
 void PackageOffers::set_game_build(GameBuild build) {
@@ -153,8 +120,7 @@ void PackageOffers::set_game_build(GameBuild build) {
 }
 
 int PackageOffers::asked(const std::string& id) const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->served.asked_for(id);
+  return impl_->asked(id);
 }
 
 std::string PackageOffers::last_token() const {
@@ -163,9 +129,7 @@ std::string PackageOffers::last_token() const {
 }
 
 std::string PackageOffers::archive(const std::string& id) const {
-  std::lock_guard lock(impl_->mutex);
-  const Package* p = impl_->served.find(id);
-  return p ? impl_->archive(*p) : std::string();
+  return impl_->archive_of(id);
 }
 
 }  // namespace qlv::tests
