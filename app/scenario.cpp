@@ -470,7 +470,11 @@ const std::map<std::string, Syntax>& Syntaxes() {
       // Play links and the website's embedded game (app/scenario_play_links.hpp).
       {"playlinks", {0, 0, nullptr}},
       // The host's session service, for the Play Together screen.
-      {"rooms", {0, 0, nullptr}},
+      {"rooms",
+       {0, 1,
+        [](const auto& a) {
+          return a.empty() || a[0] == "plain" ? "" : "rooms [plain]: " + a[0];
+        }}},
       // The host's package service, for the downloads screen and the services menu.
       {"packages", {0, 0, nullptr}},
       // Where the songs-folder hook says songs go: a folder, or "files <device>".
@@ -478,7 +482,9 @@ const std::map<std::string, Syntax>& Syntaxes() {
       // Goes from the top screen to that screen, as a menu's choice would.
       {"open", {1, 1, nullptr}},
       // Other devices on this network (app/scenario_neighbours.hpp).
-      {"neighbour", {2, 2, Neighbours::CommandProblem}},
+      {"neighbour", {2, 3, Neighbours::CommandProblem}},
+      {"roomnet", {1, 1, Neighbours::NetworkProblem}},
+      {"roomwait", {1, 1, Neighbours::WaitProblem}},
       {"playlink", {1, 4, [](const auto& a) { return PlayLinkCommandProblem("playlink", a); }}},
       {"embed", {1, 3, [](const auto& a) { return PlayLinkCommandProblem("embed", a); }}},
       // Money matches (app/scenario_money_matches.hpp).
@@ -847,7 +853,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       if (auto problem = RunMoneyMatchCommand(c, session)) fail(c, *problem);
       continue;
     }
-    if (c.name == "neighbour") {
+    if (Neighbours::Handles(c.name)) {
       if (auto problem = neighbours.run(c, session)) fail(c, *problem);
       continue;
     }
@@ -1062,7 +1068,7 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
         fail(c, session.started() ? "songs generated must come before the game starts"
                                   : "could not write the generated songs");
     } else if (c.name == "rooms") {
-      if (!session.offer_rooms()) fail(c, "rooms must come before the game starts");
+      if (!session.offer_rooms(!a.empty())) fail(c, "rooms must come before the game starts");
     } else if (c.name == "together") {
       int n = 0;
       ParseInt(a[0], n);

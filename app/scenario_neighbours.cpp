@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "app/scenario.hpp"
 #include "app/session.hpp"
@@ -11,7 +12,28 @@
 namespace qlv::app {
 namespace {
 
-constexpr double kSettleSeconds = 5;
+// An address of the documentation range, which no interface of this machine has.
+constexpr const char* kNoNetwork = "192.0.2.1";
+
+bool Hosts(const host::HostMultiplayer& game, const std::string& name) {
+  for (const MultiplayerFoundSession& f : game.GetFoundSessions())
+    if (f.HostDevice == name) return true;
+  return false;
+}
+
+// Whether the game is in the room that device NAME hosts (the room's device 0).
+bool InRoomOf(const host::HostMultiplayer& game, const std::string& name) {
+  if (game.GetRole() != "client") return false;
+  for (const MultiplayerLobbyDevice& d : game.GetLobby().Devices)
+    if (d.Id == 0 && d.Name == name) return true;
+  return false;
+}
+
+bool HasDevice(const host::HostMultiplayer& game, const std::string& name) {
+  for (const MultiplayerLobbyDevice& d : game.GetLobby().Devices)
+    if (d.Name == name) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -20,11 +42,27 @@ Neighbours::~Neighbours() {
   for (auto& named : devices_) named.second->session.Leave();
 }
 
+bool Neighbours::Handles(const std::string& name) {
+  return name == "neighbour" || name == "roomnet" || name == "roomwait";
+}
+
 std::string Neighbours::CommandProblem(const std::vector<std::string>& args) {
-  if (args.size() != 2) return "neighbour takes a name and host, join or leave";
-  if (args[1] != "host" && args[1] != "join" && args[1] != "leave")
-    return "neighbour " + args[0] + ": " + args[1] + " is not host, join or leave";
+  if (args.size() < 2) return "neighbour takes a name and host, join, leave or silent";
+  if (args[1] != "host" && args[1] != "join" && args[1] != "leave" && args[1] != "silent")
+    return "neighbour " + args[0] + ": " + args[1] + " is not host, join, leave or silent";
+  if (args.size() == 3 && !(args[1] == "host" && args[2] == "oldversion"))
+    return "neighbour " + args[0] + ": only host takes oldversion: " + args[2];
   return {};
+}
+
+std::string Neighbours::NetworkProblem(const std::vector<std::string>& args) {
+  return args[0] == "down" || args[0] == "up" ? "" : "roomnet is down or up: " + args[0];
+}
+
+std::string Neighbours::WaitProblem(const std::vector<std::string>& args) {
+  return args[0] == "none" || args[0] == "connecting" || args[0] == "lobby"
+             ? ""
+             : "roomwait is none, connecting or lobby: " + args[0];
 }
 
 Neighbours::Device& Neighbours::device(const std::string& name, Session& session) {
@@ -63,9 +101,9 @@ void Neighbours::pump(Session& session) {
   session.host().multiplayer.deliver();
 }
 
-bool Neighbours::settle(Session& session, const std::function<bool()>& done) {
+bool Neighbours::settle(Session& session, const std::function<bool()>& done, double seconds) {
   const auto until = std::chrono::steady_clock::now() +
-                     std::chrono::milliseconds(static_cast<long>(kSettleSeconds * 1000));
+                     std::chrono::milliseconds(static_cast<long>(seconds * 1000));
   while (!done()) {
     if (std::chrono::steady_clock::now() > until) return false;
     pump(session);
@@ -75,26 +113,102 @@ bool Neighbours::settle(Session& session, const std::function<bool()>& done) {
   return true;
 }
 
+bool Neighbours::counts_seen(Session& session) const {
+  const host::HostMultiplayer& game = session.host().multiplayer;
+  if (!game.browsing()) return true;
+  for (const auto& [name, d] : devices_) {
+    if (d->session.GetRole() != "host") continue;
+    const int devices = static_cast<int>(d->session.GetLobby().Devices.size());
+    bool seen = false;
+    for (const MultiplayerFoundSession& f : game.GetFoundSessions())
+      seen = seen || (f.HostDevice == name && f.Devices == devices);
+    if (!seen) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> Neighbours::run(const Command& c, Session& session) {
-  if (!session.rooms_offered()) return "neighbour needs rooms, before the game starts";
+  if (!session.rooms_offered()) return c.name + " needs rooms, before the game starts";
+  attach(session);
+  if (c.name == "neighbour") return neighbour(c, session);
+  return network(c, session);
+}
+
+std::optional<std::string> Neighbours::network(const Command& c, Session& session) {
+  host::HostMultiplayer& game = session.host().multiplayer;
+  const std::string& what = c.args[0];
+  if (c.name == "roomwait") {
+    const bool done = settle(session, [&] {
+      if (what == "none") return game.GetRole() == "none";
+      return game.GetRole() != "none" && game.GetState() == what;
+    });
+    if (!done) return "the game is not " + what + " but " + game.GetRole() + " " + game.GetState();
+    return std::nullopt;
+  }
+  if (what == "down") {
+    if (!network_up_) network_up_ = game.network();
+    host::RoomNetworkOptions down = *network_up_;
+    down.address = kNoNetwork;
+    game.set_network(std::move(down));
+  } else if (network_up_) {
+    game.set_network(*std::exchange(network_up_, std::nullopt));
+  }
+  // A game looking for rooms has found out whether it can.
+  if (game.browsing() &&
+      !settle(session, [&] { return game.GetDiscoveryError().empty() == (what == "up"); }))
+    return "the game's looking for rooms did not follow the network " + what;
+  return std::nullopt;
+}
+
+std::optional<std::string> Neighbours::neighbour(const Command& c, Session& session) {
   const std::string& name = c.args[0];
   const std::string& what = c.args[1];
-  attach(session);
   Device& d = device(name, session);
   host::HostMultiplayer& game = session.host().multiplayer;
   if (what == "leave") {
+    const bool hosting = d.session.GetRole() == "host";
+    const bool game_in_room = InRoomOf(game, name);
+    const bool game_hosts_it = game.GetRole() == "host" && HasDevice(game, name);
     d.session.Leave();
+    // The game hears it: out of the room that closed, the device gone from its own, the room
+    // forgotten once it stops answering the game's questions.
+    if (game_in_room && !settle(session, [&] { return game.GetRole() == "none"; }))
+      return "the game did not hear " + name + "'s room close";
+    if (game_hosts_it && !settle(session, [&] { return !HasDevice(game, name); }))
+      return "the game's room did not see " + name + " go";
+    if (hosting && game.browsing() &&
+        !settle(
+            session, [&] { return !Hosts(game, name); }, 10))
+      return "the game did not forget " + name + "'s room";
+    if (!settle(session, [&] { return counts_seen(session); }))
+      return "the game did not see the rooms' devices after " + name + " left";
+    return std::nullopt;
+  }
+  if (what == "silent") {
+    if (d.session.GetRole() != "host") return name + " hosts no room";
+    const bool game_in_room = InRoomOf(game, name);
+    d.session.set_silent(true);
+    // The game gives the room up once it has not heard it for its time-out.
+    if (game_in_room &&
+        !settle(
+            session, [&] { return game.GetRole() == "none"; }, game.silent_ms() / 1000 + 5))
+      return "the game did not give up " + name + "'s silent room";
+    // Its room still answers those who look for it, without this game.
+    if (!settle(session, [&] { return counts_seen(session); }))
+      return "the game did not see " + name + "'s room without it";
     return std::nullopt;
   }
   if (d.session.IsActive()) return name + " is in a room already";
   if (what == "host") {
+    if (c.args.size() == 3) {
+      host::RoomNetworkOptions other = d.session.network();
+      other.protocol = host::kRoomProtocol + 1;
+      d.session.set_network(std::move(other));
+    }
     if (!d.session.Host(name)) return name + " could not host: " + d.session.GetLastError();
     // A game looking for rooms finds it before the command ends.
-    if (game.browsing() && !settle(session, [&] {
-          for (const MultiplayerFoundSession& f : game.GetFoundSessions())
-            if (f.HostDevice == name) return true;
-          return false;
-        }))
+    if (game.browsing() &&
+        !settle(session, [&] { return Hosts(game, name) && counts_seen(session); }))
       return "the game did not find " + name + "'s room";
     return std::nullopt;
   }
@@ -103,7 +217,8 @@ std::optional<std::string> Neighbours::run(const Command& c, Session& session) {
   std::string key;
   const bool found = settle(session, [&] {
     for (const MultiplayerFoundSession& f : d.session.GetFoundSessions())
-      if (game.GetRole() != "host" || f.Key == "127.0.0.1:" + std::to_string(game.room_port())) {
+      if (game.GetRole() != "host" ? f.Compatible
+                                   : f.Key == "127.0.0.1:" + std::to_string(game.room_port())) {
         key = f.Key;
         return true;
       }
@@ -123,6 +238,8 @@ std::optional<std::string> Neighbours::run(const Command& c, Session& session) {
         return false;
       }))
     return name + " did not come into the room";
+  if (!settle(session, [&] { return counts_seen(session); }))
+    return "the game did not see " + name + " in the room";
   return std::nullopt;
 }
 

@@ -203,9 +203,10 @@ tests::PackArchive* Session::pack_archive() {
   return pack_archive_.get();
 }
 
-bool Session::offer_rooms() {
+bool Session::offer_rooms(bool plain) {
   if (started_) return false;
   rooms_ = true;
+  plain_rooms_ = plain;
   return true;
 }
 
@@ -268,6 +269,10 @@ void Session::start() {
   // shows.
   if (plain_sign_in_)
     system_->load_steps.add(Subsystem::Online, LoadPhase::Screens, "SignInScreen", [](System&) {});
+  // Likewise this theme's Play Together screen: the plain one shows.
+  if (plain_rooms_)
+    system_->load_steps.add(Subsystem::Together, LoadPhase::Screens, "PlayTogetherLobby",
+                            [](System&) {});
   system_->load();
   if (plain_session_) UsePlainSessionGraphics(*system_);
   host_->screens.start();

@@ -98,8 +98,9 @@ class Session {
   // folder's "Service/", so that a second run with that output folder finds the first's.
   bool start_service(bool stored = false);
   // The host's session service is offered (rooms on this network, found and served on
-  // 127.0.0.1); before the game starts only (false after).
-  bool offer_rooms();
+  // 127.0.0.1); before the game starts only (false after). `plain`: the Play Together screen
+  // is the fallback layer's plain one, as a theme without its own shows it.
+  bool offer_rooms(bool plain = false);
   // The host's package service is on; false once the game has started.
   bool offer_packages();
   bool rooms_offered() const { return rooms_; }
@@ -164,6 +165,7 @@ class Session {
   int pictures_ = 0;  // of screens passed
   bool started_ = false;
   bool rooms_ = false;
+  bool plain_rooms_ = false;
   bool packages_ = false;
   std::string generated_songs_dir_;  // removed with the session
 };

@@ -45,6 +45,13 @@ constexpr const char* kAccountScreen = "ScreenQuorlavine";
 constexpr const char* kBrowseHints = "↑ ↓ CHOOSE • START JOIN OR HOST • BACK MAIN MENU";
 constexpr const char* kBrowseTouch = "TAP A ROOM TO JOIN IT, OR HOST YOUR OWN • DRAG TO SCROLL";
 
+// What the service itself said of a failed request; nothing when no answer came at all (the
+// transport's own words, addresses and ports, are not the player's to read).
+std::optional<std::string> ServiceWords(const std::optional<ApiError>& error, int status) {
+  if (status <= 0 || !error || error->message.empty()) return std::nullopt;
+  return error->message;
+}
+
 Look::RowTag LocalTag() {
   return {"LOCAL", Look::Colors.Cyan};
 }
@@ -505,7 +512,7 @@ void Lobby::HostOnline(const online::Record& account) {
   args.body = nlohmann::json{{"name", NewRoomName(online::AccountName(account.get()))}};
   args.account = account;
   args.done = [weak, account](bool ok, const nlohmann::json& data,
-                              const std::optional<ApiError>& error, int, const HttpHeaders&,
+                              const std::optional<ApiError>& error, int status, const HttpHeaders&,
                               const std::optional<nlohmann::json>&) {
     const std::shared_ptr<Lobby> live = weak.lock();
     if (!live) return;
@@ -517,7 +524,7 @@ void Lobby::HostOnline(const online::Record& account) {
     if (room)
       live->JoinOnline(*room, account);
     else
-      live->Say(error && !error->message.empty() ? error->message : "Couldn't open a room.");
+      live->Say(ServiceWords(error, status).value_or("Couldn't open a room."));
     live->Refresh();
   };
   args.cancelled = [weak] {
@@ -562,8 +569,8 @@ void Lobby::AskRooms() {
   online::RequestArgs args;
   args.path = "play/rooms";
   args.account = online.account;
-  args.done = [weak](bool ok, const nlohmann::json& data, const std::optional<ApiError>& error, int,
-                     const HttpHeaders&, const std::optional<nlohmann::json>&) {
+  args.done = [weak](bool ok, const nlohmann::json& data, const std::optional<ApiError>& error,
+                     int status, const HttpHeaders&, const std::optional<nlohmann::json>&) {
     const std::shared_ptr<Lobby> live = weak.lock();
     if (!live) return;
     live->asking_ = false;
@@ -572,9 +579,8 @@ void Lobby::AskRooms() {
       live->failure_.reset();
     } else {
       live->rooms_.clear();
-      live->failure_ = error && !error->message.empty()
-                           ? error->message
-                           : SiteAddress(live->cx_) + " didn't answer.";
+      live->failure_ =
+          ServiceWords(error, status).value_or(SiteAddress(live->cx_) + " didn't answer.");
     }
     live->answered_ = true;
     live->Refresh();

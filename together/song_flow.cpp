@@ -19,6 +19,7 @@
 #include "platform/stages.hpp"
 #include "songselect/overlay_shared.hpp"
 #include "together/context.hpp"
+#include "together/stage_facts.hpp"
 
 namespace qlv::together {
 namespace {
@@ -33,11 +34,6 @@ bool InRoom(const TogetherContext& cx) {
   if (!session || !session->IsActive() || session->GetState() == "connecting") return false;
   const FunctionRegistry& f = cx.functions;
   return !(f.find(fn::MoneyMatch::InRoom) && f.call(fn::MoneyMatch::InRoom));
-}
-
-bool Controls(const Multiplayer& session) {
-  const std::optional<bool> controller = session.IsController();
-  return controller ? *controller : session.IsLeader();
 }
 
 bool IsStart(const InputEvent& event) {
@@ -202,7 +198,7 @@ void InstallGameplay(const TogetherContext& cx, const std::shared_ptr<Flow>& flo
   // Before the room sends everyone on, Start on the device that controls the stage sends them.
   b.input = [&cx, flow](const InputEvent& event) {
     Multiplayer* session = cx.multiplayer;
-    if (!flow->playing || flow->went || !IsStart(event) || !InRoom(cx) || !Controls(*session))
+    if (!flow->playing || flow->went || !IsStart(event) || !InRoom(cx) || !ControlsStage(*session))
       return false;
     session->StartStage();
     return true;

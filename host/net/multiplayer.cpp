@@ -119,6 +119,7 @@ void HostMultiplayer::begin(Role role, Kind kind) {
   state_ = "connecting";
   last_close_code_ = 0;
   last_bye_.clear();
+  refusal_.clear();
   my_id_ = -1;
   welcomed_ = false;
   seq_out_ = seq_in_ = 0;
@@ -165,6 +166,7 @@ bool HostMultiplayer::Host(const std::string& device_name) {
   hub.silent_ms = options_.silent_ms;
   hub.answers_clock = false;  // the network thread answers remote devices; device 0 needs none
   hub.seed = static_cast<std::uint64_t>(room_epoch_ms_);
+  hub.protocol = options_.network.protocol;
   hub_ = std::make_unique<RoomHub>(
       hub, [this] { return room_now(); },
       [this](int id, const std::string& text) {
@@ -299,6 +301,19 @@ void HostMultiplayer::SetScreen(const std::string& screen) {
   }
 }
 
+void HostMultiplayer::set_network(RoomNetworkOptions network) {
+  if (kind_ == Kind::Lan) Leave();
+  const bool was_browsing = browsing_;
+  SetBrowsing(false);
+  network_.reset();
+  options_.network = std::move(network);
+  if (was_browsing) SetBrowsing(true);
+}
+
+void HostMultiplayer::set_silent(bool on) {
+  if (network_) network_->set_silent(on);
+}
+
 // ---- Discovery
 
 void HostMultiplayer::SetBrowsing(bool on) {
@@ -353,7 +368,7 @@ void HostMultiplayer::heard(const SocketItem& item) {
       break;
     case SocketItemKind::Close:
       last_close_code_ = item.code;
-      if (kind_ == Kind::Lan) return end(kRoomClosed);
+      if (kind_ == Kind::Lan) return end(refusal_.empty() ? kRoomClosed : refusal_);
       if (EndsSession(item.code)) return end({});
       state_ = "connecting";  // the socket connects again by itself
       welcomed_ = false;
@@ -361,7 +376,9 @@ void HostMultiplayer::heard(const SocketItem& item) {
       break;
     case SocketItemKind::Error:
       if (kind_ == Kind::Lan)
-        return end(state_ == "connecting" ? "That room can't be reached." : kRoomClosed);
+        return end(!refusal_.empty()        ? refusal_
+                   : state_ == "connecting" ? "That room can't be reached."
+                                            : kRoomClosed);
       state_ = "connecting";
       welcomed_ = false;
       changed(kMultiplayerStateChanged);
@@ -400,7 +417,7 @@ void HostMultiplayer::take(RoomEvent& e) {
         DeviceFrame hello;
         hello.kind = DeviceFrame::Kind::Hello;
         hello.name = options_.device_name;
-        hello.protocol = kRoomProtocol;
+        hello.protocol = options_.network.protocol;
         hello.players = players_;
         tell(std::move(hello));
         if (screen_ != "lobby") {
@@ -480,6 +497,8 @@ void HostMultiplayer::take(RoomEvent& e) {
       changed(kMultiplayerSyncTest);
       return;
     case RoomEvent::Kind::Error:
+      // Said before the room took this device in (full, another version): the reason it goes.
+      if (kind_ == Kind::Lan && state_ == "connecting") refusal_ = e.text;
       last_error_ = e.text;
       changed(kMultiplayerError);
       return;
@@ -519,6 +538,8 @@ void HostMultiplayer::host_step() {
           connections_[item.connection] = *id;
           hub_->welcome(*id);
         } else {
+          log("Room: turned a device away: the room is full");
+          network_->send(item.connection, RoomHub::FullRoomFrame());
           network_->close(item.connection);
         }
         break;

@@ -141,6 +141,14 @@ class HostMultiplayer : public Multiplayer {
   bool browsing() const { return browsing_; }
   // For tests: the hosted room's clock runs this many ms ahead of the steady clock.
   void set_room_clock_skew(double ms) { room_skew_ms_ = ms; }
+  // For tests and scenarios. Rooms on this network go over other network settings from now on
+  // (an address no interface has: the network is down): a room on this network is left, and
+  // looking for rooms, when it was on, starts again there.
+  void set_network(RoomNetworkOptions network);
+  const RoomNetworkOptions& network() const { return options_.network; }
+  double silent_ms() const { return options_.silent_ms; }
+  // The room this device hosts goes quiet without closing, or speaks again.
+  void set_silent(bool on);
 
  private:
   enum class Role { None, Host, Client };
@@ -171,6 +179,7 @@ class HostMultiplayer : public Multiplayer {
   Kind kind_ = Kind::None;
   std::string state_;
   std::string last_error_;
+  std::string refusal_;  // what a room on this network said as it turned this device away
   int last_close_code_ = 0;
   std::string last_bye_;
   bool browsing_ = false;

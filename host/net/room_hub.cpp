@@ -7,6 +7,7 @@ namespace qlv::host {
 namespace {
 
 constexpr const char* kOtherVersion = "That room runs a different version of Quorlavine.";
+constexpr const char* kFull = "That room is full.";
 
 bool KnownPick(const std::string& pick) {
   return pick == kPickLeader || pick == kPickTurns || pick == kPickRandom;
@@ -50,8 +51,8 @@ void RoomHub::welcome(int id) {
   RoomEvent welcome;
   welcome.kind = RoomEvent::Kind::Welcome;
   welcome.id = id;
-  welcome.protocol = kRoomProtocol;
-  send(*d, std::move(welcome));
+  welcome.protocol = options_.protocol;
+  send(*d, welcome);
 }
 
 int RoomHub::devices() const {
@@ -115,7 +116,7 @@ void RoomHub::act(Device& d, DeviceFrame& f) {
   switch (f.kind) {
     case K::Hello: {
       if (d.hello) return refuse("a second hello");
-      if (f.protocol != kRoomProtocol) {
+      if (f.protocol != options_.protocol) {
         RoomEvent e;
         e.kind = RoomEvent::Kind::Error;
         e.text = kOtherVersion;
@@ -448,6 +449,13 @@ void RoomHub::broadcast_board() {
   board_dirty_ = false;
   board_sent_at_ = now_();
   broadcast(board_event());
+}
+
+std::string RoomHub::FullRoomFrame() {
+  RoomEvent e;
+  e.kind = RoomEvent::Kind::Error;
+  e.text = kFull;
+  return WriteRoomEvent(e);
 }
 
 }  // namespace qlv::host

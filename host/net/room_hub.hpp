@@ -30,12 +30,13 @@ class RoomHub {
     std::string name;  // the room's name
     int first_id = 0;  // 0: the hosting device joins first; an online room: 1
     std::size_t max_devices = kMaxRoomDevices;
-    double silent_ms = 10000;     // a device not heard this long is dropped
-    double load_wait_ms = 30000;  // gameplay starts without devices still loading after this
-    double lead_in_ms = 3000;     // from every device loaded to the first beat
-    double board_every_ms = 250;  // standings go out at most this often
-    bool answers_clock = true;    // false where the transport answers clock questions itself
-    std::uint64_t seed = 1;       // the random pick's
+    double silent_ms = 10000;      // a device not heard this long is dropped
+    double load_wait_ms = 30000;   // gameplay starts without devices still loading after this
+    double lead_in_ms = 3000;      // from every device loaded to the first beat
+    double board_every_ms = 250;   // standings go out at most this often
+    bool answers_clock = true;     // false where the transport answers clock questions itself
+    std::uint64_t seed = 1;        // the random pick's
+    int protocol = kRoomProtocol;  // the version devices must speak to take part
   };
   using Send = std::function<void(int id, const std::string& text)>;
   using Drop = std::function<void(int id)>;
@@ -47,6 +48,8 @@ class RoomHub {
   // A device connected: its id, or nothing when the room is full. It takes part once it was
   // welcomed (`welcome`, once the owner can reach it by that id) and its hello is heard.
   std::optional<int> join();
+  // What a device turned away by a full room is told before its connection closes.
+  static std::string FullRoomFrame();
   void welcome(int id);
   void heard(int id, std::string_view text);
   // The device's connection ended.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -52,6 +53,7 @@ struct RoomNetwork::Impl {
   bool found_changed = false;
   std::string discovery_error;
   std::uint64_t sent = 0, received = 0;
+  std::atomic<bool> silent{false};
 
   // network thread only
   struct Session;
@@ -82,6 +84,7 @@ struct RoomNetwork::Impl {
     beast::flat_buffer buffer;
     std::deque<std::string> out;
     bool open = false;
+    bool closing = false;  // closes once what is queued has gone
 
     void run() {
       ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -122,7 +125,7 @@ struct RoomNetwork::Impl {
       });
     }
     void send(std::string text) {
-      if (!open) return;
+      if (!open || impl.silent) return;
       {
         std::lock_guard lock(impl.mutex);
         impl.sent += text.size();
@@ -136,12 +139,19 @@ struct RoomNetwork::Impl {
                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
                        if (ec) return self->ended();
                        self->out.pop_front();
-                       if (!self->out.empty()) self->write();
+                       if (!self->out.empty()) return self->write();
+                       if (self->closing) self->shut();
                      });
     }
+    // The last word sent before a close (a refusal's reason) reaches the device first.
     void close() {
       if (!open) return;
       open = false;
+      if (out.empty()) return shut();
+      closing = true;
+    }
+    void shut() {
+      closing = false;
       ws.async_close(websocket::close_code::normal,
                      [self = shared_from_this()](beast::error_code) { self->ended(); });
     }
@@ -174,7 +184,7 @@ struct RoomNetwork::Impl {
             {
               std::lock_guard lock(self->mutex);
               answer = {{"qlv", "room"},
-                        {"protocol", kRoomProtocol},
+                        {"protocol", self->options.protocol},
                         {"name", self->announce.name},
                         {"host", self->announce.host_device},
                         {"devices", self->announce.devices},
@@ -241,7 +251,7 @@ struct RoomNetwork::Impl {
     room.session.HostDevice = CutOnCharacter(JsonText(j, "host"), kRoomNameBytes);
     room.session.Devices = std::clamp(JsonWhole<int>(j, "devices", 0), 0, 99);
     room.session.MaxDevices = std::clamp(JsonWhole<int>(j, "max", 0), 0, 99);
-    room.session.Compatible = JsonWhole<int>(j, "protocol", 0) == kRoomProtocol;
+    room.session.Compatible = JsonWhole<int>(j, "protocol", 0) == options.protocol;
     room.session.Key = room.address + ":" + std::to_string(port);
     std::lock_guard lock(mutex);
     auto it = found.find(room.session.Key);
@@ -411,6 +421,10 @@ std::vector<FoundRoom> RoomNetwork::found(bool* changed) {
 std::string RoomNetwork::discovery_error() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->discovery_error;
+}
+
+void RoomNetwork::set_silent(bool on) {
+  impl_->silent = on;
 }
 
 std::uint64_t RoomNetwork::bytes_sent() const {

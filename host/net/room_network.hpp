@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/net/room_protocol.hpp"
 #include "platform/multiplayer.hpp"
 
 namespace qlv::host {
@@ -28,6 +29,7 @@ struct RoomNetworkOptions {
   int discovery_ports = 8;                // how many ports the range has
   double forget_seconds = 3;              // a room not heard again this long is forgotten
   double ask_every_seconds = 1;
+  int protocol = kRoomProtocol;  // the room protocol this device speaks (another for tests)
 };
 
 // What a hosted room tells those who look for it.
@@ -75,6 +77,11 @@ class RoomNetwork {
   std::vector<FoundRoom> found(bool* changed);
   // Why looking for rooms fails now, empty when it does not.
   std::string discovery_error() const;
+
+  // For tests and scenarios: a hosted room that goes quiet without closing (a device hung or cut
+  // off): from now on nothing is sent over its connections, clock answers included, until it is
+  // switched back.
+  void set_silent(bool on);
 
   // Bytes of room frames sent and received by the server, for measurement.
   std::uint64_t bytes_sent() const;

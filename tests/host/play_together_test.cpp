@@ -380,6 +380,67 @@ TEST_F(PlayTogether, MalformedOversizedAndOutOfOrderFramesAreDroppedWithALogLine
   EXPECT_TRUE(bo.session->IsActive());
 }
 
+TEST_F(PlayTogether, FramesFromTheRoomThatDoNotReadOrComeOutOfOrderAreDroppedWithALogLine) {
+  RoomDevice& bo = add("Bo");
+  // A room that says what this test tells it.
+  RoomNetwork room(tests::LoopbackRoomOptions(DiscoveryBase(), "Fake").network);
+  std::string why;
+  ASSERT_TRUE(room.serve([] { return 0.0; }, &why)) << why;
+  room.announce({"Fake room", "Fake", 1, 8});
+  bo.session->SetBrowsing(true);
+  ASSERT_TRUE(pump([&] { return bo.session->GetFoundSessions().size() == 1; }));
+  ASSERT_TRUE(bo.session->JoinFound(bo.session->GetFoundSessions()[0].Key));
+  int connection = 0;
+  ASSERT_TRUE(pump([&] {
+    for (const RoomNetworkItem& item : room.take())
+      if (item.kind == RoomNetworkItem::Kind::Open) connection = item.connection;
+    return connection != 0;
+  }));
+  const auto lobby = [](int seq, const std::string& name) {
+    const json devices = json::array({{{"id", 0}, {"name", "Fake"}}, {{"id", 1}, {"name", "Bo"}}});
+    return json{
+        {"type", "room:lobby"}, {"seq", seq}, {"data", {{"name", name}, {"devices", devices}}}}
+        .dump();
+  };
+  room.send(connection, R"({"type":"room:welcome","seq":1,"data":{"id":1,"protocol":1}})");
+  room.send(connection, lobby(2, "First"));
+  room.send(connection, "not json at all");
+  room.send(connection, std::string(20000, '['));                          // oversized
+  room.send(connection, lobby(2, "Repeated"));                             // repeats its number
+  room.send(connection, R"({"type":"room:nonsense","seq":3,"data":{}})");  // unknown
+  room.send(connection, lobby(4, "Last"));
+  ASSERT_TRUE(pump([&] { return bo.session->GetLobby().SessionName == "Last"; }));
+  EXPECT_EQ(bo.log.count("dropped a frame from the room"), 4)
+      << testing::PrintToString(bo.log.lines);
+  EXPECT_EQ(bo.log.count("out of order"), 1);
+  EXPECT_TRUE(bo.session->IsActive());
+}
+
+TEST_F(PlayTogether, AFullRoomTurnsADeviceAwaySayingSoAndARoomGoneQuietIsLeft) {
+  RoomDevice& ann = add("Ann");
+  std::vector<RoomDevice*> guests;
+  for (int i = 1; i < 8; ++i) guests.push_back(&add("Guest " + std::to_string(i)));
+  ASSERT_NO_FATAL_FAILURE(room_of(ann, guests));
+
+  RoomDevice& late = add("Late");
+  late.session->SetBrowsing(true);
+  ASSERT_TRUE(pump([&] {
+    const auto found = late.session->GetFoundSessions();
+    return found.size() == 1 && found[0].Devices == 8;
+  }));
+  ASSERT_TRUE(late.session->JoinFound(late.session->GetFoundSessions()[0].Key));
+  ASSERT_TRUE(pump([&] { return !late.session->IsActive(); }));
+  EXPECT_EQ(late.session->GetLastError(), "That room is full.");
+  EXPECT_TRUE(late.heard.heard(kMultiplayerError));
+  EXPECT_EQ(ann.log.count("the room is full"), 1);
+  EXPECT_EQ(ann.session->GetLobby().Devices.size(), 8u);
+
+  // The room goes quiet without closing: each device gives it up after its time-out.
+  ann.session->set_silent(true);
+  ASSERT_TRUE(pump([&] { return !guests[0]->session->IsActive(); }));
+  EXPECT_EQ(guests[0]->session->GetLastError(), "The room stopped answering.");
+}
+
 TEST_F(PlayTogether, TheRoomsTrafficPerDeviceInASongIsMeasured) {
   RoomDevice& ann = add("Ann");
   RoomDevice& bo = add("Bo");

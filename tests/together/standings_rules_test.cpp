@@ -4,13 +4,34 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/together/standings_session.hpp"
 #include "together/fallback/results_standings.hpp"
 #include "together/helpers.hpp"
+#include "together/stage_facts.hpp"
 #include "together/standings_layout.hpp"
 #include "together/standings_rows.hpp"
 
 namespace qlv::together {
 namespace {
+
+TEST(StageControlRules, TheControllerAnswerIsAskedFirstAndWithoutItTheLeaderControls) {
+  const struct {
+    std::optional<bool> controller;
+    bool leader, controls;
+  } cases[] = {
+      {std::nullopt, true, true},  // a service without IsController: the leader
+      {std::nullopt, false, false},
+      {false, true, false},  // another device controls the stage, even the leader's
+      {true, false, true},
+  };
+  for (const auto& c : cases) {
+    tests::StandingsSession session;
+    session.controller = c.controller;
+    session.leader = c.leader;
+    EXPECT_EQ(ControlsStage(session), c.controls)
+        << testing::PrintToString(c.controller) << " leader " << c.leader;
+  }
+}
 
 TEST(ScoreboardAreaRules, TheWidestGapBesideOrBetweenTheFields) {
   struct Case {

@@ -313,12 +313,12 @@ std::unique_ptr<scene::Frame> PlainScreen::Build() {
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("PlainPlayTogether"));
   title_ = &root->add(scene::Text::make(Look::Fonts.Display22)
                           .name("Title")
-                          .xy(W / 2, 36)
+                          .xy(W / 2, kTitleY)
                           .maxwidth(W - 40)
                           .settext(Words(cx_, "Title")));
   line_ = &root->add(scene::Text::make(Look::Fonts.Body16)
                          .name("SubLine")
-                         .xy(W / 2, 72)
+                         .xy(W / 2, kTitleY + 28)
                          .zoom(0.8)
                          .maxwidth((W - 40) / 0.8)
                          .diffuse(kInfoGrey));

@@ -26,6 +26,9 @@ namespace plain {
 inline constexpr int kNumRows = 12;
 inline constexpr double kRowHeight = 28;
 inline constexpr double kTop = 116;
+// The title's middle, clear of the header that a theme's shell draws along the screen's top;
+// the sub-line 28 below it.
+inline constexpr double kTitleY = 54;
 inline constexpr double kMostWidth = 760;
 inline constexpr double kBarHeight = 24;
 
