@@ -8,6 +8,7 @@
 
 #include "core/screen_flow.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "look/common_sound.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/rows_list.hpp"
@@ -467,13 +468,13 @@ void Lobby::Back() {
   if (leaving_) return;
   if (cx_.multiplayer && InMatchRoom(cx_) &&
       (OutOfMatchRoom(cx_) || cx_.multiplayer->GetState() != "connecting")) {
-    PlayCommon("cancel");
+    PlayCommonSound("cancel");
     if (OutOfMatchRoom(cx_)) return ToCard();
     return AskToLeave();
   }
   switch (BackIn(cx_.multiplayer)) {
     case BackDoes::Refuse:
-      PlayCommon("invalid");
+      PlayCommonSound("invalid");
       return;
     case BackDoes::Leave:
       message_.reset();

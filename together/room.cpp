@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <iterator>
 
+#include "look/common_sound.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "online/accounts.hpp"
 #include "online/requests.hpp"
 #include "online/sign_in.hpp"
 #include "platform/screens.hpp"
-#include "platform/sound_objects.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
-#include "scene/runtime.hpp"
 #include "together/context.hpp"
 #include "together/helpers.hpp"
 
@@ -195,11 +194,6 @@ BackDoes BackIn(const Multiplayer* session) {
   if (!session || !session->IsActive()) return BackDoes::TitleMenu;
   if (session->GetState() != "connecting" && Managed(*session)) return BackDoes::Refuse;
   return BackDoes::Leave;
-}
-
-void PlayCommon(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
 }
 
 void GoOn(const TogetherContext& cx, const std::optional<std::string>& screen) {

@@ -67,8 +67,6 @@ Heading RoomHeading(const TogetherContext& cx, const Multiplayer& session, bool 
 // joining or in a room, else goes to the title menu.
 enum class BackDoes { Refuse, Leave, TitleMenu };
 BackDoes BackIn(const Multiplayer* session);
-// Plays a sound of the section "Common".
-void PlayCommon(const char* name);
 // Starts the move to that screen; nothing: the screen configuration's next screen, where players
 // are set up.
 void GoOn(const TogetherContext& cx, const std::optional<std::string>& screen);

@@ -15,6 +15,7 @@
 #include "library/online_library/themes_page.hpp"
 #include "library/package_rows.hpp"
 #include "look/chrome.hpp"
+#include "look/common_sound.hpp"
 #include "look/glow_text.hpp"
 #include "look/look.hpp"
 #include "look/rows_list.hpp"
@@ -25,10 +26,8 @@
 #include "platform/library.hpp"
 #include "platform/packages.hpp"
 #include "platform/screens.hpp"
-#include "platform/sound_objects.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"
-#include "scene/runtime.hpp"
 #include "scene/text.hpp"
 
 namespace qlv::library {
@@ -89,11 +88,6 @@ std::string LibraryWayBack(bool credit, const std::optional<std::string>& handed
 namespace {
 
 constexpr double kTick = 0.5;
-
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
-}
 
 class LibraryScreen : public LibraryFrame, public std::enable_shared_from_this<LibraryScreen> {
  public:
@@ -451,7 +445,7 @@ void LibraryScreen::TapTabs(double x, double y) {
   for (std::size_t i = 0; i < tabs_.size(); ++i) {
     if (!tabs_[i].hit->hit(x, y)) continue;
     if (i == page_) return;
-    PlaySound("value");
+    PlayCommonSound("value");
     OpenPage(i, std::nullopt);
     return;
   }

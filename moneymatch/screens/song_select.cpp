@@ -9,6 +9,7 @@
 #include "core/colors.hpp"
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
+#include "look/common_sound.hpp"
 #include "look/glass.hpp"
 #include "look/layouts.hpp"
 #include "look/look.hpp"
@@ -30,11 +31,9 @@
 #include "platform/players.hpp"
 #include "platform/screens.hpp"
 #include "platform/song_selection.hpp"
-#include "platform/sound_objects.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
-#include "scene/runtime.hpp"
 #include "scene/text.hpp"
 #include "songselect/overlay_shared.hpp"
 
@@ -60,11 +59,6 @@ std::string Say(const MoneyMatchContext& cx, const char* key, const std::vector<
 std::string SayBySongs(const MoneyMatchContext& cx, bool one, const std::string& key,
                        const std::vector<Value>& one_args, const std::vector<Value>& args) {
   return one ? Say(cx, (key + "One").c_str(), one_args) : Say(cx, key.c_str(), args);
-}
-
-void PlaySound(const char* name) {
-  if (SoundPlayer* sounds = scene::Runtime::Current().sounds())
-    sounds->play({"Common", name, {}, false});
 }
 
 // The refused pick's words on two lines: why, then what to do with the pick's clock.
@@ -488,12 +482,12 @@ bool SongSelectMatch::Press(const InputEvent& event) {
       break;
     case PressAction::LeaveHeld:
       HandOffOf(cx_).leaving = pn;
-      PlaySound("cancel");
+      PlayCommonSound("cancel");
       cx_.screens.go_back();
       break;
     case PressAction::LeaveToCard: {
       HandOffOf(cx_).leaving = pn;
-      PlaySound("cancel");
+      PlayCommonSound("cancel");
       const LiveState& s = LiveOf(cx_);
       Open(cx_, SelectMusicOrCourse(cx_.system),
            s.current ? std::optional<std::string>(s.current->id) : std::nullopt);
@@ -505,7 +499,7 @@ bool SongSelectMatch::Press(const InputEvent& event) {
     case PressAction::Pick: {
       sending_ = true;
       problem_.reset();
-      PlaySound("start");
+      PlayCommonSound("start");
       Draw();
       moneymatch::Pick(cx_, song, chart,
                        [weak = self_](bool ok, const MoneyMatchView*, const std::string& error) {

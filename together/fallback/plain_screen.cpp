@@ -8,6 +8,7 @@
 
 #include "core/colors.hpp"
 #include "frontend/later_subsystems.hpp"
+#include "look/common_sound.hpp"
 #include "look/look.hpp"
 #include "look/screen_form.hpp"
 #include "look/screen_input.hpp"
@@ -452,7 +453,7 @@ bool PlainScreen::Input(const InputEvent& event) {
 void PlainScreen::Move(int d) {
   if (const std::optional<int> to = Step(rows_, cursor_, d)) {
     cursor_ = *to;
-    PlayCommon("value");
+    PlayCommonSound("value");
     Draw();
   }
 }
@@ -460,7 +461,7 @@ void PlainScreen::Move(int d) {
 void PlainScreen::Activate() {
   Row* row = Focused();
   if (!row || !row->action) return;
-  PlayCommon("start");
+  PlayCommonSound("start");
   message_.clear();
   const std::function<void()> action = row->action;
   action();
@@ -472,14 +473,14 @@ void PlainScreen::Adjust(int d) {
   if (!row || !row->adjust) return;
   const std::function<void(int)> adjust = row->adjust;
   adjust(d);
-  PlayCommon("value");
+  PlayCommonSound("value");
   Refresh();
 }
 
 void PlainScreen::Back() {
   switch (BackIn(cx_.multiplayer)) {
     case BackDoes::Refuse:
-      PlayCommon("invalid");
+      PlayCommonSound("invalid");
       return;
     case BackDoes::Leave:
       cx_.multiplayer->Leave();
