@@ -15,6 +15,7 @@
 #include "look/option_style.hpp"
 #include "platform/option_rows.hpp"
 #include "players/noteskin_list.hpp"
+#include "players/noteskin_preview.hpp"
 #include "scene/all.hpp"
 
 namespace qlv::RowPreviews {
@@ -51,21 +52,6 @@ const OptionListScreen* TopList(const System& sys) {
 bool OnRow(const System& sys, PlayerNumber pn, std::optional<std::size_t> index) {
   const OptionListScreen* list = TopList(sys);
   return index && list && list->current_row(pn) == *index;
-}
-
-// A noteskin's preview: its tap note, an arrow lit in the noteskin's colour, and its name.
-scene::Frame NoteSkinPreview(const System& sys, const std::string& name, const std::string& skin) {
-  scene::Frame f = scene::Frame::make().name(name).visible(false);
-  scene::Sprite& arrow = f.add(scene::Sprite::make(Look::Texture(sys, "glow arrow.png"))
-                                   .rotationz(-90)
-                                   .diffuse(Look::Colors.Cyan));
-  arrow.zoomto(64, 64);
-  f.add(scene::Text::make(std::string(Look::Fonts.Body16))
-            .settext(skin)
-            .y(44)
-            .zoom(1.2)
-            .diffuse(Look::Colors.Text));
-  return f;
 }
 
 // A sheet's first cell, not animating.
@@ -144,13 +130,12 @@ std::optional<std::size_t> PageRowIndex(const System& sys, const std::string& na
 
 void AddPreviews(System& sys, scene::Frame& overlay) {
   const std::vector<std::string> skins = NoteSkinChoices(sys);
-  for (const std::string& skin : skins)
-    overlay.add(NoteSkinPreview(sys, TargetName("NoteSkin", PlayerNumber::P1, skin), skin));
+  for (const std::string& skin : skins) overlay.add(NoteSkinPreview(sys, {skin}));
   for (const std::string& skin : skins) {
-    overlay.add(NoteSkinPreview(sys, TargetName("NoteSkinVariant", PlayerNumber::P1, skin), skin));
+    overlay.add(NoteSkinPreview(sys, {skin, std::nullopt, true}));
     if (sys.svc.noteskins)
       for (const std::string& v : sys.svc.noteskins->variants(skin))
-        overlay.add(NoteSkinPreview(sys, TargetName("NoteSkinVariant", PlayerNumber::P1, v), v));
+        overlay.add(NoteSkinPreview(sys, {v, std::nullopt, true}));
   }
   for (const std::string& file : GetJudgmentGraphics(sys)) {
     const std::string name = "JudgmentGraphic_" + StripSpriteHints(file);

@@ -8,6 +8,7 @@
 #include "platform/files.hpp"
 #include "platform/noteskins.hpp"
 #include "platform/play_style.hpp"
+#include "players/noteskin_preview.hpp"
 #include "scene/frame.hpp"
 
 namespace qlv::library::NoteSkins {
@@ -31,13 +32,9 @@ bool Knows(const qlv::NoteSkins& noteskins, const std::string& game, const std::
 // Loads one of a noteskin's elements as the note field draws it, or nothing when that fails.
 // Its own initialisation runs with its errors caught, so a failing one leaves the piece as it
 // got.
-std::unique_ptr<scene::Actor> LoadPiece(const qlv::NoteSkins& noteskins, NoteSkinElement element) {
-  std::unique_ptr<scene::Actor> piece;
-  try {
-    piece = noteskins.load(element);
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+std::unique_ptr<scene::Actor> LoadPiece(const qlv::NoteSkins& noteskins,
+                                        const NoteSkinElement& element) {
+  std::unique_ptr<scene::Actor> piece = LoadNoteSkinPiece(noteskins, element);
   if (!piece) return nullptr;
   if (std::shared_ptr<scene::Handler> init = piece->handler("Init"))
     piece->on("Init", [init](scene::Actor& a, const Value& params) {

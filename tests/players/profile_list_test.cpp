@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/later_subsystems.hpp"
+#include "platform/noteskins.hpp"
 #include "players/later_subsystems.hpp"
 #include "players/profile_settings.hpp"
 #include "players_fixture.hpp"
@@ -198,6 +199,10 @@ TEST(ProfileListPreviews, AreMadeOncePerGraphicAndNoteskin) {
   host::HostOptions options;
   options.data_dir = theme.string();
   host::Host host(options);
+  // The noteskins drawn by the note field, here one frame per element.
+  const Subscription drawn = host.noteskins.add_drawer([](const NoteSkinElement& e) {
+    return std::make_unique<scene::Frame>(scene::Frame::make().name(e.element));
+  });
   System sys(host.services());
   RegisterPlayersLoadSteps(sys);
   sys.load();
@@ -224,7 +229,7 @@ TEST(ProfileListPreviews, AreMadeOncePerGraphicAndNoteskin) {
                                              "NoteSkin_nosuchskin"}));
   // A noteskin the game lacks is an inert piece of the same name.
   EXPECT_EQ(underlay.child_as<scene::Frame>("NoteSkin_nosuchskin")->child_count(), 0u);
-  EXPECT_GT(underlay.child_as<scene::Frame>("NoteSkin_metal")->child_count(), 0u);
+  EXPECT_NE(underlay.child_as<scene::Frame>("NoteSkin_metal")->child("Tap Note"), nullptr);
 }
 
 TEST_F(ProfileListTest, TheWheelShowsGuestFirstAndDoesNotWrap) {
