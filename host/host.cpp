@@ -186,6 +186,9 @@ Host::Host(HostOptions options)
   // So do the packs installed from the pack archive.
   pack_sources.start();
   theme.load();
+  // The noteskin packages installed in an earlier run join their games' lists as they did when
+  // they landed (the packages removed meanwhile are gone with their folders by now).
+  take_noteskins(packages.GetInstalled());
   // A save folder of the host's own goes with it: no later start reads a cache there.
   if (owns_save_dir_) songs.set_cache_file("");
   wheel.keep_scores_from(&high_scores);
@@ -332,15 +335,19 @@ void Host::take_noteskins(const std::vector<InstalledPackage>& installed) {
                                                                {"pump", "vpx-" + second},
                                                                {"vpx", second}}
             : std::vector<std::pair<std::string, std::string>>{{first, second}};
-    const std::optional<fs::path> real =
-        files.real_path(HostPackageService::FolderOf(p.Kind, p.Id, p.Title));
+    const std::string where = HostPackageService::FolderOf(p.Kind, p.Id, p.Title);
+    const std::optional<fs::path> real = files.real_path(where);
     std::error_code ec;
-    const bool folder = real && fs::is_directory(*real, ec);
+    // A package whose folder went (or is no plain folder any more) brings nothing to play.
+    if (!real || !fs::is_directory(fs::symlink_status(*real, ec))) {
+      log.warn("Noteskins: the package " + p.Id + " has no folder at " + where + "; left out");
+      continue;
+    }
     for (const auto& [game_name, name] : skins) {
       // The package's folder stands where the game's noteskins are looked for, so that it is
       // listed with them and its pictures are found as theirs are.
       const std::string at = std::string(HostNoteSkins::kFolderPath) + "/" + game_name + "/" + name;
-      if (folder && !files.is_dir(at)) files.mount(at, *real);
+      if (!files.is_dir(at)) files.mount(at, *real);
       std::vector<std::string> names = noteskins.names(game_name);
       if (std::find(names.begin(), names.end(), name) != names.end()) continue;
       names.push_back(name);
