@@ -193,6 +193,10 @@ std::optional<std::string> Neighbours::neighbour(const Command& c, Session& sess
         !settle(
             session, [&] { return game.GetRole() == "none"; }, game.silent_ms() / 1000 + 5))
       return "the game did not give up " + name + "'s silent room";
+    // The quiet room still hears the game go, and counts its devices without it.
+    const std::string me = game.GetDeviceName().value_or("");
+    if (game_in_room && !settle(session, [&] { return !HasDevice(d.session, me); }))
+      return name + "'s silent room did not see the game go";
     // Its room still answers those who look for it, without this game.
     if (!settle(session, [&] { return counts_seen(session); }))
       return "the game did not see " + name + "'s room without it";

@@ -352,6 +352,9 @@ TEST_F(OnlineMatch, AnEndedMatchsRoomIsNotJoinedAgainAndTheMatchFinishes) {
   ASSERT_TRUE(pump([&] { return live().result.has_value(); }));
   EXPECT_EQ(live().result->winner, "bo");
   EXPECT_TRUE(moneymatch::ResultDue(cx()));
+  // The result can be read before the room's goodbye is heard: wait for both, then give the
+  // match time to try the room again, which it must not.
+  ASSERT_TRUE(pump([&] { return !current().joined; }));
   advance(3);
   EXPECT_FALSE(current().joined);
   EXPECT_EQ(service.room_sockets(id), 0);
