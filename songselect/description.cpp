@@ -1,5 +1,6 @@
 #include "songselect/description.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace {
 constexpr const char* kSection = "SongDescription";
 constexpr Color kGrey{0.6, 0.6, 0.6, 1};
 constexpr Color kWhite{1, 1, 1, 1};
+// The long-song bubble: its box at the half size it is drawn at, and the clear space the artist
+// keeps before it.
+constexpr double kBubbleW = 226, kBubbleH = 31, kBubbleZoom = 0.5, kBubbleGap = 8;
 
 int StageCost(const System& sys, const Song& song) {
   if (sys.svc.selection.is_marathon_ver(song)) return 3;
@@ -39,6 +43,8 @@ struct Fields {
   System* sys = nullptr;
   std::map<std::string, double> groups;
   double plate_w = 320;
+  double artist_x = 0;     // where the artist's value starts
+  double bubble_left = 0;  // the bubble's left edge, while there is one
   scene::Text* artist = nullptr;
   scene::Text* bpm = nullptr;
   scene::Text* length = nullptr;
@@ -62,7 +68,10 @@ struct Fields {
     } else if (song) {
       artist_text = song->artist;
     }
-    const double room = plate_w - 60 - (!event && long_song ? 120 : 0);
+    // Beside the bubble the artist ends a little before it, squeezed when it is longer.
+    const double room = !event && long_song && bubble
+                            ? std::min(plate_w - 180, bubble_left - kBubbleGap - artist_x)
+                            : plate_w - 60;
     artist->maxwidth(room / 0.75).settext(artist_text);
 
     // BPM
@@ -195,6 +204,7 @@ std::unique_ptr<scene::Frame> SongDescription(System& sys) {
   const double label_x = -w / 2 + 55;
   Label(sys, fields, sys.svc.style.is_course_mode() ? "NumSongs" : "Artist", label_x, -12);
   f->artist = &Field(fields, "Artist", label_x + 5, -12);
+  f->artist_x = label_x + 5;
   Label(sys, fields, "BPM", label_x, 11);
   f->bpm = &Field(fields, "BPM", label_x + 5, 11);
   Label(sys, fields, "Length", 55, 11);
@@ -206,9 +216,10 @@ std::unique_ptr<scene::Frame> SongDescription(System& sys) {
     const Color c = sys.functions.find(fn::GetCurrentColor)
                         ? sys.functions.call(fn::GetCurrentColor)
                         : Look::Colors.Blue;
+    const double bubble_x = wide ? 98 : 92;
     auto& bubble = root->add(
-        scene::Frame::make().name("LongBubble").xy(wide ? 98 : 92, -12).zoom(0.5).visible(false));
-    bubble.add(scene::Quad::make().size(226, 31).diffuse(c));
+        scene::Frame::make().name("LongBubble").xy(bubble_x, -12).zoom(kBubbleZoom).visible(false));
+    bubble.add(scene::Quad::make().size(kBubbleW, kBubbleH).diffuse(c));
     const scene::Vertex tail[] = {
         {-98, 15.5, 0, c, 0, 0}, {-78, 15.5, 0, c, 0, 0}, {-88, 28.5, 0, c, 0, 0}};
     bubble.add(scene::Mesh::make(scene::MeshMode::Triangles).set_vertices(tail));
@@ -217,6 +228,7 @@ std::unique_ptr<scene::Frame> SongDescription(System& sys) {
                                      .maxwidth(220 / 1.6)
                                      .diffuse(Color{0, 0, 0, 1}));
     f->bubble = &bubble;
+    f->bubble_left = bubble_x - kBubbleW * kBubbleZoom / 2;
   }
   auto refresh = [f](scene::Actor&) { f->refresh(); };
   for (const char* message :

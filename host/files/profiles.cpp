@@ -407,6 +407,7 @@ std::optional<ProfileInfo> HostProfiles::create(const std::string& given_name) {
 
 void HostProfiles::choose(PlayerNumber pn, std::optional<ProfileInfo> profile) {
   chosen_[static_cast<std::size_t>(pn)] = std::move(profile);
+  from_folder_[static_cast<std::size_t>(pn)].reset();
 }
 
 const std::optional<ProfileInfo>& HostProfiles::chosen(PlayerNumber pn) const {
@@ -423,6 +424,9 @@ bool HostProfiles::run(const ProfileInfo& profile, bool load) {
 void HostProfiles::load_players() {
   for (PlayerNumber pn : kPlayers) {
     if (!game_.is_human_player(pn)) continue;
+    const std::optional<std::string>& folder = from_folder_[static_cast<std::size_t>(pn)];
+    const std::optional<ProfileInfo> playing = game_.profile(pn);
+    if (folder && playing && playing->dir == *folder) continue;
     game_.set_profile(pn, chosen(pn));
     if (const auto& profile = chosen(pn)) run(*profile, true);
   }
@@ -661,6 +665,7 @@ bool HostProfiles::LoadProfileFromDir(PlayerNumber pn, const std::string& given,
   if (std::find(loaded_dirs_.begin(), loaded_dirs_.end(), dir) == loaded_dirs_.end())
     loaded_dirs_.push_back(dir);
   if (scores_) scores_->reread(dir);
+  from_folder_[static_cast<std::size_t>(pn)] = dir;
   game_.set_profile(pn, profile);
   run(*profile, true);
   return true;

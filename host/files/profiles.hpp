@@ -130,7 +130,8 @@ class HostProfiles : public Profiles {
   const std::optional<ProfileInfo>& chosen(PlayerNumber pn) const;
 
   // The profile load: each human side takes its chosen profile (or plays as a guest), and the
-  // load hook runs for every profile loaded.
+  // load hook runs for every profile loaded. A side that took a profile from its folder
+  // (LoadProfileFromDir) since its choice keeps that profile, loaded once.
   void load_players();
   // The profile save: a local profile's last used high-score name is kept in its
   // "Editable.ini", then the save hook runs for the profile of every human side that has one;
@@ -185,8 +186,9 @@ class HostProfiles : public Profiles {
   HostGameState& game_;
   HostLog& log_;
   std::array<std::optional<ProfileInfo>, 2> chosen_;
-  std::optional<std::string> edited_;  // the profile manager's profile, by id
-  ListenerList<ProfileHooks> hooks_;   // the last one set is called
+  std::array<std::optional<std::string>, 2> from_folder_;  // per side, since its choice
+  std::optional<std::string> edited_;                      // the profile manager's profile, by id
+  ListenerList<ProfileHooks> hooks_;                       // the last one set is called
   HostHighScores* scores_ = nullptr;
   std::vector<std::string> loaded_dirs_;  // folders loaded with LoadProfileFromDir
 };

@@ -196,6 +196,39 @@ TEST(HostProfiles, TheLoadGivesEachHumanSideItsChoiceAndRunsTheHook) {
   EXPECT_EQ(saved.back(), "Machine");
 }
 
+// A side signed in for one game plays a profile brought into a folder of its own after profile
+// selection: the profile load that follows keeps it, and a new choice or game takes over again.
+TEST(HostProfiles, TheLoadKeepsAProfileTakenFromItsFolderSinceTheChoice) {
+  Host host;
+  std::vector<std::string> loaded;
+  auto hooks = host.profiles.set_hooks({[&](const ProfileInfo& p, const std::string&) {
+                                          loaded.push_back(p.display_name);
+                                          return true;
+                                        },
+                                        nullptr});
+  const std::string folder = "/Save/Quorlavine/RemoteProfiles/anna/Profile/";
+  const auto name_of = [&host] {
+    const std::optional<ProfileInfo> p = host.game.profile(P1);
+    return p ? p->display_name : std::string("guest");
+  };
+  host.game.join_player(P1);
+  host.profiles.choose(P1, std::nullopt);
+  ASSERT_TRUE(host.profiles.LoadProfileFromDir(P1, folder, "Anna Star"));
+  host.profiles.load_players();
+  EXPECT_EQ(name_of(), "Anna Star");
+  EXPECT_EQ(loaded, (std::vector<std::string>{"Anna Star"}));  // loaded once
+
+  host.profiles.choose(P1, host.profiles.find_or_create("Ana"));
+  host.profiles.load_players();
+  EXPECT_EQ(name_of(), "Ana");
+
+  ASSERT_TRUE(host.profiles.LoadProfileFromDir(P1, folder, "Anna Star"));
+  host.game.reset_game();
+  host.game.join_player(P1);
+  host.profiles.load_players();
+  EXPECT_EQ(name_of(), "Ana");
+}
+
 // The load screen with player 1 on a local profile, counting the load hook's calls.
 class ProfileLoadScreen : public ::testing::Test {
  protected:

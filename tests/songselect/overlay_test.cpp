@@ -128,6 +128,30 @@ TEST_F(OverlayTest, TheDescriptionsLengthFollowsEveryRowOfTheWheel) {
   EXPECT_GE(seen.size(), 2u);
 }
 
+// Beside the bubble of a song that counts as more than one stage, the artist ends clear of it
+// in either shape.
+TEST_F(OverlayTest, TheArtistEndsClearOfTheLongSongsBubble) {
+  struct Shape {
+    double w, h;
+  };
+  for (const Shape shape : {Shape{854, 480}, Shape{640, 1138}}) {
+    host.display.set_size(shape.w, shape.h);
+    Open("Quorlavine Demo/Marathon Lights");
+    scene::Frame& panel = InOverlay("InfoColumn/SongDescription");
+    const auto* artist =
+        InOverlay("InfoColumn/SongDescription/Fields").child_as<scene::Text>("Artist");
+    const auto* bubble = dynamic_cast<const scene::Frame*>(panel.child("LongBubble"));
+    ASSERT_NE(artist, nullptr);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_TRUE(bubble->state().visible) << shape.w;
+    EXPECT_FALSE(artist->text().empty());
+    const double box_w = bubble->child_at(0)->state().width * bubble->state().zoom_x;
+    const double bubble_left = bubble->state().x - box_w / 2;
+    const double artist_right = artist->state().x + artist->zoomed_width();
+    EXPECT_LE(artist_right + 4, bubble_left) << shape.w;
+  }
+}
+
 TEST_F(OverlayTest, WithBannersOffTheFallbackShowsForEverySong) {
   for (const bool banners : {true, false}) {
     SCOPED_TRACE(banners ? "banners on" : "banners off");
