@@ -528,12 +528,15 @@ const std::map<std::string, Syntax>& Syntaxes() {
        {3, 3, [](const auto& a) { return LibraryCommandProblem("service noteskin", a); }}},
       {"service balance", {2, 2, MoneyProblem("service balance")}},
       {"restart", {0, 0, nullptr}},
-      // Another dance game's song folders, made in the output folder (NAME PACKS SONGS-A-PACK).
+      // Another dance game's song folders, made in the output folder (NAME PACKS SONGS-A-PACK),
+      // and its dance noteskins (NOTESKINS, none when not given).
       {"othergame",
-       {3, 3,
+       {3, 4,
         [](const auto& a) {
           int n = 0;
-          return ParseInt(a[1], n) && ParseInt(a[2], n) ? "" : "othergame takes NAME PACKS SONGS";
+          return ParseInt(a[1], n) && ParseInt(a[2], n) && (a.size() < 4 || ParseInt(a[3], n))
+                     ? ""
+                     : "othergame takes NAME PACKS SONGS [NOTESKINS]";
         }}},
   };
   return syntaxes;
@@ -877,8 +880,20 @@ RunResult RunScenario(const Scenario& scenario, Session& session, std::ostream& 
       int packs = 0, songs = 0;
       ParseInt(a[1], packs);
       ParseInt(a[2], songs);
-      const std::filesystem::path root =
+      const std::filesystem::path game =
           std::filesystem::path(session.out_dir()) / "othergames" / a[0];
+      const std::filesystem::path root = game / "Songs";
+      int skins = 0;
+      if (a.size() > 3) ParseInt(a[3], skins);
+      // Each stands on the product's common art.
+      for (int n = 1; n <= skins; ++n) {
+        const std::filesystem::path dir =
+            game / "NoteSkins" / "dance" / (a[0] + " " + std::to_string(n));
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        session.write_file((dir / "noteskin.ini").string(),
+                           "[Global]\nFallbackNoteSkin=quorlavine-common\n");
+      }
       for (int p = 1; p <= packs; ++p)
         for (int n = 1; n <= songs; ++n) {
           const std::filesystem::path dir =

@@ -17,6 +17,7 @@
 
 #include "host/files/atomic_file.hpp"
 #include "platform/gameplay.hpp"
+#include "platform/other_games_bringing.hpp"
 
 namespace qlv::host {
 namespace fs = std::filesystem;
@@ -181,6 +182,7 @@ Host::Host(HostOptions options)
   files.mount("/Downloads", fs::path(options_.save_dir) / "Downloads");
 
   prefs.load();
+  screens.set_before_first_screen([this] { bring_noteskins(); });
   // Other games' packs answered yes stand under /Songs before the songs are read.
   othergames.start();
   // So do the packs installed from the pack archive.
@@ -354,6 +356,44 @@ void Host::take_noteskins(const std::vector<InstalledPackage>& installed) {
       noteskins.set_names(game_name, std::move(names));
     }
   }
+}
+
+void Host::bring_noteskins() {
+  std::vector<HostOtherGames::NoteSkin> coming;
+  for (HostOtherGames::NoteSkin& n : othergames.noteskins()) {
+    // Only for a game the engine plays, and never over a noteskin of the same name.
+    const std::vector<std::string> names = noteskins.names(n.kind);
+    if (noteskins.stock_names(n.kind).empty() ||
+        std::find(names.begin(), names.end(), n.name) != names.end() ||
+        files.is_dir(std::string(HostNoteSkins::kFolderPath) + "/" + n.kind + "/" + n.name)) {
+      log.info("Other games' noteskins: " + n.game + "'s " + n.kind + " noteskin " + n.name +
+               " is not brought in: the engine has no such game, or a noteskin of that name");
+      continue;
+    }
+    coming.push_back(std::move(n));
+  }
+  if (coming.empty()) return;
+  const std::unique_ptr<scene::Frame> layer = screens.element(kOtherGamesBringing);
+  if (layer) screens.set_start_up_screen(layer.get());
+  const int total = static_cast<int>(coming.size());
+  for (int i = 0; i < total; ++i) {
+    const HostOtherGames::NoteSkin& n = coming[static_cast<std::size_t>(i)];
+    if (layer) {
+      Value params = Value::table(true);
+      params.as_table().set("Game", n.game);
+      params.as_table().set("Number", i + 1);
+      params.as_table().set("Total", total);
+      layer->playcommand("Bringing", params);
+      layer->update(0);
+      screens.take_start_up_picture(kOtherGamesBringingPicture);
+    }
+    // The folder stands where the game's noteskins are looked for, read where it lies.
+    files.mount(std::string(HostNoteSkins::kFolderPath) + "/" + n.kind + "/" + n.name, n.folder);
+    std::vector<std::string> names = noteskins.names(n.kind);
+    names.push_back(n.name);
+    noteskins.set_names(n.kind, std::move(names));
+  }
+  if (layer) screens.set_start_up_screen(nullptr);
 }
 
 bool Host::set_songs_dir(const std::string& dir) {

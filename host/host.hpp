@@ -244,6 +244,9 @@ class Host {
   void start_up_frame();
   // Takes in what the reading thread did, then reads the courses; the start-up screen goes.
   void songs_read();
+  // The other games' noteskins join the engine's, each shown on the layer `OtherGames
+  // bringing` as it comes (before the first screen).
+  void bring_noteskins();
 
   HostOptions options_;
   bool owns_save_dir_ = false;

@@ -1,6 +1,7 @@
 #include "host/screen_manager.hpp"
 
 #include <optional>
+#include <utility>
 
 #include "host/codes.hpp"
 #include "host/game_state.hpp"
@@ -305,6 +306,7 @@ void HostScreenManager::start() {
     parts_.log.error("The screen configuration names no [Common] FirstScreen");
     return;
   }
+  if (std::function<void()> before = std::exchange(before_first_, nullptr)) before();
   set_new_screen(first.as_text());
 }
 

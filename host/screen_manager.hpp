@@ -180,6 +180,8 @@ class HostScreenManager : public ScreenManager {
 
   // Begins the first screen.
   void start();
+  // Called once, as the first screen is about to begin.
+  void set_before_first_screen(std::function<void()> before) { before_first_ = std::move(before); }
   // The frame's screen step: completes a pending switch, else advances the top screen.
   void update(double dt);
   // The frame's tween step: the top screen's trees and the system layer.
@@ -307,6 +309,7 @@ class HostScreenManager : public ScreenManager {
   std::shared_ptr<LayerFactory> sync_layer_factory_;
   std::unique_ptr<scene::Scene> sync_layer_;
   std::function<void(const std::string&)> picture_taker_;
+  std::function<void()> before_first_;
   const scene::Actor* start_up_ = nullptr;
   ModalLayer* modal_ = nullptr;
   bool leaving_back_ = false;

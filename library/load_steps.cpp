@@ -3,6 +3,7 @@
 #include "core/system.hpp"
 #include "library/add_songs.hpp"
 #include "library/banners.hpp"
+#include "library/bringing.hpp"
 #include "library/context.hpp"
 #include "library/downloads_line.hpp"
 #include "library/model.hpp"
@@ -44,6 +45,8 @@ void RegisterLibraryLoadSteps(System& sys) {
   sys.load_steps.add(lib, LoadPhase::Screens, "PackageScreens",
                      Step<library::InstallPackageScreens>);
   sys.load_steps.add(lib, LoadPhase::Screens, "LibraryScreen", Step<library::InstallLibraryScreen>);
+  sys.load_steps.add(lib, LoadPhase::Screens, "OtherGamesBringing",
+                     Step<library::InstallBringingLayers>);
 }
 
 }  // namespace qlv

@@ -1,7 +1,9 @@
 #include "host/songs/other_games.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <unistd.h>
@@ -35,7 +37,9 @@ std::vector<std::string> SplitOn(const std::string& text, char by) {
 
 // A folder's own sub-folders by name, in name order. Links are not followed (a link may lead
 // anywhere on the computer): each one met is named to the log and left out.
-std::vector<std::string> Folders(const fs::path& dir, std::error_code& ec, HostLog& log) {
+// `what` names them in the log ("Other games' songs").
+std::vector<std::string> Folders(const fs::path& dir, std::error_code& ec, HostLog& log,
+                                 std::string_view what = "Other games' songs") {
   std::vector<std::string> out;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code own;
@@ -43,7 +47,7 @@ std::vector<std::string> Folders(const fs::path& dir, std::error_code& ec, HostL
     if (name.empty() || name.front() == '.') continue;
     const fs::file_status status = fs::symlink_status(it->path(), own);
     if (fs::is_symlink(status))
-      log.warn("Other games' songs: " + it->path().string() + " is a link; it is not followed");
+      log.warn(std::string(what) + ": " + it->path().string() + " is a link; it is not followed");
     else if (fs::is_directory(status))
       out.push_back(name);
   }
@@ -74,7 +78,113 @@ bool PlainGroup(const std::string& name) {
          });
 }
 
+constexpr std::string_view kNoteSkinsLog = "Other games' noteskins";
+
+// A noteskin's name, or its kind's, that names one folder and reads plainly: ASCII letters,
+// digits, " ", "-", "_" and "." (a letter or digit first), at most 64 of them.
+bool PlainNoteSkinName(const std::string& name) {
+  return !name.empty() && name.size() <= 64 && std::isalnum(static_cast<unsigned char>(name[0])) &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_' ||
+                  c == '.';
+         });
+}
+
+// A path as the log shows it: whatever is not printable ASCII as "?".
+std::string Shown(const fs::path& path) {
+  std::string out = path.string();
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+  return out;
+}
+
+bool Within(const fs::path& path, const fs::path& folder) {
+  const fs::path rel = path.lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+// Whether every link in a noteskin's folder leads to something inside it. At most kMostEntries
+// entries kMostDepth levels down are looked at; a folder larger or deeper than that is not
+// vouched for. Links are looked at, never followed. Why not goes to the log.
+constexpr std::size_t kMostEntries = 4096;
+constexpr int kMostDepth = 4;
+bool KeepsWithin(const fs::path& folder, HostLog& log) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(folder, ec);
+  if (ec) return false;
+  std::size_t seen = 0;
+  fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (++seen > kMostEntries || it.depth() >= kMostDepth) {
+      log.warn(std::string(kNoteSkinsLog) + ": " + Shown(folder) +
+               " holds too much; it is skipped");
+      return false;
+    }
+    std::error_code own;
+    if (!it->is_symlink(own)) continue;
+    const fs::path target = fs::weakly_canonical(it->path(), own);
+    if (own || !Within(target, real)) {
+      log.warn(std::string(kNoteSkinsLog) + ": " + Shown(it->path()) +
+               " is a link out of its noteskin; the noteskin is skipped");
+      return false;
+    }
+  }
+  if (ec) {
+    log.warn(std::string(kNoteSkinsLog) + ": " + Shown(folder) +
+             " cannot be read: " + ec.message());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<HostOtherGames::NoteSkin> HostOtherGames::noteskins() const {
+  std::vector<NoteSkin> out;
+  for (const Game& game : games())
+    for (const std::string& songs : game.folders) {
+      // Only a song folder named "Songs" says where the game's own folder is.
+      const fs::path songs_folder = fs::path(songs).lexically_normal();
+      const fs::path named =
+          songs_folder.has_filename() ? songs_folder : songs_folder.parent_path();
+      if (named.filename() != "Songs") continue;
+      const fs::path root = named.parent_path() / "NoteSkins";
+      std::error_code ec;
+      if (fs::is_symlink(fs::symlink_status(root, ec))) {
+        p_.log.warn(std::string(kNoteSkinsLog) + ": " + Shown(root) +
+                    " is a link; it is not followed");
+        continue;
+      }
+      const std::vector<std::string> kinds = Folders(root, ec, p_.log, kNoteSkinsLog);
+      if (ec) {
+        if (ec != std::errc::no_such_file_or_directory)
+          p_.log.warn(std::string(kNoteSkinsLog) + ": " + Shown(root) +
+                      " cannot be read: " + ec.message());
+        continue;
+      }
+      for (const std::string& kind : kinds) {
+        if (!PlainNoteSkinName(kind)) {
+          p_.log.warn(std::string(kNoteSkinsLog) + ": " + Shown(root / kind) +
+                      " is not a plain name; it is skipped");
+          continue;
+        }
+        std::error_code inner;
+        for (const std::string& name : Folders(root / kind, inner, p_.log, kNoteSkinsLog)) {
+          const fs::path folder = root / kind / name;
+          if (!PlainNoteSkinName(name)) {
+            p_.log.warn(std::string(kNoteSkinsLog) + ": " + Shown(folder) +
+                        " is not a plain name; it is skipped");
+            continue;
+          }
+          if (KeepsWithin(folder, p_.log)) out.push_back({game.name, kind, name, folder});
+        }
+        if (inner)
+          p_.log.warn(std::string(kNoteSkinsLog) + ": " + Shown(root / kind) +
+                      " cannot be read: " + inner.message());
+      }
+    }
+  return out;
+}
 
 std::vector<HostOtherGames::Game> HostOtherGames::games() const {
   std::vector<Game> out;

@@ -6,12 +6,18 @@
 // Those folders are the other game's, not ours: a link among them is never followed, and a pack
 // that cannot be listed or a song.ini that is not a plain readable file is left out, each with a
 // line in the log.
+// Their noteskins lie in the game's own folder, the one that holds a song folder named "Songs":
+// "<game folder>/NoteSkins/<kind>/<noteskin>", the kind a game of the engine's ("dance",
+// "pump"). A noteskin with a name that is not a plain one, a folder that is a link, or a link
+// inside that leads out of its folder is left out with a line in the log; nothing outside the
+// game's NoteSkins folder is read.
 // A yes mounts each of the game's packs not on this device as a group under /Songs, where the
 // songs are read as they lie: nothing is copied. The answers are kept in
 // /Save/Quorlavine/other_games.json, written atomically; a yes is put in place again at every
 // start.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,6 +58,15 @@ class HostOtherGames : public OtherGamesService {
 
   // Puts in place the packs of every game answered yes (as the game starts).
   void start();
+
+  // A noteskin another game keeps: `game` is that game's name, `kind` the engine's game it
+  // plays in, `folder` its real folder.
+  struct NoteSkin {
+    std::string game, kind, name;
+    std::filesystem::path folder;
+  };
+  // Every other game's noteskins that may be brought in, by game and then by name.
+  std::vector<NoteSkin> noteskins() const;
 
  private:
   struct Game {

@@ -11,6 +11,9 @@
 
 #include "host/host.hpp"
 #include "host/songs/other_games.hpp"
+#include "platform/other_games_bringing.hpp"
+#include "scene/frame.hpp"
+#include "scene/text.hpp"
 #include "tests/screen_harness.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -155,6 +158,119 @@ TEST_F(HostOtherGamesTest, AYesBringsTheSongsBackAtTheNextStart) {
   EXPECT_NE(std::find(sections.begin(), sections.end(), "Retro Mix"), sections.end());
   EXPECT_NE(std::find(sections.begin(), sections.end(), "Club Mix"), sections.end());
   EXPECT_EQ(std::find(sections.begin(), sections.end(), "Empty Pack"), sections.end());
+}
+
+// A noteskin folder of another game's, holding a settings file.
+void PutOtherGameNoteSkin(const fs::path& game, const std::string& kind, const std::string& name) {
+  fs::create_directories(game / "NoteSkins" / kind / name);
+  std::ofstream(game / "NoteSkins" / kind / name / "noteskin.ini")
+      << "[Global]\nFallbackNoteSkin=quorlavine-common\n";
+}
+
+// The game starts with another game holding two noteskins: before the first screen each is
+// shown on the bringing layer, and then both are among the game's noteskins, read where they lie.
+struct OtherGameNoteSkinsTest : tests::ScreenTest {
+  tests::TempFolder games{"qlv-other-noteskins"};
+  std::vector<std::string> pictures, lines, tops;
+  OtherGameNoteSkinsTest() : ScreenTest({.first_screen = true}) {}
+  void SetUp() override {
+    const fs::path stepper = games.path() / "Stepper";
+    PutOtherGameSong(stepper / "Songs", "Retro Mix", "Alpha");
+    PutOtherGameNoteSkin(stepper, "dance", "Neon Arrows");
+    PutOtherGameNoteSkin(stepper, "pump", "Bolt");
+    host.prefs.set(host::HostOtherGames::kSetting,
+                   Value("Stepper=" + (stepper / "Songs").string()));
+    host.screens.set_picture_taker([this](const std::string& name) {
+      pictures.push_back(name);
+      tops.push_back(host.screens.top_screen_name());
+      const std::vector<const scene::Actor*> trees = host.screens.picture_trees();
+      const auto* line =
+          trees.size() == 1 ? scene::FindPathAs<scene::Text>(trees[0], "Line") : nullptr;
+      lines.push_back(line ? line->text() : "(no line)");
+    });
+    ScreenTest::SetUp();
+  }
+};
+
+TEST_F(OtherGameNoteSkinsTest, EachNoteSkinIsShownAsItComesAndThenCanBeChosen) {
+  const std::vector<std::string> two(2, kOtherGamesBringingPicture);
+  ASSERT_GE(pictures.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(pictures.begin(), pictures.begin() + 2), two);
+  EXPECT_EQ(tops[0], "");  // before the first screen
+  EXPECT_EQ(tops[1], "");
+  EXPECT_EQ(lines[0], "Bringing in the noteskins of Stepper: 1 of 2");
+  EXPECT_EQ(lines[1], "Bringing in the noteskins of Stepper: 2 of 2");
+  EXPECT_NE(host.screens.top_screen_name(), "");
+
+  for (const auto& [kind, name] :
+       {std::pair<std::string, std::string>{"dance", "Neon Arrows"}, {"pump", "Bolt"}}) {
+    SCOPED_TRACE(kind + " " + name);
+    const std::vector<std::string> names = host.noteskins.names(kind);
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end());
+    const std::optional<std::string> ini =
+        host.files.read("/NoteSkins/" + kind + "/" + name + "/noteskin.ini");
+    ASSERT_TRUE(ini);
+    EXPECT_NE(ini->find("quorlavine-common"), std::string::npos);
+  }
+  // Read where they lie: nothing was copied.
+  EXPECT_FALSE(fs::exists(fs::path(host.save_dir()) / "NoteSkins"));
+}
+
+// A noteskin that could lead out of the other game's folder, or whose name is not a plain one,
+// stays out with a line in the log; so does one of a game the engine does not play, or one of a
+// name the engine has already. The rest comes in.
+TEST_F(HostOtherGamesTest, NoteSkinsThatLeadOutOrAreNamedOddlyStayOut) {
+  const fs::path stepper = games.path() / "Stepper";
+  tests::TempFolder outside{"qlv-other-noteskins-outside"};
+  PutOtherGameNoteSkin(outside.path(), "dance", "Stolen");
+  PutOtherGameNoteSkin(stepper, "dance", "Fine");
+  PutOtherGameNoteSkin(stepper, "dance", "Linked Within");
+  fs::create_symlink(stepper / "NoteSkins" / "dance" / "Linked Within" / "noteskin.ini",
+                     stepper / "NoteSkins" / "dance" / "Linked Within" / "copy.ini");
+  PutOtherGameNoteSkin(stepper, "dance", "Leaky");
+  fs::create_directories(stepper / "NoteSkins" / "dance" / "Leaky" / "Deep");
+  fs::create_symlink(outside.path() / "NoteSkins" / "dance" / "Stolen" / "noteskin.ini",
+                     stepper / "NoteSkins" / "dance" / "Leaky" / "Deep" / "tap.png");
+  fs::create_symlink(outside.path() / "NoteSkins" / "dance" / "Stolen",
+                     stepper / "NoteSkins" / "dance" / "Borrowed");
+  PutOtherGameNoteSkin(stepper, "dance", "Odd$Name");
+  PutOtherGameNoteSkin(stepper, "dance!", "Arrows");
+  PutOtherGameNoteSkin(stepper, "dance", "default");
+  PutOtherGameNoteSkin(stepper, "chess", "Knights");
+
+  struct Out {
+    fs::path path;
+    const char* why;
+  };
+  const fs::path dance = stepper / "NoteSkins" / "dance";
+  std::vector<std::string> found;
+  for (const host::HostOtherGames::NoteSkin& n : og().noteskins()) {
+    EXPECT_EQ(n.game, "Stepper");
+    found.push_back(n.kind + "/" + n.name);
+  }
+  EXPECT_EQ(found, (std::vector<std::string>{"chess/Knights", "dance/Fine", "dance/Linked Within",
+                                             "dance/default"}));
+  const Out out[] = {
+      {dance / "Leaky" / "Deep" / "tap.png", "is a link out of its noteskin"},
+      {dance / "Borrowed", "is a link"},
+      {dance / "Odd$Name", "is not a plain name"},
+      {stepper / "NoteSkins" / "dance!", "is not a plain name"},
+  };
+  for (const Out& o : out) {
+    SCOPED_TRACE(o.path.string());
+    EXPECT_TRUE(host.log.contains(host::LogLevel::Warn, o.path.string() + " " + o.why));
+  }
+
+  host.screens.start();
+  const std::vector<std::string> names = host.noteskins.names("dance");
+  for (const char* in : {"Fine", "Linked Within"})
+    EXPECT_NE(std::find(names.begin(), names.end(), in), names.end()) << in;
+  for (const char* not_in : {"Leaky", "Borrowed", "Odd$Name", "Stolen", "Arrows"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), not_in), names.end()) << not_in;
+  EXPECT_EQ(std::count(names.begin(), names.end(), "default"), 1);
+  EXPECT_TRUE(host.noteskins.names("chess").empty());
+  // The product's own noteskin of that name is still its own.
+  EXPECT_FALSE(host.files.is_dir("/NoteSkins/dance/default"));
 }
 
 }  // namespace
