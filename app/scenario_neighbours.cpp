@@ -47,16 +47,20 @@ bool Neighbours::Handles(const std::string& name) {
 }
 
 std::string Neighbours::CommandProblem(const std::vector<std::string>& args) {
-  if (args.size() < 2) return "neighbour takes a name and host, join, leave or silent";
-  if (args[1] != "host" && args[1] != "join" && args[1] != "leave" && args[1] != "silent")
-    return "neighbour " + args[0] + ": " + args[1] + " is not host, join, leave or silent";
+  if (args.size() < 2) return "neighbour takes a name and host, join, leave, silent or refuse";
+  if (args[1] != "host" && args[1] != "join" && args[1] != "leave" && args[1] != "silent" &&
+      args[1] != "refuse")
+    return "neighbour " + args[0] + ": " + args[1] + " is not host, join, leave, silent or refuse";
   if (args.size() == 3 && !(args[1] == "host" && args[2] == "oldversion"))
     return "neighbour " + args[0] + ": only host takes oldversion: " + args[2];
   return {};
 }
 
 std::string Neighbours::NetworkProblem(const std::vector<std::string>& args) {
-  return args[0] == "down" || args[0] == "up" ? "" : "roomnet is down or up: " + args[0];
+  const std::string& a = args[0];
+  return a == "down" || a == "up" || a == "off" || a == "on"
+             ? ""
+             : "roomnet is down, up, off or on: " + a;
 }
 
 std::string Neighbours::WaitProblem(const std::vector<std::string>& args) {
@@ -145,6 +149,15 @@ std::optional<std::string> Neighbours::network(const Command& c, Session& sessio
     if (!done) return "the game is not " + what + " but " + game.GetRole() + " " + game.GetState();
     return std::nullopt;
   }
+  if (what == "off" || what == "on") {
+    // The system's Local Network switch: the game stops looking for rooms, or looks again.
+    game.set_local_network_off(what == "off");
+    if (what == "off" && !game.GetFoundSessions().empty())
+      return "the game still lists rooms with Local Network off";
+    if (what == "on" && !settle(session, [&] { return counts_seen(session); }))
+      return "the game did not find the rooms again with Local Network on";
+    return std::nullopt;
+  }
   if (what == "down") {
     if (!network_up_) network_up_ = game.network();
     host::RoomNetworkOptions down = *network_up_;
@@ -200,6 +213,14 @@ std::optional<std::string> Neighbours::neighbour(const Command& c, Session& sess
     // Its room still answers those who look for it, without this game.
     if (!settle(session, [&] { return counts_seen(session); }))
       return "the game did not see " + name + "'s room without it";
+    return std::nullopt;
+  }
+  if (what == "refuse") {
+    if (d.session.GetRole() != "host") return name + " hosts no room";
+    d.session.stop_listening();
+    // The game still finds the room: its answers go on.
+    if (!settle(session, [&] { return !game.browsing() || Hosts(game, name); }))
+      return "the game lost " + name + "'s room";
     return std::nullopt;
   }
   if (d.session.IsActive()) return name + " is in a room already";

@@ -8,9 +8,13 @@
 //                                      it finds that it can play in
 //   neighbour NAME leave               NAME leaves its room
 //   neighbour NAME silent              the room NAME hosts goes quiet without closing
+//   neighbour NAME refuse              the room NAME hosts refuses new connections while it
+//                                      still answers those who look for it
 // and the game's own side of it:
 //   roomnet down|up                    the game's network for rooms on this network is down
 //                                      (an address no interface has) or up again
+//   roomnet off|on                     the system's Local Network switch for the game is off
+//                                      (nothing is looked for) or on again
 //   roomwait none|connecting|lobby     waits until the game is out of any room, joining one, or
 //                                      in one
 // Each command waits (on the real clock, not the game's) until the network has done it, and the

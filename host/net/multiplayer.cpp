@@ -314,11 +314,21 @@ void HostMultiplayer::set_silent(bool on) {
   if (network_) network_->set_silent(on);
 }
 
+void HostMultiplayer::stop_listening() {
+  if (network_ && role_ == Role::Host) network_->stop_listening();
+}
+
 // ---- Discovery
 
 void HostMultiplayer::SetBrowsing(bool on) {
-  if (browsing_ == on) return;
   browsing_ = on;
+  follow_browsing();
+}
+
+void HostMultiplayer::follow_browsing() {
+  const bool on = browsing_ && !local_network_off_;
+  if (network_browsing_ == on) return;
+  network_browsing_ = on;
   if (!network_ && !on) return;
   if (!network_) network_ = std::make_unique<RoomNetwork>(options_.network);
   network_->browse(on);
@@ -328,6 +338,19 @@ void HostMultiplayer::SetBrowsing(bool on) {
   }
 }
 
+void HostMultiplayer::set_local_network_off(bool off) {
+  if (local_network_off_ == off) return;
+  local_network_off_ = off;
+  follow_browsing();
+  changed(kMultiplayerSessionsChanged);
+}
+
+std::optional<bool> HostMultiplayer::OpenLocalNetworkSettings() {
+  ++settings_opened_;
+  log("Play together: opened the system's Local Network settings");
+  return true;
+}
+
 std::vector<MultiplayerFoundSession> HostMultiplayer::GetFoundSessions() const {
   std::vector<MultiplayerFoundSession> out;
   for (const FoundRoom& r : found_) out.push_back(r.session);
@@ -335,7 +358,7 @@ std::vector<MultiplayerFoundSession> HostMultiplayer::GetFoundSessions() const {
 }
 
 std::string HostMultiplayer::GetDiscoveryError() const {
-  return network_ && browsing_ ? network_->discovery_error() : std::string();
+  return network_ && network_browsing_ ? network_->discovery_error() : std::string();
 }
 
 // ---- Frames
@@ -511,7 +534,7 @@ void HostMultiplayer::take(RoomEvent& e) {
 // ---- The network step
 
 void HostMultiplayer::deliver() {
-  if (network_ && browsing_) {
+  if (network_ && network_browsing_) {
     bool found_changed = false;
     std::vector<FoundRoom> found = network_->found(&found_changed);
     if (found_changed) {

@@ -93,6 +93,8 @@ class HostMultiplayer : public Multiplayer {
   void SetBrowsing(bool on) override;
   std::vector<MultiplayerFoundSession> GetFoundSessions() const override;
   std::string GetDiscoveryError() const override;
+  std::optional<bool> IsLocalNetworkOff() const override { return local_network_off_; }
+  std::optional<bool> OpenLocalNetworkSettings() override;
   // Room
   MultiplayerLobby GetLobby() const override;
   bool IsLeader() const override;
@@ -138,7 +140,15 @@ class HostMultiplayer : public Multiplayer {
   std::uint64_t room_bytes() const;
   unsigned short room_port() const { return room_port_; }
   // Whether this device looks for rooms now.
-  bool browsing() const { return browsing_; }
+  bool browsing() const { return network_browsing_; }
+  // The system's switch that lets this device find others on the network (Local Network): while
+  // it is off nothing is looked for and no room is found, whatever the screens asked; once it is
+  // on again, looking for rooms goes on as asked. Each change is told as
+  // MultiplayerSessionsChanged.
+  void set_local_network_off(bool off);
+  // How often the system's settings for that switch were opened (the host has no settings
+  // app to open).
+  int local_network_settings_opened() const { return settings_opened_; }
   // For tests: the hosted room's clock runs this many ms ahead of the steady clock.
   void set_room_clock_skew(double ms) { room_skew_ms_ = ms; }
   // For tests and scenarios. Rooms on this network go over other network settings from now on
@@ -149,6 +159,9 @@ class HostMultiplayer : public Multiplayer {
   double silent_ms() const { return options_.silent_ms; }
   // The room this device hosts goes quiet without closing, or speaks again.
   void set_silent(bool on);
+  // The room this device hosts refuses every new connection from now on, while it goes on
+  // answering those who look for it.
+  void stop_listening();
 
  private:
   enum class Role { None, Host, Client };
@@ -163,6 +176,8 @@ class HostMultiplayer : public Multiplayer {
   void end(const std::string& error);
   void changed(const char* message);
   void log(const std::string& line) const;
+  // Looks for rooms on the network while the screens ask it and the system lets it.
+  void follow_browsing();
   void host_step();
   void client_step();
   void ping();
@@ -182,7 +197,10 @@ class HostMultiplayer : public Multiplayer {
   std::string refusal_;  // what a room on this network said as it turned this device away
   int last_close_code_ = 0;
   std::string last_bye_;
-  bool browsing_ = false;
+  bool browsing_ = false;          // the screens asked to look for rooms
+  bool network_browsing_ = false;  // the network looks for them
+  bool local_network_off_ = false;
+  int settings_opened_ = 0;
   std::vector<FoundRoom> found_;
 
   // hosting

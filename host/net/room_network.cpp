@@ -58,6 +58,7 @@ struct RoomNetwork::Impl {
   // network thread only
   struct Session;
   std::optional<tcp::acceptor> acceptor;
+  unsigned short port = 0;  // the served room's WebSocket port, told to those who look for it
   std::function<double()> now;
   std::map<int, std::shared_ptr<Session>> sessions;
   int next_connection = 1;
@@ -70,6 +71,21 @@ struct RoomNetwork::Impl {
     if (thread.joinable()) return;
     work.emplace(asio::make_work_guard(ioc));
     thread = std::thread([this] { ioc.run(); });
+  }
+  // Runs `task` on the network thread and waits until it has run.
+  void run_and_wait(const std::function<void()>& task) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto finished = done->get_future();
+    asio::post(ioc, [&task, done] {
+      task();
+      done->set_value();
+    });
+    finished.wait();
+  }
+  void stop_accepting() {
+    beast::error_code ec;
+    if (acceptor) acceptor->close(ec);
+    acceptor.reset();
   }
   void push(RoomNetworkItem item) {
     std::lock_guard lock(mutex);
@@ -189,7 +205,7 @@ struct RoomNetwork::Impl {
                         {"host", self->announce.host_device},
                         {"devices", self->announce.devices},
                         {"max", self->announce.max_devices},
-                        {"port", self->acceptor ? self->acceptor->local_endpoint().port() : 0}};
+                        {"port", self->port}};
             }
             auto text = std::make_shared<std::string>(
                 answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -310,6 +326,7 @@ std::optional<unsigned short> RoomNetwork::serve(std::function<double()> now, st
       *why = "the room can't be served: " + ec.message();
       return done->set_value(std::nullopt);
     }
+    impl->port = impl->acceptor->local_endpoint().port();
     impl->accept();
     // Answer queries on the first free port of the discovery range.
     for (int i = 0; i < impl->options.discovery_ports && !impl->responder; ++i) {
@@ -323,7 +340,7 @@ std::optional<unsigned short> RoomNetwork::serve(std::function<double()> now, st
       if (!bind_ec) impl->responder.emplace(std::move(socket));
     }
     if (impl->responder) impl->respond();
-    done->set_value(impl->acceptor->local_endpoint().port());
+    done->set_value(impl->port);
   });
   std::optional<unsigned short> port = result.get();
   if (!port && why) *why = failed;
@@ -332,12 +349,10 @@ std::optional<unsigned short> RoomNetwork::serve(std::function<double()> now, st
 
 void RoomNetwork::stop_serving() {
   if (!impl_->thread.joinable()) return;
-  auto done = std::make_shared<std::promise<void>>();
-  auto finished = done->get_future();
-  asio::post(impl_->ioc, [impl = impl_.get(), done] {
+  impl_->run_and_wait([impl = impl_.get()] {
+    impl->stop_accepting();
+    impl->port = 0;
     beast::error_code ec;
-    if (impl->acceptor) impl->acceptor->close(ec);
-    impl->acceptor.reset();
     auto sessions = std::move(impl->sessions);
     impl->sessions.clear();
     for (auto& [id, s] : sessions) {
@@ -346,11 +361,14 @@ void RoomNetwork::stop_serving() {
     }
     if (impl->responder) impl->responder->close(ec);
     impl->responder.reset();
-    done->set_value();
   });
-  finished.wait();
   std::lock_guard lock(impl_->mutex);
   impl_->items.clear();
+}
+
+void RoomNetwork::stop_listening() {
+  if (!impl_->thread.joinable()) return;
+  impl_->run_and_wait([impl = impl_.get()] { impl->stop_accepting(); });
 }
 
 void RoomNetwork::announce(const RoomAnnounce& room) {

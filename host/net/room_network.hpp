@@ -65,6 +65,10 @@ class RoomNetwork {
   // is the room's clock (ms), called on the network thread.
   std::optional<unsigned short> serve(std::function<double()> now, std::string* why);
   void stop_serving();
+  // For tests and scenarios: the served room's port stops listening (a connection to it is
+  // refused) while its discovery answers go on naming it, as when a device's room server has
+  // stopped but the device still answers; the room's connections stay.
+  void stop_listening();
   // What a hosted room answers to a discovery query; safe from any thread.
   void announce(const RoomAnnounce& room);
   void send(int connection, std::string text);

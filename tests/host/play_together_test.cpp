@@ -441,6 +441,50 @@ TEST_F(PlayTogether, AFullRoomTurnsADeviceAwaySayingSoAndARoomGoneQuietIsLeft) {
   EXPECT_EQ(guests[0]->session->GetLastError(), "The room stopped answering.");
 }
 
+TEST_F(PlayTogether, ARoomFoundWhosePortRefusesCantBeReachedAndItsGuestsStay) {
+  RoomDevice& ann = add("Ann");
+  RoomDevice& bo = add("Bo");
+  RoomDevice& cy = add("Cy");
+  ASSERT_NO_FATAL_FAILURE(room_of(ann, {&bo}));
+  ann.session->stop_listening();
+  cy.session->SetBrowsing(true);
+  ASSERT_TRUE(pump([&] { return cy.session->GetFoundSessions().size() == 1; }));
+  ASSERT_TRUE(cy.session->JoinFound(cy.session->GetFoundSessions()[0].Key));
+  EXPECT_EQ(cy.session->GetState(), "connecting");
+  ASSERT_TRUE(pump([&] { return !cy.session->IsActive(); }));
+  EXPECT_EQ(cy.session->GetLastError(), "That room can't be reached.");
+  EXPECT_TRUE(cy.heard.heard(kMultiplayerError));
+  EXPECT_EQ(bo.session->GetState(), "lobby");
+  EXPECT_EQ(ann.session->GetLobby().Devices.size(), 2u);
+}
+
+TEST_F(PlayTogether, WithLocalNetworkOffNothingIsFoundUntilItIsOnAgain) {
+  RoomDevice& ann = add("Ann");
+  RoomDevice& bo = add("Bo");
+  ASSERT_TRUE(ann.session->Host("Ann"));
+  bo.session->SetBrowsing(true);
+  ASSERT_TRUE(pump([&] { return bo.session->GetFoundSessions().size() == 1; }));
+  EXPECT_EQ(bo.session->IsLocalNetworkOff(), std::optional<bool>(false));
+
+  const int told = bo.heard.count(kMultiplayerSessionsChanged);
+  bo.session->set_local_network_off(true);
+  EXPECT_EQ(bo.session->IsLocalNetworkOff(), std::optional<bool>(true));
+  EXPECT_TRUE(bo.session->GetFoundSessions().empty());
+  EXPECT_FALSE(bo.session->browsing());
+  EXPECT_GT(bo.heard.count(kMultiplayerSessionsChanged), told);
+  // Asked again while off, it still looks for nothing.
+  bo.session->SetBrowsing(false);
+  bo.session->SetBrowsing(true);
+  for (int i = 0; i < 50; ++i) step();
+  EXPECT_TRUE(bo.session->GetFoundSessions().empty());
+  EXPECT_EQ(bo.session->OpenLocalNetworkSettings(), std::optional<bool>(true));
+  EXPECT_EQ(bo.session->local_network_settings_opened(), 1);
+
+  bo.session->set_local_network_off(false);
+  EXPECT_TRUE(bo.session->browsing());
+  ASSERT_TRUE(pump([&] { return bo.session->GetFoundSessions().size() == 1; }));
+}
+
 TEST_F(PlayTogether, TheRoomsTrafficPerDeviceInASongIsMeasured) {
   RoomDevice& ann = add("Ann");
   RoomDevice& bo = add("Bo");
