@@ -39,6 +39,18 @@ std::nullptr_t Offered(std::nullptr_t) {
   return nullptr;
 }
 
+// Stands FOLDER where game KIND's noteskins are looked for, as its noteskin NAME, so that it is
+// listed with them and its pictures are found as theirs are; a noteskin listed already stays.
+void AddNoteSkin(HostFileSystem& files, HostNoteSkins& noteskins, const std::string& kind,
+                 const std::string& name, const fs::path& folder) {
+  const std::string at = std::string(HostNoteSkins::kFolderPath) + "/" + kind + "/" + name;
+  if (!files.is_dir(at)) files.mount(at, folder);
+  std::vector<std::string> names = noteskins.names(kind);
+  if (std::find(names.begin(), names.end(), name) != names.end()) return;
+  names.push_back(name);
+  noteskins.set_names(kind, std::move(names));
+}
+
 }  // namespace
 
 Host::Host(HostOptions options)
@@ -345,16 +357,8 @@ void Host::take_noteskins(const std::vector<InstalledPackage>& installed) {
       log.warn("Noteskins: the package " + p.Id + " has no folder at " + where + "; left out");
       continue;
     }
-    for (const auto& [game_name, name] : skins) {
-      // The package's folder stands where the game's noteskins are looked for, so that it is
-      // listed with them and its pictures are found as theirs are.
-      const std::string at = std::string(HostNoteSkins::kFolderPath) + "/" + game_name + "/" + name;
-      if (!files.is_dir(at)) files.mount(at, *real);
-      std::vector<std::string> names = noteskins.names(game_name);
-      if (std::find(names.begin(), names.end(), name) != names.end()) continue;
-      names.push_back(name);
-      noteskins.set_names(game_name, std::move(names));
-    }
+    for (const auto& [game_name, name] : skins)
+      AddNoteSkin(files, noteskins, game_name, name, *real);
   }
 }
 
@@ -387,11 +391,8 @@ void Host::bring_noteskins() {
       layer->update(0);
       screens.take_start_up_picture(kOtherGamesBringingPicture);
     }
-    // The folder stands where the game's noteskins are looked for, read where it lies.
-    files.mount(std::string(HostNoteSkins::kFolderPath) + "/" + n.kind + "/" + n.name, n.folder);
-    std::vector<std::string> names = noteskins.names(n.kind);
-    names.push_back(n.name);
-    noteskins.set_names(n.kind, std::move(names));
+    // Read where it lies.
+    AddNoteSkin(files, noteskins, n.kind, n.name, n.folder);
   }
   if (layer) screens.set_start_up_screen(nullptr);
 }
