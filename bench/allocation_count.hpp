@@ -2,12 +2,12 @@
 // Counts the heap allocations of a benchmark program: replaces the global operator new (and
 // its deletes), so include this in one source file of the program only. A benchmark reads
 // Allocations() before and after its measured work; the steady state must make none, which
-// RequireNoAllocations checks. The program's main is here too: it runs every benchmark and
+// RequireNoAllocations checks. Each thread counts its own: the frames are the calling thread's,
+// and what the service's or the transfers' threads allocate meanwhile is not a frame's. The program's main is here too: it runs every benchmark and
 // exits with an error when one of them allocated in its steady state.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
@@ -15,12 +15,12 @@
 
 namespace qlv::bench {
 
-inline std::atomic<long long> g_allocations{0};
+inline thread_local long long g_allocations = 0;
 // Through a pointer, so that the compiler does not pair the library's inline new with this free.
 inline void (*volatile g_free)(void*) = std::free;
 
 inline long long Allocations() {
-  return g_allocations.load(std::memory_order_relaxed);
+  return g_allocations;
 }
 
 inline bool g_steady_state_allocated = false;
@@ -65,7 +65,7 @@ FrameRun TimeFrames(benchmark::State& state, Frame&& frame) {
 }  // namespace qlv::bench
 
 void* operator new(std::size_t n) {
-  qlv::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++qlv::bench::g_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

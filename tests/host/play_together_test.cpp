@@ -670,11 +670,16 @@ TEST_F(OnlineRooms, TheServiceRelaysOnlyTheScoresADeviceMayGiveAndSaysWhyItDropp
   bo.session->FinishStage();
   ASSERT_TRUE(pump([&] { return ann.session->GetResults().size() == 3; }));
   EXPECT_EQ(ann.session->GetResults()[2].Score, 50.5);
-  const std::vector<std::string> logged = service.play_room_log();
+  // The frame after Eve's finish may reach the service after the results have gone out.
+  std::vector<std::string> logged;
   auto logged_count = [&](std::string_view part) {
     return std::count_if(logged.begin(), logged.end(),
                          [&](const std::string& l) { return l.find(part) != std::string::npos; });
   };
+  pump([&] {
+    logged = service.play_room_log();
+    return logged_count("scores outside the song") >= 2;
+  });
   EXPECT_EQ(logged_count("scores outside the song"), 2) << testing::PrintToString(logged);
   EXPECT_EQ(logged_count("out of order"), 1) << testing::PrintToString(logged);
 }
