@@ -37,7 +37,9 @@ packages+=(libosmesa6-dev)
 case "$kind" in
   release) packages+=(libbenchmark-dev) ;;
   # -fsanitize=fuzzer,address,undefined links clang's own runtimes (no benchmarks here).
-  sanitize | fuzz) packages+=("clang-$llvm" "libclang-rt-$llvm-dev") ;;
+  # Its programs link with lld: the sanitized test programs are some 400 MB each, which the
+  # default linker takes several times as long over.
+  sanitize | fuzz) packages+=("clang-$llvm" "libclang-rt-$llvm-dev" "lld-$llvm") ;;
   format) packages=("clang-format-$llvm") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
@@ -73,7 +75,8 @@ case "$kind" in
   # build is a fraction of full debug information's size and time.
   sanitize | fuzz) dir=build-sanitize
         args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
-              -DCMAKE_CXX_COMPILER="clang++-$llvm" -DQLV_SANITIZE=ON -DQLV_FUZZ=ON -DQLV_BENCH=OFF)
+              -DCMAKE_CXX_COMPILER="clang++-$llvm" -DQLV_SANITIZE=ON -DQLV_FUZZ=ON -DQLV_BENCH=OFF
+              -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
         if [ "$kind" = fuzz ]; then targets=(--target fuzz); fi ;;
 esac
 # The build tool's words go to a log in the build folder; the terminal gets one line of progress

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "host/files/atomic_file.hpp"
 #include "host/paint/png_writer.hpp"
@@ -63,11 +64,12 @@ int SquaredDistance(std::uint32_t a, std::uint32_t b) {
 // The colours of a picture, when it has few enough for a palette.
 std::optional<std::vector<std::uint32_t>> PaletteOf(const Image& image) {
   std::vector<std::uint32_t> colours;
-  std::unordered_map<std::uint32_t, bool> seen;
+  std::unordered_set<std::uint32_t> seen;  // insert looks before it allocates; emplace does not
   const std::size_t n = image.rgba.size() / 4;
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint32_t p = PixelAt(image, i);
-    if (seen.emplace(p, true).second) {
+    if (i > 0 && p == PixelAt(image, i - 1)) continue;  // runs of one colour are most of a picture
+    if (seen.insert(p).second) {
       if (colours.size() == kMaxPalette) return std::nullopt;
       colours.push_back(p);
     }
