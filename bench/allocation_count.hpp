@@ -3,8 +3,9 @@
 // its deletes), so include this in one source file of the program only. A benchmark reads
 // Allocations() before and after its measured work; the steady state must make none, which
 // RequireNoAllocations checks. Each thread counts its own: the frames are the calling thread's,
-// and what the service's or the transfers' threads allocate meanwhile is not a frame's. The program's main is here too: it runs every benchmark and
-// exits with an error when one of them allocated in its steady state.
+// and what the service's or the transfers' threads allocate meanwhile is not a frame's. The
+// program's main is here too: it runs every benchmark and exits with an error when one of them
+// allocated in its steady state.
 
 #include <benchmark/benchmark.h>
 
