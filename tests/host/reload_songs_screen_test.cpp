@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/system.hpp"
+#include "host/log.hpp"
 #include "host/songs/other_games.hpp"
 #include "host/songs/song_cache.hpp"
 #include "host/songs/song_library.hpp"
@@ -144,6 +146,21 @@ TEST_F(ReloadSongsScreenTest, ReadingTheNewFoldersKeepsEverySongListed) {
   EXPECT_EQ(fresh.last_load().parsed, 1u);  // only Mine/Changed, whose file changed since
   EXPECT_TRUE(fresh.last_load().cache_used);
   EXPECT_NE(fresh.find("Mine/Broken"), nullptr);
+}
+
+// A Read value the class does not know is warned of, and every song is read again.
+TEST_F(ReloadSongsScreenTest, AReadValueOfAnotherKindReadsEverySong) {
+  host.theme.set_metric("ScreenQuorlavineReloadNew", "Read", Value("Everything"));
+  PutReadSong(songs.path(), "Mine", "Changed", 9);
+  host.screens.set_new_screen("ScreenQuorlavineReloadNew");
+  run_frames(1);
+  ASSERT_NE(host.songs.find("Mine/Changed"), nullptr);
+  EXPECT_EQ(host.songs.find("Mine/Changed")->steps[0].meter, 9);
+  EXPECT_EQ(text_of("Outcome"), "2 songs");
+  const std::vector<host::LogLine>& lines = host.log.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const host::LogLine& l) {
+    return l.level == host::LogLevel::Warn && l.text.find("\"Everything\"") != std::string::npos;
+  }));
 }
 
 // Another game's packs, mounted by a yes, are read by the other games' reading screen, which
