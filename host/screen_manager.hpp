@@ -88,6 +88,7 @@ class HostOptionRowService;
 class HostLog;
 class HostMusic;
 class HostMusicWheel;
+class HostOtherGames;
 class HostSongLibrary;
 class HostThemeResources;
 class HostTouchControls;
@@ -118,6 +119,7 @@ class HostScreenManager : public ScreenManager {
     HostSyncOverlay& sync;              // the song's sync, reported to the sync overlay's layer
     HostDialogs& dialogs;               // what a screen opens over itself
     HostPreferences& prefs;             // the engine preferences a screen sets and saves
+    HostOtherGames& othergames;         // the other games' songs a reading screen reads
   };
   explicit HostScreenManager(Parts parts);
   ~HostScreenManager() override;

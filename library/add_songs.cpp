@@ -404,15 +404,8 @@ std::unique_ptr<scene::Frame> AddSongsScreen::Build() {
 
 }  // namespace
 
-void InstallSongReading(const LibraryContext& cx, const char* screen) {
-  ScreenBehaviour behaviour;
-  behaviour.begin = [&cx] { cx.songs.read_new_songs(); };
-  cx.keep(cx.screens.add_behaviour(screen, std::move(behaviour)));
-}
-
 void InstallAddSongsScreen(const LibraryContext& cx) {
   Look::InstallScreenForm<AddSongsScreen>(cx, cx.screens, kScreenQuorlavineAddSongs);
-  InstallSongReading(cx, kReloadNewScreen);
 }
 
 }  // namespace qlv::library

@@ -73,10 +73,8 @@ void LibraryRows(const LibraryContext& cx, std::vector<Look::ListRow>& rows,
 
 // The title menu's hooks (a load step).
 void DefineAddSongs(const LibraryContext& cx);
-// A screen that reads the Songs folder for new songs as it begins (the screen configuration
-// says where it goes on to).
-void InstallSongReading(const LibraryContext& cx, const char* screen);
-// The add-songs screen and the song-reading screen (a load step).
+// The add-songs screen (a load step); the song-reading screen it leads to is the screen
+// configuration's.
 void InstallAddSongsScreen(const LibraryContext& cx);
 
 }  // namespace qlv::library

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "library/add_songs.hpp"
 #include "library/banners.hpp"
 #include "library/context.hpp"
 #include "library/list_screen.hpp"
@@ -245,7 +244,6 @@ void InstallPackageScreens(const LibraryContext& cx) {
   if (!cx.packages) return;
   Look::InstallScreenForm<DownloadsScreen>(cx, cx.screens, kPackagesScreen);
   Look::InstallScreenForm<ServicesMenu>(cx, cx.screens, kServicesMenu);
-  InstallSongReading(cx, kPackagesReloadSongs);
 }
 
 }  // namespace qlv::library

@@ -29,7 +29,6 @@ namespace qlv::playlinks {
 namespace {
 
 constexpr const char* kScreen = kScreenQuorlavineOtherGames;
-constexpr const char* kLoad = kScreenQuorlavineOtherGamesLoad;
 
 // What the card screen keeps while it is up.
 struct OtherGamesScreen {
@@ -296,14 +295,6 @@ void InstallOtherGamesScreens(const PlayLinksContext& cx) {
                                           .update = nullptr,
                                           .input = nullptr,
                                           .end = [&cx](bool) { End(cx); }}));
-  // The reading screen reads the songs a yes put in place, then a new title menu comes.
-  cx.keep(screens.add_behaviour(kLoad, {.begin =
-                                            [&cx] {
-                                              if (cx.othergames) cx.othergames->ReadSongs();
-                                            },
-                                        .update = nullptr,
-                                        .input = nullptr,
-                                        .end = nullptr}));
 }
 
 }  // namespace qlv::playlinks

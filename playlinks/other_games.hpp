@@ -34,7 +34,7 @@ void OtherGamesSetSongsOn(const PlayLinksContext& cx, bool on);
 
 // Defines the functions of OtherGames (a load step of the definitions).
 void DefineOtherGames(const PlayLinksContext& cx);
-// The card screen's layer and behaviour, and the reading screen's (a load step of the screens).
+// The card screen's layer and behaviour (a load step of the screens).
 void InstallOtherGamesScreens(const PlayLinksContext& cx);
 
 }  // namespace qlv::playlinks

@@ -14,10 +14,12 @@
 #include "host/screens/options_screen.hpp"
 #include "host/screens/profile_screen.hpp"
 #include "host/screens/profile_select_screen.hpp"
+#include "host/screens/reload_songs_screen.hpp"
 #include "host/screens/results_screen.hpp"
 #include "host/screens/song_select_screen.hpp"
 #include "host/screens/style_select_screen.hpp"
 #include "host/screens/test_input_screen.hpp"
+#include "host/songs/other_games.hpp"
 #include "host/songs/song_library.hpp"
 
 namespace qlv::host {
@@ -99,11 +101,13 @@ std::unique_ptr<HostScreen> MakeScreen(const std::string& screen_class, const st
     return std::make_unique<StyleSelectScreen>(
         screen, StyleSelectScreen::Parts{
                     .screen = base, .game = p.game, .scripting = p.scripting, .log = p.log});
-  // The songs are read from the folder again as the screen is built; it then goes on.
-  if (screen_class == "reloadsongs") {
-    p.songs.reload();
-    return std::make_unique<HostScreen>(screen, base);
-  }
+  if (screen_class == "reloadsongs")
+    return std::make_unique<ReloadSongsScreen>(screen,
+                                               ReloadSongsScreen::Parts{.screen = base,
+                                                                        .songs = p.songs,
+                                                                        .other_games = p.othergames,
+                                                                        .theme = p.theme,
+                                                                        .log = p.log});
   if (screen == "ScreenPressStart" || screen == "ScreenTitleMenu" || screen == "ScreenTitleJoin")
     return std::make_unique<JoinScreen>(screen, JoinScreen::Parts{base, p.game});
   return std::make_unique<HostScreen>(screen, base);

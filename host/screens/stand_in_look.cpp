@@ -72,4 +72,15 @@ scene::Quad StandInBarFill(double w, double h) {
       .cropright(1);
 }
 
+std::string StandInCount(std::size_t n) {
+  const std::string digits = std::to_string(n);
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 }  // namespace qlv::host

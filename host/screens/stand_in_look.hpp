@@ -3,6 +3,7 @@
 // big and centred, what the players can do under it, details below, and a progress bar. Sizes
 // follow the screen's (w x h theme units), so landscape and portrait both fit.
 
+#include <cstddef>
 #include <string>
 
 #include "scene/quad.hpp"
@@ -20,5 +21,7 @@ scene::Text StandInDetails(double w, double h);
 // show how far along).
 scene::Quad StandInBarTrack(double w, double h);
 scene::Quad StandInBarFill(double w, double h);
+// A count as the stand-ins write it, grouped by thousands: 1234567 as "1,234,567".
+std::string StandInCount(std::size_t n);
 
 }  // namespace qlv::host

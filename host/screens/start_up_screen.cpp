@@ -5,21 +5,6 @@
 #include "host/screens/stand_in_look.hpp"
 
 namespace qlv::host {
-namespace {
-
-// "1234567" as "1,234,567".
-std::string Grouped(std::size_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
-
-}  // namespace
 
 StartUpScreen::StartUpScreen(const std::string& program, double w, double h)
     : root_(std::make_unique<scene::Frame>(
@@ -42,7 +27,7 @@ void StartUpScreen::show(std::size_t read, std::size_t found) {
 
 std::string StartUpScreen::CountsText(std::size_t read, std::size_t found) {
   std::string text = "Loading songs";
-  if (found > 0) text += "  " + Grouped(read) + " / " + Grouped(found);
+  if (found > 0) text += "  " + StandInCount(read) + " / " + StandInCount(found);
   return text;
 }
 

@@ -121,6 +121,13 @@ struct HostSongLibrary::Found {
   std::string error;           // Failed
 };
 
+// What the workers found of one group's song folders.
+struct HostSongLibrary::ScannedGroup {
+  bool refused = false;  // a link out of the songs folder
+  std::vector<Found> found;
+  std::unique_ptr<SongTexts> texts = std::make_unique<SongTexts>();
+};
+
 HostSongLibrary::HostSongLibrary(HostFileSystem& files, HostLog& log) : files_(files), log_(log) {}
 
 HostSongLibrary::~HostSongLibrary() = default;
@@ -471,38 +478,7 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
   // The folders, a group a job on the workers; what they found is taken in, in name order.
   std::vector<std::string> groups = files_.list(virtual_dir);
   std::erase_if(groups, IsHiddenName);
-  struct Group {
-    bool refused = false;
-    std::vector<Found> found;
-    std::unique_ptr<SongTexts> texts = std::make_unique<SongTexts>();
-  };
-  std::vector<Group> scanned(groups.size());
-  RunOnWorkers(groups.size(), [&](std::size_t g) {
-    const std::string group_dir = virtual_dir + "/" + groups[g];
-    // A listed folder that the file system refuses is a link that leads out of the songs
-    // folder: it is passed over, and named.
-    const std::optional<std::filesystem::path> real = files_.real_path(group_dir);
-    if (!real) {
-      scanned[g].refused = true;
-      return;
-    }
-    // The song folders, listed once with their kinds; one that is a link is resolved the
-    // checked way, the others lie in the group's real folder.
-    const OpenFd fd(::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0) return;
-    std::vector<FolderEntry> folders =
-        ListOpenFolder(fd.get()).value_or(std::vector<FolderEntry>{});
-    std::erase_if(folders, [](const FolderEntry& f) { return IsHiddenName(f.name); });
-    if (progress) progress->found.fetch_add(folders.size(), std::memory_order_relaxed);
-    scanned[g].found.reserve(folders.size());
-    std::string dir;
-    for (const FolderEntry& folder : folders) {
-      scanned[g].found.push_back(scan_folder(groups[g], folder.name, folder.link, *real, fd.get(),
-                                             known, dir, *scanned[g].texts));
-      if (progress) progress->read.fetch_add(1, std::memory_order_relaxed);
-    }
-    scanned[g].texts->done();
-  });
+  std::vector<ScannedGroup> scanned = scan_groups(groups, known, false, progress);
   scanned_at_ns_ = now;
 
   bool changed = !cache || cache->songs_folder != songs_folder;
@@ -520,50 +496,26 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
     for (Found& f : scanned[g].found) {
       dir.assign(group).append("/").append(f.folder);
       ++figures_.folders;
-      switch (f.what) {
-        case Found::NoSong:
-          break;
-        case Found::Refused:
-          skipped(dir, "The song folder " + group_dir + "/" + f.folder +
-                           " is a link that leads out of the songs folder; the song is skipped");
-          break;
-        case Found::Unreadable:
-          skipped(dir, "Could not read " + group_dir + "/" + f.folder + "/song.ini");
-          break;
-        case Found::Unchanged: {
-          ++kept;
-          if (!f.known->cached) {
-            auto b = before.find(dir);
-            b->second->stamp = f.stamp;
-            entries_.push_back(std::move(b->second));
-            before.erase(b);
-            break;
-          }
-          CachedSong& c = *f.known->cached;
-          if (c.song) {
-            auto entry = entry_of(*c.song);
-            entry->stamp = f.stamp;
-            list(std::move(entry));
-          } else {
-            skipped(dir, std::string(c.skipped));
-            failed_.push_back({dir, f.stamp});
-          }
-          break;
-        }
-        case Found::Parsed: {
-          changed = true;
-          ++figures_.parsed;
-          auto entry = entry_of(std::move(f.song));
-          entry->stamp = f.stamp;
-          list(std::move(entry));
-          break;
-        }
-        case Found::Failed:
-          changed = true;
-          ++figures_.parsed;
-          skipped(dir, f.error);
-          failed_.push_back({dir, f.stamp});
-          break;
+      if (f.what != Found::Unchanged) {
+        changed = take_found(f, dir, group_dir) || changed;
+        continue;
+      }
+      ++kept;
+      if (!f.known->cached) {
+        auto b = before.find(dir);
+        b->second->stamp = f.stamp;
+        entries_.push_back(std::move(b->second));
+        before.erase(b);
+        continue;
+      }
+      CachedSong& c = *f.known->cached;
+      if (c.song) {
+        auto entry = entry_of(*c.song);
+        entry->stamp = f.stamp;
+        list(std::move(entry));
+      } else {
+        skipped(dir, std::string(c.skipped));
+        failed_.push_back({dir, f.stamp});
       }
     }
     if (!scanned[g].texts->empty()) texts_read_.push_back(std::move(scanned[g].texts));
@@ -574,6 +526,111 @@ void HostSongLibrary::load(const std::string& virtual_dir, SongLoadProgress* pro
   for (auto& [dir, e] : before) retired_.push_back(std::move(e));
   rebuild_list();
   if (changed && cached_here) write_cache(songs_folder);
+}
+
+std::vector<HostSongLibrary::ScannedGroup> HostSongLibrary::scan_groups(
+    const std::vector<std::string>& groups, const KnownFolders& known, bool new_only,
+    SongLoadProgress* progress) const {
+  if (new_only) index();  // looked up from the workers at once, never changed meanwhile
+  std::vector<ScannedGroup> scanned(groups.size());
+  RunOnWorkers(groups.size(), [&](std::size_t g) {
+    const std::string group_dir = virtual_dir_ + "/" + groups[g];
+    // A listed folder that the file system refuses is a link that leads out of the songs
+    // folder: it is passed over, and named.
+    const std::optional<std::filesystem::path> real = files_.real_path(group_dir);
+    if (!real) {
+      scanned[g].refused = true;
+      return;
+    }
+    // The song folders, listed once with their kinds; one that is a link is resolved the
+    // checked way, the others lie in the group's real folder.
+    const OpenFd fd(::open(real->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return;
+    std::vector<FolderEntry> folders =
+        ListOpenFolder(fd.get()).value_or(std::vector<FolderEntry>{});
+    std::string dir;
+    std::erase_if(folders, [&](const FolderEntry& f) {
+      if (IsHiddenName(f.name)) return true;
+      if (!new_only) return false;
+      dir.assign(groups[g]).append("/").append(f.name);
+      return by_dir_.contains(std::string_view(dir));
+    });
+    if (progress) progress->found.fetch_add(folders.size(), std::memory_order_relaxed);
+    scanned[g].found.reserve(folders.size());
+    for (const FolderEntry& folder : folders) {
+      scanned[g].found.push_back(scan_folder(groups[g], folder.name, folder.link, *real, fd.get(),
+                                             known, dir, *scanned[g].texts));
+      if (progress) progress->read.fetch_add(1, std::memory_order_relaxed);
+    }
+    scanned[g].texts->done();
+  });
+  return scanned;
+}
+
+bool HostSongLibrary::take_found(Found& f, const std::string& dir, const std::string& group_dir) {
+  switch (f.what) {
+    case Found::NoSong:
+    case Found::Unchanged:
+      return false;
+    case Found::Refused:
+      skipped(dir, "The song folder " + group_dir + "/" + f.folder +
+                       " is a link that leads out of the songs folder; the song is skipped");
+      return false;
+    case Found::Unreadable:
+      skipped(dir, "Could not read " + group_dir + "/" + f.folder + "/song.ini");
+      return false;
+    case Found::Parsed: {
+      ++figures_.parsed;
+      auto entry = entry_of(std::move(f.song));
+      entry->stamp = f.stamp;
+      list(std::move(entry));
+      return true;
+    }
+    case Found::Failed:
+      ++figures_.parsed;
+      skipped(dir, f.error);
+      failed_.push_back({dir, f.stamp});
+      return true;
+  }
+  return false;
+}
+
+bool HostSongLibrary::read_new_songs() {
+  if (load_count_ == 0) return false;
+  figures_ = {};
+  std::vector<std::string> groups = files_.list(virtual_dir_);
+  std::erase_if(groups, IsHiddenName);
+  KnownFolders none;
+  none.sort();
+  std::vector<ScannedGroup> scanned = scan_groups(groups, none, true, nullptr);
+  // The scan time stays the last load's: the songs kept were looked at then, not now.
+  bool changed = false;
+  bool listed = false;
+  std::string dir;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const std::string group_dir = virtual_dir_ + "/" + groups[g];
+    if (scanned[g].refused) {
+      skipped(groups[g], "The song group " + group_dir +
+                             " is a link that leads out of the songs folder; it is skipped");
+      continue;
+    }
+    for (Found& f : scanned[g].found) {
+      dir.assign(groups[g]).append("/").append(f.folder);
+      ++figures_.folders;
+      // A folder tried again says only why it is skipped now.
+      load_errors_.erase(dir);
+      std::erase_if(failed_, [&dir](const Failed& failed) { return failed.dir == dir; });
+      listed = listed || f.what == Found::Parsed;
+      changed = take_found(f, dir, group_dir) || changed;
+    }
+    if (!scanned[g].texts->empty()) texts_read_.push_back(std::move(scanned[g].texts));
+  }
+  if (listed) rebuild_list();
+  if (changed && !cache_file_.empty() && files_.real_path(cache_file_)) {
+    const std::optional<std::filesystem::path> root = files_.real_path(virtual_dir_);
+    write_cache(root ? root->string() : std::string());
+  }
+  return true;
 }
 
 std::unique_ptr<HostSongLibrary::Entry> HostSongLibrary::entry_of(

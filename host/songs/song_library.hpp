@@ -106,10 +106,16 @@ class HostSongLibrary : public SongLibrary {
     load(virtual_dir_);
     return true;
   }
-  bool read_new_songs() override { return reload(); }
+  // Reads, in the folder last loaded, the song folders that hold no song of the list (found by
+  // their "Group/Song"), on the worker threads as load() does, and adds their songs at the end
+  // of the list. Every song listed stays as it is, whatever became of its files; a folder that
+  // did not read before is tried again. The cache is written again when a song came or a
+  // folder failed. False (and nothing read) before any load.
+  bool read_new_songs() override;
   // Why the song folder "Group/Song" was skipped since the last load(); null when it was not.
   const std::string* load_error(const std::string& dir) const;
-  // What the last load() did: the song files it read and parsed, whether it used the cache.
+  // What the last load() (or read_new_songs()) did: the song folders it looked at, the song
+  // files it read and parsed, whether it used the cache and wrote it.
   struct LoadFigures {
     std::size_t folders = 0, parsed = 0;
     bool cache_used = false, cache_written = false;
@@ -120,6 +126,7 @@ class HostSongLibrary : public SongLibrary {
   struct Entry;
   struct Details;
   struct Found;
+  struct ScannedGroup;
   class SongTexts;
   // What was known of a song folder before a load: its stamp, and the cache's record of it
   // (none for the library's own entry).
@@ -146,6 +153,14 @@ class HostSongLibrary : public SongLibrary {
   Found scan_folder(const std::string& group, const std::string& folder, bool listed_link,
                     const std::filesystem::path& group_real, int group_fd,
                     const KnownFolders& known, std::string& dir, SongTexts& texts) const;
+  // The song folders of those groups of the folder read, a group a job on the workers, each
+  // as scan_folder does; with `new_only`, a folder whose song is listed is passed over.
+  std::vector<ScannedGroup> scan_groups(const std::vector<std::string>& groups,
+                                        const KnownFolders& known, bool new_only,
+                                        SongLoadProgress* progress) const;
+  // Takes in what was found of a folder that was not known unchanged: its song is listed, or
+  // why it is not is kept. Whether the cache must be written again.
+  bool take_found(Found& found, const std::string& dir, const std::string& group_dir);
   std::unique_ptr<Entry> entry_of(std::unique_ptr<Song> song) const;
   // An entry of a song that a cache's storage holds.
   std::unique_ptr<Entry> entry_of(Song& song) const;

@@ -110,6 +110,29 @@ TEST_F(HostLibraryTest, APackIsListedThenBroughtByTheMode) {
   EXPECT_FALSE(has("banner.png"));
 }
 
+// A song listed with its song file alone stays on the wheel through the screen that reads every
+// song again, and its files still come as they would.
+TEST_F(HostLibraryTest, ReadingEverySongAgainKeepsTheListedSongs) {
+  lib().Sync();
+  ASSERT_TRUE(pump([&] { return lib().OnDevice(12).has_value(); }));
+  ASSERT_TRUE(settled());
+  ASSERT_NE(host.songs.find("Night Pack/Night Drive"), nullptr);
+  ASSERT_FALSE(has("music.ogg"));
+  sys.product.ReloadThen = "ScreenTitleMenu";
+  host.screens.set_new_screen("ScreenQuorlavineReloadAll");
+  run_frames(1);
+  ASSERT_EQ(top_screen(), "ScreenQuorlavineReloadAll");
+  const Song* listed = host.songs.find("Night Pack/Night Drive");
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->title, "Night Drive");
+  run_until_screen("ScreenTitleMenu", 120);
+  lib().SetInstalled(12, true);
+  lib().SetDownloads("all");
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(has("music.ogg"));
+  EXPECT_NE(host.songs.find("Night Pack/Night Drive"), nullptr);
+}
+
 TEST_F(HostLibraryTest, ABadFileIsRefusedAndTheOldOneStays) {
   lib().SetDownloads("all");
   lib().Sync();

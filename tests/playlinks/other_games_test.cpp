@@ -1,9 +1,10 @@
 // The question offering other dance games' songs over the title menu: its sentence, the hold
 // before it takes answers, one card a game, and what follows the answers (songs read, the
-// "NoneFound" line, or the menu as it was).
+// "NoneFound" line, or the menu as it was). What the reading screen reads is the host's.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,7 +25,6 @@ struct FakeOtherGames : OtherGamesService {
   std::vector<std::pair<std::string, bool>> answers;
   std::vector<OtherGameSongs> songs;
   bool to_read = false;
-  int reads = 0;
 
   std::optional<OtherGamesQuestion> GetSongsQuestion() override {
     if (pending.empty()) return std::nullopt;
@@ -43,10 +43,7 @@ struct FakeOtherGames : OtherGamesService {
       if (g.Game == game) g.Answer = on ? "yes" : "no";
   }
   bool SongsToRead() const override { return to_read; }
-  void ReadSongs() override {
-    ++reads;
-    to_read = false;
-  }
+  void ReadSongs() override { to_read = false; }
 };
 
 struct OtherGamesHolder {
@@ -62,6 +59,11 @@ struct OtherGamesCard : OtherGamesHolder, tests::ScreenTest {
   void press(const char* button) {
     host.input.press(P1, button);
     run_frames(1);
+  }
+  // Whether the game went to the song-reading screen.
+  bool went_to_reading() const {
+    const std::vector<std::string>& went = host.screens.history();
+    return std::find(went.begin(), went.end(), kScreenQuorlavineOtherGamesLoad) != went.end();
   }
   // The title menu has opened and asked.
   void card_up() {
@@ -126,8 +128,8 @@ TEST_F(OtherGamesCard, OneCardAGameEachHeldThenAYesIsRead) {
   ASSERT_EQ(games.answers.size(), 2u);
   EXPECT_EQ(games.answers[1], std::make_pair(std::string("Padmania"), false));
   EXPECT_TRUE(heard.heard(kOtherGamesRead));
+  // The reading screen reads them (the host's reading screen, tested with the host).
   run_until_screen(kScreenQuorlavineOtherGamesLoad, 300);
-  EXPECT_EQ(games.reads, 1);
 }
 
 TEST_F(OtherGamesCard, OnlyNoLeavesTheMenuAsItWas) {
@@ -142,7 +144,7 @@ TEST_F(OtherGamesCard, OnlyNoLeavesTheMenuAsItWas) {
   run_for(1.0);
   EXPECT_EQ(top_screen(), kScreenTitleMenu);
   EXPECT_FALSE(heard.heard(kOtherGamesRead));
-  EXPECT_EQ(games.reads, 0);
+  EXPECT_FALSE(went_to_reading());
 }
 
 TEST_F(OtherGamesCard, AYesThatFindsNothingSaysSoAndReadsNothing) {
@@ -156,6 +158,7 @@ TEST_F(OtherGamesCard, AYesThatFindsNothingSaysSoAndReadsNothing) {
   EXPECT_FALSE(heard.heard(kOtherGamesRead));
   run_for(1.0);
   EXPECT_EQ(top_screen(), kScreenTitleMenu);
+  EXPECT_FALSE(went_to_reading());
 }
 
 TEST_F(OtherGamesCard, NoQuestionNoCard) {
