@@ -27,6 +27,7 @@ class Profiles;
 class ScreenManager;
 class SongLibrary;
 class SongSelection;
+class ThemePrefService;
 class ThemeResources;
 class TouchControls;
 class Wifi;
@@ -52,6 +53,7 @@ struct OperatorContext : SystemSide {
   Dialogs* dialogs;
   Wifi* wifi;
   Bluetooth* bluetooth;
+  ThemePrefService* theme_prefs;
   // Where the profile manager's Back leads (the product's value).
   std::optional<std::string>& profiles_back;
 

@@ -9,6 +9,7 @@
 #include "operator/operator_rows.hpp"
 #include "operator/profile_actions.hpp"
 #include "operator/prompt_panel.hpp"
+#include "operator/theme_options.hpp"
 #include "operator/theme_prompt.hpp"
 #include "operator/tools/background_fit.hpp"
 #include "operator/tools/edit_menu.hpp"
@@ -63,6 +64,10 @@ void RegisterOperatorLoadSteps(System& sys) {
                      Step<EditOverlays::InstallEditOverlays>, Repeat::Once);
   sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "ProfileActions",
                      Step<ProfileActions::InstallProfileActions>, Repeat::Once);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Definitions, "ThemeOptionsLines",
+                     Step<ThemeOptions::DefineLineNames>);
+  sys.load_steps.add(Subsystem::Operator, LoadPhase::Screens, "ThemeOptions",
+                     Step<ThemeOptions::InstallThemeOptions>, Repeat::Once);
 }
 
 }  // namespace qlv

@@ -23,6 +23,7 @@
 #include "platform/screen_config.hpp"
 #include "platform/screens.hpp"
 #include "platform/theme.hpp"
+#include "platform/theme_prefs.hpp"
 
 namespace qlv::OperatorRows {
 
@@ -360,6 +361,27 @@ OptionRowDefinition StageDance(const OperatorContext& cx) {
   return row;
 }
 
+std::optional<OptionRowDefinition> ThemePref(const OperatorContext& cx, const std::string& key) {
+  ThemePrefService* prefs = cx.theme_prefs;
+  if (!prefs) return std::nullopt;
+  std::vector<std::string> choices = prefs->row_choices(key);
+  if (choices.empty()) return std::nullopt;
+  const int opens_on = prefs->row_selection(key);
+  const std::size_t marked = opens_on > 0 && static_cast<std::size_t>(opens_on) < choices.size()
+                                 ? static_cast<std::size_t>(opens_on)
+                                 : 0;
+  const RowLayout layout = choices.size() <= 3 ? RowLayout::ShowAllInRow : RowLayout::ShowOneInRow;
+  OptionRowDefinition row = BaseRow(key, std::move(choices), layout, marked);
+  row.ExportOnChange = true;
+  row.SaveSelections = [prefs, key](const OptionRowDefinition&, const Selections& list,
+                                    PlayerNumber) {
+    const auto i = FirstMarked(list);
+    if (!i || static_cast<int>(*i) == prefs->row_selection(key)) return;
+    prefs->choose(key, static_cast<int>(*i));
+  };
+  return row;
+}
+
 OptionRowDefinition MemoryCards(const OperatorContext& cx) {
   const Value stored = cx.prefs.get("MemoryCards");
   const bool on = stored.is_bool() && stored.as_bool();
@@ -504,6 +526,7 @@ std::optional<OptionRowDefinition> RowForCall(const OperatorContext& cx, std::st
   if (entry == "LongAndMarathonTime" && args.size() == 1 &&
       (args[0] == "Long" || args[0] == "Marathon"))
     return LongAndMarathonTime(cx, args[0]);
+  if (entry == "ThemePref" && args.size() == 1) return ThemePref(cx, args[0]);
   if (!args.empty()) return std::nullopt;
   using Maker = OptionRowDefinition (*)(const OperatorContext&);
   static const std::vector<std::pair<std::string_view, Maker>> kRows{

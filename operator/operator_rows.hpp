@@ -6,7 +6,8 @@
 //
 // A page lists one of these rows by its call, as the screen configuration writes it after
 // "lua," ("OperatorMenuOptionRows.Theme()", "OperatorMenuOptionRows.LongAndMarathonTime("Long")",
-// "offsetMS("GlobalOffsetSeconds", -1000, 1000)"); the row source answers those texts.
+// "offsetMS("GlobalOffsetSeconds", -1000, 1000)",
+// "OperatorMenuOptionRows.ThemePref("RainbowMode")"); the row source answers those texts.
 
 #include <optional>
 #include <string>
@@ -31,6 +32,12 @@ OptionRowDefinition MemoryCards(const OperatorContext& cx);
 OptionRowDefinition CustomSongsMaxSeconds(const OperatorContext& cx);
 OptionRowDefinition CustomSongsMaxMegabytes(const OperatorContext& cx);
 OptionRowDefinition CustomSongsLoadTimeout(const OperatorContext& cx);
+// The row of a theme preference that has choices, as the theme preference service offers it:
+// its choices as text, opening on the service's choice for the current value; a choice made
+// goes to the service at once (which sets the key and broadcasts "ThemePrefChanged"), a choice
+// left as it opened is not made again. Nothing without the service, or for a key without a
+// row there.
+std::optional<OptionRowDefinition> ThemePref(const OperatorContext& cx, const std::string& key);
 // A row over an engine preference in seconds, whose choices are whole milliseconds from low to
 // high, widened to take in the stored value.
 OptionRowDefinition OffsetMs(const OperatorContext& cx, const std::string& pref, int low, int high);

@@ -45,8 +45,13 @@ class ThemePrefService {
   // skipped; the rest is read.
   virtual std::optional<IniSections> read_file() const = 0;
 
-  // Operator rows: the keys that have one, the focused choice, and a choice made.
+  // Operator rows, one per declared key with choices, in declaration order: the keys, the
+  // choices a row shows (empty for a key without a row), the choice it opens on (the one whose
+  // stored value equals the current value, else the default's, else the first), and a choice
+  // made: the key set to that choice's stored value, and "ThemePrefChanged" {Name = key}
+  // broadcast.
   virtual std::vector<std::string> row_keys() const = 0;
+  virtual std::vector<std::string> row_choices(const std::string& key) const = 0;
   virtual int row_selection(const std::string& key) const = 0;
   virtual void choose(const std::string& key, int index) = 0;
 };

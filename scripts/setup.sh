@@ -18,11 +18,12 @@ llvm=14
 kind=${1:-release}
 # What every build kind configures with: the compiler, the libraries the host and the tests link,
 # and the fonts data/fonts.ini names. The DejaVu fonts are among the fallbacks fontconfig lists
-# for characters the role fonts lack; WenQuanYi Micro Hei draws Japanese, Chinese and Korean.
+# for characters the role fonts lack; WenQuanYi Micro Hei draws Japanese, Chinese and Korean,
+# and Symbola the pictographs (the visual styles' choices on the theme options page).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev
           libutfcpp-dev libutf8proc-dev libfreetype-dev libcairo2-dev libjpeg-dev libpng-dev
           libfontconfig-dev fonts-league-spartan fonts-inter fonts-jetbrains-mono fonts-dejavu-core
-          fonts-wqy-microhei)
+          fonts-wqy-microhei fonts-symbola)
 # QR codes: the host makes them with libqrencode, and the tests read painted ones back with zbar.
 packages+=(libqrencode-dev libzbar-dev)
 # The approved pictures of the tests are kept in a few dozen colours (libimagequant).

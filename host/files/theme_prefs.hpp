@@ -45,12 +45,11 @@ class HostThemePrefService : public ThemePrefService {
   std::optional<IniSections> read_file() const override;
 
   std::vector<std::string> row_keys() const override;
+  std::vector<std::string> row_choices(const std::string& key) const override;
   int row_selection(const std::string& key) const override;
   // Sets the key to the choice's stored value and broadcasts "ThemePrefChanged" {Name = key}.
   void choose(const std::string& key, int index) override;
 
-  // The choices a row shows; empty for a key without a row.
-  std::vector<std::string> row_choices(const std::string& key) const;
   int write_count() const { return write_count_; }
   // Whether the file on disk could not be read, so that saving is refused.
   bool file_unreadable() const { return unreadable_; }

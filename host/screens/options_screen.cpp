@@ -20,8 +20,8 @@ namespace {
 constexpr double kTitleColumn = 115;
 constexpr const char* kItemFont = "QLV Body 16";
 
-std::vector<std::string> RowNames(const Value& line_names) {
-  return line_names.is_text() ? SplitNames(line_names.as_text()) : std::vector<std::string>{};
+std::vector<std::string> RowNames(const std::optional<std::string>& line_names) {
+  return line_names ? SplitNames(*line_names) : std::vector<std::string>{};
 }
 
 std::string Joined(const std::vector<std::string>& parts, const char* between) {
@@ -129,7 +129,8 @@ void OptionsScreen::build(scene::Frame& content, double w, double h) {
 
 void OptionsScreen::begin() {
   HostOptionRowService& source = parts_.option_rows;
-  for (const std::string& name : RowNames(manager_.metric(screen_name(), "LineNames"))) {
+  // The rows' names may be an expression, asked as the screen begins.
+  for (const std::string& name : RowNames(manager_.metric_text(screen_name(), "LineNames"))) {
     // A page's line says what the row is: "lua,<call>" one the system makes, "conf,<Name>" one
     // of the engine's configuration rows, "profile,<Name>" a setting of the edited profile,
     // "screen,<Screen>" a row that opens that page; a row without a line is the system's row of

@@ -1,6 +1,7 @@
 #pragma once
 // An options screen (class "options") in working form: the rows its "LineNames" configuration
-// value lists (comma-separated), each built from the row source as the screen begins, and an
+// value lists (comma-separated; it may be an expression, asked as the screen begins, as
+// "CodeNames" may), each built from the row source as the screen begins, and an
 // exit row after them, drawn in the child "Container" (platform/option_rows.hpp gives the
 // tree). Each human player has a cursor of their own, and both players act at once:
 // - Up and Down move the player's cursor over the rows shown, wrapping through the exit row;
