@@ -17,7 +17,7 @@ constexpr const char* kNotTheService = "That room isn't on the online service.";
 constexpr const char* kGoneAway = "The room stopped answering.";
 constexpr const char* kRoomClosed = "The room closed.";
 constexpr const char* kNoSuchRoom = "That room isn't there any more.";
-constexpr int kNoSuchPlace = 404;  // the service's answer to a socket of a room it hasn't
+constexpr int kNoSuchPlace = 404;  // the service's answer to a socket of a room it doesn't have
 constexpr std::size_t kClockSamples = 16;
 
 bool EndsSession(int code) {
