@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include <ostream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -452,6 +454,17 @@ const std::map<std::string, Syntax>& Syntaxes() {
           return a[0] == "fixed" || a[0] == "real" ? "" : "the clock is fixed or real: " + a[0];
         }}},
       {"service down", {0, 0, nullptr}},
+      {"service minversion", {1, 1, nullptr}},
+      {"service hold", {1, 2, nullptr}},
+      {"service held", {1, 1, nullptr}},
+      {"service release", {1, 1, nullptr}},
+      {"service rooms",
+       {1, 1,
+        [](const auto& a) {
+          return a[0] == "none" || a[0] == "refuse" || a[0] == "gone"
+                     ? ""
+                     : "service rooms is none, refuse or gone: " + a[0];
+        }}},
       {"service up", {0, 0, nullptr}},
       {"service approve", {2, 2, [](const auto& a) { return NeedPlayer(a[0]); }}},
       {"service deny", {1, 1, [](const auto& a) { return NeedPlayer(a[0]); }}},
@@ -556,7 +569,8 @@ bool IsSetup(const std::string& name) {
          name == "service catalog" || name == "service archive" || name == "service noteskin" ||
          name == "playlinks" || name == "songs generated" || name == "rooms" ||
          name == "together" || name == "othergame" || name == "packages" || name == "songsfolder" ||
-         name == "plainsignin";
+         name == "plainsignin" || name == "service down" || name == "service up" ||
+         name == "service minversion" || name == "service hold" || name == "service rooms";
 }
 
 // Set-up commands that act only before the game starts; after the first other command they
@@ -584,11 +598,13 @@ std::variant<Scenario, ParseError> ParseScenario(std::string_view text, const st
     static const std::map<std::string, std::vector<std::string>> two_word{
         {"until", {"screen", "beat"}},
         {"expect", {"screen", "state", "message", "account"}},
-        {"service", {"start",   "account", "feature", "config",    "rankings", "down",     "up",
-                     "approve", "deny",    "expire",  "stake",     "live",     "settle",   "cancel",
-                     "finish",  "friends", "balance", "challenge", "stage",    "accept",   "clock",
-                     "play",    "pack",    "fault",   "offer",     "refuse",   "catalog",  "event",
-                     "link",    "boards",  "archive", "noteskin",  "signout",  "uncounted"}},
+        {"service",
+         {"start",   "account", "feature", "config",    "rankings", "down",      "up",
+          "approve", "deny",    "expire",  "stake",     "live",     "settle",    "cancel",
+          "finish",  "friends", "balance", "challenge", "stage",    "accept",    "clock",
+          "play",    "pack",    "fault",   "offer",     "refuse",   "catalog",   "event",
+          "link",    "boards",  "archive", "noteskin",  "signout",  "uncounted", "minversion",
+          "hold",    "held",    "release", "rooms"}},
         {"money",
          {"challenge", "screen", "accept", "decline", "withdraw", "forfeit", "play", "pick"}},
         {"dump", {"state", "lamps"}},
@@ -771,6 +787,35 @@ std::optional<std::string> RunServiceCommand(const Command& c, Session& session)
   }
   if (c.name == "service feature") {
     service->set_feature(a[0], a[1], a[2] == "on");
+    return std::nullopt;
+  }
+  if (c.name == "service minversion") {
+    service->set_min_version(a[0] == "none" ? std::string() : a[0]);
+    return std::nullopt;
+  }
+  if (c.name == "service hold") {
+    service->set_fault(a[0], {.held = true, .method = a.size() > 1 ? a[1] : std::string()});
+    return std::nullopt;
+  }
+  if (c.name == "service release") {
+    service->release(a[0]);
+    return std::nullopt;
+  }
+  if (c.name == "service held") {
+    // The request is on its way off the frame loop: wait on the real clock, running no frame,
+    // until the service holds its answer, so that the picture after it is the same every run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (service->held(a[0]) == 0) {
+      if (std::chrono::steady_clock::now() > until) return "the service holds no answer on " + a[0];
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::nullopt;
+  }
+  if (c.name == "service rooms") {
+    using Fault = tests::LocalService::PlayRoomsFault;
+    service->set_play_rooms_fault(a[0] == "refuse" ? Fault::Refuse
+                                  : a[0] == "gone" ? Fault::Gone
+                                                   : Fault::None);
     return std::nullopt;
   }
   if (c.name == "service config") {

@@ -247,7 +247,9 @@ void Session::start() {
   if (online) {
     host_->enable_online(true);
     // Against the local service every run hears the same answers on the same frames.
-    if (service_) host_->settle_network(true);
+    if (service_)
+      host_->settle_network(
+          true, [service = service_.get()] { return static_cast<std::size_t>(service->held()); });
   }
   if (rooms_) {
     host::HostMultiplayerOptions rooms = host_->multiplayer_options();

@@ -94,7 +94,7 @@ Host::Host(HostOptions options)
     input.deliver(screens);
   });
   network_step_ = loop.add(FrameStep::Network, [this](double dt) {
-    if (settle_network_) http.settle(kSettleSeconds);
+    if (settle_network_) http.settle(kSettleSeconds, held_transfers_);
     http.deliver();
     websockets.deliver();
     multiplayer.deliver();

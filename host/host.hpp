@@ -3,6 +3,7 @@
 // Tests and the program construct one and hand services() to the system.
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -223,8 +224,12 @@ class Host {
   }
   // Each network step first waits (a few seconds of real time at most) for every HTTP transfer
   // under way to finish, so that a run against the local service hears the same answers on the
-  // same frames every time.
-  void settle_network(bool on) { settle_network_ = on; }
+  // same frames every time; `held` tells how many of them the service holds back on purpose,
+  // which are not waited for.
+  void settle_network(bool on, std::function<std::size_t()> held = {}) {
+    settle_network_ = on;
+    held_transfers_ = std::move(held);
+  }
   // Trusts a certificate (PEM) for the HTTP and WebSocket clients' TLS (the local test
   // service's: tests and scenarios only).
   void trust_certificate(const std::string& pem) {
@@ -264,6 +269,7 @@ class Host {
   bool online_enabled_ = false;
   bool multiplayer_enabled_ = false;
   bool settle_network_ = false;
+  std::function<std::size_t()> held_transfers_;
   bool messages_failed_ = false;
   int stages_at_begin_ = 0;  // the stages played as the last gameplay screen began
   Subscription system_messages_;

@@ -30,6 +30,8 @@ struct ApiAnswer {
 
 inline constexpr const char* kBadResponse = "BAD_RESPONSE";
 inline constexpr const char* kSessionInvalid = "SESSION_INVALID";
+// The service serves only newer builds than this one (HTTP 426).
+inline constexpr const char* kUpdateRequired = "UPDATE_REQUIRED";
 
 ApiAnswer ReadEnvelope(const HttpOutcome& outcome);
 

@@ -15,7 +15,8 @@ enum class SocketItemKind {
   Open,     // connected (again)
   Message,  // a text frame: `text`
   Close,    // the connection ended: `code` (0 when none was given), `text` its reason
-  Error,    // the connection failed or broke: `text`
+  Error,    // the connection failed or broke: `text`; `code` the HTTP status when the server
+            // declined the upgrade (404: no such place), else 0
 };
 
 struct SocketItem {

@@ -149,8 +149,11 @@ void HostOnlineClient::call(Link* link, const std::string& method, const std::st
       std::move(r), [this, link, generation, done = std::move(done)](const HttpOutcome& o) {
         const ApiAnswer answer = ReadEnvelope(o);
         if (answer.cancelled) return;
-        const bool reached = !o.failure;
-        if (reached != online_) online_ = reached;
+        online_ = !o.failure;
+        if (answer.error && answer.error->code == kUpdateRequired)
+          update_required_ = true;
+        else if (answer.ok)
+          update_required_ = false;
         if (link && link->generation != generation) return;
         done(answer);
       });

@@ -144,6 +144,9 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   // A signed-in side or a kept sign-in whose account has the feature on.
   std::optional<bool> IsAccountFeatureOn(const std::string& key) const override;
   bool IsOnline() const override { return online_; }
+  // The service's last answer to this client refused this build as too old (UPDATE_REQUIRED);
+  // any answer it serves takes that back.
+  bool IsUpdateRequired() const override { return update_required_; }
   bool IsCreditMode() const override;
   std::string GetServer() const override;
   Value GetConfig() const override;
@@ -244,6 +247,7 @@ class HostOnlineClient : public OnlineClient, public FeedbackReports {
   std::optional<std::pair<std::string, std::string>> money_match_;
   std::function<std::vector<std::string>(PlayerNumber)> ranking_problems_;
   bool online_ = false;
+  bool update_required_ = false;
   bool kept_read_ = false;
   bool kept_broken_ = false;
   std::vector<std::shared_ptr<HttpTransfer>> under_way_;

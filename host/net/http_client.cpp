@@ -294,16 +294,17 @@ void CurlHttpClient::deliver() {
   delivering_.clear();
 }
 
-bool CurlHttpClient::settle(double seconds) {
+bool CurlHttpClient::settle(double seconds, const std::function<std::size_t()>& held) {
   const auto until = std::chrono::steady_clock::now() +
                      std::chrono::microseconds(static_cast<long long>(seconds * 1e6));
   for (;;) {
+    const std::size_t kept = held ? held() : 0;
     {
       std::lock_guard lock(mutex_);
       std::size_t finished = 0;
       for (const Event& e : outbox_)
         if (e.final) ++finished;
-      if (finished >= pending_) return true;
+      if (finished + kept >= pending_) return true;
     }
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(200));

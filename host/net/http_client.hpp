@@ -59,8 +59,9 @@ class CurlHttpClient : public HttpClient {
   // Waits, for at most `seconds` of real time, until every transfer started has finished and
   // waits for the next `deliver`; false when time ran out first. A run that must see the same
   // answers on the same frames every time (a scenario against the local service) settles before
-  // each network step.
-  bool settle(double seconds);
+  // each network step. `held` tells how many transfers the server holds back on purpose (a
+  // scenario's held answer): those are not waited for.
+  bool settle(double seconds, const std::function<std::size_t()>& held = {});
 
   struct Job;
   struct Event;

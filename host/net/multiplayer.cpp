@@ -17,6 +17,7 @@ constexpr const char* kNotTheService = "That room isn't on the online service.";
 constexpr const char* kGoneAway = "The room stopped answering.";
 constexpr const char* kRoomClosed = "The room closed.";
 constexpr const char* kNoSuchRoom = "That room isn't there any more.";
+constexpr int kNoSuchPlace = 404;  // the service's answer to a socket of a room it doesn't have
 constexpr std::size_t kClockSamples = 16;
 
 bool EndsSession(int code) {
@@ -402,6 +403,8 @@ void HostMultiplayer::heard(const SocketItem& item) {
         return end(!refusal_.empty()        ? refusal_
                    : state_ == "connecting" ? "That room can't be reached."
                                             : kRoomClosed);
+      // The service has no such room (it closed it): connecting again would never get in.
+      if (item.code == kNoSuchPlace) return end(kNoSuchRoom);
       state_ = "connecting";
       welcomed_ = false;
       changed(kMultiplayerStateChanged);

@@ -225,23 +225,24 @@ class ConnectionOver final : public Connection {
         [headers = options_.headers](websocket::request_type& req) {
           for (const auto& [name, value] : headers) req.set(name, value);
         }));
-    ws_->async_handshake(
-        address_.host + ":" + address_.port, address_.target, [self = me()](beast::error_code ec) {
-          if (ec) return self->broke(ec);
-          if (self->closed) return;
-          beast::get_lowest_layer(*self->ws_).expires_never();
-          self->ws_->set_option(
-              websocket::stream_base::timeout::suggested(beast::role_type::client));
-          self->ws_->control_callback(
-              [raw = self.get()](websocket::frame_type kind, beast::string_view) {
-                if (kind == websocket::frame_type::pong) raw->heard_pong();
-              });
-          self->is_open = true;
-          self->wait_ = kFirstRetry;
-          self->report({SocketItemKind::Open, {}, 0});
-          self->read();
-          self->schedule_ping();
-        });
+    answer_ = {};
+    ws_->async_handshake(answer_, address_.host + ":" + address_.port, address_.target,
+                         [self = me()](beast::error_code ec) {
+                           if (ec) return self->broke(ec);
+                           if (self->closed) return;
+                           beast::get_lowest_layer(*self->ws_).expires_never();
+                           self->ws_->set_option(websocket::stream_base::timeout::suggested(
+                               beast::role_type::client));
+                           self->ws_->control_callback(
+                               [raw = self.get()](websocket::frame_type kind, beast::string_view) {
+                                 if (kind == websocket::frame_type::pong) raw->heard_pong();
+                               });
+                           self->is_open = true;
+                           self->wait_ = kFirstRetry;
+                           self->report({SocketItemKind::Open, {}, 0});
+                           self->read();
+                           self->schedule_ping();
+                         });
   }
 
   void read() {
@@ -322,7 +323,9 @@ class ConnectionOver final : public Connection {
     else if (gave_up)
       report({SocketItemKind::Error, "No answer to a ping: the connection is given up.", 0});
     else if (was_open || !reported_failure_)
-      report({SocketItemKind::Error, ec.message(), 0});
+      report(
+          {SocketItemKind::Error, ec.message(),
+           ec == websocket::error::upgrade_declined ? static_cast<int>(answer_.result_int()) : 0});
     reported_failure_ = !was_open;
     if (!options_.reconnect) return;
     retry_.expires_after(std::chrono::milliseconds(static_cast<long>(wait_ * 1000)));
@@ -341,6 +344,7 @@ class ConnectionOver final : public Connection {
   int pings_ = 0;  // a newer ping, or a broken connection, makes an older ping's wait moot
   bool awaiting_pong_ = false, gave_up_ = false;
   std::optional<websocket::stream<Stream>> ws_;
+  websocket::response_type answer_;  // the server's answer to the upgrade
   beast::flat_buffer buffer_;
   std::deque<std::pair<std::string, std::function<void(bool)>>> queue_;
   bool writing_ = false;  // a write of queue_.front() is under way

@@ -112,6 +112,35 @@ TEST(OnlinePreferences, TheServiceAndItsSiteAreEnginePreferences) {
   EXPECT_EQ(host.prefs.get("QuorlavineSite"), Value("http://127.0.0.1:9000"));
 }
 
+// A service that serves only newer builds: the client says an update is needed from the first
+// answer that refuses it, the sign-in fails in the service's words, and a service that serves
+// it again takes that back.
+TEST_F(OnlineClient, AServiceThatRefusesThisBuildAsTooOldMakesAnUpdateRequired) {
+  const std::string mine = VersionNumber(host.engine.version_text().value_or(""));
+  const struct {
+    std::string least;
+    bool too_old;
+  } cases[] = {{"99.0.0", true}, {mine, false}, {"0.0.1", false}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.least);
+    service.set_min_version(c.least);
+    HostOnlineClient& qlv = start();
+    ASSERT_TRUE(pump([&] { return qlv.IsOnline(); }));
+    EXPECT_EQ(qlv.IsUpdateRequired(), c.too_old);
+  }
+
+  service.set_min_version("99.0.0");
+  HostOnlineClient& qlv = start();
+  qlv.StartSignIn(P1, false);
+  ASSERT_TRUE(pump([&] { return qlv.GetAccount(P1).State == SignInState::Failed; }));
+  EXPECT_EQ(qlv.GetAccount(P1).Error,
+            "This version of Quorlavine is too old to play online. Update it first.");
+  EXPECT_TRUE(qlv.IsUpdateRequired());
+  service.set_min_version("");
+  qlv.RefreshConfig();
+  EXPECT_TRUE(pump([&] { return !qlv.IsUpdateRequired(); }));
+}
+
 TEST_F(OnlineClient, ATokenThatIsNotPlainIsRefused) {
   start();
   const std::string answer =

@@ -702,6 +702,34 @@ TEST_F(OnlineRooms, TheTokenGoesOnlyToARoomOnTheConfiguredService) {
   EXPECT_EQ(ann.session->JoinUrl(url, token_ann), std::optional(false));
 }
 
+// A room the service closed after the list was read: the join ends at once, in words, rather
+// than knocking at its door for ever.
+TEST_F(OnlineRooms, JoiningARoomTheServiceNoLongerHasEndsTheJoin) {
+  RoomDevice& ann = add("Ann's phone");
+  const json opened = call("POST", token_ann, json{{"name", "Ann's room"}});
+  ASSERT_TRUE(opened.value("success", false)) << opened.dump();
+  service.set_play_rooms_fault(LocalService::PlayRoomsFault::Gone);
+  ASSERT_EQ(ann.session->JoinUrl(opened["data"]["url"], token_ann), std::optional(true));
+  EXPECT_EQ(ann.session->GetState(), "connecting");
+  ASSERT_TRUE(pump([&] { return ann.session->GetRole() == "none"; }));
+  EXPECT_EQ(ann.session->GetLastError(), "That room isn't there any more.");
+  EXPECT_TRUE(ann.heard.heard(kMultiplayerError));
+  EXPECT_EQ(service.requests_to("play/rooms/socket"), 1);
+
+  // The room is there again: it is joined as any other.
+  service.set_play_rooms_fault(LocalService::PlayRoomsFault::None);
+  ASSERT_EQ(ann.session->JoinUrl(opened["data"]["url"], token_ann), std::optional(true));
+  EXPECT_TRUE(pump([&] { return ann.session->GetLobby().Devices.size() == 1; }));
+}
+
+TEST_F(OnlineRooms, AServiceThatRefusesToOpenRoomsGivesNoAnswer) {
+  service.set_play_rooms_fault(LocalService::PlayRoomsFault::Refuse);
+  EXPECT_TRUE(call("POST", token_ann, json{{"name", "Ann's room"}}).is_discarded());
+  EXPECT_EQ(call("GET", token_ann)["data"], json::array());
+  service.set_play_rooms_fault(LocalService::PlayRoomsFault::None);
+  EXPECT_TRUE(call("POST", token_ann, json{{"name", "Ann's room"}}).value("success", false));
+}
+
 TEST_F(OnlineRooms, RoomNamesAreCutOnACharacter) {
   // 39 bytes, then a character of two: the cut leaves the character out whole.
   const std::string name = std::string(39, 'a') + "\xC3\xA9";

@@ -1,5 +1,6 @@
 #include "tests/support/local_service.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -129,6 +130,15 @@ struct LocalService::Impl {
   double rate_seconds = 0;
   std::map<std::string, std::pair<SteadyTime, int>> rate;
   std::map<std::string, Fault> faults;
+  // Answers held back by a fault, each with what sends it (service thread), oldest first.
+  struct Held {
+    std::string path;
+    std::function<void()> send;
+  };
+  std::vector<Held> held;
+  std::string min_version;  // empty: every version served
+  LocalService::PlayRoomsFault play_fault = LocalService::PlayRoomsFault::None;
+  std::optional<Answer> too_old(const Request& request) const;
   std::map<std::string, int> counts;
   std::map<std::string, std::vector<std::string>> frames;
   std::map<std::pair<std::string, std::string>, Handler> routes;
@@ -391,11 +401,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     {
       std::lock_guard lock(impl_.mutex);
       ++impl_.counts[r.path];
-      if (auto it = impl_.faults.find(r.path); it != impl_.faults.end()) fault = it->second;
+      if (auto it = impl_.faults.find(r.path);
+          it != impl_.faults.end() && (it->second.method.empty() || it->second.method == r.method))
+        fault = it->second;
       if (r.token)
         if (auto it = impl_.sessions.find(*r.token); it != impl_.sessions.end())
           r.username = it->second.username;
-      if (std::optional<LocalService::Answer> limited = impl_.limited(r))
+      if (std::optional<LocalService::Answer> old = impl_.too_old(r))
+        answer = *old;
+      else if (std::optional<LocalService::Answer> limited = impl_.limited(r))
         answer = *limited;
       else
         answer = impl_.answer(r);
@@ -430,6 +444,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         !(fault && fault->raw_body)) {
       response->body().resize(*answer.cut_after);
       response->keep_alive(false);
+    }
+    if (fault && fault->held) {
+      std::lock_guard lock(impl_.mutex);
+      impl_.held.push_back(
+          {r.path, [self = shared_from_this(), response] {
+             beast::get_lowest_layer(self->stream_).expires_after(std::chrono::seconds(60));
+             self->write(response);
+           }});
+      return;
     }
     if (fault && fault->delay_seconds > 0) {
       timer_.expires_after(
@@ -478,7 +501,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       ++impl_.counts["play/rooms/socket"];
       if (auto it = impl_.sessions.find(token); it != impl_.sessions.end())
         username = it->second.username;
-      known = impl_.play_rooms.count(code) > 0;
+      known = impl_.play_rooms.count(code) > 0 &&
+              impl_.play_fault != LocalService::PlayRoomsFault::Gone;
     }
     if (username.empty())
       return envelope(LocalService::Fail(401, "SESSION_INVALID", "Sign in again."));
@@ -616,6 +640,35 @@ std::optional<LocalService::Answer> LocalService::Impl::limited(const Request& r
               json{{"retry_after", std::max(1.0, std::ceil(wait))}});
 }
 
+namespace {
+
+// A version's runs of digits ("1.3.0" gives 1, 3, 0); nothing for a text that does not start
+// with one.
+std::vector<long> VersionRuns(const std::string& text) {
+  std::vector<long> runs;
+  std::size_t at = 0;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+    long n = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && n < 1000000)
+      n = n * 10 + (text[at++] - '0');
+    runs.push_back(n);
+    if (at >= text.size() || text[at] != '.') break;
+    ++at;
+  }
+  return runs;
+}
+
+}  // namespace
+
+std::optional<LocalService::Answer> LocalService::Impl::too_old(const Request& r) const {
+  if (min_version.empty()) return std::nullopt;
+  const std::vector<long> have = VersionRuns(r.header("X-Client-Version"));
+  if (!have.empty() && !(have < VersionRuns(min_version))) return std::nullopt;
+  return Fail(426, "UPDATE_REQUIRED",
+              "This version of Quorlavine is too old to play online. Update it first.",
+              json{{"min_version", min_version}});
+}
+
 LocalService::Answer LocalService::Impl::answer(Request& r) {
   auto it = routes.find({r.method, r.path});
   if (it == routes.end()) {
@@ -683,6 +736,11 @@ void LocalService::Impl::add_play_room_routes() {
     return Ok(rooms);
   };
   routes[{"POST", "play/rooms"}] = [this](const Request& r) {
+    if (play_fault == LocalService::PlayRoomsFault::Refuse) {
+      Answer none;
+      none.hang_up = true;
+      return none;
+    }
     if (!r.username) return Fail(401, "SESSION_INVALID", "Your sign-in is no longer valid.");
     const auto account = accounts.find(*r.username);
     if (account == accounts.end() || !account->second.features.value("multiplayer_online", false))
@@ -1192,9 +1250,40 @@ void LocalService::set_fault(const std::string& path, Fault fault) {
   impl_->faults[path] = std::move(fault);
 }
 
+void LocalService::release(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults.erase(path);
+  for (auto it = impl_->held.begin(); it != impl_->held.end();)
+    if (it->path == path) {
+      asio::post(impl_->ioc, std::move(it->send));
+      it = impl_->held.erase(it);
+    } else {
+      ++it;
+    }
+}
+
 void LocalService::clear_faults() {
   std::lock_guard lock(impl_->mutex);
   impl_->faults.clear();
+  for (Impl::Held& h : impl_->held) asio::post(impl_->ioc, std::move(h.send));
+  impl_->held.clear();
+}
+
+int LocalService::held(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  return static_cast<int>(
+      std::count_if(impl_->held.begin(), impl_->held.end(),
+                    [&path](const Impl::Held& h) { return path.empty() || h.path == path; }));
+}
+
+void LocalService::set_min_version(const std::string& version) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->min_version = version;
+}
+
+void LocalService::set_play_rooms_fault(PlayRoomsFault fault) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->play_fault = fault;
 }
 
 std::vector<nlohmann::json> LocalService::plays_of(const std::string& username) const {

@@ -77,6 +77,10 @@ class LocalService {
     std::optional<std::string> raw_body{};  // sent in place of the envelope
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers{};  // added to the answer
+    // The answer is held back until `release` lets it go: a scenario pictures the game while
+    // it waits, whatever the real clock does meanwhile.
+    bool held = false;
+    std::string method{};  // the requests it is for ("POST"); empty: every method
   };
 
   // Starts serving on 127.0.0.1 at a free port. With a folder, the store (accounts and their
@@ -129,7 +133,15 @@ class LocalService {
   // More than `count` requests of one client within `seconds` get RATE_LIMITED; 0: no limit.
   void set_rate_limit(int count, double seconds);
   void set_fault(const std::string& path, Fault fault);
+  // Sends the answers held back on the path and takes its fault away; `clear_faults` sends
+  // every answer held back.
+  void release(const std::string& path);
   void clear_faults();
+  // Answers held back now, on the path (empty: on every path).
+  int held(const std::string& path = {}) const;
+  // The oldest game version served ("2.0.0"; empty: every version): a request whose
+  // "X-Client-Version" is older, or that names none, gets UPDATE_REQUIRED (426).
+  void set_min_version(const std::string& version);
   // The plays the account submitted ("scores"), as sent, oldest first.
   std::vector<nlohmann::json> plays_of(const std::string& username) const;
   // Requests answered so far, by path.
@@ -177,6 +189,11 @@ class LocalService {
   // logged (frames dropped and why, devices dropped), oldest first.
   void set_play_room_silent_ms(double ms);
   std::vector<std::string> play_room_log() const;
+  // How the rooms misbehave from now on: `Refuse`, opening a room gets no answer at all (the
+  // connection closes); `Gone`, the rooms stay listed but each room's socket is NOT_FOUND, as a
+  // room the service closed after the list was read.
+  enum class PlayRoomsFault { None, Refuse, Gone };
+  void set_play_rooms_fault(PlayRoomsFault fault);
 
   // ---- play links: what a link "/s/<id>" names ("play/links/<id>"), its song's archive
   // ("play/songs/<id>/archive") and a sign-in pass redeemed for a pending code

@@ -98,6 +98,29 @@ TEST_F(Service, TheAccountNeedsAValidSession) {
   EXPECT_EQ(me["error"]["code"], "SESSION_INVALID");
 }
 
+// A held answer waits, however long, until it is let go; only the requests of the fault's
+// method are held, and a client that settles before each network step does not wait for it.
+TEST_F(Service, AHeldAnswerWaitsUntilItIsLetGo) {
+  service.set_fault("config", {.held = true, .method = "GET"});
+  std::optional<HttpOutcome> got;
+  auto t = host.http.send({.url = service.url() + "/api/v1/config"},
+                          [&](const HttpOutcome& o) { got = o; });
+  ASSERT_TRUE(PumpUntil([&] { host.frame(); }, [&] { return service.held("config") == 1; }));
+  EXPECT_TRUE(host.http.settle(5, [&] { return static_cast<std::size_t>(service.held()); }));
+  host.http.deliver();
+  EXPECT_FALSE(got.has_value());
+  int status = 0;
+  call("POST", "config", "{}", std::nullopt, &status);
+  EXPECT_EQ(status, 404);
+  EXPECT_EQ(service.held(), 1);
+
+  service.release("config");
+  ASSERT_TRUE(PumpUntil([&] { host.frame(); }, [&] { return got.has_value(); }));
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(service.held(), 0);
+  EXPECT_EQ(call("GET", "config")["success"], true);
+}
+
 TEST_F(Service, TooManyRequestsAreRateLimited) {
   service.set_rate_limit(3, 60);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(call("GET", "config")["success"], true);
