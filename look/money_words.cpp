@@ -7,19 +7,10 @@
 
 #include "core/text_fitting.hpp"
 #include "look/glow_text.hpp"
+#include "platform/value.hpp"
 
 namespace qlv::MoneyMatch {
 namespace {
-
-// Digits grouped by threes with commas.
-std::string Grouped(std::string_view digits) {
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -161,7 +152,7 @@ std::string Money(std::int64_t minor, const Currency& currency) {
   const std::string_view written = buf;
   const std::size_t point = written.find('.');
   std::string number = amount < 0 ? "-" : "";
-  number += Grouped(written.substr(0, point));
+  number += GroupedDigits(written.substr(0, point));
   if (point != std::string_view::npos) number += written.substr(point);
   if (!currency.symbol.empty()) return currency.symbol + number;
   return number + " " + currency.code;

@@ -114,6 +114,16 @@ std::string PadAsText(const std::string& conversion, const std::string& text) {
 
 }  // namespace
 
+std::string GroupedDigits(std::string_view digits) {
+  std::string out;
+  out.reserve(digits.size() + digits.size() / 3);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 std::string FormatPrintf(std::string_view fmt, const std::vector<Value>& values) {
   std::string out;
   std::size_t next = 0;

@@ -90,4 +90,7 @@ std::string FormatNumber(double n);
 // the conversion's width.
 std::string FormatPrintf(std::string_view format, const std::vector<Value>& values);
 
+// Digits grouped by threes with commas: "1234567" -> "1,234,567".
+std::string GroupedDigits(std::string_view digits);
+
 }  // namespace qlv

@@ -10,6 +10,7 @@
 #include "platform/clock.hpp"
 #include "platform/machine.hpp"
 #include "platform/play_style.hpp"
+#include "platform/value.hpp"
 #include "rankings/dates.hpp"
 #include "rankings/reads.hpp"
 #include "rankings/rivals.hpp"
@@ -71,13 +72,7 @@ std::string Digits(double n) {
   const double r = std::isfinite(n) ? std::nearbyint(n) : 0;
   char buf[400];
   std::snprintf(buf, sizeof buf, "%.0f", std::fabs(r));
-  std::string digits = buf;
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return (r < 0 ? "-" : "") + out;
+  return (r < 0 ? "-" : "") + GroupedDigits(buf);
 }
 
 void Page(const RankingsContext& cx, const std::string& id, int page, const LoadArgs& args, bool ok,

@@ -1,4 +1,5 @@
 #include "host/screens/stand_in_look.hpp"
+#include "platform/value.hpp"
 
 #include <algorithm>
 
@@ -73,14 +74,7 @@ scene::Quad StandInBarFill(double w, double h) {
 }
 
 std::string StandInCount(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
+  return GroupedDigits(std::to_string(n));
 }
 
 }  // namespace qlv::host
