@@ -193,9 +193,14 @@ TEST_F(GameplayMatch, ARefusedForfeitKeepsTheQuestionOpenAndBackPlaysOn) {
   bool read = false;
   moneymatch::Read(cx(), here("anna"), id, [&](auto&&...) { read = true; });
   ASSERT_TRUE(pump([&] { return read; }));
+  // The refusal is held back until the question has been seen waiting for it.
+  const std::string forfeit = "money-matches/" + id + "/forfeit";
+  service.set_fault(forfeit, {.held = true});
   press(P1, "Start");
   EXPECT_TRUE(question().busy);
   EXPECT_EQ(layer()->shown().status, word("Forfeiting"));
+  ASSERT_TRUE(pump([&] { return service.held(forfeit) == 1; }));
+  service.release(forfeit);
   ASSERT_TRUE(pump([&] { return !question().busy; }));
   EXPECT_TRUE(question().Open());
   EXPECT_FALSE(layer()->shown().status.empty());
