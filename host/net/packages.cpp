@@ -492,6 +492,24 @@ void HostPackageService::read_state() const {
     installed_[p.Id] = std::move(p);
   }
   remove_leaving();
+  forget_gone();
+}
+
+// A package whose folder was deleted by hand while the game was off is installed no more.
+void HostPackageService::forget_gone() const {
+  bool forgot = false;
+  for (auto it = installed_.begin(); it != installed_.end();) {
+    const std::string folder = FolderOf(it->second.Kind, it->second.Id, it->second.Title);
+    if (it->second.Managed && !folder.empty() && !p_.files.is_dir(folder)) {
+      p_.log.warn("The package " + it->second.Id + " is no longer installed: its folder " + folder +
+                  " is gone");
+      it = installed_.erase(it);
+      forgot = true;
+    } else {
+      ++it;
+    }
+  }
+  if (forgot) write_state();
 }
 
 // The packages removed in an earlier run go now, before anything reads their folders.

@@ -141,6 +141,7 @@ class HostPackageService : public PackageService {
   void job_failed(const std::string& why, bool retry);
   void job_done(const char* message);
   void remove_leaving() const;
+  void forget_gone() const;
   // Looks again for the packages put in place by hand.
   void find_by_hand() const;
   const Offer* offer(const std::string& id) const;

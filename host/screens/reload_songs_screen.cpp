@@ -3,9 +3,9 @@
 #include "host/log.hpp"
 #include "host/screen_manager.hpp"
 #include "host/screens/stand_in_look.hpp"
+#include "host/songs/other_games.hpp"
 #include "host/songs/song_library.hpp"
 #include "host/theme_resources.hpp"
-#include "platform/other_games.hpp"
 #include "platform/value.hpp"
 
 namespace qlv::host {
@@ -32,6 +32,7 @@ void ReloadSongsScreen::begin() {
   switch (read_) {
     case Read::All:
       parts_.songs.reload();
+      parts_.other_games.every_song_read();  // the other games' songs were read with the rest
       break;
     case Read::New:
       parts_.songs.read_new_songs();

@@ -16,13 +16,10 @@
 
 #include "host/screens/screen.hpp"
 
-namespace qlv {
-class OtherGamesService;
-}
-
 namespace qlv::host {
 
 class HostLog;
+class HostOtherGames;
 class HostSongLibrary;
 class HostThemeResources;
 
@@ -31,7 +28,7 @@ class ReloadSongsScreen : public HostScreen {
   struct Parts {
     HostScreen::Parts screen;
     HostSongLibrary& songs;
-    OtherGamesService& other_games;
+    HostOtherGames& other_games;
     const HostThemeResources& theme;
     HostLog& log;
   };

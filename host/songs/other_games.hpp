@@ -58,6 +58,8 @@ class HostOtherGames : public OtherGamesService {
 
   // Puts in place the packs of every game answered yes (as the game starts).
   void start();
+  // Every song was read again, the other games' with the rest: none waits to be read.
+  void every_song_read() { to_read_.clear(); }
 
   // A noteskin another game keeps: `game` is that game's name, `kind` the engine's game it
   // plays in, `folder` its real folder.

@@ -121,6 +121,14 @@ TEST_F(PackageServiceTest, InstallsUpdatesAndRemovesAPackage) {
   ASSERT_EQ(next.GetInstalled().size(), 1u);
   EXPECT_EQ(next.GetInstalled()[0].Id, "qlv.noteskin.dance.glow");
   EXPECT_FALSE(fs::exists(theme_dir()));
+
+  // A package whose folder was deleted by hand while the game was off is installed no more,
+  // and the list kept says so from then on.
+  fs::remove_all(save() / "NoteSkins" / "qlv.noteskin.dance.glow");
+  host::HostPackageService after{{host.http, host.files, host.messages, host.quorlavine, host.log}};
+  EXPECT_TRUE(after.GetInstalled().empty());
+  EXPECT_EQ(PackageFileText(save() / "Quorlavine" / "packages.json").find("glow"),
+            std::string::npos);
 }
 
 TEST_F(PackageServiceTest, AWithdrawnPackageIsOfferedForRemoval) {

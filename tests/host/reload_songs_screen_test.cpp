@@ -189,5 +189,24 @@ TEST_F(ReloadSongsScreenTest, TheOtherGamesScreenReadsTheSongsAYesPutInPlace) {
   EXPECT_EQ(text_of("Outcome"), "4 songs");
 }
 
+// A whole read after a yes reads the other games' packs with the rest: the title menu has no
+// reason left to visit the other games' reading screen.
+TEST_F(ReloadSongsScreenTest, AWholeReadLeavesNoOtherGamesSongsToRead) {
+  PutReadSong(stepper(), "Retro Mix", "Alpha", 2);
+  host.prefs.set(host::HostOtherGames::kSetting, Value("Stepper=" + stepper().string()));
+  ASSERT_TRUE(host.othergames.GetSongsQuestion());
+  ASSERT_EQ(host.othergames.AnswerSongs("Stepper", true), 1);
+  ASSERT_TRUE(host.othergames.SongsToRead());
+
+  host.screens.set_new_screen("ScreenQuorlavineReloadAll");
+  run_frames(1);
+  EXPECT_NE(host.songs.find("Retro Mix/Alpha"), nullptr);
+  EXPECT_FALSE(host.othergames.SongsToRead());
+  // The reading screens that read only what is new find nothing more.
+  host.screens.set_new_screen("ScreenQuorlavineReloadNew");
+  run_frames(1);
+  EXPECT_EQ(text_of("Outcome"), "No new songs");
+}
+
 }  // namespace
 }  // namespace qlv
