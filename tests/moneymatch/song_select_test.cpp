@@ -391,11 +391,16 @@ TEST_F(SongSelectOnline, ThePickersStartSendsTheSongToTheRoomAndTheStripsClockRu
   }
 
   // Start on the song sends anna's pick; a second Start meanwhile sends nothing more.
+  // The service's answer is held back until the strip has been seen sending.
+  const std::string pick = "money-matches/" + id + "/pick";
+  service.set_fault(pick, {.held = true});
   const std::size_t sent = mm().bodies_to(id).size();
   host.screens.press(P1, "Start");
   run_frames(1);
   EXPECT_TRUE(line_has("SENDING YOUR PICK")) << line();
   host.screens.press(P1, "Start");
+  ASSERT_TRUE(pump([&] { return service.held(pick) == 1; }));
+  service.release(pick);
   ASSERT_TRUE(pump([&] { return moneymatch::LiveOf(cx()).stage.has_value(); }));
   ASSERT_EQ(mm().bodies_to(id).size(), sent + 1);
   const nlohmann::json body = nlohmann::json::parse(mm().bodies_to(id).back());
