@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <time.h>
 #include <string>
 #include <vector>
 
@@ -86,9 +86,15 @@ TEST(TimingFile, ManyBadItemsAreNamedInLinearTime) {
   for (int i = 0; i < kItems; ++i) text += "y,\n";
   text += ";";
   std::vector<std::string> problems;
-  const auto start = std::chrono::steady_clock::now();
+  // This thread's own time, which a busy machine does not stretch as it does the clock's.
+  const auto cpu_seconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  const double start = cpu_seconds();
   ASSERT_TRUE(ParseTimingFile(text, &problems));
-  const auto took = std::chrono::steady_clock::now() - start;
+  const double took = cpu_seconds() - start;
   ASSERT_EQ(problems.size(), 2u * kItems);
   EXPECT_EQ(problems[0], "line 2: BPMS: \"x\" is not beat=value");
   EXPECT_EQ(problems[kItems - 1],
@@ -97,7 +103,7 @@ TEST(TimingFile, ManyBadItemsAreNamedInLinearTime) {
             "line " + std::to_string(kItems + 1) + ": STOPS: \"y\" is not beat=value");
   EXPECT_EQ(problems.back(),
             "line " + std::to_string(2 * kItems) + ": STOPS: \"y\" is not beat=value");
-  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_LT(took, 5.0);
 }
 
 TEST(TimingFile, UnorderedBeatsAreTakenInBeatOrderAndNamed) {

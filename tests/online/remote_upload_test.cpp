@@ -187,17 +187,21 @@ TEST_F(RemoteUploadTest, AnUploadThatNeverLeftKeepsNoPendingFile) {
 TEST_F(RemoteUploadTest, AnAnswerHeardAfterAFetchTookTheCopyOverLeavesItInDoubt) {
   service.remote_profiles().set("anna", archive_of("Anna", 4), 2);
   play_for_one_game();
-  service.set_fault("me/remote-profile/archive", {.delay_seconds = 1.5});
+  // The upload's answer is held back at the service until the fetch is over.
+  const std::string archive = "me/remote-profile/archive";
+  service.set_fault(archive, {.held = true, .method = "PUT"});
   ASSERT_TRUE(host.profiles.save_player(P1));
   ASSERT_TRUE(followed(P1)->uploading);
+  ASSERT_TRUE(pump([&] { return service.held(archive) == 1; }));
   // The run's record outlives its limit on the game's clock; a fetch of the copy takes over.
   run_for(online::remote::kRunLost + 1);
   std::optional<online::remote::FetchResult> fetched;
   online::remote::Fetch(
       cx(), followed(P1)->token, "anna", followed(P1)->line, kAnnaCopy, [](const std::string&) {},
       [&](const online::remote::FetchResult& r) { fetched = r; });
-  ASSERT_TRUE(pump([&] { return fetched.has_value() && idle(P1); }));
-  service.clear_faults();
+  ASSERT_TRUE(pump([&] { return fetched.has_value(); }));
+  service.release(archive);
+  ASSERT_TRUE(pump([&] { return idle(P1); }));
   EXPECT_TRUE(exists(std::string(kAnnaFolder) + "doubt.txt"));
 }
 

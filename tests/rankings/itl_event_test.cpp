@@ -285,7 +285,13 @@ TEST_F(ItlOnTheGame, AGameKilledWhileWritingLeavesAWholeFile) {
       Record(cx(), P1);
     }
   }
-  usleep(300'000);
+  // Killed once its plays are being written (the first one is in the file), in mid-write.
+  for (int waited = 0; waited < 3000; ++waited) {
+    const std::optional<Json> now = File();
+    if (now && (*now)["pathMap"].contains(FolderOf(*song))) break;
+    usleep(10'000);
+  }
+  usleep(100'000);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
