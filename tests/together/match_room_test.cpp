@@ -115,6 +115,9 @@ TEST_F(MatchRoom, LeavingIsAskedOnTheMatchesScreenAndTheForfeitEndsTheMatchForBo
   ASSERT_TRUE(pump([&] { return state(id, "bo") == "settling" || state(id, "bo") == "settled"; }));
   ASSERT_TRUE(
       pump([&] { return state(id, "anna") == "settling" || state(id, "anna") == "settled"; }));
+  // The match's news can come over the socket before the forfeit's own answer: the way back
+  // changes on that answer.
+  ASSERT_TRUE(pump([&] { return h.open_mode == moneymatch::OpenMode::Result; }));
   EXPECT_EQ(h.back, std::optional<std::string>(SelectMusicOrCourse(sys)));
   EXPECT_FALSE(moneymatch::InRoom(cx()));
 }
