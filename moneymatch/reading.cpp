@@ -174,6 +174,10 @@ void Keep(const MoneyMatchContext& cx, std::string_view username, MoneyMatchView
   cx.messages.broadcast(kMoneyMatchChanged);
 }
 
+void SocketReady(const MoneyMatchContext& cx, const std::string& username) {
+  if (!username.empty()) ReadingOf(cx).socket_ready[Lower(username)] = GameClock(cx);
+}
+
 void Heard(const MoneyMatchContext& cx, const std::string& username, const json& data) {
   if (username.empty()) return;
   std::optional<MoneyMatchView> view = ReadView(data);
@@ -313,7 +317,10 @@ void Poll(const MoneyMatchContext& cx) {
     const bool loaded = r.loaded.contains(name);
     const double interval =
         PollInterval(online::SocketReady(cx.online, p.account.get()), screen, r.watching, loaded);
-    if (now - last < interval) continue;
+    // A list asked before the socket last became ready may lack news sent while it was away.
+    auto ready = r.socket_ready.find(name);
+    const bool missed = ready != r.socket_ready.end() && ready->second > last;
+    if (!missed && now - last < interval) continue;
     r.busy_polling = true;
     const long serial = ++r.poll_serial;
     r.poll_token = p.account->token;

@@ -74,6 +74,7 @@ void Heard(const OnlineContext& cx, const std::string& token, const Record& reco
   if (t == "realtime:connection:ready") {
     s.ready[token] = true;
     ResendFor(cx, token);
+    cx.functions.call(fn::MoneyMatch::SocketReady, record->player.username);
   } else if (t == "client:config:changed") {
     Quorlavine(cx.system).RefreshConfig();
   } else if (t == "library:contents:changed") {

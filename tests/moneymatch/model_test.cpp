@@ -1,7 +1,7 @@
 // The money-match model against the running local service: lists read and polled, the socket's
-// news kept, answers older than the news left out, notices, the poll cadence, the poll read's
-// flag cleared however the read ends, and the token file kept across a restart, damaged or
-// unwritable.
+// news kept, answers older than the news left out, notices, the poll cadence, a read to catch up
+// once the socket is back, the poll read's flag cleared however the read ends, and the token
+// file kept across a restart, damaged or unwritable.
 
 #include <gtest/gtest.h>
 
@@ -189,6 +189,8 @@ TEST_F(MoneyMatchPolls, OneReadAtATimeAndTheFlagClearedHoweverItEnds) {
 TEST_F(MoneyMatchPolls, APlayerIsDueByTheirIntervalAndTheUnreadFirst) {
   run_for(0.5);
   const double now = cx().clock.seconds();
+  // Every read set here by hand stands for one after the sockets became ready.
+  reading().socket_ready.clear();
   reading().polled["anna"] = now;
   reading().polled["bo"] = now - 21;
   // bo's socket is ready: 120 s; not yet due.
@@ -205,6 +207,31 @@ TEST_F(MoneyMatchPolls, APlayerIsDueByTheirIntervalAndTheUnreadFirst) {
   EXPECT_TRUE(reading().busy_polling);
   ASSERT_TRUE(pump([&] { return !reading().busy_polling; }));
   EXPECT_TRUE(reading().loaded.contains("anna"));
+}
+
+TEST_F(MoneyMatchModel, NewsSentWhileTheSocketWasAwayIsReadOnceItIsReadyAgain) {
+  sign_in_both();
+  auto ready = [&] {
+    const moneymatch::PlayerHere* anna = moneymatch::Player(cx(), "anna");
+    return anna && online::SocketReady(cx().online, anna->account.get());
+  };
+  // A list asked before the socket was ready is read again, once.
+  ASSERT_TRUE(pump([&] {
+    const moneymatch::ReadingState& r = ReadingOf(cx());
+    return !r.busy_polling && r.polled.at("anna") > r.socket_ready.at("anna");
+  }));
+  // The socket drops before the challenge: its news goes to no socket of anna's. The list was
+  // read a moment ago, so with the socket back the next read by the clock is 120 s away.
+  service.drop_sockets("anna");
+  const std::string id = mm().challenge("bo", "anna", "online");
+  ASSERT_TRUE(pump([&] { return !ready(); }));
+  EXPECT_EQ(state(id, "anna"), "");
+  ASSERT_TRUE(pump(ready, 10));
+  ASSERT_TRUE(pump([&] { return state(id, "anna") == "challenged"; }));
+  // Caught up, the clock's cadence holds again: no further read of anna's list.
+  const double read = ReadingOf(cx()).polled.at("anna");
+  run_for(1);
+  EXPECT_EQ(ReadingOf(cx()).polled.at("anna"), read);
 }
 
 TEST_F(MoneyMatchModel, TheTokenFileIsPrivateKeptAcrossARestartAndNeverLogged) {
