@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/later_subsystems.hpp"
 #include "core/notefield.hpp"
 #include "core/screen_flow.hpp"
 #include "library/context.hpp"

@@ -1,5 +1,6 @@
 #include "look/widget.hpp"
 
+#include "core/system.hpp"
 #include "core/system_alive.hpp"
 
 namespace qlv::Look {

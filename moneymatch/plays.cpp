@@ -10,6 +10,7 @@
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/words.hpp"
+#include "platform/messages.hpp"
 #include "platform/online_client.hpp"
 #include "platform/players.hpp"
 #include "platform/theme.hpp"

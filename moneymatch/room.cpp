@@ -12,6 +12,7 @@
 #include "moneymatch/players_here.hpp"
 #include "moneymatch/reading.hpp"
 #include "moneymatch/words.hpp"
+#include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/messages.hpp"
 #include "platform/multiplayer.hpp"

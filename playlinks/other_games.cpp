@@ -14,6 +14,7 @@
 #include "look/later_subsystems.hpp"
 #include "look/look.hpp"
 #include "platform/display.hpp"
+#include "platform/messages.hpp"
 #include "platform/play_links.hpp"
 #include "platform/screens.hpp"
 #include "platform/theme.hpp"

@@ -17,6 +17,7 @@
 #include "platform/menu_timer.hpp"
 #include "platform/multiplayer.hpp"
 #include "platform/screens.hpp"
+#include "platform/theme.hpp"
 #include "platform/value.hpp"
 #include "scene/frame.hpp"
 #include "scene/quad.hpp"

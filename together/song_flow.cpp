@@ -11,6 +11,7 @@
 #include "core/state_table.hpp"
 #include "platform/clock.hpp"
 #include "platform/input.hpp"
+#include "platform/log.hpp"
 #include "platform/messages.hpp"
 #include "platform/players.hpp"
 #include "platform/screens.hpp"

@@ -13,6 +13,7 @@
 #include "core/overridable.hpp"
 #include "look/widget.hpp"
 #include "platform/color.hpp"
+#include "platform/multiplayer.hpp"
 #include "together/standings_layout.hpp"
 #include "together/standings_rows.hpp"
 

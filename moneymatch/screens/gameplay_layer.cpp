@@ -19,6 +19,7 @@
 #include "moneymatch/text_fit.hpp"
 #include "moneymatch/words.hpp"
 #include "online/context.hpp"
+#include "platform/clock.hpp"
 #include "platform/display.hpp"
 #include "platform/gameplay.hpp"
 #include "platform/input.hpp"

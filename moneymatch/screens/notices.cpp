@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/system.hpp"
 #include "look/chrome.hpp"
 #include "look/common_sound.hpp"
 #include "look/glass.hpp"

@@ -14,6 +14,8 @@
 #include "moneymatch/screens/card.hpp"
 #include "moneymatch/text_fit.hpp"
 #include "moneymatch/words.hpp"
+#include "platform/clock.hpp"
+#include "platform/display.hpp"
 #include "platform/log.hpp"
 #include "platform/theme.hpp"
 #include "platform/value.hpp"
