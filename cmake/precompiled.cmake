@@ -6,7 +6,17 @@
 #   system  base and core/system.hpp (core/ and every later folder, the program, benchmarks)
 #   tests   system and GoogleTest (the test programs)
 # QLV_PCH=OFF builds without them, which shows a file that forgets an include.
-option(QLV_PCH "Precompile the headers every file reads" ON)
+# A clang precompiled header holds the absolute paths of the headers it was made from, so the
+# compiler cache serves none of a clang build to a clone in another folder. With ccache, clang
+# builds (the sanitized one) therefore go without: a fresh clone then takes nearly every file from
+# the cache, and the build shows any forgotten include. GCC's are served from the cache as they
+# are.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CCACHE_PROGRAM)
+  set(qlv_pch_default OFF)
+else()
+  set(qlv_pch_default ON)
+endif()
+option(QLV_PCH "Precompile the headers every file reads" ${qlv_pch_default})
 # Read through a precompiled header, the standard library's inlined code is no longer taken for a
 # system header's, so GCC's optimiser-driven bounds guesses on std::string copies (false alarms
 # that a plain build never shows) would stop the build. Those few are left out with GCC; clang's
