@@ -59,6 +59,8 @@ struct MoneyMatchContext : SystemSide {
   Stages& stages;
   // Song selection's wheel (its turn control).
   MusicWheel* wheel;
+  // True while song selection's menu holds the controls: the notice waits on song selection.
+  bool& menu_open;
   // The online account's record: its requests, its records and its sockets.
   const online::OnlineContext& online;
 

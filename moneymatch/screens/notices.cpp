@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/system.hpp"
 #include "look/chrome.hpp"
 #include "look/common_sound.hpp"
 #include "look/glass.hpp"
@@ -24,6 +23,7 @@
 #include "moneymatch/screens/routing.hpp"
 #include "moneymatch/text_fit.hpp"
 #include "moneymatch/words.hpp"
+#include "online/context.hpp"
 #include "platform/display.hpp"
 #include "platform/input.hpp"
 #include "platform/messages.hpp"
@@ -176,7 +176,7 @@ std::optional<NoticeWords> WordsOf(const MoneyMatchContext& cx, const Notice& n)
 namespace {
 
 bool MenuOpen(const MoneyMatchContext& cx) {
-  return cx.system.product.MoneyMatchMenuOpen;
+  return cx.menu_open;
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ struct Notices {
     return h && *h == Top();
   }
   NoticePlace PlaceHere() const {
-    return PlaceOf(cx.system.svc.display.width(), cx.system.svc.display.height(), BigTitle());
+    return PlaceOf(cx.online.display.width(), cx.online.display.height(), BigTitle());
   }
   bool Waits() const { return NoticeWaitsOn(Top(), MenuOpen(cx), Live(cx)); }
   bool Shown() const { return up && (stage == Stage::ComingDown || stage == Stage::Up); }
@@ -251,7 +251,7 @@ struct Notices {
     SetHint();
     PlayCommonSound("value");
     OverHeader(place.over_title);
-    panel->stoptweening().visible(true).xy(cx.system.svc.display.width() / 2, place.y - 24);
+    panel->stoptweening().visible(true).xy(cx.online.display.width() / 2, place.y - 24);
     panel->diffusealpha(0).decelerate(kNoticeDown).y(place.y).diffusealpha(1);
     step = root->timers().after(kNoticeDown, [this] {
       stage = Stage::Up;
@@ -328,9 +328,9 @@ struct Notices {
 
   void Tap(double x, double y) {
     if (!Shown()) return;
-    const double cx0 = cx.system.svc.display.width() / 2;
+    const double cx0 = cx.online.display.width() / 2;
     if (std::abs(x - cx0) > place.w / 2 || std::abs(y - place.y) > place.h / 2) return;
-    if (Open() && cx.system.svc.touch) cx.system.svc.touch->SetGestureHandled();
+    if (Open() && cx.online.touch) cx.online.touch->SetGestureHandled();
   }
 
   void Heard(const Value& p) {
@@ -366,8 +366,8 @@ struct Notices {
 
 std::unique_ptr<scene::Frame> NoticeTree(const MoneyMatchContext& cx) {
   System& sys = cx.system;
-  const double sw = sys.svc.display.width();
-  const NoticePlace at = PlaceOf(sw, sys.svc.display.height(), false);
+  const double sw = cx.online.display.width();
+  const NoticePlace at = PlaceOf(sw, cx.online.display.height(), false);
   const double w = at.w, h = at.h;
   auto root = std::make_unique<scene::Frame>(scene::Frame::make().name("QLV MoneyMatch Notice"));
   auto state = std::make_shared<Notices>(cx);
