@@ -349,7 +349,9 @@ TEST_F(MatchesScreenTest, TheForfeitQuestionTakesOnlyTheAskingPlayersControls) {
   ASSERT_TRUE(pump([&] { return state(id, "anna") == "settling"; }));
   ASSERT_TRUE(heading_is(FormatPrintf(word("WinsHeading"), {Value("Anna"), Value("$2.00")})));
   EXPECT_EQ(card().status[1]->text, word("SideLeft"));
-  EXPECT_EQ(moneymatch::HandOffOf(cx()).open_mode, moneymatch::OpenMode::Result);
+  // The forfeit's own answer, which may come after the match's news, opens the result.
+  EXPECT_TRUE(
+      pump([&] { return moneymatch::HandOffOf(cx()).open_mode == moneymatch::OpenMode::Result; }));
 }
 
 TEST_F(MatchesScreenTest, AnOnlineCardOutOfTheRoomOffersToPlayOrToRejoin) {

@@ -391,9 +391,10 @@ TEST_F(SongSelectOnline, ThePickersStartSendsTheSongToTheRoomAndTheStripsClockRu
   }
 
   // Start on the song sends anna's pick; a second Start meanwhile sends nothing more.
-  // The service's answer is held back until the strip has been seen sending.
+  // The pick waits at the service, unread, until the strip has been seen sending: once read, the
+  // room's stage says the song is picked, which the strip then shows in its place.
   const std::string pick = "money-matches/" + id + "/pick";
-  service.set_fault(pick, {.held = true});
+  service.set_fault(pick, {.held = true, .unread = true});
   const std::size_t sent = mm().bodies_to(id).size();
   host.screens.press(P1, "Start");
   run_frames(1);

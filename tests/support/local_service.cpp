@@ -396,7 +396,6 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         websocket::is_upgrade(request_))
       return join_play_room(r);
 
-    LocalService::Answer answer;
     std::optional<LocalService::Fault> fault;
     {
       std::lock_guard lock(impl_.mutex);
@@ -404,6 +403,24 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       if (auto it = impl_.faults.find(r.path);
           it != impl_.faults.end() && (it->second.method.empty() || it->second.method == r.method))
         fault = it->second;
+      if (fault && fault->held && fault->unread) {
+        // Handled once let go, as though it came then, with no fault.
+        impl_.held.push_back(
+            {r.path, [self = shared_from_this(), r] {
+               beast::get_lowest_layer(self->stream_).expires_after(std::chrono::seconds(60));
+               self->respond(r, std::nullopt);
+             }});
+        return;
+      }
+    }
+    respond(std::move(r), std::move(fault));
+  }
+
+  // Answers a request of the service's API, as the fault on its path (if any) has it.
+  void respond(LocalService::Request r, std::optional<LocalService::Fault> fault) {
+    LocalService::Answer answer;
+    {
+      std::lock_guard lock(impl_.mutex);
       if (r.token)
         if (auto it = impl_.sessions.find(*r.token); it != impl_.sessions.end())
           r.username = it->second.username;

@@ -80,6 +80,9 @@ class LocalService {
     // The answer is held back until `release` lets it go: a scenario pictures the game while
     // it waits, whatever the real clock does meanwhile.
     bool held = false;
+    // With `held`: the request itself waits, not yet handled, so nothing it would change at the
+    // service (a room's stage, the news on the sockets) has happened until it is let go.
+    bool unread = false;
     std::string method{};  // the requests it is for ("POST"); empty: every method
   };
 
