@@ -9,6 +9,19 @@
 namespace qlv::Show {
 namespace {
 
+// The address sanitizer's build reads a timing file some thirty times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(TimingFile, PathBesideTheMusic) {
   EXPECT_EQ(TimingFilePath("/Themes/Q/Sounds/Intro.ogg"), "/Themes/Q/Sounds/Intro.ke");
   EXPECT_EQ(TimingFilePath("/Themes/Q/Sounds/a.b.ogg"), "/Themes/Q/Sounds/a.b.ke");
@@ -103,7 +116,9 @@ TEST(TimingFile, ManyBadItemsAreNamedInLinearTime) {
             "line " + std::to_string(kItems + 1) + ": STOPS: \"y\" is not beat=value");
   EXPECT_EQ(problems.back(),
             "line " + std::to_string(2 * kItems) + ": STOPS: \"y\" is not beat=value");
-  EXPECT_LT(took, 5.0);
+  // Linear, it takes a tenth of a second (some three under the sanitizers); a read that went back
+  // to the top for each item would scan some 240 GB of text, minutes in either build.
+  EXPECT_LT(took, kSanitized ? 20.0 : 5.0);
 }
 
 TEST(TimingFile, UnorderedBeatsAreTakenInBeatOrderAndNamed) {
