@@ -90,9 +90,6 @@ void DefineModel(const MoneyMatchContext& cx) {
                       [&cx](const std::string& username, const nlohmann::json& data) {
                         moneymatch::Heard(cx, username, data);
                       });
-  cx.functions.define(fn::MoneyMatch::SocketReady, [&cx](const std::string& username) {
-    moneymatch::SocketReady(cx, username);
-  });
 }
 
 }  // namespace

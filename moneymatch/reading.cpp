@@ -174,10 +174,6 @@ void Keep(const MoneyMatchContext& cx, std::string_view username, MoneyMatchView
   cx.messages.broadcast(kMoneyMatchChanged);
 }
 
-void SocketReady(const MoneyMatchContext& cx, const std::string& username) {
-  if (!username.empty()) ReadingOf(cx).socket_ready[Lower(username)] = GameClock(cx);
-}
-
 void Heard(const MoneyMatchContext& cx, const std::string& username, const json& data) {
   if (username.empty()) return;
   std::optional<MoneyMatchView> view = ReadView(data);
@@ -315,11 +311,10 @@ void Poll(const MoneyMatchContext& cx) {
     auto polled = r.polled.find(name);
     const double last = polled == r.polled.end() ? -1000 : polled->second;
     const bool loaded = r.loaded.contains(name);
-    const double interval =
-        PollInterval(online::SocketReady(cx.online, p.account.get()), screen, r.watching, loaded);
+    const std::optional<double> ready = online::SocketReadySince(cx.online, p.account.get());
+    const double interval = PollInterval(ready.has_value(), screen, r.watching, loaded);
     // A list asked before the socket last became ready may lack news sent while it was away.
-    auto ready = r.socket_ready.find(name);
-    const bool missed = ready != r.socket_ready.end() && ready->second > last;
+    const bool missed = ready && *ready > last;
     if (!missed && now - last < interval) continue;
     r.busy_polling = true;
     const long serial = ++r.poll_serial;

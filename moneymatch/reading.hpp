@@ -52,8 +52,6 @@ struct ReadingState {
   bool busy_polling = false;                          // a read started by Poll is on its way
   bool watching = false;                              // the matches screen's card asks fast reads
   std::optional<bool> said_live;                      // the client's live switch as last set
-  // Username in lower case to the game clock at which its socket last became ready.
-  std::map<std::string, double, std::less<>> socket_ready;
   // The poll read under way: its transfer, the token it carries and its number.
   std::shared_ptr<HttpTransfer> poll_transfer;
   std::string poll_token;
@@ -84,9 +82,6 @@ void Keep(const MoneyMatchContext& cx, std::string_view username, MoneyMatchView
           std::optional<double> asked = std::nullopt);
 // The socket's news of one match for an account (its data as it came).
 void Heard(const MoneyMatchContext& cx, const std::string& username, const nlohmann::json& data);
-// The player's realtime socket became ready: a list asked before then is read again at the next
-// poll, since news sent while the socket was away never comes.
-void SocketReady(const MoneyMatchContext& cx, const std::string& username);
 
 using ReadDone = std::function<void(bool ok, const std::optional<ApiError>& error)>;
 // Reads a player's list.

@@ -6,7 +6,6 @@ void DefineOnlineLaterSubsystems(const OnlineContext& cx) {
   FunctionRegistry& f = cx.functions;
   f.define_default(fn::MoneyMatch::Poll, [] {});
   f.define_default(fn::MoneyMatch::Heard, [](const std::string&, const nlohmann::json&) {});
-  f.define_default(fn::MoneyMatch::SocketReady, [](const std::string&) {});
   f.define_default(fn::MoneyMatch::HeardPlay, [](const std::string&, const Value&) {});
   for (const auto& step :
        {fn::MoneyMatch::RoomChanged, fn::MoneyMatch::UpdatePicker, fn::MoneyMatch::StageAborted,

@@ -17,10 +17,6 @@ inline constexpr Overridable<void()> Poll{"QLV.MoneyMatch.Poll"};
 // The event's data as it came (untrusted), read once by the model.
 inline constexpr Overridable<void(const std::string& username, const nlohmann::json& match)> Heard{
     "QLV.MoneyMatch.Heard"};
-// The realtime socket of the account `username` is ready, first or again after a drop: news
-// the service sent before it was may not have come.
-inline constexpr Overridable<void(const std::string& username)> SocketReady{
-    "QLV.MoneyMatch.SocketReady"};
 // The online-service client's answer for a side's song submitted in a match.
 inline constexpr Overridable<void(const std::string& player, const Value& match)> HeardPlay{
     "QLV.MoneyMatch.HeardPlay"};

@@ -10,6 +10,7 @@
 #include "core/screen_names.hpp"
 #include "online/later_subsystems.hpp"
 #include "online/requests.hpp"
+#include "platform/clock.hpp"
 #include "platform/json.hpp"
 #include "platform/messages.hpp"
 #include "platform/song_selection.hpp"
@@ -29,7 +30,7 @@ struct OpenSocketEntry {
 
 struct Sockets {
   std::map<std::string, OpenSocketEntry> sockets;  // token -> socket
-  std::map<std::string, bool> ready;
+  std::map<std::string, double> ready;  // token -> the clock's seconds at which it became ready
   long refs = 0;
   std::string status = "in_menus";
 };
@@ -72,9 +73,8 @@ void Heard(const OnlineContext& cx, const std::string& token, const Record& reco
   if (!event) return;
   const std::string& t = event->type;
   if (t == "realtime:connection:ready") {
-    s.ready[token] = true;
+    s.ready[token] = cx.clock.seconds();
     ResendFor(cx, token);
-    cx.functions.call(fn::MoneyMatch::SocketReady, record->player.username);
   } else if (t == "client:config:changed") {
     Quorlavine(cx.system).RefreshConfig();
   } else if (t == "library:contents:changed") {
@@ -135,10 +135,15 @@ void CloseSocket(const OnlineContext& cx, const std::string& token) {
 }
 
 bool SocketReady(const OnlineContext& cx, const AccountRecord* record) {
-  if (!record || record->token.empty()) return false;
+  return SocketReadySince(cx, record).has_value();
+}
+
+std::optional<double> SocketReadySince(const OnlineContext& cx, const AccountRecord* record) {
+  if (!record || record->token.empty()) return std::nullopt;
   const Sockets& s = SocketsOf(cx);
   auto it = s.ready.find(record->token);
-  return it != s.ready.end() && it->second;
+  if (it == s.ready.end()) return std::nullopt;
+  return it->second;
 }
 
 std::size_t OpenSockets(const OnlineContext& cx) {

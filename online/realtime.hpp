@@ -31,6 +31,9 @@ void OpenSocket(const OnlineContext& cx, const Record& record);
 // Closes the socket of the record's token and forgets its ready mark.
 void CloseSocket(const OnlineContext& cx, const std::string& token);
 bool SocketReady(const OnlineContext& cx, const AccountRecord* record);
+// The clock's seconds at which the record's socket last became ready (at first, or again after a
+// drop); none while it is not ready.
+std::optional<double> SocketReadySince(const OnlineContext& cx, const AccountRecord* record);
 // How many sockets are open.
 std::size_t OpenSockets(const OnlineContext& cx);
 

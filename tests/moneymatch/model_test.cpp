@@ -188,9 +188,9 @@ TEST_F(MoneyMatchPolls, OneReadAtATimeAndTheFlagClearedHoweverItEnds) {
 
 TEST_F(MoneyMatchPolls, APlayerIsDueByTheirIntervalAndTheUnreadFirst) {
   run_for(0.5);
+  // Every read set here by hand comes after the sockets became ready, more than 121 s ago.
+  host.clock.tick(130 * host::TickClock::kTicksPerSecond);
   const double now = cx().clock.seconds();
-  // Every read set here by hand stands for one after the sockets became ready.
-  reading().socket_ready.clear();
   reading().polled["anna"] = now;
   reading().polled["bo"] = now - 21;
   // bo's socket is ready: 120 s; not yet due.
@@ -211,14 +211,15 @@ TEST_F(MoneyMatchPolls, APlayerIsDueByTheirIntervalAndTheUnreadFirst) {
 
 TEST_F(MoneyMatchModel, NewsSentWhileTheSocketWasAwayIsReadOnceItIsReadyAgain) {
   sign_in_both();
-  auto ready = [&] {
+  auto since = [&] {
     const moneymatch::PlayerHere* anna = moneymatch::Player(cx(), "anna");
-    return anna && online::SocketReady(cx().online, anna->account.get());
+    return online::SocketReadySince(cx().online, anna ? anna->account.get() : nullptr);
   };
+  auto ready = [&] { return since().has_value(); };
   // A list asked before the socket was ready is read again, once.
   ASSERT_TRUE(pump([&] {
     const moneymatch::ReadingState& r = ReadingOf(cx());
-    return !r.busy_polling && r.polled.at("anna") > r.socket_ready.at("anna");
+    return !r.busy_polling && since() && r.polled.at("anna") > *since();
   }));
   // The socket drops before the challenge: its news goes to no socket of anna's. The list was
   // read a moment ago, so with the socket back the next read by the clock is 120 s away.
